@@ -1,0 +1,68 @@
+#include "runtime/debug.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/application.h"
+
+namespace {
+
+void writeToStandardOutput(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+DebugSink currentSink = writeToStandardOutput;
+
+}  // namespace
+
+DebugSink setDebugSink(DebugSink sink) {
+    DebugSink previous = currentSink;
+    currentSink = sink != nullptr ? sink : writeToStandardOutput;
+    return previous;
+}
+
+void debugPrintV(const char* format, std::va_list arguments) {
+    char text[1024];
+    int length = std::vsnprintf(text, sizeof text - 1, format, arguments);
+    if (length < 0) {
+        return;
+    }
+    std::size_t used = std::strlen(text);
+    if (used == 0 || text[used - 1] != '\n') {
+        text[used] = '\n';
+        text[used + 1] = '\0';
+    }
+    currentSink(text);
+}
+
+void debugPrint(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    debugPrintV(format, arguments);
+    va_end(arguments);
+}
+
+void fatalError() {
+    Application* application = Application::getInstance();
+    if (application == nullptr || application->m_callDepth <= 0) {
+        debugPrint("stacktrace:");
+        return;
+    }
+    char text[1024];
+    std::size_t used = 0;
+    auto append = [&](const char* piece) {
+        std::size_t length = std::strlen(piece);
+        if (used + length + 1 < sizeof text) {
+            std::memcpy(text + used, piece, length);
+            used += length;
+        }
+    };
+    append("stacktrace:\n");
+    for (int depth = application->m_callDepth - 1; depth >= 0; --depth) {
+        append(application->m_callNames[depth]);
+        append("\n");
+    }
+    text[used] = '\0';
+    currentSink(text);
+}

@@ -1,0 +1,21 @@
+// The runtime's debug print and fatal-error report.
+//
+// Runtime and device checks print their message with debugPrint, then call fatalError, which prints
+// "stacktrace:" and the recorded call names, and then return: execution goes on and the caller
+// decides what happens next. The host decides where the text goes (standard output by default; the
+// program sends standard output to "stdout.txt").
+#pragma once
+
+#include <cstdarg>
+
+using DebugSink = void (*)(const char* text);
+
+// printf-style; a line end is added when the text has none.
+void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void debugPrintV(const char* format, std::va_list arguments);
+
+// Replaces where debug text goes; null restores standard output. Returns the previous sink.
+DebugSink setDebugSink(DebugSink sink);
+
+// Prints "stacktrace:" and the call names of the Application's call-name stack, innermost first.
+void fatalError();

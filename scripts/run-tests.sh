@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds and tests the three configurations: the normal build, the AddressSanitizer +
+# UndefinedBehaviorSanitizer build, and the collection-stress run (every allocation collects,
+# every buffer-heap allocation also moves blocks) on the sanitizer build. Then a short run of
+# each fuzz target where clang is present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+echo "== normal build"
+configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+echo "== sanitizer build"
+configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTIDEWATCH_SANITIZE=ON -DTIDEWATCH_BENCHMARKS=OFF
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+echo "== collection-stress run"
+TIDEWATCH_GC_STRESS=1 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+if command -v clang++ >/dev/null && [ -f fuzz/CMakeLists.txt ]; then
+  echo "== fuzz targets"
+  configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DTIDEWATCH_FUZZ=ON -DTIDEWATCH_BENCHMARKS=OFF -DTIDEWATCH_TESTS=OFF
+  for target in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    echo "-- $(basename "$target")"
+    "$target" -max_total_time=20 -seed=1 -rss_limit_mb=2048 >/dev/null 2>"$target.log" || { tail -n 40 "$target.log"; exit 1; }
+  done
+fi
+echo "all configurations passed"

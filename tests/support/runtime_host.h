@@ -1,0 +1,33 @@
+// The display-less host for runtime tests: the gtest main records the stack base that the
+// collector's scan needs, and RuntimeTest brings an Application up on small heaps with the debug
+// output captured and a fake clock installed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/clock.h"
+#include "runtime/application.h"
+
+inline constexpr int32_t kTestObjectHeapSize = 256 * 1024;
+inline constexpr int32_t kTestBufferHeapSize = 512 * 1024;
+
+// Everything debugPrint wrote since the last clear.
+std::string& capturedDebugOutput();
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The heap sizes a test wants; override before SetUp runs.
+    virtual int32_t objectHeapSize() const { return kTestObjectHeapSize; }
+    virtual int32_t bufferHeapSize() const { return kTestBufferHeapSize; }
+
+    std::string takeDebugOutput();
+    bool debugOutputContains(const std::string& text) const { return capturedDebugOutput().find(text) != std::string::npos; }
+
+    Application m_application{};
+    FakeClock m_clock;
+};
