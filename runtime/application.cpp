@@ -1,11 +1,15 @@
 #include "runtime/application.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "runtime/arrays.h"
 #include "runtime/debug.h"
+#include "runtime/java_io.h"
+#include "runtime/java_lang.h"
+#include "runtime/java_util.h"
 #include "runtime/object_manager.h"
 #include "runtime/string.h"
 #include "runtime/virtual_memory_manager.h"
@@ -14,10 +18,6 @@ namespace {
 
 Application* currentApplication = nullptr;
 bool stressEnabled = false;
-
-void registerRuntimeInstanceFactories() {
-    registerInstanceFactory(ClassId::String, makeInstance<String>);
-}
 
 }  // namespace
 
@@ -44,18 +44,132 @@ ObjectManager* getObjectManager() {
     return application != nullptr ? application->m_objectManager : nullptr;
 }
 
+namespace {
+
+constexpr int32_t kMaximumStaticsRecords = 8;
+StaticsRecord staticsRecords[kMaximumStaticsRecords];
+int32_t staticsRecordCount = 0;
+void (*eagerInitialisers[static_cast<int>(EagerInitialiser::Count)])() = {};
+
+void reportStartupFailure(const char* message) {
+    debugPrint("%s", message);
+    fatalError();
+}
+
+void registerRuntimeClasses() {
+    registerInstanceFactory(ClassId::String, makeInstance<String>);
+    registerInstanceFactory(ClassId::StringBuffer, makeInstance<StringBuffer>);
+    registerJavaLangInstanceFactories();
+    registerJavaIoInstanceFactories();
+    registerJavaUtilInstanceFactories();
+    registerEagerInitialiser(EagerInitialiser::System, java_lang_System::_clinit_);
+    registerEagerInitialiser(EagerInitialiser::Boolean, java_lang_Boolean::_clinit_);
+    registerEagerInitialiser(EagerInitialiser::Runtime, java_lang_Runtime::_clinit_);
+}
+
+}  // namespace
+
+void registerStaticsRecord(const StaticsRecord& record) {
+    for (int32_t i = 0; i < staticsRecordCount; ++i) {
+        if (staticsRecords[i].record == record.record) {
+            staticsRecords[i] = record;
+            return;
+        }
+    }
+    if (staticsRecordCount < kMaximumStaticsRecords) {
+        staticsRecords[staticsRecordCount++] = record;
+    }
+}
+
+void registerEagerInitialiser(EagerInitialiser which, void (*initialiser)()) {
+    eagerInitialisers[static_cast<int>(which)] = initialiser;
+}
+
 String* StaticClass::getStringConstant(int32_t n) {
-    return static_cast<String*>((*getStaticClass()->m_stringConstants)[n]);
+    StaticClass* statics = getStaticClass();
+    ObjectArray* constants = statics != nullptr ? statics->m_stringConstants : nullptr;
+    if (constants == nullptr || n < 0 || n >= constants->length) {
+        debugPrint("string constant %d missing", n);
+        fatalError();
+        return nullptr;
+    }
+    return static_cast<String*>((*constants)[n]);
 }
 
-void StaticClass::staticInit() {
+bool StaticClass::loadStringConstants() {
+    RuntimeHooks& hooks = runtimeHooks();
+    Object* resource = nullptr;
+    if (hooks.getResourceAsStream != nullptr) {
+        resource = hooks.getResourceAsStream(String::fromCString("/constants.bin"));
+    }
+    if (resource == nullptr) {
+        reportStartupFailure("/constants.bin");
+        return false;
+    }
+    java_io_DataInputStream* in = java_io_DataInputStream::make(static_cast<java_io_InputStream*>(resource));
+    int32_t count = in != nullptr ? java_io_DataInputStream::readInt(in) : -1;
+    Application* application = Application::getInstance();
+    if (application->m_pendingException != nullptr || count < 0) {
+        application->m_pendingException = nullptr;
+        reportStartupFailure("/constants.bin: no count");
+        return false;
+    }
+    m_stringConstants = newObjectArray(0, count);
+    if (m_stringConstants == nullptr || m_stringConstants->length != count) {
+        reportStartupFailure("/constants.bin: no room");
+        return false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        String* constant = java_io_DataInputStream::readUTF(in);
+        if (application->m_pendingException != nullptr || constant == nullptr) {
+            application->m_pendingException = nullptr;
+            debugPrint("/constants.bin: truncated at string %d of %d", i, count);
+            fatalError();
+            m_stringConstants = nullptr;
+            return false;
+        }
+        constant->m_collectable = 0;
+        (*m_stringConstants)[i] = constant;
+    }
+    java_io_InputStream::table(in)->close(in);
+    application->m_pendingException = nullptr;
+    return true;
+}
+
+bool StaticClass::staticInit() {
     std::memset(static_cast<void*>(this), 0, sizeof *this);
+    for (int32_t i = 0; i < staticsRecordCount; ++i) {
+        std::memset(staticsRecords[i].record, 0, staticsRecords[i].size);
+    }
     fillClassRecords(m_classes);
+    if (!loadStringConstants()) {
+        return false;
+    }
+
+    // Every word of each references part is a root, in increasing address order.
+    auto addReferences = [this](Object** first, int32_t count) {
+        for (int32_t i = 0; i < count && m_referenceStaticCount < kReferenceStaticCapacity; ++i) {
+            m_referenceStatics[m_referenceStaticCount++] = first + i;
+        }
+    };
+    addReferences(reinterpret_cast<Object**>(&m_references), static_cast<int32_t>(sizeof m_references / sizeof(Object*)));
+    for (int32_t i = 0; i < staticsRecordCount; ++i) {
+        addReferences(staticsRecords[i].references, staticsRecords[i].referenceCount);
+    }
+    std::sort(m_referenceStatics, m_referenceStatics + m_referenceStaticCount);
+
+    for (auto* initialiser : eagerInitialisers) {
+        if (initialiser != nullptr) {
+            initialiser();
+        }
+    }
+    return true;
 }
 
-void Application::init(int32_t objectHeapSize, int32_t bufferHeapSize) {
+bool Application::init(int32_t objectHeapSize, int32_t bufferHeapSize) {
     const char* stress = std::getenv("TIDEWATCH_GC_STRESS");
     setCollectionStress(stress != nullptr && stress[0] != '\0' && std::strcmp(stress, "0") != 0);
+    registerRuntimeClasses();
 
     debugPrint("new MemoryManagers");
     m_objectHeap = new VirtualMemoryManager();
@@ -77,17 +191,19 @@ void Application::init(int32_t objectHeapSize, int32_t bufferHeapSize) {
     m_pendingLabel = 0;
     m_stringBuffer = nullptr;
 
-    registerRuntimeInstanceFactories();
-
     debugPrint("Application::init");
-    if (m_staticClass != nullptr) {
-        m_staticClass->staticInit();
-    }
+    bool started = m_objectHeap->m_base != nullptr && m_bufferHeap->m_base != nullptr && m_staticClass != nullptr &&
+                   m_staticClass->staticInit();
     m_paintCount = 0;
+    m_pendingException = nullptr;
+    return started;
 }
 
 void Application::close() {
     debugPrint("Application::close");
+    if (runtimeHooks().destroyMidlet != nullptr && m_midlet != nullptr) {
+        runtimeHooks().destroyMidlet();
+    }
     m_screenImage = nullptr;
     m_screenGraphics = nullptr;
     m_midlet = nullptr;

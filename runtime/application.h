@@ -4,6 +4,7 @@
 // The first five fields of the Application are roots of the collector; keep them first and in order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/object_model.h"
@@ -46,7 +47,9 @@ struct Application {
 
     // Builds the heaps, the ObjectManager and the StaticClass and runs the static initialisation.
     // heap sizes default to the program's; tests pass small ones.
-    void init(int32_t objectHeapSize = kObjectHeapSize, int32_t bufferHeapSize = kBufferHeapSize);
+    // Answers false when start-up failed (no heap, or no string-constant pool); the reason has been
+    // printed, and close() still takes down what was built.
+    bool init(int32_t objectHeapSize = kObjectHeapSize, int32_t bufferHeapSize = kBufferHeapSize);
     // Takes everything down again: every object is destroyed and freed, then the heaps.
     void close();
 };
@@ -61,6 +64,15 @@ void setCollectionStress(bool enabled);
 struct RuntimeHooks {
     // The outer end of the collector's native stack scan: an address in main's frame.
     const void* (*stackBase)() = nullptr;
+    // Pumps input and then waits the given milliseconds (Thread.sleep and yield).
+    void (*processEvents)(int32_t milliseconds) = nullptr;
+    // The device's physical memory in bytes.
+    int64_t (*availablePhysicalMemory)() = nullptr;
+    int64_t (*totalPhysicalMemory)() = nullptr;
+    // Opens a resource of the archive by name, or null (the string-constant pool is one).
+    Object* (*getResourceAsStream)(String* name) = nullptr;
+    // Destroys the MIDlet (destroyApp(true)) as the runtime closes.
+    void (*destroyMidlet)() = nullptr;
 };
 RuntimeHooks& runtimeHooks();
 
@@ -68,9 +80,43 @@ RuntimeHooks& runtimeHooks();
 // StaticClass
 // ---------------------------------------------------------------------------------------------
 
-inline constexpr int32_t kReferenceStaticCapacity = 256;
+struct java_io_PrintStream;
+struct java_util_Hashtable;
+struct java_lang_Runtime;
+struct java_lang_Boolean;
+struct java_util_Calendar;
+
+// The runtime's reference statics, named Class_field. Only references belong here: every word of
+// this record is a root of the collector. Add a class's reference statics here, and nowhere else.
+struct RuntimeReferenceStatics {
+    java_io_PrintStream* java_lang_System_out;
+    java_io_PrintStream* java_lang_System_err;
+    java_util_Hashtable* java_lang_System_properties;
+    java_lang_Runtime* java_lang_Runtime_instance;
+    Object* java_lang_Character_caseConverter;
+    java_lang_Boolean* java_lang_Boolean_TRUE;
+    java_lang_Boolean* java_lang_Boolean_FALSE;
+};
+
+// A layer above the runtime keeps its classes' statics in a record of its own and registers it
+// before Application::init: the whole record is zeroed by the static initialisation, and the
+// references part (a run of object pointers) joins the collector's table of reference statics.
+struct StaticsRecord {
+    void* record;
+    std::size_t size;
+    Object** references;
+    int32_t referenceCount;
+};
+void registerStaticsRecord(const StaticsRecord& record);
+
+// The eager class initialisers, in the order the static initialisation runs them.
+enum class EagerInitialiser { System, Boolean, Sprite, Runtime, SoundServer, Game, CActor, Count };
+void registerEagerInitialiser(EagerInitialiser which, void (*initialiser)());
+
+inline constexpr int32_t kReferenceStaticCapacity = 512;
 
 struct StaticClass {
+    RuntimeReferenceStatics m_references;
     // The collector's table of reference statics: the address of every static field of reference
     // type, in increasing address order.
     Object** m_referenceStatics[kReferenceStaticCapacity];
@@ -78,8 +124,11 @@ struct StaticClass {
     ObjectArray* m_stringConstants;
     Class m_classes[kClassCount];
 
+    // String constant n; null (reported) when the pool is missing or has no such entry.
     static String* getStringConstant(int32_t n);
-    void staticInit();
+    // Answers false when the string-constant pool could not be read.
+    bool staticInit();
+    bool loadStringConstants();
 };
 
 StaticClass* getStaticClass();

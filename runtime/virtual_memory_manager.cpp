@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "runtime/debug.h"
 #include "runtime/application.h"
@@ -464,40 +465,30 @@ void VirtualMemoryManager::moveAllBlocks() {
     if (m_base == nullptr) {
         return;
     }
+    // Note every run of used fragments first, then move each once. A move only takes free space and
+    // frees its own run, so the runs not yet moved stay where they were noted.
+    struct Run {
+        char* start;
+        std::size_t size;
+    };
+    std::vector<Run> runs;
     char* end = m_base + m_heapSize;
-    int runs = 0;
-    bool inRun = false;
-    for (char* fragment = m_base; fragment < end; fragment += std::abs(sizeWord(fragment))) {
-        bool used = sizeWord(fragment) < 0;
-        if (used && !inRun) {
-            ++runs;
-        }
-        inRun = used;
-    }
-
-    char* fragment = m_base;
-    char* lastFree = nullptr;
-    for (int moved = 0; moved < runs && fragment < end;) {
+    for (char* fragment = m_base; fragment < end;) {
         if (sizeWord(fragment) > 0) {
-            lastFree = fragment;
             fragment += sizeWord(fragment);
             continue;
         }
-        char* runStart = fragment;
-        std::size_t runSize = 0;
+        Run run{fragment, 0};
         while (fragment < end && sizeWord(fragment) < 0) {
-            runSize += static_cast<std::size_t>(-sizeWord(fragment));
+            run.size += static_cast<std::size_t>(-sizeWord(fragment));
             fragment += -sizeWord(fragment);
         }
-        ++moved;
-        FreeFragment* destination = findFit(runSize);
-        if (destination == nullptr) {
-            continue;
+        runs.push_back(run);
+    }
+    for (const Run& run : runs) {
+        if (FreeFragment* destination = findFit(run.size); destination != nullptr) {
+            moveBlocks(run.start, destination, run.size);
         }
-        moveBlocks(runStart, destination, runSize);
-        // The freed run has merged into the free space before it; that space still starts at lastFree
-        // (or at the base when the run did), which stays a fragment boundary.
-        fragment = lastFree != nullptr ? lastFree : m_base;
     }
 }
 

@@ -23,7 +23,8 @@ struct Node : Object {
     Object* payload;
     int32_t value;
 
-    static constexpr int32_t kClassId = ClassId::java_util_HashtableEntry;
+    // A class id that no runtime class makes objects of, so the layout registered here is the only one.
+    static constexpr int32_t kClassId = ClassId::javax_microedition_lcdui_game_Sprite;
     static void registerFields(Node* self) {
         Object** const fields[] = {reinterpret_cast<Object**>(&self->next), &self->payload};
         registerReferenceFields(self, fields, 2);
@@ -45,8 +46,13 @@ protected:
         RuntimeTest::SetUp();
         destroyedNodes = 0;
         allocateInDestroy = false;
+        // The runtime's own statics and string constants stay; count what the tests add.
+        getObjectManager()->gc(0);
+        m_baseline = manager().m_count;
     }
     ObjectManager& manager() { return *m_application.m_objectManager; }
+    int32_t addedObjects() { return manager().m_count - m_baseline; }
+    int32_t m_baseline = 0;
 };
 
 // Runs fn well below the frames of the test and of a later collection, so that stale copies of the
@@ -74,7 +80,7 @@ TEST_F(CollectorTest, UnreachableObjectsAreDestroyedAndFreed) {
     int32_t usedBefore = m_application.m_objectHeap->m_heapUsed;
     collect(0);
     EXPECT_EQ(destroyedNodes, 50);
-    EXPECT_EQ(manager().m_count, 0);
+    EXPECT_EQ(addedObjects(), 0);
     EXPECT_LT(m_application.m_objectHeap->m_heapUsed, usedBefore);
     EXPECT_TRUE(m_application.m_objectHeap->checkConsistency());
 }
@@ -95,7 +101,7 @@ TEST_F(CollectorTest, AnInteriorPointerKeepsItsObjectButAFreeAddressKeepsNothing
     node = nullptr;
     collect(0);
     EXPECT_EQ(destroyedNodes, 0);
-    EXPECT_EQ(manager().m_count, 1);
+    EXPECT_EQ(addedObjects(), 1);
     ASSERT_NE(inside, nullptr);
 
     // An address past every object, inside heap 0, finds nothing.
@@ -115,7 +121,7 @@ TEST_F(CollectorTest, FlagEightKeepsTheNewestObject) {
     makeGarbageNodes(2);
     collect(ObjectManager::kGcAfterFailedAllocation);
     EXPECT_EQ(destroyedNodes, 1);
-    EXPECT_EQ(manager().m_count, 1);
+    EXPECT_EQ(addedObjects(), 1);
 }
 
 TEST_F(CollectorTest, FreeingEverythingIncludesStringConstants) {
@@ -124,7 +130,7 @@ TEST_F(CollectorTest, FreeingEverythingIncludesStringConstants) {
     constant->m_collectable = 0;
     m_application.m_midlet = held;
     collect(0);
-    EXPECT_EQ(manager().m_count, 2);
+    EXPECT_EQ(addedObjects(), 2);
     collect(ObjectManager::kGcFreeEverything);
     EXPECT_EQ(manager().m_count, 0);
     EXPECT_EQ(destroyedNodes, 1);
@@ -149,12 +155,12 @@ TEST_F(CollectorTest, RootsKeepWhatTheyReach) {
     runDeep([this] { hangObjectsOnRoots(m_application); });
     collect(0);
     EXPECT_EQ(destroyedNodes, 0);
-    EXPECT_EQ(manager().m_count, 3);
+    EXPECT_EQ(addedObjects(), 3);
     staticField = nullptr;
     m_application.m_currentDisplayable = nullptr;
     collect(0);
     EXPECT_EQ(destroyedNodes, 2);
-    EXPECT_EQ(manager().m_count, 0);
+    EXPECT_EQ(addedObjects(), 0);
 }
 
 TEST_F(CollectorTest, AChainDeeperThanTheMarkStackSurvives) {
@@ -171,7 +177,7 @@ TEST_F(CollectorTest, AChainDeeperThanTheMarkStackSurvives) {
     tail = nullptr;
     collect(0);
     EXPECT_EQ(destroyedNodes, 0);
-    EXPECT_EQ(manager().m_count, kLength);
+    EXPECT_EQ(addedObjects(), kLength);
     int length = 0;
     for (Node* node = head; node != nullptr; node = node->next) {
         ASSERT_EQ(node->value, length++);
@@ -191,7 +197,7 @@ TEST_F(CollectorTest, ADestroyThatAllocatesStartsNoCollection) {
     EXPECT_GE(destroyedNow, 1);
     EXPECT_EQ(manager().m_collectionCount, collections + 1);
     // Each destroy made one node, which the running sweep leaves alone.
-    EXPECT_EQ(manager().m_count, destroyedNow);
+    EXPECT_EQ(addedObjects(), destroyedNow);
 }
 
 TEST_F(CollectorTest, AFullObjectHeapCollectsAndRetries) {

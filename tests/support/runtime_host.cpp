@@ -3,7 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <algorithm>
+#include <cctype>
+
+#include "runtime/arrays.h"
 #include "runtime/debug.h"
+#include "runtime/java_io.h"
+#include "runtime/string.h"
 
 namespace {
 
@@ -12,6 +18,30 @@ const void* testStackBase = nullptr;
 const void* stackBase() { return testStackBase; }
 
 void captureDebugText(const char* text) { capturedDebugOutput() += text; }
+
+std::map<std::string, Bytes>* currentResources = nullptr;
+
+// Serves the fixture's resources the way the archive does: one leading "/" dropped, case ignored.
+Object* openTestResource(String* name) {
+    std::string key = toUtf8(name);
+    if (!key.empty() && key[0] == '/') {
+        key.erase(0, 1);
+    }
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (currentResources == nullptr) {
+        return nullptr;
+    }
+    auto found = currentResources->find(key);
+    if (found == currentResources->end()) {
+        return nullptr;
+    }
+    const Bytes& bytes = found->second;
+    ByteArray* array = newByteArray(static_cast<int32_t>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        (*array)[static_cast<int32_t>(i)] = static_cast<int8_t>(bytes[i]);
+    }
+    return java_io_ByteArrayInputStream::make(array);
+}
 
 }  // namespace
 
@@ -24,9 +54,13 @@ void RuntimeTest::SetUp() {
     capturedDebugOutput().clear();
     setDebugSink(captureDebugText);
     setCurrentClock(&m_clock);
+    m_resources.clear();
+    prepareResources(m_resources);
+    currentResources = &m_resources;
+    runtimeHooks().getResourceAsStream = openTestResource;
     std::memset(static_cast<void*>(&m_application), 0, sizeof m_application);
     Application::setInstance(&m_application);
-    m_application.init(objectHeapSize(), bufferHeapSize());
+    m_started = m_application.init(objectHeapSize(), bufferHeapSize());
     capturedDebugOutput().clear();
 }
 
@@ -35,6 +69,12 @@ void RuntimeTest::TearDown() {
     Application::setInstance(nullptr);
     setCurrentClock(nullptr);
     setDebugSink(nullptr);
+    runtimeHooks().getResourceAsStream = nullptr;
+    currentResources = nullptr;
+}
+
+void RuntimeTest::prepareResources(std::map<std::string, Bytes>& resources) {
+    resources["constants.bin"] = buildConstantsPool(defaultTestConstants());
 }
 
 std::string RuntimeTest::takeDebugOutput() {

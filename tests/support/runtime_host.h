@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "platform/clock.h"
 #include "runtime/application.h"
+#include "tests/support/fixture_builder.h"
 
 inline constexpr int32_t kTestObjectHeapSize = 256 * 1024;
 inline constexpr int32_t kTestBufferHeapSize = 512 * 1024;
@@ -25,9 +27,15 @@ protected:
     virtual int32_t objectHeapSize() const { return kTestObjectHeapSize; }
     virtual int32_t bufferHeapSize() const { return kTestBufferHeapSize; }
 
+    // The resources Class::getResourceAsStream serves, by name without the leading "/" and in
+    // lower case; "constants.bin" holds defaultTestConstants() unless a test changes it before SetUp.
+    virtual void prepareResources(std::map<std::string, Bytes>& resources);
+
     std::string takeDebugOutput();
     bool debugOutputContains(const std::string& text) const { return capturedDebugOutput().find(text) != std::string::npos; }
 
     Application m_application{};
     FakeClock m_clock;
+    std::map<std::string, Bytes> m_resources;
+    bool m_started = false;
 };
