@@ -43,26 +43,30 @@ void debugPrint(const char* format, ...) {
     va_end(arguments);
 }
 
-void fatalError() {
-    Application* application = Application::getInstance();
-    if (application == nullptr || application->m_callDepth <= 0) {
-        debugPrint("stacktrace:");
-        return;
-    }
-    char text[1024];
+void formatStackTrace(char* text, std::size_t capacity) {
     std::size_t used = 0;
     auto append = [&](const char* piece) {
         std::size_t length = std::strlen(piece);
-        if (used + length + 1 < sizeof text) {
+        if (used + length + 1 < capacity) {
             std::memcpy(text + used, piece, length);
             used += length;
         }
     };
     append("stacktrace:\n");
-    for (int depth = application->m_callDepth - 1; depth >= 0; --depth) {
-        append(application->m_callNames[depth]);
-        append("\n");
+    Application* application = Application::getInstance();
+    for (int depth = application != nullptr ? application->m_callDepth - 1 : -1; depth >= 0; --depth) {
+        // A name and its line end go in together or not at all.
+        std::size_t length = std::strlen(application->m_callNames[depth]);
+        if (used + length + 2 < capacity) {
+            append(application->m_callNames[depth]);
+            append("\n");
+        }
     }
     text[used] = '\0';
+}
+
+void fatalError() {
+    char text[1024];
+    formatStackTrace(text, sizeof text);
     currentSink(text);
 }

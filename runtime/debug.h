@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 
 using DebugSink = void (*)(const char* text);
 
@@ -19,3 +20,7 @@ DebugSink setDebugSink(DebugSink sink);
 
 // Prints "stacktrace:" and the call names of the Application's call-name stack, innermost first.
 void fatalError();
+
+// Writes "stacktrace:\n" and one "name\n" line per recorded call name, innermost first, into
+// text (always terminated); names that would not fit are left out.
+void formatStackTrace(char* text, std::size_t capacity);

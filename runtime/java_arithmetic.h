@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace java {
 
@@ -21,49 +22,33 @@ inline int64_t lsub(int64_t a, int64_t b) { return static_cast<int64_t>(static_c
 inline int64_t lmul(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)); }
 inline int64_t lneg(int64_t a) { return static_cast<int64_t>(0u - static_cast<uint64_t>(a)); }
 
-inline int32_t idiv(int32_t a, int32_t b) {
+// Division and remainder of either width: x / -1 wraps (MIN / -1 is MIN) and x % -1 is 0.
+template <class Integer>
+Integer divide(Integer a, Integer b) {
     if (b == 0) {
         reportDivisionByZero();
         return 0;
     }
     if (b == -1) {
-        return ineg(a);
+        using Unsigned = std::make_unsigned_t<Integer>;
+        return static_cast<Integer>(Unsigned{0} - static_cast<Unsigned>(a));
     }
     return a / b;
 }
 
-inline int32_t irem(int32_t a, int32_t b) {
+template <class Integer>
+Integer remainder(Integer a, Integer b) {
     if (b == 0) {
         reportDivisionByZero();
         return 0;
     }
-    if (b == -1) {
-        return 0;
-    }
-    return a % b;
+    return b == -1 ? 0 : a % b;
 }
 
-inline int64_t ldiv(int64_t a, int64_t b) {
-    if (b == 0) {
-        reportDivisionByZero();
-        return 0;
-    }
-    if (b == -1) {
-        return lneg(a);
-    }
-    return a / b;
-}
-
-inline int64_t lrem(int64_t a, int64_t b) {
-    if (b == 0) {
-        reportDivisionByZero();
-        return 0;
-    }
-    if (b == -1) {
-        return 0;
-    }
-    return a % b;
-}
+inline int32_t idiv(int32_t a, int32_t b) { return divide(a, b); }
+inline int32_t irem(int32_t a, int32_t b) { return remainder(a, b); }
+inline int64_t ldiv(int64_t a, int64_t b) { return divide(a, b); }
+inline int64_t lrem(int64_t a, int64_t b) { return remainder(a, b); }
 
 inline int32_t ishl(int32_t a, int32_t count) { return static_cast<int32_t>(static_cast<uint32_t>(a) << (count & 31)); }
 inline int32_t ishr(int32_t a, int32_t count) { return a >> (count & 31); }

@@ -275,30 +275,13 @@ void OperandStack::dump(OperandStack* stack) {
 }
 
 void throwException(java_lang_Throwable* exception) {
-    Application* application = Application::getInstance();
     char text[kStackTraceBytes];
-    std::size_t used = 0;
-    auto append = [&](const char* piece) {
-        std::size_t length = std::strlen(piece);
-        if (used + length + 1 < sizeof text) {
-            std::memcpy(text + used, piece, length);
-            used += length;
-            return true;
-        }
-        return false;
-    };
-    append("stacktrace:\n");
-    for (int32_t depth = application->m_callDepth - 1; depth >= 0; --depth) {
-        char line[300];
-        std::snprintf(line, sizeof line, "%s\n", application->m_callNames[depth]);
-        append(line);
-    }
-    text[used] = '\0';
+    formatStackTrace(text, sizeof text);
     if (exception != nullptr) {
         String* trace = String::fromCString(text);
         exception->stackTrace = trace;
     }
-    application->m_pendingException = exception;
+    Application::getInstance()->m_pendingException = exception;
 }
 
 java_lang_Throwable* getPendingException() { return Application::getInstance()->m_pendingException; }
