@@ -1,0 +1,200 @@
+#include "device/midlet.h"
+
+#include "device/app_shell.h"
+#include "device/lcdui.h"
+#include "runtime/application.h"
+#include "runtime/debug.h"
+#include "runtime/object_manager.h"
+
+bool callRunnable(Object* object) {
+    if (!instanceOf(object, ClassId::java_lang_Runnable)) {
+        return false;
+    }
+    const void** runnable = callQueryInterface(object, ClassId::java_lang_Runnable);
+    if (runnable == nullptr) {
+        return false;
+    }
+    static_cast<const RunnableInterfaceTable*>(*runnable)->run(runnable);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// MIDlet
+// ---------------------------------------------------------------------------------------------
+
+void javax_microedition_midlet_MIDlet::registerFields(javax_microedition_midlet_MIDlet* self) {
+    Object** const fields[] = {&self->properties};
+    registerReferenceFields(self, fields, 1);
+}
+
+void javax_microedition_midlet_MIDlet::_init_(javax_microedition_midlet_MIDlet* self) { registerFields(self); }
+
+void javax_microedition_midlet_MIDlet::notifyDestroyed(javax_microedition_midlet_MIDlet*) {
+    if (AppShell* shell = AppShell::getInstance()) {
+        shell->m_running = 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Displayable, Canvas, Display
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+javax_microedition_lcdui_Image* screenImage() {
+    Application* application = Application::getInstance();
+    return application != nullptr ? static_cast<javax_microedition_lcdui_Image*>(application->m_screenImage) : nullptr;
+}
+
+}  // namespace
+
+int32_t javax_microedition_lcdui_Displayable::getWidth(javax_microedition_lcdui_Displayable*) {
+    javax_microedition_lcdui_Image* image = screenImage();
+    return image != nullptr ? image->m_width : 0;
+}
+
+int32_t javax_microedition_lcdui_Displayable::getHeight(javax_microedition_lcdui_Displayable*) {
+    javax_microedition_lcdui_Image* image = screenImage();
+    return image != nullptr ? image->m_height : 0;
+}
+
+void javax_microedition_lcdui_Canvas::emptyHook(javax_microedition_lcdui_Canvas*) {}
+void javax_microedition_lcdui_Canvas::keyPressed(javax_microedition_lcdui_Canvas*, int32_t) {}
+void javax_microedition_lcdui_Canvas::keyReleased(javax_microedition_lcdui_Canvas*, int32_t) {}
+void javax_microedition_lcdui_Canvas::pointerPressed(javax_microedition_lcdui_Canvas*, int32_t, int32_t) {}
+void javax_microedition_lcdui_Canvas::pointerReleased(javax_microedition_lcdui_Canvas*, int32_t, int32_t) {}
+void javax_microedition_lcdui_Canvas::pointerDragged(javax_microedition_lcdui_Canvas*, int32_t, int32_t) {}
+void javax_microedition_lcdui_Canvas::showNotify(javax_microedition_lcdui_Canvas*) {}
+void javax_microedition_lcdui_Canvas::hideNotify(javax_microedition_lcdui_Canvas*) {}
+
+void javax_microedition_lcdui_Canvas::repaint(javax_microedition_lcdui_Canvas*) {
+    if (AppShell* shell = AppShell::getInstance()) {
+        shell->presentFrame();
+    }
+}
+
+void javax_microedition_lcdui_Canvas::serviceRepaints(javax_microedition_lcdui_Canvas*) {}
+
+const ObjectVirtualTable& javax_microedition_lcdui_Display::virtualTable = Object::virtualTable;
+
+javax_microedition_lcdui_Display* javax_microedition_lcdui_Display::getDisplay(javax_microedition_midlet_MIDlet*) {
+    return newObject<javax_microedition_lcdui_Display>();
+}
+
+void javax_microedition_lcdui_Display::setCurrent(javax_microedition_lcdui_Display*,
+                                                  javax_microedition_lcdui_Displayable* displayable) {
+    Application::getInstance()->m_currentDisplayable = displayable;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Application's operations
+// ---------------------------------------------------------------------------------------------
+
+void ApplicationMidlet::startApp() {
+    Application* application = Application::getInstance();
+    auto* midlet = static_cast<javax_microedition_midlet_MIDlet*>(NewInstanceFactory(ClassId::QuorvTDWM));
+    if (midlet == nullptr) {
+        // Nothing made the game's class: the loop runs with nothing to show until the window closes.
+        debugPrint("Application::startApp: no MIDlet class %d", ClassId::QuorvTDWM);
+        fatalError();
+        return;
+    }
+    application->m_midlet = midlet;
+    javax_microedition_midlet_MIDlet::_init_(midlet);
+    debugPrint("Application::startApp");
+    javax_microedition_midlet_MIDlet::tableOf(midlet).startApp(midlet);
+}
+
+void ApplicationMidlet::destoryMIDlet() {
+    debugPrint("Application::destoryMIDlet");
+    Application* application = Application::getInstance();
+    if (application == nullptr || application->m_midlet == nullptr) {
+        debugPrint("m_midlet is already NULL.");
+        return;
+    }
+    auto* midlet = static_cast<javax_microedition_midlet_MIDlet*>(application->m_midlet);
+    javax_microedition_midlet_MIDlet::tableOf(midlet).destroyApp(midlet, true);
+}
+
+void ApplicationMidlet::setScreenImage(javax_microedition_lcdui_Image* image) {
+    Application* application = Application::getInstance();
+    application->m_screenImage = image;
+    debugPrint("m_screenGraphics");
+    auto* graphics = newObject<javax_microedition_lcdui_Graphics>();
+    application->m_screenGraphics = graphics;
+    if (graphics != nullptr) {
+        javax_microedition_lcdui_Graphics::_init_(graphics, image);
+    }
+}
+
+void ApplicationMidlet::paint() {
+    Application* application = Application::getInstance();
+    auto* g = static_cast<javax_microedition_lcdui_Graphics*>(application->m_screenGraphics);
+    auto* image = static_cast<javax_microedition_lcdui_Image*>(application->m_screenImage);
+    if (g == nullptr || image == nullptr) {
+        return;
+    }
+    if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) {
+        using Graphics = javax_microedition_lcdui_Graphics;
+        Graphics::translate(g, -Graphics::getTranslateX(g), -Graphics::getTranslateY(g));
+        Graphics::setClip(g, 0, 0, image->m_width, image->m_height);
+        Graphics::setColor(g, 0xFFFFFF);
+        javax_microedition_lcdui_Canvas::tableOf(canvas).paint(canvas, g);
+        application->m_paintCount += 1;
+        if (application->m_paintCount > 1) {
+            application->m_objectManager->gc(ObjectManager::kGcFromPaint);
+            application->m_paintCount = 0;
+        }
+    }
+    javax_microedition_lcdui_Graphics::setClip(g, 0, 0, image->m_width, image->m_height);
+}
+
+javax_microedition_lcdui_Canvas* ApplicationMidlet::currentCanvas() {
+    Application* application = Application::getInstance();
+    if (application == nullptr) {
+        return nullptr;
+    }
+    return static_cast<javax_microedition_lcdui_Canvas*>(application->m_currentDisplayable);
+}
+
+void ApplicationMidlet::keyPressed(int32_t code) {
+    if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) {
+        javax_microedition_lcdui_Canvas::tableOf(canvas).keyPressed(canvas, code);
+    }
+}
+
+void ApplicationMidlet::keyReleased(int32_t code) {
+    if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) {
+        javax_microedition_lcdui_Canvas::tableOf(canvas).keyReleased(canvas, code);
+    }
+}
+
+void ApplicationMidlet::pointerPressed(int32_t x, int32_t y) {
+    if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) {
+        javax_microedition_lcdui_Canvas::tableOf(canvas).pointerPressed(canvas, x, y);
+    }
+}
+
+void ApplicationMidlet::pointerReleased(int32_t x, int32_t y) {
+    if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) {
+        javax_microedition_lcdui_Canvas::tableOf(canvas).pointerReleased(canvas, x, y);
+    }
+}
+
+void ApplicationMidlet::pointerDragged(int32_t x, int32_t y) {
+    if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) {
+        javax_microedition_lcdui_Canvas::tableOf(canvas).pointerDragged(canvas, x, y);
+    }
+}
+
+void ApplicationMidlet::showNotify() {
+    if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) {
+        javax_microedition_lcdui_Canvas::tableOf(canvas).showNotify(canvas);
+    }
+}
+
+void ApplicationMidlet::hideNotify() {
+    if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) {
+        javax_microedition_lcdui_Canvas::tableOf(canvas).hideNotify(canvas);
+    }
+}

@@ -1,0 +1,119 @@
+// The MIDP application model on the shell: the MIDlet, the Display that makes a displayable
+// current, the Displayable and Canvas tables the shell calls into, and the Application's own
+// operations that create and start the MIDlet, paint the current displayable and forward keys.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/object_model.h"
+
+struct javax_microedition_lcdui_Graphics;
+struct javax_microedition_lcdui_Image;
+
+// The one slot of java.lang.Runnable's interface table. The operation receives the interface
+// pointer, not the object (see objectFromInterface).
+struct RunnableInterfaceTable {
+    void (*run)(const void** self);
+};
+
+// Calls run of an object that implements java.lang.Runnable; false when it does not.
+bool callRunnable(Object* object);
+
+struct javax_microedition_midlet_MIDlet : Object {
+    Object* properties;  // java.util.Hashtable of the application properties
+
+    struct VirtualTable : ObjectVirtualTable {
+        void (*startApp)(javax_microedition_midlet_MIDlet* self);
+        void (*pauseApp)(javax_microedition_midlet_MIDlet* self);
+        void (*destroyApp)(javax_microedition_midlet_MIDlet* self, bool unconditional);
+    };
+
+    static constexpr int32_t kClassId = ClassId::javax_microedition_midlet_MIDlet;
+    static void registerFields(javax_microedition_midlet_MIDlet* self);
+
+    static void _init_(javax_microedition_midlet_MIDlet* self);
+    // Ends the shell's main loop once the running frame loop returns.
+    static void notifyDestroyed(javax_microedition_midlet_MIDlet* self);
+
+    static const VirtualTable& tableOf(Object* midlet) { return *static_cast<const VirtualTable*>(midlet->m_vtable); }
+};
+
+struct javax_microedition_lcdui_Displayable : Object {
+    struct VirtualTable : ObjectVirtualTable {
+        int32_t (*getWidth)(javax_microedition_lcdui_Displayable* self);
+        int32_t (*getHeight)(javax_microedition_lcdui_Displayable* self);
+    };
+
+    static constexpr int32_t kClassId = ClassId::javax_microedition_lcdui_Displayable;
+
+    // The screen's size (480 x 800), whatever the displayable draws.
+    static int32_t getWidth(javax_microedition_lcdui_Displayable* self);
+    static int32_t getHeight(javax_microedition_lcdui_Displayable* self);
+};
+
+struct javax_microedition_lcdui_Canvas : javax_microedition_lcdui_Displayable {
+    struct VirtualTable : javax_microedition_lcdui_Displayable::VirtualTable {
+        void (*emptyHook)(javax_microedition_lcdui_Canvas* self);
+        void (*keyPressed)(javax_microedition_lcdui_Canvas* self, int32_t code);
+        void (*keyReleased)(javax_microedition_lcdui_Canvas* self, int32_t code);
+        void (*pointerPressed)(javax_microedition_lcdui_Canvas* self, int32_t x, int32_t y);
+        void (*pointerReleased)(javax_microedition_lcdui_Canvas* self, int32_t x, int32_t y);
+        void (*pointerDragged)(javax_microedition_lcdui_Canvas* self, int32_t x, int32_t y);
+        void (*showNotify)(javax_microedition_lcdui_Canvas* self);
+        void (*hideNotify)(javax_microedition_lcdui_Canvas* self);
+        void (*paint)(javax_microedition_lcdui_Canvas* self, javax_microedition_lcdui_Graphics* g);
+    };
+
+    static constexpr int32_t kClassId = ClassId::javax_microedition_lcdui_Canvas;
+
+    // MIDP's Canvas does nothing with input or visibility until a subclass does.
+    static void emptyHook(javax_microedition_lcdui_Canvas* self);
+    static void keyPressed(javax_microedition_lcdui_Canvas* self, int32_t code);
+    static void keyReleased(javax_microedition_lcdui_Canvas* self, int32_t code);
+    static void pointerPressed(javax_microedition_lcdui_Canvas* self, int32_t x, int32_t y);
+    static void pointerReleased(javax_microedition_lcdui_Canvas* self, int32_t x, int32_t y);
+    static void pointerDragged(javax_microedition_lcdui_Canvas* self, int32_t x, int32_t y);
+    static void showNotify(javax_microedition_lcdui_Canvas* self);
+    static void hideNotify(javax_microedition_lcdui_Canvas* self);
+
+    // Paints and shows a frame at once.
+    static void repaint(javax_microedition_lcdui_Canvas* self);
+    // The repaint is already done.
+    static void serviceRepaints(javax_microedition_lcdui_Canvas* self);
+
+    static const VirtualTable& tableOf(Object* canvas) { return *static_cast<const VirtualTable*>(canvas->m_vtable); }
+};
+
+struct javax_microedition_lcdui_Display : Object {
+    static constexpr int32_t kClassId = ClassId::javax_microedition_lcdui_Display;
+    static const ObjectVirtualTable& virtualTable;
+
+    // A new Display on every call; all act on the one Application.
+    static javax_microedition_lcdui_Display* getDisplay(javax_microedition_midlet_MIDlet* midlet);
+    // Only records the displayable: nothing is notified or painted.
+    static void setCurrent(javax_microedition_lcdui_Display* self, javax_microedition_lcdui_Displayable* displayable);
+};
+
+// The Application's operations of the MIDlet life cycle. The record is the runtime's; these reach
+// the device layer's classes, so they live here and act on Application::getInstance().
+struct ApplicationMidlet {
+    // Creates the game's MIDlet through the class factory (QuorvTDWM, id 109), runs the MIDlet
+    // constructor and calls its startApp.
+    static void startApp();
+    static void destoryMIDlet();
+    // Keeps the screen image and makes the screen Graphics on it.
+    static void setScreenImage(javax_microedition_lcdui_Image* image);
+    // Paints the current displayable with the screen Graphics reset to the whole screen, and runs
+    // the collector after every second painted frame.
+    static void paint();
+    // Forward to the current displayable, when there is one.
+    static void keyPressed(int32_t code);
+    static void keyReleased(int32_t code);
+    static void pointerPressed(int32_t x, int32_t y);
+    static void pointerReleased(int32_t x, int32_t y);
+    static void pointerDragged(int32_t x, int32_t y);
+    static void showNotify();
+    static void hideNotify();
+    // The current displayable as a Canvas, or null.
+    static javax_microedition_lcdui_Canvas* currentCanvas();
+};
