@@ -1,0 +1,264 @@
+// The program's start in its order and one headless run of the real main loop with the test MIDlet.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/desktop_view.h"
+#include "device/program.h"
+#include "device/program_paths.h"
+#include "device/system_messages.h"
+#include "platform/message_box.h"
+#include "platform/output_redirection.h"
+#include "platform/single_instance.h"
+#include "platform/system_status.h"
+#include "platform/ui_language.h"
+#include "platform/utf16_text.h"
+#include "tests/support/device_host.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Standard error of the test process sent to a file for a while, as a terminal would receive it.
+class CapturedStandardError {
+public:
+    explicit CapturedStandardError(std::string path) : m_path(std::move(path)) {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        const int file = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(file, STDERR_FILENO);
+        close(file);
+    }
+    ~CapturedStandardError() { stop(); }
+    void stop() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+        }
+    }
+
+private:
+    std::string m_path;
+    int m_saved = -1;
+};
+
+class ProgramTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        m_folder.write("data.bar", "");
+    }
+
+    ProgramServices services() {
+        ProgramServices services{};
+        services.instanceLock = &m_lock;
+        services.modulePath = &m_modulePath;
+        services.output = m_fakeOutput ? static_cast<OutputRedirection*>(&m_fakeRedirection) : &m_output;
+        services.language = &m_language;
+        services.messageBoxes = &m_boxes;
+        services.shell = m_fakes.services();
+        services.layout = DesktopLayout::Turned;
+        services.objectHeapSize = kDeviceTestObjectHeapSize;
+        services.bufferHeapSize = kDeviceTestBufferHeapSize;
+        return services;
+    }
+
+    // The program's status; a quit request that ended the process gives its status too.
+    int run() {
+        int status = -1;
+        try {
+            status = runProgram(services());
+        } catch (const ProcessEnded& ended) {
+            m_processEnded = true;
+            status = ended.status;
+        }
+        m_output.end();
+        return status;
+    }
+
+    TemporaryProgramFolder m_folder;
+    FileSingleInstanceLock m_lock{m_folder.file("tidewatch.lock")};
+    FakeModulePath m_modulePath{*utf16FromUtf8(m_folder.file("tidewatch"))};
+    StandardStreamRedirection m_output;
+    FakeOutputRedirection m_fakeRedirection;
+    bool m_fakeOutput = false;
+    FakeUserInterfaceLanguage m_language{EnglishUnitedStates};
+    FakeMessageBoxes m_boxes{{}};
+    bool m_processEnded = false;
+};
+
+TEST_F(ProgramTest, MemoryCheckPassesFromExactlyTenMegabytes) {
+    struct Case {
+        std::optional<uint64_t> available;
+        bool starts;
+    };
+    const Case cases[] = {{0xA00000, true}, {0x9FFFFF, false}, {0, false}, {std::nullopt, true}};
+    for (const Case& c : cases) {
+        const std::string label = c.available ? std::to_string(*c.available) : "unknown";
+        m_fakes.memory = FakeMemoryStatus(c.available, c.available);
+        m_boxes = FakeMessageBoxes({});
+        testGame() = TestGameScript{};
+        testGame().frames = 0;
+        EXPECT_EQ(run(), 0) << label;
+        const std::string log = m_folder.read("stdout.txt");
+        EXPECT_TRUE(contains(log, "game started\n")) << label;
+        if (c.starts) {
+            EXPECT_TRUE(m_boxes.asked().empty()) << label;
+            EXPECT_EQ(testGame().calls.front(), "startApp") << label;
+            EXPECT_TRUE(contains(log, "Application::close")) << label;
+        } else {
+            ASSERT_EQ(m_boxes.asked().size(), 1u) << label;
+            EXPECT_EQ(m_boxes.asked()[0], (AskedMessageBox{nullptr, getSystemMessage(SysMessageNotEnoughMemory),
+                                                           u"Tidewatch", MessageBoxOk | MessageBoxIconExclamation}))
+                << label;
+            EXPECT_TRUE(testGame().calls.empty()) << label;
+            EXPECT_FALSE(contains(log, "new MemoryManagers")) << label;
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << label;
+        }
+    }
+}
+
+TEST_F(ProgramTest, SecondStartRaisesTheRunningWindowAndTouchesNothing) {
+    FileSingleInstanceLock runningCopy(m_folder.file("tidewatch.lock"));
+    ASSERT_TRUE(runningCopy.acquire());
+    m_folder.write("stdout.txt", "the running copy's log\n");
+    const WindowHandle running = m_fakes.windows.addWindow(u"QuorvexGame", u"Quorvex - Tidewatch");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(m_folder.read("stdout.txt"), "the running copy's log\n");
+    EXPECT_EQ(m_fakes.windows.m_raised, std::vector<WindowHandle>{running});
+    EXPECT_TRUE(testGame().calls.empty());
+    EXPECT_TRUE(m_boxes.asked().empty());
+}
+
+TEST_F(ProgramTest, AProgramPathThatDoesNotFitIsRefused) {
+    m_fakeOutput = true;
+    m_modulePath = FakeModulePath(u"/" + std::u16string(300, u'a') + u"/tidewatch");
+    EXPECT_NE(run(), 0);
+    EXPECT_TRUE(contains(m_fakeRedirection.userErrorText(), "folder path is too long")) << m_fakeRedirection.userErrorText();
+    EXPECT_EQ(m_fakeRedirection.m_filePath, "");
+    EXPECT_TRUE(testGame().calls.empty());
+}
+
+TEST(ProgramPaths, FolderArchiveAndRecordStoreFolderWithinTheirBuffers) {
+    struct Case {
+        std::u16string programFile;
+        ProgramPathsResult result;
+        std::string folder;
+    };
+    const std::string longest = "/" + std::string(245, 'f') + "/";  // 247 bytes: with "data.bar" and its zero, 256
+    const Case cases[] = {
+        {u"/opt/tidewatch/tidewatch", ProgramPathsResult::Filled, "/opt/tidewatch/"},
+        {u"/home/jos\u00e9/tidewatch", ProgramPathsResult::Filled, "/home/jos\xc3\xa9/"},
+        {*utf16FromUtf8(longest + "tidewatch"), ProgramPathsResult::Filled, longest},
+        {*utf16FromUtf8("/" + std::string(246, 'f') + "/tidewatch"), ProgramPathsResult::TooLong, ""},
+    };
+    for (const Case& c : cases) {
+        FakeModulePath source(c.programFile);
+        EXPECT_EQ(initProgramPaths(source), c.result) << c.folder;
+        EXPECT_EQ(std::string(programFolder), c.folder);
+        EXPECT_EQ(std::string(recordStoreFolder), c.folder);
+        EXPECT_EQ(std::string(archivePath), c.folder.empty() ? "" : c.folder + "data.bar");
+        EXPECT_EQ(std::u16string(modulePath), c.folder.empty() ? u"" : *utf16FromUtf8(c.folder));
+    }
+}
+
+TEST_F(ProgramTest, WithoutTheDataArchiveTheProgramSaysSoAndFails) {
+    unlink(m_folder.file("data.bar").c_str());
+    CapturedStandardError terminal(m_folder.file("terminal.txt"));
+    const int status = run();
+    terminal.stop();
+    EXPECT_NE(status, 0);
+    const std::string expected = "the game's data file \"data.bar\" was not found beside the program (" +
+                                 m_folder.file("data.bar") + ")";
+    EXPECT_TRUE(contains(m_folder.read("terminal.txt"), "tidewatch: " + expected)) << m_folder.read("terminal.txt");
+    EXPECT_TRUE(contains(m_folder.read("stdout.txt"), "game started\n" + expected)) << m_folder.read("stdout.txt");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST_F(ProgramTest, AVideoThatCannotStartEndsWithAFailure) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    CapturedStandardError terminal(m_folder.file("terminal.txt"));
+    const int status = run();
+    terminal.stop();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(contains(m_folder.read("terminal.txt"), "the game could not start; the reason is in " +
+                                                            m_folder.file("stdout.txt")));
+    EXPECT_TRUE(contains(m_folder.read("stdout.txt"), "SDL_Init failed: "));
+    EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+TEST_F(ProgramTest, HeadlessRunOfTheMainLoop) {
+    m_fakes.useSdlKeys = true;
+    const WindowHandle inputButton = m_fakes.windows.addWindow(u"MS_SIPBUTTON", u"");
+    TestGameScript& game = testGame();
+    game.frames = 6;
+    int wrongPixels = 0;
+    game.beforeFrame = [&](int frame) {
+        AppShell* shell = AppShell::getInstance();
+        // The window shows the last frame painted, turned upright.
+        for (int y = 0; y < 480 && frame > 1; y += 7) {
+            for (int x = 0; x < 800; x += 5) {
+                if (surfacePixel(shell->m_videoSurface, x, y) != testPixel(frame - 1, 479 - y, x)) {
+                    ++wrongPixels;
+                }
+            }
+        }
+        switch (frame) {
+            case 2:
+                ScriptedInput::tap(100, 50);
+                break;
+            case 3:
+                ScriptedInput::key(SDLK_RETURN, true);
+                ScriptedInput::key(SDLK_RETURN, false);
+                break;
+            case 4:
+                ScriptedInput::move(120, 60, SDL_BUTTON(SDL_BUTTON_LEFT));
+                break;
+            case 5:
+                ScriptedInput::key(SDLK_F1, true);
+                break;
+            default:
+                break;
+        }
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(m_processEnded);
+    EXPECT_EQ(wrongPixels, 0);
+    EXPECT_EQ(game.calls, (Calls{"startApp", "paint 1", "paint 2", "pointerPressed 429 100", "pointerReleased 429 100",
+                                 "paint 3", "keyPressed -5", "paint 4", "keyReleased -5", "paint 5",
+                                 // The key typed after the drag is read first: keys go ahead of SDL's other events.
+                                 "keyPressed -6", "paint 6", "pointerDragged 419 120", "destroyApp 1", "destroyApp 1"}));
+    EXPECT_EQ(m_fakes.windows.m_shown, (std::vector<ShownWindow>{{inputButton, ShowWindowHide}}));
+    const std::string log = m_folder.read("stdout.txt");
+    EXPECT_EQ(log.rfind("game started\n", 0), 0u) << log;
+    EXPECT_TRUE(contains(log, "Application::startApp\n"));
+    EXPECT_TRUE(contains(log, "Application::close\nApplication::destoryMIDlet\n"));
+    EXPECT_EQ(Application::getInstance(), nullptr);
+    EXPECT_EQ(AppShell::getInstance(), nullptr);
+}
+
+TEST_F(ProgramTest, QuitClosesTheGameAndEndsTheProcess) {
+    TestGameScript& game = testGame();
+    game.beforeFrame = [](int frame) {
+        if (frame == 2) {
+            ScriptedInput::quit();
+        }
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(m_processEnded);
+    EXPECT_EQ(game.calls, (Calls{"startApp", "paint 1", "paint 2", "destroyApp 1"}));
+    EXPECT_TRUE(contains(m_folder.read("stdout.txt"), "Application::close\n"));
+    EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+}  // namespace
