@@ -10,6 +10,7 @@
 #include "runtime/java_io.h"
 #include "runtime/java_lang.h"
 #include "runtime/java_util.h"
+#include "runtime/java_util_calendar.h"
 #include "runtime/object_manager.h"
 #include "runtime/string.h"
 #include "runtime/virtual_memory_manager.h"
@@ -62,6 +63,7 @@ void registerRuntimeClasses() {
     registerJavaLangInstanceFactories();
     registerJavaIoInstanceFactories();
     registerJavaUtilInstanceFactories();
+    registerJavaUtilCalendarInstanceFactories();
     registerEagerInitialiser(EagerInitialiser::System, java_lang_System::_clinit_);
     registerEagerInitialiser(EagerInitialiser::Boolean, java_lang_Boolean::_clinit_);
     registerEagerInitialiser(EagerInitialiser::Runtime, java_lang_Runtime::_clinit_);

@@ -85,6 +85,9 @@ struct java_util_Hashtable;
 struct java_lang_Runtime;
 struct java_lang_Boolean;
 struct java_util_Calendar;
+struct java_util_TimeZone;
+struct IntArray;
+struct ByteArray;
 
 // The runtime's reference statics, named Class_field. Only references belong here: every word of
 // this record is a root of the collector. Add a class's reference statics here, and nowhere else.
@@ -96,6 +99,15 @@ struct RuntimeReferenceStatics {
     Object* java_lang_Character_caseConverter;
     java_lang_Boolean* java_lang_Boolean_TRUE;
     java_lang_Boolean* java_lang_Boolean_FALSE;
+    IntArray* java_util_Calendar_daysBeforeMonth;
+    IntArray* java_util_Calendar_daysBeforeMonthInLeapYear;
+    java_util_Calendar* java_util_Calendar_instance;
+    ObjectArray* java_util_CalendarImpl_monthNames;
+    ObjectArray* java_util_CalendarImpl_dayNames;
+    java_util_TimeZone* java_util_TimeZone_defaultZone;
+    ByteArray* java_util_TimeZoneImpl_monthLength;
+    ObjectArray* java_util_TimeZoneImpl_zones;
+    ObjectArray* java_util_TimeZoneImpl_availableIDs;
 };
 
 // A layer above the runtime keeps its classes' statics in a record of its own and registers it
