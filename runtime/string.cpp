@@ -12,6 +12,14 @@
 
 namespace {
 
+// Copies count units (overlapping ranges allowed); nothing at all for an empty range, whose
+// pointers may be null.
+void copyUnits(char16_t* to, const char16_t* from, int32_t count) {
+    if (count > 0) {
+        std::memmove(to, from, static_cast<std::size_t>(count) * sizeof(char16_t));
+    }
+}
+
 void report(const char* message) {
     debugPrint("%s", message);
     fatalError();
@@ -84,7 +92,7 @@ void fillFromShared(String* self, int32_t length) {
     String::setLength(self, length);
     StringBuffer* shared = getSharedStringBuffer();
     if (shared != nullptr && length > 0) {
-        std::memcpy(self->m_chars, shared->m_chars, static_cast<std::size_t>(self->length()) * sizeof(char16_t));
+        copyUnits(self->m_chars, shared->m_chars, self->length());
     }
 }
 
@@ -236,7 +244,7 @@ void String::_init_(String* self, String* s) {
         return;
     }
     setRelocOwner(reinterpret_cast<void**>(&self->m_chars));
-    std::memcpy(self->m_chars, s->m_chars, static_cast<std::size_t>(s->m_count) * sizeof(char16_t));
+    copyUnits(self->m_chars, s->m_chars, s->m_count);
 }
 
 void String::_init_(String* self, CharArray* ca, int32_t offset, int32_t count) {
@@ -247,7 +255,7 @@ void String::_init_(String* self, CharArray* ca, int32_t offset, int32_t count) 
     }
     clampRange(offset, count, ca->length, "String::init offset/count");
     setLength(self, count);
-    std::memcpy(self->m_chars, ca->elements() + offset, static_cast<std::size_t>(count) * sizeof(char16_t));
+    copyUnits(self->m_chars, ca->elements() + offset, count);
 }
 
 void String::_init_(String* self, CharArray* ca) { _init_(self, ca, 0, ca != nullptr ? ca->length : 0); }
@@ -259,7 +267,7 @@ void String::_init_(String* self, StringBuffer* sb) {
         return;
     }
     setLength(self, sb->m_length);
-    std::memcpy(self->m_chars, sb->m_chars, static_cast<std::size_t>(self->length()) * sizeof(char16_t));
+    copyUnits(self->m_chars, sb->m_chars, self->length());
 }
 
 void String::_init_(String* self, ByteArray* b, int32_t off, int32_t len) { _init_(self, b, off, len, nullptr); }
@@ -325,7 +333,7 @@ String* String::fromUnitPointer(const char16_t* units, int32_t count) {
         return nullptr;
     }
     setLength(string, count);
-    std::memcpy(string->m_chars, units, static_cast<std::size_t>(string->length()) * sizeof(char16_t));
+    copyUnits(string->m_chars, units, string->length());
     return string;
 }
 
@@ -491,13 +499,13 @@ void String::getChars(String* self, int32_t srcBegin, int32_t srcEnd, CharArray*
     if (dst == nullptr || dstBegin < 0 || static_cast<int64_t>(dstBegin) + count > dst->length) {
         return report("dstBegin + count <= dst->length");
     }
-    std::memcpy(dst->elements() + dstBegin, self->m_chars + srcBegin, static_cast<std::size_t>(count) * sizeof(char16_t));
+    copyUnits(dst->elements() + dstBegin, self->m_chars + srcBegin, count);
 }
 
 CharArray* String::toCharArray(String* self) {
     CharArray* array = newCharArray(self->length());
     if (array != nullptr && array->m_data != nullptr) {
-        std::memcpy(array->elements(), self->m_chars, static_cast<std::size_t>(array->length) * sizeof(char16_t));
+        copyUnits(array->elements(), self->m_chars, array->length);
     }
     return array;
 }
@@ -556,7 +564,7 @@ String* String::substring(String* self, int32_t begin, int32_t end) {
         return nullptr;
     }
     setLength(result, end - begin);
-    std::memcpy(result->m_chars, self->m_chars + begin, static_cast<std::size_t>(end - begin) * sizeof(char16_t));
+    copyUnits(result->m_chars, self->m_chars + begin, end - begin);
     return result;
 }
 
@@ -571,8 +579,8 @@ String* String::concat(String* self, String* str) {
         return nullptr;
     }
     setLength(result, self->length() + str->length());
-    std::memcpy(result->m_chars, self->m_chars, static_cast<std::size_t>(self->length()) * sizeof(char16_t));
-    std::memcpy(result->m_chars + self->length(), str->m_chars, static_cast<std::size_t>(str->length()) * sizeof(char16_t));
+    copyUnits(result->m_chars, self->m_chars, self->length());
+    copyUnits(result->m_chars + self->length(), str->m_chars, str->length());
     return result;
 }
 
@@ -700,7 +708,7 @@ void StringBuffer::ensureCapacity(StringBuffer* self, int32_t minimum) {
     }
     // The old block may have moved during that allocation: read it through the field now.
     if (self->m_chars != nullptr) {
-        std::memcpy(units, self->m_chars, static_cast<std::size_t>(self->m_capacity) * sizeof(char16_t));
+        copyUnits(units, self->m_chars, self->m_capacity);
         qxl_free(self->m_chars);
     }
     self->m_chars = units;
@@ -741,8 +749,7 @@ bool openGap(StringBuffer* self, int32_t offset, int32_t count) {
     if (self->m_capacity < self->m_length + count + 1) {
         return false;
     }
-    std::memmove(self->m_chars + offset + count, self->m_chars + offset,
-                 static_cast<std::size_t>(self->m_length - offset) * sizeof(char16_t));
+    copyUnits(self->m_chars + offset + count, self->m_chars + offset, self->m_length - offset);
     return true;
 }
 
@@ -752,7 +759,7 @@ StringBuffer* StringBuffer::insertUnits(StringBuffer* self, int32_t offset, cons
     if (!openGap(self, offset, count)) {
         return self;
     }
-    std::memcpy(self->m_chars + offset, units, static_cast<std::size_t>(count) * sizeof(char16_t));
+    copyUnits(self->m_chars + offset, units, count);
     self->m_length += count;
     self->m_chars[self->m_length] = 0;
     return self;
@@ -780,7 +787,7 @@ StringBuffer* StringBuffer::insert(StringBuffer* self, int32_t offset, String* s
         return self;
     }
     // Read the string's units only now: making room may have moved them.
-    std::memcpy(self->m_chars + offset, s->m_chars, static_cast<std::size_t>(count) * sizeof(char16_t));
+    copyUnits(self->m_chars + offset, s->m_chars, count);
     self->m_length += count;
     self->m_chars[self->m_length] = 0;
     return self;
@@ -833,7 +840,7 @@ StringBuffer* StringBuffer::deleteRange(StringBuffer* self, int32_t start, int32
         return self;
     }
     end = std::min(end, self->m_length);
-    std::memmove(self->m_chars + start, self->m_chars + end, static_cast<std::size_t>(self->m_length - end) * sizeof(char16_t));
+    copyUnits(self->m_chars + start, self->m_chars + end, self->m_length - end);
     self->m_length -= end - start;
     if (self->m_length < self->m_capacity) {
         self->m_chars[self->m_length] = 0;
@@ -869,7 +876,7 @@ void StringBuffer::getChars(StringBuffer* self, int32_t srcBegin, int32_t srcEnd
     if (static_cast<int64_t>(dstBegin) + (srcEnd - srcBegin) > dst->length) {
         return report("dstBegin + (srcEnd - srcBegin) < dst->length");
     }
-    std::memcpy(dst->elements() + dstBegin, self->m_chars + srcBegin, static_cast<std::size_t>(srcEnd - srcBegin) * sizeof(char16_t));
+    copyUnits(dst->elements() + dstBegin, self->m_chars + srcBegin, srcEnd - srcBegin);
 }
 
 StringBuffer* getSharedStringBuffer() {

@@ -80,6 +80,7 @@ std::vector<std::string> defaultTestConstants() {
     for (int n = 0; n < 200; ++n) {
         constants.push_back("constant " + std::to_string(n));
     }
+    constants[0] = "";
     constants[185] = "Array index out of range: ";
     constants[186] = "microedition.platform";
     constants[187] = "Tidewatch";
