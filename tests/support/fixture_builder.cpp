@@ -1,5 +1,12 @@
 #include "tests/support/fixture_builder.h"
 
+#include <algorithm>
+#include <cmath>
+
+#ifdef TIDEWATCH_FIXTURE_OGG
+#include <vorbis/vorbisenc.h>
+#endif
+
 ByteWriter& ByteWriter::u8(uint32_t value) {
     m_data.push_back(static_cast<uint8_t>(value));
     return *this;
@@ -107,3 +114,100 @@ Bytes buildArchive(const std::vector<ArchiveEntry>& entries) {
     }
     return writer.data();
 }
+
+Bytes buildWav(uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample, const Bytes& samples) {
+    return buildWav(channels, sampleRate, bitsPerSample, samples, static_cast<uint32_t>(samples.size()));
+}
+
+Bytes buildWav(uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample, const Bytes& samples,
+               uint32_t declaredSampleBytes) {
+    uint32_t blockAlign = channels * (bitsPerSample / 8u);
+    ByteWriter writer;
+    writer.text("RIFF").u32le(static_cast<uint32_t>(36 + samples.size())).text("WAVE");
+    writer.text("fmt ").u32le(16).u16le(1).u16le(channels).u32le(sampleRate).u32le(sampleRate * blockAlign);
+    writer.u16le(blockAlign).u16le(bitsPerSample);
+    writer.text("data").u32le(declaredSampleBytes).bytes(samples);
+    return writer.data();
+}
+
+Bytes pcm16(const std::vector<int16_t>& samples) {
+    ByteWriter writer;
+    for (int16_t sample : samples) {
+        writer.u16le(static_cast<uint16_t>(sample));
+    }
+    return writer.data();
+}
+
+// Only the programs that make Ogg fixtures define TIDEWATCH_FIXTURE_OGG and link the encoder; the
+// test host's library leaves it out, so other test programs need no libvorbis.
+#ifdef TIDEWATCH_FIXTURE_OGG
+Bytes buildOggVorbis(int channels, int sampleRate, int frames) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, sampleRate, 0.3f) != 0) {
+        vorbis_info_clear(&info);
+        return {};
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    Bytes out;
+    ogg_page page;
+    auto appendPage = [&out, &page] {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet identification;
+    ogg_packet comments;
+    ogg_packet codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &identification, &comments, &codebooks);
+    ogg_stream_packetin(&stream, &identification);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &codebooks);
+    while (ogg_stream_flush(&stream, &page) != 0) {
+        appendPage();
+    }
+
+    constexpr int kChunkFrames = 1024;
+    int written = 0;
+    bool ended = false;
+    while (!ended) {
+        int chunk = std::min(kChunkFrames, frames - written);
+        if (chunk > 0) {
+            float** buffers = vorbis_analysis_buffer(&dsp, chunk);
+            for (int i = 0; i < chunk; ++i) {
+                float value = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(written + i) / static_cast<float>(sampleRate));
+                for (int channel = 0; channel < channels; ++channel) {
+                    buffers[channel][i] = value;
+                }
+            }
+            written += chunk;
+        }
+        vorbis_analysis_wrote(&dsp, chunk > 0 ? chunk : 0);
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (!ended && ogg_stream_pageout(&stream, &page) != 0) {
+                    appendPage();
+                    ended = ogg_page_eos(&page) != 0;
+                }
+            }
+        }
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+#endif

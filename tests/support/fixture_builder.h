@@ -45,3 +45,18 @@ struct ArchiveEntry {
     Bytes bytes;
 };
 Bytes buildArchive(const std::vector<ArchiveEntry>& entries);
+
+// A canonical 44-byte PCM WAV header ("RIFF", "WAVE", "fmt ", "data") followed by the samples. The
+// sample byte count at offset 40 is declaredSampleBytes when one is given, else the real count.
+Bytes buildWav(uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample, const Bytes& samples);
+Bytes buildWav(uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample, const Bytes& samples,
+               uint32_t declaredSampleBytes);
+
+// 16-bit samples as little-endian bytes.
+Bytes pcm16(const std::vector<int16_t>& samples);
+
+// An Ogg Vorbis stream of `frames` frames of a 440 Hz tone, encoded with libvorbisenc. Only in
+// programs that compile this builder with TIDEWATCH_FIXTURE_OGG and link the encoder statically with
+// its symbols hidden (tests/device/CMakeLists.txt shows how): libvorbis shares function names with
+// Tremor, which the players decode with.
+Bytes buildOggVorbis(int channels, int sampleRate, int frames);
