@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/desktop_view.h"
+#include "device/device_statics.h"
 #include "device/lcdui.h"
 #include "device/midlet.h"
 #include "platform/system_status.h"
@@ -58,6 +59,7 @@ AppShell::~AppShell() {
     hooks.availablePhysicalMemory = m_previousHooks.availablePhysicalMemory;
     hooks.totalPhysicalMemory = m_previousHooks.totalPhysicalMemory;
     hooks.destroyMidlet = m_previousHooks.destroyMidlet;
+    hooks.getResourceAsStream = m_previousHooks.getResourceAsStream;
     setDebugSink(m_previousSink);
     if (currentShell == this) {
         currentShell = nullptr;
@@ -90,6 +92,7 @@ bool AppShell::init(int32_t objectHeapSize, int32_t bufferHeapSize) {
     hooks.availablePhysicalMemory = availablePhysicalMemory;
     hooks.totalPhysicalMemory = totalPhysicalMemory;
     hooks.destroyMidlet = ApplicationMidlet::destoryMIDlet;
+    registerDeviceClasses();
     if (!m_application->init(objectHeapSize, bufferHeapSize)) {
         ::debugPrint("the runtime could not start");
         return false;

@@ -1,10 +1,15 @@
 #include "device/midlet.h"
 
 #include "device/app_shell.h"
+#include "device/device_statics.h"
 #include "device/lcdui.h"
+#include "device/resource_archive.h"
 #include "runtime/application.h"
 #include "runtime/debug.h"
+#include "runtime/java_lang.h"
+#include "runtime/java_util.h"
 #include "runtime/object_manager.h"
+#include "runtime/string.h"
 
 bool callRunnable(Object* object) {
     if (!instanceOf(object, ClassId::java_lang_Runnable)) {
@@ -27,7 +32,42 @@ void javax_microedition_midlet_MIDlet::registerFields(javax_microedition_midlet_
     registerReferenceFields(self, fields, 1);
 }
 
-void javax_microedition_midlet_MIDlet::_init_(javax_microedition_midlet_MIDlet* self) { registerFields(self); }
+void javax_microedition_midlet_MIDlet::_init_(javax_microedition_midlet_MIDlet* self) {
+    registerFields(self);
+    readProperties(self);
+}
+
+void javax_microedition_midlet_MIDlet::readProperties(javax_microedition_midlet_MIDlet* self) {
+    java_util_Hashtable* properties = java_util_Hashtable::make(11);
+    self->properties = properties;
+    String* text = loadAppDescriptor();
+    if (text == nullptr || properties == nullptr) {
+        return;
+    }
+    int32_t length = text->length();
+    for (int32_t i = 0; i < length;) {
+        int32_t end = String::indexOf(text, u'\n', i);
+        if (end < 0) {
+            end = length;
+        }
+        // Only a colon on this very line splits it; a line without one is skipped.
+        int32_t colon = String::indexOf(text, u':', i);
+        if (colon >= 0 && colon < end) {
+            int32_t lineEnd = end > colon + 1 && text->m_chars[end - 1] == 13 ? end - 1 : end;
+            String* key = String::trim(String::substring(text, i, colon));
+            String* value = String::trim(String::substring(text, colon + 1, lineEnd));
+            java_util_Hashtable::put(properties, key, value);
+        }
+        i = end + 1;
+    }
+}
+
+String* javax_microedition_midlet_MIDlet::getAppProperty(javax_microedition_midlet_MIDlet* self, String* key) {
+    Object* value = self->properties != nullptr && key != nullptr
+                        ? java_util_Hashtable::get(static_cast<java_util_Hashtable*>(self->properties), key)
+                        : nullptr;
+    return value != nullptr ? static_cast<String*>(value) : String::fromCString("PROPERTY VALUE EMPTY");
+}
 
 void javax_microedition_midlet_MIDlet::notifyDestroyed(javax_microedition_midlet_MIDlet*) {
     if (AppShell* shell = AppShell::getInstance()) {
@@ -100,6 +140,7 @@ void ApplicationMidlet::startApp() {
         return;
     }
     application->m_midlet = midlet;
+    deviceStatics().references.javax_microedition_midlet_MIDlet_instance = midlet;
     javax_microedition_midlet_MIDlet::_init_(midlet);
     debugPrint("Application::startApp");
     javax_microedition_midlet_MIDlet::tableOf(midlet).startApp(midlet);
@@ -197,4 +238,42 @@ void ApplicationMidlet::hideNotify() {
     if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) {
         javax_microedition_lcdui_Canvas::tableOf(canvas).hideNotify(canvas);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command
+// ---------------------------------------------------------------------------------------------
+
+const ObjectVirtualTable& javax_microedition_lcdui_Command::virtualTable = Object::virtualTable;
+
+void javax_microedition_lcdui_Command::registerFields(javax_microedition_lcdui_Command* self) {
+    Object** const fields[] = {reinterpret_cast<Object**>(&self->label), reinterpret_cast<Object**>(&self->longLabel)};
+    registerReferenceFields(self, fields, 2);
+}
+
+void javax_microedition_lcdui_Command::_init_(javax_microedition_lcdui_Command* self, String* label, int32_t commandType,
+                                              int32_t priority) {
+    _init_(self, label, nullptr, commandType, priority);
+}
+
+void javax_microedition_lcdui_Command::_init_(javax_microedition_lcdui_Command* self, String* shortLabel, String* longLabel,
+                                              int32_t commandType, int32_t priority) {
+    registerFields(self);
+    self->label = nullptr;
+    self->longLabel = nullptr;
+    self->commandType = 0;
+    self->priority = 0;
+    self->userValue = 0;
+    if (commandType < 1 || commandType > 8) {
+        throwNewException(ClassId::java_lang_IllegalArgumentException);
+        return;
+    }
+    self->commandType = commandType;
+    self->priority = priority;
+    if (shortLabel == nullptr) {
+        throwNewException(ClassId::java_lang_NullPointerException);
+        return;
+    }
+    self->label = shortLabel;
+    self->longLabel = longLabel;
 }

@@ -31,7 +31,12 @@ struct javax_microedition_midlet_MIDlet : Object {
     static constexpr int32_t kClassId = ClassId::javax_microedition_midlet_MIDlet;
     static void registerFields(javax_microedition_midlet_MIDlet* self);
 
+    // Registers the properties field and reads the application properties.
     static void _init_(javax_microedition_midlet_MIDlet* self);
+    // Reads "app.jad": one "key: value" per line, both trimmed; a later key replaces an earlier one.
+    static void readProperties(javax_microedition_midlet_MIDlet* self);
+    // The value stored under an equal key, or "PROPERTY VALUE EMPTY" (never null).
+    static String* getAppProperty(javax_microedition_midlet_MIDlet* self, String* key);
     // Ends the shell's main loop once the running frame loop returns.
     static void notifyDestroyed(javax_microedition_midlet_MIDlet* self);
 
@@ -116,4 +121,26 @@ struct ApplicationMidlet {
     static void hideNotify();
     // The current displayable as a Canvas, or null.
     static javax_microedition_lcdui_Canvas* currentCanvas();
+};
+
+struct javax_microedition_lcdui_Command : Object {
+    String* label;
+    String* longLabel;
+    int32_t commandType;  // 1..8
+    int32_t priority;
+    int32_t userValue;
+
+    static constexpr int32_t kClassId = ClassId::javax_microedition_lcdui_Command;
+    static const ObjectVirtualTable& virtualTable;
+
+    static void registerFields(javax_microedition_lcdui_Command* self);
+    static void _init_(javax_microedition_lcdui_Command* self, String* label, int32_t commandType, int32_t priority);
+    static void _init_(javax_microedition_lcdui_Command* self, String* shortLabel, String* longLabel, int32_t commandType,
+                       int32_t priority);
+    static String* getLabel(javax_microedition_lcdui_Command* self) { return self->label; }
+    static String* getLongLabel(javax_microedition_lcdui_Command* self) { return self->longLabel; }
+    static int32_t getCommandType(javax_microedition_lcdui_Command* self) { return self->commandType; }
+    static int32_t getPriority(javax_microedition_lcdui_Command* self) { return self->priority; }
+    static int32_t getUserValue(javax_microedition_lcdui_Command* self) { return self->userValue; }
+    static void setUserValue(javax_microedition_lcdui_Command* self, int32_t value) { self->userValue = value; }
 };

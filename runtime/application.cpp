@@ -144,11 +144,10 @@ bool StaticClass::staticInit() {
         std::memset(staticsRecords[i].record, 0, staticsRecords[i].size);
     }
     fillClassRecords(m_classes);
-    if (!loadStringConstants()) {
-        return false;
-    }
 
-    // Every word of each references part is a root, in increasing address order.
+    // Every word of each references part is a root, in increasing address order. The table is
+    // filled before the pool is read: reading it opens the archive, whose index lives in statics
+    // that a collection during the read must already see.
     auto addReferences = [this](Object** first, int32_t count) {
         for (int32_t i = 0; i < count && m_referenceStaticCount < kReferenceStaticCapacity; ++i) {
             m_referenceStatics[m_referenceStaticCount++] = first + i;
@@ -159,6 +158,10 @@ bool StaticClass::staticInit() {
         addReferences(staticsRecords[i].references, staticsRecords[i].referenceCount);
     }
     std::sort(m_referenceStatics, m_referenceStatics + m_referenceStaticCount);
+
+    if (!loadStringConstants()) {
+        return false;
+    }
 
     for (auto* initialiser : eagerInitialisers) {
         if (initialiser != nullptr) {

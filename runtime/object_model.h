@@ -14,6 +14,8 @@
 struct Object;
 struct String;
 struct Class;
+struct java_io_InputStream;
+struct javax_microedition_io_ResourceInputStream;
 
 // ---------------------------------------------------------------------------------------------
 // Class ids
@@ -212,6 +214,12 @@ struct Class : Object {
     static String* getName(Class* self);
     static Class* forName(String* name);
     static bool isInstance(Class* self, Object* object);
+
+    // Resources. The device layer, which owns the archive "data.bar", defines these.
+    static java_io_InputStream* getResourceAsStream(String* name);
+    static void loadResourceIndex();
+    static javax_microedition_io_ResourceInputStream* openArchiveEntry(String* name);
+    static String* getArchivePath();
 };
 
 // The Class record of a class id, by a search over the records; null when none has the id.

@@ -55,7 +55,7 @@ class ProgramTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        m_folder.write("data.bar", "");
+        m_folder.write("data.bar", minimalArchive());
     }
 
     ProgramServices services() {

@@ -12,10 +12,12 @@
 #include "device/input.h"
 #include "device/lcdui.h"
 #include "device/midlet.h"
+#include "device/program_paths.h"
 #include "runtime/arrays.h"
 #include "runtime/java_io.h"
 #include "runtime/string.h"
 #include "runtime/debug.h"
+#include "tests/support/fixture_builder.h"
 
 namespace {
 
@@ -163,15 +165,6 @@ Object* makeTestMidlet() { return newObject<TestMidlet>(); }
 
 void pushEvent(SDL_Event& event) { SDL_PushEvent(&event); }
 
-// The archive is not the shell's business: the runtime gets an empty string-constant pool.
-Object* openEmptyConstantsPool(String* name) {
-    if (!String::equalsText(name, "/constants.bin")) {
-        return nullptr;
-    }
-    ByteArray* count = newByteArray(4);
-    return count != nullptr ? java_io_ByteArrayInputStream::make(count) : nullptr;
-}
-
 }  // namespace
 
 const void* deviceTestStackBase() { return hostStackBase; }
@@ -302,7 +295,17 @@ uint16_t surfacePixel(SDL_Surface* surface, int x, int y) {
     return reinterpret_cast<const uint16_t*>(row)[x];
 }
 
+std::string minimalArchive() {
+    Bytes archive = buildArchive({{"constants.bin", buildConstantsPool({})}});
+    return std::string(archive.begin(), archive.end());
+}
+
 void DeviceTest::SetUp() {
+    // The shell reads its resources from the archive in the program's folder.
+    m_programFolder.write("data.bar", minimalArchive());
+    std::snprintf(programFolder, sizeof programFolder, "%s", m_programFolder.path().c_str());
+    std::snprintf(recordStoreFolder, sizeof recordStoreFolder, "%s", m_programFolder.path().c_str());
+    std::snprintf(archivePath, sizeof archivePath, "%s", m_programFolder.file("data.bar").c_str());
     capturedDebugText().clear();
     captureDebugOutput();
     setCurrentClock(&m_clock);
@@ -344,7 +347,6 @@ extern "C" const char* __asan_default_options() { return "detect_stack_use_after
 int main(int argc, char** argv) {
     hostStackBase = __builtin_frame_address(0);
     runtimeHooks().stackBase = deviceTestStackBase;
-    runtimeHooks().getResourceAsStream = openEmptyConstantsPool;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::testing::InitGoogleTest(&argc, argv);

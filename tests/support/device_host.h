@@ -125,4 +125,9 @@ protected:
     FakeClock m_clock;
     FakeShellServices m_fakes;
     std::unique_ptr<AppShell> m_shell;
+    // The program's folder, with a "data.bar" that holds an empty string-constant pool.
+    TemporaryProgramFolder m_programFolder;
 };
+
+// "data.bar" holding only an empty "/constants.bin": enough for the runtime to start.
+std::string minimalArchive();

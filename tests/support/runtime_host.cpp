@@ -57,7 +57,7 @@ void RuntimeTest::SetUp() {
     m_resources.clear();
     prepareResources(m_resources);
     currentResources = &m_resources;
-    runtimeHooks().getResourceAsStream = openTestResource;
+    installResourceHook();
     std::memset(static_cast<void*>(&m_application), 0, sizeof m_application);
     Application::setInstance(&m_application);
     m_started = m_application.init(objectHeapSize(), bufferHeapSize());
@@ -72,6 +72,8 @@ void RuntimeTest::TearDown() {
     runtimeHooks().getResourceAsStream = nullptr;
     currentResources = nullptr;
 }
+
+void RuntimeTest::installResourceHook() { runtimeHooks().getResourceAsStream = openTestResource; }
 
 void RuntimeTest::prepareResources(std::map<std::string, Bytes>& resources) {
     resources["constants.bin"] = buildConstantsPool(defaultTestConstants());

@@ -30,6 +30,9 @@ protected:
     // The resources Class::getResourceAsStream serves, by name without the leading "/" and in
     // lower case; "constants.bin" holds defaultTestConstants() unless a test changes it before SetUp.
     virtual void prepareResources(std::map<std::string, Bytes>& resources);
+    // Installs what resolves resource names at start-up; the default serves m_resources. A fixture
+    // that opens the real resource archive installs the device layer's instead.
+    virtual void installResourceHook();
 
     std::string takeDebugOutput();
     bool debugOutputContains(const std::string& text) const { return capturedDebugOutput().find(text) != std::string::npos; }
