@@ -1,0 +1,24 @@
+// An arbitrary "data.bar": its index is read, and every entry it names is read whole.
+#include <cstddef>
+#include <cstdint>
+
+#include "device/device_statics.h"
+#include "device/resource_archive.h"
+#include "fuzz/fuzz_host.h"
+#include "runtime/arrays.h"
+#include "runtime/string.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    writeProgramFile("data.bar", data, size);
+    withRuntime([] {
+        Class::loadResourceIndex();
+        ObjectArray* names = deviceStatics().references.Class_entryNames;
+        for (int32_t i = 0; names != nullptr && i < names->length && i < 64; ++i) {
+            auto* name = static_cast<String*>((*names)[i]);
+            if (name != nullptr) {
+                readWholeStream(Class::openArchiveEntry(name));
+            }
+        }
+    });
+    return 0;
+}
