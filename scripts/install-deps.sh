@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl1.2-dev libpng-dev zlib1g-dev libvorbisidec-dev libvorbis-dev
+  libsdl1.2-dev libx11-dev libpng-dev zlib1g-dev libvorbisidec-dev libvorbis-dev libogg-dev
 )
 
 missing=()
