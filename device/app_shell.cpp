@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/desktop_view.h"
+#include "platform/wave_out.h"
 #include "device/device_statics.h"
 #include "device/lcdui.h"
 #include "device/midlet.h"
@@ -52,6 +53,8 @@ AppShell::AppShell(const ShellServices& services, DesktopLayout layout)
 
 AppShell::~AppShell() {
     releaseSurfaces();
+    // The mixer plays through SDL's audio: it stops before SDL does.
+    shutdownSoundOutput();
     SDL_Quit();
     RuntimeHooks& hooks = runtimeHooks();
     hooks.stackBase = m_previousHooks.stackBase;

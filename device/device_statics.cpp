@@ -1,5 +1,7 @@
 #include "device/device_statics.h"
 
+#include "device/files.h"
+#include "device/midlet.h"
 #include "device/resource_archive.h"
 #include "runtime/application.h"
 
@@ -17,4 +19,8 @@ void registerDeviceClasses() {
     registerStaticsRecord({&statics, sizeof statics, reinterpret_cast<Object**>(&statics.references),
                            static_cast<int32_t>(sizeof statics.references / sizeof(Object*))});
     runtimeHooks().getResourceAsStream = openResource;
+    registerInstanceFactory(ClassId::javax_microedition_io_File, makeInstance<javax_microedition_io_File>);
+    registerInstanceFactory(ClassId::javax_microedition_io_ResourceInputStream,
+                            makeInstance<javax_microedition_io_ResourceInputStream>);
+    registerInstanceFactory(ClassId::javax_microedition_lcdui_Display, makeInstance<javax_microedition_lcdui_Display>);
 }

@@ -117,6 +117,8 @@ void javax_microedition_lcdui_Canvas::serviceRepaints(javax_microedition_lcdui_C
 
 const ObjectVirtualTable& javax_microedition_lcdui_Display::virtualTable = Object::virtualTable;
 
+int32_t javax_microedition_lcdui_Display::numColors(javax_microedition_lcdui_Display*) { return 65536; }
+
 javax_microedition_lcdui_Display* javax_microedition_lcdui_Display::getDisplay(javax_microedition_midlet_MIDlet*) {
     return newObject<javax_microedition_lcdui_Display>();
 }

@@ -95,6 +95,7 @@ struct javax_microedition_lcdui_Display : Object {
 
     // A new Display on every call; all act on the one Application.
     static javax_microedition_lcdui_Display* getDisplay(javax_microedition_midlet_MIDlet* midlet);
+    static int32_t numColors(javax_microedition_lcdui_Display* self);
     // Only records the displayable: nothing is notified or painted.
     static void setCurrent(javax_microedition_lcdui_Display* self, javax_microedition_lcdui_Displayable* displayable);
 };

@@ -1,14 +1,8 @@
 #include "platform/wave_out_volume.h"
 
-#include <atomic>
+#include "platform/wave_out.h"
 
-namespace {
-// The mixer reads it on the audio thread.
-std::atomic<uint32_t> level{0xFFFFFFFFu};
-}  // namespace
+// Device 0's volume is the mixer's master volume, which scales every stream it plays.
+uint32_t ProgramWaveOutVolume::volume() { return waveOutMasterVolume(); }
 
-uint32_t ProgramWaveOutVolume::volume() { return level.load(); }
-
-void ProgramWaveOutVolume::setVolume(uint32_t volume) { level.store(volume); }
-
-uint32_t programWaveOutVolume() { return level.load(); }
+void ProgramWaveOutVolume::setVolume(uint32_t volume) { waveOutSetMasterVolume(volume); }

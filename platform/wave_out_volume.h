@@ -12,16 +12,13 @@ public:
     virtual void setVolume(uint32_t volume) = 0;
 };
 
-// Linux: the program's own output level, which its sound mixer applies; the desktop's mixer is
-// left alone. It starts full.
+// Linux: the master volume of the program's own sound mixer; the desktop's mixer is left alone. It
+// starts full.
 class ProgramWaveOutVolume final : public WaveOutVolume {
 public:
     uint32_t volume() override;
     void setVolume(uint32_t volume) override;
 };
-
-// The level ProgramWaveOutVolume keeps, for the mixer.
-uint32_t programWaveOutVolume();
 
 class FakeWaveOutVolume final : public WaveOutVolume {
 public:

@@ -10,6 +10,7 @@
 #include "platform/phone_application.h"
 #include "platform/single_instance.h"
 #include "platform/system_status.h"
+#include "platform/wave_out.h"
 #include "platform/wave_out_volume.h"
 #include "platform/window_keys.h"
 #include "platform/window_system.h"
@@ -124,7 +125,8 @@ TEST(DesktopServices, PhoneApplicationAndVolume) {
     EXPECT_EQ(volume.volume(), 0xFFFFFFFFu);
     volume.setVolume(0x1234ABCD);
     EXPECT_EQ(volume.volume(), 0x1234ABCDu);
-    EXPECT_EQ(programWaveOutVolume(), 0x1234ABCDu);
+    EXPECT_EQ(waveOutMasterVolume(), 0x1234ABCDu);
+    volume.setVolume(0xFFFFFFFF);
 }
 
 TEST(OutputRedirection, BothStreamsGoToTheFileWhichGoesWhenEmpty) {

@@ -76,7 +76,10 @@ protected:
         entries.push_back({"empty.dat", {}});
         entries.push_back({"Twice.txt", bytesOfText("first")});
         entries.push_back({"twice.txt", bytesOfText("second")});
-        entries.push_back({"app.jad", bytesOfText("Name: Game\r\nVersion: 1.0\r\n\r\nURL: http://example.test:80/x\nno colon here\nName: Again\nLast:line")});
+        Bytes descriptor = buildAppDescriptor({{"Name", "Game"}, {"Version", "1.0"}});
+        ByteWriter more;
+        more.bytes(descriptor).text("\r\nURL: http://example.test:80/x\nno colon here\nName: Again\nLast:line");
+        entries.push_back({"app.jad", more.data()});
     }
 };
 

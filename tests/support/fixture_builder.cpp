@@ -97,6 +97,14 @@ std::vector<std::string> defaultTestConstants() {
     return constants;
 }
 
+Bytes buildAppDescriptor(const std::vector<std::pair<std::string, std::string>>& properties) {
+    ByteWriter writer;
+    for (const auto& [key, value] : properties) {
+        writer.text(key + ": " + value + "\r\n");
+    }
+    return writer.data();
+}
+
 Bytes buildArchive(const std::vector<ArchiveEntry>& entries) {
     std::size_t indexSize = 2;
     for (const ArchiveEntry& entry : entries) {

@@ -46,6 +46,9 @@ struct ArchiveEntry {
 };
 Bytes buildArchive(const std::vector<ArchiveEntry>& entries);
 
+// "app.jad": one "key: value" line per property, each ended by CR LF.
+Bytes buildAppDescriptor(const std::vector<std::pair<std::string, std::string>>& properties);
+
 // A canonical 44-byte PCM WAV header ("RIFF", "WAVE", "fmt ", "data") followed by the samples. The
 // sample byte count at offset 40 is declaredSampleBytes when one is given, else the real count.
 Bytes buildWav(uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample, const Bytes& samples);
