@@ -7,6 +7,8 @@
 struct ObjectArray;
 struct IntArray;
 struct javax_microedition_io_File;
+struct javax_microedition_lcdui_Font;
+struct java_util_Hashtable;
 struct javax_microedition_midlet_MIDlet;
 
 // References only: every word is a root of the collector. Add a device class's reference statics
@@ -17,6 +19,8 @@ struct DeviceReferenceStatics {
     IntArray* Class_entryOffsets;
     IntArray* Class_entrySizes;
     javax_microedition_midlet_MIDlet* javax_microedition_midlet_MIDlet_instance;
+    javax_microedition_lcdui_Font* javax_microedition_lcdui_Font_defaultFont;
+    java_util_Hashtable* javax_microedition_lcdui_Font_fontCache;
 };
 
 struct DeviceStatics {
