@@ -21,6 +21,8 @@ struct DeviceReferenceStatics {
     javax_microedition_midlet_MIDlet* javax_microedition_midlet_MIDlet_instance;
     javax_microedition_lcdui_Font* javax_microedition_lcdui_Font_defaultFont;
     java_util_Hashtable* javax_microedition_lcdui_Font_fontCache;
+    // Every record store opened so far, by index path: a second open shares the first one's object.
+    java_util_Hashtable* javax_microedition_rms_RecordStore_openStores;
 };
 
 struct DeviceStatics {
