@@ -39,6 +39,7 @@ struct javax_microedition_midlet_MIDlet : Object {
     static String* getAppProperty(javax_microedition_midlet_MIDlet* self, String* key);
     // Ends the shell's main loop once the running frame loop returns.
     static void notifyDestroyed(javax_microedition_midlet_MIDlet* self);
+    static bool platformRequest(javax_microedition_midlet_MIDlet* self, String* url);
 
     static const VirtualTable& tableOf(Object* midlet) { return *static_cast<const VirtualTable*>(midlet->m_vtable); }
 };
