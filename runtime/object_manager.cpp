@@ -7,7 +7,7 @@
 // 1. the reference statics of the StaticClass (each entry is the address of a static field);
 // 2. the ObjectArray of string constants;
 // 3. the first five fields of the Application (MIDlet, current displayable, screen image, screen
-//    graphics, shared string buffer);
+//    graphics, shared string buffer), and the pending exception;
 // 4. the native stack, scanned conservatively from the scanning routine's frame up to the stack base
 //    that the host registers (callee-saved registers are spilled into the frame first). Any word that
 //    points into a registered heap-0 object, at its start or inside it, keeps that object alive. The
@@ -30,6 +30,7 @@
 #include "runtime/application.h"
 #include "runtime/arrays.h"
 #include "runtime/debug.h"
+#include "runtime/java_lang.h"
 #include "runtime/string.h"
 #include "runtime/translated.h"
 #include "runtime/virtual_memory_manager.h"
@@ -242,6 +243,9 @@ void ObjectManager::markRoots(int32_t flags) {
     mark(m_application->m_screenImage);
     mark(m_application->m_screenGraphics);
     mark(m_application->m_stringBuffer);
+    // A thrown exception waits in the Application until a handler takes it; allocations can run
+    // in between, so it must not be collected meanwhile.
+    mark(m_application->m_pendingException);
     markStackCandidates();
     if ((flags & kGcKeepNewest) != 0 && m_count > 0) {
         mark(m_objects[m_count - 1]);

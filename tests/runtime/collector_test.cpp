@@ -163,6 +163,15 @@ TEST_F(CollectorTest, RootsKeepWhatTheyReach) {
     EXPECT_EQ(addedObjects(), 0);
 }
 
+TEST_F(CollectorTest, APendingExceptionSurvivesUntilAHandlerTakesIt) {
+    runDeep([] { throwNewException(ClassId::java_io_IOException, String::fromCString("kept while pending")); });
+    collect(0);
+    ASSERT_NE(m_application.m_pendingException, nullptr);
+    EXPECT_EQ(m_application.m_pendingException->m_classId, ClassId::java_io_IOException);
+    EXPECT_EQ(toUtf8(m_application.m_pendingException->message), "kept while pending");
+    m_application.m_pendingException = nullptr;
+}
+
 TEST_F(CollectorTest, AChainDeeperThanTheMarkStackSurvives) {
     constexpr int kLength = 3000;
     Node* head = newObject<Node>();
