@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device/program.h"
+#include "game/game.h"
 #include "platform/message_box.h"
 #include "platform/output_redirection.h"
 #include "platform/phone_application.h"
@@ -58,5 +59,6 @@ int main(int, char**) {
     services.layout = settingIsOn("TIDEWATCH_PORTRAIT") ? DesktopLayout::Portrait : DesktopLayout::Turned;
     services.objectHeapSize = kObjectHeapSize;
     services.bufferHeapSize = kBufferHeapSize;
+    registerGameClasses();
     return runProgram(services);
 }

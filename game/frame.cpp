@@ -1,0 +1,137 @@
+// The Game canvas and its frame loop: the shell's main loop enters Game::run once, and each repaint
+// runs Game::paint, one frame: time, input latch, the top state's update and paint into the
+// 800 x 480 back buffer, and the back buffer drawn turned onto the portrait screen.
+#include "device/lcdui.h"
+#include "game/game.h"
+#include "runtime/application.h"
+#include "runtime/java_io.h"
+#include "runtime/java_lang.h"
+
+const javax_microedition_lcdui_Canvas::VirtualTable Game::virtualTable = {
+    {
+        {Object::destroy, Object::equals, Object::clone, Object::toString, Object::hashCode, Game::queryInterface},
+        javax_microedition_lcdui_Displayable::getWidth,
+        javax_microedition_lcdui_Displayable::getHeight,
+    },
+    javax_microedition_lcdui_Canvas::emptyHook,
+    Game::keyPressed,
+    Game::keyReleased,
+    Game::pointerPressed,
+    Game::pointerReleased,
+    Game::pointerDragged,
+    Game::showNotify,
+    Game::hideNotify,
+    Game::paint,
+};
+
+const RunnableInterfaceTable Game::runnableTable = {Game::run};
+
+void Game::registerFields(Game* self) {
+    Object** const fields[] = {reinterpret_cast<Object**>(&self->backBuffer)};
+    registerReferenceFields(self, fields, 1);
+}
+
+const void** Game::queryInterface(Object* self, int32_t classId) {
+    return classId == ClassId::java_lang_Runnable ? &static_cast<Game*>(self)->m_runnableInterface : nullptr;
+}
+
+void Game::trace(int32_t constant) {
+    java_io_PrintStream* out = getStaticClass()->m_references.java_lang_System_out;
+    if (out != nullptr) {
+        java_io_PrintStream::println(out, StaticClass::getStringConstant(constant));
+    }
+}
+
+void Game::run(const void** runnable) {
+    auto* self = objectFromInterface<Game>(runnable);
+    GameStatics& s = statics;
+    s.frameStartTime = java_lang_System::currentTimeMillis();
+    while (s.references.gameThread != nullptr) {
+        java_lang_Thread::yield();
+        if (s.paused != 0) {
+            java_lang_Thread::sleep(kPausedSleepMilliseconds);
+            continue;
+        }
+        if (s.frameCapEnabled != 0) {
+            // A clock that went back draws at once.
+            const int64_t elapsed = java_lang_System::currentTimeMillis() - s.frameStartTime;
+            if (elapsed >= 0 && elapsed < kFrameCapMilliseconds) {
+                continue;
+            }
+        }
+        javax_microedition_lcdui_Canvas::repaint(self);
+        javax_microedition_lcdui_Canvas::serviceRepaints(self);
+    }
+    javax_microedition_midlet_MIDlet* midlet = s.references.midlet;
+    javax_microedition_midlet_MIDlet::tableOf(midlet).destroyApp(midlet, true);
+}
+
+void Game::paint(javax_microedition_lcdui_Canvas* canvas, javax_microedition_lcdui_Graphics* g) {
+    auto* self = static_cast<Game*>(canvas);
+    GameStatics& s = statics;
+    if (s.paused != 0) {
+        return;
+    }
+
+    const int64_t now = java_lang_System::currentTimeMillis();
+    s.frameDelta = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(s.frameStartTime));
+    s.frameStartTime = now;
+
+    // The synthetic key hold presses its key again each frame until its frames run out.
+    if (s.keyHoldFrames > 0) {
+        keyPressed(self, s.keyHoldCode);
+        s.keyHoldFrames -= 1;
+    } else {
+        keyReleased(self, s.keyHoldCode);
+        s.keyHoldCode = -1;
+        s.keyHoldFrames = 0;
+    }
+
+    s.keysPressed = s.pendingPressed;
+    s.keysReleased = s.pendingReleased;
+    s.keysHeld = s.pendingHeld;
+    s.pendingPressed = 0;
+    s.pendingReleased = 0;
+
+    detectKeySequences();
+    updateDebugOverlay();
+
+    if (self->backBuffer != nullptr) {
+        javax_microedition_lcdui_Graphics* graphics = javax_microedition_lcdui_Image::getGraphics(self->backBuffer);
+        s.references.currentGraphics = graphics;
+    }
+
+    sendStateMessage(s.stateLevel, MSG_UPDATE);
+    sendStateMessage(s.stateLevel, MSG_PAINT);
+
+    javax_microedition_lcdui_Graphics::drawRegion(g, self->backBuffer, 0, 0, kGameWidth, kGameHeight,
+                                                  javax_microedition_lcdui_Graphics::TRANS_ROT90, 0, 0, 0);
+
+    drawDebugLines();
+
+    // At most one tick per frame; the rest carries over.
+    s.tickAccumulator += s.frameDelta;
+    if (s.tickAccumulator > kTickMilliseconds) {
+        s.tickAccumulator -= kTickMilliseconds;
+        s.gameTick += 1;
+    } else if (s.tickAccumulator < 0) {
+        s.tickAccumulator = 0;
+    }
+}
+
+void Game::showNotify(javax_microedition_lcdui_Canvas*) {
+    clearInput();
+    resetPointer();
+    javax_microedition_midlet_MIDlet* midlet = statics.references.midlet;
+    if (midlet != nullptr) {
+        javax_microedition_midlet_MIDlet::tableOf(midlet).startApp(midlet);
+    }
+}
+
+void Game::hideNotify(javax_microedition_lcdui_Canvas*) {
+    clearInput();
+    javax_microedition_midlet_MIDlet* midlet = statics.references.midlet;
+    if (midlet != nullptr) {
+        javax_microedition_midlet_MIDlet::tableOf(midlet).pauseApp(midlet);
+    }
+}
