@@ -1,0 +1,293 @@
+// Game data: the index, held and streamed entries, pack names, text packs with the long-length
+// escape, the typed readers and table loaders, and truncated or missing data giving null.
+#include <string>
+
+#include "runtime/string.h"
+#include "tests/game/game_test_support.h"
+
+namespace {
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+std::string textOf(ByteArray* array) {
+    std::string text;
+    for (int32_t i = 0; array != nullptr && i < array->length; ++i) {
+        text += static_cast<char>((*array)[i]);
+    }
+    return text;
+}
+
+class DataTest : public GameTest {
+protected:
+    // Serves these packs and their index, and reads the index.
+    void serve(const std::vector<std::vector<Bytes>>& packs) {
+        for (const ArchiveEntry& entry : buildGameData(packs)) {
+            m_resources[entry.name] = entry.bytes;
+        }
+        publishResources();
+        Game::loadDataIndex();
+    }
+    GameReferenceStatics& r = Game::statics.references;
+};
+
+TEST_F(DataTest, AnIndexWordNamesPackAndPosition) {
+    m_resources[kGameDataIndexName] = buildDataIndex(6, {0x85000010u, dataIndexWord(1, 2)});
+    publishResources();
+    Game::loadDataIndex();
+    ASSERT_NE(r.entryPack, nullptr);
+    EXPECT_EQ(r.dataPacks->length, 6);
+    EXPECT_EQ((*r.entryPack)[0], 5);  // bit 31 is not part of the pack number
+    EXPECT_EQ((*r.entryIndex)[0], 16);
+    EXPECT_EQ((*r.entryPack)[1], 1);
+    EXPECT_EQ((*r.entryIndex)[1], 2);
+}
+
+TEST_F(DataTest, PackNamesHaveThreeDigits) {
+    const struct {
+        int32_t pack;
+        const char* name;
+    } names[] = {{0, "pack000.dat"}, {7, "pack007.dat"}, {12, "pack012.dat"}, {123, "pack123.dat"}};
+    for (const auto& n : names) {
+        EXPECT_EQ(toUtf8(Game::dataPackName(n.pack)), n.name);
+        EXPECT_EQ(gameDataPackName(n.pack), n.name);
+    }
+}
+
+TEST_F(DataTest, AHeldPackAnswersWithItsOwnArrays) {
+    serve({{bytesOf("one"), bytesOf("two"), bytesOf("three")}});
+    Game::loadDataPack(0);
+    auto* held = static_cast<ObjectArray*>((*r.dataPacks)[0]);
+    ASSERT_NE(held, nullptr);
+    ByteArray* entry = Game::getDataEntry(1);
+    EXPECT_EQ(entry, (*held)[1]);
+    EXPECT_EQ(Game::getDataEntry(1), entry);
+    (*entry)[0] = 'T';
+    EXPECT_EQ(textOf(Game::getDataEntry(1)), "Two");
+    Game::freeDataPack(0);
+    EXPECT_EQ((*r.dataPacks)[0], nullptr);
+    EXPECT_EQ(textOf(Game::getDataEntry(1)), "two");
+}
+
+TEST_F(DataTest, AnEntryIsStreamedFromTheMiddleOfItsPack) {
+    serve({{bytesOf("abc"), bytesOf("defgh"), bytesOf("ij")}, {bytesOf("k"), bytesOf("lmnop")}});
+    ByteArray* first = Game::getDataEntry(1);
+    EXPECT_EQ(textOf(first), "defgh");
+    EXPECT_NE(Game::getDataEntry(1), first);  // read again every time
+    EXPECT_EQ(textOf(Game::getDataEntry(2)), "ij");
+    EXPECT_EQ(textOf(Game::getDataEntry(4)), "lmnop");
+    EXPECT_EQ((*r.dataPacks)[0], nullptr);
+}
+
+TEST_F(DataTest, TruncatedOrCorruptPacksGiveNull) {
+    serve({{bytesOf("abcd"), bytesOf("0123456789")}});
+    const std::string packName = gameDataPackName(0);
+    const Bytes whole = m_resources[packName];
+    struct Case {
+        const char* name;
+        Bytes pack;
+        bool firstEntry;  // the entry before the damage is still read
+    };
+    Bytes negativeLength = whole;
+    negativeLength[12] = 0xFF;  // the second entry's length
+    const Case cases[] = {
+        {"cut inside the last entry", Bytes(whole.begin(), whole.end() - 3), true},
+        {"cut inside a length", Bytes(whole.begin(), whole.begin() + 14), true},
+        {"cut inside the count", Bytes(whole.begin(), whole.begin() + 2), false},
+        {"a negative length", negativeLength, true},
+        {"empty", Bytes{}, false},
+    };
+    for (const Case& c : cases) {
+        m_resources[packName] = c.pack;
+        publishResources();
+        EXPECT_EQ(Game::getDataEntry(1), nullptr) << c.name;
+        EXPECT_EQ(Game::getDataEntry(0) != nullptr, c.firstEntry) << c.name;
+        Game::loadDataPack(0);
+        EXPECT_EQ((*r.dataPacks)[0], nullptr) << c.name;
+    }
+}
+
+TEST_F(DataTest, MissingDataAnswersNull) {
+    // No index at all.
+    m_resources.erase(kGameDataIndexName);
+    publishResources();
+    Game::loadDataIndex();
+    EXPECT_EQ(r.entryPack, nullptr);
+    EXPECT_EQ(Game::getDataEntry(0), nullptr);
+    Game::loadDataPack(0);
+    EXPECT_EQ(Game::getText(0), nullptr);
+    EXPECT_EQ(Game::countRecords(0), 0);
+
+    serve({{bytesOf("x")}});
+    EXPECT_EQ(Game::getDataEntry(-1), nullptr);
+    EXPECT_EQ(Game::getDataEntry(1), nullptr);
+    EXPECT_EQ(Game::openDataEntry(7), nullptr);
+    // An index whose count promises more words than it has is not taken.
+    m_resources[kGameDataIndexName] = Bytes{1, 0, 0, 0, 9, 0, 0, 0, 0};
+    publishResources();
+    r.entryPack = nullptr;
+    Game::loadDataIndex();
+    EXPECT_EQ(r.entryPack, nullptr);
+}
+
+TEST_F(DataTest, TextPacks) {
+    const std::string longText(300, 'w');
+    const Bytes pack = buildTextPack({"alpha", longText});
+    // The escape: 255, then the 2-byte length 0x012C.
+    ASSERT_EQ(pack[7], 255);
+    EXPECT_EQ(pack[8], 0x01);
+    EXPECT_EQ(pack[9], 0x2C);
+    serve({{pack, buildTextPack({})}, {buildTextPack({"beta"})}});
+    Game::countDataEntries();
+    ASSERT_NE(r.textPacks, nullptr);
+    EXPECT_EQ(r.textPacks->length, 3);
+    EXPECT_EQ(Game::getText(0x0000), nullptr);  // not loaded yet
+    ASSERT_NE(Game::loadTextPack(0), nullptr);
+    EXPECT_EQ(textOf(Game::getText(0x0000)), "alpha");
+    EXPECT_EQ(textOf(Game::getText(0x0001)), longText);
+    EXPECT_EQ(Game::getText(0x0002), nullptr);
+    EXPECT_EQ(Game::getText(-1), nullptr);
+
+    ObjectArray* empty = Game::loadTextPack(1);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->length, 0);
+    m_resources.erase(gameDataPackName(0));
+    publishResources();
+    EXPECT_EQ(Game::loadTextPack(1), empty);  // cached: the pack is not read again
+
+    Game::unloadTextPack(0);
+    EXPECT_EQ(Game::getText(0x0000), nullptr);
+}
+
+TEST_F(DataTest, ReloadingTheTextPacksOfAPack) {
+    serve({{buildTextPack({"a"})}, {buildTextPack({"b"}), buildTextPack({"c", "d"})}});
+    Game::countDataEntries();
+    Game::reloadTextPacks(1, -1);
+    EXPECT_EQ(Game::getText(0x0000), nullptr);
+    EXPECT_EQ(textOf(Game::getText(0x0100)), "b");
+    EXPECT_EQ(textOf(Game::getText(0x0201)), "d");
+    EXPECT_EQ((*r.dataPacks)[1], nullptr);
+    Game::reloadTextPacks(0, 0);
+    EXPECT_EQ(textOf(Game::getText(0x0000)), "a");
+}
+
+TEST_F(DataTest, CountingRecordsStopsAtANegativeLength) {
+    serve({{Bytes{2, 1, 0, 2, 0, 0, 1, 7, 7}, Bytes{2, 1, 0, 2, 0, 0, 0xFF, 9, 9}, Bytes{}}});
+    EXPECT_EQ(Game::countRecords(0), 3);
+    EXPECT_EQ(Game::countRecords(1), 2);
+    EXPECT_EQ(Game::countRecords(2), 0);
+}
+
+TEST_F(DataTest, TypedReaders) {
+    ByteWriter writer;
+    writeShortArray(writer, {1, -2, 3, -4, 5, -6}, 3);
+    writeShortArrays(writer, {{7}, {8, 9}}, 1);
+    writer.u32be(5).u16be(1);  // promises five records, holds one short
+    serve({{writer.data()}});
+    java_io_DataInputStream* stream = Game::openDataEntry(0);
+    ShortArray* shorts = Game::readShortArray(stream, 3);
+    ASSERT_NE(shorts, nullptr);
+    ASSERT_EQ(shorts->length, 6);
+    EXPECT_EQ((*shorts)[3], -4);
+    ObjectArray* lists = Game::readShortArrays(stream, 1);
+    ASSERT_NE(lists, nullptr);
+    ASSERT_EQ(lists->length, 2);
+    EXPECT_EQ((*static_cast<ShortArray*>((*lists)[1]))[1], 9);
+    EXPECT_EQ(Game::readShortArray(stream, 1), nullptr);
+    EXPECT_EQ(Game::readShortArray(stream, 1), nullptr);  // at the end
+
+    ShortArray* target = newShortArray(4);
+    ByteWriter two;
+    two.u16be(0x1234).u16be(0xFFFF);
+    serve({{two.data()}});
+    Game::readShorts(target, 1, Game::openDataEntry(0), 3);
+    EXPECT_EQ((*target)[0], 0);
+    EXPECT_EQ((*target)[1], 0x1234);
+    EXPECT_EQ((*target)[2], -1);
+    EXPECT_EQ((*target)[3], 0);  // the data ended: the rest stays
+}
+
+TEST_F(DataTest, TheTableLoadersFillTheirStatics) {
+    GuiTables gui;
+    gui.softkeyPairs = {{3, 4, 0}, {-1, -1, 0}};
+    gui.layers = {{0, 0x1203, 0, 10, 20, 30, 40, -1, 2, 0, 0, 0, 0, 5, 5, 0}};
+    gui.menuTemplates = std::vector<int16_t>(28, 1);
+    gui.listSources = {{4, 0x1100, 6, 0}};
+    gui.softkeyTable = {0x1101, 7, 0, -1, 8, 1};
+    ByteWriter caseTables;
+    writeShortArrays(caseTables, {{1, 2, 3, 4}}, 2);
+    writeShortArray(caseTables, std::vector<int16_t>(24, 6), 12);
+    writeShortArrays(caseTables, {{1}}, 1);
+    writeShortArrays(caseTables, {{4, 5}, {6}}, 1);
+    ByteWriter objects;
+    writeShortArray(objects, {1, 2, 3, 4, 5, 6}, 6);
+    ByteWriter topics;
+    writeShortArrays(topics, {{-1, 0, 1, 2}, {}}, 4);
+    ByteWriter tips;
+    writeShortArrays(tips, {{0x0500, 0x0501, 3, 0x0502}}, 1);
+    std::vector<Bytes> before(53);
+    serve({before, {buildGuiTables(gui), Bytes{}, caseTables.data(), objects.data(), topics.data(), tips.data()}});
+    Game::statics.examineItemCount = 3;
+
+    Game::loadGuiTables();
+    Game::loadCaseTables();
+    Game::loadObjectRecords();
+    Game::loadTopicLists();
+    Game::loadTipTable();
+    struct Value {
+        const char* name;
+        int64_t actual;
+        int64_t expected;
+    };
+    auto element = [](ObjectArray* arrays, int32_t i, int32_t j) -> int64_t {
+        return (*static_cast<ShortArray*>((*arrays)[i]))[j];
+    };
+    const Value values[] = {
+        {"softkeyPairs", r.softkeyPairs->length, 2},
+        {"softkeyPairs[0][1]", element(r.softkeyPairs, 0, 1), 4},
+        {"guiLayers[0] shorts", static_cast<ShortArray*>((*r.guiLayers)[0])->length, 16},
+        {"element 1's x", element(r.guiLayers, 0, 11), 0},
+        {"element 0's param", element(r.guiLayers, 0, 1), 0x1203},
+        {"menuTemplates", r.menuTemplates->length, 28},
+        {"listSources[0][1]", element(r.listSources, 0, 1), 0x1100},
+        {"softkeyTable[4]", (*r.softkeyTable)[4], 8},
+        {"questionBlink", r.questionBlink->length, 3},
+        {"flagTables[0][3]", element(r.flagTables, 0, 3), 4},
+        {"caseObjects", r.caseObjects->length, 24},
+        {"objectLists", r.objectLists->length, 2},
+        {"objectLists[0][1]", element(r.objectLists, 0, 1), 5},
+        {"objectRecords[5]", (*r.objectRecords)[5], 6},
+        {"topicLists[0][0]", element(r.topicLists, 0, 0), -1},
+        {"topicLists[1]", static_cast<ShortArray*>((*r.topicLists)[1])->length, 0},
+        {"loadingTips[0][3]", element(r.loadingTips, 0, 3), 0x0502},
+        {"the list counter the loaders reset", Game::statics.examineItemCount, 0},
+    };
+    for (const Value& value : values) {
+        EXPECT_EQ(value.actual, value.expected) << value.name;
+    }
+}
+
+TEST_F(DataTest, ByteArrayNumbers) {
+    ByteArray* data = newByteArray(6);
+    EXPECT_EQ(Game::writeIntBE(data, 0, 0x01020304), 4);
+    EXPECT_EQ(Game::writeShortLE(data, 4, 0xBEEF), 6);
+    const struct {
+        const char* name;
+        int32_t actual;
+        int32_t expected;
+    } values[] = {
+        {"unsigned byte", Game::readUnsignedByte(data, 5), 0xBE},
+        {"unsigned byte, second form", Game::readUnsignedByteAt(data, 0), 1},
+        {"unsigned short BE", Game::readUnsignedShortBE(data, 1), 0x0203},
+        {"unsigned short LE", Game::readUnsignedShortLE(data, 4), 0xBEEF},
+        {"int BE", Game::readIntBE(data, 0), 0x01020304},
+        {"int LE", Game::readIntLE(data, 0), 0x04030201},
+        {"outside", Game::readIntBE(data, 3), 0},
+        {"write short BE", Game::writeShortBE(data, 0, 0x0A0B), 2},
+        {"after it", Game::readUnsignedShortBE(data, 0), 0x0A0B},
+    };
+    for (const auto& value : values) {
+        EXPECT_EQ(value.actual, value.expected) << value.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The game on the runtime test host: the game's classes registered, heaps large enough for the
+// 800 x 480 back buffer, the game's string constants and data served as resources, and a
+// 480 x 800 screen image with its Graphics for the frames to land on.
+#pragma once
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "device/lcdui.h"
+#include "device/midlet.h"
+#include "game/game.h"
+#include "tests/support/runtime_host.h"
+
+// One dispatched state message: (state id, level, message).
+using StateCall = std::tuple<int32_t, int32_t, int32_t>;
+
+class GameTest : public RuntimeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    int32_t objectHeapSize() const override { return 1024 * 1024; }
+    int32_t bufferHeapSize() const override { return 3 * 1024 * 1024; }
+
+    // The resources live in a "data.bar" in a program folder of the test's own, read through the
+    // device layer's archive as in the program.
+    void prepareResources(std::map<std::string, Bytes>& resources) override;
+    void installResourceHook() override;
+    // Writes m_resources as the archive again and reads its index.
+    void publishResources();
+    // The game data a test serves: the packs of consecutive entries (index and packs are built).
+    virtual std::vector<std::vector<Bytes>> gameData() const { return {{Bytes{}}}; }
+
+    // Starts the MIDlet as the device layer does, which creates the Game.
+    void startGame();
+    Game* game() const { return Game::statics.references.instance; }
+    javax_microedition_midlet_MIDlet* midlet() const { return Game::statics.references.midlet; }
+    // One frame as the device layer paints it (the collector runs every second frame).
+    void paintFrame() { ApplicationMidlet::paint(); }
+    uint16_t screenPixel(int32_t x, int32_t y) const;
+    uint16_t& backBufferPixel(int32_t x, int32_t y) const;
+
+    // The state messages dispatched since the last take.
+    std::vector<StateCall> takeStateCalls();
+
+    GameStatics& statics = Game::statics;
+
+private:
+    void writeArchive() const;
+    std::string m_folder;
+};

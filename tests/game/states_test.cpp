@@ -1,0 +1,235 @@
+// The state stack: message sequences of pushes, pops and frames, the dispatcher's common work, the
+// bounds of the stack and of the parameter buffer, and the parameters a pushed state reads.
+#include <functional>
+
+#include "tests/game/game_test_support.h"
+
+namespace {
+
+StateCall call(int32_t id, int32_t level, int32_t message) { return {id, level, message}; }
+
+class StatesTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        takeStateCalls();
+    }
+
+public:
+    using GameTest::takeStateCalls;
+    void frame() {
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    }
+};
+
+TEST_F(StatesTest, MessageSequences) {
+    struct Case {
+        const char* name;
+        std::function<void(StatesTest&)> steps;
+        std::vector<StateCall> calls;
+    };
+    // The stack starts as state 4 at level 0, entered and not yet updated.
+    const std::vector<Case> cases = {
+        {"a paint before the first update is dropped", [](StatesTest&) { Game::sendStateMessage(0, MSG_PAINT); }, {}},
+        {"the first frame activates",
+         [](StatesTest& t) { t.frame(); },
+         {call(4, 0, MSG_ACTIVATE), call(4, 0, MSG_UPDATE), call(4, 0, MSG_PAINT)}},
+        {"a push over a state never updated does not deactivate it",
+         [](StatesTest&) {
+             Game::pushState(2);
+             Game::pushState(3);
+         },
+         {call(2, 1, MSG_ENTER), call(3, 2, MSG_ENTER)}},
+        {"a push over an activated state deactivates it",
+         [](StatesTest& t) {
+             Game::pushState(2);
+             t.frame();
+             Game::pushState(3);
+             t.frame();
+         },
+         {call(2, 1, MSG_ENTER), call(2, 1, MSG_ACTIVATE), call(2, 1, MSG_UPDATE), call(2, 1, MSG_PAINT),
+          call(2, 1, MSG_DEACTIVATE), call(3, 2, MSG_ENTER), call(3, 2, MSG_ACTIVATE), call(3, 2, MSG_UPDATE),
+          call(3, 2, MSG_PAINT)}},
+        {"a pop; the state below hears nothing until the next frame",
+         [](StatesTest& t) {
+             Game::pushState(2);
+             t.frame();
+             Game::pushState(3);
+             t.frame();
+             t.takeStateCalls();
+             Game::popState();
+             t.frame();
+         },
+         {call(3, 2, MSG_DEACTIVATE), call(3, 2, MSG_EXIT), call(2, 1, MSG_ACTIVATE), call(2, 1, MSG_UPDATE),
+          call(2, 1, MSG_PAINT)}},
+        {"popping until a state that is not there stops at level 0",
+         [](StatesTest& t) {
+             Game::pushState(2);
+             Game::pushState(3);
+             t.takeStateCalls();
+             Game::popStatesUntil(9);
+         },
+         {call(3, 2, MSG_EXIT), call(2, 1, MSG_EXIT)}},
+        {"switching replaces the top", [](StatesTest&) { Game::switchState(5); },
+         {call(4, 0, MSG_EXIT), call(5, 0, MSG_ENTER)}},
+        {"switching with clearAll empties the stack first",
+         [](StatesTest& t) {
+             Game::pushState(2);
+             t.takeStateCalls();
+             Game::switchState(8, true);
+         },
+         {call(2, 1, MSG_EXIT), call(4, 0, MSG_EXIT), call(8, 0, MSG_ENTER)}},
+        {"a pause deactivates and a resume activates; the activated bit stays",
+         [](StatesTest& t) {
+             t.frame();
+             t.takeStateCalls();
+             Game::sendStateMessage(0, MSG_PAUSE);
+             Game::sendStateMessage(0, MSG_RESUME);
+             t.frame();
+         },
+         {call(4, 0, MSG_PAUSE), call(4, 0, MSG_DEACTIVATE), call(4, 0, MSG_RESUME), call(4, 0, MSG_ACTIVATE),
+          call(4, 0, MSG_UPDATE), call(4, 0, MSG_PAINT)}},
+        {"messages for ids without a handler reach the dispatcher and nothing else",
+         [](StatesTest&) { Game::pushState(13); }, {call(13, 1, MSG_ENTER)}},
+    };
+    for (const Case& c : cases) {
+        // Back to the starting stack.
+        Game::switchState(4, true);
+        takeStateCalls();
+        c.steps(*this);
+        EXPECT_EQ(takeStateCalls(), c.calls) << c.name;
+    }
+}
+
+TEST_F(StatesTest, AResumeRedrawsTheNextFourFrames) {
+    frame();
+    Game::sendStateMessage(0, MSG_PAUSE);
+    Game::sendStateMessage(0, MSG_RESUME);
+    const int32_t expected[] = {3, 2, 1, 0, 0};
+    for (int32_t left : expected) {
+        frame();
+        EXPECT_EQ(statics.fullRedrawFrames, left);
+    }
+}
+
+TEST_F(StatesTest, ActivationAndDeactivationClearInput) {
+    statics.pendingPressed = KEY_UP;
+    statics.keysHeld = KEY_DOWN;
+    frame();  // activates state 4
+    EXPECT_EQ(statics.pendingPressed, 0);
+    EXPECT_EQ(statics.keysHeld, 0);
+}
+
+TEST_F(StatesTest, ExitForgetsTheLevelsLayer) {
+    Game::pushState(2);
+    (*statics.references.stateLayer)[1] = 12;
+    Game::popState();
+    EXPECT_EQ((*statics.references.stateLayer)[1], -1);
+}
+
+TEST_F(StatesTest, EnteringTheLocationViewResetsTheIdleHint) {
+    statics.idleTime = 5000;
+    statics.idleHintShown = 1;
+    Game::pushState(2);
+    EXPECT_EQ(statics.idleTime, 0);
+    EXPECT_EQ(statics.idleHintShown, 0);
+}
+
+TEST_F(StatesTest, TheStackHoldsFifteenLevels) {
+    for (int32_t level = 1; level <= kMaximumStateLevel; ++level) {
+        Game::pushState(3);
+    }
+    EXPECT_EQ(statics.stateLevel, 14);
+    takeDebugOutput();
+    Game::pushState(2);
+    EXPECT_EQ(statics.stateLevel, 14);
+    EXPECT_NE(takeDebugOutput().find("stacktrace:"), std::string::npos);
+    EXPECT_TRUE(takeStateCalls().size() == 14u);
+
+    for (int32_t level = 14; level >= 0; --level) {
+        Game::popState();
+    }
+    EXPECT_EQ(statics.stateLevel, -1);
+    takeStateCalls();
+    takeDebugOutput();
+    Game::popState();
+    EXPECT_EQ(statics.stateLevel, -1);
+    EXPECT_NE(takeDebugOutput().find("stacktrace:"), std::string::npos);
+    EXPECT_TRUE(takeStateCalls().empty());
+    // Messages to an empty stack go nowhere.
+    Game::sendStateMessage(-1, MSG_UPDATE);
+    EXPECT_TRUE(takeStateCalls().empty());
+}
+
+TEST_F(StatesTest, TheParameterBufferHolds256Bytes) {
+    Game::beginStateParams();
+    for (int32_t i = 0; i < kStateParamsSize / 4; ++i) {
+        Game::writeStateParam(i);
+    }
+    EXPECT_EQ(statics.stateParamsPos, 256);
+    takeDebugOutput();
+    Game::writeStateParam(99);
+    EXPECT_EQ(statics.stateParamsPos, 256);
+    EXPECT_NE(takeDebugOutput().find("stacktrace:"), std::string::npos);
+    EXPECT_EQ(Game::readStateParam(), 0);
+}
+
+TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
+    Game::pushState(2);
+    Game::beginStateParams();
+    Game::writeStateParam(77);  // parameters of level 2
+    Game::pushState(3);
+    Game::openDialogBox(0x1203, 0x110, 4, 9);
+    ASSERT_EQ(statics.stateLevel, 3);
+    EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    const int32_t start = (*statics.references.stateLevelStarts)[3];
+    EXPECT_EQ(start, 4);
+    ByteArray& params = *statics.references.stateParams;
+    // Big-endian: 750 is 00 00 02 EE.
+    EXPECT_EQ(static_cast<uint8_t>(params[start + 12 + 2]), 0x02);
+    EXPECT_EQ(static_cast<uint8_t>(params[start + 12 + 3]), 0xEE);
+    Game::beginReadingStateParams(3);
+    const int32_t expected[] = {0x1203, 0x110, 4, 750, 9};
+    for (int32_t value : expected) {
+        EXPECT_EQ(Game::readStateParam(), value);
+    }
+    // Popping drops the level's parameters.
+    Game::popState();
+    EXPECT_EQ(statics.stateParamsPos, start);
+}
+
+TEST_F(StatesTest, AGuiPageCarriesPageAndArgument) {
+    Game::openGuiPage(24, 3, false);
+    EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    Game::beginReadingStateParams(statics.stateLevel);
+    EXPECT_EQ(Game::readStateParam(), 24);
+    EXPECT_EQ(Game::readStateParam(), 3);
+    Game::openGuiPage(26, 0, false);
+    EXPECT_EQ(statics.pageOptions[0], 1);
+}
+
+TEST_F(StatesTest, PaintingTheLevelBelowSkipsTheDispatchersChecks) {
+    Game::pushState(2);  // never activated
+    Game::pushState(0);
+    (*statics.references.stateLayer)[1] = 7;
+    takeStateCalls();
+    Game::paintLevelBelow(2, 15);
+    EXPECT_EQ(takeStateCalls(), (std::vector<StateCall>{call(2, 1, MSG_PAINT)}));
+    EXPECT_EQ((*statics.references.guiRedrawMode)[7] & 1, 1);
+    EXPECT_EQ(statics.redrawBits, 0);
+    EXPECT_EQ(statics.underlayPaintDepth, 0);
+}
+
+TEST_F(StatesTest, DeactivationSavesTheListSelectionAndResumeRestoresIt) {
+    frame();
+    statics.currentDrawList = 2;
+    (*statics.references.drawListSelection)[2] = 5;
+    Game::sendStateMessage(0, MSG_PAUSE);
+    (*statics.references.drawListSelection)[2] = 0;
+    Game::sendStateMessage(0, MSG_RESUME);
+    EXPECT_EQ((*statics.references.drawListSelection)[2], 5);
+}
+
+}  // namespace
