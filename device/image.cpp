@@ -168,7 +168,7 @@ Image* Image::createImage(ByteArray* data, int32_t offset, int32_t length) {
         freeDecodedPng(&picture);
         return nullptr;
     }
-    convertPng(picture, static_cast<uint16_t*>(image->m_pixels->m_data));
+    std::memcpy(image->m_pixels->m_data, picture.pixels, static_cast<std::size_t>(image->m_stride) * image->m_height);
     freeDecodedPng(&picture);
     if (image->m_pixelType == kPixelTypeRgb565) {
         findKeyColor(image);

@@ -35,6 +35,7 @@ struct PngCursor {
 struct PngDecode {
     png_structp png = nullptr;
     png_infop info = nullptr;
+    png_bytep rows = nullptr;  // one row, or all of them for an interlaced picture
     png_bytepp rowPointers = nullptr;
     DecodedPng* picture = nullptr;
 };
@@ -61,6 +62,39 @@ void pngFree(png_structp, png_voidp block) { std::free(block); }
 void pngWarned(png_structp, png_const_charp message) { debugPrint("png warning: %s", message); }
 
 [[noreturn]] void fail(PngDecode* decode, const char* message) { png_error(decode->png, message); }
+
+// One row into the image's layout: RGBA with tRNS keyed (alpha 0 is the key, any other alpha
+// opaque), RGBA without it to the top nibble of each channel, RGB to RGB565.
+void convertKeyed(const uint8_t* __restrict in, uint16_t* __restrict out, int32_t width) {
+    for (int32_t x = 0; x < width; ++x, in += 4) {
+        out[x] = in[3] == 0 ? kTransparentKey : toRGB565(static_cast<uint32_t>(in[0]) << 16 | in[1] << 8 | in[2]);
+    }
+}
+
+void convertTranslucent(const uint8_t* __restrict in, uint16_t* __restrict out, int32_t width) {
+    for (int32_t x = 0; x < width; ++x, in += 4) {
+        out[x] = static_cast<uint16_t>((in[3] & 0xF0) << 8 | (in[0] & 0xF0) << 4 | (in[1] & 0xF0) | in[2] >> 4);
+    }
+}
+
+void convertOpaque(const uint8_t* __restrict in, uint16_t* __restrict out, int32_t width) {
+    for (int32_t x = 0; x < width; ++x, in += 3) {
+        const uint32_t red = in[0];
+        const uint32_t green = in[1];
+        const uint32_t blue = in[2];
+        out[x] = static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
+    }
+}
+
+void convertRow(const uint8_t* in, uint16_t* out, int32_t width, int32_t channels, bool keyed) {
+    if (keyed) {
+        convertKeyed(in, out, width);
+    } else if (channels == 4) {
+        convertTranslucent(in, out, width);
+    } else {
+        convertOpaque(in, out, width);
+    }
+}
 
 // All of libpng's work, under its error return point; false after a libpng error.
 bool readPicture(PngDecode* decode, PngCursor* cursor, int64_t maximumPixelBytes) {
@@ -90,57 +124,59 @@ bool readPicture(PngDecode* decode, PngCursor* cursor, int64_t maximumPixelBytes
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     DecodedPng& picture = *decode->picture;
     const uint32_t width = png_get_image_width(png, info);
     const uint32_t height = png_get_image_height(png, info);
-    picture.channels = png_get_channels(png, info);
-    picture.rowBytes = png_get_rowbytes(png, info);
+    const int32_t channels = png_get_channels(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
     if (width < 1 || height < 1 || width > kMaximumPngSide || height > kMaximumPngSide) {
         fail(decode, "image size out of range");
     }
-    if ((picture.channels != 3 && picture.channels != 4) || picture.rowBytes != width * picture.channels) {
+    if ((channels != 3 && channels != 4) || rowBytes != width * channels) {
         fail(decode, "unexpected pixel layout");
     }
-    if (javax_microedition_lcdui_Image::strideOf(static_cast<int32_t>(width)) * static_cast<int64_t>(height) >
-        maximumPixelBytes) {
+    const int32_t stride = javax_microedition_lcdui_Image::strideOf(static_cast<int32_t>(width)) / 2;
+    if (2 * static_cast<int64_t>(stride) * height > maximumPixelBytes) {
         fail(decode, "image too large for the pixel heap");
     }
     picture.info.width = static_cast<int32_t>(width);
     picture.info.height = static_cast<int32_t>(height);
-    picture.keyed = picture.info.hasTransparency && picture.channels == 4;
-    picture.pixelType = picture.channels == 4 && !picture.keyed ? kPixelTypeArgb4444 : kPixelTypeRgb565;
-    picture.rows = static_cast<uint8_t*>(std::malloc(picture.rowBytes * height));
+    const bool keyed = picture.info.hasTransparency && channels == 4;
+    picture.pixelType = channels == 4 && !keyed ? kPixelTypeArgb4444 : kPixelTypeRgb565;
+    picture.pixels = static_cast<uint16_t*>(std::malloc(sizeof(uint16_t) * stride * height));
+    const uint32_t bufferedRows = passes > 1 ? height : 1;
+    decode->rows = static_cast<png_bytep>(std::malloc(rowBytes * bufferedRows));
+    if (picture.pixels == nullptr || decode->rows == nullptr) {
+        fail(decode, "out of memory");
+    }
+    if (stride > static_cast<int32_t>(width)) {
+        for (uint32_t row = 0; row < height; ++row) {
+            picture.pixels[row * stride + width] = 0;
+        }
+    }
+    if (passes == 1) {
+        // Each row is converted while it is still in the cache.
+        for (uint32_t row = 0; row < height; ++row) {
+            png_read_row(png, decode->rows, nullptr);
+            convertRow(decode->rows, picture.pixels + row * stride, picture.info.width, channels, keyed);
+        }
+        return true;
+    }
     decode->rowPointers = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
-    if (picture.rows == nullptr || decode->rowPointers == nullptr) {
+    if (decode->rowPointers == nullptr) {
         fail(decode, "out of memory");
     }
     for (uint32_t row = 0; row < height; ++row) {
-        decode->rowPointers[row] = picture.rows + row * picture.rowBytes;
+        decode->rowPointers[row] = decode->rows + row * rowBytes;
     }
     png_read_image(png, decode->rowPointers);
+    for (uint32_t row = 0; row < height; ++row) {
+        convertRow(decode->rowPointers[row], picture.pixels + row * stride, picture.info.width, channels, keyed);
+    }
     return true;
-}
-
-// One row of each kind.
-void convertKeyed(const uint8_t* __restrict in, uint16_t* __restrict out, int32_t width) {
-    for (int32_t x = 0; x < width; ++x, in += 4) {
-        out[x] = in[3] == 0 ? kTransparentKey : toRGB565(static_cast<uint32_t>(in[0]) << 16 | in[1] << 8 | in[2]);
-    }
-}
-
-void convertTranslucent(const uint8_t* __restrict in, uint16_t* __restrict out, int32_t width) {
-    for (int32_t x = 0; x < width; ++x, in += 4) {
-        out[x] = static_cast<uint16_t>((in[3] & 0xF0) << 8 | (in[0] & 0xF0) << 4 | (in[1] & 0xF0) | in[2] >> 4);
-    }
-}
-
-void convertOpaque(const uint8_t* __restrict in, uint16_t* __restrict out, int32_t width) {
-    for (int32_t x = 0; x < width; ++x, in += 3) {
-        out[x] = static_cast<uint16_t>((in[0] & 0xF8) << 8 | (in[1] & 0xFC) << 3 | in[2] >> 3);
-    }
 }
 
 }  // namespace
@@ -193,6 +229,7 @@ bool decodePng(const uint8_t* data, std::size_t length, int64_t maximumPixelByte
         decoded = readPicture(&decode, &cursor, maximumPixelBytes);
     }
     std::free(decode.rowPointers);
+    std::free(decode.rows);
     png_destroy_read_struct(&decode.png, decode.info != nullptr ? &decode.info : nullptr, nullptr);
     if (!decoded) {
         freeDecodedPng(picture);
@@ -200,23 +237,7 @@ bool decodePng(const uint8_t* data, std::size_t length, int64_t maximumPixelByte
     return decoded;
 }
 
-void convertPng(const DecodedPng& picture, uint16_t* pixels) {
-    const int32_t width = picture.info.width;
-    const auto stride = static_cast<std::size_t>(javax_microedition_lcdui_Image::strideOf(width) / 2);
-    for (int32_t row = 0; row < picture.info.height; ++row) {
-        const uint8_t* in = picture.rows + static_cast<std::size_t>(row) * picture.rowBytes;
-        uint16_t* out = pixels + static_cast<std::size_t>(row) * stride;
-        if (picture.keyed) {
-            convertKeyed(in, out, width);
-        } else if (picture.channels == 4) {
-            convertTranslucent(in, out, width);
-        } else {
-            convertOpaque(in, out, width);
-        }
-    }
-}
-
 void freeDecodedPng(DecodedPng* picture) {
-    std::free(picture->rows);
-    picture->rows = nullptr;
+    std::free(picture->pixels);
+    picture->pixels = nullptr;
 }

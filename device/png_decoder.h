@@ -28,23 +28,17 @@ struct PngInfo {
 // compared. False when no whole IHDR was found.
 bool readPngHeader(const ByteArray* data, int32_t offset, int32_t length, PngInfo* info);
 
-// A decoded picture: 8-bit RGB or RGBA rows in native memory, and the Image pixel type it becomes:
-// RGB565 (type 0; with tRNS, a transparent pixel becomes the key 0xF81F) or ARGB4444 (type 2, from
-// an alpha channel).
+// A decoded picture in the layout of an Image's pixel array: RGB565 (pixel type 0; with tRNS, a
+// transparent pixel becomes the key 0xF81F and any other alpha is opaque) or ARGB4444 (type 2,
+// from an alpha channel); rows of strideOf(width) bytes, the padding pixel of odd widths 0.
 struct DecodedPng {
     PngInfo info;  // as libpng read it; width and height are the picture's
     int32_t pixelType;
-    int32_t channels;  // 3 or 4 bytes per pixel
-    bool keyed;        // tRNS: alpha 0 is the key, any other alpha opaque
-    std::size_t rowBytes;
-    uint8_t* rows;    // system heap; freeDecodedPng releases it
-    char error[128];  // why decoding failed
+    uint16_t* pixels;  // system heap; freeDecodedPng releases it
+    char error[128];   // why decoding failed
 };
 
 // False, with picture->error set and nothing left allocated, when the data is not a whole PNG,
 // a side exceeds kMaximumPngSide, or the picture's image would take more than maximumPixelBytes.
 bool decodePng(const uint8_t* data, std::size_t length, int64_t maximumPixelBytes, DecodedPng* picture);
-// Writes the picture into the pixels of an Image of its size and pixel type (rows of
-// strideOf(width) bytes; the padding pixel of odd widths is left alone).
-void convertPng(const DecodedPng& picture, uint16_t* pixels);
 void freeDecodedPng(DecodedPng* picture);
