@@ -1,7 +1,10 @@
 #include "device/device_statics.h"
 
 #include "device/files.h"
+#include "device/font.h"
+#include "device/lcdui.h"
 #include "device/midlet.h"
+#include "device/record_store.h"
 #include "device/resource_archive.h"
 #include "runtime/application.h"
 
@@ -23,4 +26,7 @@ void registerDeviceClasses() {
     registerInstanceFactory(ClassId::javax_microedition_io_ResourceInputStream,
                             makeInstance<javax_microedition_io_ResourceInputStream>);
     registerInstanceFactory(ClassId::javax_microedition_lcdui_Display, makeInstance<javax_microedition_lcdui_Display>);
+    registerInstanceFactory(ClassId::javax_microedition_lcdui_Image, makeInstance<javax_microedition_lcdui_Image>);
+    registerFontClasses();
+    registerRecordStoreClasses();
 }

@@ -7,6 +7,12 @@
 #include <vorbis/vorbisenc.h>
 #endif
 
+#ifdef TIDEWATCH_FIXTURE_PNG
+#include <png.h>
+
+#include <csetjmp>
+#endif
+
 ByteWriter& ByteWriter::u8(uint32_t value) {
     m_data.push_back(static_cast<uint8_t>(value));
     return *this;
@@ -219,3 +225,249 @@ Bytes buildOggVorbis(int channels, int sampleRate, int frames) {
     return out;
 }
 #endif
+
+// Only the programs that make PNG pictures define TIDEWATCH_FIXTURE_PNG and link libpng: the
+// fixture builder's library, and the benchmark and fuzz target that build it themselves.
+#ifdef TIDEWATCH_FIXTURE_PNG
+namespace {
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+int pngChannels(int colorType) {
+    switch (colorType) {
+        case PNG_COLOR_TYPE_RGB:
+            return 3;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return 2;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+Bytes buildPng(const PngPicture& picture) {
+    // Rows as libpng takes them: 16-bit samples big-endian, smaller depths one byte per sample
+    // (packed by libpng).
+    const std::size_t rowSamples = static_cast<std::size_t>(picture.width) * pngChannels(picture.colorType);
+    const std::size_t sampleBytes = picture.bitDepth == 16 ? 2 : 1;
+    std::vector<Bytes> rows(picture.height, Bytes(rowSamples * sampleBytes));
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        for (std::size_t i = 0; i < rowSamples; ++i) {
+            const std::size_t at = y * rowSamples + i;
+            const uint16_t sample = at < picture.samples.size() ? picture.samples[at] : 0;
+            if (sampleBytes == 2) {
+                rows[y][2 * i] = static_cast<uint8_t>(sample >> 8);
+                rows[y][2 * i + 1] = static_cast<uint8_t>(sample);
+            } else {
+                rows[y][i] = static_cast<uint8_t>(sample);
+            }
+        }
+    }
+    std::vector<png_bytep> rowPointers;
+    for (Bytes& row : rows) {
+        rowPointers.push_back(row.data());
+    }
+    std::vector<png_color> palette;
+    for (uint32_t entry : picture.palette) {
+        palette.push_back({static_cast<png_byte>(entry >> 16), static_cast<png_byte>(entry >> 8), static_cast<png_byte>(entry)});
+    }
+    std::vector<png_byte> alpha(picture.paletteAlpha.begin(), picture.paletteAlpha.end());
+
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, appendPngBytes, flushNothing);
+    png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, picture.colorType,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) {
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    }
+    if (!alpha.empty()) {
+        png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+    }
+    png_write_info(png, info);
+    if (picture.bitDepth < 8) {
+        png_set_packing(png);
+    }
+    png_write_image(png, rowPointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+#endif
+
+Bytes pngChunk(const std::string& type, const Bytes& data) {
+    // The CRC-32 of PNG (and zlib) over the type and the data.
+    uint32_t crc = 0xFFFFFFFFu;
+    auto add = [&crc](uint8_t byte) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    };
+    for (char c : type) {
+        add(static_cast<uint8_t>(c));
+    }
+    for (uint8_t byte : data) {
+        add(byte);
+    }
+    ByteWriter writer;
+    writer.u32be(static_cast<uint32_t>(data.size())).text(type).bytes(data).u32be(crc ^ 0xFFFFFFFFu);
+    return writer.data();
+}
+
+Bytes buildRecordStoreIndex(int32_t lastRecordId, const std::vector<int32_t>& recordIds) {
+    ByteWriter writer;
+    writer.u32be(static_cast<uint32_t>(lastRecordId)).u32be(static_cast<uint32_t>(recordIds.size()));
+    for (int32_t id : recordIds) {
+        writer.u32be(static_cast<uint32_t>(id));
+    }
+    return writer.data();
+}
+
+std::vector<std::string> gameTestConstants() {
+    std::vector<std::string> constants = defaultTestConstants();
+    constants[137] = "/";
+    constants[138] = kGameDataIndexName;
+    constants[139] = "00";
+    constants[140] = "pack";
+    constants[141] = ".dat";
+    return constants;
+}
+
+std::string gameDataPackName(int pack) {
+    std::string digits = "00" + std::to_string(pack);
+    return "pack" + digits.substr(digits.size() - 3) + ".dat";
+}
+
+uint32_t dataIndexWord(int pack, int index) {
+    return (static_cast<uint32_t>(pack) & 0x7F) << 24 | (static_cast<uint32_t>(index) & 0xFFFFFF);
+}
+
+Bytes buildDataIndex(uint8_t packCount, const std::vector<uint32_t>& entryWords) {
+    ByteWriter writer;
+    writer.u8(packCount).u32be(static_cast<uint32_t>(entryWords.size()));
+    for (uint32_t word : entryWords) {
+        writer.u32be(word);
+    }
+    return writer.data();
+}
+
+Bytes buildDataPack(const std::vector<Bytes>& entries) {
+    ByteWriter writer;
+    writer.u32be(static_cast<uint32_t>(entries.size()));
+    for (const Bytes& entry : entries) {
+        writer.u32be(static_cast<uint32_t>(entry.size())).bytes(entry);
+    }
+    return writer.data();
+}
+
+std::vector<ArchiveEntry> buildGameData(const std::vector<std::vector<Bytes>>& packs) {
+    std::vector<uint32_t> words;
+    std::vector<ArchiveEntry> resources;
+    for (std::size_t pack = 0; pack < packs.size(); ++pack) {
+        for (std::size_t index = 0; index < packs[pack].size(); ++index) {
+            words.push_back(dataIndexWord(static_cast<int>(pack), static_cast<int>(index)));
+        }
+        resources.push_back({gameDataPackName(static_cast<int>(pack)), buildDataPack(packs[pack])});
+    }
+    resources.insert(resources.begin(), {kGameDataIndexName, buildDataIndex(static_cast<uint8_t>(packs.size()), words)});
+    return resources;
+}
+
+Bytes buildTextPack(const std::vector<std::string>& texts) {
+    ByteWriter writer;
+    writer.u8(static_cast<uint32_t>(texts.size()));
+    for (const std::string& text : texts) {
+        if (text.size() < 255) {
+            writer.u8(static_cast<uint32_t>(text.size()));
+        } else {
+            writer.u8(255).u16be(static_cast<uint32_t>(text.size()));
+        }
+        writer.text(text);
+    }
+    return writer.data();
+}
+
+void writeShortArray(ByteWriter& writer, const std::vector<int16_t>& values, int recordSize) {
+    writer.u32be(static_cast<uint32_t>(values.size() / static_cast<std::size_t>(recordSize)));
+    for (int16_t value : values) {
+        writer.u16be(static_cast<uint16_t>(value));
+    }
+}
+
+void writeShortArrays(ByteWriter& writer, const std::vector<std::vector<int16_t>>& arrays, int recordSize) {
+    writer.u32be(static_cast<uint32_t>(arrays.size()));
+    for (const std::vector<int16_t>& values : arrays) {
+        writeShortArray(writer, values, recordSize);
+    }
+}
+
+Bytes buildGuiTables(const GuiTables& tables) {
+    ByteWriter writer;
+    writeShortArrays(writer, tables.softkeyPairs, 3);
+    writeShortArrays(writer, tables.layers, 8);
+    writeShortArray(writer, tables.menuTemplates, 14);
+    writeShortArrays(writer, tables.listSources, 4);
+    writeShortArray(writer, tables.softkeyTable, 3);
+    return writer.data();
+}
+
+Bytes buildSampleArchive() {
+    constexpr int kGuiTablesEntry = 53;
+    constexpr int kLastTableEntry = 58;
+    auto shortArraysEntry = [](const std::vector<std::vector<int16_t>>& arrays, int recordSize) {
+        ByteWriter writer;
+        writeShortArrays(writer, arrays, recordSize);
+        return writer.data();
+    };
+
+    std::vector<Bytes> texts(kGuiTablesEntry, buildTextPack({}));
+    texts[0] = buildTextPack({"Tidewatch", "A sample archive: the game's own data is not part of the source."});
+
+    GuiTables gui;
+    gui.softkeyPairs.assign(27, {-1, -1, 0});
+    gui.layers.assign(27, {});
+    gui.listSources.assign(4, {});
+    gui.softkeyTable = {0x0000, 0, 0};
+
+    std::vector<Bytes> tables(kLastTableEntry - kGuiTablesEntry + 1);
+    tables[0] = buildGuiTables(gui);  // 53
+    ByteWriter caseTables;            // 55: flag tables, case objects, two lists of object lists
+    writeShortArrays(caseTables, {{0, 0}}, 2);
+    writeShortArray(caseTables, std::vector<int16_t>(12, 0), 12);
+    writeShortArrays(caseTables, {}, 1);
+    writeShortArrays(caseTables, {}, 1);
+    tables[2] = caseTables.data();
+    ByteWriter objectRecords;  // 56
+    writeShortArray(objectRecords, {0, 0x0000, -1, -1, 0, 0}, 6);
+    tables[3] = objectRecords.data();
+    tables[4] = shortArraysEntry({{-1, 0, 0x0000, 0x0001}}, 4);  // 57: topic lists
+    tables[5] = shortArraysEntry({{0x0000}, {0x0001}}, 1);        // 58: loading tips
+
+    std::vector<ArchiveEntry> entries = {
+        {"constants.bin", buildConstantsPool(gameTestConstants())},
+        {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},
+    };
+    for (ArchiveEntry& entry : buildGameData({texts, tables})) {
+        entries.push_back(std::move(entry));
+    }
+    return buildArchive(entries);
+}

@@ -63,3 +63,70 @@ Bytes pcm16(const std::vector<int16_t>& samples);
 // its symbols hidden (tests/device/CMakeLists.txt shows how): libvorbis shares function names with
 // Tremor, which the players decode with.
 Bytes buildOggVorbis(int channels, int sampleRate, int frames);
+
+// A picture for the PNG writer. samples holds one value per channel, row by row (1 channel for
+// grey and palette, 2 grey + alpha, 3 RGB, 4 RGBA), each below 1 << bitDepth.
+struct PngPicture {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int colorType = 2;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
+    int bitDepth = 8;
+    bool interlaced = false;  // Adam7
+    std::vector<uint16_t> samples;
+    std::vector<uint32_t> palette;       // 0xRRGGBB per entry
+    std::vector<uint8_t> paletteAlpha;   // a tRNS chunk for the first entries, when not empty
+};
+// The PNG file libpng's writer makes of the picture; empty when libpng refuses it. Only in programs
+// that compile this builder with TIDEWATCH_FIXTURE_PNG and link libpng (the builder's library does).
+Bytes buildPng(const PngPicture& picture);
+
+// One PNG chunk: length, type, data and its CRC.
+Bytes pngChunk(const std::string& type, const Bytes& data);
+
+// A record store's index file: the last record id given, the record count, then the ids in the
+// store's order, each a big-endian signed 32-bit value. A record file is the record's bytes alone.
+Bytes buildRecordStoreIndex(int32_t lastRecordId, const std::vector<int32_t>& recordIds);
+
+// ---- Game data: the data index, numbered data packs, text packs and typed tables, all big-endian.
+
+// defaultTestConstants() with the texts the game names its resources by: 137 the path prefix "/",
+// 138 the index "dataindex", 139 the pack number's leading zeros "00", 140 and 141 a pack name's
+// prefix "pack" and suffix ".dat".
+std::vector<std::string> gameTestConstants();
+inline constexpr char kGameDataIndexName[] = "dataindex";
+// Pack p's resource name under gameTestConstants(), without the leading "/": "pack007.dat".
+std::string gameDataPackName(int pack);
+
+// One index word: bits 24-30 the pack, bits 0-23 the entry's position in it.
+uint32_t dataIndexWord(int pack, int index);
+// The index: the pack count (one byte), the entry count, one word per entry id.
+Bytes buildDataIndex(uint8_t packCount, const std::vector<uint32_t>& entryWords);
+// A pack: the entry count, then each entry as a 4-byte length and its bytes.
+Bytes buildDataPack(const std::vector<Bytes>& entries);
+// The index and the packs as named resources; entry ids count up through pack 0, then pack 1, ...
+std::vector<ArchiveEntry> buildGameData(const std::vector<std::vector<Bytes>>& packs);
+
+// A text pack: the text count (one byte), then per text its length (one byte; 255 means a 2-byte
+// length follows) and its bytes.
+Bytes buildTextPack(const std::vector<std::string>& texts);
+
+// The typed tables: a short array is a count of records and count x recordSize shorts; a list of
+// short arrays is a count of arrays and the arrays.
+void writeShortArray(ByteWriter& writer, const std::vector<int16_t>& values, int recordSize);
+void writeShortArrays(ByteWriter& writer, const std::vector<std::vector<int16_t>>& arrays, int recordSize);
+
+// The GUI data entry (53): softkey pairs (records of 3), layers (elements of 8), menu templates
+// (records of 14), list sources (items of 4) and the softkey table (entries of 3).
+struct GuiTables {
+    std::vector<std::vector<int16_t>> softkeyPairs;
+    std::vector<std::vector<int16_t>> layers;
+    std::vector<int16_t> menuTemplates;
+    std::vector<std::vector<int16_t>> listSources;
+    std::vector<int16_t> softkeyTable;
+};
+Bytes buildGuiTables(const GuiTables& tables);
+
+// The sample "data.bar" that tools/make_sample_archive writes and the program's end-to-end test
+// runs on: the game's string constants, application properties, and game data (text packs in
+// pack 0, the tables of entries 53 to 58 in pack 1). It grows as the game's areas are built.
+Bytes buildSampleArchive();
