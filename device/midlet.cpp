@@ -117,6 +117,47 @@ void javax_microedition_lcdui_Canvas::serviceRepaints(javax_microedition_lcdui_C
 
 const ObjectVirtualTable& javax_microedition_lcdui_Display::virtualTable = Object::virtualTable;
 
+void javax_microedition_lcdui_game_GameCanvas::registerFields(javax_microedition_lcdui_game_GameCanvas* self) {
+    Object** const fields[] = {reinterpret_cast<Object**>(&self->image)};
+    registerReferenceFields(self, fields, 1);
+}
+
+void javax_microedition_lcdui_game_GameCanvas::_init_(javax_microedition_lcdui_game_GameCanvas* self, bool) {
+    registerFields(self);
+    javax_microedition_lcdui_Image* image =
+        javax_microedition_lcdui_Image::createImage(javax_microedition_lcdui_Displayable::getWidth(self),
+                                                    javax_microedition_lcdui_Displayable::getHeight(self));
+    self->image = image;
+}
+
+javax_microedition_lcdui_Graphics* javax_microedition_lcdui_game_GameCanvas::getGraphics(
+    javax_microedition_lcdui_game_GameCanvas* self) {
+    return self->image != nullptr ? javax_microedition_lcdui_Image::getGraphics(self->image) : nullptr;
+}
+
+void javax_microedition_lcdui_game_GameCanvas::paint(javax_microedition_lcdui_Canvas* self, javax_microedition_lcdui_Graphics* g) {
+    javax_microedition_lcdui_Graphics::drawImage(g, static_cast<javax_microedition_lcdui_game_GameCanvas*>(self)->image, 0, 0, 0);
+}
+
+void javax_microedition_lcdui_game_GameCanvas::flushGraphics(javax_microedition_lcdui_game_GameCanvas* self, int32_t x,
+                                                             int32_t y, int32_t width, int32_t height) {
+    auto* screen = static_cast<javax_microedition_lcdui_Graphics*>(Application::getInstance()->m_screenGraphics);
+    if (screen == nullptr) {
+        return;
+    }
+    int32_t clipX = javax_microedition_lcdui_Graphics::getClipX(screen);
+    int32_t clipY = javax_microedition_lcdui_Graphics::getClipY(screen);
+    int32_t clipWidth = javax_microedition_lcdui_Graphics::getClipWidth(screen);
+    int32_t clipHeight = javax_microedition_lcdui_Graphics::getClipHeight(screen);
+    javax_microedition_lcdui_Graphics::setClip(screen, x, y, width, height);
+    javax_microedition_lcdui_Graphics::drawImage(screen, self->image, 0, 0, 0);
+    javax_microedition_lcdui_Graphics::setClip(screen, clipX, clipY, clipWidth, clipHeight);
+}
+
+void javax_microedition_lcdui_game_GameCanvas::flushGraphics(javax_microedition_lcdui_game_GameCanvas* self) {
+    flushGraphics(self, 0, 0, javax_microedition_lcdui_Displayable::getWidth(self), javax_microedition_lcdui_Displayable::getHeight(self));
+}
+
 int32_t javax_microedition_lcdui_Display::numColors(javax_microedition_lcdui_Display*) { return 65536; }
 
 javax_microedition_lcdui_Display* javax_microedition_lcdui_Display::getDisplay(javax_microedition_midlet_MIDlet*) {

@@ -90,6 +90,23 @@ struct javax_microedition_lcdui_Canvas : javax_microedition_lcdui_Displayable {
     static const VirtualTable& tableOf(Object* canvas) { return *static_cast<const VirtualTable*>(canvas->m_vtable); }
 };
 
+// A Canvas with an off-screen image the size of the screen, shown by flushGraphics.
+struct javax_microedition_lcdui_game_GameCanvas : javax_microedition_lcdui_Canvas {
+    javax_microedition_lcdui_Image* image;
+
+    static constexpr int32_t kClassId = ClassId::javax_microedition_lcdui_game_GameCanvas;
+
+    static void registerFields(javax_microedition_lcdui_game_GameCanvas* self);
+    // The flag (suppress key events) is not used.
+    static void _init_(javax_microedition_lcdui_game_GameCanvas* self, bool suppressKeyEvents);
+    static javax_microedition_lcdui_Graphics* getGraphics(javax_microedition_lcdui_game_GameCanvas* self);
+    static void paint(javax_microedition_lcdui_Canvas* self, javax_microedition_lcdui_Graphics* g);
+    // Draws the image onto the screen Graphics inside the rectangle; showing the frame is repaint's.
+    static void flushGraphics(javax_microedition_lcdui_game_GameCanvas* self, int32_t x, int32_t y, int32_t width,
+                              int32_t height);
+    static void flushGraphics(javax_microedition_lcdui_game_GameCanvas* self);
+};
+
 struct javax_microedition_lcdui_Display : Object {
     static constexpr int32_t kClassId = ClassId::javax_microedition_lcdui_Display;
     static const ObjectVirtualTable& virtualTable;
