@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_host.h"
 #include "device/app_shell.h"
 #include "device/midlet.h"
 #include "device/program_paths.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-const void* benchStackBase = nullptr;
-void discardDebugText(const char*) {}
 [[noreturn]] void refuseToEnd(int) { throw std::runtime_error("the program asked to end"); }
 
 constexpr int kLiveObjects = 4000;
@@ -66,7 +65,7 @@ void GameFrame(benchmark::State& state) {
     registerGameClasses();
     {
         AppShell shell({&windows, &keys, &orientation, &volume, &phone, &memory, refuseToEnd}, DesktopLayout::Turned);
-        shell.m_stackBase = benchStackBase;
+        shell.m_stackBase = benchStackBase();
         if (!shell.init()) {
             state.SkipWithError("the shell did not start");
             return;
@@ -96,13 +95,3 @@ void GameFrame(benchmark::State& state) {
 BENCHMARK(GameFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchStackBase = __builtin_frame_address(0);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

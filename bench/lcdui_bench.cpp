@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_host.h"
 #include "device/lcdui.h"
 #include "runtime/application.h"
 #include "runtime/arrays.h"
@@ -26,9 +27,6 @@ namespace {
 using Image = javax_microedition_lcdui_Image;
 using Graphics = javax_microedition_lcdui_Graphics;
 
-const void* benchStackBase = nullptr;
-const void* stackBase() { return benchStackBase; }
-void discardDebugText(const char*) {}
 
 constexpr int32_t kScreenWidth = 480;
 constexpr int32_t kScreenHeight = 800;
@@ -201,16 +199,3 @@ void PngCreateImage(benchmark::State& state) {
 BENCHMARK(PngCreateImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchStackBase = __builtin_frame_address(0);
-    runtimeHooks().stackBase = stackBase;
-    setDebugSink(discardDebugText);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

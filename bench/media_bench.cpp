@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_host.h"
 #include "device/media.h"
 #include "platform/wave_out.h"
 #include "runtime/application.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-const void* benchStackBase = nullptr;
-const void* stackBase() { return benchStackBase; }
-void discardDebugText(const char*) {}
 
 constexpr int kClipRate = 44100;
 constexpr int kClipFrames = 2 * kClipRate;
@@ -163,16 +161,3 @@ void MixFourStreams(benchmark::State& state) {
 BENCHMARK(MixFourStreams)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchStackBase = __builtin_frame_address(0);
-    runtimeHooks().stackBase = stackBase;
-    setDebugSink(discardDebugText);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_host.h"
 #include "runtime/application.h"
 #include "runtime/arrays.h"
 #include "runtime/debug.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-const void* benchStackBase = nullptr;
-const void* stackBase() { return benchStackBase; }
-void discardDebugText(const char*) {}
 
 // The object sizes of a typical frame: small records, boxes, strings and array headers.
 constexpr int32_t kSizeMix[] = {16, 24, 32, 24, 48, 16, 64, 40, 24, 96, 32, 16};
@@ -125,16 +123,3 @@ void DefragmentBufferHeap(benchmark::State& state) {
 BENCHMARK(DefragmentBufferHeap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchStackBase = __builtin_frame_address(0);
-    runtimeHooks().stackBase = stackBase;
-    setDebugSink(discardDebugText);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

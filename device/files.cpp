@@ -12,19 +12,6 @@
 
 namespace {
 
-// off and len must describe a range inside b; a bad range raises and reads or writes nothing.
-bool checkRange(ByteArray* b, int32_t off, int32_t len) {
-    if (b == nullptr) {
-        throwNewException(ClassId::java_lang_NullPointerException);
-        return false;
-    }
-    if (off < 0 || len < 0 || len > b->length - off) {
-        throwNewException(ClassId::java_lang_IndexOutOfBoundsException);
-        return false;
-    }
-    return true;
-}
-
 bool isRegularFile(const char* path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);

@@ -20,7 +20,8 @@ constexpr int32_t kMaximumUtfLength = 65535;
 // handler tables, so a pending exception means "return a zero result".
 bool raised(int32_t label) { return checkPendingException(label) != 0; }
 
-// off and len must describe a range inside b.
+}  // namespace
+
 bool checkRange(ByteArray* b, int32_t off, int32_t len) {
     if (b == nullptr) {
         throwNewException(ClassId::java_lang_NullPointerException);
@@ -32,8 +33,6 @@ bool checkRange(ByteArray* b, int32_t off, int32_t len) {
     }
     return true;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // InputStream and OutputStream defaults

@@ -177,4 +177,8 @@ inline int32_t streamRead(java_io_InputStream* s, ByteArray* b, int32_t off, int
 }
 inline void streamWrite(java_io_OutputStream* s, int32_t b) { java_io_OutputStream::table(s)->write(s, b); }
 
+// off and len must describe a range inside b: a null array raises NullPointerException, a range
+// outside it IndexOutOfBoundsException, and the caller then reads or writes nothing.
+bool checkRange(ByteArray* b, int32_t off, int32_t len);
+
 void registerJavaIoInstanceFactories();
