@@ -198,7 +198,7 @@ bool startSdl(uint32_t* sampleRate) {
     desired.channels = 2;
     desired.samples = kSdlBufferFrames;
     desired.callback = sdlPull;
-    // No obtained spec: SDL converts to whatever the device takes.
+    // No obtained format: SDL converts to whatever the device takes.
     if (SDL_OpenAudio(&desired, nullptr) < 0) {
         if (sdlInitialisedAudio) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
