@@ -5,6 +5,8 @@
 //   states.cpp        the state stack, its messages and the dispatcher's common work
 //   input.cpp         keys, stylus, softkeys, the bottom bar and the interaction mode
 //   data.cpp          the data index, packs, text packs and typed readers
+//   sound_server.cpp  SoundServer, the one-slot player cache
+//   save_game.cpp     the save buffer and the saved game
 //   game_statics.cpp  the class initialiser, the constructor and the class registration
 //   seams.cpp         the operations of areas not built yet, doing nothing until they are
 #pragma once
@@ -212,6 +214,19 @@ struct Game : javax_microedition_lcdui_Canvas {
     static int32_t writeShortBE(ByteArray* data, int32_t offset, int32_t value);
     static int32_t writeShortLE(ByteArray* data, int32_t offset, int32_t value);
 
+    // ---- saved game (save_game.cpp): the save buffer's sections and record 1 of the game's store
+    static int32_t saveSectionOffset(int32_t section);
+    static void writeSaveSection(int32_t section);
+    static void readSaveSection(int32_t section);
+    static void writeSaveSections();
+    static void readSaveSections();
+    static void clearSaveBuffer();
+    static bool hasSaveData();
+    static void loadSaveData();
+    // False when the record could not be stored, so the caller can say so.
+    static bool writeSaveData();
+    static void clearStatistics();
+
     // ---- areas built later (seams.cpp): each does nothing until its area is built
     static void dialogBoxState(int32_t level, int32_t message);
     static void focusViewState(int32_t level, int32_t message);
@@ -259,12 +274,40 @@ struct Sprite : Object {
                            int32_t flips, int32_t ox, int32_t oy);
 };
 
-// The sound server: sounds are data entries, played through the media players; built with sound.
-struct SoundServer {
-    static void playSound(int32_t id, int32_t loops);
+// The sound server: sounds are data entries, played through the media players over a one-slot cache.
+struct SoundServer : Object {
+    static constexpr int32_t kClassId = ClassId::SoundServer;
+    static const ObjectVirtualTable& virtualTable;
+
+    struct ReferenceStatics {
+        SoundServer* instance;
+        ObjectArray* players;         // Object[1]: the cached Player
+        ShortArray* playerSoundIds;   // short[1], -1: the sound id the slot holds
+        ByteArray* playerTypes;       // byte[1], 255: content-type index of the slot
+        ByteArray* playerLoops;       // byte[1]: loop count last asked for
+        ByteArray* soundTypeBytes;    // byte[4]: 'M', 'R', '#', 'I'
+        ObjectArray* contentTypes;    // String[4]: string constants 1 to 4
+    };
+    struct Statics {
+        ReferenceStatics references;
+        int32_t currentSound;         // -1
+        int8_t soundEnabled;
+        int32_t nextSlot;
+        int64_t lastStartTime;
+    };
+    static Statics statics;
+
+    static void _clinit_();
+    static void initCache();
+    static void resetCache();
+    static int32_t loadSound(int32_t id);
     static void playSoundNow(int32_t id, int32_t second, int32_t loops);
+    static void playSound(int32_t id, int32_t loops);
+    static void playSound(int32_t id) { playSound(id, 1); }
+    static void stop(int32_t slot);
     static void stopSound();
     static bool isPlaying(int32_t id);
+    static void preloadSounds();
 };
 
 // Makes the game's classes known to the runtime: its statics record (zeroed at start, its references

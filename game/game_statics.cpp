@@ -393,6 +393,11 @@ void registerGameClasses() {
     registerInstanceFactory(ClassId::QuorvTDWM, makeInstance<QuorvTDWM>);
     registerInstanceFactory(ClassId::Game, makeInstance<Game>);
     registerInstanceFactory(ClassId::CActor, makeInstance<CActor>);
+    SoundServer::Statics& sound = SoundServer::statics;
+    registerStaticsRecord({&sound, sizeof sound, reinterpret_cast<Object**>(&sound.references),
+                           static_cast<int32_t>(sizeof sound.references / sizeof(Object*))});
+    registerInstanceFactory(ClassId::SoundServer, makeInstance<SoundServer>);
+    registerEagerInitialiser(EagerInitialiser::SoundServer, SoundServer::_clinit_);
     registerEagerInitialiser(EagerInitialiser::Game, Game::_clinit_);
     registerEagerInitialiser(EagerInitialiser::CActor, CActor::_clinit_);
 }

@@ -50,9 +50,3 @@ void Game::closeCinemaBars(int32_t) {}
 
 // ---- sprites
 void Sprite::paintFrame(Sprite*, javax_microedition_lcdui_Graphics*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-
-// ---- sound
-void SoundServer::playSound(int32_t, int32_t) {}
-void SoundServer::playSoundNow(int32_t, int32_t, int32_t) {}
-void SoundServer::stopSound() {}
-bool SoundServer::isPlaying(int32_t) { return false; }

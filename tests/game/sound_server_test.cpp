@@ -1,0 +1,154 @@
+// SoundServer on real WAV players over the manual sound output, with the fake clock: the start
+// throttle, sound off, the one-slot cache, unknown types, stops and ids out of range.
+#include "device/media.h"
+#include "platform/wave_out.h"
+#include "runtime/java_lang.h"
+#include "tests/game/game_test_support.h"
+
+namespace {
+
+constexpr int32_t kSoundA = 0;
+constexpr int32_t kSoundB = 1;
+constexpr int32_t kUnknownType = 2;
+constexpr int32_t kMidi = 3;
+
+Bytes clip(int16_t level) { return buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, level))); }
+
+using Player = javax_microedition_media_Player;
+
+class SoundServerTest : public GameTest {
+protected:
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        GameTest::SetUp();
+        Game::loadDataIndex();
+        sound.soundEnabled = 1;
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        GameTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[1] = "audio/midi";
+        constants[2] = "audio/x-wav";
+        constants[3] = "audio/amr";
+        constants[4] = "audio/mpeg";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        return {{clip(1000), clip(-1000), Bytes{'X', 'Y', 'Z'}, Bytes{'M', 'T', 'h', 'd'}}};
+    }
+
+    Object* cached() const { return (*sound.references.players)[0]; }
+    int32_t cachedId() const { return (*sound.references.playerSoundIds)[0]; }
+    static int32_t stateOf(Object* player) { return player != nullptr ? Player::getState(Player::of(player)) : -1; }
+    // The last start was `elapsed` milliseconds ago.
+    void lastStartAgo(int64_t elapsed) { sound.lastStartTime = java_lang_System::currentTimeMillis() - elapsed; }
+
+    SoundServer::Statics& sound = SoundServer::statics;
+};
+
+TEST_F(SoundServerTest, TheInitialiserMakesAnEmptyCache) {
+    EXPECT_EQ(sound.currentSound, -1);
+    EXPECT_EQ(cached(), nullptr);
+    EXPECT_EQ(cachedId(), -1);
+    EXPECT_EQ((*sound.references.playerTypes)[0], static_cast<int8_t>(255));
+    ASSERT_EQ(sound.references.soundTypeBytes->length, 4);
+    EXPECT_EQ((*sound.references.soundTypeBytes)[1], 'R');
+    EXPECT_NE(sound.references.instance, nullptr);
+}
+
+TEST_F(SoundServerTest, AStartSoonerThan50MillisecondsAfterTheLastIsDropped) {
+    const struct {
+        int64_t elapsed;
+        bool starts;
+    } cases[] = {{0, true}, {30, false}, {49, false}, {50, true}, {-5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        SoundServer::playSound(kSoundA, 1);
+        Object* first = cached();
+        ASSERT_EQ(stateOf(first), Player::STARTED);
+        lastStartAgo(c.elapsed);
+        SoundServer::playSound(kSoundB, 1);
+        EXPECT_EQ(cachedId(), c.starts ? kSoundB : kSoundA);
+        EXPECT_EQ(SoundServer::isPlaying(kSoundB), c.starts);
+        EXPECT_EQ(SoundServer::isPlaying(kSoundA), !c.starts);
+        // The replaced player does not play on.
+        EXPECT_EQ(stateOf(first) == Player::STARTED, !c.starts);
+        SoundServer::stopSound();
+        m_clock.advance(100);
+    }
+}
+
+TEST_F(SoundServerTest, WithSoundOffNothingStartsOrStops) {
+    SoundServer::playSound(kSoundA, 1);
+    Object* player = cached();
+    sound.soundEnabled = 0;
+    m_clock.advance(100);
+    SoundServer::playSound(kSoundB, 1);
+    SoundServer::stopSound();
+    SoundServer::playSoundNow(kSoundB, 1, 1);
+    EXPECT_EQ(cached(), player);
+    EXPECT_EQ(stateOf(player), Player::STARTED);
+    EXPECT_FALSE(SoundServer::isPlaying(kSoundA));
+}
+
+TEST_F(SoundServerTest, OneSlotLoadsASoundAgainAfterAnother) {
+    SoundServer::playSound(kSoundA, 1);
+    Object* a = cached();
+    m_clock.advance(50);
+    SoundServer::playSound(kSoundA, 1);
+    EXPECT_EQ(cached(), a);  // same id: the cached player starts again
+    m_clock.advance(50);
+    SoundServer::playSound(kSoundB, 1);
+    Object* b = cached();
+    EXPECT_NE(b, a);
+    m_clock.advance(50);
+    SoundServer::playSound(kSoundA, 1);
+    EXPECT_NE(cached(), a);
+    EXPECT_NE(cached(), b);
+    EXPECT_EQ(stateOf(b), Player::PREFETCHED);
+    EXPECT_TRUE(SoundServer::isPlaying(kSoundA));
+    EXPECT_EQ(sound.currentSound, 0);
+}
+
+TEST_F(SoundServerTest, LoadingAnotherSoundStopsTheReplacedPlayer) {
+    SoundServer::playSound(kSoundA, 1);
+    Object* a = cached();
+    EXPECT_EQ(SoundServer::loadSound(kSoundB), 0);
+    EXPECT_NE(cached(), a);
+    EXPECT_NE(stateOf(a), Player::STARTED);
+}
+
+TEST_F(SoundServerTest, AnUnknownTypeByteKeepsThePreviousPlayer) {
+    SoundServer::playSound(kSoundA, 1);
+    Object* a = cached();
+    EXPECT_EQ(SoundServer::loadSound(kUnknownType), -1);
+    EXPECT_EQ(cached(), a);
+    EXPECT_EQ(cachedId(), kSoundA);
+    // A type the device cannot play leaves the slot empty.
+    EXPECT_EQ(SoundServer::loadSound(kMidi), 0);
+    EXPECT_EQ(cached(), nullptr);
+    EXPECT_EQ((*sound.references.playerTypes)[0], 0);
+}
+
+TEST_F(SoundServerTest, StopOnAnEmptySlotStillForgetsTheCurrentSound) {
+    sound.currentSound = 0;
+    SoundServer::stop(0);
+    EXPECT_EQ(sound.currentSound, -1);
+    sound.currentSound = 0;
+    SoundServer::stop(5);
+    EXPECT_EQ(sound.currentSound, -1);
+}
+
+TEST_F(SoundServerTest, AnIdOutsideTheEntriesIsIgnored) {
+    for (int32_t id : {-1, 4, 1000}) {
+        SoundServer::playSound(id, 1);
+        EXPECT_EQ(cached(), nullptr);
+        EXPECT_EQ(sound.lastStartTime, 0);
+    }
+}
+
+}  // namespace
