@@ -1,0 +1,442 @@
+// The saved game: one byte array of 32 sections, stored whole as record 1 of the game's record store.
+// Section 0 says which sections hold data; a byte never written holds 'B'; 16-bit values are stored
+// low byte first. Every write goes through a cursor bounded by its own section and the buffer, so a
+// table larger than its section, or a buffer of the wrong size, can never spill into another section.
+#include "device/record_store.h"
+#include "game/actor.h"
+#include "game/game.h"
+#include "runtime/application.h"
+#include "runtime/translated.h"
+
+namespace {
+
+GameStatics& s = Game::statics;
+
+constexpr int32_t kSectionCount = 32;
+constexpr int32_t kStoreName = 61;
+constexpr int32_t kSaveRecord = 1;
+constexpr int8_t kUnwritten = 'B';
+constexpr int32_t kUnwrittenShort = 0x4242;  // a 16-bit field never written: two 'B' bytes
+
+constexpr int32_t kHeaderSection = 0;
+constexpr int32_t kFirstLocationSection = 11;
+constexpr int32_t kLastLocationSection = 28;
+
+constexpr int32_t kLocationRecordSize = 8;
+constexpr int32_t kObjectRecordSize = 6;
+constexpr int32_t kCaseObjectRecordSize = 12;
+constexpr int32_t kSavedCaseObjects = 67;
+constexpr int32_t kCaseObjectTail = 36;
+constexpr int32_t kStatisticsGameMode = 16;
+constexpr int32_t kActorState = 6;
+
+constexpr HandlerRecord kCatchException[] = {{ClassId::java_lang_Exception, 0, 0x7FFFFFFF}, {0, 0, 0}};
+
+// True when a checked exception is pending after the call; an Exception is caught here.
+bool failed(int32_t label) {
+    if (checkPendingException(label) == 0) {
+        return false;
+    }
+    matchHandler(kCatchException);
+    return true;
+}
+
+int32_t sectionSize(int32_t section) {
+    ShortArray* sizes = s.references.saveSectionSizes;
+    if (sizes == nullptr || section < 0 || section >= sizes->length) {
+        return 0;
+    }
+    return (*sizes)[section];
+}
+
+int32_t totalSize() {
+    const int32_t total = Game::saveSectionOffset(kSectionCount);
+    return total > 0 ? total : 0;
+}
+
+// Reads and writes within [position, end) of the save buffer; anything outside is dropped, but the
+// position still moves so that each field keeps its place.
+struct Cursor {
+    int32_t position;
+    int32_t end;
+
+    explicit Cursor(int32_t section) {
+        position = Game::saveSectionOffset(section);
+        const int32_t size = sectionSize(section);
+        end = position + (size > 0 ? size : 0);
+        ByteArray* buffer = s.references.saveBuffer;
+        const int32_t length = buffer != nullptr ? buffer->length : 0;
+        if (end > length) {
+            end = length;
+        }
+    }
+
+    bool holds(int32_t at) const { return at >= 0 && at < end; }
+
+    void putByte(int32_t value) {
+        if (holds(position)) {
+            (*s.references.saveBuffer)[position] = static_cast<int8_t>(value);
+        }
+        ++position;
+    }
+    void putShort(int32_t value) {
+        putByte(value);
+        putByte(value >> 8);
+    }
+    void skip(int32_t bytes) { position += bytes; }
+    // False for a byte outside the section; else the byte as stored (signed).
+    bool takeByte(int32_t& value) {
+        const bool inside = holds(position);
+        if (inside) {
+            value = (*s.references.saveBuffer)[position];
+        }
+        ++position;
+        return inside;
+    }
+    bool takeShort(int32_t& value) {
+        int32_t low = 0;
+        int32_t high = 0;
+        const bool lowInside = takeByte(low);
+        const bool inside = takeByte(high) && lowInside;
+        value = static_cast<int16_t>((low & 0xFF) | (high << 8));
+        return inside;
+    }
+};
+
+// Pack: the low byte (or the 16-bit value) of count elements of a short array, every stride-th from
+// start on. Elements beyond the array leave their bytes unwritten.
+void packBytes(Cursor& cursor, ShortArray* array, int32_t start, int32_t stride, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t at = start + k * stride;
+        if (array != nullptr && at < array->length) {
+            cursor.putByte((*array)[at]);
+        } else {
+            cursor.skip(1);
+        }
+    }
+}
+
+void packShorts(Cursor& cursor, ShortArray* array, int32_t start, int32_t stride, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t at = start + k * stride;
+        if (array != nullptr && at < array->length) {
+            cursor.putShort((*array)[at]);
+        } else {
+            cursor.skip(2);
+        }
+    }
+}
+
+// Unpack: a byte replaces only the low byte of its element and is skipped when it reads 'B'.
+void unpackBytes(Cursor& cursor, ShortArray* array, int32_t start, int32_t stride, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+        int32_t value = 0;
+        const int32_t at = start + k * stride;
+        if (cursor.takeByte(value) && value != kUnwritten && array != nullptr && at < array->length) {
+            (*array)[at] = static_cast<int16_t>(((*array)[at] & 0xFF00) | (value & 0xFF));
+        }
+    }
+}
+
+// A 16-bit value is skipped only when both its bytes are unwritten ones: a 66 that was really
+// written is kept.
+void unpackShorts(Cursor& cursor, ShortArray* array, int32_t start, int32_t stride, int32_t count, bool skipUnwritten) {
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t at = start + k * stride;
+        int32_t value = 0;
+        if (!cursor.takeShort(value) || array == nullptr || at >= array->length) {
+            continue;
+        }
+        if (skipUnwritten && value == kUnwrittenShort) {
+            continue;
+        }
+        (*array)[at] = static_cast<int16_t>(value);
+    }
+}
+
+int32_t recordCount(ShortArray* array, int32_t recordSize) { return array != nullptr ? array->length / recordSize : 0; }
+
+ShortArray* shortsAt(ObjectArray* arrays, int32_t index) {
+    if (arrays == nullptr || index < 0 || index >= arrays->length) {
+        return nullptr;
+    }
+    return static_cast<ShortArray*>((*arrays)[index]);
+}
+
+ByteArray* currentScriptFlags() {
+    ObjectArray* flags = s.references.locationScriptFlags;
+    const int32_t location = s.currentLocation;
+    if (flags == nullptr || location < 0 || location >= flags->length) {
+        return nullptr;
+    }
+    return static_cast<ByteArray*>((*flags)[location]);
+}
+
+ObjectArray* currentSlotActors() {
+    ObjectArray* slots = s.references.levelActors;
+    if (slots == nullptr || s.sceneSlot < 0 || s.sceneSlot >= slots->length) {
+        return nullptr;
+    }
+    return static_cast<ObjectArray*>((*slots)[s.sceneSlot]);
+}
+
+ShortArray* actorParams(ObjectArray* actors, int32_t index) {
+    auto* actor = static_cast<CActor*>((*actors)[index]);
+    return actor != nullptr && actor->params != nullptr && actor->params->length > kActorState ? actor->params : nullptr;
+}
+
+// The header byte of a section: byte section - 1 of section 0.
+int32_t headerAt(int32_t section) {
+    const int32_t at = section - 1;
+    return at >= 0 && at < sectionSize(kHeaderSection) && s.references.saveBuffer != nullptr &&
+                   at < s.references.saveBuffer->length
+               ? at
+               : -1;
+}
+
+void writeLocation(Cursor& cursor) {
+    if (ByteArray* flags = currentScriptFlags(); flags != nullptr) {
+        for (int32_t i = 0; i < flags->length; ++i) {
+            cursor.putByte((*flags)[i]);
+        }
+    }
+    if (ObjectArray* actors = currentSlotActors(); actors != nullptr) {
+        for (int32_t i = 0; i < actors->length; ++i) {
+            ShortArray* params = actorParams(actors, i);
+            if (params != nullptr) {
+                cursor.putByte((*params)[kActorState]);
+            } else {
+                cursor.skip(1);
+            }
+        }
+    }
+}
+
+void readLocation(Cursor& cursor) {
+    int32_t value = 0;
+    if (ByteArray* flags = currentScriptFlags(); flags != nullptr) {
+        for (int32_t i = 0; i < flags->length; ++i) {
+            if (cursor.takeByte(value)) {
+                (*flags)[i] = static_cast<int8_t>(value);
+            }
+        }
+    }
+    if (ObjectArray* actors = currentSlotActors(); actors != nullptr) {
+        for (int32_t i = 0; i < actors->length; ++i) {
+            ShortArray* params = actorParams(actors, i);
+            if (cursor.takeByte(value) && params != nullptr) {
+                (*params)[kActorState] = static_cast<int16_t>(value);
+            }
+        }
+    }
+}
+
+void packStatistics(Cursor& cursor) {
+    GameReferenceStatics& r = s.references;
+    packShorts(cursor, r.statistics, 0, 1, r.statistics != nullptr ? r.statistics->length : 0);
+    packShorts(cursor, r.progressValues, 0, 1, r.progressValues != nullptr ? r.progressValues->length : 0);
+    for (int32_t mode = 0; r.modeValues != nullptr && mode < r.modeValues->length; ++mode) {
+        ShortArray* values = shortsAt(r.modeValues, mode);
+        packShorts(cursor, values, 0, 1, values != nullptr ? values->length : 0);
+    }
+}
+
+void unpackStatistics(Cursor& cursor) {
+    GameReferenceStatics& r = s.references;
+    unpackShorts(cursor, r.statistics, 0, 1, r.statistics != nullptr ? r.statistics->length : 0, false);
+    unpackShorts(cursor, r.progressValues, 0, 1, r.progressValues != nullptr ? r.progressValues->length : 0, false);
+    for (int32_t mode = 0; r.modeValues != nullptr && mode < r.modeValues->length; ++mode) {
+        ShortArray* values = shortsAt(r.modeValues, mode);
+        unpackShorts(cursor, values, 0, 1, values != nullptr ? values->length : 0, false);
+    }
+}
+
+void packFlagTables(Cursor& cursor, bool write) {
+    ObjectArray* tables = s.references.flagTables;
+    for (int32_t t = 0; tables != nullptr && t < tables->length; ++t) {
+        ShortArray* table = shortsAt(tables, t);
+        const int32_t count = table != nullptr ? table->length : 0;
+        if (write) {
+            packShorts(cursor, table, 0, 1, count);
+        } else {
+            unpackShorts(cursor, table, 0, 1, count, false);
+        }
+    }
+}
+
+}  // namespace
+
+int32_t Game::saveSectionOffset(int32_t section) {
+    int32_t offset = 0;
+    for (int32_t i = 0; i < section && i < kSectionCount; ++i) {
+        offset += sectionSize(i);
+    }
+    return offset;
+}
+
+void Game::writeSaveSection(int32_t section) {
+    if (s.references.saveBuffer == nullptr) {
+        return;
+    }
+    GameReferenceStatics& r = s.references;
+    Cursor cursor(section);
+    switch (section) {
+        case 1: cursor.putShort(s.progressWord); break;
+        case 2: cursor.putShort(s.currentLocation); break;
+        case 3: packStatistics(cursor); break;
+        case 4: packBytes(cursor, r.progressFlags, 0, 1, r.progressFlags != nullptr ? r.progressFlags->length : 0); break;
+        case 5: packBytes(cursor, r.locationTable, 0, kLocationRecordSize, recordCount(r.locationTable, kLocationRecordSize)); break;
+        case 6: packBytes(cursor, r.locationTable, 1, kLocationRecordSize, recordCount(r.locationTable, kLocationRecordSize)); break;
+        case 7: packBytes(cursor, r.objectRecords, 0, kObjectRecordSize, recordCount(r.objectRecords, kObjectRecordSize)); break;
+        case 8:
+            packBytes(cursor, r.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);
+            packShorts(cursor, r.caseObjects, 0, kCaseObjectRecordSize, kSavedCaseObjects);
+            packShorts(cursor, r.caseObjects, kSavedCaseObjects * kCaseObjectRecordSize, 1, kCaseObjectTail);
+            break;
+        case 9: packFlagTables(cursor, true); break;
+        default:
+            if (section >= kFirstLocationSection && section <= kLastLocationSection) {
+                writeLocation(cursor);
+            }
+            break;
+    }
+    if (const int32_t at = headerAt(section); at >= 0) {
+        (*s.references.saveBuffer)[at] = 1;
+    }
+}
+
+void Game::readSaveSection(int32_t section) {
+    const int32_t at = headerAt(section);
+    if (at < 0 || (*s.references.saveBuffer)[at] == 0) {
+        return;
+    }
+    GameReferenceStatics& r = s.references;
+    Cursor cursor(section);
+    int32_t value = 0;
+    switch (section) {
+        case 1:
+            if (cursor.takeShort(value) && value != kUnwrittenShort) {
+                s.progressWord = value & 0xFFFF;
+            }
+            break;
+        case 2:
+            if (cursor.takeShort(value) && value != kUnwrittenShort) {
+                s.currentLocation = value;
+            }
+            break;
+        case 3: unpackStatistics(cursor); break;
+        case 4: unpackBytes(cursor, r.progressFlags, 0, 1, r.progressFlags != nullptr ? r.progressFlags->length : 0); break;
+        case 5: unpackBytes(cursor, r.locationTable, 0, kLocationRecordSize, recordCount(r.locationTable, kLocationRecordSize)); break;
+        case 6: unpackBytes(cursor, r.locationTable, 1, kLocationRecordSize, recordCount(r.locationTable, kLocationRecordSize)); break;
+        case 7: unpackBytes(cursor, r.objectRecords, 0, kObjectRecordSize, recordCount(r.objectRecords, kObjectRecordSize)); break;
+        case 8:
+            unpackBytes(cursor, r.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);
+            unpackShorts(cursor, r.caseObjects, 0, kCaseObjectRecordSize, kSavedCaseObjects, true);
+            unpackShorts(cursor, r.caseObjects, kSavedCaseObjects * kCaseObjectRecordSize, 1, kCaseObjectTail, true);
+            break;
+        case 9: packFlagTables(cursor, false); break;
+        default:
+            if (section >= kFirstLocationSection && section <= kLastLocationSection) {
+                readLocation(cursor);
+            }
+            break;
+    }
+}
+
+void Game::writeSaveSections() {
+    for (int32_t section = 1; section <= 9; ++section) {
+        writeSaveSection(section);
+    }
+}
+
+void Game::readSaveSections() {
+    for (int32_t section = 1; section <= 9; ++section) {
+        readSaveSection(section);
+    }
+}
+
+void Game::clearSaveBuffer() {
+    ByteArray* buffer = s.references.saveBuffer;
+    if (buffer == nullptr) {
+        return;
+    }
+    const int32_t header = sectionSize(kHeaderSection);
+    for (int32_t i = 0; i < buffer->length; ++i) {
+        (*buffer)[i] = i < header ? 0 : kUnwritten;
+    }
+}
+
+bool Game::hasSaveData() {
+    ByteArray* buffer = s.references.saveBuffer;
+    const int32_t header = sectionSize(kHeaderSection);
+    if ((s.progressWord & 1) != 0 || buffer == nullptr || header <= 0) {
+        return false;
+    }
+    for (int32_t i = 0; i < header && i < buffer->length; ++i) {
+        if ((*buffer)[i] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Game::loadSaveData() {
+    using Store = javax_microedition_rms_RecordStore;
+    s.references.saveBuffer = nullptr;
+    const int32_t total = totalSize();
+    Store* store = Store::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
+    if (!failed(0) && store != nullptr) {
+        const int32_t records = Store::getNumRecords(store);
+        if (!failed(1)) {
+            if (records > 0) {
+                ByteArray* record = Store::getRecord(store, kSaveRecord);
+                // A record of another size (short, stale or damaged) would put sections in the wrong
+                // places: the game starts clean instead.
+                if (!failed(2) && record != nullptr && record->length == total) {
+                    s.references.saveBuffer = record;
+                }
+            } else {
+                s.references.saveBuffer = newByteArray(total);
+                clearSaveBuffer();
+                ByteArray* buffer = s.references.saveBuffer;
+                if (buffer != nullptr) {
+                    Store::addRecord(store, buffer, 0, total);
+                    failed(3);
+                }
+            }
+        }
+        Store::closeRecordStore(store);
+        failed(4);
+    }
+    // Without a usable record the game plays on a cleared buffer that is not stored yet.
+    if (s.references.saveBuffer == nullptr) {
+        s.references.saveBuffer = newByteArray(total);
+        clearSaveBuffer();
+    }
+}
+
+bool Game::writeSaveData() {
+    using Store = javax_microedition_rms_RecordStore;
+    if (s.references.saveBuffer == nullptr) {
+        return false;
+    }
+    Store* store = Store::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
+    if (failed(0) || store == nullptr) {
+        return false;
+    }
+    ByteArray* buffer = s.references.saveBuffer;
+    Store::setRecord(store, kSaveRecord, buffer, 0, buffer->length);
+    const bool stored = !failed(1);
+    Store::closeRecordStore(store);
+    const bool closed = !failed(2);
+    return stored && closed;
+}
+
+void Game::clearStatistics() {
+    ShortArray* statistics = s.references.statistics;
+    for (int32_t i = 0; statistics != nullptr && i < statistics->length; ++i) {
+        if (i != kStatisticsGameMode) {
+            (*statistics)[i] = 0;
+        }
+    }
+}

@@ -1,0 +1,318 @@
+// The save buffer and record 1 of the game's store: a fresh store, every section through a closed
+// and reopened store, unwritten bytes and header bytes, damaged records, writes kept inside their
+// sections and a failed save reported.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "device/device_statics.h"
+#include "device/program_paths.h"
+#include "device/record_store.h"
+#include "game/actor.h"
+#include "tests/game/game_test_support.h"
+
+namespace {
+
+using RecordStore = javax_microedition_rms_RecordStore;
+
+constexpr int32_t kLocations = 3;
+constexpr int32_t kSection8Bytes = 67 + 134 + 72;
+// Sizes of sections 0..31; sections 11..13 hold two script flags and two actors.
+const std::vector<int16_t> kSizes = {31, 2, 2, 66, 3, kLocations, kLocations, 2, kSection8Bytes, 8, 4,
+                                     4,  4, 4, 0,  0, 0,          0,          0, 0,              0, 0,
+                                     0,  0, 0, 0,  0, 0, 0,       1,          1, 1};
+
+class SaveGameTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        r.saveSectionSizes = shorts(kSizes);
+        r.statistics = newShortArray(17);
+        r.progressValues = newShortArray(4);
+        r.modeValues = newObjectArray(0, 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            ShortArray* values = newShortArray(4);
+            (*r.modeValues)[i] = values;
+        }
+        r.progressFlags = newShortArray(3);
+        r.locationTable = newShortArray(kLocations * 8);
+        r.objectRecords = newShortArray(2 * 6);
+        r.caseObjects = newShortArray(67 * 12 + 36);
+        r.flagTables = newObjectArray(0, 2);
+        for (int32_t i = 0; i < 2; ++i) {
+            ShortArray* table = newShortArray(2);
+            (*r.flagTables)[i] = table;
+        }
+        r.locationScriptFlags = newObjectArray(0, kLocations);
+        for (int32_t i = 0; i < kLocations; ++i) {
+            ByteArray* flags = newByteArray(2);
+            (*r.locationScriptFlags)[i] = flags;
+        }
+        r.levelActors = newObjectArray(0, 4);
+        ObjectArray* actors = newObjectArray(0, 2);
+        (*r.levelActors)[0] = actors;
+        for (int32_t i = 0; i < 2; ++i) {
+            CActor* actor = newObject<CActor>();
+            (*actors)[i] = actor;
+            CActor::_init_(actor);
+            CActor::allocParams(actor, 1);
+        }
+        statics.sceneSlot = 0;
+        statics.currentLocation = 1;
+        statics.progressWord = 0;
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        GameTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[5] = "store full";
+        constants[6] = "~";
+        constants[7] = "rms_";
+        constants[8] = ".db";
+        constants[9] = "store failed";
+        constants[10] = "_";
+        constants[61] = "tidewatch";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+
+    static ShortArray* shorts(const std::vector<int16_t>& values) {
+        ShortArray* array = newShortArray(static_cast<int32_t>(values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            (*array)[static_cast<int32_t>(i)] = values[i];
+        }
+        return array;
+    }
+    int32_t total() const { return Game::saveSectionOffset(32); }
+    int32_t byteAt(int32_t at) const { return (*r.saveBuffer)[at]; }
+    int32_t header(int32_t section) const { return byteAt(section - 1); }
+    std::vector<int32_t> bufferBytes() const {
+        std::vector<int32_t> bytes;
+        for (int32_t i = 0; i < r.saveBuffer->length; ++i) {
+            bytes.push_back((*r.saveBuffer)[i]);
+        }
+        return bytes;
+    }
+    // Every element of every array the sections cover, in one list.
+    std::vector<int32_t> state() const {
+        std::vector<int32_t> values{statics.progressWord, statics.currentLocation};
+        auto add = [&](ShortArray* array) {
+            for (int32_t i = 0; i < array->length; ++i) {
+                values.push_back((*array)[i]);
+            }
+        };
+        for (ShortArray* array : {r.statistics, r.progressValues, r.progressFlags, r.locationTable, r.objectRecords,
+                                  r.caseObjects}) {
+            add(array);
+        }
+        for (ObjectArray* arrays : {r.modeValues, r.flagTables}) {
+            for (int32_t i = 0; i < arrays->length; ++i) {
+                add(static_cast<ShortArray*>((*arrays)[i]));
+            }
+        }
+        for (int32_t i = 0; i < 2; ++i) {
+            values.push_back((*static_cast<ByteArray*>((*r.locationScriptFlags)[1]))[i]);
+            values.push_back((*actorParams(i))[6]);
+        }
+        return values;
+    }
+    // Sets every saved value to value + its position (small numbers: bytes keep them whole).
+    void fillState(int32_t value) {
+        int32_t n = value;
+        auto fill = [&](ShortArray* array) {
+            for (int32_t i = 0; i < array->length; ++i) {
+                (*array)[i] = static_cast<int16_t>(value == 0 ? 0 : (n++ % 100) + 1);
+            }
+        };
+        for (ShortArray* array : {r.statistics, r.progressValues, r.progressFlags, r.locationTable, r.objectRecords,
+                                  r.caseObjects}) {
+            fill(array);
+        }
+        for (ObjectArray* arrays : {r.modeValues, r.flagTables}) {
+            for (int32_t i = 0; i < arrays->length; ++i) {
+                fill(static_cast<ShortArray*>((*arrays)[i]));
+            }
+        }
+        for (int32_t i = 0; i < 2; ++i) {
+            (*static_cast<ByteArray*>((*r.locationScriptFlags)[1]))[i] = static_cast<int8_t>(value == 0 ? 0 : 1);
+            (*actorParams(i))[6] = static_cast<int16_t>(value == 0 ? 0 : 7 + i);
+        }
+        statics.progressWord = value == 0 ? 0 : 0x1234;
+    }
+    ShortArray* actorParams(int32_t i) const {
+        auto* actors = static_cast<ObjectArray*>((*r.levelActors)[0]);
+        return static_cast<CActor*>((*actors)[i])->params;
+    }
+    // What a new start sees: the buffer gone and no store open.
+    void restart() {
+        r.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    }
+
+    GameReferenceStatics& r = Game::statics.references;
+};
+
+TEST_F(SaveGameTest, AFreshStoreHoldsAZeroHeaderAndUnwrittenBytes) {
+    Game::loadSaveData();
+    ASSERT_NE(r.saveBuffer, nullptr);
+    ASSERT_EQ(r.saveBuffer->length, total());
+    for (int32_t i = 0; i < total(); ++i) {
+        ASSERT_EQ(byteAt(i), i < 31 ? 0 : 'B') << i;
+    }
+    EXPECT_FALSE(Game::hasSaveData());
+    const std::vector<int32_t> created = bufferBytes();
+    restart();
+    Game::loadSaveData();
+    EXPECT_EQ(bufferBytes(), created);
+}
+
+TEST_F(SaveGameTest, EverySectionComesBackThroughAReopenedStore) {
+    for (int32_t section : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12}) {
+        SCOPED_TRACE(section);
+        Game::loadSaveData();
+        Game::clearSaveBuffer();
+        fillState(section);
+        const std::vector<int32_t> saved = state();
+        Game::writeSaveSection(section);
+        EXPECT_EQ(header(section), 1);
+        ASSERT_TRUE(Game::writeSaveData());
+        fillState(0);
+        if (section == 2) {
+            statics.currentLocation = 0;
+        }
+        const std::vector<int32_t> cleared = state();
+        restart();
+        Game::loadSaveData();
+        EXPECT_TRUE(Game::hasSaveData());
+        Game::readSaveSection(section);
+        const std::vector<int32_t> restored = state();
+        // What the section covers comes back; everything else stays cleared.
+        int32_t changed = 0;
+        for (std::size_t i = 0; i < restored.size(); ++i) {
+            ASSERT_TRUE(restored[i] == saved[i] || restored[i] == cleared[i]) << i;
+            changed += restored[i] != cleared[i] ? 1 : 0;
+        }
+        EXPECT_GT(changed, 0);
+    }
+}
+
+TEST_F(SaveGameTest, SectionsWithoutDataWriteOnlyTheirHeaderByte) {
+    Game::loadSaveData();
+    const std::vector<int32_t> before = bufferBytes();
+    for (int32_t section : {10, 29, 31}) {
+        Game::writeSaveSection(section);
+        EXPECT_EQ(header(section), 1);
+    }
+    std::vector<int32_t> after = bufferBytes();
+    after[9] = after[28] = after[30] = 0;
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(SaveGameTest, ASectionWithHeaderByteZeroChangesNothing) {
+    Game::loadSaveData();
+    fillState(3);
+    Game::writeSaveSections();
+    for (int32_t i = 0; i < 31; ++i) {
+        (*r.saveBuffer)[i] = 0;
+    }
+    fillState(0);
+    const std::vector<int32_t> cleared = state();
+    Game::readSaveSections();
+    Game::readSaveSection(12);
+    EXPECT_EQ(state(), cleared);
+    EXPECT_FALSE(Game::hasSaveData());
+}
+
+TEST_F(SaveGameTest, UnwrittenFieldsAreSkippedAndAWritten66IsKept) {
+    Game::loadSaveData();
+    fillState(5);
+    (*r.caseObjects)[0] = 66;
+    (*r.caseObjects)[2] = 66;
+    Game::writeSaveSection(8);
+    fillState(0);
+    Game::readSaveSection(8);
+    EXPECT_EQ((*r.caseObjects)[0], 66);  // a 16-bit field
+    EXPECT_EQ((*r.caseObjects)[2], 0);   // a byte field: 66 is 'B', never taken
+    // Header set but nothing written: byte and 16-bit fields keep their values.
+    Game::clearSaveBuffer();
+    (*r.saveBuffer)[7] = 1;
+    (*r.saveBuffer)[0] = 1;
+    fillState(9);
+    statics.progressWord = 0x0F00;
+    const std::vector<int32_t> kept = state();
+    Game::readSaveSection(8);
+    Game::readSaveSection(1);
+    EXPECT_EQ(state(), kept);
+}
+
+TEST_F(SaveGameTest, ARecordOfAnotherSizeIsNotUsed) {
+    for (int32_t length : {0, 5, total() - 1, total() + 40}) {
+        SCOPED_TRACE(length);
+        RecordStore* store = RecordStore::openRecordStore(StaticClass::getStringConstant(61), true);
+        ByteArray* bytes = newByteArray(length);
+        for (int32_t i = 0; i < length; ++i) {
+            (*bytes)[i] = 1;
+        }
+        if (RecordStore::getNumRecords(store) == 0) {
+            RecordStore::addRecord(store, bytes, 0, length);
+        } else {
+            RecordStore::setRecord(store, 1, bytes, 0, length);
+        }
+        RecordStore::closeRecordStore(store);
+        restart();
+        Game::loadSaveData();
+        ASSERT_EQ(r.saveBuffer->length, total());
+        EXPECT_FALSE(Game::hasSaveData());
+        EXPECT_EQ(byteAt(31), 'B');
+        restart();
+    }
+}
+
+TEST_F(SaveGameTest, WritesStayInsideTheirSection) {
+    const struct {
+        int32_t section;
+        int16_t size;  // the table's size for it, smaller than its data
+    } cases[] = {{3, 10}, {8, 100}, {9, 3}, {12, 1}, {5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        r.saveSectionSizes = shorts(kSizes);
+        (*r.saveSectionSizes)[c.section] = c.size;
+        restart();
+        Game::loadSaveData();
+        fillState(4);
+        Game::writeSaveSection(c.section);
+        const int32_t end = Game::saveSectionOffset(c.section + 1);
+        for (int32_t i = end; i < total(); ++i) {
+            ASSERT_EQ(byteAt(i), 'B') << i;
+        }
+    }
+    // Section 0 has no header byte, and neither has a section past the header.
+    r.saveSectionSizes = shorts(kSizes);
+    restart();
+    Game::loadSaveData();
+    const std::vector<int32_t> before = bufferBytes();
+    Game::writeSaveSection(0);
+    Game::writeSaveSection(-3);
+    Game::writeSaveSection(40);
+    EXPECT_EQ(bufferBytes(), before);
+}
+
+TEST_F(SaveGameTest, AFailedSaveIsReported) {
+    EXPECT_FALSE(Game::writeSaveData());  // no buffer yet
+    Game::loadSaveData();
+    EXPECT_TRUE(Game::writeSaveData());
+    // A record file that cannot be replaced: a directory holding something stands in its place.
+    const std::filesystem::path record = std::filesystem::path(recordStoreFolder) / "rms_tidewatch.db_1.db";
+    ASSERT_TRUE(std::filesystem::remove(record));
+    std::filesystem::create_directories(record / "in-the-way");
+    EXPECT_FALSE(Game::writeSaveData());
+}
+
+TEST_F(SaveGameTest, ClearingStatisticsKeepsTheGameMode) {
+    fillState(2);
+    Game::clearStatistics();
+    for (int32_t i = 0; i < 16; ++i) {
+        EXPECT_EQ((*r.statistics)[i], 0);
+    }
+    EXPECT_NE((*r.statistics)[16], 0);
+}
+
+}  // namespace
