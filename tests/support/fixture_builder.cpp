@@ -463,11 +463,47 @@ Bytes buildSampleArchive() {
     tables[5] = shortArraysEntry({{0x0000}, {0x0001}}, 1);        // 58: loading tips
 
     std::vector<ArchiveEntry> entries = {
-        {"constants.bin", buildConstantsPool(gameTestConstants())},
+        {"constants.bin", buildConstantsPool(sampleArchiveConstants())},
         {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},
     };
-    for (ArchiveEntry& entry : buildGameData({texts, tables})) {
+    std::vector<std::vector<Bytes>> packs = {texts, tables};
+    for (std::vector<Bytes>& pack : sampleSoundPacks()) {
+        packs.push_back(std::move(pack));
+    }
+    for (ArchiveEntry& entry : buildGameData(packs)) {
         entries.push_back(std::move(entry));
     }
     return buildArchive(entries);
+}
+
+std::vector<std::vector<Bytes>> sampleSoundPacks() {
+    constexpr int kFirstSound = 102;
+    constexpr int kLastSound = 123;
+    constexpr int kSoundPack = 16;
+    constexpr uint32_t kRate = 8000;
+    // A square wave of the given period and length, quiet enough for a sample.
+    auto tone = [](int period, int frames) {
+        std::vector<int16_t> samples(static_cast<std::size_t>(frames));
+        for (int i = 0; i < frames; ++i) {
+            samples[static_cast<std::size_t>(i)] = static_cast<int16_t>((i / period) % 2 == 0 ? 2000 : -2000);
+        }
+        return buildWav(1, kRate, 16, pcm16(samples));
+    };
+    std::vector<std::vector<Bytes>> packs(kSoundPack - 1);
+    packs[0].assign(kFirstSound - 59, Bytes{});  // pack 2: entries 59..101
+    for (int id = kFirstSound; id <= kLastSound; ++id) {
+        const bool click = id == 115 || id == 116;
+        packs.back().push_back(tone(click ? 4 : 10 + (id - kFirstSound), click ? 400 : 4000));
+    }
+    return packs;
+}
+
+std::vector<std::string> sampleArchiveConstants() {
+    std::vector<std::string> constants = gameTestConstants();
+    constants[1] = "audio/midi";
+    constants[2] = "audio/x-wav";
+    constants[3] = "audio/amr";
+    constants[4] = "audio/mpeg";
+    constants[61] = "tidewatch";
+    return constants;
 }

@@ -130,3 +130,11 @@ Bytes buildGuiTables(const GuiTables& tables);
 // runs on: the game's string constants, application properties, and game data (text packs in
 // pack 0, the tables of entries 53 to 58 in pack 1). It grows as the game's areas are built.
 Bytes buildSampleArchive();
+
+// The sample archive's sounds, as the packs after pack 1: entries 59 to 101 are empty in pack 2,
+// packs 3 to 15 are empty, and pack 16 holds sounds 102 to 123 as short WAV tones (102 the title
+// music, 115 and 116 the softkey clicks).
+std::vector<std::vector<Bytes>> sampleSoundPacks();
+// The sample's string constants: the game tests' pool with the four sound content types
+// (constants 1 to 4) and the saved game's store name (constant 61).
+std::vector<std::string> sampleArchiveConstants();
