@@ -77,7 +77,7 @@ int32_t SoundServer::loadSound(int32_t id) {
         return 0;
     }
     ByteArray* data = Game::getDataEntry(id);
-    if (data == nullptr || s.references.soundTypeBytes == nullptr) {
+    if (data == nullptr || s.references.soundTypeBytes == nullptr || s.references.contentTypes == nullptr) {
         return -1;
     }
     java_io_ByteArrayInputStream* stream = java_io_ByteArrayInputStream::make(data);

@@ -152,3 +152,34 @@ TEST_F(SoundServerTest, AnIdOutsideTheEntriesIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample archive's sounds: entries 59..101 empty, 102..123 tones in pack 16.
+class SampleSoundsTest : public SoundServerTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = {std::vector<Bytes>(59), {}};
+        for (std::vector<Bytes>& pack : sampleSoundPacks()) {
+            packs.push_back(std::move(pack));
+        }
+        return packs;
+    }
+};
+
+TEST_F(SampleSoundsTest, PreloadingLeavesTheLastSoundCachedAndDropsThePack) {
+    SoundServer::preloadSounds();
+    EXPECT_EQ(cachedId(), 123);
+    EXPECT_NE(cached(), nullptr);
+    EXPECT_EQ((*Game::statics.references.dataPacks)[16], nullptr);
+}
+
+TEST_F(SampleSoundsTest, TheTitleMusicAndTheClicksPlay) {
+    for (int32_t id : {102, 115, 116}) {
+        m_clock.advance(50);
+        SoundServer::playSound(id);
+        EXPECT_TRUE(SoundServer::isPlaying(id)) << id;
+    }
+}
+
+}  // namespace
