@@ -7,6 +7,7 @@
 // A truncated or corrupt entry or pack gives null rather than a partly filled array, and every walk
 // over the data is bounded by the bytes that are really there.
 #include "game/game.h"
+#include "game/resource_errors.h"
 #include "runtime/application.h"
 #include "runtime/java_io.h"
 #include "runtime/java_lang.h"
@@ -35,18 +36,6 @@ constexpr int32_t kObjectRecordsEntry = 56;
 constexpr int32_t kTopicListsEntry = 57;
 constexpr int32_t kTipTableEntry = 58;
 
-// Every reader's handler table: one row that catches java.lang.Exception over all of its calls.
-constexpr HandlerRecord kCatchException[] = {{ClassId::java_lang_Exception, 0, 0x7FFFFFFF}, {0, 0, 0}};
-
-// The check after a call that can raise a checked exception: true when one is pending. An
-// Exception is caught here; anything else (an Error) stays pending for the caller.
-bool failed(int32_t label) {
-    if (checkPendingException(label) == 0) {
-        return false;
-    }
-    matchHandler(kCatchException);
-    return true;
-}
 
 int32_t available(java_io_DataInputStream* stream) { return java_io_InputStream::table(stream)->available(stream); }
 
@@ -68,7 +57,7 @@ ShortArray* readShortsInto(java_io_DataInputStream* stream, int32_t count, int32
     }
     for (int32_t i = 0; i < count; ++i) {
         const int32_t value = java_io_DataInputStream::readShort(stream);
-        if (failed(label)) {
+        if (readFailed(label)) {
             return nullptr;
         }
         (*array)[i] = static_cast<int16_t>(value);
@@ -90,12 +79,12 @@ void Game::loadDataIndex() {
         return;
     }
     const int32_t packCount = java_io_DataInputStream::readUnsignedByte(stream);
-    if (failed(0)) {
+    if (readFailed(0)) {
         close(stream);
         return;
     }
     const int32_t entryCount = java_io_DataInputStream::readInt(stream);
-    if (failed(1) || !fits(stream, int64_t{4} * entryCount)) {
+    if (readFailed(1) || !fits(stream, int64_t{4} * entryCount)) {
         close(stream);
         return;
     }
@@ -105,7 +94,7 @@ void Game::loadDataIndex() {
     r.entryIndex = newIntArray(entryCount);
     for (int32_t id = 0; id < entryCount && r.entryPack != nullptr && r.entryIndex != nullptr; ++id) {
         const auto word = static_cast<uint32_t>(java_io_DataInputStream::readInt(stream));
-        if (failed(2)) {
+        if (readFailed(2)) {
             close(stream);
             return;
         }
@@ -145,24 +134,24 @@ ByteArray* Game::getDataEntry(int32_t id) {
         return nullptr;
     }
     java_io_DataInputStream::readInt(stream);  // the pack's entry count
-    if (failed(0)) {
+    if (readFailed(0)) {
         close(stream);
         return nullptr;
     }
     for (int32_t skipped = 0; skipped < index; ++skipped) {
         const int32_t length = java_io_DataInputStream::readInt(stream);
-        if (failed(1) || !fits(stream, length)) {
+        if (readFailed(1) || !fits(stream, length)) {
             close(stream);
             return nullptr;
         }
         java_io_DataInputStream::skipBytes(stream, length);
-        if (failed(2)) {
+        if (readFailed(2)) {
             close(stream);
             return nullptr;
         }
     }
     const int32_t length = java_io_DataInputStream::readInt(stream);
-    if (failed(3) || !fits(stream, length)) {
+    if (readFailed(3) || !fits(stream, length)) {
         close(stream);
         return nullptr;
     }
@@ -172,7 +161,7 @@ ByteArray* Game::getDataEntry(int32_t id) {
         return nullptr;
     }
     java_io_DataInputStream::readFully(stream, entry);
-    const bool complete = !failed(4);
+    const bool complete = !readFailed(4);
     close(stream);
     return complete ? entry : nullptr;
 }
@@ -186,7 +175,7 @@ void Game::loadDataPack(int32_t pack) {
         return;
     }
     const int32_t count = java_io_DataInputStream::readInt(stream);
-    if (failed(0) || !fits(stream, int64_t{4} * count)) {
+    if (readFailed(0) || !fits(stream, int64_t{4} * count)) {
         close(stream);
         return;
     }
@@ -194,14 +183,14 @@ void Game::loadDataPack(int32_t pack) {
     ObjectArray* entries = newObjectArray(0, count);
     for (int32_t i = 0; entries != nullptr && i < count; ++i) {
         const int32_t length = java_io_DataInputStream::readInt(stream);
-        if (failed(1) || !fits(stream, length)) {
+        if (readFailed(1) || !fits(stream, length)) {
             close(stream);
             return;
         }
         ByteArray* entry = newByteArray(length);
         (*entries)[i] = entry;
         java_io_DataInputStream::readFully(stream, entry);
-        if (failed(2)) {
+        if (readFailed(2)) {
             close(stream);
             return;
         }
@@ -233,7 +222,7 @@ void Game::countDataEntries() {
             break;
         }
         const int32_t count = java_io_DataInputStream::readInt(stream);
-        const bool unreadable = failed(0) || count < 0 || count > 0x7FFFFFFF - total;
+        const bool unreadable = readFailed(0) || count < 0 || count > 0x7FFFFFFF - total;
         close(stream);
         if (unreadable) {
             break;
@@ -255,25 +244,25 @@ ObjectArray* Game::loadTextPack(int32_t entry) {
         return nullptr;
     }
     const int32_t count = java_io_DataInputStream::readUnsignedByte(stream);
-    if (failed(0)) {
+    if (readFailed(0)) {
         return nullptr;
     }
     ObjectArray* texts = newObjectArray(0, count);
     for (int32_t i = 0; texts != nullptr && i < count; ++i) {
         int32_t length = java_io_DataInputStream::readUnsignedByte(stream);
-        if (failed(1)) {
+        if (readFailed(1)) {
             return nullptr;
         }
         if (length == kTextLengthEscape) {
             length = java_io_DataInputStream::readUnsignedShort(stream);
-            if (failed(2)) {
+            if (readFailed(2)) {
                 return nullptr;
             }
         }
         ByteArray* text = newByteArray(length);
         (*texts)[i] = text;
         java_io_DataInputStream::readFully(stream, text);
-        if (failed(3)) {
+        if (readFailed(3)) {
             return nullptr;
         }
     }
@@ -331,7 +320,7 @@ void Game::unloadTextPack(int32_t entry) {
 void Game::readShorts(ShortArray* array, int32_t start, java_io_DataInputStream* stream, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t value = java_io_DataInputStream::readShort(stream);
-        if (failed(0) || !inRange(array, start + i)) {
+        if (readFailed(0) || !inRange(array, start + i)) {
             return;
         }
         (*array)[start + i] = static_cast<int16_t>(value);
@@ -343,7 +332,7 @@ ShortArray* Game::readShortArray(java_io_DataInputStream* stream, int32_t multip
         return nullptr;
     }
     const int32_t count = java_io_DataInputStream::readInt(stream);
-    if (failed(0)) {
+    if (readFailed(0)) {
         return nullptr;
     }
     const int64_t values = int64_t{count} * multiplier;
@@ -359,7 +348,7 @@ ObjectArray* Game::readShortArrays(java_io_DataInputStream* stream, int32_t mult
     }
     const int32_t count = java_io_DataInputStream::readInt(stream);
     // Every array starts with its own 4-byte count.
-    if (failed(0) || !fits(stream, int64_t{4} * count)) {
+    if (readFailed(0) || !fits(stream, int64_t{4} * count)) {
         return nullptr;
     }
     ObjectArray* arrays = newObjectArray(0, count);

@@ -5,6 +5,7 @@
 #include "device/record_store.h"
 #include "game/actor.h"
 #include "game/game.h"
+#include "game/resource_errors.h"
 #include "runtime/application.h"
 #include "runtime/translated.h"
 
@@ -30,16 +31,6 @@ constexpr int32_t kCaseObjectTail = 36;
 constexpr int32_t kStatisticsGameMode = 16;
 constexpr int32_t kActorState = 6;
 
-constexpr HandlerRecord kCatchException[] = {{ClassId::java_lang_Exception, 0, 0x7FFFFFFF}, {0, 0, 0}};
-
-// True when a checked exception is pending after the call; an Exception is caught here.
-bool failed(int32_t label) {
-    if (checkPendingException(label) == 0) {
-        return false;
-    }
-    matchHandler(kCatchException);
-    return true;
-}
 
 int32_t sectionSize(int32_t section) {
     ShortArray* sizes = s.references.saveSectionSizes;
@@ -385,14 +376,14 @@ void Game::loadSaveData() {
     s.references.saveBuffer = nullptr;
     const int32_t total = totalSize();
     Store* store = Store::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
-    if (!failed(0) && store != nullptr) {
+    if (!readFailed(0) && store != nullptr) {
         const int32_t records = Store::getNumRecords(store);
-        if (!failed(1)) {
+        if (!readFailed(1)) {
             if (records > 0) {
                 ByteArray* record = Store::getRecord(store, kSaveRecord);
                 // A record of another size (short, stale or damaged) would put sections in the wrong
                 // places: the game starts clean instead.
-                if (!failed(2) && record != nullptr && record->length == total) {
+                if (!readFailed(2) && record != nullptr && record->length == total) {
                     s.references.saveBuffer = record;
                 }
             } else {
@@ -401,12 +392,12 @@ void Game::loadSaveData() {
                 ByteArray* buffer = s.references.saveBuffer;
                 if (buffer != nullptr) {
                     Store::addRecord(store, buffer, 0, total);
-                    failed(3);
+                    readFailed(3);
                 }
             }
         }
         Store::closeRecordStore(store);
-        failed(4);
+        readFailed(4);
     }
     // Without a usable record the game plays on a cleared buffer that is not stored yet.
     if (s.references.saveBuffer == nullptr) {
@@ -421,14 +412,14 @@ bool Game::writeSaveData() {
         return false;
     }
     Store* store = Store::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
-    if (failed(0) || store == nullptr) {
+    if (readFailed(0) || store == nullptr) {
         return false;
     }
     ByteArray* buffer = s.references.saveBuffer;
     Store::setRecord(store, kSaveRecord, buffer, 0, buffer->length);
-    const bool stored = !failed(1);
+    const bool stored = !readFailed(1);
     Store::closeRecordStore(store);
-    const bool closed = !failed(2);
+    const bool closed = !readFailed(2);
     return stored && closed;
 }
 
