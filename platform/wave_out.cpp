@@ -437,146 +437,123 @@ WaveOutResult waveOutClose(WaveOutHandle handle) {
     return WaveOutResult::Ok;
 }
 
-WaveOutResult waveOutPrepareHeader(WaveOutHandle handle, WaveHeader* header) {
+namespace {
+
+// Every per-stream call: under the mixer's lock, an unknown handle is refused, else the operation
+// runs on its stream.
+template <class Operation>
+WaveOutResult onStream(WaveOutHandle handle, Operation operation) {
     Mixer& m = mixer();
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (m.find(handle) == nullptr) {
-        return WaveOutResult::InvalidHandle;
-    }
-    if (header == nullptr || (header->data == nullptr && header->bufferLength > 0)) {
-        return WaveOutResult::InvalidParameter;
-    }
-    header->flags |= kWaveHeaderPrepared;
-    return WaveOutResult::Ok;
+    Stream* stream = m.find(handle);
+    return stream != nullptr ? operation(*stream) : WaveOutResult::InvalidHandle;
+}
+
+}  // namespace
+
+WaveOutResult waveOutPrepareHeader(WaveOutHandle handle, WaveHeader* header) {
+    return onStream(handle, [header](Stream&) {
+        if (header == nullptr || (header->data == nullptr && header->bufferLength > 0)) {
+            return WaveOutResult::InvalidParameter;
+        }
+        header->flags |= kWaveHeaderPrepared;
+        return WaveOutResult::Ok;
+    });
 }
 
 WaveOutResult waveOutUnprepareHeader(WaveOutHandle handle, WaveHeader* header) {
-    Mixer& m = mixer();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Stream* stream = m.find(handle);
-    if (stream == nullptr) {
-        return WaveOutResult::InvalidHandle;
-    }
-    if (header == nullptr) {
-        return WaveOutResult::InvalidParameter;
-    }
-    if (isQueued(*stream, header)) {
-        return WaveOutResult::StillPlaying;
-    }
-    header->flags &= ~kWaveHeaderPrepared;
-    return WaveOutResult::Ok;
+    return onStream(handle, [header](Stream& stream) {
+        if (header == nullptr) {
+            return WaveOutResult::InvalidParameter;
+        }
+        if (isQueued(stream, header)) {
+            return WaveOutResult::StillPlaying;
+        }
+        header->flags &= ~kWaveHeaderPrepared;
+        return WaveOutResult::Ok;
+    });
 }
 
 WaveOutResult waveOutWrite(WaveOutHandle handle, WaveHeader* header) {
-    Mixer& m = mixer();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Stream* stream = m.find(handle);
-    if (stream == nullptr) {
-        return WaveOutResult::InvalidHandle;
-    }
-    if (header == nullptr) {
-        return WaveOutResult::InvalidParameter;
-    }
-    if ((header->flags & kWaveHeaderPrepared) == 0) {
-        return WaveOutResult::Unprepared;
-    }
-    if (isQueued(*stream, header)) {
-        return WaveOutResult::StillPlaying;
-    }
-    constexpr uint32_t kLoopFlags = kWaveHeaderBeginLoop | kWaveHeaderEndLoop;
-    uint32_t loops = (header->flags & kLoopFlags) == kLoopFlags ? std::max(header->loops, 1u) : 1u;
-    stream->queue.push_back({header->data, header->bufferLength / stream->frameBytes, loops, header});
-    return WaveOutResult::Ok;
+    return onStream(handle, [header](Stream& stream) {
+        if (header == nullptr) {
+            return WaveOutResult::InvalidParameter;
+        }
+        if ((header->flags & kWaveHeaderPrepared) == 0) {
+            return WaveOutResult::Unprepared;
+        }
+        if (isQueued(stream, header)) {
+            return WaveOutResult::StillPlaying;
+        }
+        constexpr uint32_t kLoopFlags = kWaveHeaderBeginLoop | kWaveHeaderEndLoop;
+        uint32_t loops = (header->flags & kLoopFlags) == kLoopFlags ? std::max(header->loops, 1u) : 1u;
+        stream.queue.push_back({header->data, header->bufferLength / stream.frameBytes, loops, header});
+        return WaveOutResult::Ok;
+    });
 }
 
 WaveOutResult waveOutReset(WaveOutHandle handle) {
-    Mixer& m = mixer();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Stream* stream = m.find(handle);
-    if (stream == nullptr) {
-        return WaveOutResult::InvalidHandle;
-    }
-    while (!stream->queue.empty()) {
-        WaveHeader* header = stream->queue.front().header;
-        stream->queue.pop_front();
-        stream->callback(stream->handle, kWaveOutDone, stream->instance, reinterpret_cast<uintptr_t>(header), 0);
-    }
-    stream->position = 0;
-    stream->played = 0;
-    return WaveOutResult::Ok;
+    return onStream(handle, [](Stream& stream) {
+        while (!stream.queue.empty()) {
+            WaveHeader* header = stream.queue.front().header;
+            stream.queue.pop_front();
+            stream.callback(stream.handle, kWaveOutDone, stream.instance, reinterpret_cast<uintptr_t>(header), 0);
+        }
+        stream.position = 0;
+        stream.played = 0;
+        return WaveOutResult::Ok;
+    });
 }
 
 WaveOutResult waveOutRestart(WaveOutHandle handle) {
-    Mixer& m = mixer();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    return m.find(handle) != nullptr ? WaveOutResult::Ok : WaveOutResult::InvalidHandle;
+    return onStream(handle, [](Stream&) { return WaveOutResult::Ok; });
 }
 
 WaveOutResult waveOutGetPosition(WaveOutHandle handle, uint32_t* milliseconds) {
-    Mixer& m = mixer();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Stream* stream = m.find(handle);
-    if (stream == nullptr) {
-        return WaveOutResult::InvalidHandle;
-    }
-    if (milliseconds == nullptr) {
-        return WaveOutResult::InvalidParameter;
-    }
-    *milliseconds = static_cast<uint32_t>((stream->played >> 32) * 1000 / stream->rate);
-    return WaveOutResult::Ok;
+    return onStream(handle, [milliseconds](Stream& stream) {
+        if (milliseconds == nullptr) {
+            return WaveOutResult::InvalidParameter;
+        }
+        *milliseconds = static_cast<uint32_t>((stream.played >> 32) * 1000 / stream.rate);
+        return WaveOutResult::Ok;
+    });
 }
 
 WaveOutResult waveOutGetVolume(WaveOutHandle handle, uint32_t* volume) {
-    Mixer& m = mixer();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Stream* stream = m.find(handle);
-    if (stream == nullptr) {
-        return WaveOutResult::InvalidHandle;
-    }
-    if (volume == nullptr) {
-        return WaveOutResult::InvalidParameter;
-    }
-    *volume = stream->volume;
-    return WaveOutResult::Ok;
+    return onStream(handle, [volume](Stream& stream) {
+        if (volume == nullptr) {
+            return WaveOutResult::InvalidParameter;
+        }
+        *volume = stream.volume;
+        return WaveOutResult::Ok;
+    });
 }
 
 WaveOutResult waveOutSetVolume(WaveOutHandle handle, uint32_t volume) {
-    Mixer& m = mixer();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Stream* stream = m.find(handle);
-    if (stream == nullptr) {
-        return WaveOutResult::InvalidHandle;
-    }
-    stream->volume = volume;
-    return WaveOutResult::Ok;
+    return onStream(handle, [volume](Stream& stream) {
+        stream.volume = volume;
+        return WaveOutResult::Ok;
+    });
 }
 
 WaveOutResult waveOutGetPlaybackRate(WaveOutHandle handle, uint32_t* rate) {
-    Mixer& m = mixer();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Stream* stream = m.find(handle);
-    if (stream == nullptr) {
-        return WaveOutResult::InvalidHandle;
-    }
-    if (rate == nullptr) {
-        return WaveOutResult::InvalidParameter;
-    }
-    *rate = stream->playbackRate;
-    return WaveOutResult::Ok;
+    return onStream(handle, [rate](Stream& stream) {
+        if (rate == nullptr) {
+            return WaveOutResult::InvalidParameter;
+        }
+        *rate = stream.playbackRate;
+        return WaveOutResult::Ok;
+    });
 }
 
 WaveOutResult waveOutSetPlaybackRate(WaveOutHandle handle, uint32_t rate) {
-    Mixer& m = mixer();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Stream* stream = m.find(handle);
-    if (stream == nullptr) {
-        return WaveOutResult::InvalidHandle;
-    }
-    if (rate == 0 || rate > kMaximumPlaybackRate) {
-        return WaveOutResult::InvalidParameter;
-    }
-    stream->playbackRate = rate;
-    return WaveOutResult::Ok;
+    return onStream(handle, [rate](Stream& stream) {
+        if (rate == 0 || rate > kMaximumPlaybackRate) {
+            return WaveOutResult::InvalidParameter;
+        }
+        stream.playbackRate = rate;
+        return WaveOutResult::Ok;
+    });
 }
 
 uint32_t waveOutMasterVolume() {
