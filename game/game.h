@@ -7,6 +7,8 @@
 //   data.cpp          the data index, packs, text packs and typed readers
 //   sound_server.cpp  SoundServer, the one-slot player cache
 //   save_game.cpp     the save buffer and the saved game
+//   sprite.cpp        sprites: format, decoding, image caches, rectangles, painting (sprite.h)
+//   text.cpp          bitmap fonts and text drawing
 //   game_statics.cpp  the class initialiser, the constructor and the class registration
 //   seams.cpp         the operations of areas not built yet, doing nothing until they are
 #pragma once
@@ -15,6 +17,7 @@
 
 #include "device/midlet.h"
 #include "game/game_statics.h"
+#include "game/sprite.h"
 
 struct java_io_DataInputStream;
 struct javax_microedition_lcdui_Graphics;
@@ -227,6 +230,23 @@ struct Game : javax_microedition_lcdui_Canvas {
     static bool writeSaveData();
     static void clearStatistics();
 
+    // ---- sprites and fonts (sprite.cpp, text.cpp)
+    // The frame's or animation step's rectangle in pixels, (x, y, width, height): a frame when anim
+    // is negative, else step frameOrStep of anim; both at (0, 0) unflipped. The short form writes
+    // into frameRect.
+    static void getFrameRect(IntArray* rect, Sprite* sprite, int32_t anim, int32_t frameOrStep);
+    static void getFrameRect(Sprite* sprite, int32_t anim, int32_t frameOrStep);
+    // A sprite read from a data entry; null (reported) when the entry is missing or not a sprite.
+    // With buildCaches the images of palette (every palette for -1) are made, and unless keepData the
+    // encoded pixels are then dropped.
+    static Sprite* loadSprite(int32_t entry, int32_t palette, bool buildCaches, bool keepData);
+    static void releaseIconSprite(int32_t icon);
+    // The actor sprites' images, the table itself, and icon sprites 6 and 5.
+    static void releaseActorSprites();
+    // The character spacing of the current palette, for the two game fonts.
+    static void setFontSpacing(Sprite* font);
+    static int32_t currentDialogueText();
+
     // ---- areas built later (seams.cpp): each does nothing until its area is built
     static void dialogBoxState(int32_t level, int32_t message);
     static void focusViewState(int32_t level, int32_t message);
@@ -265,13 +285,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void setElementType(int32_t layer, int32_t index, int32_t value);
     static int32_t doAction(int32_t action, int32_t flags);
     static void closeCinemaBars(int32_t ticks);
-};
-
-// The sprite class: painting is built with the sprites.
-struct Sprite : Object {
-    static constexpr int32_t kClassId = ClassId::Sprite;
-    static void paintFrame(Sprite* self, javax_microedition_lcdui_Graphics* g, int32_t frame, int32_t x, int32_t y,
-                           int32_t flips, int32_t ox, int32_t oy);
 };
 
 // The sound server: sounds are data entries, played through the media players over a one-slot cache.

@@ -397,6 +397,11 @@ void registerGameClasses() {
     registerStaticsRecord({&sound, sizeof sound, reinterpret_cast<Object**>(&sound.references),
                            static_cast<int32_t>(sizeof sound.references / sizeof(Object*))});
     registerInstanceFactory(ClassId::SoundServer, makeInstance<SoundServer>);
+    Sprite::Statics& sprites = Sprite::statics;
+    registerStaticsRecord({&sprites, sizeof sprites, reinterpret_cast<Object**>(&sprites.references),
+                           static_cast<int32_t>(sizeof sprites.references / sizeof(Object*))});
+    registerInstanceFactory(ClassId::Sprite, makeInstance<Sprite>);
+    registerEagerInitialiser(EagerInitialiser::Sprite, Sprite::_clinit_);
     registerEagerInitialiser(EagerInitialiser::SoundServer, SoundServer::_clinit_);
     registerEagerInitialiser(EagerInitialiser::Game, Game::_clinit_);
     registerEagerInitialiser(EagerInitialiser::CActor, CActor::_clinit_);

@@ -47,6 +47,3 @@ void Game::setElementParam(int32_t, int32_t, int32_t) {}
 void Game::setElementType(int32_t, int32_t, int32_t) {}
 int32_t Game::doAction(int32_t, int32_t) { return 0; }
 void Game::closeCinemaBars(int32_t) {}
-
-// ---- sprites
-void Sprite::paintFrame(Sprite*, javax_microedition_lcdui_Graphics*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
