@@ -244,7 +244,9 @@ Image* Image::createRGBImage(IntArray* rgb, int32_t width, int32_t height, bool 
     }
     bool translucent = false;
     if (processAlpha) {
-        for (int32_t i = 0; i < rgb->length; ++i) {
+        // Only the pixels the image takes: a shared buffer holds others' pixels beyond them.
+        const int32_t used = width * height;
+        for (int32_t i = 0; i < used; ++i) {
             const auto value = static_cast<uint32_t>((*rgb)[i]);
             const uint32_t alpha = value >> 24;
             if (alpha != 0 && alpha != 0xFF && (value & 0xFFFFFF) != 0xFF00FF) {

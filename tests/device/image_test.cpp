@@ -92,6 +92,7 @@ TEST_F(ImageTest, CreateRGBImage) {
         bool processAlpha;
         int32_t type;
         Pixels pixels;
+        int32_t height = 0;  // 0: every value is a pixel
     };
     const Case cases[] = {
         // Transparent pixels become the key and make the image keyed.
@@ -104,9 +105,11 @@ TEST_F(ImageTest, CreateRGBImage) {
         {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, 2, true, kPixelTypeRgb565, {0xF800, 0x07E0, 0x001F, 0xFFFF}},
         // Opaque magenta is the key as well, and partial alpha on magenta is not translucency.
         {{0xFFFF00FF, 0x80FF00FF}, 2, true, kPixelTypeRgb565Keyed, {kTransparentKey, kTransparentKey}},
+        // Values beyond the image's pixels (a shared buffer's) do not choose its type.
+        {{0xFFFF0000, 0x80FF0000}, 1, true, kPixelTypeRgb565, {0xF800}, 1},
     };
     for (const Case& c : cases) {
-        const auto height = static_cast<int32_t>(c.values.size()) / c.width;
+        const auto height = c.height != 0 ? c.height : static_cast<int32_t>(c.values.size()) / c.width;
         Image* image = Image::createRGBImage(intArrayOf(c.values), c.width, height, c.processAlpha);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->m_pixelType, c.type) << hex(c.pixels);
