@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #ifdef TIDEWATCH_FIXTURE_OGG
 #include <vorbis/vorbisenc.h>
@@ -430,6 +431,478 @@ Bytes buildGuiTables(const GuiTables& tables) {
     return writer.data();
 }
 
+// ---- Sprites and fonts
+
+namespace {
+
+// The bits of a packed-runs byte that hold the index: the smallest b with 2^b > colours - 1.
+int packedRunIndexBits(int colourCount) {
+    int bits = 0;
+    while ((1 << bits) <= colourCount - 1) {
+        ++bits;
+    }
+    return bits;
+}
+
+}  // namespace
+
+Bytes encodeSpritePixels(uint16_t encoding, int colourCount, const std::vector<uint8_t>& pixels) {
+    if (colourCount <= 0 || colourCount > 256) {
+        colourCount = 256;
+    }
+    const std::size_t count = pixels.size();
+    // The number of equal indices from position i on, at most longest.
+    auto runAt = [&pixels, count](std::size_t i, std::size_t longest) {
+        std::size_t run = 1;
+        while (i + run < count && run < longest && pixels[i + run] == pixels[i]) {
+            ++run;
+        }
+        return run;
+    };
+    Bytes out;
+    auto pack = [&](unsigned bitsPerPixel) {
+        const unsigned perByte = 8 / bitsPerPixel;
+        const unsigned mask = (1u << bitsPerPixel) - 1;
+        for (std::size_t i = 0; i < count; i += perByte) {
+            unsigned byte = 0;
+            for (unsigned k = 0; k < perByte; ++k) {
+                const unsigned index = i + k < count ? pixels[i + k] & mask : 0;
+                byte |= index << (8 - bitsPerPixel * (k + 1));
+            }
+            out.push_back(static_cast<uint8_t>(byte));
+        }
+    };
+    switch (encoding) {
+        case 0x1600:
+            pack(4);
+            break;
+        case 0x0400:
+            pack(2);
+            break;
+        case 0x0200:
+            pack(1);
+            break;
+        case 0x64F0: {
+            // The run length minus one above the index bits; with 8 index bits every byte is one pixel.
+            const int bits = packedRunIndexBits(colourCount);
+            const unsigned mask = (1u << bits) - 1;
+            for (std::size_t i = 0; i < count;) {
+                const std::size_t run = runAt(i, std::size_t{256} >> bits);
+                out.push_back(static_cast<uint8_t>((run - 1) << bits | (pixels[i] & mask)));
+                i += run;
+            }
+            break;
+        }
+        case 0x27F1:
+            // Indices up to 127 stand for themselves; longer runs, and any index above 127, are a
+            // count byte (128 + run) and the index.
+            for (std::size_t i = 0; i < count;) {
+                const std::size_t run = runAt(i, 127);
+                if (pixels[i] <= 127 && run <= 2) {
+                    out.insert(out.end(), run, pixels[i]);
+                } else {
+                    out.push_back(static_cast<uint8_t>(128 + run));
+                    out.push_back(pixels[i]);
+                }
+                i += run;
+            }
+            break;
+        case 0x56F2: {
+            // Runs of three or more are a count and the index; the pixels between them go in literal
+            // groups of up to 127 behind a byte 128 + their number.
+            Bytes literal;
+            auto flush = [&out, &literal] {
+                if (!literal.empty()) {
+                    out.push_back(static_cast<uint8_t>(128 + literal.size()));
+                    out.insert(out.end(), literal.begin(), literal.end());
+                    literal.clear();
+                }
+            };
+            for (std::size_t i = 0; i < count;) {
+                const std::size_t run = runAt(i, 127);
+                if (run >= 3 || (run == 2 && literal.empty())) {
+                    flush();
+                    out.push_back(static_cast<uint8_t>(run));
+                    out.push_back(pixels[i]);
+                } else {
+                    for (std::size_t k = 0; k < run; ++k) {
+                        literal.push_back(pixels[i]);
+                        if (literal.size() == 127) {
+                            flush();
+                        }
+                    }
+                }
+                i += run;
+            }
+            flush();
+            break;
+        }
+        default:
+            out = pixels;
+            break;
+    }
+    return out;
+}
+
+uint32_t spritePaletteColour(uint16_t paletteFormat, uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    const uint32_t r = (argb >> 16) & 0xFF;
+    const uint32_t g = (argb >> 8) & 0xFF;
+    const uint32_t b = argb & 0xFF;
+    switch (paletteFormat) {
+        case 0x4444:
+            return (a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4;
+        case 0x5515:
+            return (a >= 0x80 ? 0x8000u : 0u) | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+        case 0x6505: {
+            if (a < 0x80) {
+                return 0xF81F;
+            }
+            const uint32_t value = (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+            return value == 0xF81F ? 0xF81E : value;
+        }
+        default:
+            return argb;
+    }
+}
+
+Bytes buildSprite(const SpriteDefinition& sprite) {
+    ByteWriter writer;
+    writer.u32le(0).u16le(0);  // the header
+    writer.u16le(static_cast<uint32_t>(sprite.modules.size()));
+    for (const SpriteModule& module : sprite.modules) {
+        writer.u8(module.width).u8(module.height);
+    }
+    writer.u16le(static_cast<uint32_t>(sprite.elements.size()));
+    for (const SpriteFrameElement& element : sprite.elements) {
+        writer.u8(element.index).u8(static_cast<uint8_t>(element.dx)).u8(static_cast<uint8_t>(element.dy)).u8(element.flags);
+    }
+    writer.u16le(static_cast<uint32_t>(sprite.frames.size()));
+    for (const SpriteRange& frame : sprite.frames) {
+        writer.u8(frame.count).u8(0).u16le(static_cast<uint16_t>(frame.first));
+    }
+    for (std::size_t i = 0; i < sprite.frames.size(); ++i) {
+        writer.u32le(0);  // the frame extra block
+    }
+    writer.u16le(static_cast<uint32_t>(sprite.steps.size()));
+    for (const SpriteAnimStep& step : sprite.steps) {
+        writer.u8(step.frame).u8(step.duration).u8(static_cast<uint8_t>(step.dx)).u8(static_cast<uint8_t>(step.dy)).u8(step.flags);
+    }
+    writer.u16le(static_cast<uint32_t>(sprite.animations.size()));
+    for (const SpriteRange& animation : sprite.animations) {
+        writer.u8(animation.count).u8(0).u16le(static_cast<uint16_t>(animation.first));
+    }
+    if (sprite.modules.empty()) {
+        return writer.data();
+    }
+
+    const std::size_t countByte = sprite.colourCount >= 0 ? static_cast<std::size_t>(sprite.colourCount) & 0xFF
+                                  : sprite.palettes.empty() ? 0
+                                                            : sprite.palettes[0].size() & 0xFF;
+    const std::size_t colours = countByte == 0 ? 256 : countByte;
+    writer.u16le(sprite.paletteFormat);
+    writer.u8(sprite.paletteCountByte >= 0 ? static_cast<uint32_t>(sprite.paletteCountByte) : static_cast<uint32_t>(sprite.palettes.size()));
+    writer.u8(static_cast<uint32_t>(countByte));
+    for (const std::vector<uint32_t>& palette : sprite.palettes) {
+        for (std::size_t i = 0; i < colours; ++i) {
+            const uint32_t colour = i < palette.size() ? palette[i] : 0;
+            if (sprite.paletteFormat == 0x8888) {
+                writer.u32le(colour);
+            } else {
+                writer.u16le(colour);
+            }
+        }
+    }
+    writer.u16le(sprite.encoding);
+    for (const SpriteModule& module : sprite.modules) {
+        const Bytes bytes = module.encoded ? *module.encoded
+                                           : encodeSpritePixels(sprite.encoding, static_cast<int>(colours), module.pixels);
+        writer.u16le(static_cast<uint32_t>(bytes.size())).bytes(bytes);
+    }
+    return writer.data();
+}
+
+namespace {
+
+// The built-in face for characters 33 to 126: per glyph eight rows of five dots (rows 0 to 6 the
+// body, row 7 the descenders), the top row in the high byte, the leftmost dot in bit 4.
+constexpr uint64_t kFace[94] = {
+    0x0404040404000400, 0x0A0A000000000000, 0x0A0A1F0A1F0A0A00, 0x040F140E051E0400, 0x1819020408130300,  // ! " # $ %
+    0x0C12140815120D00, 0x0404080000000000, 0x0204080808040200, 0x0804020202040800, 0x0004150E15040000,  // & ' ( ) *
+    0x0004041F04040000, 0x0000000000040408, 0x0000001F00000000, 0x0000000000181800, 0x0001020408100000,  // + , - . /
+    0x0E11131519110E00, 0x040C040404040E00, 0x0E11010204081F00, 0x1F02040201110E00, 0x02060A121F020200,  // 0 1 2 3 4
+    0x1F101E0101110E00, 0x0608101E11110E00, 0x1F01020408080800, 0x0E11110E11110E00, 0x0E11110F01020C00,  // 5 6 7 8 9
+    0x0018180018180000, 0x0018180018081000, 0x0204081008040200, 0x00001F001F000000, 0x0804020102040800,  // : ; < = >
+    0x0E11010204000400, 0x0E11010D15150E00, 0x0E11111F11111100, 0x1E11111E11111E00, 0x0E11101010110E00,  // ? @ A B C
+    0x1C12111111121C00, 0x1F10101E10101F00, 0x1F10101E10101000, 0x0E11101711110F00, 0x1111111F11111100,  // D E F G H
+    0x1C08080808081C00, 0x0702020202120C00, 0x1112141814121100, 0x1010101010101F00, 0x111B151511111100,  // I J K L M
+    0x1111191513111100, 0x0E11111111110E00, 0x1E11111E10101000, 0x0E11111115120D00, 0x1E11111E14121100,  // N O P Q R
+    0x0F10100E01011E00, 0x1F04040404040400, 0x1111111111110E00, 0x11111111110A0400, 0x1111111515150A00,  // S T U V W
+    0x11110A040A111100, 0x11110A0404040400, 0x1F01020408101F00, 0x1C10101010101C00, 0x0010080402010000,  // X Y Z [ backslash
+    0x1C04040404041C00, 0x040A110000000000, 0x0000000000001F00, 0x0804000000000000, 0x00000E010F110F00,  // ] ^ _ ` a
+    0x1010161911111E00, 0x00000E1010110E00, 0x01010D1311110F00, 0x00000E111F100E00, 0x0609081C08080800,  // b c d e f
+    0x00000F11110F010E, 0x1010161911111100, 0x0800180808081C00, 0x020006020202120C, 0x1010121418141200,  // g h i j k
+    0x1808080808081C00, 0x00001A1515111100, 0x0000161911111100, 0x00000E1111110E00, 0x00001E11111E1010,  // l m n o p
+    0x00000F11110F0101, 0x0000161910101000, 0x00000F100E011E00, 0x08081C0808090600, 0x0000111111130D00,  // q r s t u
+    0x00001111110A0400, 0x0000111115150A00, 0x0000110A040A1100, 0x00001111110F010E, 0x00001F0204081F00,  // v w x y z
+    0x0204040804040200, 0x0404040404040400, 0x0804040204040800, 0x0000081502000000,  // { | } ~
+};
+
+// A dot row of a printable character's glyph (nothing for other characters).
+unsigned faceRow(unsigned char c, int row) {
+    if (c < 33 || c > 126 || row < 0 || row > 7) {
+        return 0;
+    }
+    return static_cast<unsigned>(kFace[c - 33] >> (8 * (7 - row))) & 0x1F;
+}
+
+// How a glyph of the face becomes a module: scale x scale pixels per dot, the first `rows` dot
+// rows, ink in index `ink`; with shadowOffset > 0 a copy in index `shadow` lies that many pixels
+// right and down behind the ink; `spacing` empty columns follow.
+struct GlyphStyle {
+    int scale = 1;
+    int rows = 8;
+    uint8_t ink = 1;
+    uint8_t shadow = 0;
+    int shadowOffset = 0;
+    int spacing = 0;
+};
+
+// A glyph as a module: the columns that have dots, from the left, in the given style.
+SpriteModule glyphModule(unsigned char c, const GlyphStyle& style) {
+    unsigned columns = 0;
+    for (int row = 0; row < 8; ++row) {
+        columns |= faceRow(c, row);
+    }
+    int first = 0;
+    int last = -1;
+    for (int column = 0; column < 5; ++column) {
+        if ((columns >> (4 - column) & 1) != 0) {
+            first = last < 0 ? column : first;
+            last = column;
+        }
+    }
+    const int inkWidth = (last - first + 1) * style.scale;
+    const int inkHeight = style.rows * style.scale;
+    auto inkAt = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= inkWidth || y >= inkHeight) {
+            return false;
+        }
+        return (faceRow(c, y / style.scale) >> (4 - first - x / style.scale) & 1) != 0;
+    };
+    SpriteModule module;
+    const int width = inkWidth + style.shadowOffset + style.spacing;
+    const int height = inkHeight + style.shadowOffset;
+    module.width = static_cast<uint8_t>(width);
+    module.height = static_cast<uint8_t>(height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool shadow = style.shadowOffset > 0 && inkAt(x - style.shadowOffset, y - style.shadowOffset);
+            module.pixels.push_back(inkAt(x, y) ? style.ink : shadow ? style.shadow : 0);
+        }
+    }
+    return module;
+}
+
+bool sameElements(const std::vector<SpriteFrameElement>& a, const std::vector<SpriteFrameElement>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SpriteFrameElement& x, const SpriteFrameElement& y) {
+        return x.index == y.index && x.dx == y.dx && x.dy == y.dy && x.flags == y.flags;
+    });
+}
+
+// A sprite's frames by their elements, written as one element table. The first frames are set in
+// place; frames added after them are stored once however often they are added.
+class FrameTable {
+public:
+    explicit FrameTable(std::size_t placed) : m_frames(placed) {}
+
+    void set(std::size_t frame, std::vector<SpriteFrameElement> elements) { m_frames[frame] = std::move(elements); }
+
+    uint8_t add(const std::vector<SpriteFrameElement>& elements) {
+        for (std::size_t frame = 0; frame < m_frames.size(); ++frame) {
+            if (sameElements(m_frames[frame], elements)) {
+                return static_cast<uint8_t>(frame);
+            }
+        }
+        m_frames.push_back(elements);
+        return static_cast<uint8_t>(m_frames.size() - 1);
+    }
+
+    void writeTo(SpriteDefinition& sprite) const {
+        for (const std::vector<SpriteFrameElement>& elements : m_frames) {
+            sprite.frames.push_back({static_cast<uint8_t>(elements.size()), static_cast<int16_t>(sprite.elements.size())});
+            sprite.elements.insert(sprite.elements.end(), elements.begin(), elements.end());
+        }
+    }
+
+private:
+    std::vector<std::vector<SpriteFrameElement>> m_frames;
+};
+
+// A word of the face's letters set left to right from x 0 with `gap` pixels between them; each
+// distinct letter becomes one module of the sprite.
+struct PlacedLetter {
+    uint8_t module = 0;
+    int x = 0;
+};
+struct PlacedWord {
+    std::vector<PlacedLetter> letters;
+    int width = 0;
+    int height = 0;
+};
+
+PlacedWord placeWord(SpriteDefinition& sprite, const std::string& word, const GlyphStyle& style, int gap) {
+    PlacedWord placed;
+    std::string letterOfModule;
+    for (char c : word) {
+        std::size_t module = letterOfModule.find(c);
+        if (module == std::string::npos) {
+            module = sprite.modules.size();
+            letterOfModule.resize(module + 1, ' ');
+            letterOfModule[module] = c;
+            sprite.modules.push_back(glyphModule(static_cast<unsigned char>(c), style));
+        }
+        const SpriteModule& glyph = sprite.modules[module];
+        if (!placed.letters.empty()) {
+            placed.width += gap;
+        }
+        placed.letters.push_back({static_cast<uint8_t>(module), placed.width});
+        placed.width += glyph.width;
+        placed.height = std::max(placed.height, static_cast<int>(glyph.height));
+    }
+    return placed;
+}
+
+// The word as two nested frames, so that every offset fits a signed byte: the second half starts at
+// the last letter within reach of the origin. The letter `raised` (-1 none) sits `lift` pixels higher.
+// Gives the two elements that place the halves.
+std::vector<SpriteFrameElement> wordElements(FrameTable& frames, const PlacedWord& word, int raised, int lift) {
+    std::size_t split = 0;
+    for (std::size_t i = 0; i < word.letters.size(); ++i) {
+        split = word.letters[i].x <= 127 ? i : split;
+    }
+    auto half = [&](std::size_t from, std::size_t to, int originX) {
+        std::vector<SpriteFrameElement> elements;
+        for (std::size_t i = from; i < to; ++i) {
+            const int dy = static_cast<int>(i) == raised ? -lift : 0;
+            elements.push_back({word.letters[i].module, static_cast<int8_t>(word.letters[i].x - originX), static_cast<int8_t>(dy), 0});
+        }
+        return frames.add(elements);
+    };
+    const int secondX = word.letters[split].x;
+    return {{half(0, split, 0), 0, 0, 0x10}, {half(split, word.letters.size(), secondX), static_cast<int8_t>(secondX), 0, 0x10}};
+}
+
+// Entry 47: the maker's logo. Frame 0 is the whole logo with its top left corner at the origin (the
+// game centres it by its size): the word in dark slate with a grey shadow over an orange bar. The
+// animation shows it still, lets a hop run through the letters one by one (frames 1 to 7) and ends
+// still.
+Bytes buildMakerLogo() {
+    SpriteDefinition sprite;
+    sprite.encoding = 0x64F0;
+    sprite.palettes = {{0x00000000, 0xFF1F3A5F, 0xFFB8C4CE, 0xFFE67E22}};
+    const GlyphStyle style{4, 7, 1, 2, 2, 0};
+    const PlacedWord word = placeWord(sprite, "QUORVEX", style, 6);
+
+    SpriteModule bar;
+    bar.width = static_cast<uint8_t>(std::min(120, word.width));
+    bar.height = 3;
+    bar.pixels.assign(static_cast<std::size_t>(bar.width) * bar.height, 3);
+    const auto barModule = static_cast<uint8_t>(sprite.modules.size());
+    sprite.modules.push_back(bar);
+
+    const std::size_t frameCount = word.letters.size() + 1;
+    FrameTable frames(frameCount);
+    for (std::size_t frame = 0; frame < frameCount; ++frame) {
+        std::vector<SpriteFrameElement> elements = wordElements(frames, word, static_cast<int>(frame) - 1, 4);
+        elements.push_back({barModule, static_cast<int8_t>((word.width - bar.width) / 2), static_cast<int8_t>(word.height + 4), 0});
+        frames.set(frame, elements);
+    }
+    frames.writeTo(sprite);
+
+    sprite.steps.push_back({0, 6});
+    for (std::size_t frame = 1; frame < frameCount; ++frame) {
+        sprite.steps.push_back({static_cast<uint8_t>(frame), 2});
+    }
+    sprite.steps.push_back({0, 12});
+    sprite.animations = {{static_cast<uint8_t>(sprite.steps.size()), 0}};
+    return buildSprite(sprite);
+}
+
+// Entry 48: the title logo. Frames 0 to 3 are the word in navy with a pale blue shadow over a band
+// of water whose waves stand a quarter period further on in each frame (four wave modules); the
+// animation rolls the waves three times round and ends on the last frame.
+Bytes buildTitleLogo() {
+    SpriteDefinition sprite;
+    sprite.encoding = 0x56F2;
+    sprite.palettes = {{0x00000000, 0xFF17324D, 0xFF9CC3E0, 0xFFE3F4FF, 0xFF2E86C1, 0xFF1B5E8C}};
+    const GlyphStyle style{4, 7, 1, 2, 2, 0};
+    const PlacedWord word = placeWord(sprite, "TIDEWATCH", style, 6);
+
+    constexpr int kWaveWidth = 112;
+    constexpr int kWaveHeight = 16;
+    constexpr int kPeriod = 28;  // four whole waves per module, so that copies join up
+    constexpr int kPhases = 4;
+    const auto firstWave = static_cast<uint8_t>(sprite.modules.size());
+    for (int phase = 0; phase < kPhases; ++phase) {
+        SpriteModule wave;
+        wave.width = kWaveWidth;
+        wave.height = kWaveHeight;
+        for (int y = 0; y < kWaveHeight; ++y) {
+            for (int x = 0; x < kWaveWidth; ++x) {
+                const double angle = 2.0 * 3.14159265358979 * (x + phase * kPeriod / kPhases) / kPeriod;
+                const long surface = 5 + std::lround(3.0 * std::sin(angle));
+                const uint8_t index = y < surface - 1 ? 0 : y <= surface ? 3 : y < 12 ? 4 : 5;
+                wave.pixels.push_back(index);
+            }
+        }
+        sprite.modules.push_back(wave);
+    }
+
+    FrameTable frames(kPhases);
+    const int bandX = (word.width - 2 * kWaveWidth) / 2;
+    const int bandY = word.height + 4;
+    for (int phase = 0; phase < kPhases; ++phase) {
+        std::vector<SpriteFrameElement> elements = wordElements(frames, word, -1, 0);
+        const auto wave = static_cast<uint8_t>(firstWave + phase);
+        elements.push_back({wave, static_cast<int8_t>(bandX), static_cast<int8_t>(bandY), 0});
+        elements.push_back({wave, static_cast<int8_t>(bandX + kWaveWidth), static_cast<int8_t>(bandY), 0});
+        frames.set(static_cast<std::size_t>(phase), elements);
+    }
+    frames.writeTo(sprite);
+
+    for (int step = 0; step < 3 * kPhases; ++step) {
+        sprite.steps.push_back({static_cast<uint8_t>(step % kPhases), 3});
+    }
+    sprite.animations = {{static_cast<uint8_t>(sprite.steps.size()), 0}};
+    return buildSprite(sprite);
+}
+
+}  // namespace
+
+Bytes buildFont(const FontDefinition& font) {
+    const int scale = std::max(1, font.scale);
+    SpriteDefinition sprite;
+    sprite.encoding = font.encoding;
+    SpriteModule space;
+    space.width = static_cast<uint8_t>(3 * scale);
+    space.height = static_cast<uint8_t>(8 * scale);
+    space.pixels.assign(static_cast<std::size_t>(space.width) * space.height, 0);
+    sprite.modules.push_back(space);
+    const GlyphStyle style{scale, 8, 1, 0, 0, scale};
+    for (int c = 33; c <= 126; ++c) {
+        sprite.modules.push_back(glyphModule(static_cast<unsigned char>(c), style));
+    }
+    for (std::size_t module = 0; module < sprite.modules.size(); ++module) {
+        sprite.elements.push_back({static_cast<uint8_t>(module), 0, 0, 0});
+    }
+    sprite.frames = {{static_cast<uint8_t>(sprite.elements.size()), 0}};
+    for (uint32_t ink : font.inkColours) {
+        sprite.palettes.push_back({0x00000000, ink});
+    }
+    return buildSprite(sprite);
+}
+
 Bytes buildSampleArchive() {
     constexpr int kGuiTablesEntry = 53;
     constexpr int kLastTableEntry = 58;
@@ -441,6 +914,13 @@ Bytes buildSampleArchive() {
 
     std::vector<Bytes> texts(kGuiTablesEntry, buildTextPack({}));
     texts[0] = buildTextPack({"Tidewatch", "A sample archive: the game's own data is not part of the source."});
+    // The start-up logos and the two text fonts (white, yellow, grey, orange, light blue, green and,
+    // for the second, pink ink).
+    texts[47] = buildMakerLogo();
+    texts[48] = buildTitleLogo();
+    const std::vector<uint32_t> inks = {0xFFFFFFFF, 0xFFFFE066, 0xFFB4B4B4, 0xFFFF9933, 0xFF80C8FF, 0xFF8BE28B, 0xFFFF8FB0};
+    texts[51] = buildFont({1, {inks.begin(), inks.begin() + 6}, 0x64F0});
+    texts[52] = buildFont({2, inks, 0x27F1});
 
     GuiTables gui;
     gui.softkeyPairs.assign(27, {-1, -1, 0});

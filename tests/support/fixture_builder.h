@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,9 +127,83 @@ struct GuiTables {
 };
 Bytes buildGuiTables(const GuiTables& tables);
 
+// ---- Sprites and fonts: the game's sprite format, little-endian.
+
+// A frame element: a module, or with flag 0x10 a nested frame, at (dx, dy); flag bits 0 and 1 flip it
+// horizontally and vertically.
+struct SpriteFrameElement {
+    uint8_t index = 0;
+    int8_t dx = 0;
+    int8_t dy = 0;
+    uint8_t flags = 0;
+};
+// An animation step: a frame shown for duration (x 30 / 12 ticks) at (dx, dy), with flip and event flags.
+struct SpriteAnimStep {
+    uint8_t frame = 0;
+    uint8_t duration = 0;
+    int8_t dx = 0;
+    int8_t dy = 0;
+    uint8_t flags = 0;
+};
+// A frame's elements or an animation's steps: how many, from which.
+struct SpriteRange {
+    uint8_t count = 0;
+    int16_t first = 0;
+};
+// A module: its size and its pixels, encoded with the sprite's encoding unless given encoded.
+struct SpriteModule {
+    uint8_t width = 0;
+    uint8_t height = 0;
+    std::vector<uint8_t> pixels;   // width x height palette indices, row by row
+    std::optional<Bytes> encoded;  // when set, written as the module's bytes as they stand
+};
+// A whole sprite as written: the six-byte header, the module, element, frame, step and animation
+// tables, and, when there are modules, the palettes, the encoding and every module's bytes. Each
+// palette is written with exactly the colour count's colours (missing ones 0, extra ones left out).
+struct SpriteDefinition {
+    std::vector<SpriteModule> modules;
+    std::vector<SpriteFrameElement> elements;
+    std::vector<SpriteRange> frames;
+    std::vector<SpriteAnimStep> steps;
+    std::vector<SpriteRange> animations;
+    uint16_t paletteFormat = 0x8888;
+    std::vector<std::vector<uint32_t>> palettes;  // stored values: 32 bits for 0x8888, else the low 16
+    int colourCount = -1;       // the count byte's value (0..255); -1: the size of palette 0 (256 written as 0)
+    int paletteCountByte = -1;  // the P byte; -1: palettes.size() (lets a test write a bad count)
+    uint16_t encoding = 0x5602;
+};
+Bytes buildSprite(const SpriteDefinition& sprite);
+// The module bytes of pixel indices in one of the seven encodings (colourCount as in the C byte's
+// meaning, 256 for 0). The packed encodings fill the last byte with index 0; the run-length ones
+// write runs where they are shorter. Any other encoding gives one byte per pixel.
+Bytes encodeSpritePixels(uint16_t encoding, int colourCount, const std::vector<uint8_t>& pixels);
+// The stored value of an ARGB colour in one of the four palette formats. 0x4444, 0x5515 and 0x6505
+// keep the top bits of each channel; 0x5515 counts alpha 0x80 and above as opaque; 0x6505 writes a
+// colour with alpha below 0x80 as the key colour 0xF81F and an opaque colour that would be the key
+// as 0xF81E. Any other format gives the colour unchanged.
+uint32_t spritePaletteColour(uint16_t paletteFormat, uint32_t argb);
+
+// A bitmap font as the game's text drawing reads it: module 0 is the space (its width the space, its
+// height the line height), frame 0 holds every glyph element from element 0, element c - 32 for
+// character c (the game builds that character map itself); characters 33..126 get glyphs of a small
+// built-in face, one module each. inkColours: one palette per entry (index 0 transparent, 1 the ink).
+// The face is 5 x 8 dots (row 7 for descenders), proportional: a glyph module is its ink columns
+// plus one column of spacing, every dot scale x scale pixels, and 8 x scale high; the space is 3 x
+// scale wide (a scale up to 16 keeps every module within the format's limits). Palettes are 0x8888
+// with two colours.
+struct FontDefinition {
+    int scale = 1;
+    std::vector<uint32_t> inkColours = {0xFFFFFFFF};
+    uint16_t encoding = 0x64F0;
+};
+Bytes buildFont(const FontDefinition& font);
+
 // The sample "data.bar" that tools/make_sample_archive writes and the program's end-to-end test
-// runs on: the game's string constants, application properties, and game data (text packs in
-// pack 0, the tables of entries 53 to 58 in pack 1). It grows as the game's areas are built.
+// runs on: the game's string constants, application properties, and game data: pack 0 holds the
+// entries 0 to 52 (text packs, empty ones where the game has no sample yet, and sprites: 47 the
+// maker's logo "QUORVEX", 48 the title logo "TIDEWATCH" over rolling waves, 51 and 52 the two text
+// fonts with six and seven ink colours), pack 1 the tables of entries 53 to 58, the later packs the
+// sounds. It grows as the game's areas are built.
 Bytes buildSampleArchive();
 
 // The sample archive's sounds, as the packs after pack 1: entries 59 to 101 are empty in pack 2,
