@@ -1,0 +1,416 @@
+// Sprites: the seven pixel encodings and four palette formats, data the parser refuses, frame
+// bounds against what painting covers, the painting rules at the screen's edges, and the image
+// caches with loading and releasing.
+#include <random>
+
+#include "game/game.h"
+#include "tests/game/game_test_support.h"
+#include "tests/game/sprite_test_support.h"
+
+namespace {
+
+using Graphics = javax_microedition_lcdui_Graphics;
+
+// Palette colour i is 0xFF000000 + i, so a decoded pixel names its index; 0 is "no colour".
+std::vector<uint32_t> indexPalette(int colours) {
+    std::vector<uint32_t> palette(static_cast<std::size_t>(colours));
+    for (int i = 0; i < colours; ++i) {
+        palette[static_cast<std::size_t>(i)] = 0xFF000000u + static_cast<uint32_t>(i);
+    }
+    return palette;
+}
+
+std::vector<uint32_t> decodedPixels(Sprite* sprite, int32_t module, int32_t count) {
+    IntArray* pixels = Sprite::decodeModule(sprite, module);
+    if (pixels == nullptr) {
+        return {};
+    }
+    std::vector<uint32_t> result;
+    for (int32_t i = 0; i < count; ++i) {
+        result.push_back(static_cast<uint32_t>((*pixels)[i]));
+    }
+    return result;
+}
+
+std::vector<uint32_t> fromIndices(const std::vector<int>& indices) {
+    std::vector<uint32_t> result;
+    for (int index : indices) {
+        result.push_back(index < 0 ? 0u : 0xFF000000u + static_cast<uint32_t>(index));
+    }
+    return result;
+}
+
+// One module of the given size, encoding and raw bytes, over an index palette.
+SpriteDefinition rawModuleSprite(uint16_t encoding, int colours, uint8_t width, uint8_t height, const Bytes& bytes) {
+    SpriteDefinition sprite;
+    sprite.modules = {{width, height, {}, bytes}};
+    sprite.palettes = {indexPalette(colours == 0 ? 256 : colours)};
+    sprite.colourCount = colours;
+    sprite.encoding = encoding;
+    return sprite;
+}
+
+class SpriteTest : public GameTest {
+protected:
+    // Serves the entries as data pack 0 and reads the index.
+    void serveEntries(const std::vector<Bytes>& entries) {
+        for (const ArchiveEntry& entry : buildGameData({entries})) {
+            m_resources[entry.name] = entry.bytes;
+        }
+        publishResources();
+        Game::loadDataIndex();
+    }
+};
+
+TEST_F(SpriteTest, DecodesTheSevenEncodings) {
+    struct Case {
+        const char* what;
+        uint16_t encoding;
+        int colours;  // the count byte: 0 means 256
+        uint8_t width;
+        uint8_t height;
+        Bytes bytes;
+        std::vector<int> pixels;  // expected indices; -1: no colour
+    };
+    const Case cases[] = {
+        {"a byte per pixel", 0x5602, 4, 2, 2, {3, 0, 1, 2}, {3, 0, 1, 2}},
+        // 3 x 3 in 5 bytes: the tenth pixel lies beyond the module.
+        {"nibbles, high first", 0x1600, 16, 3, 3, {0x12, 0x34, 0x56, 0x78, 0x9A}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"two bits, high first", 0x0400, 4, 2, 2, {0x1B}, {0, 1, 2, 3}},
+        {"one bit, high first", 0x0200, 2, 8, 1, {0xA5}, {1, 0, 1, 0, 0, 1, 0, 1}},
+        {"runs of 16 colours", 0x64F0, 16, 4, 2, {0x35, 0x0A, 0x12}, {5, 5, 5, 5, 10, 2, 2, -1}},
+        {"runs of 2 colours", 0x64F0, 2, 5, 1, {0x07, 0x00}, {1, 1, 1, 1, 0}},
+        {"runs of 256 colours are single pixels", 0x64F0, 0, 3, 1, {200, 7, 0xFF}, {200, 7, 255}},
+        // 0x80 repeats its index no time at all.
+        {"repeat runs", 0x27F1, 8, 4, 1, {0x80, 5, 0x83, 2, 1}, {2, 2, 2, 1}},
+        // 0x00 repeats its index no time; 0x83 has three literal bytes.
+        {"mixed runs", 0x56F2, 8, 4, 1, {0x00, 7, 0x83, 1, 2, 3, 0x01, 4}, {1, 2, 3, 4}},
+        // Bytes that end before the module does leave the rest without colour.
+        {"pixels missing at the end", 0x5602, 4, 2, 2, {1, 2}, {1, 2, -1, -1}},
+        {"an index beyond the palette", 0x5602, 2, 2, 1, {1, 5}, {1, -1}},
+    };
+    for (const Case& c : cases) {
+        Sprite* sprite = spriteOf(rawModuleSprite(c.encoding, c.colours, c.width, c.height, c.bytes));
+        ASSERT_NE(sprite, nullptr) << c.what;
+        EXPECT_EQ(decodedPixels(sprite, 0, static_cast<int32_t>(c.pixels.size())), fromIndices(c.pixels)) << c.what;
+    }
+    // An encoding the format does not have gives no pixels, not the previous module's.
+    Sprite* unknown = spriteOf(rawModuleSprite(0x1234, 4, 2, 1, {1, 2}));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(Sprite::decodeModule(unknown, 0), nullptr);
+}
+
+TEST_F(SpriteTest, DecodesWhatTheWriterEncodes) {
+    std::mt19937 random(7);
+    for (uint16_t encoding : {0x5602, 0x1600, 0x0400, 0x0200, 0x64F0, 0x27F1, 0x56F2}) {
+        const int colours = encoding == 0x0200   ? 2
+                            : encoding == 0x0400 ? 4
+                            : encoding == 0x1600 || encoding == 0x64F0 ? 16
+                                                                       : 200;
+        SpriteModule module{23, 7, {}, std::nullopt};
+        for (int i = 0; i < 23 * 7; ++i) {
+            // Runs of random length, so that the run-length writers have something to do.
+            module.pixels.push_back(i % 9 < 5 ? static_cast<uint8_t>(random() % colours)
+                                              : module.pixels.empty() ? 0 : module.pixels.back());
+        }
+        SpriteDefinition definition;
+        definition.modules = {module};
+        definition.palettes = {indexPalette(colours)};
+        definition.encoding = encoding;
+        Sprite* sprite = spriteOf(definition);
+        ASSERT_NE(sprite, nullptr) << encoding;
+        std::vector<int> indices(module.pixels.begin(), module.pixels.end());
+        EXPECT_EQ(decodedPixels(sprite, 0, 23 * 7), fromIndices(indices)) << std::hex << encoding;
+    }
+}
+
+TEST_F(SpriteTest, ReadsTheFourPaletteFormats) {
+    struct Case {
+        uint16_t format;
+        uint32_t stored;
+        uint32_t argb;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {0x8888, 0xFF123456, 0xFF123456, false},
+        {0x8888, 0x80123456, 0x80123456, true},
+        {0x4444, 0xF8C4, 0xFF88CC44, false},
+        {0x4444, 0x7A01, 0x77AA0011, true},
+        {0x5515, 0x8000 | 31 << 10 | 1 << 5 | 2, 0xFFF80810, false},
+        {0x5515, 0x7FFF, 0x00F8F8F8, true},
+        {0x6505, 0x07E0, 0xFF00FC00, false},
+        // The key colour keeps its colour bits and is transparent.
+        {0x6505, 0xF81F, 0x00F800F8, true},
+    };
+    for (const Case& c : cases) {
+        SpriteDefinition definition = rawModuleSprite(0x5602, 1, 1, 1, {0});
+        definition.paletteFormat = c.format;
+        definition.palettes = {{c.stored}};
+        Sprite* sprite = spriteOf(definition);
+        ASSERT_NE(sprite, nullptr) << std::hex << c.format;
+        EXPECT_EQ(decodedPixels(sprite, 0, 1), std::vector<uint32_t>{c.argb}) << std::hex << c.stored;
+        EXPECT_EQ(sprite->hasAlpha != 0, c.alpha) << std::hex << c.stored;
+    }
+}
+
+TEST_F(SpriteTest, RefusesDataItCannotHold) {
+    struct Case {
+        const char* what;
+        SpriteDefinition sprite;
+        const char* message;
+    };
+    SpriteDefinition tooManyPalettes = rawModuleSprite(0x5602, 2, 1, 1, {0});
+    tooManyPalettes.palettes.assign(17, indexPalette(2));
+    // 255 x 49 pixels do not fit the 12288-pixel buffer.
+    SpriteDefinition tooLarge;
+    tooLarge.modules = {solidModule(255, 49, 1)};
+    tooLarge.palettes = {indexPalette(2)};
+    SpriteDefinition unknownFormat = rawModuleSprite(0x5602, 2, 1, 1, {0});
+    unknownFormat.paletteFormat = 0x1234;
+    const Case cases[] = {
+        {"17 palettes", tooManyPalettes, "17 palettes"},
+        {"a module larger than the buffer", tooLarge, "larger than the pixel buffer"},
+        {"an unknown palette format", unknownFormat, "unknown palette format"},
+    };
+    for (const Case& c : cases) {
+        takeDebugOutput();
+        EXPECT_EQ(spriteOf(c.sprite), nullptr) << c.what;
+        EXPECT_TRUE(debugOutputContains(c.message)) << takeDebugOutput();
+    }
+
+    // Every cut of a complete sprite ends early somewhere.
+    SpriteDefinition whole;
+    whole.modules = {solidModule(3, 2, 1), solidModule(2, 2, 0)};
+    whole.elements = {{0, 1, 2, 0}, {1, -1, 0, 1}};
+    whole.frames = {{2, 0}};
+    whole.steps = {{0, 6, 0, 0, 0}};
+    whole.animations = {{1, 0}};
+    whole.palettes = {indexPalette(2), indexPalette(2)};
+    const Bytes bytes = buildSprite(whole);
+    ASSERT_NE(spriteOf(bytes), nullptr);
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        takeDebugOutput();
+        EXPECT_EQ(spriteOf(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size))), nullptr) << size;
+        EXPECT_TRUE(debugOutputContains("data ends early")) << size;
+    }
+}
+
+TEST_F(SpriteTest, ASpriteWithoutModulesHasFramesAndAnimationsButNoPalettes) {
+    SpriteDefinition definition;
+    definition.frames = {{0, 0}, {0, 0}};
+    definition.steps = {{1, 24, 0, 0, 0}, {0, 5, 0, 0, 0}};
+    definition.animations = {{2, 0}};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->moduleCount, 0);
+    EXPECT_EQ(sprite->palettes, nullptr);
+    EXPECT_EQ(sprite->frameElementCounts->length, 2);
+    EXPECT_EQ(Sprite::getAnimStepCount(sprite, 0), 2);
+    EXPECT_EQ(Sprite::getStepDuration(sprite, 0, 0), 60);  // 24 x 30 / 12
+    EXPECT_EQ(Sprite::getStepDuration(sprite, 0, 1), 12);  // 12.5, the fraction dropped
+}
+
+// Two opaque modules and frames that nest with flips, for bounds and painting.
+SpriteDefinition nestedFrames() {
+    SpriteDefinition sprite;
+    SpriteModule wide{20, 8, {}, std::nullopt};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            wide.pixels.push_back(x < 10 ? 1 : 2);  // red left half, green right half
+        }
+    }
+    sprite.modules = {wide, solidModule(6, 12, 3)};
+    sprite.elements = {
+        {0, 10, -5, 0},                                       // frame 0
+        {0, -30, 4, 0}, {1, 12, -20, Sprite::FLIP_HORIZONTAL},  // frame 1
+        {1, 5, 7, 0x10 | Sprite::FLIP_HORIZONTAL}, {1, -8, 0, 0},  // frame 2: frame 1 mirrored, and a module
+        {2, -3, 2, 0x10 | Sprite::FLIP_VERTICAL},             // frame 3: frame 2 upside down
+        {1, 0, 0, 0x10 | Sprite::FLIP_HORIZONTAL},            // frame 5: frame 1 mirrored at the point
+    };
+    sprite.frames = {{1, 0}, {2, 1}, {2, 3}, {1, 5}, {0, 0}, {1, 6}};
+    sprite.steps = {{1, 12, 7, -3, Sprite::FLIP_HORIZONTAL}, {4, 12, 0, 0, 0}};
+    sprite.animations = {{2, 0}};
+    sprite.palettes = {{0, kRed, kGreen, kBlue}};
+    return sprite;
+}
+
+std::vector<int32_t> pixelRect(IntArray* rect) {
+    // (x1, y1, x2, y2) in 1/256 pixels as (x, y, width, height) in pixels.
+    return {(*rect)[0] >> 8, (*rect)[1] >> 8, ((*rect)[2] - (*rect)[0]) >> 8, ((*rect)[3] - (*rect)[1]) >> 8};
+}
+
+TEST_F(SpriteTest, FrameAndStepBoundsCoverWhatIsPainted) {
+    Sprite* sprite = spriteOf(nestedFrames());
+    ASSERT_NE(sprite, nullptr);
+    Sprite::buildPaletteCaches(sprite, 0, 0, -1, -1);
+    Canvas canvas(400, 300);
+    IntArray* rect = newIntArray(4);
+    for (int32_t frame : {0, 1, 2, 3, 5}) {
+        for (int32_t flips = 0; flips < 4; ++flips) {
+            canvas.clear();
+            Sprite::paintFrame(sprite, canvas.g, frame, 200, 150, flips, 0, 0);
+            Sprite::getFrameBounds(sprite, rect, frame, 200 << 8, 150 << 8, flips, 0, 0);
+            EXPECT_EQ(pixelRect(rect), canvas.inkBox()) << "frame " << frame << " flips " << flips;
+        }
+    }
+    for (int32_t flips = 0; flips < 4; ++flips) {
+        canvas.clear();
+        Sprite::paintAnimStep(sprite, canvas.g, 0, 0, 200, 150, flips, 0, 0);
+        Sprite::getAnimStepBounds(sprite, rect, 0, 0, 200 << 8, 150 << 8, flips);
+        EXPECT_EQ(pixelRect(rect), canvas.inkBox()) << "step, flips " << flips;
+    }
+
+    // In pixels at (0, 0): frame 0 is its module at (10, -5).
+    Game::getFrameRect(rect, sprite, -1, 0);
+    EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}), (std::vector<int32_t>{10, -5, 20, 8}));
+    // An empty frame keeps the starting box: minimum 0xFF00, maximum 0.
+    Game::getFrameRect(rect, sprite, 0, 1);
+    EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}),
+              (std::vector<int32_t>{255, 255, -255, -255}));
+    canvas.clear();
+    Sprite::paintFrame(sprite, canvas.g, 4, 200, 150, 0, 0, 0);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 0, 0}));
+}
+
+TEST_F(SpriteTest, PaintingFlipsCachedModulesAndDrawsUncachedOnesPlain) {
+    // A module element at dx 10 of a 20-pixel-wide module, painted at x 100 with the horizontal
+    // flip: its left edge is at 70, mirrored when cached and plain when not.
+    Sprite* cached = spriteOf(nestedFrames());
+    Sprite* uncached = spriteOf(nestedFrames());
+    ASSERT_NE(cached, nullptr);
+    ASSERT_NE(uncached, nullptr);
+    Sprite::buildPaletteCaches(cached, 0, 0, -1, -1);
+    Canvas canvas(200, 40);
+    struct Case {
+        Sprite* sprite;
+        int32_t frame;
+        int32_t flips;
+        uint16_t leftColour;
+    };
+    const Case cases[] = {
+        {cached, 0, Sprite::FLIP_HORIZONTAL, kGreen565},
+        {uncached, 0, Sprite::FLIP_HORIZONTAL, kRed565},
+        {cached, 0, 0, kRed565},
+    };
+    for (const Case& c : cases) {
+        canvas.clear();
+        Sprite::paintFrame(c.sprite, canvas.g, c.frame, 100, 20, c.flips, 0, 0);
+        const int32_t left = c.flips != 0 ? 70 : 110;
+        EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{left, 15, 20, 8}));
+        EXPECT_EQ(canvas.pixel(left, 15), c.leftColour);
+    }
+
+    // A nested frame mirrored inside a mirrored frame is drawn plain: frame 5 holds frame 1
+    // mirrored, so frame 5 mirrored paints like frame 1.
+    Canvas plain(400, 300);
+    Canvas doubled(400, 300);
+    Sprite::paintFrame(cached, plain.g, 1, 200, 150, 0, 0, 0);
+    Sprite::paintFrame(cached, doubled.g, 5, 200, 150, Sprite::FLIP_HORIZONTAL, 0, 0);
+    for (int32_t y = 120; y < 170; ++y) {
+        for (int32_t x = 160; x < 240; ++x) {
+            ASSERT_EQ(plain.pixel(x, y), doubled.pixel(x, y)) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(SpriteTest, ModulesOffTheGameScreenAreSkipped) {
+    // The game screen is 800 x 480: a module at 800 is drawn (and clipped by the Graphics, here a
+    // larger image shows it), one at 801 is not.
+    SpriteDefinition definition;
+    definition.modules = {solidModule(4, 4, 1)};
+    definition.palettes = {{0, kRed}};
+    Sprite* uncached = spriteOf(definition);
+    Sprite* cached = spriteOf(definition);
+    Sprite::buildPaletteCaches(cached, 0, 0, -1, -1);
+    Canvas canvas(810, 490);
+    struct Case {
+        int32_t x;
+        int32_t y;
+        bool drawn;
+    };
+    const Case cases[] = {{800, 10, true}, {801, 10, false}, {10, 480, true}, {10, 481, false}};
+    for (Sprite* sprite : {uncached, cached}) {
+        for (const Case& c : cases) {
+            canvas.clear();
+            Sprite::paintModule(sprite, canvas.g, 0, c.x, c.y, 0);
+            EXPECT_EQ(canvas.pixel(std::min(c.x, 809), std::min(c.y, 489)) == kRed565, c.drawn) << c.x << ", " << c.y;
+        }
+    }
+}
+
+TEST_F(SpriteTest, FramesThatContainThemselvesStop) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(2, 2, 1)};
+    // Frame 0 holds itself; frames 1 and 2 hold each other (and frame 2 a module).
+    definition.elements = {{0, 1, 1, 0x10}, {2, 1, 0, 0x10}, {1, 0, 1, 0x10}, {0, 0, 0, 0}};
+    definition.frames = {{1, 0}, {1, 1}, {2, 2}};
+    definition.palettes = {{0, kRed}};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    Canvas canvas(100, 100);
+    IntArray* rect = newIntArray(4);
+    for (int32_t frame : {0, 1, 2}) {
+        Sprite::paintFrame(sprite, canvas.g, frame, 20, 20, 0, 0, 0);
+        Game::getFrameRect(rect, sprite, -1, frame);
+    }
+    EXPECT_EQ(canvas.pixel(20, 20), kRed565);
+}
+
+TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(4, 4, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    definition.palettes = {{0, kRed}, {0, kGreen}};
+    startGame();  // the icon sprite table
+    serveEntries({buildSprite(definition), Bytes{1, 2, 3}});
+    Canvas canvas(10, 10);
+    auto paintedColour = [&](Sprite* sprite, int32_t palette) {
+        canvas.clear();
+        sprite->currentPalette = palette;
+        Sprite::paintFrame(sprite, canvas.g, 0, 2, 2, 0, 0, 0);
+        return canvas.pixel(3, 3);
+    };
+
+    // Palette 1 shares palette 0's images: it draws palette 0's colours while shared.
+    Sprite* sprite = Game::loadSprite(0, 0, true, true);
+    ASSERT_NE(sprite, nullptr);
+    Sprite::buildPaletteCaches(sprite, 1, 0, -1, 0);
+    auto* caches = sprite->imageCaches;
+    EXPECT_EQ((*static_cast<ObjectArray*>((*caches)[1]))[0], (*static_cast<ObjectArray*>((*caches)[0]))[0]);
+    EXPECT_EQ(paintedColour(sprite, 1), kRed565);
+    Sprite::freeImageCaches(sprite);
+    EXPECT_EQ(sprite->imageCaches, nullptr);
+    EXPECT_EQ(paintedColour(sprite, 1), kGreen565);  // decoded again, in its own palette
+
+    // Without keepData only the cached images can draw.
+    Sprite* imagesOnly = Game::loadSprite(0, -1, true, false);
+    ASSERT_NE(imagesOnly, nullptr);
+    EXPECT_EQ(imagesOnly->moduleData, nullptr);
+    EXPECT_EQ(paintedColour(imagesOnly, 0), kRed565);
+    EXPECT_EQ(paintedColour(imagesOnly, 1), kGreen565);
+
+    takeDebugOutput();
+    EXPECT_EQ(Game::loadSprite(1, 0, true, false), nullptr);
+    EXPECT_TRUE(debugOutputContains("data entry 1 not loaded")) << takeDebugOutput();
+    EXPECT_EQ(Game::loadSprite(99, 0, true, false), nullptr);
+    EXPECT_TRUE(debugOutputContains("data entry 99 is missing"));
+
+    // The actor sprites' release drops their images, the table, and icon sprites 6 and 5.
+    GameReferenceStatics& r = statics.references;
+    r.levelSprites = newObjectArray(0, 2);
+    (*r.levelSprites)[1] = sprite;
+    Sprite::buildPaletteCaches(sprite, 0, 0, -1, -1);
+    (*r.iconSprites)[5] = imagesOnly;
+    (*r.iconSprites)[6] = Game::loadSprite(0, 0, true, false);
+    (*r.iconSprites)[4] = imagesOnly;
+    Game::releaseActorSprites();
+    EXPECT_EQ(r.levelSprites, nullptr);
+    EXPECT_EQ(sprite->imageCaches, nullptr);
+    EXPECT_EQ((*r.iconSprites)[5], nullptr);
+    EXPECT_EQ((*r.iconSprites)[6], nullptr);
+    EXPECT_EQ(imagesOnly->imageCaches, nullptr);
+    EXPECT_EQ((*r.iconSprites)[4], imagesOnly);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// Bitmap fonts: measuring, the in-text codes and what drawing leaves behind, anchors, wrapping and
+// the page drawer's reveal.
+#include "game/game.h"
+#include "tests/game/game_test_support.h"
+#include "tests/game/sprite_test_support.h"
+
+namespace {
+
+using Graphics = javax_microedition_lcdui_Graphics;
+
+constexpr int32_t kGlyphWidth = 5;
+constexpr int32_t kGlyphHeight = 10;
+constexpr int32_t kSpaceWidth = 4;
+constexpr int32_t kLineSpacing = 7;
+constexpr uint16_t kGrey565 = 0x8410;
+
+// A font of solid glyphs 5 x 10 for the characters 33..126 (element and module c - 32), a 4-pixel
+// space, and one palette per ink colour.
+Sprite* testFont(const std::vector<uint32_t>& inks) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(kSpaceWidth, kGlyphHeight, 0)};
+    definition.elements = {{0, 0, 0, 0}};
+    for (int c = 33; c <= 126; ++c) {
+        definition.modules.push_back(solidModule(kGlyphWidth, kGlyphHeight, 1));
+        definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, 0, 0});
+    }
+    definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
+    for (uint32_t ink : inks) {
+        definition.palettes.push_back({0, ink});
+    }
+    definition.encoding = 0x64F0;
+    Sprite* font = spriteOf(definition);
+    ByteArray* charMap = newByteArray(256);
+    for (int32_t c = 32; c < 256; ++c) {
+        (*charMap)[c] = static_cast<int8_t>(c - 32);
+    }
+    font->charMap = charMap;
+    font->lineSpacing = kLineSpacing;
+    return font;
+}
+
+class TextTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        // Game font 0: palettes 0..5 have the spacing 0, 1, 0, 1, 0, 1.
+        font = testFont({kRed, kGreen, kBlue, kWhite});
+        (*statics.references.fonts)[0] = font;
+        Game::setFontSpacing(font);
+    }
+    Sprite* font = nullptr;
+    Sprite::Statics& text = Sprite::statics;
+};
+
+TEST_F(TextTest, MeasuringCountsTheSpacingBetweenGlyphsOnly) {
+    Sprite* plain = testFont({kRed});  // not a game font: its spacing stays 1
+    struct Case {
+        std::string text;
+        int32_t from;
+        int32_t to;
+        int32_t width;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {"", -1, -1, 0, kGlyphHeight},
+        {"AB", -1, -1, 2 * 6 - 1, kGlyphHeight},
+        {"A B", -1, -1, 6 + kSpaceWidth + 1 + 6 - 1, kGlyphHeight},
+        {"AB\nA", -1, -1, 11, kGlyphHeight + kGlyphHeight + kLineSpacing},
+        {"A\r\nABC", -1, -1, 17, kGlyphHeight + 2 * (kGlyphHeight + kLineSpacing)},
+        // Codes are not glyphs: '^' and 1 and 2 take the byte after them.
+        {"^1AB\x01" "A\x02" "AB", -1, -1, 3 * 6 - 1, kGlyphHeight},
+        {"ABCD", 1, 3, 11, kGlyphHeight},
+        {"ABCD", 2, 99, 11, kGlyphHeight},
+    };
+    for (const Case& c : cases) {
+        Sprite::setTextRange(c.from, c.to);
+        Sprite::measureString(plain, textOf(c.text), false);
+        EXPECT_EQ(text.measuredWidth, c.width) << c.text;
+        EXPECT_EQ(text.measuredHeight, c.height) << c.text;
+    }
+    Sprite::setTextRange(-1, -1);
+    // A substring, inclusive, with its trailing spacing; the range and width stay as they were.
+    text.measuredWidth = 123;
+    EXPECT_EQ(Sprite::substringWidth(plain, textOf("ABCD"), 1, 2), 12);
+    EXPECT_EQ(text.measuredWidth, 123);
+    EXPECT_EQ(text.rangeFrom, -1);
+    EXPECT_EQ(text.rangeTo, -1);
+}
+
+TEST_F(TextTest, CodesChangeThePaletteWhileDrawingAndThePaletteIsRestored) {
+    // A and B in palette 0 (spacing 0), C and D in palette 1 (spacing 1); byte 0xC1 is read
+    // unsigned and maps to a glyph like any other.
+    Canvas canvas(100, 40);
+    (*font->charMap)[0xC1] = 'A' - 32;
+    Sprite::drawString(font, canvas.g, textOf("AB^1CD\xC1"), 10, 20, 0);
+    struct Expected {
+        int32_t x;
+        uint16_t colour;
+    };
+    const Expected expected[] = {{10, kRed565}, {14, kRed565}, {15, kRed565}, {20, kGreen565}, {24, kGreen565},
+                                 {25, 0},       {26, kGreen565}, {32, kGreen565}, {36, kGreen565}, {37, 0}};
+    for (const Expected& e : expected) {
+        EXPECT_EQ(canvas.pixel(e.x, 22), e.colour) << e.x;
+    }
+    EXPECT_EQ(font->currentPalette, 0);
+    EXPECT_EQ(font->charSpacing, 1);  // the spacing is not restored
+}
+
+TEST_F(TextTest, PaletteCodes) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> inks;
+        int32_t start;
+        std::string codes;
+        int32_t palette;
+    };
+    const std::vector<uint32_t> seven = {kRed, kGreen, kBlue, kWhite, kYellow, kCyan, kRed};
+    const Case cases[] = {
+        {"a digit is capped at the last palette", {kRed, kGreen, kBlue, kWhite}, 0, "^9", 3},
+        {"highlight off returns to the palette before it", seven, 1, "^H^2^h", 1},
+        {"highlight in a highlight keeps the first one", seven, 2, "^H^H^h", 2},
+        {"bold on from 2 is 3", seven, 2, "^B", 3},
+        {"bold on from others is 1", seven, 4, "^B", 1},
+        {"bold off from 3 is 2", seven, 3, "^b", 2},
+        {"bold off from others is 0", seven, 5, "^b", 0},
+        {"an unknown code changes nothing", seven, 4, "^x", 4},
+        {"a font without palettes keeps its palette", {}, 0, "^3^B^H", 0},
+        // Code 1 is not a '^' code: applying the codes skips it.
+        {"code 1 is not applied", seven, 2, "\x01\x04", 2},
+    };
+    for (const Case& c : cases) {
+        Sprite* sprite = testFont(c.inks);
+        sprite->currentPalette = c.start;
+        ByteArray* codes = textOf(c.codes);
+        Sprite::applyTextCodes(sprite, codes, 0, codes->length);
+        EXPECT_EQ(sprite->currentPalette, c.palette) << c.what;
+    }
+    // Code 1 with a palette the font lacks draws in the palette it had.
+    Canvas canvas(40, 20);
+    Sprite::drawString(font, canvas.g, textOf("\x01\x09" "A\x01\x02" "A"), 0, 0, 0);
+    EXPECT_EQ(canvas.pixel(0, 0), kRed565);
+    EXPECT_EQ(canvas.pixel(5, 0), kBlue565);
+}
+
+TEST_F(TextTest, Anchors) {
+    // "AB" is 10 wide in palette 0 (spacing 0) and 10 high.
+    struct Case {
+        int32_t anchor;
+        std::vector<int32_t> box;
+    };
+    const Case cases[] = {
+        {Graphics::TOP | Graphics::LEFT, {100, 50, 10, 10}},
+        {Graphics::TOP | Graphics::RIGHT, {90, 50, 10, 10}},
+        {Graphics::TOP | Graphics::HCENTER, {95, 50, 10, 10}},
+        {Graphics::BOTTOM | Graphics::LEFT, {100, 40, 10, 10}},
+        {Graphics::VCENTER | Graphics::HCENTER, {95, 45, 10, 10}},
+    };
+    Canvas canvas(200, 100);
+    for (const Case& c : cases) {
+        canvas.clear();
+        Sprite::drawString(font, canvas.g, textOf("AB"), 100, 50, c.anchor);
+        EXPECT_EQ(canvas.inkBox(), c.box) << c.anchor;
+    }
+}
+
+TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
+    Sprite* plain = testFont({kRed});  // words of n letters are 6n wide
+    struct Case {
+        std::string text;
+        int32_t maxWidth;
+        bool joinLines;
+        std::string wrapped;
+        int32_t lines;
+    };
+    const Case cases[] = {
+        {"aaa bbb", 20, true, "aaa\nbbb", 2},
+        {"aaa bbb", 100, true, "aaa bbb", 1},
+        {"aa bb cc dd", 36, true, "aa bb\ncc dd", 2},
+        // A word longer than the line stays where it starts: words are never broken.
+        {"aaaaaaaa bb", 20, true, "aaaaaaaa\nbb", 2},
+        {"aa\nbbbbbbbb", 20, false, "aa\nbbbbbbbb", 2},
+        {"aa\nbb", 100, true, "aa bb", 1},
+        {"aa\rbb", 100, true, "aa\rbb", 2},
+        {"", 10, true, "", 1},
+    };
+    for (const Case& c : cases) {
+        ByteArray* bytes = textOf(c.text);
+        EXPECT_EQ(Sprite::wrapText(plain, bytes, c.maxWidth, c.joinLines), c.lines) << c.text;
+        EXPECT_EQ(stringOf(bytes), c.wrapped) << c.text;
+    }
+}
+
+TEST_F(TextTest, PagesRevealTheirTextUpToTheEnd) {
+    Canvas canvas(200, 200);
+    ByteArray* line = textOf("ABCDEFGHIJKLMNOPQRST");
+
+    // Nothing is drawn while the reveal end is -1.
+    EXPECT_EQ(Sprite::drawTextPage(font, canvas.g, line, 0, 0, 0, 0, -1, -1), 1);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(statics.textCharsDrawn, 0);
+
+    statics.textRevealEnd = 5;
+    EXPECT_EQ(Sprite::drawTextPage(font, canvas.g, line, 0, 0, 0, 0, -1, -1), 1);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 5 * kGlyphWidth, kGlyphHeight}));
+    EXPECT_EQ(statics.textCharsDrawn, 5);
+    EXPECT_EQ(statics.textPageLength, 18);
+    EXPECT_EQ(statics.textRevealEnd, -1);
+    EXPECT_EQ(statics.textDrawFrom, -1);
+    EXPECT_EQ(text.rangeFrom, -1);
+    EXPECT_EQ(text.rangeTo, -1);
+
+    // A code is never split: an end just after '^' takes the code's byte too.
+    canvas.clear();
+    statics.textRevealEnd = 3;
+    Sprite::drawTextPage(font, canvas.g, textOf("AB^1CD"), 0, 0, 0, 0, -1, -1);
+    EXPECT_EQ(statics.textCharsDrawn, 4);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 2 * kGlyphWidth, kGlyphHeight}));
+
+    // Lines from the second, with positions counted from its start: from 1 to 2 of "CDE".
+    canvas.clear();
+    statics.textDrawFrom = 1;
+    statics.textRevealEnd = 2;
+    EXPECT_EQ(Sprite::drawTextPage(font, canvas.g, textOf("AB\nCDE\nFG"), 10, 10, 0, 1, 1, -1), 3);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10 + kGlyphWidth, 10, kGlyphWidth, kGlyphHeight}));
+    EXPECT_EQ(statics.textCharsDrawn, 1);
+}
+
+TEST_F(TextTest, PagesAnchorVerticallyOnceAndKeepAtMost199Breaks) {
+    // Three lines anchored at the bottom: the last line ends at y.
+    Canvas canvas(200, 200);
+    statics.textRevealEnd = 100;
+    Sprite::drawTextPage(font, canvas.g, textOf("A\nA\nA"), 20, 100, Graphics::BOTTOM | Graphics::LEFT, 0, -1, -1);
+    const int32_t lineHeight = kGlyphHeight + kLineSpacing;
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{20, 100 - 2 * lineHeight - kGlyphHeight, kGlyphWidth,
+                                                     2 * lineHeight + kGlyphHeight}));
+
+    std::string many(250, '\n');
+    statics.textRevealEnd = 0;
+    EXPECT_EQ(Sprite::drawTextPage(font, canvas.g, textOf(many), 0, 0, 0, 0, -1, -1), 200);
+    EXPECT_EQ((*statics.references.lineBreaks)[199], 250);
+}
+
+}  // namespace
