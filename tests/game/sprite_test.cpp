@@ -52,9 +52,9 @@ SpriteDefinition rawModuleSprite(uint16_t encoding, int colours, uint8_t width, 
 
 class SpriteTest : public GameTest {
 protected:
-    // Serves the entries as data pack 0 and reads the index.
-    void serveEntries(const std::vector<Bytes>& entries) {
-        for (const ArchiveEntry& entry : buildGameData({entries})) {
+    // Serves the packs as the game's data and reads the index.
+    void serveEntries(const std::vector<std::vector<Bytes>>& packs) {
+        for (const ArchiveEntry& entry : buildGameData(packs)) {
             m_resources[entry.name] = entry.bytes;
         }
         publishResources();
@@ -363,7 +363,7 @@ TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {
     definition.frames = {{1, 0}};
     definition.palettes = {{0, kRed}, {0, kGreen}};
     startGame();  // the icon sprite table
-    serveEntries({buildSprite(definition), Bytes{1, 2, 3}});
+    serveEntries({{buildSprite(definition), Bytes{1, 2, 3}}});
     Canvas canvas(10, 10);
     auto paintedColour = [&](Sprite* sprite, int32_t palette) {
         canvas.clear();
@@ -411,6 +411,38 @@ TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {
     EXPECT_EQ((*r.iconSprites)[6], nullptr);
     EXPECT_EQ(imagesOnly->imageCaches, nullptr);
     EXPECT_EQ((*r.iconSprites)[4], imagesOnly);
+}
+
+TEST_F(SpriteTest, TheSampleArchivesLogosAndFontsLoadAndDraw) {
+    serveEntries(sampleGamePacks());
+    Canvas canvas(kGameWidth, kGameHeight);
+    IntArray* rect = newIntArray(4);
+    for (int32_t logo : {47, 48}) {
+        Sprite* sprite = Game::loadSprite(logo, 0, true, false);
+        ASSERT_NE(sprite, nullptr) << logo;
+        ASSERT_GT(Sprite::getAnimStepCount(sprite, 0), 0) << logo;
+        Game::getFrameRect(rect, sprite, 0, 0);
+        const std::vector<int32_t> box = {(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
+        canvas.clear();
+        Sprite::paintAnimStep(sprite, canvas.g, 0, 0, 400 - box[0], 240 - box[1], 0, 0, 0);
+        const std::vector<int32_t> ink = canvas.inkBox();
+        EXPECT_GT(ink[2], 100) << logo;
+        EXPECT_GE(ink[0], 400) << logo;
+        EXPECT_LE(ink[0] + ink[2], 400 + box[2]) << logo;
+    }
+    for (auto [entry, palettes] : {std::pair{51, 6}, std::pair{52, 7}}) {
+        Sprite* font = Game::loadSprite(entry, -1, true, false);
+        ASSERT_NE(font, nullptr) << entry;
+        EXPECT_EQ(font->paletteCount, palettes);
+        ByteArray* charMap = newByteArray(256);
+        for (int32_t c = 32; c < 256; ++c) {
+            (*charMap)[c] = static_cast<int8_t>(c - 32);
+        }
+        font->charMap = charMap;
+        canvas.clear();
+        Sprite::drawString(font, canvas.g, textOf("Tidewatch ^1sample"), 10, 10, 0);
+        EXPECT_GT(canvas.inkBox()[2], 50) << entry;
+    }
 }
 
 }  // namespace

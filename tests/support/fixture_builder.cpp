@@ -903,7 +903,7 @@ Bytes buildFont(const FontDefinition& font) {
     return buildSprite(sprite);
 }
 
-Bytes buildSampleArchive() {
+std::vector<std::vector<Bytes>> sampleGamePacks() {
     constexpr int kGuiTablesEntry = 53;
     constexpr int kLastTableEntry = 58;
     auto shortArraysEntry = [](const std::vector<std::vector<int16_t>>& arrays, int recordSize) {
@@ -942,15 +942,19 @@ Bytes buildSampleArchive() {
     tables[4] = shortArraysEntry({{-1, 0, 0x0000, 0x0001}}, 4);  // 57: topic lists
     tables[5] = shortArraysEntry({{0x0000}, {0x0001}}, 1);        // 58: loading tips
 
-    std::vector<ArchiveEntry> entries = {
-        {"constants.bin", buildConstantsPool(sampleArchiveConstants())},
-        {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},
-    };
     std::vector<std::vector<Bytes>> packs = {texts, tables};
     for (std::vector<Bytes>& pack : sampleSoundPacks()) {
         packs.push_back(std::move(pack));
     }
-    for (ArchiveEntry& entry : buildGameData(packs)) {
+    return packs;
+}
+
+Bytes buildSampleArchive() {
+    std::vector<ArchiveEntry> entries = {
+        {"constants.bin", buildConstantsPool(sampleArchiveConstants())},
+        {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},
+    };
+    for (ArchiveEntry& entry : buildGameData(sampleGamePacks())) {
         entries.push_back(std::move(entry));
     }
     return buildArchive(entries);

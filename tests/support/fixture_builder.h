@@ -205,6 +205,8 @@ Bytes buildFont(const FontDefinition& font);
 // fonts with six and seven ink colours), pack 1 the tables of entries 53 to 58, the later packs the
 // sounds. It grows as the game's areas are built.
 Bytes buildSampleArchive();
+// The sample archive's game data: its packs in order, entry ids counting up through them.
+std::vector<std::vector<Bytes>> sampleGamePacks();
 
 // The sample archive's sounds, as the packs after pack 1: entries 59 to 101 are empty in pack 2,
 // packs 3 to 15 are empty, and pack 16 holds sounds 102 to 123 as short WAV tones (102 the title
