@@ -267,8 +267,8 @@ bool validModule(Sprite* self, int32_t module) {
            inRange(self->moduleHeights, module);
 }
 
-int32_t moduleWidth(Sprite* self, int32_t module) { return unsignedAt(self->moduleWidths, module); }
-int32_t moduleHeight(Sprite* self, int32_t module) { return unsignedAt(self->moduleHeights, module); }
+int32_t moduleWidth(Sprite* self, int32_t module) { return Sprite::getModuleWidth(self, module); }
+int32_t moduleHeight(Sprite* self, int32_t module) { return Sprite::getModuleHeight(self, module); }
 
 bool validFrame(Sprite* self, int32_t frame) {
     return inRange(self->frameElementCounts, frame) && inRange(self->frameFirstElement, frame);
@@ -332,24 +332,37 @@ struct Box {
     int32_t y2;
 };
 
+// A walk over a frame and the frames nested in it: frames that contain themselves stop at a fixed
+// depth, and frames that fan out stop after a fixed number of elements.
+struct Nesting {
+    int32_t depth = 0;
+    int32_t elementsLeft = Sprite::kMaximumElementsVisited;
+
+    // False once the walk has visited as many elements as it may.
+    bool visitElement() { return elementsLeft-- > 0; }
+    bool mayEnter() const { return depth < Sprite::kMaximumNesting; }
+};
+
 Box frameBoundsAt(Sprite* self, int32_t frame, int32_t x, int32_t y, int32_t flips, int32_t ox, int32_t oy,
-                  int32_t depth);
+                  Nesting& nesting);
 
 // The rectangle of an element, taken at (x, y) and not mirrored by the frame it belongs to (the
 // frame mirrors the union of its elements); false when the element names nothing drawable.
-bool frameElementBox(Sprite* self, int32_t frame, int32_t i, int32_t x, int32_t y, int32_t flips, int32_t depth,
+bool frameElementBox(Sprite* self, int32_t frame, int32_t i, int32_t x, int32_t y, int32_t flips, Nesting& nesting,
                      Box& box) {
     FrameElement e{};
-    if (!frameElementAt(self, frame, i, e)) {
+    if (!nesting.visitElement() || !frameElementAt(self, frame, i, e)) {
         return false;
     }
     const int32_t left = x + (e.dx << kFractionBits);
     const int32_t top = y + (e.dy << kFractionBits);
     if ((e.flags & Sprite::ELEMENT_IS_FRAME) != 0) {
-        if (!validFrame(self, e.index) || depth >= Sprite::kMaximumNesting) {
+        if (!validFrame(self, e.index) || !nesting.mayEnter()) {
             return false;
         }
-        const Box nested = frameBoundsAt(self, e.index, 0, 0, (e.flags & 15) ^ flips, 0, 0, depth + 1);
+        ++nesting.depth;
+        const Box nested = frameBoundsAt(self, e.index, 0, 0, (e.flags & 15) ^ flips, 0, 0, nesting);
+        --nesting.depth;
         box = {nested.x1 + left, nested.y1 + top, nested.x2 + left, nested.y2 + top};
         return true;
     }
@@ -362,15 +375,15 @@ bool frameElementBox(Sprite* self, int32_t frame, int32_t i, int32_t x, int32_t 
 }
 
 Box frameBoundsAt(Sprite* self, int32_t frame, int32_t x, int32_t y, int32_t flips, int32_t ox, int32_t oy,
-                  int32_t depth) {
+                  Nesting& nesting) {
     int32_t minX = kBoundsStartMinimum;
     int32_t minY = kBoundsStartMinimum;
     int32_t maxX = kBoundsStartMaximum;
     int32_t maxY = kBoundsStartMaximum;
     const int32_t count = frameElementCount(self, frame);
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count && nesting.elementsLeft > 0; ++i) {
         Box element{};
-        if (!frameElementBox(self, frame, i, 0, 0, 0, depth, element)) {
+        if (!frameElementBox(self, frame, i, 0, 0, 0, nesting, element)) {
             continue;
         }
         minX = std::min(minX, element.x1);
@@ -407,12 +420,12 @@ int32_t transformOf(int32_t flips) {
 }
 
 void paintFrameAt(Sprite* self, javax_microedition_lcdui_Graphics* g, int32_t frame, int32_t x, int32_t y,
-                  int32_t flips, int32_t ox, int32_t oy, int32_t depth);
+                  int32_t flips, int32_t ox, int32_t oy, Nesting& nesting);
 
 void paintFrameElementAt(Sprite* self, javax_microedition_lcdui_Graphics* g, int32_t frame, int32_t i, int32_t x,
-                         int32_t y, int32_t flips, int32_t ox, int32_t oy, int32_t depth) {
+                         int32_t y, int32_t flips, int32_t ox, int32_t oy, Nesting& nesting) {
     FrameElement e{};
-    if (!frameElementAt(self, frame, i, e)) {
+    if (!nesting.visitElement() || !frameElementAt(self, frame, i, e)) {
         return;
     }
     int32_t px = (flips & Sprite::FLIP_HORIZONTAL) != 0 ? x - e.dx : x + e.dx;
@@ -420,8 +433,10 @@ void paintFrameElementAt(Sprite* self, javax_microedition_lcdui_Graphics* g, int
     const int32_t combined = (e.flags & 15) ^ flips;
     if ((e.flags & Sprite::ELEMENT_IS_FRAME) != 0) {
         // Mirrored around the point: the nested frame's extent is not subtracted.
-        if (depth < Sprite::kMaximumNesting) {
-            paintFrameAt(self, g, e.index, px, py, combined, ox, oy, depth + 1);
+        if (nesting.mayEnter()) {
+            ++nesting.depth;
+            paintFrameAt(self, g, e.index, px, py, combined, ox, oy, nesting);
+            --nesting.depth;
         }
         return;
     }
@@ -438,10 +453,10 @@ void paintFrameElementAt(Sprite* self, javax_microedition_lcdui_Graphics* g, int
 }
 
 void paintFrameAt(Sprite* self, javax_microedition_lcdui_Graphics* g, int32_t frame, int32_t x, int32_t y,
-                  int32_t flips, int32_t ox, int32_t oy, int32_t depth) {
+                  int32_t flips, int32_t ox, int32_t oy, Nesting& nesting) {
     const int32_t count = frameElementCount(self, frame);
-    for (int32_t i = 0; i < count; ++i) {
-        paintFrameElementAt(self, g, frame, i, x, y, flips, ox, oy, depth);
+    for (int32_t i = 0; i < count && nesting.elementsLeft > 0; ++i) {
+        paintFrameElementAt(self, g, frame, i, x, y, flips, ox, oy, nesting);
     }
 }
 
@@ -548,6 +563,9 @@ bool Sprite::parseSpriteData(Sprite* self, ByteArray* data, int32_t offset) {
     }
     ByteArray* elementRecords = newByteArray(elements * kElementSize);
     self->frameElements = elementRecords;
+    if (elements > 0 && elementRecords == nullptr) {
+        return refuse("no room for the frame elements");
+    }
     in.copyTo(self->frameElements, elements * kElementSize);
 
     const int32_t frames = in.u16();
@@ -574,6 +592,9 @@ bool Sprite::parseSpriteData(Sprite* self, ByteArray* data, int32_t offset) {
     }
     ByteArray* stepRecords = newByteArray(steps * kStepSize);
     self->animSteps = stepRecords;
+    if (steps > 0 && stepRecords == nullptr) {
+        return refuse("no room for the animation steps");
+    }
     in.copyTo(self->animSteps, steps * kStepSize);
 
     const int32_t anims = in.u16();
@@ -591,9 +612,6 @@ bool Sprite::parseSpriteData(Sprite* self, ByteArray* data, int32_t offset) {
         (*self->animStepCounts)[a] = static_cast<int8_t>(in.u8());
         in.skip(1);
         (*self->animFirstStep)[a] = static_cast<int16_t>(in.s16());
-    }
-    if ((elements > 0 && self->frameElements == nullptr) || (steps > 0 && self->animSteps == nullptr)) {
-        return refuse("no room for the frame elements or animation steps");
     }
     if (in.endedEarly()) {
         return refuse("data ends early");
@@ -806,6 +824,14 @@ void Sprite::freeImageCaches(Sprite* self) {
     self->imageCaches = nullptr;
 }
 
+int32_t Sprite::getModuleWidth(Sprite* self, int32_t module) {
+    return validModule(self, module) ? unsignedAt(self->moduleWidths, module) : 0;
+}
+
+int32_t Sprite::getModuleHeight(Sprite* self, int32_t module) {
+    return validModule(self, module) ? unsignedAt(self->moduleHeights, module) : 0;
+}
+
 int32_t Sprite::getAnimStepCount(Sprite* self, int32_t anim) {
     return inRange(self->animStepCounts, anim) ? unsignedAt(self->animStepCounts, anim) : 0;
 }
@@ -826,37 +852,42 @@ void Sprite::getModuleRect(Sprite* self, IntArray* rect, int32_t module, int32_t
 void Sprite::getFrameElementRect(Sprite* self, IntArray* rect, int32_t frame, int32_t element, int32_t x, int32_t y,
                                  int32_t flips) {
     Box box{x, y, x, y};
-    frameElementBox(self, frame, element, x, y, flips, 0, box);
+    Nesting nesting;
+    frameElementBox(self, frame, element, x, y, flips, nesting, box);
     storeBox(rect, box);
 }
 
 void Sprite::getFrameBounds(Sprite* self, IntArray* rect, int32_t frame, int32_t x, int32_t y, int32_t flips,
                             int32_t ox, int32_t oy) {
-    storeBox(rect, frameBoundsAt(self, frame, x, y, flips, ox, oy, 0));
+    Nesting nesting;
+    storeBox(rect, frameBoundsAt(self, frame, x, y, flips, ox, oy, nesting));
 }
 
 void Sprite::getAnimStepBounds(Sprite* self, IntArray* rect, int32_t anim, int32_t step, int32_t x, int32_t y,
                                int32_t flips) {
     AnimStep s{};
+    Nesting nesting;
     if (!animStepAt(self, anim, step, s)) {
-        storeBox(rect, frameBoundsAt(self, -1, x, y, flips, 0, 0, 0));
+        storeBox(rect, frameBoundsAt(self, -1, x, y, flips, 0, 0, nesting));
         return;
     }
     const int32_t ax = (flips & FLIP_HORIZONTAL) != 0 ? s.dx : -s.dx;
     const int32_t ay = (flips & FLIP_VERTICAL) != 0 ? s.dy : -s.dy;
-    storeBox(rect, frameBoundsAt(self, s.frame, x, y, (s.flags & 15) ^ flips, ax, ay, 0));
+    storeBox(rect, frameBoundsAt(self, s.frame, x, y, (s.flags & 15) ^ flips, ax, ay, nesting));
 }
 
 // ---- painting
 
 void Sprite::paintFrame(Sprite* self, javax_microedition_lcdui_Graphics* g, int32_t frame, int32_t x, int32_t y,
                         int32_t flips, int32_t ox, int32_t oy) {
-    paintFrameAt(self, g, frame, x, y, flips, ox, oy, 0);
+    Nesting nesting;
+    paintFrameAt(self, g, frame, x, y, flips, ox, oy, nesting);
 }
 
 void Sprite::paintFrameElement(Sprite* self, javax_microedition_lcdui_Graphics* g, int32_t frame, int32_t element,
                                int32_t x, int32_t y, int32_t flips, int32_t ox, int32_t oy) {
-    paintFrameElementAt(self, g, frame, element, x, y, flips, ox, oy, 0);
+    Nesting nesting;
+    paintFrameElementAt(self, g, frame, element, x, y, flips, ox, oy, nesting);
 }
 
 void Sprite::paintModule(Sprite* self, javax_microedition_lcdui_Graphics* g, int32_t module, int32_t x, int32_t y,

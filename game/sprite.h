@@ -48,8 +48,10 @@ struct Sprite : Object {
     // The format's limits.
     static constexpr int32_t kPixelBufferSize = 12288;
     static constexpr int32_t kMaximumPalettes = 16;
-    // Nested frames deeper than this are not followed (data whose frames contain themselves).
+    // Nested frames deeper than this are not followed (data whose frames contain themselves), and
+    // one frame with everything nested in it draws or measures at most this many elements.
     static constexpr int32_t kMaximumNesting = 16;
+    static constexpr int32_t kMaximumElementsVisited = 65536;
 
     // Pixel encodings and palette formats.
     static constexpr int32_t ENCODING_BYTE = 0x5602;
@@ -102,6 +104,9 @@ struct Sprite : Object {
     static int32_t getLineSpacing(Sprite* self) { return self->lineSpacing; }
     static void setCharSpacing(Sprite* self, int32_t spacing) { self->charSpacing = spacing; }
     static int32_t getCharSpacing(Sprite* self) { return self->charSpacing; }
+    // A module's size in pixels; 0 for a module the sprite does not have.
+    static int32_t getModuleWidth(Sprite* self, int32_t module);
+    static int32_t getModuleHeight(Sprite* self, int32_t module);
     static int32_t getAnimStepCount(Sprite* self, int32_t anim);
     // In game frames: the step's duration x 30 / 12.
     static int32_t getStepDuration(Sprite* self, int32_t anim, int32_t step);

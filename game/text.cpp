@@ -44,16 +44,8 @@ int32_t elementField(Sprite* font, int32_t element, int32_t field) {
     return field == 1 || field == 2 ? (*font->frameElements)[at] : unsignedAt(font->frameElements, at);
 }
 
-int32_t moduleWidth(Sprite* font, int32_t module) {
-    return module >= 0 && module < font->moduleCount && font->moduleWidths != nullptr ? unsignedAt(font->moduleWidths, module)
-                                                                                      : 0;
-}
-
-int32_t moduleHeight(Sprite* font, int32_t module) {
-    return module >= 0 && module < font->moduleCount && font->moduleHeights != nullptr
-               ? unsignedAt(font->moduleHeights, module)
-               : 0;
-}
+int32_t moduleWidth(Sprite* font, int32_t module) { return Sprite::getModuleWidth(font, module); }
+int32_t moduleHeight(Sprite* font, int32_t module) { return Sprite::getModuleHeight(font, module); }
 
 int32_t spaceAdvance(Sprite* font) { return moduleWidth(font, 0) + font->charSpacing; }
 int32_t lineAdvance(Sprite* font) { return moduleHeight(font, 0) + font->lineSpacing; }
@@ -423,8 +415,8 @@ int32_t Sprite::drawTextPage(Sprite* self, javax_microedition_lcdui_Graphics* g,
     gs.textPageState = 0;
     gs.textDrawFrom = -1;
     gs.textRevealEnd = -1;
-    applyCode(self, 'b');
     applyCode(self, 'h');
+    applyCode(self, 'b');
     return lines;
 }
 

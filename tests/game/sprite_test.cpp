@@ -40,10 +40,11 @@ std::vector<uint32_t> fromIndices(const std::vector<int>& indices) {
     return result;
 }
 
-// One module of the given size, encoding and raw bytes, over an index palette.
+// One module of the given size, encoding and raw bytes, over an index palette; a second module
+// follows it, whose byte a decoder must not take for the first one's.
 SpriteDefinition rawModuleSprite(uint16_t encoding, int colours, uint8_t width, uint8_t height, const Bytes& bytes) {
     SpriteDefinition sprite;
-    sprite.modules = {{width, height, {}, bytes}};
+    sprite.modules = {{width, height, {}, bytes}, {1, 1, {}, Bytes{9}}};
     sprite.palettes = {indexPalette(colours == 0 ? 256 : colours)};
     sprite.colourCount = colours;
     sprite.encoding = encoding;
@@ -86,7 +87,7 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
         // 0x00 repeats its index no time; 0x83 has three literal bytes.
         {"mixed runs", 0x56F2, 8, 4, 1, {0x00, 7, 0x83, 1, 2, 3, 0x01, 4}, {1, 2, 3, 4}},
         // Bytes that end before the module does leave the rest without colour.
-        {"pixels missing at the end", 0x5602, 4, 2, 2, {1, 2}, {1, 2, -1, -1}},
+        {"pixels missing at the end", 0x5602, 16, 2, 2, {1, 2}, {1, 2, -1, -1}},
         {"an index beyond the palette", 0x5602, 2, 2, 1, {1, 5}, {1, -1}},
     };
     for (const Case& c : cases) {
@@ -253,6 +254,18 @@ TEST_F(SpriteTest, FrameAndStepBoundsCoverWhatIsPainted) {
             EXPECT_EQ(pixelRect(rect), canvas.inkBox()) << "frame " << frame << " flips " << flips;
         }
     }
+    // A step paints its frame moved by its offset less the origin, both mirrored with the flips:
+    // step 0 is frame 1 at (7, -3), mirrored.
+    Canvas direct(400, 300);
+    for (int32_t flips : {0, Sprite::FLIP_HORIZONTAL}) {
+        canvas.clear();
+        direct.clear();
+        Sprite::paintAnimStep(sprite, canvas.g, 0, 0, 200, 150, flips, 3, 2);
+        const int32_t x = flips != 0 ? 200 - (7 + 3) : 200 - (3 - 7);
+        Sprite::paintFrame(sprite, direct.g, 1, x, 150 - (2 + 3), Sprite::FLIP_HORIZONTAL ^ flips, 0, 0);
+        EXPECT_NE(canvas.inkBox()[2], 0);
+        EXPECT_TRUE(canvas.pixels() == direct.pixels()) << flips;
+    }
     for (int32_t flips = 0; flips < 4; ++flips) {
         canvas.clear();
         Sprite::paintAnimStep(sprite, canvas.g, 0, 0, 200, 150, flips, 0, 0);
@@ -300,17 +313,35 @@ TEST_F(SpriteTest, PaintingFlipsCachedModulesAndDrawsUncachedOnesPlain) {
         EXPECT_EQ(canvas.pixel(left, 15), c.leftColour);
     }
 
+    // The four flips of a cached module are the four transforms: its corners trade places.
+    SpriteDefinition quadrants;
+    SpriteModule corners{4, 4, {}, std::nullopt};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            corners.pixels.push_back(static_cast<uint8_t>(1 + (x >= 2 ? 1 : 0) + (y >= 2 ? 2 : 0)));
+        }
+    }
+    quadrants.modules = {corners};
+    quadrants.palettes = {{0, kRed, kGreen, kBlue, kWhite}};
+    Sprite* cornersSprite = spriteOf(quadrants);
+    ASSERT_NE(cornersSprite, nullptr);
+    Sprite::buildPaletteCaches(cornersSprite, 0, 0, -1, -1);
+    const uint16_t topLeft[4] = {kRed565, kGreen565, kBlue565, kWhite565};
+    for (int32_t flips = 0; flips < 4; ++flips) {
+        canvas.clear();
+        Sprite::paintModule(cornersSprite, canvas.g, 0, 10, 10, flips);
+        EXPECT_EQ(canvas.pixel(10, 10), topLeft[flips]) << flips;
+        EXPECT_EQ(canvas.pixel(13, 13), topLeft[3 - flips]) << flips;
+    }
+
     // A nested frame mirrored inside a mirrored frame is drawn plain: frame 5 holds frame 1
     // mirrored, so frame 5 mirrored paints like frame 1.
     Canvas plain(400, 300);
     Canvas doubled(400, 300);
     Sprite::paintFrame(cached, plain.g, 1, 200, 150, 0, 0, 0);
     Sprite::paintFrame(cached, doubled.g, 5, 200, 150, Sprite::FLIP_HORIZONTAL, 0, 0);
-    for (int32_t y = 120; y < 170; ++y) {
-        for (int32_t x = 160; x < 240; ++x) {
-            ASSERT_EQ(plain.pixel(x, y), doubled.pixel(x, y)) << x << ", " << y;
-        }
-    }
+    EXPECT_NE(plain.inkBox()[2], 0);
+    EXPECT_TRUE(plain.pixels() == doubled.pixels());
 }
 
 TEST_F(SpriteTest, ModulesOffTheGameScreenAreSkipped) {
@@ -341,15 +372,18 @@ TEST_F(SpriteTest, ModulesOffTheGameScreenAreSkipped) {
 TEST_F(SpriteTest, FramesThatContainThemselvesStop) {
     SpriteDefinition definition;
     definition.modules = {solidModule(2, 2, 1)};
-    // Frame 0 holds itself; frames 1 and 2 hold each other (and frame 2 a module).
+    // Frame 0 holds itself; frames 1 and 2 hold each other (and frame 2 a module); frame 3 holds
+    // itself eight times and a module, which would fan out to 8^16 elements.
     definition.elements = {{0, 1, 1, 0x10}, {2, 1, 0, 0x10}, {1, 0, 1, 0x10}, {0, 0, 0, 0}};
-    definition.frames = {{1, 0}, {1, 1}, {2, 2}};
+    definition.elements.insert(definition.elements.end(), 8, {3, 1, 1, 0x10});
+    definition.elements.push_back({0, 0, 0, 0});
+    definition.frames = {{1, 0}, {1, 1}, {2, 2}, {9, 4}};
     definition.palettes = {{0, kRed}};
     Sprite* sprite = spriteOf(definition);
     ASSERT_NE(sprite, nullptr);
     Canvas canvas(100, 100);
     IntArray* rect = newIntArray(4);
-    for (int32_t frame : {0, 1, 2}) {
+    for (int32_t frame : {0, 1, 2, 3}) {
         Sprite::paintFrame(sprite, canvas.g, frame, 20, 20, 0, 0, 0);
         Game::getFrameRect(rect, sprite, -1, frame);
     }

@@ -53,6 +53,15 @@ struct Canvas {
         const auto* pixels = static_cast<const uint16_t*>(image->m_pixels->m_data);
         return pixels[y * (image->m_stride / 2) + x];
     }
+    std::vector<uint16_t> pixels() const {
+        std::vector<uint16_t> result;
+        for (int32_t y = 0; y < image->m_height; ++y) {
+            for (int32_t x = 0; x < image->m_width; ++x) {
+                result.push_back(pixel(x, y));
+            }
+        }
+        return result;
+    }
     void clear() {
         javax_microedition_lcdui_Graphics::setClip(g, 0, 0, image->m_width, image->m_height);
         javax_microedition_lcdui_Graphics::setColor(g, 0);

@@ -80,6 +80,10 @@ TEST_F(TextTest, MeasuringCountsTheSpacingBetweenGlyphsOnly) {
         EXPECT_EQ(text.measuredHeight, c.height) << c.text;
     }
     Sprite::setTextRange(-1, -1);
+    // The spacing subtracted is the one in force at the start: in the game font "A" has spacing 0,
+    // then "^1" gives "B" spacing 1.
+    Sprite::measureString(font, textOf("A^1B"), true);
+    EXPECT_EQ(text.measuredWidth, 5 + 6);
     // A substring, inclusive, with its trailing spacing; the range and width stay as they were.
     text.measuredWidth = 123;
     EXPECT_EQ(Sprite::substringWidth(plain, textOf("ABCD"), 1, 2), 12);
@@ -118,6 +122,7 @@ TEST_F(TextTest, PaletteCodes) {
     const std::vector<uint32_t> seven = {kRed, kGreen, kBlue, kWhite, kYellow, kCyan, kRed};
     const Case cases[] = {
         {"a digit is capped at the last palette", {kRed, kGreen, kBlue, kWhite}, 0, "^9", 3},
+        {"highlight is capped at the last palette", {kRed, kGreen, kBlue, kWhite}, 0, "^H", 3},
         {"highlight off returns to the palette before it", seven, 1, "^H^2^h", 1},
         {"highlight in a highlight keeps the first one", seven, 2, "^H^H^h", 2},
         {"bold on from 2 is 3", seven, 2, "^B", 3},
@@ -144,24 +149,57 @@ TEST_F(TextTest, PaletteCodes) {
 }
 
 TEST_F(TextTest, Anchors) {
-    // "AB" is 10 wide in palette 0 (spacing 0) and 10 high.
+    // "AB" is 10 wide in palette 0 (spacing 0) and 10 high. The text is measured without its
+    // codes: "^1AB" measures 10 too, and is then drawn with palette 1's spacing, 11 wide.
     struct Case {
+        std::string text;
         int32_t anchor;
         std::vector<int32_t> box;
     };
     const Case cases[] = {
-        {Graphics::TOP | Graphics::LEFT, {100, 50, 10, 10}},
-        {Graphics::TOP | Graphics::RIGHT, {90, 50, 10, 10}},
-        {Graphics::TOP | Graphics::HCENTER, {95, 50, 10, 10}},
-        {Graphics::BOTTOM | Graphics::LEFT, {100, 40, 10, 10}},
-        {Graphics::VCENTER | Graphics::HCENTER, {95, 45, 10, 10}},
+        {"AB", Graphics::TOP | Graphics::LEFT, {100, 50, 10, 10}},
+        {"AB", Graphics::TOP | Graphics::RIGHT, {90, 50, 10, 10}},
+        {"AB", Graphics::TOP | Graphics::HCENTER, {95, 50, 10, 10}},
+        {"AB", Graphics::BOTTOM | Graphics::LEFT, {100, 40, 10, 10}},
+        {"AB", Graphics::VCENTER | Graphics::HCENTER, {95, 45, 10, 10}},
+        {"^1AB", Graphics::TOP | Graphics::RIGHT, {90, 50, 11, 10}},
     };
     Canvas canvas(200, 100);
     for (const Case& c : cases) {
         canvas.clear();
-        Sprite::drawString(font, canvas.g, textOf("AB"), 100, 50, c.anchor);
-        EXPECT_EQ(canvas.inkBox(), c.box) << c.anchor;
+        Game::setFontSpacing(font);
+        Sprite::drawString(font, canvas.g, textOf(c.text), 100, 50, c.anchor);
+        EXPECT_EQ(canvas.inkBox(), c.box) << c.text << " " << c.anchor;
     }
+}
+
+TEST_F(TextTest, GlyphOffsetsMoveGlyphsAndTheirAdvance) {
+    // Element 0 (the space) at (1, 2), "B" at (-2, 0), "C" at (1, -1).
+    Sprite* offsets = testFont({kRed});
+    auto place = [offsets](int32_t element, int8_t dx, int8_t dy) {
+        (*offsets->frameElements)[element * 4 + 1] = dx;
+        (*offsets->frameElements)[element * 4 + 2] = dy;
+    };
+    place(0, 1, 2);
+    place('B' - 32, -2, 0);
+    place('C' - 32, 1, -1);
+    EXPECT_EQ(Sprite::charWidth(offsets, 'B'), kGlyphWidth + 1 + 2);
+    EXPECT_EQ(Sprite::charWidth(offsets, ' '), kSpaceWidth + 1);
+    EXPECT_EQ(Sprite::charWidth(offsets, '\n'), 0);
+
+    // "B" advances 5 + 2 + 1, "A" 5 + 1; the last spacing is not counted.
+    Sprite::measureString(offsets, textOf("BA"), false);
+    EXPECT_EQ(text.measuredWidth, 8 + 6 - 1);
+
+    // The line is raised by element 0's dy; each glyph is drawn at its own offset.
+    Canvas canvas(100, 60);
+    Sprite::drawString(offsets, canvas.g, textOf("BC"), 10, 20, 0);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{8, 17, 16, 11}));
+
+    // Wrapping counts a space as module 0 plus element 0's dx, and the last word less that dx:
+    // "aa bb" is 12 + 5 + 11 = 28 wide.
+    EXPECT_EQ(Sprite::wrapText(offsets, textOf("aa bb"), 28), 1);
+    EXPECT_EQ(Sprite::wrapText(offsets, textOf("aa bb"), 27), 2);
 }
 
 TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
@@ -234,6 +272,29 @@ TEST_F(TextTest, PagesAnchorVerticallyOnceAndKeepAtMost199Breaks) {
     const int32_t lineHeight = kGlyphHeight + kLineSpacing;
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{20, 100 - 2 * lineHeight - kGlyphHeight, kGlyphWidth,
                                                      2 * lineHeight + kGlyphHeight}));
+
+    // Vertically centred: half of the lines above the first less one line, and each line centred
+    // on its own height. Horizontally each line is centred on its own width.
+    canvas.clear();
+    statics.textRevealEnd = 100;
+    Sprite::drawTextPage(font, canvas.g, textOf("A\nAAA\nA"), 100, 100, Graphics::VCENTER | Graphics::HCENTER, 0, -1, -1);
+    const int32_t top = 100 - lineHeight - kGlyphHeight / 2;
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{100 - 15 / 2, top, 15, 2 * lineHeight + kGlyphHeight}));
+    EXPECT_EQ(canvas.pixel(100 - 5 / 2, top), kRed565);
+    EXPECT_EQ(canvas.pixel(100 - 15 / 2, top), 0);
+
+    // No line shown: the page length is the reveal end less one.
+    statics.textRevealEnd = 7;
+    Sprite::drawTextPage(font, canvas.g, textOf("ABCDEFGHIJ"), 0, 0, 0, 0, 0, -1);
+    EXPECT_EQ(statics.textPageLength, 6);
+    EXPECT_EQ(statics.textCharsDrawn, 0);
+
+    // A page ends with highlight, then bold, switched off.
+    Sprite* seven = testFont({kRed, kGreen, kBlue, kWhite, kYellow, kCyan, kRed});
+    seven->currentPalette = 5;
+    statics.savedFontPalette = 3;
+    Sprite::drawTextPage(seven, canvas.g, textOf("A"), 0, 0, 0, 0, -1, -1);
+    EXPECT_EQ(seven->currentPalette, 2);
 
     std::string many(250, '\n');
     statics.textRevealEnd = 0;
