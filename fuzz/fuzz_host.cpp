@@ -50,7 +50,7 @@ std::string writeProgramFile(const char* name, const uint8_t* data, std::size_t 
     return path;
 }
 
-void startRuntime(const void* base) {
+void startRuntime(const void* base, FuzzHeaps heaps) {
     currentStackBase = base;
     runtimeHooks().stackBase = stackBase;
     setDebugSink(discard);
@@ -61,7 +61,7 @@ void startRuntime(const void* base) {
     runtimeHooks().getResourceAsStream = constantsFromMemory;
     std::memset(static_cast<void*>(&application), 0, sizeof application);
     Application::setInstance(&application);
-    application.init(256 * 1024, 512 * 1024);
+    application.init(heaps.objectHeapSize, heaps.bufferHeapSize);
 }
 
 void stopRuntime() {
