@@ -23,6 +23,8 @@ Sprite::Statics& st = Sprite::statics;
 constexpr int32_t kHeaderSize = 6;
 constexpr int32_t kElementSize = 4;
 constexpr int32_t kStepSize = 5;
+constexpr int32_t kRangeSize = 4;        // a frame's or animation's entry: count, unused, first
+constexpr int32_t kFrameExtraSize = 4;   // per frame, after the frame table; not read
 constexpr int32_t kMaximumColours = 256;
 // Fixed point of the rectangles: 8 fraction bits.
 constexpr int32_t kFractionBits = 8;
@@ -94,6 +96,48 @@ private:
 bool refuse(const char* reason) {
     debugPrint("Sprite: %s", reason);
     return false;
+}
+
+// A count, then as many records of recordSize bytes, kept as they are stored.
+bool readRecords(SpriteReader& in, int32_t recordSize, ByteArray*& records, const char* what) {
+    const int32_t count = in.u16();
+    if (!in.available(static_cast<int64_t>(count) * recordSize)) {
+        debugPrint("Sprite: data ends early (%s)", what);
+        return false;
+    }
+    ByteArray* array = newByteArray(count * recordSize);
+    records = array;
+    if (count > 0 && array == nullptr) {
+        debugPrint("Sprite: no room for the %s", what);
+        return false;
+    }
+    in.copyTo(records, count * recordSize);
+    return true;
+}
+
+// A count, then per entry how many records it takes (a byte), a byte not read and the first record
+// (16 bits); extraSize bytes per entry follow the table and are skipped.
+bool readRangeTable(SpriteReader& in, ByteArray*& counts, ShortArray*& firsts, int32_t extraSize, const char* what) {
+    const int32_t count = in.u16();
+    if (!in.available(static_cast<int64_t>(count) * (kRangeSize + extraSize))) {
+        debugPrint("Sprite: data ends early (%s)", what);
+        return false;
+    }
+    ByteArray* countArray = newByteArray(count);
+    counts = countArray;
+    ShortArray* firstArray = newShortArray(count);
+    firsts = firstArray;
+    if (count > 0 && (countArray == nullptr || firstArray == nullptr)) {
+        debugPrint("Sprite: no room for the %s", what);
+        return false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        (*counts)[i] = static_cast<int8_t>(in.u8());
+        in.skip(1);
+        (*firsts)[i] = static_cast<int16_t>(in.s16());
+    }
+    in.skip(static_cast<int64_t>(count) * extraSize);
+    return true;
 }
 
 // ---- palettes
@@ -557,61 +601,11 @@ bool Sprite::parseSpriteData(Sprite* self, ByteArray* data, int32_t offset) {
     }
     self->moduleCount = modules;
 
-    const int32_t elements = in.u16();
-    if (!in.available(static_cast<int64_t>(elements) * kElementSize)) {
-        return refuse("data ends early (frame elements)");
-    }
-    ByteArray* elementRecords = newByteArray(elements * kElementSize);
-    self->frameElements = elementRecords;
-    if (elements > 0 && elementRecords == nullptr) {
-        return refuse("no room for the frame elements");
-    }
-    in.copyTo(self->frameElements, elements * kElementSize);
-
-    const int32_t frames = in.u16();
-    if (!in.available(static_cast<int64_t>(frames) * 8)) {
-        return refuse("data ends early (frames)");
-    }
-    ByteArray* frameCounts = newByteArray(frames);
-    self->frameElementCounts = frameCounts;
-    ShortArray* frameFirsts = newShortArray(frames);
-    self->frameFirstElement = frameFirsts;
-    if (frames > 0 && (frameCounts == nullptr || frameFirsts == nullptr)) {
-        return refuse("no room for the frame table");
-    }
-    for (int32_t f = 0; f < frames; ++f) {
-        (*self->frameElementCounts)[f] = static_cast<int8_t>(in.u8());
-        in.skip(1);
-        (*self->frameFirstElement)[f] = static_cast<int16_t>(in.s16());
-    }
-    in.skip(static_cast<int64_t>(frames) * 4);  // the frame extra block
-
-    const int32_t steps = in.u16();
-    if (!in.available(static_cast<int64_t>(steps) * kStepSize)) {
-        return refuse("data ends early (animation steps)");
-    }
-    ByteArray* stepRecords = newByteArray(steps * kStepSize);
-    self->animSteps = stepRecords;
-    if (steps > 0 && stepRecords == nullptr) {
-        return refuse("no room for the animation steps");
-    }
-    in.copyTo(self->animSteps, steps * kStepSize);
-
-    const int32_t anims = in.u16();
-    if (!in.available(static_cast<int64_t>(anims) * 4)) {
-        return refuse("data ends early (animations)");
-    }
-    ByteArray* animCounts = newByteArray(anims);
-    self->animStepCounts = animCounts;
-    ShortArray* animFirsts = newShortArray(anims);
-    self->animFirstStep = animFirsts;
-    if (anims > 0 && (animCounts == nullptr || animFirsts == nullptr)) {
-        return refuse("no room for the animation table");
-    }
-    for (int32_t a = 0; a < anims; ++a) {
-        (*self->animStepCounts)[a] = static_cast<int8_t>(in.u8());
-        in.skip(1);
-        (*self->animFirstStep)[a] = static_cast<int16_t>(in.s16());
+    if (!readRecords(in, kElementSize, self->frameElements, "frame elements") ||
+        !readRangeTable(in, self->frameElementCounts, self->frameFirstElement, kFrameExtraSize, "frames") ||
+        !readRecords(in, kStepSize, self->animSteps, "animation steps") ||
+        !readRangeTable(in, self->animStepCounts, self->animFirstStep, 0, "animations")) {
+        return false;
     }
     if (in.endedEarly()) {
         return refuse("data ends early");

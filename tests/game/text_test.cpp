@@ -12,7 +12,6 @@ constexpr int32_t kGlyphWidth = 5;
 constexpr int32_t kGlyphHeight = 10;
 constexpr int32_t kSpaceWidth = 4;
 constexpr int32_t kLineSpacing = 7;
-constexpr uint16_t kGrey565 = 0x8410;
 
 // A font of solid glyphs 5 x 10 for the characters 33..126 (element and module c - 32), a 4-pixel
 // space, and one palette per ink colour.
