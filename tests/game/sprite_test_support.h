@@ -7,14 +7,7 @@
 #include "device/lcdui.h"
 #include "game/sprite.h"
 #include "tests/support/fixture_builder.h"
-
-inline ByteArray* byteArrayOf(const Bytes& bytes) {
-    ByteArray* array = newByteArray(static_cast<int32_t>(bytes.size()));
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        (*array)[static_cast<int32_t>(i)] = static_cast<int8_t>(bytes[i]);
-    }
-    return array;
-}
+#include "tests/support/runtime_host.h"
 
 inline ByteArray* textOf(const std::string& text) { return byteArrayOf(Bytes(text.begin(), text.end())); }
 

@@ -35,15 +35,18 @@ Object* openTestResource(String* name) {
     if (found == currentResources->end()) {
         return nullptr;
     }
-    const Bytes& bytes = found->second;
+    return java_io_ByteArrayInputStream::make(byteArrayOf(found->second));
+}
+
+}  // namespace
+
+ByteArray* byteArrayOf(const Bytes& bytes) {
     ByteArray* array = newByteArray(static_cast<int32_t>(bytes.size()));
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         (*array)[static_cast<int32_t>(i)] = static_cast<int8_t>(bytes[i]);
     }
-    return java_io_ByteArrayInputStream::make(array);
+    return array;
 }
-
-}  // namespace
 
 std::string& capturedDebugOutput() {
     static std::string output;

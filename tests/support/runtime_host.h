@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "runtime/application.h"
+#include "runtime/arrays.h"
 #include "tests/support/fixture_builder.h"
 
 inline constexpr int32_t kTestObjectHeapSize = 256 * 1024;
@@ -17,6 +18,9 @@ inline constexpr int32_t kTestBufferHeapSize = 512 * 1024;
 
 // Everything debugPrint wrote since the last clear.
 std::string& capturedDebugOutput();
+
+// A new byte array holding the bytes.
+ByteArray* byteArrayOf(const Bytes& bytes);
 
 class RuntimeTest : public ::testing::Test {
 protected:
