@@ -24,7 +24,7 @@
 #include "device/device_statics.h"
 #include "device/lcdui.h"
 #include "game/game.h"
-#include "game/sprite.h"
+#include "game/drawing/sprite.h"
 #include "runtime/application.h"
 #include "runtime/arrays.h"
 #include "runtime/debug.h"

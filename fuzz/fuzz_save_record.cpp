@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_host.h"
-#include "game/actor.h"
+#include "game/world/actor.h"
 #include "game/game.h"
 #include "runtime/application.h"
 #include "runtime/string.h"

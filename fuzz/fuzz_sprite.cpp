@@ -23,7 +23,7 @@
 #include "device/lcdui.h"
 #include "fuzz/fuzz_host.h"
 #include "game/game.h"
-#include "game/sprite.h"
+#include "game/drawing/sprite.h"
 #include "runtime/arrays.h"
 #include "tests/support/fixture_builder.h"
 

@@ -17,7 +17,7 @@
 
 #include "device/midlet.h"
 #include "game/game_statics.h"
-#include "game/sprite.h"
+#include "game/drawing/sprite.h"
 
 struct java_io_DataInputStream;
 struct javax_microedition_lcdui_Graphics;

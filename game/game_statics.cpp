@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "device/lcdui.h"
-#include "game/actor.h"
+#include "game/world/actor.h"
 #include "game/game.h"
 #include "runtime/application.h"
 

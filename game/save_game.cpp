@@ -3,7 +3,7 @@
 // low byte first. Every write goes through a cursor bounded by its own section and the buffer, so a
 // table larger than its section, or a buffer of the wrong size, can never spill into another section.
 #include "device/record_store.h"
-#include "game/actor.h"
+#include "game/world/actor.h"
 #include "game/game.h"
 #include "game/resource_errors.h"
 #include "runtime/application.h"

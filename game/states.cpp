@@ -5,7 +5,7 @@
 // Arrays are read through their statics on every access: a handler may allocate, and any
 // allocation may move element blocks.
 #include "device/lcdui.h"
-#include "game/actor.h"
+#include "game/world/actor.h"
 #include "game/game.h"
 #include "runtime/debug.h"
 

@@ -1,6 +1,6 @@
 // The MIDlet, the canvas and one frame: the life-cycle messages, frame time and game ticks, the
 // turned draw of the back buffer onto the screen, and the statics after construction.
-#include "game/actor.h"
+#include "game/world/actor.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

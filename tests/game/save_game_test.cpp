@@ -8,7 +8,7 @@
 #include "device/device_statics.h"
 #include "device/program_paths.h"
 #include "device/record_store.h"
-#include "game/actor.h"
+#include "game/world/actor.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

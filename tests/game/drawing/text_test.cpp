@@ -2,7 +2,7 @@
 // the page drawer's reveal.
 #include "game/game.h"
 #include "tests/game/game_test_support.h"
-#include "tests/game/sprite_test_support.h"
+#include "tests/game/drawing/sprite_test_support.h"
 
 namespace {
 

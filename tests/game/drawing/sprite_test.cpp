@@ -5,7 +5,7 @@
 
 #include "game/game.h"
 #include "tests/game/game_test_support.h"
-#include "tests/game/sprite_test_support.h"
+#include "tests/game/drawing/sprite_test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/actor.h"
+#include "game/world/actor.h"
 
 #include "game/game.h"
 

@@ -10,7 +10,7 @@
 
 #include "device/lcdui.h"
 #include "game/game.h"
-#include "game/sprite.h"
+#include "game/drawing/sprite.h"
 
 namespace {
 

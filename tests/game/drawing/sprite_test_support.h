@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "device/lcdui.h"
-#include "game/sprite.h"
+#include "game/drawing/sprite.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/runtime_host.h"
 

@@ -5,7 +5,7 @@
 // its table holds, a module larger than the pixel buffer or a palette format it cannot read is
 // refused. References between the tables (an element's module or frame, a frame's elements, a
 // step's frame) are checked where they are followed, so a bad one draws and measures nothing.
-#include "game/sprite.h"
+#include "game/drawing/sprite.h"
 
 #include <algorithm>
 #include <iterator>
