@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "device/system_messages.h"
+#include "messages/system_messages.h"
 #include "platform/utf16_text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "device/desktop_view.h"
 #include "device/program.h"
 #include "device/program_paths.h"
-#include "device/system_messages.h"
+#include "messages/system_messages.h"
 #include "platform/message_box.h"
 #include "platform/output_redirection.h"
 #include "platform/single_instance.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "installer/setup_library.h"
-#include "scoped_environment.h"
-#include "temporary_tree.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temporary_tree.h"
 
 namespace fs = std::filesystem;
 

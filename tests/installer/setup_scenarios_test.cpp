@@ -11,7 +11,7 @@
 
 #include "installer/setup_hooks.h"
 #include "platform/utf16_text.h"
-#include "temporary_tree.h"
+#include "tests/support/temporary_tree.h"
 
 namespace fs = std::filesystem;
 

@@ -20,8 +20,8 @@
 #include "platform/registry.h"
 #include "platform/ui_language.h"
 #include "platform/utf16_text.h"
-#include "scoped_environment.h"
-#include "temporary_tree.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temporary_tree.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "device/system_messages.h"
+#include "messages/system_messages.h"
 
 namespace {
 

@@ -57,7 +57,7 @@ TEST(MemoryStatus, AvailableBytesFromMeminfo) {
 TEST(ModulePath, TheRunningProgramsOwnFile) {
     const std::optional<std::u16string> path = ProcModulePath().programFilePath();
     ASSERT_TRUE(path.has_value());
-    const std::u16string name = u"/tidewatch_device_tests";
+    const std::u16string name = u"/tidewatch_platform_desktop_tests";
     ASSERT_GE(path->size(), name.size());
     EXPECT_EQ(path->substr(path->size() - name.size()), name);
 }

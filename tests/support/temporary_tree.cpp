@@ -1,4 +1,4 @@
-#include "temporary_tree.h"
+#include "tests/support/temporary_tree.h"
 
 #include <stdlib.h>
 
