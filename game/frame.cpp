@@ -2,7 +2,10 @@
 // runs Game::paint, one frame: time, input latch, the top state's update and paint into the
 // 800 x 480 back buffer, and the back buffer drawn turned onto the portrait screen.
 #include "device/lcdui.h"
+#include "game/frame.h"
+#include "game/midlet.h"
 #include "game/game.h"
+#include "game/states.h"
 #include "runtime/application.h"
 #include "runtime/java_io.h"
 #include "runtime/java_lang.h"

@@ -8,8 +8,14 @@
 #include <iterator>
 
 #include "device/lcdui.h"
-#include "game/world/actor.h"
+#include "game/drawing/sprite.h"
+#include "game/frame.h"
 #include "game/game.h"
+#include "game/input.h"
+#include "game/midlet.h"
+#include "game/sound_server.h"
+#include "game/states.h"
+#include "game/world/actor.h"
 #include "runtime/application.h"
 
 GameStatics Game::statics;

@@ -555,3 +555,8 @@ struct GameStatics {
     // ---- the CActor class's one static, set by its own class initialiser
     int32_t CActor_unnamedStatic;          // -1
 };
+
+// Makes the game's classes known to the runtime: its statics record (zeroed at start, its references
+// roots of the collector), the classes the factory makes, and the class initialisers. Call before
+// the Application starts.
+void registerGameClasses();

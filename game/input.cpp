@@ -2,8 +2,11 @@
 // the pending key words and the stylus statics, which the next frame latches and the states test.
 // Stylus points stay in the portrait screen's coordinates; a game rectangle (x, y, w, h) covers
 // screen x from 480 - y - h to 480 - y and screen y from x to x + w.
-#include "game/world/actor.h"
 #include "game/game.h"
+#include "game/input.h"
+#include "game/sound_server.h"
+#include "game/states.h"
+#include "game/world/actor.h"
 #include "runtime/application.h"
 #include "runtime/java_io.h"
 #include "runtime/java_lang.h"

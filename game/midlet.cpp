@@ -1,6 +1,8 @@
 // QuorvTDWM, the game's MIDlet: the runtime makes it at start-up; its start creates the Game canvas
 // once and resumes the game on every later start.
 #include "game/game.h"
+#include "game/midlet.h"
+#include "game/states.h"
 #include "runtime/java_lang.h"
 
 const javax_microedition_midlet_MIDlet::VirtualTable QuorvTDWM::virtualTable = {

@@ -2,6 +2,7 @@
 // media player held in a one-slot cache, so loading another sound replaces the cached player.
 #include "device/media.h"
 #include "game/game.h"
+#include "game/sound_server.h"
 #include "runtime/application.h"
 #include "runtime/java_io.h"
 #include "runtime/java_lang.h"

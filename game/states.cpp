@@ -5,8 +5,12 @@
 // Arrays are read through their statics on every access: a handler may allocate, and any
 // allocation may move element blocks.
 #include "device/lcdui.h"
-#include "game/world/actor.h"
+#include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/input.h"
+#include "game/sound_server.h"
+#include "game/states.h"
+#include "game/world/actor.h"
 #include "runtime/debug.h"
 
 Game::StateObserver Game::stateObserver = nullptr;

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "device/lcdui.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "runtime/application.h"
 #include "runtime/debug.h"

@@ -1,5 +1,7 @@
 // The MIDlet, the canvas and one frame: the life-cycle messages, frame time and game ticks, the
 // turned draw of the back buffer onto the screen, and the statics after construction.
+#include "game/input.h"
+#include "game/states.h"
 #include "game/world/actor.h"
 #include "tests/game/game_test_support.h"
 

@@ -10,6 +10,7 @@
 #include "device/lcdui.h"
 #include "device/midlet.h"
 #include "game/game.h"
+#include "game/midlet.h"
 #include "tests/support/runtime_host.h"
 
 // One dispatched state message: (state id, level, message).

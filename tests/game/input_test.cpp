@@ -1,5 +1,7 @@
 // Game input: key codes to bits, the latch, the synthetic hold, the stylus tap states, the area
 // tests with their edges, and the softkeys.
+#include "game/input.h"
+#include "game/states.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

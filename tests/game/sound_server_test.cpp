@@ -1,6 +1,7 @@
 // SoundServer on real WAV players over the manual sound output, with the fake clock: the start
 // throttle, sound off, the one-slot cache, unknown types, stops and ids out of range.
 #include "device/media.h"
+#include "game/sound_server.h"
 #include "platform/wave_out.h"
 #include "runtime/java_lang.h"
 #include "tests/game/game_test_support.h"

@@ -2,6 +2,8 @@
 // bounds of the stack and of the parameter buffer, and the parameters a pushed state reads.
 #include <functional>
 
+#include "game/input.h"
+#include "game/states.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

@@ -3,9 +3,11 @@
 // caches with loading and releasing.
 #include <random>
 
+#include "game/drawing/sprite.h"
+#include "game/frame.h"
 #include "game/game.h"
-#include "tests/game/game_test_support.h"
 #include "tests/game/drawing/sprite_test_support.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 

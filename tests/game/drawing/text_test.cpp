@@ -1,8 +1,9 @@
 // Bitmap fonts: measuring, the in-text codes and what drawing leaves behind, anchors, wrapping and
 // the page drawer's reveal.
+#include "game/drawing/sprite.h"
 #include "game/game.h"
-#include "tests/game/game_test_support.h"
 #include "tests/game/drawing/sprite_test_support.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 

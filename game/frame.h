@@ -1,0 +1,13 @@
+// The game's picture and the frame loop's timing (frame.cpp).
+#pragma once
+
+#include <cstdint>
+
+// The game's landscape picture, drawn turned onto the 480 x 800 portrait screen.
+inline constexpr int32_t kGameWidth = 800;
+inline constexpr int32_t kGameHeight = 480;
+
+// Frame timing.
+inline constexpr int32_t kFrameCapMilliseconds = 33;
+inline constexpr int32_t kTickMilliseconds = 83;
+inline constexpr int32_t kPausedSleepMilliseconds = 5;

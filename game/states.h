@@ -1,0 +1,40 @@
+// The game's state machine: the messages every state handler answers, the state ids that have a
+// handler, and the shape of the state stack (states.cpp).
+#pragma once
+
+#include <cstdint>
+
+// State messages.
+inline constexpr int32_t MSG_ENTER = 0;
+inline constexpr int32_t MSG_EXIT = 1;
+inline constexpr int32_t MSG_UPDATE = 2;
+inline constexpr int32_t MSG_PAINT = 3;
+inline constexpr int32_t MSG_DEACTIVATE = 4;
+inline constexpr int32_t MSG_ACTIVATE = 5;
+inline constexpr int32_t MSG_PAUSE = 6;
+inline constexpr int32_t MSG_RESUME = 7;
+
+// State ids with a handler.
+inline constexpr int32_t STATE_DIALOG_BOX = 0;
+inline constexpr int32_t STATE_FOCUS_VIEW = 1;
+inline constexpr int32_t STATE_LOCATION_VIEW = 2;
+inline constexpr int32_t STATE_PAGED_BROWSER = 3;
+inline constexpr int32_t STATE_STARTUP = 4;
+inline constexpr int32_t STATE_INTERROGATION_VIEW = 5;
+inline constexpr int32_t STATE_LOADING_PROGRAM = 6;
+inline constexpr int32_t STATE_TEXT_SCROLLER = 7;
+inline constexpr int32_t STATE_MAIN_MENU = 8;
+inline constexpr int32_t STATE_GUI_PAGE = 11;
+inline constexpr int32_t STATE_POPUP_MENU = 12;
+inline constexpr int32_t STATE_EXAMINE_PANEL = 14;
+inline constexpr int32_t STATE_TOOL_VIEW = 15;
+inline constexpr int32_t STATE_PICTURE_COMPARISON = 16;
+inline constexpr int32_t STATE_PAIR_GAME = 17;
+inline constexpr int32_t STATE_SLIDER = 18;
+inline constexpr int32_t STATE_SOUND_QUESTION = 19;
+
+// The stack holds levels 0..14; a push also writes the start of the next level's parameters.
+inline constexpr int32_t kStateStackSize = 16;
+inline constexpr int32_t kMaximumStateLevel = kStateStackSize - 2;
+inline constexpr int32_t kStateParamsSize = 256;
+inline constexpr int32_t kStateActivated = static_cast<int32_t>(0x80000000u);
