@@ -19,8 +19,7 @@ Object* openResource(String* name) { return Class::getResourceAsStream(name); }
 DeviceStatics& deviceStatics() { return statics; }
 
 void registerDeviceClasses() {
-    registerStaticsRecord({&statics, sizeof statics, reinterpret_cast<Object**>(&statics.references),
-                           static_cast<int32_t>(sizeof statics.references / sizeof(Object*))});
+    registerStatics(statics);
     runtimeHooks().getResourceAsStream = openResource;
     registerInstanceFactory(ClassId::javax_microedition_io_File, makeInstance<javax_microedition_io_File>);
     registerInstanceFactory(ClassId::javax_microedition_io_ResourceInputStream,

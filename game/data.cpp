@@ -16,8 +16,6 @@
 
 namespace {
 
-GameStatics& s = Game::statics;
-
 // String constants naming the resources: the path prefix, the index, the leading zeros of a pack
 // number, and a pack name's prefix and suffix.
 constexpr int32_t kResourcePrefix = 137;
@@ -35,7 +33,6 @@ constexpr int32_t kCaseTablesEntry = 55;
 constexpr int32_t kObjectRecordsEntry = 56;
 constexpr int32_t kTopicListsEntry = 57;
 constexpr int32_t kTipTableEntry = 58;
-
 
 int32_t available(java_io_DataInputStream* stream) { return java_io_InputStream::table(stream)->available(stream); }
 
@@ -88,18 +85,18 @@ void Game::loadDataIndex() {
         close(stream);
         return;
     }
-    GameReferenceStatics& r = s.references;
-    r.dataPacks = newObjectArray(0, packCount);
-    r.entryPack = newByteArray(entryCount);
-    r.entryIndex = newIntArray(entryCount);
-    for (int32_t id = 0; id < entryCount && r.entryPack != nullptr && r.entryIndex != nullptr; ++id) {
+    GameReferenceStatics& references = statics.references;
+    references.dataPacks = newObjectArray(0, packCount);
+    references.entryPack = newByteArray(entryCount);
+    references.entryIndex = newIntArray(entryCount);
+    for (int32_t id = 0; id < entryCount && references.entryPack != nullptr && references.entryIndex != nullptr; ++id) {
         const auto word = static_cast<uint32_t>(java_io_DataInputStream::readInt(stream));
         if (readFailed(2)) {
             close(stream);
             return;
         }
-        (*r.entryPack)[id] = static_cast<int8_t>((word >> 24) & 0x7F);
-        (*r.entryIndex)[id] = static_cast<int32_t>(word & 0xFFFFFF);
+        (*references.entryPack)[id] = static_cast<int8_t>((word >> 24) & 0x7F);
+        (*references.entryIndex)[id] = static_cast<int32_t>(word & 0xFFFFFF);
     }
     close(stream);
 }
@@ -118,14 +115,14 @@ String* Game::dataPackName(int32_t pack) {
 java_io_DataInputStream* Game::openDataPack(int32_t pack) { return openResourceStream(dataPackName(pack)); }
 
 ByteArray* Game::getDataEntry(int32_t id) {
-    GameReferenceStatics& r = s.references;
-    if (!inRange(r.entryPack, id) || !inRange(r.entryIndex, id)) {
+    GameReferenceStatics& references = statics.references;
+    if (!inRange(references.entryPack, id) || !inRange(references.entryIndex, id)) {
         return nullptr;
     }
-    const int32_t pack = (*r.entryPack)[id];
-    const int32_t index = (*r.entryIndex)[id];
-    if (inRange(r.dataPacks, pack)) {
-        if (auto* held = static_cast<ObjectArray*>((*r.dataPacks)[pack]); held != nullptr) {
+    const int32_t pack = (*references.entryPack)[id];
+    const int32_t index = (*references.entryIndex)[id];
+    if (inRange(references.dataPacks, pack)) {
+        if (auto* held = static_cast<ObjectArray*>((*references.dataPacks)[pack]); held != nullptr) {
             return inRange(held, index) ? static_cast<ByteArray*>((*held)[index]) : nullptr;
         }
     }
@@ -167,7 +164,7 @@ ByteArray* Game::getDataEntry(int32_t id) {
 }
 
 void Game::loadDataPack(int32_t pack) {
-    if (!inRange(s.references.dataPacks, pack) || (*s.references.dataPacks)[pack] != nullptr) {
+    if (!inRange(statics.references.dataPacks, pack) || (*statics.references.dataPacks)[pack] != nullptr) {
         return;
     }
     java_io_DataInputStream* stream = openDataPack(pack);
@@ -196,12 +193,12 @@ void Game::loadDataPack(int32_t pack) {
         }
     }
     close(stream);
-    (*s.references.dataPacks)[pack] = entries;
+    (*statics.references.dataPacks)[pack] = entries;
 }
 
 void Game::freeDataPack(int32_t pack) {
-    if (inRange(s.references.dataPacks, pack)) {
-        (*s.references.dataPacks)[pack] = nullptr;
+    if (inRange(statics.references.dataPacks, pack)) {
+        (*statics.references.dataPacks)[pack] = nullptr;
     }
 }
 
@@ -214,7 +211,7 @@ java_io_DataInputStream* Game::openDataEntry(int32_t id) {
 }
 
 void Game::countDataEntries() {
-    s.references.textPacks = nullptr;
+    statics.references.textPacks = nullptr;
     int32_t total = 0;
     for (int32_t pack = 0; pack < kTextCountLimit; ++pack) {
         java_io_DataInputStream* stream = openDataPack(pack);
@@ -229,14 +226,14 @@ void Game::countDataEntries() {
         }
         total += count;
     }
-    s.references.textPacks = newObjectArray(0, total);
+    statics.references.textPacks = newObjectArray(0, total);
 }
 
 ObjectArray* Game::loadTextPack(int32_t entry) {
-    if (!inRange(s.references.textPacks, entry)) {
+    if (!inRange(statics.references.textPacks, entry)) {
         return nullptr;
     }
-    if (auto* cached = static_cast<ObjectArray*>((*s.references.textPacks)[entry]); cached != nullptr) {
+    if (auto* cached = static_cast<ObjectArray*>((*statics.references.textPacks)[entry]); cached != nullptr) {
         return cached;
     }
     java_io_DataInputStream* stream = openDataEntry(entry);
@@ -267,37 +264,37 @@ ObjectArray* Game::loadTextPack(int32_t entry) {
         }
     }
     if (texts != nullptr) {
-        (*s.references.textPacks)[entry] = texts;
+        (*statics.references.textPacks)[entry] = texts;
     }
     return texts;
 }
 
 void Game::reloadTextPacks(int32_t pack, int32_t entry) {
     loadDataPack(pack);
-    GameReferenceStatics& r = s.references;
+    GameReferenceStatics& references = statics.references;
     int32_t first = -1;
-    for (int32_t id = 0; r.entryPack != nullptr && id < r.entryPack->length; ++id) {
-        if ((*r.entryPack)[id] == pack) {
+    for (int32_t id = 0; references.entryPack != nullptr && id < references.entryPack->length; ++id) {
+        if ((*references.entryPack)[id] == pack) {
             first = id;
             break;
         }
     }
     if (entry >= 0) {
         loadTextPack(entry);
-    } else if (first >= 0 && inRange(r.dataPacks, pack)) {
-        auto* held = static_cast<ObjectArray*>((*r.dataPacks)[pack]);
+    } else if (first >= 0 && inRange(references.dataPacks, pack)) {
+        auto* held = static_cast<ObjectArray*>((*references.dataPacks)[pack]);
         const int32_t count = held != nullptr ? held->length : 0;
         for (int32_t id = first; id < first + count; ++id) {
             loadTextPack(id);
         }
     }
-    if (inRange(r.dataPacks, pack)) {
-        (*r.dataPacks)[pack] = nullptr;
+    if (inRange(references.dataPacks, pack)) {
+        (*references.dataPacks)[pack] = nullptr;
     }
 }
 
 ByteArray* Game::getText(int32_t textId) {
-    ObjectArray* packs = s.references.textPacks;
+    ObjectArray* packs = statics.references.textPacks;
     const int32_t entry = textId >> 8;
     if (!inRange(packs, entry)) {
         return nullptr;
@@ -308,8 +305,8 @@ ByteArray* Game::getText(int32_t textId) {
 }
 
 void Game::unloadTextPack(int32_t entry) {
-    if (inRange(s.references.textPacks, entry)) {
-        (*s.references.textPacks)[entry] = nullptr;
+    if (inRange(statics.references.textPacks, entry)) {
+        (*statics.references.textPacks)[entry] = nullptr;
     }
 }
 
@@ -382,62 +379,62 @@ int32_t Game::countRecords(int32_t entry) {
 
 void Game::loadGuiTables() {
     java_io_DataInputStream* stream = openDataEntry(kGuiTablesEntry);
-    GameReferenceStatics& r = s.references;
+    GameReferenceStatics& references = statics.references;
     ObjectArray* softkeyPairs = readShortArrays(stream, 3);
-    r.softkeyPairs = softkeyPairs;
+    references.softkeyPairs = softkeyPairs;
     ObjectArray* guiLayers = readShortArrays(stream, 8);
-    r.guiLayers = guiLayers;
+    references.guiLayers = guiLayers;
     ShortArray* menuTemplates = readShortArray(stream, 14);
-    r.menuTemplates = menuTemplates;
+    references.menuTemplates = menuTemplates;
     ObjectArray* listSources = readShortArrays(stream, 4);
-    r.listSources = listSources;
+    references.listSources = listSources;
     ShortArray* softkeyTable = readShortArray(stream, 3);
-    r.softkeyTable = softkeyTable;
+    references.softkeyTable = softkeyTable;
     BoolArray* questionBlink = newBoolArray(3);
-    r.questionBlink = questionBlink;
+    references.questionBlink = questionBlink;
 }
 
 void Game::loadCaseTables() {
     java_io_DataInputStream* stream = openDataEntry(kCaseTablesEntry);
-    GameReferenceStatics& r = s.references;
+    GameReferenceStatics& references = statics.references;
     ObjectArray* flagTables = readShortArrays(stream, 2);
-    r.flagTables = flagTables;
+    references.flagTables = flagTables;
     ShortArray* caseObjects = readShortArray(stream, 12);
-    r.caseObjects = caseObjects;
+    references.caseObjects = caseObjects;
     ObjectArray* unusedCaseLists = readShortArrays(stream, 1);
-    r.unusedCaseLists = unusedCaseLists;
+    references.unusedCaseLists = unusedCaseLists;
     ObjectArray* objectLists = readShortArrays(stream, 1);
-    r.objectLists = objectLists;
+    references.objectLists = objectLists;
 }
 
 void Game::loadObjectRecords() {
     java_io_DataInputStream* stream = openDataEntry(kObjectRecordsEntry);
     ShortArray* objectRecords = readShortArray(stream, 6);
-    s.references.objectRecords = objectRecords;
-    s.examineItemCount = 0;
-    s.examineSelected = 0;
+    statics.references.objectRecords = objectRecords;
+    statics.examineItemCount = 0;
+    statics.examineSelected = 0;
 }
 
 void Game::loadTopicLists() {
     java_io_DataInputStream* stream = openDataEntry(kTopicListsEntry);
     ObjectArray* topicLists = readShortArrays(stream, 4);
-    s.references.topicLists = topicLists;
-    s.examineItemCount = 0;
-    s.examineSelected = 0;
+    statics.references.topicLists = topicLists;
+    statics.examineItemCount = 0;
+    statics.examineSelected = 0;
 }
 
 void Game::loadTipTable() {
     java_io_DataInputStream* stream = openDataEntry(kTipTableEntry);
     ObjectArray* loadingTips = readShortArrays(stream, 1);
-    s.references.loadingTips = loadingTips;
+    statics.references.loadingTips = loadingTips;
 }
 
 void Game::loadViewTable(int32_t entry) {
     java_io_DataInputStream* stream = openDataEntry(entry);
     ShortArray* viewRecords = readShortArray(stream, 4);
-    s.references.viewRecords = viewRecords;
+    statics.references.viewRecords = viewRecords;
     ObjectArray* viewLists = readShortArrays(stream, 1);
-    s.references.viewLists = viewLists;
+    statics.references.viewLists = viewLists;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,17 +47,16 @@ void Game::trace(int32_t constant) {
 
 void Game::run(const void** runnable) {
     auto* self = objectFromInterface<Game>(runnable);
-    GameStatics& s = statics;
-    s.frameStartTime = java_lang_System::currentTimeMillis();
-    while (s.references.gameThread != nullptr) {
+    statics.frameStartTime = java_lang_System::currentTimeMillis();
+    while (statics.references.gameThread != nullptr) {
         java_lang_Thread::yield();
-        if (s.paused != 0) {
+        if (statics.paused != 0) {
             java_lang_Thread::sleep(kPausedSleepMilliseconds);
             continue;
         }
-        if (s.frameCapEnabled != 0) {
+        if (statics.frameCapEnabled != 0) {
             // A clock that went back draws at once.
-            const int64_t elapsed = java_lang_System::currentTimeMillis() - s.frameStartTime;
+            const int64_t elapsed = java_lang_System::currentTimeMillis() - statics.frameStartTime;
             if (elapsed >= 0 && elapsed < kFrameCapMilliseconds) {
                 continue;
             }
@@ -65,47 +64,47 @@ void Game::run(const void** runnable) {
         javax_microedition_lcdui_Canvas::repaint(self);
         javax_microedition_lcdui_Canvas::serviceRepaints(self);
     }
-    javax_microedition_midlet_MIDlet* midlet = s.references.midlet;
+    javax_microedition_midlet_MIDlet* midlet = statics.references.midlet;
     javax_microedition_midlet_MIDlet::tableOf(midlet).destroyApp(midlet, true);
 }
 
 void Game::paint(javax_microedition_lcdui_Canvas* canvas, javax_microedition_lcdui_Graphics* g) {
     auto* self = static_cast<Game*>(canvas);
-    GameStatics& s = statics;
-    if (s.paused != 0) {
+    if (statics.paused != 0) {
         return;
     }
 
     const int64_t now = java_lang_System::currentTimeMillis();
-    s.frameDelta = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(s.frameStartTime));
-    s.frameStartTime = now;
+    statics.frameDelta =
+        static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(statics.frameStartTime));
+    statics.frameStartTime = now;
 
     // The synthetic key hold presses its key again each frame until its frames run out.
-    if (s.keyHoldFrames > 0) {
-        keyPressed(self, s.keyHoldCode);
-        s.keyHoldFrames -= 1;
+    if (statics.keyHoldFrames > 0) {
+        keyPressed(self, statics.keyHoldCode);
+        statics.keyHoldFrames -= 1;
     } else {
-        keyReleased(self, s.keyHoldCode);
-        s.keyHoldCode = -1;
-        s.keyHoldFrames = 0;
+        keyReleased(self, statics.keyHoldCode);
+        statics.keyHoldCode = -1;
+        statics.keyHoldFrames = 0;
     }
 
-    s.keysPressed = s.pendingPressed;
-    s.keysReleased = s.pendingReleased;
-    s.keysHeld = s.pendingHeld;
-    s.pendingPressed = 0;
-    s.pendingReleased = 0;
+    statics.keysPressed = statics.pendingPressed;
+    statics.keysReleased = statics.pendingReleased;
+    statics.keysHeld = statics.pendingHeld;
+    statics.pendingPressed = 0;
+    statics.pendingReleased = 0;
 
     detectKeySequences();
     updateDebugOverlay();
 
     if (self->backBuffer != nullptr) {
         javax_microedition_lcdui_Graphics* graphics = javax_microedition_lcdui_Image::getGraphics(self->backBuffer);
-        s.references.currentGraphics = graphics;
+        statics.references.currentGraphics = graphics;
     }
 
-    sendStateMessage(s.stateLevel, MSG_UPDATE);
-    sendStateMessage(s.stateLevel, MSG_PAINT);
+    sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    sendStateMessage(statics.stateLevel, MSG_PAINT);
 
     javax_microedition_lcdui_Graphics::drawRegion(g, self->backBuffer, 0, 0, kGameWidth, kGameHeight,
                                                   javax_microedition_lcdui_Graphics::TRANS_ROT90, 0, 0, 0);
@@ -113,12 +112,12 @@ void Game::paint(javax_microedition_lcdui_Canvas* canvas, javax_microedition_lcd
     drawDebugLines();
 
     // At most one tick per frame; the rest carries over.
-    s.tickAccumulator += s.frameDelta;
-    if (s.tickAccumulator > kTickMilliseconds) {
-        s.tickAccumulator -= kTickMilliseconds;
-        s.gameTick += 1;
-    } else if (s.tickAccumulator < 0) {
-        s.tickAccumulator = 0;
+    statics.tickAccumulator += statics.frameDelta;
+    if (statics.tickAccumulator > kTickMilliseconds) {
+        statics.tickAccumulator -= kTickMilliseconds;
+        statics.gameTick += 1;
+    } else if (statics.tickAccumulator < 0) {
+        statics.tickAccumulator = 0;
     }
 }
 

@@ -21,7 +21,6 @@
 GameStatics Game::statics;
 
 // The collector takes the references part as a plain run of object pointers.
-static_assert(sizeof(GameReferenceStatics) % sizeof(Object*) == 0);
 static_assert(offsetof(GameStatics, references) == 0);
 
 namespace {
@@ -85,170 +84,168 @@ void makeArrayOfArrays(ObjectArray*& slot, int32_t count, Inner* (*makeInner)(in
 }  // namespace
 
 void Game::_clinit_() {
-    GameStatics& s = statics;
-    GameReferenceStatics& r = s.references;
-    s.paused = 1;
-    s.gameTick = 0;
-    s.tickAccumulator = 0;
-    s.frameDelta = 0;
-    s.frameStartTime = 0;
-    s.frameCapEnabled = 1;
-    r.fonts = newObjectArray(0, 2);
-    s.fpsTimeAccumulator = 0;
-    r.keySequenceNames = newObjectArray(0, 16);
-    r.keySequences = newObjectArray(0, 16);
-    r.debugLines = newObjectArray(0, 16);
-    r.keySequenceProgress = newByteArray(16);
-    r.debugFlags = newBoolArray(16);
-    r.savedClip = newIntArray(5);
-    r.interrogationLayout = newIntArray(3);
-    for (int32_t i = 0; r.interrogationLayout != nullptr && i < 3; ++i) {
-        (*r.interrogationLayout)[i] = kInterrogationLayout[i];
+    GameReferenceStatics& references = statics.references;
+    statics.paused = 1;
+    statics.gameTick = 0;
+    statics.tickAccumulator = 0;
+    statics.frameDelta = 0;
+    statics.frameStartTime = 0;
+    statics.frameCapEnabled = 1;
+    references.fonts = newObjectArray(0, 2);
+    statics.fpsTimeAccumulator = 0;
+    references.keySequenceNames = newObjectArray(0, 16);
+    references.keySequences = newObjectArray(0, 16);
+    references.debugLines = newObjectArray(0, 16);
+    references.keySequenceProgress = newByteArray(16);
+    references.debugFlags = newBoolArray(16);
+    references.savedClip = newIntArray(5);
+    references.interrogationLayout = newIntArray(3);
+    for (int32_t i = 0; references.interrogationLayout != nullptr && i < 3; ++i) {
+        (*references.interrogationLayout)[i] = kInterrogationLayout[i];
     }
-    s.tipPictureInstance = -1;
-    s.scriptWaitKind = -1;
-    s.scriptWaitArg = -1;
-    s.arrowDownPressed = 0;
-    s.arrowUpPressed = 0;
-    s.locationMusicStarted = 0;
-    s.jitterAmplitude = 1;
-    s.sceneSlot = 0;
-    s.textScrollArea = 0;
-    s.textScrollUp = 0;
-    s.textScrollDown = 0;
+    statics.tipPictureInstance = -1;
+    statics.scriptWaitKind = -1;
+    statics.scriptWaitArg = -1;
+    statics.arrowDownPressed = 0;
+    statics.arrowUpPressed = 0;
+    statics.locationMusicStarted = 0;
+    statics.jitterAmplitude = 1;
+    statics.sceneSlot = 0;
+    statics.textScrollArea = 0;
+    statics.textScrollUp = 0;
+    statics.textScrollDown = 0;
 
     constexpr int32_t kSlots = 64;
-    r.spriteInstanceOrder = newShortArray(kSlots);
-    r.spriteInstanceSprite = newObjectArray(0, kSlots);
-    r.spriteInstancePalette = newByteArray(kSlots);
-    r.spriteInstanceX = newShortArray(kSlots);
-    r.spriteInstanceY = newShortArray(kSlots);
-    r.spriteInstanceAnimation = newByteArray(kSlots);
-    r.spriteInstanceStep = newByteArray(kSlots);
-    r.spriteInstanceTimer = newByteArray(kSlots);
-    r.spriteInstanceLayer = newByteArray(kSlots);
-    r.spriteInstanceEndMode = newByteArray(kSlots);
-    r.spriteInstanceDrawnX = newShortArray(kSlots);
-    r.spriteInstanceDrawnY = newShortArray(kSlots);
-    r.spriteInstanceBoxX = newShortArray(kSlots);
-    r.spriteInstanceBoxY = newShortArray(kSlots);
-    r.spriteInstanceBoxWidth = newShortArray(kSlots);
-    r.spriteInstanceBoxHeight = newShortArray(kSlots);
-    r.spriteInstanceNextAnimation = newByteArray(kSlots);
-    r.spriteInstanceNextEndMode = newByteArray(kSlots);
-    r.spriteInstanceEndEvent = newShortArray(kSlots);
-    r.spriteInstanceStepEventA = newShortArray(kSlots);
-    r.spriteInstanceStepEventB = newShortArray(kSlots);
-    r.spriteInstanceFlags = newByteArray(kSlots);
-    r.spriteInstanceTransform = newByteArray(kSlots);
-    r.spriteInstanceClipArea = newByteArray(kSlots);
-    r.spriteInstanceRect = newIntArray(4);
+    references.spriteInstanceOrder = newShortArray(kSlots);
+    references.spriteInstanceSprite = newObjectArray(0, kSlots);
+    references.spriteInstancePalette = newByteArray(kSlots);
+    references.spriteInstanceX = newShortArray(kSlots);
+    references.spriteInstanceY = newShortArray(kSlots);
+    references.spriteInstanceAnimation = newByteArray(kSlots);
+    references.spriteInstanceStep = newByteArray(kSlots);
+    references.spriteInstanceTimer = newByteArray(kSlots);
+    references.spriteInstanceLayer = newByteArray(kSlots);
+    references.spriteInstanceEndMode = newByteArray(kSlots);
+    references.spriteInstanceDrawnX = newShortArray(kSlots);
+    references.spriteInstanceDrawnY = newShortArray(kSlots);
+    references.spriteInstanceBoxX = newShortArray(kSlots);
+    references.spriteInstanceBoxY = newShortArray(kSlots);
+    references.spriteInstanceBoxWidth = newShortArray(kSlots);
+    references.spriteInstanceBoxHeight = newShortArray(kSlots);
+    references.spriteInstanceNextAnimation = newByteArray(kSlots);
+    references.spriteInstanceNextEndMode = newByteArray(kSlots);
+    references.spriteInstanceEndEvent = newShortArray(kSlots);
+    references.spriteInstanceStepEventA = newShortArray(kSlots);
+    references.spriteInstanceStepEventB = newShortArray(kSlots);
+    references.spriteInstanceFlags = newByteArray(kSlots);
+    references.spriteInstanceTransform = newByteArray(kSlots);
+    references.spriteInstanceClipArea = newByteArray(kSlots);
+    references.spriteInstanceRect = newIntArray(4);
 
-    r.actorTypes = newIntArray(256);
-    for (int32_t row = 0; r.actorTypes != nullptr && row < 64; ++row) {
+    references.actorTypes = newIntArray(256);
+    for (int32_t row = 0; references.actorTypes != nullptr && row < 64; ++row) {
         for (int32_t column = 0; column < 4; ++column) {
-            (*r.actorTypes)[row * 4 + column] = kActorTypes[row][column];
+            (*references.actorTypes)[row * 4 + column] = kActorTypes[row][column];
         }
     }
-    r.actorTypeRow = newIntArray(64);
-    for (int32_t row = 0; r.actorTypeRow != nullptr && row < 64; ++row) {
-        (*r.actorTypeRow)[row] = row * 4;
+    references.actorTypeRow = newIntArray(64);
+    for (int32_t row = 0; references.actorTypeRow != nullptr && row < 64; ++row) {
+        (*references.actorTypeRow)[row] = row * 4;
     }
-    r.scriptOperandSizes = newIntArray(63);
-    for (int32_t i = 0; r.scriptOperandSizes != nullptr && i < 63; ++i) {
-        (*r.scriptOperandSizes)[i] = kScriptOperandSizes[i];
+    references.scriptOperandSizes = newIntArray(63);
+    for (int32_t i = 0; references.scriptOperandSizes != nullptr && i < 63; ++i) {
+        (*references.scriptOperandSizes)[i] = kScriptOperandSizes[i];
     }
-    r.eventQueue = newIntArray(20);
-    s.eventCount = 0;
+    references.eventQueue = newIntArray(20);
+    statics.eventCount = 0;
 
-    s.scriptWaiting = 0;
-    s.scriptSkipping = 0;
-    s.waitTimer = -1;
-    s.scriptStartLocation = -1;
-    s.queuedScript = -1;
-    r.lineBreaks = newIntArray(200);
-    s.leftSoftkeyFrame = -1;
-    s.rightSoftkeyFrame = -1;
-    s.rightSoftkeyOffsetX = 0;
-    s.rightSoftkeyOffsetY = 0;
-    for (int8_t& pull : s.cursorPulls) {
+    statics.scriptWaiting = 0;
+    statics.scriptSkipping = 0;
+    statics.waitTimer = -1;
+    statics.scriptStartLocation = -1;
+    statics.queuedScript = -1;
+    references.lineBreaks = newIntArray(200);
+    statics.leftSoftkeyFrame = -1;
+    statics.rightSoftkeyFrame = -1;
+    statics.rightSoftkeyOffsetX = 0;
+    statics.rightSoftkeyOffsetY = 0;
+    for (int8_t& pull : statics.cursorPulls) {
         pull = 0;
     }
-    s.listSelection = 0;
-    s.confirmCounter = 0;
-    s.confirmBlink = 0;
-    s.confirmArmed = 0;
-    s.listScroll = 0;
-    s.pageScroll = 0;
-    s.menuActionFired = 1;
-    s.pointerState = POINTER_NONE;
-    s.pointerX = -1;
-    s.pointerPrevX = -1;
-    s.pointerY = -1;
-    s.pointerPrevY = -1;
-    s.lastTapTime = 0;
-    s.lastPressTime = 0;
-    s.tapState = 0;
-    s.doubleTapX = -1;
-    s.doubleTapY = -1;
-    s.keyHoldFrames = 0;
-    s.keyHoldCode = -1;
-    s.lastKeyCode = -1;
+    statics.listSelection = 0;
+    statics.confirmCounter = 0;
+    statics.confirmBlink = 0;
+    statics.confirmArmed = 0;
+    statics.listScroll = 0;
+    statics.pageScroll = 0;
+    statics.menuActionFired = 1;
+    statics.pointerState = POINTER_NONE;
+    statics.pointerX = -1;
+    statics.pointerPrevX = -1;
+    statics.pointerY = -1;
+    statics.pointerPrevY = -1;
+    statics.lastTapTime = 0;
+    statics.lastPressTime = 0;
+    statics.tapState = 0;
+    statics.doubleTapX = -1;
+    statics.doubleTapY = -1;
+    statics.keyHoldFrames = 0;
+    statics.keyHoldCode = -1;
+    statics.lastKeyCode = -1;
 }
 
 void Game::_init_(Game* self) {
-    GameStatics& s = statics;
-    GameReferenceStatics& r = s.references;
+    GameReferenceStatics& references = statics.references;
 
     // 1. The object.
     registerFields(self);
     self->backBuffer = nullptr;
-    r.instance = self;
+    references.instance = self;
 
     // 2. The state machine.
-    r.stateStack = newIntArray(kStateStackSize);
-    r.stateLevelStarts = newIntArray(kStateStackSize);
-    r.stateParams = newByteArray(kStateParamsSize);
-    r.drawGraphics = r.currentGraphics;
-    s.stateLevel = -1;
-    s.stateParamsPos = 0;
+    references.stateStack = newIntArray(kStateStackSize);
+    references.stateLevelStarts = newIntArray(kStateStackSize);
+    references.stateParams = newByteArray(kStateParamsSize);
+    references.drawGraphics = references.currentGraphics;
+    statics.stateLevel = -1;
+    statics.stateParamsPos = 0;
 
     // 3. Locations.
-    s.currentLocation = -1;
-    s.previousLocation = -1;
-    s.scriptsLocation = 0;
-    s.tickAccumulator = 0;
+    statics.currentLocation = -1;
+    statics.previousLocation = -1;
+    statics.scriptsLocation = 0;
+    statics.tickAccumulator = 0;
 
     // 4. Number text and the bars.
-    r.numberText = newByteArray(8);
-    s.hudBarShown = 1;
-    s.showLayer12 = 1;
-    s.showLayer10 = 1;
-    s.leftButtonInstance = -1;
-    s.rightButtonInstance = -1;
+    references.numberText = newByteArray(8);
+    statics.hudBarShown = 1;
+    statics.showLayer12 = 1;
+    statics.showLayer10 = 1;
+    statics.leftButtonInstance = -1;
+    statics.rightButtonInstance = -1;
 
     // 5. Interrogation, dialogue, text, highlights and transitions.
-    r.topicIds = newShortArray(64);
-    r.approachIds = newShortArray(64);
-    r.dialogueQueue = newShortArray(12);
-    r.dialoguePageLines = newByteArray(12);
-    s.topicIndex = -1;
-    s.dialogCloseRequest = -1;
-    s.hotspotLabelIndex = -1;
-    s.selectedActor = -1;
-    s.textDrawFrom = -1;
-    s.textRevealEnd = -1;
-    s.highlightBarsEnabled = 1;
-    r.highlightBars = newIntArray(12);
-    r.transitions = newIntArray(12);
-    r.frameRect = newIntArray(4);
-    makeArrayOfArrays(r.viewSnapshots, 3, newIntArray, 5);
+    references.topicIds = newShortArray(64);
+    references.approachIds = newShortArray(64);
+    references.dialogueQueue = newShortArray(12);
+    references.dialoguePageLines = newByteArray(12);
+    statics.topicIndex = -1;
+    statics.dialogCloseRequest = -1;
+    statics.hotspotLabelIndex = -1;
+    statics.selectedActor = -1;
+    statics.textDrawFrom = -1;
+    statics.textRevealEnd = -1;
+    statics.highlightBarsEnabled = 1;
+    references.highlightBars = newIntArray(12);
+    references.transitions = newIntArray(12);
+    references.frameRect = newIntArray(4);
+    makeArrayOfArrays(references.viewSnapshots, 3, newIntArray, 5);
 
     // 6. The four room actors, one per scene slot.
-    r.backgroundActors = newObjectArray(0, 4);
-    for (int32_t i = 0; r.backgroundActors != nullptr && i < 4; ++i) {
+    references.backgroundActors = newObjectArray(0, 4);
+    for (int32_t i = 0; references.backgroundActors != nullptr && i < 4; ++i) {
         CActor* actor = newObject<CActor>();
-        (*r.backgroundActors)[i] = actor;
+        (*references.backgroundActors)[i] = actor;
         if (actor != nullptr) {
             CActor::_init_(actor);
             CActor::allocParams(actor, 13);
@@ -256,130 +253,130 @@ void Game::_init_(Game* self) {
     }
 
     // 7. Sprites, the tooltip, the portrait cache and the list markers.
-    r.unnamedActorShorts = newShortArray(4);
-    s.examineItemCount = 0;
-    s.examineSelected = 0;
-    r.uiSprites = newObjectArray(0, 13);
-    r.iconSprites = newObjectArray(0, 7);
-    for (int8_t& value : s.unnamedViewBytes) {
+    references.unnamedActorShorts = newShortArray(4);
+    statics.examineItemCount = 0;
+    statics.examineSelected = 0;
+    references.uiSprites = newObjectArray(0, 13);
+    references.iconSprites = newObjectArray(0, 7);
+    for (int8_t& value : statics.unnamedViewBytes) {
         value = -1;
     }
-    r.tooltip = filledShortArray(3, -1);
-    r.unnamedViewShorts = newShortArray(3);
-    r.portraitCacheSprites = newObjectArray(0, 1);
-    r.portraitCacheIds = newIntArray(1);
-    s.portraitCacheSlot = 0;
-    s.listCursorInstance = -1;
-    s.examineFrameInstance = -1;
-    s.unnamedArrowInstance = -1;
-    s.currentWitness = -1;
-    s.hideListArrows = 0;
+    references.tooltip = filledShortArray(3, -1);
+    references.unnamedViewShorts = newShortArray(3);
+    references.portraitCacheSprites = newObjectArray(0, 1);
+    references.portraitCacheIds = newIntArray(1);
+    statics.portraitCacheSlot = 0;
+    statics.listCursorInstance = -1;
+    statics.examineFrameInstance = -1;
+    statics.unnamedArrowInstance = -1;
+    statics.currentWitness = -1;
+    statics.hideListArrows = 0;
 
     // 8. Progress.
-    r.statistics = newShortArray(17);
-    s.pendingMode = 0;
-    r.progressFlags = newShortArray(3);
-    r.progressValues = newShortArray(4);
-    makeArrayOfArrays(r.modeValues, 3, newShortArray, 4);
+    references.statistics = newShortArray(17);
+    statics.pendingMode = 0;
+    references.progressFlags = newShortArray(3);
+    references.progressValues = newShortArray(4);
+    makeArrayOfArrays(references.modeValues, 3, newShortArray, 4);
 
     // 9. Cursor, redraws, music and menus.
-    r.cursorInstances = filledShortArray(6, -1);
-    s.scrollLeft = 0;
-    s.scrollRight = 0;
-    s.fullRedrawFrames = -1;
-    s.musicRestartDelay = 0;
-    s.savedBarText = -1;
-    s.inMainMenu = 0;
-    s.titleMusicPending = 0;
-    s.raisedMenu = 0;
+    references.cursorInstances = filledShortArray(6, -1);
+    statics.scrollLeft = 0;
+    statics.scrollRight = 0;
+    statics.fullRedrawFrames = -1;
+    statics.musicRestartDelay = 0;
+    statics.savedBarText = -1;
+    statics.inMainMenu = 0;
+    statics.titleMusicPending = 0;
+    statics.raisedMenu = 0;
 
     // 10. GUI layers.
-    r.stateLayer = filledIntArray(kStateStackSize, -1);
-    s.underlayPaintDepth = 0;
-    r.guiRedrawMode = newIntArray(27);
-    r.guiDirty = newIntArray(27);
-    s.softkeyLayerActive = -1;
-    s.focusedActor = -1;
+    references.stateLayer = filledIntArray(kStateStackSize, -1);
+    statics.underlayPaintDepth = 0;
+    references.guiRedrawMode = newIntArray(27);
+    references.guiDirty = newIntArray(27);
+    statics.softkeyLayerActive = -1;
+    statics.focusedActor = -1;
     restoreInteractionMode();
 
     // 11. Draw lists.
-    makeArrayOfArrays(r.drawListText, 4, newShortArray, 64);
-    makeArrayOfArrays(r.drawListFlags, 4, newShortArray, 64);
-    makeArrayOfArrays(r.drawListKind, 4, newShortArray, 64);
-    r.drawListCount = newIntArray(4);
-    r.drawListSelection = newIntArray(4);
-    r.drawListSavedSelection = newIntArray(4);
-    r.drawListFirst = newIntArray(4);
-    r.drawListLast = newIntArray(4);
-    s.currentDrawList = 0;
+    makeArrayOfArrays(references.drawListText, 4, newShortArray, 64);
+    makeArrayOfArrays(references.drawListFlags, 4, newShortArray, 64);
+    makeArrayOfArrays(references.drawListKind, 4, newShortArray, 64);
+    references.drawListCount = newIntArray(4);
+    references.drawListSelection = newIntArray(4);
+    references.drawListSavedSelection = newIntArray(4);
+    references.drawListFirst = newIntArray(4);
+    references.drawListLast = newIntArray(4);
+    statics.currentDrawList = 0;
 
     // 12. Softkeys and scene.
-    s.focusedPinInstance = -1;
-    s.rightSoftkey = -1;
-    s.leftSoftkey = -1;
-    r.examineItems = newIntArray(13);
-    s.shakeTick = -1;
-    s.flashTick = -1;
-    s.jitterTick = -1;
-    s.hudLabel = -1;
-    s.savedHudLabel = -1;
-    s.hudHintIndex = -1;
-    s.hudButtonAction = -1;
-    s.unnamedSceneShorts[0] = 0;
-    s.unnamedSceneShorts[1] = 0;
-    s.previousHintWord = -1;
-    s.softkeyBarLayer = 11;
-    s.bottomBarLayer = 10;
-    s.focusLayer = -1;
-    s.focusedHotspot = -1;
-    s.pickLayer = 0;
-    s.paintLayer = 0;
-    s.previousPickLayer = 0;
-    s.previousPaintLayer = 0;
+    statics.focusedPinInstance = -1;
+    statics.rightSoftkey = -1;
+    statics.leftSoftkey = -1;
+    references.examineItems = newIntArray(13);
+    statics.shakeTick = -1;
+    statics.flashTick = -1;
+    statics.jitterTick = -1;
+    statics.hudLabel = -1;
+    statics.savedHudLabel = -1;
+    statics.hudHintIndex = -1;
+    statics.hudButtonAction = -1;
+    statics.unnamedSceneShorts[0] = 0;
+    statics.unnamedSceneShorts[1] = 0;
+    statics.previousHintWord = -1;
+    statics.softkeyBarLayer = 11;
+    statics.bottomBarLayer = 10;
+    statics.focusLayer = -1;
+    statics.focusedHotspot = -1;
+    statics.pickLayer = 0;
+    statics.paintLayer = 0;
+    statics.previousPickLayer = 0;
+    statics.previousPaintLayer = 0;
 
     // 13. The loading program, mini-games and scene tables.
-    r.loadingOps = newByteArray(60);
-    r.loadingArgs = newIntArray(60);
-    s.loadingCount = 0;
-    r.comparePairIds = newIntArray(2);
-    s.minigameObject = 0;
-    s.minigamePhase = 0;
-    s.compareRound = 0;
-    s.compareStep = 0;
-    s.compareSum = 0;
-    s.boardHeight = 4;
-    s.boardWidth = 6;
-    s.firstCard = -1;
-    s.ratingStep = 0;
-    s.cardsLeft = 0;
-    r.codeDigits = newShortArray(4);
-    r.codeTargets = newShortArray(8);
-    r.codeDigitActors = newShortArray(4);
-    r.chainActors = newShortArray(12);
+    references.loadingOps = newByteArray(60);
+    references.loadingArgs = newIntArray(60);
+    statics.loadingCount = 0;
+    references.comparePairIds = newIntArray(2);
+    statics.minigameObject = 0;
+    statics.minigamePhase = 0;
+    statics.compareRound = 0;
+    statics.compareStep = 0;
+    statics.compareSum = 0;
+    statics.boardHeight = 4;
+    statics.boardWidth = 6;
+    statics.firstCard = -1;
+    statics.ratingStep = 0;
+    statics.cardsLeft = 0;
+    references.codeDigits = newShortArray(4);
+    references.codeTargets = newShortArray(8);
+    references.codeDigitActors = newShortArray(4);
+    references.chainActors = newShortArray(12);
 
     // 14. A new game not yet saved.
-    s.progressWord = 0xFEFF;
+    statics.progressWord = 0xFEFF;
 
     // 15. The popup menus.
-    r.menuStack = newShortArray(224);
-    s.menuDepth = 0;
-    s.popupIconInstance = -1;
-    s.badgeInstance = -1;
+    references.menuStack = newShortArray(224);
+    statics.menuDepth = 0;
+    statics.popupIconInstance = -1;
+    statics.badgeInstance = -1;
 
     // 16. Font spacing per palette.
-    r.fontSpacingFont0 = newShortArray(25);
-    for (std::size_t i = 0; r.fontSpacingFont0 != nullptr && i < std::size(kFont0Spacing); ++i) {
-        (*r.fontSpacingFont0)[static_cast<int32_t>(i)] = kFont0Spacing[i];
+    references.fontSpacingFont0 = newShortArray(25);
+    for (std::size_t i = 0; references.fontSpacingFont0 != nullptr && i < std::size(kFont0Spacing); ++i) {
+        (*references.fontSpacingFont0)[static_cast<int32_t>(i)] = kFont0Spacing[i];
     }
-    r.fontSpacingFont1 = newShortArray(25);
-    for (std::size_t i = 0; r.fontSpacingFont1 != nullptr && i < std::size(kFont1Spacing); ++i) {
-        (*r.fontSpacingFont1)[static_cast<int32_t>(i)] = kFont1Spacing[i];
+    references.fontSpacingFont1 = newShortArray(25);
+    for (std::size_t i = 0; references.fontSpacingFont1 != nullptr && i < std::size(kFont1Spacing); ++i) {
+        (*references.fontSpacingFont1)[static_cast<int32_t>(i)] = kFont1Spacing[i];
     }
 
     // 17. Highlight labels and the blink list.
-    r.highlightBarLabels = filledShortArray(2, -1);
-    r.blinkListLayers = filledShortArray(25, -1);
-    r.blinkListElements = filledShortArray(25, -1);
+    references.highlightBarLabels = filledShortArray(2, -1);
+    references.blinkListLayers = filledShortArray(25, -1);
+    references.blinkListElements = filledShortArray(25, -1);
 
     // 18. Data, the first state and the key sequences. The first state is entered before the back
     // buffer exists, so its enter step must not paint.
@@ -393,19 +390,13 @@ void Game::_init_(Game* self) {
 }
 
 void registerGameClasses() {
-    GameStatics& s = Game::statics;
-    registerStaticsRecord({&s, sizeof s, reinterpret_cast<Object**>(&s.references),
-                           static_cast<int32_t>(sizeof s.references / sizeof(Object*))});
+    registerStatics(Game::statics);
     registerInstanceFactory(ClassId::QuorvTDWM, makeInstance<QuorvTDWM>);
     registerInstanceFactory(ClassId::Game, makeInstance<Game>);
     registerInstanceFactory(ClassId::CActor, makeInstance<CActor>);
-    SoundServer::Statics& sound = SoundServer::statics;
-    registerStaticsRecord({&sound, sizeof sound, reinterpret_cast<Object**>(&sound.references),
-                           static_cast<int32_t>(sizeof sound.references / sizeof(Object*))});
+    registerStatics(SoundServer::statics);
     registerInstanceFactory(ClassId::SoundServer, makeInstance<SoundServer>);
-    Sprite::Statics& sprites = Sprite::statics;
-    registerStaticsRecord({&sprites, sizeof sprites, reinterpret_cast<Object**>(&sprites.references),
-                           static_cast<int32_t>(sizeof sprites.references / sizeof(Object*))});
+    registerStatics(Sprite::statics);
     registerInstanceFactory(ClassId::Sprite, makeInstance<Sprite>);
     registerEagerInitialiser(EagerInitialiser::Sprite, Sprite::_clinit_);
     registerEagerInitialiser(EagerInitialiser::SoundServer, SoundServer::_clinit_);

@@ -13,8 +13,6 @@
 
 namespace {
 
-GameStatics& s = Game::statics;
-
 constexpr int32_t kDoubleTapMilliseconds = 500;
 constexpr int32_t kTapRepeatMilliseconds = 100;
 constexpr int32_t kFlagBits = 0xF000;
@@ -27,15 +25,18 @@ constexpr int32_t kBarLayer = 10;
 constexpr int32_t kOverlayLayer = 12;
 constexpr int32_t kFullRedraw = 1;
 
-bool pointerDown() { return s.pointerState == POINTER_PRESSED || s.pointerState == POINTER_DRAGGED; }
+bool pointerDown() {
+    return Game::statics.pointerState == POINTER_PRESSED || Game::statics.pointerState == POINTER_DRAGGED;
+}
 
 bool strictlyInside(int32_t x, int32_t y, int32_t w, int32_t h) {
-    return 480 - y - h < s.pointerX && s.pointerX < 480 - y && x < s.pointerY && s.pointerY < x + w;
+    return 480 - y - h < Game::statics.pointerX && Game::statics.pointerX < 480 - y && x < Game::statics.pointerY &&
+           Game::statics.pointerY < x + w;
 }
 
 int32_t holdFramesFor(int32_t state) {
     if (state == STATE_TOOL_VIEW) {
-        switch (s.toolViewMode) {
+        switch (Game::statics.toolViewMode) {
             case 2: case 4: return 15;
             case 3: return 8;
             default: return 10;
@@ -49,7 +50,7 @@ bool holdsArrowKeys(int32_t state) {
         case STATE_LOCATION_VIEW: case STATE_TEXT_SCROLLER: case STATE_TOOL_VIEW: case STATE_SLIDER:
             return true;
         case STATE_FOCUS_VIEW:
-            return s.focusChainMode == 0;
+            return Game::statics.focusChainMode == 0;
         default:
             return false;
     }
@@ -76,35 +77,36 @@ int32_t Game::keyCodeToBit(int32_t code) {
 
 void Game::keyPressed(javax_microedition_lcdui_Canvas*, int32_t code) {
     const int32_t state = topStateId();
-    if (holdsArrowKeys(state) && code >= 19 && code <= 22 && s.keyHoldCode == -1 && s.currentLocation != 1) {
-        s.keyHoldFrames = holdFramesFor(state);
-        s.keyHoldCode = code;
+    if (holdsArrowKeys(state) && code >= 19 && code <= 22 && statics.keyHoldCode == -1 &&
+        statics.currentLocation != 1) {
+        statics.keyHoldFrames = holdFramesFor(state);
+        statics.keyHoldCode = code;
     }
-    s.lastKeyCode = code;
+    statics.lastKeyCode = code;
     const int32_t bit = keyCodeToBit(code);
-    s.pendingPressed |= bit;
-    s.pendingHeld |= bit;
+    statics.pendingPressed |= bit;
+    statics.pendingHeld |= bit;
 }
 
 void Game::keyReleased(javax_microedition_lcdui_Canvas*, int32_t code) {
     const int32_t bit = keyCodeToBit(code);
-    s.pendingHeld &= ~bit;
-    s.pendingReleased |= bit;
+    statics.pendingHeld &= ~bit;
+    statics.pendingReleased |= bit;
 }
 
-bool Game::isKeyPressed(int32_t mask) { return (s.keysPressed & mask) != 0; }
-bool Game::isKeyHeld(int32_t mask) { return (s.keysHeld & mask) != 0; }
-bool Game::isAnyKeyPressed() { return s.keysPressed != 0; }
+bool Game::isKeyPressed(int32_t mask) { return (statics.keysPressed & mask) != 0; }
+bool Game::isKeyHeld(int32_t mask) { return (statics.keysHeld & mask) != 0; }
+bool Game::isAnyKeyPressed() { return statics.keysPressed != 0; }
 
 void Game::clearInput() {
-    s.pendingPressed = 0;
-    s.pendingReleased = 0;
-    s.pendingHeld = 0;
-    s.keysPressed = 0;
-    s.keysReleased = 0;
-    s.keysHeld = 0;
-    s.keyHoldFrames = 0;
-    s.lastKeyCode = 0;
+    statics.pendingPressed = 0;
+    statics.pendingReleased = 0;
+    statics.pendingHeld = 0;
+    statics.keysPressed = 0;
+    statics.keysReleased = 0;
+    statics.keysHeld = 0;
+    statics.keyHoldFrames = 0;
+    statics.lastKeyCode = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -112,58 +114,60 @@ void Game::clearInput() {
 // ---------------------------------------------------------------------------------------------
 
 void Game::pointerPressed(javax_microedition_lcdui_Canvas*, int32_t x, int32_t y) {
-    if (s.paused != 0) {
+    if (statics.paused != 0) {
         return;
     }
-    s.pointerState = POINTER_PRESSED;
-    s.pointerX = s.pointerPrevX = x;
-    s.pointerY = s.pointerPrevY = y;
+    statics.pointerState = POINTER_PRESSED;
+    statics.pointerX = statics.pointerPrevX = x;
+    statics.pointerY = statics.pointerPrevY = y;
     const int64_t now = java_lang_System::currentTimeMillis();
-    if (s.tapState == 2 && now - s.lastPressTime <= kDoubleTapMilliseconds) {
-        s.doubleTapX = x;
-        s.doubleTapY = y;
-        s.tapState = 3;
+    if (statics.tapState == 2 && now - statics.lastPressTime <= kDoubleTapMilliseconds) {
+        statics.doubleTapX = x;
+        statics.doubleTapY = y;
+        statics.tapState = 3;
     } else {
-        if (s.tapState == 4) {
+        if (statics.tapState == 4) {
             clearTapState();
         }
-        s.tapState = 1;
+        statics.tapState = 1;
     }
-    s.lastPressTime = now;
+    statics.lastPressTime = now;
 }
 
 void Game::pointerReleased(javax_microedition_lcdui_Canvas*, int32_t x, int32_t y) {
-    if (s.paused != 0) {
+    if (statics.paused != 0) {
         return;
     }
-    s.pointerState = POINTER_RELEASED;
+    statics.pointerState = POINTER_RELEASED;
     if (java_io_PrintStream* out = getStaticClass()->m_references.java_lang_System_out; out != nullptr) {
         java_io_PrintStream::print(out, StaticClass::getStringConstant(136));
         java_io_PrintStream::println(out, topStateId());
     }
-    for (int8_t& pull : s.cursorPulls) {
+    for (int8_t& pull : statics.cursorPulls) {
         pull = 0;
     }
-    s.tapState = s.tapState == 3 ? 4 : 2;
-    s.pointerX = s.pointerPrevX = x;
-    s.pointerY = s.pointerPrevY = y;
+    statics.tapState = statics.tapState == 3 ? 4 : 2;
+    statics.pointerX = statics.pointerPrevX = x;
+    statics.pointerY = statics.pointerPrevY = y;
 }
 
 void Game::pointerDragged(javax_microedition_lcdui_Canvas*, int32_t x, int32_t y) {
-    if (s.paused != 0) {
+    if (statics.paused != 0) {
         return;
     }
-    s.pointerPrevX = s.pointerX;
-    s.pointerPrevY = s.pointerY;
-    s.pointerState = POINTER_DRAGGED;
-    s.pointerX = x;
-    s.pointerY = y;
+    statics.pointerPrevX = statics.pointerX;
+    statics.pointerPrevY = statics.pointerY;
+    statics.pointerState = POINTER_DRAGGED;
+    statics.pointerX = x;
+    statics.pointerY = y;
 }
 
-bool Game::isPointerInArea(int32_t x, int32_t y, int32_t w, int32_t h) { return pointerDown() && strictlyInside(x, y, w, h); }
+bool Game::isPointerInArea(int32_t x, int32_t y, int32_t w, int32_t h) {
+    return pointerDown() && strictlyInside(x, y, w, h);
+}
 
 bool Game::isPointerDraggedInArea(int32_t x, int32_t y, int32_t w, int32_t h) {
-    return s.pointerState == POINTER_DRAGGED && strictlyInside(x, y, w, h);
+    return statics.pointerState == POINTER_DRAGGED && strictlyInside(x, y, w, h);
 }
 
 bool Game::isAreaTapped(int32_t x, int32_t y, int32_t w, int32_t h, bool consume) {
@@ -171,41 +175,42 @@ bool Game::isAreaTapped(int32_t x, int32_t y, int32_t w, int32_t h, bool consume
         return false;
     }
     const int64_t now = java_lang_System::currentTimeMillis();
-    const bool inside = 480 - y - h <= s.pointerX && s.pointerX <= 480 - y && x <= s.pointerY && s.pointerY <= x + w;
-    if (s.pointerState != POINTER_RELEASED || !inside || now - s.lastTapTime < kTapRepeatMilliseconds) {
+    const bool inside = 480 - y - h <= statics.pointerX && statics.pointerX <= 480 - y && x <= statics.pointerY &&
+                        statics.pointerY <= x + w;
+    if (statics.pointerState != POINTER_RELEASED || !inside || now - statics.lastTapTime < kTapRepeatMilliseconds) {
         return false;
     }
     if (consume) {
         // One release answers one test.
-        s.lastTapTime = now;
+        statics.lastTapTime = now;
         resetPointer();
     }
     return true;
 }
 
 void Game::resetPointer() {
-    s.pointerState = POINTER_NONE;
-    s.pointerX = -1;
-    s.pointerY = -1;
+    statics.pointerState = POINTER_NONE;
+    statics.pointerX = -1;
+    statics.pointerY = -1;
 }
 
 void Game::clearTapState() {
-    s.tapState = 0;
-    for (int8_t& pull : s.cursorPulls) {
+    statics.tapState = 0;
+    for (int8_t& pull : statics.cursorPulls) {
         pull = 0;
     }
 }
 
 void Game::clearPointerHistory() {
-    s.pointerX = s.pointerY = 0;
-    s.pointerPrevX = s.pointerPrevY = 0;
-    s.doubleTapX = s.doubleTapY = 0;
-    s.tapState = 0;
+    statics.pointerX = statics.pointerY = 0;
+    statics.pointerPrevX = statics.pointerPrevY = 0;
+    statics.doubleTapX = statics.doubleTapY = 0;
+    statics.tapState = 0;
 }
 
-int32_t Game::pointerGameX() { return s.pointerY; }
-int32_t Game::pointerGameY() { return 480 - s.pointerX; }
-int32_t Game::pointerPrevGameY() { return 480 - s.pointerPrevX; }
+int32_t Game::pointerGameX() { return statics.pointerY; }
+int32_t Game::pointerGameY() { return 480 - statics.pointerX; }
+int32_t Game::pointerPrevGameY() { return 480 - statics.pointerPrevX; }
 
 // ---------------------------------------------------------------------------------------------
 // Softkeys
@@ -215,23 +220,24 @@ void Game::updateSoftkeys() {
     int32_t entry = -1;
     // The softkey is tested before the tap, so that a tap on a softkey without an entry stays for
     // whoever tests it next.
-    if (s.rightSoftkey != -1 &&
-        (isKeyPressed(KEY_RIGHT_SOFTKEY) || isAreaTapped(700, 397 + s.rightSoftkeyOffsetY, 100, 82, true))) {
+    if (statics.rightSoftkey != -1 &&
+        (isKeyPressed(KEY_RIGHT_SOFTKEY) || isAreaTapped(kRightSoftkeyZoneX, kSoftkeyBarY + statics.rightSoftkeyOffsetY, kSoftkeyZoneWidth,
+                                       kSoftkeyBarHeight, true))) {
         trace(59);
-        entry = s.rightSoftkey;
-    } else if (s.leftSoftkey != -1 && (isKeyPressed(KEY_LEFT_SOFTKEY) || isAreaTapped(0, 397, 100, 82, true))) {
+        entry = statics.rightSoftkey;
+    } else if (statics.leftSoftkey != -1 && (isKeyPressed(KEY_LEFT_SOFTKEY) || isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight, true))) {
         trace(60);
-        s.pageScroll = 0;
-        entry = s.leftSoftkey;
+        statics.pageScroll = 0;
+        entry = statics.leftSoftkey;
     }
-    ShortArray* table = s.references.softkeyTable;
+    ShortArray* table = statics.references.softkeyTable;
     if (entry == -1 || table == nullptr || entry < 0 || entry * 3 + 2 >= table->length) {
         return;
     }
     const int32_t action = (*table)[entry * 3 + 1];
     const int32_t soundKind = (*table)[entry * 3 + 2];
-    s.listSelection = 0;
-    s.listScroll = 0;
+    statics.listSelection = 0;
+    statics.listScroll = 0;
     doAction(action, 0);
     if (soundKind == 0) {
         SoundServer::playSound(kRightSoftkeyClick, 1);
@@ -259,29 +265,29 @@ void Game::hideBarLabel() {
 void Game::showLeftBarButton() {
     showElement(kBarLayer, 1);
     showElement(kBarLayer, 4);
-    s.leftBarButtonShown = 1;
-    setSpriteInstanceVisible(s.leftButtonInstance, true);
+    statics.leftBarButtonShown = 1;
+    setSpriteInstanceVisible(statics.leftButtonInstance, true);
 }
 
 void Game::showRightBarButton() {
     showElement(kBarLayer, 2);
     showElement(kBarLayer, 3);
-    s.rightBarButtonShown = 1;
-    setSpriteInstanceVisible(s.rightButtonInstance, true);
+    statics.rightBarButtonShown = 1;
+    setSpriteInstanceVisible(statics.rightButtonInstance, true);
 }
 
 void Game::hideLeftBarButton() {
     hideElement(kBarLayer, 1);
     hideElement(kBarLayer, 4);
-    s.leftBarButtonShown = 0;
-    setSpriteInstanceVisible(s.leftButtonInstance, false);
+    statics.leftBarButtonShown = 0;
+    setSpriteInstanceVisible(statics.leftButtonInstance, false);
 }
 
 void Game::hideRightBarButton() {
     hideElement(kBarLayer, 2);
     hideElement(kBarLayer, 3);
-    s.rightBarButtonShown = 0;
-    setSpriteInstanceVisible(s.rightButtonInstance, false);
+    statics.rightBarButtonShown = 0;
+    setSpriteInstanceVisible(statics.rightButtonInstance, false);
 }
 
 void Game::setBarIcon(int32_t icon) {
@@ -314,12 +320,12 @@ void Game::setLayer12Pair(int32_t a, int32_t b) {
     setElementParam(kOverlayLayer, 3, b);
     setElementParam(kOverlayLayer, 4, a);
     setElementType(kOverlayLayer, 4, 0);
-    s.overlayLabelText = a;
-    (*s.references.guiRedrawMode)[kOverlayLayer] |= kFullRedraw;
+    statics.overlayLabelText = a;
+    (*statics.references.guiRedrawMode)[kOverlayLayer] |= kFullRedraw;
 }
 
 void Game::updateBarButtons() {
-    if (s.hudBarShown == 0) {
+    if (statics.hudBarShown == 0) {
         return;
     }
     setElementParam(kBarLayer, 4, isPointerInArea(141, 390, 100, 72) ? 9 : 3);
@@ -327,17 +333,17 @@ void Game::updateBarButtons() {
 }
 
 void Game::restoreBar() {
-    if (s.cursorOff == 0) {
+    if (statics.cursorOff == 0) {
         return;
     }
-    s.cursorOff = 0;
+    statics.cursorOff = 0;
     restoreInteractionMode();
     closeCinemaBars(1);
-    s.glideSpeedX = 11;
-    s.glideSpeedY = 10;
-    s.hudBarShown = 1;
-    (*s.references.guiRedrawMode)[kOverlayLayer] |= kFullRedraw;
-    (*s.references.guiRedrawMode)[kBarLayer] |= kFullRedraw;
+    statics.glideSpeedX = 11;
+    statics.glideSpeedY = 10;
+    statics.hudBarShown = 1;
+    (*statics.references.guiRedrawMode)[kOverlayLayer] |= kFullRedraw;
+    (*statics.references.guiRedrawMode)[kBarLayer] |= kFullRedraw;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,34 +351,34 @@ void Game::restoreBar() {
 // ---------------------------------------------------------------------------------------------
 
 void Game::setInteractionMode(int32_t mode) {
-    const int32_t old = s.hintWord;
-    s.previousHintWord = old;
-    s.hintWord = (old & kFlagBits) | mode;
+    const int32_t old = statics.hintWord;
+    statics.previousHintWord = old;
+    statics.hintWord = (old & kFlagBits) | mode;
 }
 
 void Game::restoreInteractionMode() {
-    if (s.previousHintWord != -1) {
-        s.hintWord = (s.hintWord & kFlagBits) | s.previousHintWord;
-        s.previousHintWord = -1;
+    if (statics.previousHintWord != -1) {
+        statics.hintWord = (statics.hintWord & kFlagBits) | statics.previousHintWord;
+        statics.previousHintWord = -1;
     }
 }
 
 void Game::resetInteractionMode() {
-    ObjectArray* actors = s.references.backgroundActors;
-    auto* room = actors != nullptr ? static_cast<CActor*>((*actors)[s.sceneSlot]) : nullptr;
+    ObjectArray* actors = statics.references.backgroundActors;
+    auto* room = actors != nullptr ? static_cast<CActor*>((*actors)[statics.sceneSlot]) : nullptr;
     if (room != nullptr && room->extraParams != nullptr && room->extraParams->length > 6) {
-        s.hintWord = (*room->extraParams)[6] & ~kFlagBits;
+        statics.hintWord = (*room->extraParams)[6] & ~kFlagBits;
     }
-    s.toolCursorWidth = 0;
-    s.toolCursorHeight = 0;
+    statics.toolCursorWidth = 0;
+    statics.toolCursorHeight = 0;
 }
 
 void Game::setToolCursorSize(int32_t width, int32_t height) {
-    s.toolCursorWidth = width;
-    s.toolCursorHeight = height;
+    statics.toolCursorWidth = width;
+    statics.toolCursorHeight = height;
 }
 
 void Game::clearFocusAndRestoreMode() {
-    s.focusedActor = -1;
+    statics.focusedActor = -1;
     restoreInteractionMode();
 }

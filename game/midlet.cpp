@@ -13,10 +13,9 @@ const javax_microedition_midlet_MIDlet::VirtualTable QuorvTDWM::virtualTable = {
 };
 
 void QuorvTDWM::startApp(javax_microedition_midlet_MIDlet* self) {
-    GameStatics& s = Game::statics;
     Game::trace(11);
-    s.references.midlet = static_cast<QuorvTDWM*>(self);
-    if (s.references.instance == nullptr) {
+    Game::statics.references.midlet = static_cast<QuorvTDWM*>(self);
+    if (Game::statics.references.instance == nullptr) {
         Game* game = newObject<Game>();
         if (game != nullptr) {
             Game::_init_(game);
@@ -24,30 +23,29 @@ void QuorvTDWM::startApp(javax_microedition_midlet_MIDlet* self) {
             javax_microedition_lcdui_Display::setCurrent(display, game);
         }
     }
-    if (s.references.gameThread == nullptr && s.references.instance != nullptr) {
+    if (Game::statics.references.gameThread == nullptr && Game::statics.references.instance != nullptr) {
         java_lang_Thread* thread = newObject<java_lang_Thread>();
         if (thread != nullptr) {
-            java_lang_Thread::_init_(thread, s.references.instance);
-            s.references.gameThread = thread;
+            java_lang_Thread::_init_(thread, Game::statics.references.instance);
+            Game::statics.references.gameThread = thread;
             static_cast<const java_lang_Thread::VirtualTable*>(thread->m_vtable)->start(thread);
         }
     }
-    if (s.paused != 0) {
-        Game::sendStateMessage(s.stateLevel, MSG_RESUME);
-        s.paused = 0;
+    if (Game::statics.paused != 0) {
+        Game::sendStateMessage(Game::statics.stateLevel, MSG_RESUME);
+        Game::statics.paused = 0;
         // The first frame after a pause measures from here, not from the frame before the pause.
-        s.frameStartTime = java_lang_System::currentTimeMillis();
+        Game::statics.frameStartTime = java_lang_System::currentTimeMillis();
     }
 }
 
 void QuorvTDWM::pauseApp(javax_microedition_midlet_MIDlet*) {
-    GameStatics& s = Game::statics;
-    if (s.paused != 0) {
+    if (Game::statics.paused != 0) {
         return;
     }
     Game::trace(12);
-    s.paused = 1;
-    Game::sendStateMessage(s.stateLevel, MSG_PAUSE);
+    Game::statics.paused = 1;
+    Game::sendStateMessage(Game::statics.stateLevel, MSG_PAUSE);
 }
 
 void QuorvTDWM::destroyApp(javax_microedition_midlet_MIDlet* self, bool) {

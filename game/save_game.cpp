@@ -11,8 +11,6 @@
 
 namespace {
 
-GameStatics& s = Game::statics;
-
 constexpr int32_t kSectionCount = 32;
 constexpr int32_t kStoreName = 61;
 constexpr int32_t kSaveRecord = 1;
@@ -31,9 +29,8 @@ constexpr int32_t kCaseObjectTail = 36;
 constexpr int32_t kStatisticsGameMode = 16;
 constexpr int32_t kActorState = 6;
 
-
 int32_t sectionSize(int32_t section) {
-    ShortArray* sizes = s.references.saveSectionSizes;
+    ShortArray* sizes = Game::statics.references.saveSectionSizes;
     if (sizes == nullptr || section < 0 || section >= sizes->length) {
         return 0;
     }
@@ -55,7 +52,7 @@ struct Cursor {
         position = Game::saveSectionOffset(section);
         const int32_t size = sectionSize(section);
         end = position + (size > 0 ? size : 0);
-        ByteArray* buffer = s.references.saveBuffer;
+        ByteArray* buffer = Game::statics.references.saveBuffer;
         const int32_t length = buffer != nullptr ? buffer->length : 0;
         if (end > length) {
             end = length;
@@ -66,7 +63,7 @@ struct Cursor {
 
     void putByte(int32_t value) {
         if (holds(position)) {
-            (*s.references.saveBuffer)[position] = static_cast<int8_t>(value);
+            (*Game::statics.references.saveBuffer)[position] = static_cast<int8_t>(value);
         }
         ++position;
     }
@@ -79,7 +76,7 @@ struct Cursor {
     bool takeByte(int32_t& value) {
         const bool inside = holds(position);
         if (inside) {
-            value = (*s.references.saveBuffer)[position];
+            value = (*Game::statics.references.saveBuffer)[position];
         }
         ++position;
         return inside;
@@ -155,8 +152,8 @@ ShortArray* shortsAt(ObjectArray* arrays, int32_t index) {
 }
 
 ByteArray* currentScriptFlags() {
-    ObjectArray* flags = s.references.locationScriptFlags;
-    const int32_t location = s.currentLocation;
+    ObjectArray* flags = Game::statics.references.locationScriptFlags;
+    const int32_t location = Game::statics.currentLocation;
     if (flags == nullptr || location < 0 || location >= flags->length) {
         return nullptr;
     }
@@ -164,23 +161,24 @@ ByteArray* currentScriptFlags() {
 }
 
 ObjectArray* currentSlotActors() {
-    ObjectArray* slots = s.references.levelActors;
-    if (slots == nullptr || s.sceneSlot < 0 || s.sceneSlot >= slots->length) {
+    ObjectArray* slots = Game::statics.references.levelActors;
+    if (slots == nullptr || Game::statics.sceneSlot < 0 || Game::statics.sceneSlot >= slots->length) {
         return nullptr;
     }
-    return static_cast<ObjectArray*>((*slots)[s.sceneSlot]);
+    return static_cast<ObjectArray*>((*slots)[Game::statics.sceneSlot]);
 }
 
 ShortArray* actorParams(ObjectArray* actors, int32_t index) {
     auto* actor = static_cast<CActor*>((*actors)[index]);
-    return actor != nullptr && actor->params != nullptr && actor->params->length > kActorState ? actor->params : nullptr;
+    return actor != nullptr && actor->params != nullptr && actor->params->length > kActorState ? actor->params
+                                                                                               : nullptr;
 }
 
 // The header byte of a section: byte section - 1 of section 0.
 int32_t headerAt(int32_t section) {
     const int32_t at = section - 1;
-    return at >= 0 && at < sectionSize(kHeaderSection) && s.references.saveBuffer != nullptr &&
-                   at < s.references.saveBuffer->length
+    return at >= 0 && at < sectionSize(kHeaderSection) && Game::statics.references.saveBuffer != nullptr &&
+                   at < Game::statics.references.saveBuffer->length
                ? at
                : -1;
 }
@@ -223,27 +221,31 @@ void readLocation(Cursor& cursor) {
 }
 
 void packStatistics(Cursor& cursor) {
-    GameReferenceStatics& r = s.references;
-    packShorts(cursor, r.statistics, 0, 1, r.statistics != nullptr ? r.statistics->length : 0);
-    packShorts(cursor, r.progressValues, 0, 1, r.progressValues != nullptr ? r.progressValues->length : 0);
-    for (int32_t mode = 0; r.modeValues != nullptr && mode < r.modeValues->length; ++mode) {
-        ShortArray* values = shortsAt(r.modeValues, mode);
+    GameReferenceStatics& references = Game::statics.references;
+    packShorts(cursor, references.statistics, 0, 1,
+               references.statistics != nullptr ? references.statistics->length : 0);
+    packShorts(cursor, references.progressValues, 0, 1,
+               references.progressValues != nullptr ? references.progressValues->length : 0);
+    for (int32_t mode = 0; references.modeValues != nullptr && mode < references.modeValues->length; ++mode) {
+        ShortArray* values = shortsAt(references.modeValues, mode);
         packShorts(cursor, values, 0, 1, values != nullptr ? values->length : 0);
     }
 }
 
 void unpackStatistics(Cursor& cursor) {
-    GameReferenceStatics& r = s.references;
-    unpackShorts(cursor, r.statistics, 0, 1, r.statistics != nullptr ? r.statistics->length : 0, false);
-    unpackShorts(cursor, r.progressValues, 0, 1, r.progressValues != nullptr ? r.progressValues->length : 0, false);
-    for (int32_t mode = 0; r.modeValues != nullptr && mode < r.modeValues->length; ++mode) {
-        ShortArray* values = shortsAt(r.modeValues, mode);
+    GameReferenceStatics& references = Game::statics.references;
+    unpackShorts(cursor, references.statistics, 0, 1,
+                 references.statistics != nullptr ? references.statistics->length : 0, false);
+    unpackShorts(cursor, references.progressValues, 0, 1,
+                 references.progressValues != nullptr ? references.progressValues->length : 0, false);
+    for (int32_t mode = 0; references.modeValues != nullptr && mode < references.modeValues->length; ++mode) {
+        ShortArray* values = shortsAt(references.modeValues, mode);
         unpackShorts(cursor, values, 0, 1, values != nullptr ? values->length : 0, false);
     }
 }
 
 void packFlagTables(Cursor& cursor, bool write) {
-    ObjectArray* tables = s.references.flagTables;
+    ObjectArray* tables = Game::statics.references.flagTables;
     for (int32_t t = 0; tables != nullptr && t < tables->length; ++t) {
         ShortArray* table = shortsAt(tables, t);
         const int32_t count = table != nullptr ? table->length : 0;
@@ -266,23 +268,35 @@ int32_t Game::saveSectionOffset(int32_t section) {
 }
 
 void Game::writeSaveSection(int32_t section) {
-    if (s.references.saveBuffer == nullptr) {
+    if (statics.references.saveBuffer == nullptr) {
         return;
     }
-    GameReferenceStatics& r = s.references;
+    GameReferenceStatics& references = statics.references;
     Cursor cursor(section);
     switch (section) {
-        case 1: cursor.putShort(s.progressWord); break;
-        case 2: cursor.putShort(s.currentLocation); break;
+        case 1: cursor.putShort(statics.progressWord); break;
+        case 2: cursor.putShort(statics.currentLocation); break;
         case 3: packStatistics(cursor); break;
-        case 4: packBytes(cursor, r.progressFlags, 0, 1, r.progressFlags != nullptr ? r.progressFlags->length : 0); break;
-        case 5: packBytes(cursor, r.locationTable, 0, kLocationRecordSize, recordCount(r.locationTable, kLocationRecordSize)); break;
-        case 6: packBytes(cursor, r.locationTable, 1, kLocationRecordSize, recordCount(r.locationTable, kLocationRecordSize)); break;
-        case 7: packBytes(cursor, r.objectRecords, 0, kObjectRecordSize, recordCount(r.objectRecords, kObjectRecordSize)); break;
+        case 4:
+            packBytes(cursor, references.progressFlags, 0, 1,
+                      references.progressFlags != nullptr ? references.progressFlags->length : 0);
+            break;
+        case 5:
+            packBytes(cursor, references.locationTable, 0, kLocationRecordSize,
+                      recordCount(references.locationTable, kLocationRecordSize));
+            break;
+        case 6:
+            packBytes(cursor, references.locationTable, 1, kLocationRecordSize,
+                      recordCount(references.locationTable, kLocationRecordSize));
+            break;
+        case 7:
+            packBytes(cursor, references.objectRecords, 0, kObjectRecordSize,
+                      recordCount(references.objectRecords, kObjectRecordSize));
+            break;
         case 8:
-            packBytes(cursor, r.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);
-            packShorts(cursor, r.caseObjects, 0, kCaseObjectRecordSize, kSavedCaseObjects);
-            packShorts(cursor, r.caseObjects, kSavedCaseObjects * kCaseObjectRecordSize, 1, kCaseObjectTail);
+            packBytes(cursor, references.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);
+            packShorts(cursor, references.caseObjects, 0, kCaseObjectRecordSize, kSavedCaseObjects);
+            packShorts(cursor, references.caseObjects, kSavedCaseObjects * kCaseObjectRecordSize, 1, kCaseObjectTail);
             break;
         case 9: packFlagTables(cursor, true); break;
         default:
@@ -292,38 +306,51 @@ void Game::writeSaveSection(int32_t section) {
             break;
     }
     if (const int32_t at = headerAt(section); at >= 0) {
-        (*s.references.saveBuffer)[at] = 1;
+        (*statics.references.saveBuffer)[at] = 1;
     }
 }
 
 void Game::readSaveSection(int32_t section) {
     const int32_t at = headerAt(section);
-    if (at < 0 || (*s.references.saveBuffer)[at] == 0) {
+    if (at < 0 || (*statics.references.saveBuffer)[at] == 0) {
         return;
     }
-    GameReferenceStatics& r = s.references;
+    GameReferenceStatics& references = statics.references;
     Cursor cursor(section);
     int32_t value = 0;
     switch (section) {
         case 1:
             if (cursor.takeShort(value) && value != kUnwrittenShort) {
-                s.progressWord = value & 0xFFFF;
+                statics.progressWord = value & 0xFFFF;
             }
             break;
         case 2:
             if (cursor.takeShort(value) && value != kUnwrittenShort) {
-                s.currentLocation = value;
+                statics.currentLocation = value;
             }
             break;
         case 3: unpackStatistics(cursor); break;
-        case 4: unpackBytes(cursor, r.progressFlags, 0, 1, r.progressFlags != nullptr ? r.progressFlags->length : 0); break;
-        case 5: unpackBytes(cursor, r.locationTable, 0, kLocationRecordSize, recordCount(r.locationTable, kLocationRecordSize)); break;
-        case 6: unpackBytes(cursor, r.locationTable, 1, kLocationRecordSize, recordCount(r.locationTable, kLocationRecordSize)); break;
-        case 7: unpackBytes(cursor, r.objectRecords, 0, kObjectRecordSize, recordCount(r.objectRecords, kObjectRecordSize)); break;
+        case 4:
+            unpackBytes(cursor, references.progressFlags, 0, 1,
+                        references.progressFlags != nullptr ? references.progressFlags->length : 0);
+            break;
+        case 5:
+            unpackBytes(cursor, references.locationTable, 0, kLocationRecordSize,
+                        recordCount(references.locationTable, kLocationRecordSize));
+            break;
+        case 6:
+            unpackBytes(cursor, references.locationTable, 1, kLocationRecordSize,
+                        recordCount(references.locationTable, kLocationRecordSize));
+            break;
+        case 7:
+            unpackBytes(cursor, references.objectRecords, 0, kObjectRecordSize,
+                        recordCount(references.objectRecords, kObjectRecordSize));
+            break;
         case 8:
-            unpackBytes(cursor, r.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);
-            unpackShorts(cursor, r.caseObjects, 0, kCaseObjectRecordSize, kSavedCaseObjects, true);
-            unpackShorts(cursor, r.caseObjects, kSavedCaseObjects * kCaseObjectRecordSize, 1, kCaseObjectTail, true);
+            unpackBytes(cursor, references.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);
+            unpackShorts(cursor, references.caseObjects, 0, kCaseObjectRecordSize, kSavedCaseObjects, true);
+            unpackShorts(cursor, references.caseObjects, kSavedCaseObjects * kCaseObjectRecordSize, 1, kCaseObjectTail,
+                         true);
             break;
         case 9: packFlagTables(cursor, false); break;
         default:
@@ -347,7 +374,7 @@ void Game::readSaveSections() {
 }
 
 void Game::clearSaveBuffer() {
-    ByteArray* buffer = s.references.saveBuffer;
+    ByteArray* buffer = statics.references.saveBuffer;
     if (buffer == nullptr) {
         return;
     }
@@ -358,9 +385,9 @@ void Game::clearSaveBuffer() {
 }
 
 bool Game::hasSaveData() {
-    ByteArray* buffer = s.references.saveBuffer;
+    ByteArray* buffer = statics.references.saveBuffer;
     const int32_t header = sectionSize(kHeaderSection);
-    if ((s.progressWord & 1) != 0 || buffer == nullptr || header <= 0) {
+    if ((statics.progressWord & 1) != 0 || buffer == nullptr || header <= 0) {
         return false;
     }
     for (int32_t i = 0; i < header && i < buffer->length; ++i) {
@@ -373,7 +400,7 @@ bool Game::hasSaveData() {
 
 void Game::loadSaveData() {
     using Store = javax_microedition_rms_RecordStore;
-    s.references.saveBuffer = nullptr;
+    statics.references.saveBuffer = nullptr;
     const int32_t total = totalSize();
     Store* store = Store::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
     if (!readFailed(0) && store != nullptr) {
@@ -384,12 +411,12 @@ void Game::loadSaveData() {
                 // A record of another size (short, stale or damaged) would put sections in the wrong
                 // places: the game starts clean instead.
                 if (!readFailed(2) && record != nullptr && record->length == total) {
-                    s.references.saveBuffer = record;
+                    statics.references.saveBuffer = record;
                 }
             } else {
-                s.references.saveBuffer = newByteArray(total);
+                statics.references.saveBuffer = newByteArray(total);
                 clearSaveBuffer();
-                ByteArray* buffer = s.references.saveBuffer;
+                ByteArray* buffer = statics.references.saveBuffer;
                 if (buffer != nullptr) {
                     Store::addRecord(store, buffer, 0, total);
                     readFailed(3);
@@ -400,22 +427,22 @@ void Game::loadSaveData() {
         readFailed(4);
     }
     // Without a usable record the game plays on a cleared buffer that is not stored yet.
-    if (s.references.saveBuffer == nullptr) {
-        s.references.saveBuffer = newByteArray(total);
+    if (statics.references.saveBuffer == nullptr) {
+        statics.references.saveBuffer = newByteArray(total);
         clearSaveBuffer();
     }
 }
 
 bool Game::writeSaveData() {
     using Store = javax_microedition_rms_RecordStore;
-    if (s.references.saveBuffer == nullptr) {
+    if (statics.references.saveBuffer == nullptr) {
         return false;
     }
     Store* store = Store::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
     if (readFailed(0) || store == nullptr) {
         return false;
     }
-    ByteArray* buffer = s.references.saveBuffer;
+    ByteArray* buffer = statics.references.saveBuffer;
     Store::setRecord(store, kSaveRecord, buffer, 0, buffer->length);
     const bool stored = !readFailed(1);
     Store::closeRecordStore(store);
@@ -424,7 +451,7 @@ bool Game::writeSaveData() {
 }
 
 void Game::clearStatistics() {
-    ShortArray* statistics = s.references.statistics;
+    ShortArray* statistics = statics.references.statistics;
     for (int32_t i = 0; statistics != nullptr && i < statistics->length; ++i) {
         if (i != kStatisticsGameMode) {
             (*statistics)[i] = 0;

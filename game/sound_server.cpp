@@ -19,14 +19,16 @@ constexpr int32_t kFirstPreloaded = 102;
 constexpr int32_t kLastPreloaded = 123;
 constexpr int8_t kTypeBytes[kTypeCount] = {'M', 'R', '#', 'I'};
 
-SoundServer::Statics& s = SoundServer::statics;
+bool validSlot(int32_t slot) {
+    return SoundServer::statics.references.players != nullptr && slot >= 0 &&
+           slot < SoundServer::statics.references.players->length;
+}
 
-bool validSlot(int32_t slot) { return s.references.players != nullptr && slot >= 0 && slot < s.references.players->length; }
-
-Object* playerAt(int32_t slot) { return validSlot(slot) ? (*s.references.players)[slot] : nullptr; }
+Object* playerAt(int32_t slot) { return validSlot(slot) ? (*SoundServer::statics.references.players)[slot] : nullptr; }
 
 bool slotHolds(int32_t slot, int32_t id) {
-    return validSlot(slot) && s.references.playerSoundIds != nullptr && (*s.references.playerSoundIds)[slot] == id;
+    return validSlot(slot) && SoundServer::statics.references.playerSoundIds != nullptr &&
+           (*SoundServer::statics.references.playerSoundIds)[slot] == id;
 }
 
 }  // namespace
@@ -35,41 +37,41 @@ const ObjectVirtualTable& SoundServer::virtualTable = Object::virtualTable;
 SoundServer::Statics SoundServer::statics;
 
 void SoundServer::_clinit_() {
-    ReferenceStatics& r = s.references;
-    r.instance = newObject<SoundServer>();
-    s.currentSound = -1;
-    s.soundEnabled = 0;
+    ReferenceStatics& references = statics.references;
+    references.instance = newObject<SoundServer>();
+    statics.currentSound = -1;
+    statics.soundEnabled = 0;
     initCache();
-    r.soundTypeBytes = newByteArray(kTypeCount);
-    for (int32_t i = 0; r.soundTypeBytes != nullptr && i < kTypeCount; ++i) {
-        (*r.soundTypeBytes)[i] = kTypeBytes[i];
+    references.soundTypeBytes = newByteArray(kTypeCount);
+    for (int32_t i = 0; references.soundTypeBytes != nullptr && i < kTypeCount; ++i) {
+        (*references.soundTypeBytes)[i] = kTypeBytes[i];
     }
-    r.contentTypes = newObjectArray(0, kTypeCount);
-    for (int32_t i = 0; r.contentTypes != nullptr && i < kTypeCount; ++i) {
+    references.contentTypes = newObjectArray(0, kTypeCount);
+    for (int32_t i = 0; references.contentTypes != nullptr && i < kTypeCount; ++i) {
         String* type = StaticClass::getStringConstant(kFirstContentType + i);
-        (*s.references.contentTypes)[i] = type;
+        (*statics.references.contentTypes)[i] = type;
     }
-    s.lastStartTime = 0;
+    statics.lastStartTime = 0;
 }
 
 void SoundServer::initCache() {
-    ReferenceStatics& r = s.references;
-    r.players = newObjectArray(0, kSlotCount);
-    r.playerSoundIds = newShortArray(kSlotCount);
-    r.playerTypes = newByteArray(kSlotCount);
-    r.playerLoops = newByteArray(kSlotCount);
+    ReferenceStatics& references = statics.references;
+    references.players = newObjectArray(0, kSlotCount);
+    references.playerSoundIds = newShortArray(kSlotCount);
+    references.playerTypes = newByteArray(kSlotCount);
+    references.playerLoops = newByteArray(kSlotCount);
     resetCache();
 }
 
 void SoundServer::resetCache() {
-    ReferenceStatics& r = s.references;
-    if (r.playerSoundIds != nullptr && r.playerSoundIds->length > 0) {
-        (*r.playerSoundIds)[0] = -1;
+    ReferenceStatics& references = statics.references;
+    if (references.playerSoundIds != nullptr && references.playerSoundIds->length > 0) {
+        (*references.playerSoundIds)[0] = -1;
     }
-    if (r.playerTypes != nullptr && r.playerTypes->length > 0) {
-        (*r.playerTypes)[0] = static_cast<int8_t>(255);
+    if (references.playerTypes != nullptr && references.playerTypes->length > 0) {
+        (*references.playerTypes)[0] = static_cast<int8_t>(255);
     }
-    s.nextSlot = 0;
+    statics.nextSlot = 0;
 }
 
 int32_t SoundServer::loadSound(int32_t id) {
@@ -78,7 +80,7 @@ int32_t SoundServer::loadSound(int32_t id) {
         return 0;
     }
     ByteArray* data = Game::getDataEntry(id);
-    if (data == nullptr || s.references.soundTypeBytes == nullptr || s.references.contentTypes == nullptr) {
+    if (data == nullptr || statics.references.soundTypeBytes == nullptr || statics.references.contentTypes == nullptr) {
         return -1;
     }
     java_io_ByteArrayInputStream* stream = java_io_ByteArrayInputStream::make(data);
@@ -88,33 +90,33 @@ int32_t SoundServer::loadSound(int32_t id) {
     const int32_t first = java_io_InputStream::table(stream)->read(stream);
     java_io_InputStream::table(stream)->reset(stream);
     int32_t type = -1;
-    for (int32_t i = 0; i < s.references.soundTypeBytes->length; ++i) {
-        if (static_cast<int8_t>(first) == (*s.references.soundTypeBytes)[i]) {
+    for (int32_t i = 0; i < statics.references.soundTypeBytes->length; ++i) {
+        if (static_cast<int8_t>(first) == (*statics.references.soundTypeBytes)[i]) {
             type = i;
             break;
         }
     }
-    if (type < 0 || !validSlot(s.nextSlot)) {
+    if (type < 0 || !validSlot(statics.nextSlot)) {
         return -1;
     }
-    const int32_t slot = s.nextSlot;
+    const int32_t slot = statics.nextSlot;
     // The player being replaced is stopped first: a dropped player would otherwise play on unheard of.
     if (const void** old = javax_microedition_media_Player::of(playerAt(slot)); old != nullptr) {
         javax_microedition_media_Player::stop(old);
     }
-    auto* contentType = static_cast<String*>((*s.references.contentTypes)[type]);
+    auto* contentType = static_cast<String*>((*statics.references.contentTypes)[type]);
     Object* player = javax_microedition_media_Manager::createPlayer(stream, contentType);
-    (*s.references.players)[slot] = player;
-    (*s.references.playerSoundIds)[slot] = static_cast<int16_t>(id);
-    (*s.references.playerTypes)[slot] = static_cast<int8_t>(type);
-    s.nextSlot = slot + 1 >= kSlotCount ? 0 : slot + 1;
+    (*statics.references.players)[slot] = player;
+    (*statics.references.playerSoundIds)[slot] = static_cast<int16_t>(id);
+    (*statics.references.playerTypes)[slot] = static_cast<int8_t>(type);
+    statics.nextSlot = slot + 1 >= kSlotCount ? 0 : slot + 1;
     return slot;
 }
 
 void SoundServer::playSoundNow(int32_t id, int32_t, int32_t loops) {
     const int64_t now = java_lang_System::currentTimeMillis();
-    const int64_t elapsed = now - s.lastStartTime;
-    if ((elapsed > 0 && elapsed < kStartThrottleMilliseconds) || s.soundEnabled == 0) {
+    const int64_t elapsed = now - statics.lastStartTime;
+    if ((elapsed > 0 && elapsed < kStartThrottleMilliseconds) || statics.soundEnabled == 0) {
         return;
     }
     stopSound();
@@ -122,43 +124,44 @@ void SoundServer::playSoundNow(int32_t id, int32_t, int32_t loops) {
     if (slot < 0) {
         return;
     }
-    (*s.references.playerLoops)[slot] = static_cast<int8_t>(loops);
+    (*statics.references.playerLoops)[slot] = static_cast<int8_t>(loops);
     if (const void** player = javax_microedition_media_Player::of(playerAt(slot)); player != nullptr) {
         javax_microedition_media_Player::start(player);
     }
-    s.currentSound = slot;
-    s.lastStartTime = now;
+    statics.currentSound = slot;
+    statics.lastStartTime = now;
 }
 
 void SoundServer::playSound(int32_t id, int32_t loops) {
     ByteArray* entries = Game::statics.references.entryPack;
-    if (s.soundEnabled != 0 && entries != nullptr && id >= 0 && id < entries->length) {
+    if (statics.soundEnabled != 0 && entries != nullptr && id >= 0 && id < entries->length) {
         playSoundNow(id, 1, loops);
     }
 }
 
 void SoundServer::stop(int32_t slot) {
-    if (s.soundEnabled == 0) {
+    if (statics.soundEnabled == 0) {
         return;
     }
     if (const void** player = javax_microedition_media_Player::of(playerAt(slot)); player != nullptr) {
         javax_microedition_media_Player::stop(player);
     }
-    s.currentSound = -1;
+    statics.currentSound = -1;
 }
 
 void SoundServer::stopSound() {
-    if (s.soundEnabled != 0) {
+    if (statics.soundEnabled != 0) {
         stop(0);
     }
 }
 
 bool SoundServer::isPlaying(int32_t id) {
-    if (s.soundEnabled == 0 || !slotHolds(0, id)) {
+    if (statics.soundEnabled == 0 || !slotHolds(0, id)) {
         return false;
     }
     const void** player = javax_microedition_media_Player::of(playerAt(0));
-    return player != nullptr && javax_microedition_media_Player::getState(player) == javax_microedition_media_Player::STARTED;
+    return player != nullptr &&
+           javax_microedition_media_Player::getState(player) == javax_microedition_media_Player::STARTED;
 }
 
 void SoundServer::preloadSounds() {

@@ -17,10 +17,8 @@ Game::StateObserver Game::stateObserver = nullptr;
 
 namespace {
 
-GameStatics& s = Game::statics;
-
-int32_t topEntry() { return (*s.references.stateStack)[s.stateLevel]; }
-void setTopEntry(int32_t value) { (*s.references.stateStack)[s.stateLevel] = value; }
+int32_t topEntry() { return (*Game::statics.references.stateStack)[Game::statics.stateLevel]; }
+void setTopEntry(int32_t value) { (*Game::statics.references.stateStack)[Game::statics.stateLevel] = value; }
 bool topActivated() { return (topEntry() & kStateActivated) != 0; }
 
 // The marker instances a deactivated state leaves hidden: arrows of animations 11, 13, 32 and 34,
@@ -32,7 +30,17 @@ constexpr int32_t kMusicRestartStep = 75;
 
 bool resumesWithoutMenu(int32_t id) {
     switch (id) {
-        case 1: case 3: case 6: case 7: case 8: case 9: case 11: case 12: case 14: case 15: case 19:
+        case STATE_FOCUS_VIEW:
+        case STATE_PAGED_BROWSER:
+        case STATE_LOADING_PROGRAM:
+        case STATE_TEXT_SCROLLER:
+        case STATE_MAIN_MENU:
+        case STATE_UNHANDLED_9:
+        case STATE_GUI_PAGE:
+        case STATE_POPUP_MENU:
+        case STATE_EXAMINE_PANEL:
+        case STATE_TOOL_VIEW:
+        case STATE_SOUND_QUESTION:
             return true;
         default:
             return false;
@@ -42,42 +50,51 @@ bool resumesWithoutMenu(int32_t id) {
 bool insideBounds(int32_t position, int32_t bytes) { return position >= 0 && position <= kStateParamsSize - bytes; }
 
 void paintSoftkeyButtons() {
-    javax_microedition_lcdui_Graphics* g = s.references.currentGraphics;
+    javax_microedition_lcdui_Graphics* g = Game::statics.references.currentGraphics;
     if (g == nullptr) {
         return;
     }
-    javax_microedition_lcdui_Graphics::setClip(g, 0, 397, 800, 82);
-    auto* sprite = s.references.uiSprites != nullptr ? static_cast<Sprite*>((*s.references.uiSprites)[0]) : nullptr;
-    if (sprite != nullptr && s.leftSoftkeyShown != 0 && s.leftSoftkeyFrame != 0) {
-        const int32_t pressed = Game::isPointerInArea(0, 397, 100, 82) ? 1 : 0;
-        Sprite::paintFrame(sprite, g, s.leftSoftkeyFrame + pressed, 16, 397, 0, 0, 0);
+    javax_microedition_lcdui_Graphics::setClip(g, kSoftkeyBarX, kSoftkeyBarY, kSoftkeyBarWidth, kSoftkeyBarHeight);
+    auto* sprite = Game::statics.references.uiSprites != nullptr
+                       ? static_cast<Sprite*>((*Game::statics.references.uiSprites)[0])
+                       : nullptr;
+    if (sprite != nullptr && Game::statics.leftSoftkeyShown != 0 && Game::statics.leftSoftkeyFrame != 0) {
+        const int32_t pressed =
+            Game::isPointerInArea(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight) ? 1 : 0;
+        Sprite::paintFrame(sprite, g, Game::statics.leftSoftkeyFrame + pressed, kLeftSoftkeyFrameX, kSoftkeyBarY, 0,
+                           0, 0);
     }
-    if (sprite != nullptr && s.rightSoftkeyShown != 0 && s.rightSoftkeyFrame != 0) {
-        const int32_t pressed = Game::isPointerInArea(700, 397 + s.rightSoftkeyOffsetY, 100, 82) ? 1 : 0;
-        Sprite::paintFrame(sprite, g, s.rightSoftkeyFrame + pressed, 716 + s.rightSoftkeyOffsetX,
-                           397 + s.rightSoftkeyOffsetY, 0, 0, 0);
+    if (sprite != nullptr && Game::statics.rightSoftkeyShown != 0 && Game::statics.rightSoftkeyFrame != 0) {
+        const int32_t y = kSoftkeyBarY + Game::statics.rightSoftkeyOffsetY;
+        const int32_t pressed =
+            Game::isPointerInArea(kRightSoftkeyZoneX, y, kSoftkeyZoneWidth, kSoftkeyBarHeight) ? 1 : 0;
+        Sprite::paintFrame(sprite, g, Game::statics.rightSoftkeyFrame + pressed,
+                           kRightSoftkeyFrameX + Game::statics.rightSoftkeyOffsetX, y, 0, 0, 0);
     }
-    s.softkeyBarDirty = 0;
+    Game::statics.softkeyBarDirty = 0;
 }
 
 void hideMarkersAndPin() {
     for (int32_t marker : kMarkersHiddenOnDeactivate) {
-        if (ShortArray* markers = s.references.markerInstances; markers != nullptr && marker < markers->length) {
+        if (ShortArray* markers = Game::statics.references.markerInstances;
+            markers != nullptr && marker < markers->length) {
             Game::setSpriteInstanceVisible((*markers)[marker], false);
         }
     }
-    if (s.focusedPinInstance != -1) {
-        ByteArray* flags = s.references.spriteInstanceFlags;
-        if (flags != nullptr && s.focusedPinInstance >= 0 && s.focusedPinInstance < flags->length) {
-            (*flags)[s.focusedPinInstance] = static_cast<int8_t>(((*flags)[s.focusedPinInstance] | 8) & ~4);
+    if (Game::statics.focusedPinInstance != -1) {
+        ByteArray* flags = Game::statics.references.spriteInstanceFlags;
+        if (flags != nullptr && Game::statics.focusedPinInstance >= 0 &&
+            Game::statics.focusedPinInstance < flags->length) {
+            (*flags)[Game::statics.focusedPinInstance] =
+                static_cast<int8_t>(((*flags)[Game::statics.focusedPinInstance] | 8) & ~4);
         }
-        s.focusedPinInstance = -1;
+        Game::statics.focusedPinInstance = -1;
     }
 }
 
 void restartLocationMusic() {
-    ObjectArray* actors = s.references.backgroundActors;
-    auto* room = actors != nullptr ? static_cast<CActor*>((*actors)[s.sceneSlot]) : nullptr;
+    ObjectArray* actors = Game::statics.references.backgroundActors;
+    auto* room = actors != nullptr ? static_cast<CActor*>((*actors)[Game::statics.sceneSlot]) : nullptr;
     if (room == nullptr || room->extraParams == nullptr || room->extraParams->length <= 12) {
         return;
     }
@@ -85,31 +102,32 @@ void restartLocationMusic() {
     if (music != -1) {
         SoundServer::stopSound();
         SoundServer::playSoundNow(music, -1, 1);
-        s.locationMusicStarted = 0;
+        Game::statics.locationMusicStarted = 0;
     }
 }
 
 void commonWorkAfter(int32_t level, int32_t message) {
-    GameReferenceStatics& r = s.references;
+    GameReferenceStatics& references = Game::statics.references;
     switch (message) {
         case MSG_EXIT:
-            (*r.stateLayer)[level] = -1;
+            (*references.stateLayer)[level] = -1;
             break;
         case MSG_UPDATE:
             Game::updateSoftkeys();
             Game::updateFrameCommon();
-            if (s.raisedMenu == 0) {
+            if (Game::statics.raisedMenu == 0) {
                 Game::updateSpriteInstances(-1);
             }
-            if (s.fullRedrawFrames > 0) {
-                s.fullRedrawFrames -= 1;
+            if (Game::statics.fullRedrawFrames > 0) {
+                Game::statics.fullRedrawFrames -= 1;
                 Game::invalidateScreen(level);
             }
-            if (s.musicRestartDelay > 0) {
-                s.musicRestartDelay -= s.frameDelta < kMusicRestartStep ? s.frameDelta : kMusicRestartStep;
-                if (s.musicRestartDelay <= 0 && s.musicWasPlaying != 0) {
+            if (Game::statics.musicRestartDelay > 0) {
+                Game::statics.musicRestartDelay -=
+                    Game::statics.frameDelta < kMusicRestartStep ? Game::statics.frameDelta : kMusicRestartStep;
+                if (Game::statics.musicRestartDelay <= 0 && Game::statics.musicWasPlaying != 0) {
                     SoundServer::playSound(kTitleMusic, 1);
-                    s.musicWasPlaying = 0;
+                    Game::statics.musicWasPlaying = 0;
                 }
             }
             break;
@@ -118,12 +136,13 @@ void commonWorkAfter(int32_t level, int32_t message) {
             Game::drawHighlightRects();
             Game::drawSpriteInstances(1, true);
             Game::drawSpriteInstances(0, true);
-            if (s.softkeyBarDirty != 0) {
+            if (Game::statics.softkeyBarDirty != 0) {
                 paintSoftkeyButtons();
             }
             break;
         case MSG_DEACTIVATE:
-            (*r.drawListSavedSelection)[s.currentDrawList] = (*r.drawListSelection)[s.currentDrawList];
+            (*references.drawListSavedSelection)[Game::statics.currentDrawList] =
+                (*references.drawListSelection)[Game::statics.currentDrawList];
             Game::clearInput();
             hideMarkersAndPin();
             break;
@@ -132,33 +151,35 @@ void commonWorkAfter(int32_t level, int32_t message) {
             Game::clearInput();
             break;
         case MSG_PAUSE:
-            if (s.musicWasPlaying == 0) {
-                s.musicWasPlaying = SoundServer::isPlaying(kTitleMusic) ? 1 : 0;
+            if (Game::statics.musicWasPlaying == 0) {
+                Game::statics.musicWasPlaying = SoundServer::isPlaying(kTitleMusic) ? 1 : 0;
             }
             Game::sendStateMessage(level, MSG_DEACTIVATE);
             SoundServer::stopSound();
             break;
         case MSG_RESUME: {
             Game::sendStateMessage(level, MSG_ACTIVATE);
-            (*r.drawListSelection)[s.currentDrawList] = (*r.drawListSavedSelection)[s.currentDrawList];
-            s.listScroll = 0;
+            (*references.drawListSelection)[Game::statics.currentDrawList] =
+                (*references.drawListSavedSelection)[Game::statics.currentDrawList];
+            Game::statics.listScroll = 0;
             const int32_t top = Game::topStateId();
-            if (!resumesWithoutMenu(top) && (*r.transitions)[5] != 2) {
-                if (s.currentWitness != -1) {
+            if (!resumesWithoutMenu(top) && (*references.transitions)[5] != 2) {
+                if (Game::statics.currentWitness != -1) {
                     Game::doAction(12, 0);
-                } else if (s.currentLocation == 1) {
+                } else if (Game::statics.currentLocation == 1) {
                     Game::doAction(21, 0);
-                } else if (s.currentLocation != -1) {
+                } else if (Game::statics.currentLocation != -1) {
                     Game::doAction(20, 0);
                 }
             }
             const int32_t topNow = Game::topStateId();
-            if (s.inMainMenu != 0) {
-                s.musicRestartDelay = 1000;
-            } else if (topNow != STATE_LOADING_PROGRAM && topNow != STATE_TEXT_SCROLLER && s.raisedMenu == 0) {
+            if (Game::statics.inMainMenu != 0) {
+                Game::statics.musicRestartDelay = 1000;
+            } else if (topNow != STATE_LOADING_PROGRAM && topNow != STATE_TEXT_SCROLLER &&
+                       Game::statics.raisedMenu == 0) {
                 restartLocationMusic();
             }
-            s.fullRedrawFrames = 4;
+            Game::statics.fullRedrawFrames = 4;
             if (Game::topStateId() == STATE_GUI_PAGE) {
                 Game::sendStateMessage(level, MSG_UPDATE);
                 Game::sendStateMessage(level, MSG_PAINT);
@@ -172,48 +193,48 @@ void commonWorkAfter(int32_t level, int32_t message) {
 
 }  // namespace
 
-int32_t Game::topStateId() { return s.stateLevel >= 0 ? topEntry() & ~kStateActivated : -1; }
+int32_t Game::topStateId() { return statics.stateLevel >= 0 ? topEntry() & ~kStateActivated : -1; }
 
 void Game::pushState(int32_t id) {
-    if (s.stateLevel >= kMaximumStateLevel) {
+    if (statics.stateLevel >= kMaximumStateLevel) {
         debugPrint("pushState %d: the state stack is full", id);
         fatalError();
         return;
     }
-    if (s.stateLevel >= 0 && topActivated()) {
+    if (statics.stateLevel >= 0 && topActivated()) {
         setTopEntry(topEntry() & ~kStateActivated);
-        sendStateMessage(s.stateLevel, MSG_DEACTIVATE);
+        sendStateMessage(statics.stateLevel, MSG_DEACTIVATE);
     }
-    s.stateLevel += 1;
+    statics.stateLevel += 1;
     setTopEntry(id);
-    (*s.references.stateLevelStarts)[s.stateLevel + 1] = s.stateParamsPos;
-    sendStateMessage(s.stateLevel, MSG_ENTER);
+    (*statics.references.stateLevelStarts)[statics.stateLevel + 1] = statics.stateParamsPos;
+    sendStateMessage(statics.stateLevel, MSG_ENTER);
     clearPointerHistory();
 }
 
 void Game::popState() {
-    if (s.stateLevel < 0) {
+    if (statics.stateLevel < 0) {
         debugPrint("popState: the state stack is empty");
         fatalError();
         return;
     }
     if (topActivated()) {
         setTopEntry(topEntry() & ~kStateActivated);
-        sendStateMessage(s.stateLevel, MSG_DEACTIVATE);
+        sendStateMessage(statics.stateLevel, MSG_DEACTIVATE);
     }
-    sendStateMessage(s.stateLevel, MSG_EXIT);
+    sendStateMessage(statics.stateLevel, MSG_EXIT);
     setTopEntry(-1);
-    s.stateLevel -= 1;
-    s.stateParamsPos = (*s.references.stateLevelStarts)[s.stateLevel + 1];
+    statics.stateLevel -= 1;
+    statics.stateParamsPos = (*statics.references.stateLevelStarts)[statics.stateLevel + 1];
     clearPointerHistory();
 }
 
 void Game::switchState(int32_t id, bool clearAll) {
-    if (s.stateLevel >= 0) {
+    if (statics.stateLevel >= 0) {
         popState();
     }
     if (clearAll) {
-        while (s.stateLevel >= 0) {
+        while (statics.stateLevel >= 0) {
             popState();
         }
     }
@@ -222,14 +243,14 @@ void Game::switchState(int32_t id, bool clearAll) {
 }
 
 void Game::popStatesUntil(int32_t id) {
-    while (s.stateLevel >= 1 && topStateId() != id) {
+    while (statics.stateLevel >= 1 && topStateId() != id) {
         popState();
     }
 }
 
 void Game::sendStateMessage(int32_t level, int32_t message) {
-    s.references.drawGraphics = s.references.currentGraphics;
-    if (s.stateLevel < 0) {
+    statics.references.drawGraphics = statics.references.currentGraphics;
+    if (statics.stateLevel < 0) {
         return;
     }
     if (!topActivated()) {
@@ -239,17 +260,18 @@ void Game::sendStateMessage(int32_t level, int32_t message) {
         if (message == MSG_UPDATE) {
             setTopEntry(topEntry() | kStateActivated);
             sendStateMessage(level, MSG_ACTIVATE);
-            if (s.stateLevel < 0) {
+            if (statics.stateLevel < 0) {
                 return;
             }
         }
     }
     const int32_t id = topStateId();
-    if (((message == MSG_ENTER || message == MSG_DEACTIVATE) && (id == STATE_FOCUS_VIEW || id == STATE_LOCATION_VIEW)) ||
-        isKeyPressed(KEY_SELECT | KEY_LEFT_SOFTKEY | 0x20)) {
+    if (((message == MSG_ENTER || message == MSG_DEACTIVATE) &&
+         (id == STATE_FOCUS_VIEW || id == STATE_LOCATION_VIEW)) ||
+        isKeyPressed(KEY_SELECT | KEY_LEFT_SOFTKEY | KEY_NUM5)) {
         trace(20);
-        s.idleTime = 0;
-        s.idleHintShown = 0;
+        statics.idleTime = 0;
+        statics.idleHintShown = 0;
     }
     dispatchState(id, level, message);
     commonWorkAfter(level, message);
@@ -285,10 +307,10 @@ void Game::updateFrameCommon() {
     updateShake();
     updateJitter();
     updateTransitions();
-    if (s.raisedMenu == 0) {
-        s.waveCounter += 6;
-        if (s.waveCounter > 1000000) {
-            s.waveCounter = 0;
+    if (statics.raisedMenu == 0) {
+        statics.waveCounter += 6;
+        if (statics.waveCounter > 1000000) {
+            statics.waveCounter = 0;
         }
     }
 }
@@ -297,37 +319,41 @@ void Game::updateFrameCommon() {
 // State parameters
 // ---------------------------------------------------------------------------------------------
 
-void Game::beginStateParams() { s.stateParamsPos = (*s.references.stateLevelStarts)[s.stateLevel + 1]; }
+void Game::beginStateParams() {
+    statics.stateParamsPos = (*statics.references.stateLevelStarts)[statics.stateLevel + 1];
+}
 
-void Game::beginReadingStateParams(int32_t level) { s.stateParamsPos = (*s.references.stateLevelStarts)[level]; }
+void Game::beginReadingStateParams(int32_t level) {
+    statics.stateParamsPos = (*statics.references.stateLevelStarts)[level];
+}
 
 void Game::writeStateParam(int32_t value) {
-    if (!insideBounds(s.stateParamsPos, 4)) {
-        debugPrint("state parameter at %d: the parameter buffer is full", s.stateParamsPos);
+    if (!insideBounds(statics.stateParamsPos, 4)) {
+        debugPrint("state parameter at %d: the parameter buffer is full", statics.stateParamsPos);
         fatalError();
         return;
     }
-    ByteArray& params = *s.references.stateParams;
+    ByteArray& params = *statics.references.stateParams;
     const auto word = static_cast<uint32_t>(value);
-    params[s.stateParamsPos] = static_cast<int8_t>(word >> 24);
-    params[s.stateParamsPos + 1] = static_cast<int8_t>(word >> 16);
-    params[s.stateParamsPos + 2] = static_cast<int8_t>(word >> 8);
-    params[s.stateParamsPos + 3] = static_cast<int8_t>(word);
-    s.stateParamsPos += 4;
+    params[statics.stateParamsPos] = static_cast<int8_t>(word >> 24);
+    params[statics.stateParamsPos + 1] = static_cast<int8_t>(word >> 16);
+    params[statics.stateParamsPos + 2] = static_cast<int8_t>(word >> 8);
+    params[statics.stateParamsPos + 3] = static_cast<int8_t>(word);
+    statics.stateParamsPos += 4;
 }
 
 int32_t Game::readStateParam() {
-    if (!insideBounds(s.stateParamsPos, 4)) {
-        debugPrint("state parameter at %d: outside the parameter buffer", s.stateParamsPos);
+    if (!insideBounds(statics.stateParamsPos, 4)) {
+        debugPrint("state parameter at %d: outside the parameter buffer", statics.stateParamsPos);
         fatalError();
         return 0;
     }
-    ByteArray& params = *s.references.stateParams;
+    ByteArray& params = *statics.references.stateParams;
     uint32_t word = 0;
     for (int32_t i = 0; i < 4; ++i) {
-        word = (word << 8) | static_cast<uint8_t>(params[s.stateParamsPos + i]);
+        word = (word << 8) | static_cast<uint8_t>(params[statics.stateParamsPos + i]);
     }
-    s.stateParamsPos += 4;
+    statics.stateParamsPos += 4;
     return static_cast<int32_t>(word);
 }
 
@@ -342,11 +368,11 @@ void Game::openDialogBox(int32_t text, int32_t flags, int32_t speaker, int32_t a
 }
 
 void Game::openGuiPage(int32_t page, int32_t argument, bool replace) {
-    s.pageOptions[0] = 0;
-    s.pageOptions[1] = 0;
+    statics.pageOptions[0] = 0;
+    statics.pageOptions[1] = 0;
     if (page == 26) {
-        ShortArray* summary = s.references.summaryWords;
-        s.pageOptions[0] = summary != nullptr && summary->length > 1 && (*summary)[1] != 0 ? 2 : 1;
+        ShortArray* summary = statics.references.summaryWords;
+        statics.pageOptions[0] = summary != nullptr && summary->length > 1 && (*summary)[1] != 0 ? 2 : 1;
     }
     beginStateParams();
     writeStateParam(page);
@@ -359,15 +385,15 @@ void Game::openGuiPage(int32_t page, int32_t argument, bool replace) {
 }
 
 void Game::paintLevelBelow(int32_t level, int32_t mask) {
-    s.redrawBits |= mask;
-    s.underlayPaintDepth += 1;
+    statics.redrawBits |= mask;
+    statics.underlayPaintDepth += 1;
     if (level - 1 >= 0) {
-        const int32_t layer = (*s.references.stateLayer)[level - 1];
+        const int32_t layer = (*statics.references.stateLayer)[level - 1];
         if (layer != -1) {
-            (*s.references.guiRedrawMode)[layer] |= 1;
+            (*statics.references.guiRedrawMode)[layer] |= 1;
         }
-        dispatchState((*s.references.stateStack)[level - 1] & ~kStateActivated, level - 1, MSG_PAINT);
+        dispatchState((*statics.references.stateStack)[level - 1] & ~kStateActivated, level - 1, MSG_PAINT);
     }
-    s.redrawBits = 0;
-    s.underlayPaintDepth -= 1;
+    statics.redrawBits = 0;
+    statics.underlayPaintDepth -= 1;
 }

@@ -32,6 +32,9 @@ inline constexpr int32_t STATE_PICTURE_COMPARISON = 16;
 inline constexpr int32_t STATE_PAIR_GAME = 17;
 inline constexpr int32_t STATE_SLIDER = 18;
 inline constexpr int32_t STATE_SOUND_QUESTION = 19;
+// Ids 9, 10 and 13 have no handler: their messages are ignored. Id 9 still counts among the screens
+// that resume without opening the in-game menu.
+inline constexpr int32_t STATE_UNHANDLED_9 = 9;
 
 // The stack holds levels 0..14; a push also writes the start of the next level's parameters.
 inline constexpr int32_t kStateStackSize = 16;

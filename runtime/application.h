@@ -120,6 +120,13 @@ struct StaticsRecord {
     int32_t referenceCount;
 };
 void registerStaticsRecord(const StaticsRecord& record);
+// The usual shape: a record whose first member, `references`, is a struct of object pointers only.
+template <typename Record>
+void registerStatics(Record& record) {
+    static_assert(sizeof record.references % sizeof(Object*) == 0, "references must hold object pointers only");
+    registerStaticsRecord({&record, sizeof record, reinterpret_cast<Object**>(&record.references),
+                           static_cast<int32_t>(sizeof record.references / sizeof(Object*))});
+}
 
 // The eager class initialisers, in the order the static initialisation runs them.
 enum class EagerInitialiser { System, Boolean, Sprite, Runtime, SoundServer, Game, CActor, Count };

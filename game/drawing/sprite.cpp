@@ -19,8 +19,6 @@
 
 namespace {
 
-Sprite::Statics& st = Sprite::statics;
-
 constexpr int32_t kHeaderSize = 6;
 constexpr int32_t kElementSize = 4;
 constexpr int32_t kStepSize = 5;
@@ -158,13 +156,15 @@ DecodedColour decodeColour(int32_t format, uint32_t stored) {
     }
     case Sprite::PALETTE_5515: {
         const bool opaque = (stored & 0x8000) != 0;
-        const uint32_t rgb = ((stored >> 10) & 0x1F) << 3 << 16 | ((stored >> 5) & 0x1F) << 3 << 8 | (stored & 0x1F) << 3;
+        const uint32_t rgb =
+            ((stored >> 10) & 0x1F) << 3 << 16 | ((stored >> 5) & 0x1F) << 3 << 8 | (stored & 0x1F) << 3;
         return {(opaque ? 0xFF000000u : 0u) | rgb, !opaque};
     }
     default: {  // PALETTE_6505
         constexpr uint32_t kKeyColour = 0xF81F;
         const bool key = stored == kKeyColour;
-        const uint32_t rgb = ((stored >> 11) & 0x1F) << 3 << 16 | ((stored >> 5) & 0x3F) << 2 << 8 | (stored & 0x1F) << 3;
+        const uint32_t rgb =
+            ((stored >> 11) & 0x1F) << 3 << 16 | ((stored >> 5) & 0x3F) << 2 << 8 | (stored & 0x1F) << 3;
         return {(key ? 0u : 0xFF000000u) | rgb, key};
     }
     }
@@ -560,11 +560,11 @@ void Sprite::_init_(Sprite* self) {
 
 void Sprite::_clinit_() {
     IntArray* buffer = newIntArray(kPixelBufferSize);
-    st.references.pixelBuffer = buffer;
-    st.measuredWidth = 0;
-    st.measuredHeight = 0;
-    st.rangeFrom = -1;
-    st.rangeTo = -1;
+    statics.references.pixelBuffer = buffer;
+    statics.measuredWidth = 0;
+    statics.measuredHeight = 0;
+    statics.rangeFrom = -1;
+    statics.rangeTo = -1;
 }
 
 String* Sprite::toString(Object*) { return StaticClass::getStringConstant(0); }
@@ -699,7 +699,7 @@ bool Sprite::parseSpriteData(Sprite* self, ByteArray* data, int32_t offset) {
 }
 
 IntArray* Sprite::decodeModule(Sprite* self, int32_t module) {
-    IntArray* buffer = st.references.pixelBuffer;
+    IntArray* buffer = statics.references.pixelBuffer;
     IntArray* palette = paletteAt(self, self->currentPalette);
     if (self->moduleData == nullptr || self->moduleOffsets == nullptr || palette == nullptr || buffer == nullptr ||
         !validModule(self, module) || !inRange(self->moduleOffsets, module)) {

@@ -14,9 +14,6 @@
 
 namespace {
 
-Sprite::Statics& st = Sprite::statics;
-GameStatics& gs = Game::statics;
-
 constexpr int32_t kCodePrefix = '^';
 constexpr int32_t kPaletteCode = 1;
 constexpr int32_t kElementCode = 2;
@@ -99,11 +96,11 @@ void applyCode(Sprite* font, int32_t code) {
         palette = std::min(current == 3 ? 2 : 0, last);
     } else if (code == 'H') {
         if (current != kHighlightPalette) {
-            gs.savedFontPalette = static_cast<int16_t>(current);
+            Game::statics.savedFontPalette = static_cast<int16_t>(current);
         }
         palette = std::min(kHighlightPalette, last);
     } else if (code == 'h') {
-        palette = std::min(static_cast<int32_t>(gs.savedFontPalette), last);
+        palette = std::min(static_cast<int32_t>(Game::statics.savedFontPalette), last);
     } else {
         return;
     }
@@ -155,7 +152,8 @@ int32_t Sprite::charWidth(Sprite* self, int32_t c) {
         if (element < 0) {
             return 0;
         }
-        return moduleWidth(self, glyphModule(self, element)) + elementField(self, 0, 1) - elementField(self, element, 1);
+        return moduleWidth(self, glyphModule(self, element)) + elementField(self, 0, 1) -
+               elementField(self, element, 1);
     }
     if (c == kSpace) {
         return moduleWidth(self, 0) + elementField(self, 0, 1);
@@ -182,8 +180,8 @@ int32_t Sprite::stringWidthRange(Sprite* self, ByteArray* text, int32_t from, in
         void element(int32_t) {}
         void lineBreak() {
             if (multiline) {
-                st.measuredWidth = std::max(st.measuredWidth, width);
-                st.measuredHeight += lineAdvance(font);
+                statics.measuredWidth = std::max(statics.measuredWidth, width);
+                statics.measuredHeight += lineAdvance(font);
                 width = 0;
             }
         }
@@ -195,31 +193,31 @@ int32_t Sprite::stringWidthRange(Sprite* self, ByteArray* text, int32_t from, in
 }
 
 void Sprite::measureString(Sprite* self, ByteArray* text, bool applyCodes) {
-    st.measuredWidth = 0;
-    st.measuredHeight = moduleHeight(self, 0);
+    statics.measuredWidth = 0;
+    statics.measuredHeight = moduleHeight(self, 0);
     const int32_t startSpacing = self->charSpacing;
-    const int32_t lastLine = stringWidthRange(self, text, st.rangeFrom, st.rangeTo, applyCodes, true);
-    st.measuredWidth = std::max(st.measuredWidth, lastLine);
-    if (st.measuredWidth > 0) {
-        st.measuredWidth -= startSpacing;
+    const int32_t lastLine = stringWidthRange(self, text, statics.rangeFrom, statics.rangeTo, applyCodes, true);
+    statics.measuredWidth = std::max(statics.measuredWidth, lastLine);
+    if (statics.measuredWidth > 0) {
+        statics.measuredWidth -= startSpacing;
     }
 }
 
 int32_t Sprite::substringWidth(Sprite* self, ByteArray* text, int32_t from, int32_t to) {
-    const int32_t savedFrom = st.rangeFrom;
-    const int32_t savedTo = st.rangeTo;
-    const int32_t savedWidth = st.measuredWidth;
+    const int32_t savedFrom = statics.rangeFrom;
+    const int32_t savedTo = statics.rangeTo;
+    const int32_t savedWidth = statics.measuredWidth;
     setTextRange(from, to + 1);
     measureString(self, text, true);
-    const int32_t width = st.measuredWidth + self->charSpacing;
+    const int32_t width = statics.measuredWidth + self->charSpacing;
     setTextRange(savedFrom, savedTo);
-    st.measuredWidth = savedWidth;
+    statics.measuredWidth = savedWidth;
     return width;
 }
 
 void Sprite::setTextRange(int32_t from, int32_t to) {
-    st.rangeFrom = from;
-    st.rangeTo = to;
+    statics.rangeFrom = from;
+    statics.rangeTo = to;
 }
 
 void Sprite::applyTextCodes(Sprite* self, ByteArray* text, int32_t from, int32_t to) {
@@ -248,14 +246,14 @@ void Sprite::drawString(Sprite* self, javax_microedition_lcdui_Graphics* g, Byte
     if ((anchor & (Graphics::HCENTER | Graphics::VCENTER | Graphics::RIGHT | Graphics::BOTTOM)) != 0) {
         measureString(self, text, false);
         if ((anchor & Graphics::RIGHT) != 0) {
-            x -= st.measuredWidth;
+            x -= statics.measuredWidth;
         } else if ((anchor & Graphics::HCENTER) != 0) {
-            x -= st.measuredWidth / 2;
+            x -= statics.measuredWidth / 2;
         }
         if ((anchor & Graphics::BOTTOM) != 0) {
-            y -= st.measuredHeight;
+            y -= statics.measuredHeight;
         } else if ((anchor & Graphics::VCENTER) != 0) {
-            y -= st.measuredHeight / 2;
+            y -= statics.measuredHeight / 2;
         }
     }
     const int32_t startPalette = self->currentPalette;
@@ -282,7 +280,7 @@ void Sprite::drawString(Sprite* self, javax_microedition_lcdui_Graphics* g, Byte
             x += glyphAdvance(font, c);
         }
     } pen{self, g, x, x, y};
-    walkText(text, st.rangeFrom, rangeEnd(text, st.rangeTo), pen);
+    walkText(text, statics.rangeFrom, rangeEnd(text, statics.rangeTo), pen);
     self->currentPalette = startPalette;
 }
 
@@ -342,7 +340,7 @@ int32_t Sprite::wrapText(Sprite* self, ByteArray* text, int32_t maxWidth, bool j
 int32_t Sprite::drawTextPage(Sprite* self, javax_microedition_lcdui_Graphics* g, ByteArray* text, int32_t x,
                              int32_t y, int32_t anchor, int32_t firstLine, int32_t lineCount, int32_t anchorLines) {
     using Graphics = javax_microedition_lcdui_Graphics;
-    IntArray* breaks = gs.references.lineBreaks;
+    IntArray* breaks = Game::statics.references.lineBreaks;
     if (text == nullptr || breaks == nullptr || breaks->length < 1) {
         return 0;
     }
@@ -377,44 +375,45 @@ int32_t Sprite::drawTextPage(Sprite* self, javax_microedition_lcdui_Graphics* g,
 
     // 4. The reveal positions are relative to the page's first line; a code is never split.
     if (firstLine > 0) {
-        gs.textDrawFrom += lineStart(firstLine);
-        gs.textRevealEnd += lineStart(firstLine);
+        Game::statics.textDrawFrom += lineStart(firstLine);
+        Game::statics.textRevealEnd += lineStart(firstLine);
     }
-    gs.textRevealEnd = std::min(gs.textRevealEnd, length);
-    if (gs.textRevealEnd > 0 && unsignedAt(text, gs.textRevealEnd - 1) == kCodePrefix) {
-        ++gs.textRevealEnd;
+    Game::statics.textRevealEnd = std::min(Game::statics.textRevealEnd, length);
+    if (Game::statics.textRevealEnd > 0 && unsignedAt(text, Game::statics.textRevealEnd - 1) == kCodePrefix) {
+        ++Game::statics.textRevealEnd;
     }
 
     // 5. What the reveal counts against.
-    gs.textCharsDrawn = 0;
-    gs.textPageLength = endLine > firstLine ? (*breaks)[endLine - 1] - lineStart(firstLine) - 2 : gs.textRevealEnd - 1;
+    Game::statics.textCharsDrawn = 0;
+    Game::statics.textPageLength =
+        endLine > firstLine ? (*breaks)[endLine - 1] - lineStart(firstLine) - 2 : Game::statics.textRevealEnd - 1;
 
     // 6. The lines.
     for (int32_t line = firstLine; line < endLine; ++line) {
         const int32_t start = lineStart(line);
-        const int32_t end = std::min((*breaks)[line], gs.textRevealEnd);
-        if (start > gs.textRevealEnd) {
+        const int32_t end = std::min((*breaks)[line], Game::statics.textRevealEnd);
+        if (start > Game::statics.textRevealEnd) {
             break;
         }
-        if (gs.textDrawFrom <= end) {
-            applyTextCodes(self, text, 0, gs.textDrawFrom <= start ? start + 1 : start);
-            const int32_t from = std::max(start, gs.textDrawFrom);
+        if (Game::statics.textDrawFrom <= end) {
+            applyTextCodes(self, text, 0, Game::statics.textDrawFrom <= start ? start + 1 : start);
+            const int32_t from = std::max(start, Game::statics.textDrawFrom);
             int32_t lineX = x;
             if (from > start) {
                 lineX += substringWidth(self, text, start, from - 1);
             }
             setTextRange(from, end);
             drawString(self, g, text, lineX, y, anchor);
-            gs.textCharsDrawn += end - from;
+            Game::statics.textCharsDrawn += end - from;
         }
         y += lineHeight;
     }
 
     // 7. Back to the whole text, no reveal, and plain style.
     setTextRange(-1, -1);
-    gs.textPageState = 0;
-    gs.textDrawFrom = -1;
-    gs.textRevealEnd = -1;
+    Game::statics.textPageState = 0;
+    Game::statics.textDrawFrom = -1;
+    Game::statics.textRevealEnd = -1;
     applyCode(self, 'h');
     applyCode(self, 'b');
     return lines;
