@@ -60,7 +60,6 @@ Class* classRecordOf(const Object* object, const StaticClass* statics) {
 }  // namespace
 
 ObjectManager::ObjectManager(Application* application) : m_application(application) {
-    std::memset(m_localRoots, 0, sizeof m_localRoots);
     std::memset(m_markStack, 0, sizeof m_markStack);
     VirtualMemoryManager* heap = application != nullptr ? application->m_objectHeap : nullptr;
     if (heap != nullptr && heap->m_heapSize > 0) {
@@ -403,18 +402,6 @@ int ObjectManager::contains(Object* object) {
     debugPrint("object not found");
     fatalError();
     return 0;
-}
-
-void ObjectManager::pushLocalRoots(Object** address, int32_t count) {
-    if (m_localRootCount < kLocalRootFrames) {
-        m_localRoots[m_localRootCount++] = {address, count};
-    }
-}
-
-void ObjectManager::popLocalRoots() {
-    if (m_localRootCount > 0) {
-        --m_localRootCount;
-    }
 }
 
 namespace {

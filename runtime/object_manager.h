@@ -9,7 +9,6 @@
 
 struct Application;
 
-inline constexpr int32_t kLocalRootFrames = 256;
 inline constexpr int32_t kMarkStackDepth = 500;
 
 class ObjectManager {
@@ -20,18 +19,10 @@ public:
     static constexpr int32_t kGcKeepNewest = 8;
     static constexpr int32_t kGcAfterFailedAllocation = kGcFromPaint | kGcKeepNewest;
 
-    struct LocalRootFrame {
-        Object** address;
-        int32_t count;
-    };
     struct MarkFrame {
         Object* object;
         int32_t nextIndex;
     };
-
-    // Kept for pushLocalRoots/popLocalRoots; the collector does not read them.
-    LocalRootFrame m_localRoots[kLocalRootFrames];
-    int32_t m_localRootCount = 0;
 
     Object** m_objects = nullptr;
     int32_t m_capacity = 0;
@@ -52,9 +43,6 @@ public:
     void mark(Object* object);
     int contains(Object* object);
     bool isCollecting() const { return m_collecting; }
-
-    void pushLocalRoots(Object** address, int32_t count);
-    void popLocalRoots();
 
     void printMemoryStatistics();
     int64_t usedMemory();
