@@ -56,13 +56,7 @@ AppShell::~AppShell() {
     // The mixer plays through SDL's audio: it stops before SDL does.
     shutdownSoundOutput();
     SDL_Quit();
-    RuntimeHooks& hooks = runtimeHooks();
-    hooks.stackBase = m_previousHooks.stackBase;
-    hooks.processEvents = m_previousHooks.processEvents;
-    hooks.availablePhysicalMemory = m_previousHooks.availablePhysicalMemory;
-    hooks.totalPhysicalMemory = m_previousHooks.totalPhysicalMemory;
-    hooks.destroyMidlet = m_previousHooks.destroyMidlet;
-    hooks.getResourceAsStream = m_previousHooks.getResourceAsStream;
+    runtimeHooks() = m_previousHooks;
     setDebugSink(m_previousSink);
     if (currentShell == this) {
         currentShell = nullptr;

@@ -592,57 +592,42 @@ int32_t RecordEnumerationImpl::currentRecordId(RecordEnumerationImpl* self) {
 
 int32_t RecordEnumerationImpl::numRecords(const void** self) { return RecordStore::getNumRecords(enumerationOf(self)->store); }
 
-ByteArray* RecordEnumerationImpl::nextRecord(const void** self) {
+namespace {
+
+struct Stepped {
+    int32_t id;
+    ByteArray* record;
+};
+
+// Reads the id at the enumeration's position (and the record, when asked), then moves the position
+// by direction. When either read raises, the position stays and the answer is zero and null.
+Stepped stepEnumeration(const void** self, int32_t direction, bool readRecord) {
     PendingExceptionScope scope;
     RecordEnumerationImpl* enumeration = enumerationOf(self);
-    const int32_t id = currentRecordId(enumeration);
+    const int32_t id = RecordEnumerationImpl::currentRecordId(enumeration);
     if (raised()) {
-        return nullptr;
+        return {0, nullptr};
     }
-    ByteArray* record = RecordStore::getRecord(enumeration->store, id);
-    if (raised()) {
-        return nullptr;
+    ByteArray* record = nullptr;
+    if (readRecord) {
+        record = RecordStore::getRecord(enumeration->store, id);
+        if (raised()) {
+            return {0, nullptr};
+        }
     }
-    enumeration->index += 1;
-    return record;
+    enumeration->index += direction;
+    return {id, record};
 }
 
-int32_t RecordEnumerationImpl::nextRecordId(const void** self) {
-    PendingExceptionScope scope;
-    RecordEnumerationImpl* enumeration = enumerationOf(self);
-    const int32_t id = currentRecordId(enumeration);
-    if (raised()) {
-        return 0;
-    }
-    enumeration->index += 1;
-    return id;
-}
+}  // namespace
 
-ByteArray* RecordEnumerationImpl::previousRecord(const void** self) {
-    PendingExceptionScope scope;
-    RecordEnumerationImpl* enumeration = enumerationOf(self);
-    const int32_t id = currentRecordId(enumeration);
-    if (raised()) {
-        return nullptr;
-    }
-    ByteArray* record = RecordStore::getRecord(enumeration->store, id);
-    if (raised()) {
-        return nullptr;
-    }
-    enumeration->index -= 1;
-    return record;
-}
+ByteArray* RecordEnumerationImpl::nextRecord(const void** self) { return stepEnumeration(self, 1, true).record; }
 
-int32_t RecordEnumerationImpl::previousRecordId(const void** self) {
-    PendingExceptionScope scope;
-    RecordEnumerationImpl* enumeration = enumerationOf(self);
-    const int32_t id = currentRecordId(enumeration);
-    if (raised()) {
-        return 0;
-    }
-    enumeration->index -= 1;
-    return id;
-}
+int32_t RecordEnumerationImpl::nextRecordId(const void** self) { return stepEnumeration(self, 1, false).id; }
+
+ByteArray* RecordEnumerationImpl::previousRecord(const void** self) { return stepEnumeration(self, -1, true).record; }
+
+int32_t RecordEnumerationImpl::previousRecordId(const void** self) { return stepEnumeration(self, -1, false).id; }
 
 bool RecordEnumerationImpl::hasNextElement(const void** self) {
     RecordEnumerationImpl* enumeration = enumerationOf(self);
