@@ -8,6 +8,8 @@
 #include "game/drawing/sprite.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <iterator>
 
 #include "device/lcdui.h"
@@ -19,8 +21,10 @@
 
 namespace {
 
+using drawing::kFrameElementSize;
+using drawing::unsignedByteAt;
+
 constexpr int32_t kHeaderSize = 6;
-constexpr int32_t kElementSize = 4;
 constexpr int32_t kStepSize = 5;
 constexpr int32_t kRangeSize = 4;        // a frame's or animation's entry: count, unused, first
 constexpr int32_t kFrameExtraSize = 4;   // per frame, after the frame table; not read
@@ -34,109 +38,6 @@ constexpr int32_t kBoundsStartMaximum = 0;
 template <class ArrayType>
 bool inRange(ArrayType* array, int32_t index) {
     return array != nullptr && index >= 0 && index < array->length;
-}
-
-int32_t unsignedAt(ByteArray* array, int32_t index) { return static_cast<uint8_t>((*array)[index]); }
-
-// Reads the format's little-endian values from a byte array; any read past the end marks the data as
-// ended early and answers 0.
-class SpriteReader {
-public:
-    SpriteReader(ByteArray* data, int32_t offset) : m_data(data), m_position(offset) {
-        m_endedEarly = offset < 0 || offset > data->length;
-    }
-    bool available(int64_t count) {
-        if (m_endedEarly || count < 0 || count > static_cast<int64_t>(m_data->length) - m_position) {
-            m_endedEarly = true;
-            return false;
-        }
-        return true;
-    }
-    int32_t u8() { return available(1) ? static_cast<uint8_t>((*m_data)[m_position++]) : 0; }
-    int32_t u16() {
-        if (!available(2)) {
-            return 0;
-        }
-        const int32_t low = static_cast<uint8_t>((*m_data)[m_position]);
-        const int32_t high = static_cast<uint8_t>((*m_data)[m_position + 1]);
-        m_position += 2;
-        return low | high << 8;
-    }
-    int32_t s16() { return static_cast<int16_t>(u16()); }
-    int32_t u32() {
-        const int32_t low = u16();
-        return static_cast<int32_t>(static_cast<uint32_t>(low) | static_cast<uint32_t>(u16()) << 16);
-    }
-    void skip(int64_t count) {
-        if (available(count)) {
-            m_position += static_cast<int32_t>(count);
-        }
-    }
-    // Copies count bytes into target from its start (target may be null when count is 0).
-    void copyTo(ByteArray* target, int32_t count) {
-        if (count == 0 || !available(count)) {
-            return;
-        }
-        for (int32_t i = 0; i < count; ++i) {
-            (*target)[i] = (*m_data)[m_position + i];
-        }
-        m_position += count;
-    }
-    int32_t position() const { return m_position; }
-    void seek(int32_t position) { m_position = position; }
-    bool endedEarly() const { return m_endedEarly; }
-
-private:
-    ByteArray* m_data;
-    int32_t m_position;
-    bool m_endedEarly;
-};
-
-bool refuse(const char* reason) {
-    debugPrint("Sprite: %s", reason);
-    return false;
-}
-
-// A count, then as many records of recordSize bytes, kept as they are stored.
-bool readRecords(SpriteReader& in, int32_t recordSize, ByteArray*& records, const char* what) {
-    const int32_t count = in.u16();
-    if (!in.available(static_cast<int64_t>(count) * recordSize)) {
-        debugPrint("Sprite: data ends early (%s)", what);
-        return false;
-    }
-    ByteArray* array = newByteArray(count * recordSize);
-    records = array;
-    if (count > 0 && array == nullptr) {
-        debugPrint("Sprite: no room for the %s", what);
-        return false;
-    }
-    in.copyTo(records, count * recordSize);
-    return true;
-}
-
-// A count, then per entry how many records it takes (a byte), a byte not read and the first record
-// (16 bits); extraSize bytes per entry follow the table and are skipped.
-bool readRangeTable(SpriteReader& in, ByteArray*& counts, ShortArray*& firsts, int32_t extraSize, const char* what) {
-    const int32_t count = in.u16();
-    if (!in.available(static_cast<int64_t>(count) * (kRangeSize + extraSize))) {
-        debugPrint("Sprite: data ends early (%s)", what);
-        return false;
-    }
-    ByteArray* countArray = newByteArray(count);
-    counts = countArray;
-    ShortArray* firstArray = newShortArray(count);
-    firsts = firstArray;
-    if (count > 0 && (countArray == nullptr || firstArray == nullptr)) {
-        debugPrint("Sprite: no room for the %s", what);
-        return false;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        (*counts)[i] = static_cast<int8_t>(in.u8());
-        in.skip(1);
-        (*firsts)[i] = static_cast<int16_t>(in.s16());
-    }
-    in.skip(static_cast<int64_t>(count) * extraSize);
-    return true;
 }
 
 // ---- palettes
@@ -183,6 +84,225 @@ int32_t indexBitsFor(int32_t colours) {
     }
     return bits;
 }
+
+// Every refusal of sprite data says why, then the sprite is not to be used.
+bool refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool refuse(const char* format, ...) {
+    char reason[160];
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(reason, sizeof reason, format, arguments);
+    va_end(arguments);
+    debugPrint("Sprite: %s", reason);
+    return false;
+}
+
+// Reads the format's little-endian values from a byte array; any read past the end marks the data as
+// ended early and answers 0. The read* members fill a sprite's tables, each answering false after a
+// refusal. Each new array is stored in its field before the next allocation, so a collection in
+// between keeps it.
+class SpriteReader {
+public:
+    SpriteReader(ByteArray* data, int32_t offset) : m_data(data), m_position(offset) {
+        m_endedEarly = offset < 0 || offset > data->length;
+    }
+    bool available(int64_t count) {
+        if (m_endedEarly || count < 0 || count > static_cast<int64_t>(m_data->length) - m_position) {
+            m_endedEarly = true;
+            return false;
+        }
+        return true;
+    }
+    int32_t u8() { return available(1) ? static_cast<uint8_t>((*m_data)[m_position++]) : 0; }
+    int32_t u16() {
+        if (!available(2)) {
+            return 0;
+        }
+        const int32_t low = static_cast<uint8_t>((*m_data)[m_position]);
+        const int32_t high = static_cast<uint8_t>((*m_data)[m_position + 1]);
+        m_position += 2;
+        return low | high << 8;
+    }
+    int32_t s16() { return static_cast<int16_t>(u16()); }
+    int32_t u32() {
+        const int32_t low = u16();
+        return static_cast<int32_t>(static_cast<uint32_t>(low) | static_cast<uint32_t>(u16()) << 16);
+    }
+    void skip(int64_t count) {
+        if (available(count)) {
+            m_position += static_cast<int32_t>(count);
+        }
+    }
+    bool endedEarly() const { return m_endedEarly; }
+
+    // The module count, then each module's width and height (a byte each).
+    bool readModuleTable(Sprite* self) {
+        const int32_t modules = u16();
+        if (!available(static_cast<int64_t>(modules) * 2)) {
+            return refuse("data ends early (modules)");
+        }
+        ByteArray* widths = newByteArray(modules);
+        self->moduleWidths = widths;
+        ByteArray* heights = newByteArray(modules);
+        self->moduleHeights = heights;
+        if (modules > 0 && (widths == nullptr || heights == nullptr)) {
+            return refuse("no room for the module table");
+        }
+        for (int32_t m = 0; m < modules; ++m) {
+            const int32_t width = u8();
+            const int32_t height = u8();
+            if (width * height > Sprite::kPixelBufferSize) {
+                return refuse("module %d is %d x %d, larger than the pixel buffer", static_cast<int>(m),
+                              static_cast<int>(width), static_cast<int>(height));
+            }
+            (*self->moduleWidths)[m] = static_cast<int8_t>(width);
+            (*self->moduleHeights)[m] = static_cast<int8_t>(height);
+        }
+        self->moduleCount = modules;
+        return true;
+    }
+
+    // A count, then as many records of recordSize bytes, kept as they are stored.
+    bool readRecords(int32_t recordSize, ByteArray*& records, const char* what) {
+        const int32_t count = u16();
+        if (!available(static_cast<int64_t>(count) * recordSize)) {
+            return refuse("data ends early (%s)", what);
+        }
+        ByteArray* array = newByteArray(count * recordSize);
+        records = array;
+        if (count > 0 && array == nullptr) {
+            return refuse("no room for the %s", what);
+        }
+        copyTo(records, count * recordSize);
+        return true;
+    }
+
+    // A count, then per entry how many records it takes (a byte), a byte not read and the first
+    // record (16 bits); extraSize bytes per entry follow the table and are skipped.
+    bool readRangeTable(ByteArray*& counts, ShortArray*& firsts, int32_t extraSize, const char* what) {
+        const int32_t count = u16();
+        if (!available(static_cast<int64_t>(count) * (kRangeSize + extraSize))) {
+            return refuse("data ends early (%s)", what);
+        }
+        ByteArray* countArray = newByteArray(count);
+        counts = countArray;
+        ShortArray* firstArray = newShortArray(count);
+        firsts = firstArray;
+        if (count > 0 && (countArray == nullptr || firstArray == nullptr)) {
+            return refuse("no room for the %s", what);
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            (*counts)[i] = static_cast<int8_t>(u8());
+            skip(1);
+            (*firsts)[i] = static_cast<int16_t>(s16());
+        }
+        skip(static_cast<int64_t>(count) * extraSize);
+        return true;
+    }
+
+    // The palette format, the palette and colour counts, the colours, then the pixel encoding.
+    bool readPalettes(Sprite* self) {
+        const int32_t format = u16();
+        const int32_t paletteCount = u8();
+        int32_t colours = u8();
+        if (colours == 0) {
+            colours = kMaximumColours;
+        }
+        if (endedEarly()) {
+            return refuse("data ends early (palettes)");
+        }
+        if (!knownPaletteFormat(format)) {
+            return refuse("unknown palette format 0x%04X", static_cast<unsigned>(format));
+        }
+        if (paletteCount > Sprite::kMaximumPalettes) {
+            return refuse("%d palettes, at most %d fit", static_cast<int>(paletteCount),
+                          static_cast<int>(Sprite::kMaximumPalettes));
+        }
+        const int32_t colourSize = format == Sprite::PALETTE_8888 ? 4 : 2;
+        if (!available(static_cast<int64_t>(paletteCount) * colours * colourSize)) {
+            return refuse("data ends early (palettes)");
+        }
+        ObjectArray* palettes = newObjectArray(0, Sprite::kMaximumPalettes);
+        self->palettes = palettes;
+        if (palettes == nullptr) {
+            return refuse("no room for the palettes");
+        }
+        self->paletteCount = paletteCount;
+        for (int32_t p = 0; p < paletteCount; ++p) {
+            IntArray* palette = newIntArray(colours);
+            if (palette == nullptr) {
+                return refuse("no room for the palettes");
+            }
+            (*self->palettes)[p] = palette;
+            for (int32_t c = 0; c < colours; ++c) {
+                const uint32_t stored = colourSize == 4 ? static_cast<uint32_t>(u32()) : static_cast<uint32_t>(u16());
+                const DecodedColour colour = decodeColour(format, stored);
+                (*palette)[c] = static_cast<int32_t>(colour.argb);
+                if (colour.translucent) {
+                    self->hasAlpha = 1;
+                }
+            }
+        }
+        self->encoding = static_cast<int16_t>(u16());
+        if (static_cast<uint16_t>(self->encoding) == Sprite::ENCODING_PACKED_RUNS) {
+            self->rleBits = indexBitsFor(colours);
+            self->rleMask = (1 << self->rleBits) - 1;
+        }
+        return true;
+    }
+
+    // Per module a 16-bit size and its pixel bytes, copied into one array with each module's offset.
+    bool readModulePixels(Sprite* self) {
+        const int32_t modules = self->moduleCount;
+        IntArray* offsets = newIntArray(modules);
+        self->moduleOffsets = offsets;
+        if (offsets == nullptr) {
+            return refuse("no room for the module offsets");
+        }
+        // The sizes come first, to make the array once.
+        const int32_t pixelStart = m_position;
+        int32_t total = 0;
+        for (int32_t m = 0; m < modules; ++m) {
+            const int32_t size = u16();
+            (*self->moduleOffsets)[m] = total;
+            total += size;
+            skip(size);
+        }
+        if (endedEarly()) {
+            return refuse("data ends early (module pixels)");
+        }
+        ByteArray* pixels = newByteArray(total);
+        self->moduleData = pixels;
+        if (total > 0 && pixels == nullptr) {
+            return refuse("no room for the module pixels");
+        }
+        m_position = pixelStart;
+        for (int32_t m = 0; m < modules; ++m) {
+            const int32_t size = u16();
+            const int32_t start = (*self->moduleOffsets)[m];
+            for (int32_t i = 0; i < size; ++i) {
+                (*self->moduleData)[start + i] = static_cast<int8_t>(u8());
+            }
+        }
+        return true;
+    }
+
+private:
+    // Copies count bytes into target from its start (target may be null when count is 0).
+    void copyTo(ByteArray* target, int32_t count) {
+        if (count == 0 || !available(count)) {
+            return;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            (*target)[i] = (*m_data)[m_position + i];
+        }
+        m_position += count;
+    }
+
+    ByteArray* m_data;
+    int32_t m_position;
+    bool m_endedEarly;
+};
 
 IntArray* paletteAt(Sprite* self, int32_t palette) {
     if (!inRange(self->palettes, palette) || palette >= self->paletteCount) {
@@ -332,17 +452,17 @@ bool frameElementAt(Sprite* self, int32_t frame, int32_t i, FrameElement& elemen
         return false;
     }
     const int64_t number = static_cast<int64_t>((*self->frameFirstElement)[frame]) + i;
-    if (number < 0 || number >= self->frameElements->length / kElementSize) {
+    if (number < 0 || number >= self->frameElements->length / kFrameElementSize) {
         return false;
     }
-    const auto at = static_cast<int32_t>(number * kElementSize);
+    const auto at = static_cast<int32_t>(number * kFrameElementSize);
     ByteArray* records = self->frameElements;
-    element = {unsignedAt(records, at), (*records)[at + 1], (*records)[at + 2], unsignedAt(records, at + 3)};
+    element = {unsignedByteAt(records, at), (*records)[at + 1], (*records)[at + 2], unsignedByteAt(records, at + 3)};
     return true;
 }
 
 int32_t frameElementCount(Sprite* self, int32_t frame) {
-    return validFrame(self, frame) ? unsignedAt(self->frameElementCounts, frame) : 0;
+    return validFrame(self, frame) ? unsignedByteAt(self->frameElementCounts, frame) : 0;
 }
 
 struct AnimStep {
@@ -363,8 +483,8 @@ bool animStepAt(Sprite* self, int32_t anim, int32_t step, AnimStep& result) {
     }
     const auto at = static_cast<int32_t>(number * kStepSize);
     ByteArray* records = self->animSteps;
-    result = {unsignedAt(records, at), unsignedAt(records, at + 1), (*records)[at + 2], (*records)[at + 3],
-              unsignedAt(records, at + 4)};
+    result = {unsignedByteAt(records, at), unsignedByteAt(records, at + 1), (*records)[at + 2], (*records)[at + 3],
+              unsignedByteAt(records, at + 4)};
     return true;
 }
 
@@ -577,125 +697,17 @@ bool Sprite::parseSpriteData(Sprite* self, ByteArray* data, int32_t offset) {
     }
     SpriteReader in(data, offset);
     in.skip(kHeaderSize);
-
-    const int32_t modules = in.u16();
-    if (!in.available(static_cast<int64_t>(modules) * 2)) {
-        return refuse("data ends early (modules)");
-    }
-    ByteArray* widths = newByteArray(modules);
-    self->moduleWidths = widths;
-    ByteArray* heights = newByteArray(modules);
-    self->moduleHeights = heights;
-    if (modules > 0 && (widths == nullptr || heights == nullptr)) {
-        return refuse("no room for the module table");
-    }
-    for (int32_t m = 0; m < modules; ++m) {
-        const int32_t width = in.u8();
-        const int32_t height = in.u8();
-        if (width * height > kPixelBufferSize) {
-            debugPrint("Sprite: module %d is %d x %d, larger than the pixel buffer", static_cast<int>(m),
-                       static_cast<int>(width), static_cast<int>(height));
-            return false;
-        }
-        (*self->moduleWidths)[m] = static_cast<int8_t>(width);
-        (*self->moduleHeights)[m] = static_cast<int8_t>(height);
-    }
-    self->moduleCount = modules;
-
-    if (!readRecords(in, kElementSize, self->frameElements, "frame elements") ||
-        !readRangeTable(in, self->frameElementCounts, self->frameFirstElement, kFrameExtraSize, "frames") ||
-        !readRecords(in, kStepSize, self->animSteps, "animation steps") ||
-        !readRangeTable(in, self->animStepCounts, self->animFirstStep, 0, "animations")) {
+    if (!in.readModuleTable(self) || !in.readRecords(kFrameElementSize, self->frameElements, "frame elements") ||
+        !in.readRangeTable(self->frameElementCounts, self->frameFirstElement, kFrameExtraSize, "frames") ||
+        !in.readRecords(kStepSize, self->animSteps, "animation steps") ||
+        !in.readRangeTable(self->animStepCounts, self->animFirstStep, 0, "animations")) {
         return false;
     }
     if (in.endedEarly()) {
         return refuse("data ends early");
     }
-    if (modules == 0) {
-        return true;
-    }
-
-    // Palettes, the encoding and the modules' pixels.
-    const int32_t format = in.u16();
-    const int32_t paletteCount = in.u8();
-    int32_t colours = in.u8();
-    if (colours == 0) {
-        colours = kMaximumColours;
-    }
-    if (in.endedEarly()) {
-        return refuse("data ends early (palettes)");
-    }
-    if (!knownPaletteFormat(format)) {
-        debugPrint("Sprite: unknown palette format 0x%04X", static_cast<unsigned>(format));
-        return false;
-    }
-    if (paletteCount > kMaximumPalettes) {
-        debugPrint("Sprite: %d palettes, at most %d fit", static_cast<int>(paletteCount),
-                   static_cast<int>(kMaximumPalettes));
-        return false;
-    }
-    const int32_t colourSize = format == PALETTE_8888 ? 4 : 2;
-    if (!in.available(static_cast<int64_t>(paletteCount) * colours * colourSize)) {
-        return refuse("data ends early (palettes)");
-    }
-    ObjectArray* palettes = newObjectArray(0, kMaximumPalettes);
-    self->palettes = palettes;
-    if (palettes == nullptr) {
-        return refuse("no room for the palettes");
-    }
-    self->paletteCount = paletteCount;
-    for (int32_t p = 0; p < paletteCount; ++p) {
-        IntArray* palette = newIntArray(colours);
-        if (palette == nullptr) {
-            return refuse("no room for the palettes");
-        }
-        (*self->palettes)[p] = palette;
-        for (int32_t c = 0; c < colours; ++c) {
-            const uint32_t stored = colourSize == 4 ? static_cast<uint32_t>(in.u32()) : static_cast<uint32_t>(in.u16());
-            const DecodedColour colour = decodeColour(format, stored);
-            (*palette)[c] = static_cast<int32_t>(colour.argb);
-            if (colour.translucent) {
-                self->hasAlpha = 1;
-            }
-        }
-    }
-    self->encoding = static_cast<int16_t>(in.u16());
-    if (static_cast<uint16_t>(self->encoding) == ENCODING_PACKED_RUNS) {
-        self->rleBits = indexBitsFor(colours);
-        self->rleMask = (1 << self->rleBits) - 1;
-    }
-
-    // The modules' pixel bytes are copied into one array: find their offsets first.
-    IntArray* offsets = newIntArray(modules);
-    self->moduleOffsets = offsets;
-    if (offsets == nullptr) {
-        return refuse("no room for the module offsets");
-    }
-    const int32_t pixelStart = in.position();
-    int32_t total = 0;
-    for (int32_t m = 0; m < modules; ++m) {
-        const int32_t size = in.u16();
-        (*self->moduleOffsets)[m] = total;
-        total += size;
-        in.skip(size);
-    }
-    if (in.endedEarly()) {
-        return refuse("data ends early (module pixels)");
-    }
-    ByteArray* pixels = newByteArray(total);
-    self->moduleData = pixels;
-    if (total > 0 && pixels == nullptr) {
-        return refuse("no room for the module pixels");
-    }
-    in.seek(pixelStart);
-    for (int32_t m = 0; m < modules; ++m) {
-        const int32_t size = in.u16();
-        const int32_t start = (*self->moduleOffsets)[m];
-        for (int32_t i = 0; i < size; ++i) {
-            (*self->moduleData)[start + i] = static_cast<int8_t>(in.u8());
-        }
-    }
-    return true;
+    // A sprite without modules ends here: it has no palettes and no pixels.
+    return self->moduleCount == 0 || (in.readPalettes(self) && in.readModulePixels(self));
 }
 
 IntArray* Sprite::decodeModule(Sprite* self, int32_t module) {
@@ -820,15 +832,15 @@ void Sprite::freeImageCaches(Sprite* self) {
 }
 
 int32_t Sprite::getModuleWidth(Sprite* self, int32_t module) {
-    return validModule(self, module) ? unsignedAt(self->moduleWidths, module) : 0;
+    return validModule(self, module) ? unsignedByteAt(self->moduleWidths, module) : 0;
 }
 
 int32_t Sprite::getModuleHeight(Sprite* self, int32_t module) {
-    return validModule(self, module) ? unsignedAt(self->moduleHeights, module) : 0;
+    return validModule(self, module) ? unsignedByteAt(self->moduleHeights, module) : 0;
 }
 
 int32_t Sprite::getAnimStepCount(Sprite* self, int32_t anim) {
-    return inRange(self->animStepCounts, anim) ? unsignedAt(self->animStepCounts, anim) : 0;
+    return inRange(self->animStepCounts, anim) ? unsignedByteAt(self->animStepCounts, anim) : 0;
 }
 
 int32_t Sprite::getStepDuration(Sprite* self, int32_t anim, int32_t step) {

@@ -145,3 +145,13 @@ struct Sprite : Object {
     static int32_t drawTextPage(Sprite* self, javax_microedition_lcdui_Graphics* g, ByteArray* text, int32_t x,
                                 int32_t y, int32_t anchor, int32_t firstLine, int32_t lineCount, int32_t anchorLines);
 };
+
+// What the sprite and font code of this folder share.
+namespace drawing {
+
+// A frame element's record: module or frame number (unsigned), x and y offsets (signed), flags.
+inline constexpr int32_t kFrameElementSize = 4;
+
+inline int32_t unsignedByteAt(ByteArray* array, int32_t index) { return static_cast<uint8_t>((*array)[index]); }
+
+}  // namespace drawing

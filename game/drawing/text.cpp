@@ -14,6 +14,9 @@
 
 namespace {
 
+using drawing::kFrameElementSize;
+using drawing::unsignedByteAt;
+
 constexpr int32_t kCodePrefix = '^';
 constexpr int32_t kPaletteCode = 1;
 constexpr int32_t kElementCode = 2;
@@ -21,14 +24,11 @@ constexpr int32_t kLineFeed = 10;
 constexpr int32_t kCarriageReturn = 13;
 constexpr int32_t kSpace = 32;
 constexpr int32_t kHighlightPalette = 5;
-constexpr int32_t kElementSize = 4;
-
-int32_t unsignedAt(ByteArray* array, int32_t index) { return static_cast<uint8_t>((*array)[index]); }
 
 bool isLineBreak(int32_t c) { return c == kLineFeed || c == kCarriageReturn; }
 
 int32_t elementCount(Sprite* font) {
-    return font->frameElements != nullptr ? font->frameElements->length / kElementSize : 0;
+    return font->frameElements != nullptr ? font->frameElements->length / kFrameElementSize : 0;
 }
 
 // Field k of a frame element (0 index, 1 dx, 2 dy, 3 flags): offsets signed, the rest unsigned; 0
@@ -37,8 +37,8 @@ int32_t elementField(Sprite* font, int32_t element, int32_t field) {
     if (element < 0 || element >= elementCount(font)) {
         return 0;
     }
-    const int32_t at = element * kElementSize + field;
-    return field == 1 || field == 2 ? (*font->frameElements)[at] : unsignedAt(font->frameElements, at);
+    const int32_t at = element * kFrameElementSize + field;
+    return field == 1 || field == 2 ? (*font->frameElements)[at] : unsignedByteAt(font->frameElements, at);
 }
 
 int32_t moduleWidth(Sprite* font, int32_t module) { return Sprite::getModuleWidth(font, module); }
@@ -52,7 +52,7 @@ int32_t glyphElement(Sprite* font, int32_t c) {
     if (font->charMap == nullptr || c >= font->charMap->length) {
         return -1;
     }
-    const int32_t element = unsignedAt(font->charMap, c);
+    const int32_t element = unsignedByteAt(font->charMap, c);
     return element < elementCount(font) ? element : -1;
 }
 
@@ -114,11 +114,11 @@ void walkText(ByteArray* text, int32_t from, int32_t end, Visitor& visitor) {
     int32_t i = std::max(from, 0);
     end = std::min(end, text->length);
     while (i < end) {
-        const int32_t c = unsignedAt(text, i);
+        const int32_t c = unsignedByteAt(text, i);
         const bool hasArgument = i + 1 < text->length;
         if (c == kCodePrefix || c == kPaletteCode || c == kElementCode) {
             if (hasArgument) {
-                const int32_t argument = unsignedAt(text, i + 1);
+                const int32_t argument = unsignedByteAt(text, i + 1);
                 if (c == kCodePrefix) {
                     visitor.code(argument);
                 } else if (c == kPaletteCode) {
@@ -302,7 +302,7 @@ int32_t Sprite::wrapText(Sprite* self, ByteArray* text, int32_t maxWidth, bool j
     bool lineHasWord = false;
     int32_t i = 0;
     while (i < length) {
-        const int32_t c = unsignedAt(text, i);
+        const int32_t c = unsignedByteAt(text, i);
         if (isLineBreak(c)) {
             ++lines;
             lineWidth = 0;
@@ -316,7 +316,7 @@ int32_t Sprite::wrapText(Sprite* self, ByteArray* text, int32_t maxWidth, bool j
             continue;
         }
         int32_t end = i;
-        while (end < length && unsignedAt(text, end) != kSpace && !isLineBreak(unsignedAt(text, end))) {
+        while (end < length && unsignedByteAt(text, end) != kSpace && !isLineBreak(unsignedByteAt(text, end))) {
             ++end;
         }
         int32_t wordWidth = substringWidth(self, text, i, end - 1);
@@ -350,7 +350,7 @@ int32_t Sprite::drawTextPage(Sprite* self, javax_microedition_lcdui_Graphics* g,
     const int32_t maximumBreaks = breaks->length - 1;
     int32_t breakCount = 0;
     for (int32_t i = 0; i < length && breakCount < maximumBreaks; ++i) {
-        if (isLineBreak(unsignedAt(text, i))) {
+        if (isLineBreak(unsignedByteAt(text, i))) {
             (*breaks)[breakCount++] = i;
         }
     }
@@ -379,7 +379,7 @@ int32_t Sprite::drawTextPage(Sprite* self, javax_microedition_lcdui_Graphics* g,
         Game::statics.textRevealEnd += lineStart(firstLine);
     }
     Game::statics.textRevealEnd = std::min(Game::statics.textRevealEnd, length);
-    if (Game::statics.textRevealEnd > 0 && unsignedAt(text, Game::statics.textRevealEnd - 1) == kCodePrefix) {
+    if (Game::statics.textRevealEnd > 0 && unsignedByteAt(text, Game::statics.textRevealEnd - 1) == kCodePrefix) {
         ++Game::statics.textRevealEnd;
     }
 
