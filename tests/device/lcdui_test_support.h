@@ -13,6 +13,7 @@
 #include "runtime/arrays.h"
 #include "tests/support/device_host.h"
 #include "tests/support/fixture_builder.h"
+#include "tests/support/java_values.h"
 
 using Image = javax_microedition_lcdui_Image;
 using Graphics = javax_microedition_lcdui_Graphics;
@@ -81,22 +82,6 @@ inline Graphics* graphicsOn(Image* image) {
     auto* graphics = newObject<Graphics>();
     Graphics::_init_(graphics, image);
     return graphics;
-}
-
-inline IntArray* intArrayOf(const std::vector<uint32_t>& values) {
-    IntArray* array = newIntArray(static_cast<int32_t>(values.size()));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        (*array)[static_cast<int32_t>(i)] = static_cast<int32_t>(values[i]);
-    }
-    return array;
-}
-
-inline ByteArray* byteArrayOf(const Bytes& bytes) {
-    ByteArray* array = newByteArray(static_cast<int32_t>(bytes.size()));
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        (*array)[static_cast<int32_t>(i)] = static_cast<int8_t>(bytes[i]);
-    }
-    return array;
 }
 
 // A started shell: the runtime on small heaps, with the screen image.

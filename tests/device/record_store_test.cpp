@@ -17,6 +17,7 @@
 #include "runtime/arrays.h"
 #include "runtime/java_lang.h"
 #include "runtime/string.h"
+#include "tests/support/java_values.h"
 #include "tests/support/runtime_host.h"
 
 namespace {
@@ -36,7 +37,6 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes bytesOfText(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // A program folder of its own per test, and a constant pool whose file-name pieces are
 // recognisable: index files are "rms_<name>.db", record files "rms_<name>.db_<id>.db".
@@ -130,7 +130,7 @@ TEST_F(RecordStoreTest, TheFirstAddGivesIdOneAndWritesTheIndex) {
     EXPECT_TRUE(folderEntries().empty());  // nothing is written before the first write
     EXPECT_EQ(add(store, "abc"), 1);
     EXPECT_EQ(readFile(indexFile("save")), buildRecordStoreIndex(1, {1}));
-    EXPECT_EQ(readFile(recordFile("save", 1)), bytesOfText("abc"));
+    EXPECT_EQ(readFile(recordFile("save", 1)), bytesOf("abc"));
     EXPECT_EQ(folderEntries(), (std::set<std::string>{"rms_save.db", "rms_save.db_1.db"}));
 }
 
@@ -366,8 +366,8 @@ TEST_F(RecordStoreTest, AFailedWriteRaisesAndKeepsTheSavedRecords) {
 }
 
 TEST_F(RecordStoreTest, AnInterruptedWriteKeepsTheOldRecords) {
-    writeFile(recordFile("save", 1), bytesOfText("one"));
-    writeFile(recordFile("save", 3), bytesOfText("three"));
+    writeFile(recordFile("save", 1), bytesOf("one"));
+    writeFile(recordFile("save", 3), bytesOf("three"));
     const Bytes savedIndex = buildRecordStoreIndex(3, {1, 3});
     writeFile(indexFile("save"), savedIndex);
 
@@ -401,7 +401,7 @@ TEST_F(RecordStoreTest, AnInterruptedWriteKeepsTheOldRecords) {
         EXPECT_EQ(takePending(), kStoreFailed)
             << c.what;
         EXPECT_EQ(readFile(indexFile("save")), c.index) << c.what;
-        EXPECT_EQ(readFile(recordFile("save", 1)), bytesOfText("one")) << c.what;
+        EXPECT_EQ(readFile(recordFile("save", 1)), bytesOf("one")) << c.what;
     }
 }
 

@@ -15,13 +15,13 @@
 #include "runtime/arrays.h"
 #include "runtime/java_lang.h"
 #include "runtime/string.h"
+#include "tests/support/java_values.h"
 #include "tests/support/runtime_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-Bytes bytesOfText(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -72,10 +72,10 @@ protected:
 class EntryTest : public ArchiveTest {
 protected:
     void addEntries(std::vector<ArchiveEntry>& entries) override {
-        entries.push_back({"ten.dat", bytesOfText("0123456789")});
+        entries.push_back({"ten.dat", bytesOf("0123456789")});
         entries.push_back({"empty.dat", {}});
-        entries.push_back({"Twice.txt", bytesOfText("first")});
-        entries.push_back({"twice.txt", bytesOfText("second")});
+        entries.push_back({"Twice.txt", bytesOf("first")});
+        entries.push_back({"twice.txt", bytesOf("second")});
         Bytes descriptor = buildAppDescriptor({{"Name", "Game"}, {"Version", "1.0"}});
         ByteWriter more;
         more.bytes(descriptor).text("\r\nURL: http://example.test:80/x\nno colon here\nName: Again\nLast:line");
@@ -153,10 +153,10 @@ TEST_F(EntryTest, ApplicationPropertiesFollowTheLineRules) {
 }
 
 TEST_F(EntryTest, BarNamesAreFilesInTheProgramFolderOnly) {
-    writeFile(m_folder / "extra.bar", bytesOfText("E"));
+    writeFile(m_folder / "extra.bar", bytesOf("E"));
     fs::create_directory(m_folder / "sub");
-    writeFile(m_folder / "sub" / "inner.bar", bytesOfText("I"));
-    writeFile(m_folder.parent_path() / "outside.bar", bytesOfText("O"));
+    writeFile(m_folder / "sub" / "inner.bar", bytesOf("I"));
+    writeFile(m_folder.parent_path() / "outside.bar", bytesOf("O"));
     java_io_InputStream* extra = Class::getResourceAsStream(text("/extra.bar"));
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(streamRead(extra), 'E');
@@ -215,7 +215,7 @@ class TruncatedArchiveTest : public ArchiveTest, public ::testing::WithParamInte
 protected:
     void addEntries(std::vector<ArchiveEntry>& entries) override {
         entries.push_back({"big.dat", Bytes(3000, 7)});
-        entries.push_back({"later.dat", bytesOfText("later")});
+        entries.push_back({"later.dat", bytesOf("later")});
     }
     void truncateArchive(Bytes& archive) override {
         // 0: cut inside the last entry's bytes; 1: cut inside the index, after the constants' record.

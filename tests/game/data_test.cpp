@@ -4,18 +4,9 @@
 
 #include "runtime/string.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/java_values.h"
 
 namespace {
-
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-std::string textOf(ByteArray* array) {
-    std::string text;
-    for (int32_t i = 0; array != nullptr && i < array->length; ++i) {
-        text += static_cast<char>((*array)[i]);
-    }
-    return text;
-}
 
 class DataTest : public GameTest {
 protected:
@@ -62,19 +53,19 @@ TEST_F(DataTest, AHeldPackAnswersWithItsOwnArrays) {
     EXPECT_EQ(entry, (*held)[1]);
     EXPECT_EQ(Game::getDataEntry(1), entry);
     (*entry)[0] = 'T';
-    EXPECT_EQ(textOf(Game::getDataEntry(1)), "Two");
+    EXPECT_EQ(stringOf(Game::getDataEntry(1)), "Two");
     Game::freeDataPack(0);
     EXPECT_EQ((*r.dataPacks)[0], nullptr);
-    EXPECT_EQ(textOf(Game::getDataEntry(1)), "two");
+    EXPECT_EQ(stringOf(Game::getDataEntry(1)), "two");
 }
 
 TEST_F(DataTest, AnEntryIsStreamedFromTheMiddleOfItsPack) {
     serve({{bytesOf("abc"), bytesOf("defgh"), bytesOf("ij")}, {bytesOf("k"), bytesOf("lmnop")}});
     ByteArray* first = Game::getDataEntry(1);
-    EXPECT_EQ(textOf(first), "defgh");
+    EXPECT_EQ(stringOf(first), "defgh");
     EXPECT_NE(Game::getDataEntry(1), first);  // read again every time
-    EXPECT_EQ(textOf(Game::getDataEntry(2)), "ij");
-    EXPECT_EQ(textOf(Game::getDataEntry(4)), "lmnop");
+    EXPECT_EQ(stringOf(Game::getDataEntry(2)), "ij");
+    EXPECT_EQ(stringOf(Game::getDataEntry(4)), "lmnop");
     EXPECT_EQ((*r.dataPacks)[0], nullptr);
 }
 
@@ -142,8 +133,8 @@ TEST_F(DataTest, TextPacks) {
     EXPECT_EQ(r.textPacks->length, 3);
     EXPECT_EQ(Game::getText(0x0000), nullptr);  // not loaded yet
     ASSERT_NE(Game::loadTextPack(0), nullptr);
-    EXPECT_EQ(textOf(Game::getText(0x0000)), "alpha");
-    EXPECT_EQ(textOf(Game::getText(0x0001)), longText);
+    EXPECT_EQ(stringOf(Game::getText(0x0000)), "alpha");
+    EXPECT_EQ(stringOf(Game::getText(0x0001)), longText);
     EXPECT_EQ(Game::getText(0x0002), nullptr);
     EXPECT_EQ(Game::getText(-1), nullptr);
 
@@ -163,11 +154,11 @@ TEST_F(DataTest, ReloadingTheTextPacksOfAPack) {
     Game::countDataEntries();
     Game::reloadTextPacks(1, -1);
     EXPECT_EQ(Game::getText(0x0000), nullptr);
-    EXPECT_EQ(textOf(Game::getText(0x0100)), "b");
-    EXPECT_EQ(textOf(Game::getText(0x0201)), "d");
+    EXPECT_EQ(stringOf(Game::getText(0x0100)), "b");
+    EXPECT_EQ(stringOf(Game::getText(0x0201)), "d");
     EXPECT_EQ((*r.dataPacks)[1], nullptr);
     Game::reloadTextPacks(0, 0);
-    EXPECT_EQ(textOf(Game::getText(0x0000)), "a");
+    EXPECT_EQ(stringOf(Game::getText(0x0000)), "a");
 }
 
 TEST_F(DataTest, CountingRecordsStopsAtANegativeLength) {

@@ -5,6 +5,7 @@
 #include "runtime/object_manager.h"
 #include "runtime/string.h"
 #include "runtime/virtual_memory_manager.h"
+#include "tests/support/java_values.h"
 #include "tests/support/runtime_host.h"
 
 namespace {
@@ -12,15 +13,6 @@ namespace {
 using StringTest = RuntimeTest;
 
 String* make(const char* text) { return String::fromCString(text); }
-
-ByteArray* bytesOf(std::initializer_list<int> values) {
-    ByteArray* array = newByteArray(static_cast<int32_t>(values.size()));
-    int32_t i = 0;
-    for (int value : values) {
-        (*array)[i++] = static_cast<int8_t>(value);
-    }
-    return array;
-}
 
 TEST_F(StringTest, ShortTextsLiveInsideTheObjectAndLongerOnesInABlock) {
     String* fourteen = make("abcdefghijklmn");
@@ -129,7 +121,7 @@ TEST_F(StringTest, DecodesByEncodingName) {
     };
     for (const Case& c : cases) {
         String* decoded = newObject<String>();
-        String::_init_(decoded, bytesOf(c.bytes), c.encoding != nullptr ? make(c.encoding) : nullptr);
+        String::_init_(decoded, byteArrayOf(c.bytes), c.encoding != nullptr ? make(c.encoding) : nullptr);
         EXPECT_EQ(std::u16string(decoded->m_chars, static_cast<std::size_t>(decoded->length())), c.expected)
             << (c.encoding != nullptr ? c.encoding : "null");
     }

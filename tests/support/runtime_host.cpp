@@ -40,14 +40,6 @@ Object* openTestResource(String* name) {
 
 }  // namespace
 
-ByteArray* byteArrayOf(const Bytes& bytes) {
-    ByteArray* array = newByteArray(static_cast<int32_t>(bytes.size()));
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        (*array)[static_cast<int32_t>(i)] = static_cast<int8_t>(bytes[i]);
-    }
-    return array;
-}
-
 std::string& capturedDebugOutput() {
     static std::string output;
     return output;

@@ -12,6 +12,7 @@
 #include "runtime/application.h"
 #include "runtime/arrays.h"
 #include "tests/support/fixture_builder.h"
+#include "tests/support/java_values.h"
 
 inline constexpr int32_t kTestObjectHeapSize = 256 * 1024;
 inline constexpr int32_t kTestBufferHeapSize = 512 * 1024;
@@ -20,7 +21,6 @@ inline constexpr int32_t kTestBufferHeapSize = 512 * 1024;
 std::string& capturedDebugOutput();
 
 // A new byte array holding the bytes.
-ByteArray* byteArrayOf(const Bytes& bytes);
 
 class RuntimeTest : public ::testing::Test {
 protected:

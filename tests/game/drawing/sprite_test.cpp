@@ -476,7 +476,7 @@ TEST_F(SpriteTest, TheSampleArchivesLogosAndFontsLoadAndDraw) {
         }
         font->charMap = charMap;
         canvas.clear();
-        Sprite::drawString(font, canvas.g, textOf("Tidewatch ^1sample"), 10, 10, 0);
+        Sprite::drawString(font, canvas.g, byteArrayOf("Tidewatch ^1sample"), 10, 10, 0);
         EXPECT_GT(canvas.inkBox()[2], 50) << entry;
     }
 }

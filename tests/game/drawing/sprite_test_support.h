@@ -7,17 +7,8 @@
 #include "device/lcdui.h"
 #include "game/drawing/sprite.h"
 #include "tests/support/fixture_builder.h"
+#include "tests/support/java_values.h"
 #include "tests/support/runtime_host.h"
-
-inline ByteArray* textOf(const std::string& text) { return byteArrayOf(Bytes(text.begin(), text.end())); }
-
-inline std::string stringOf(ByteArray* text) {
-    std::string result;
-    for (int32_t i = 0; i < text->length; ++i) {
-        result += static_cast<char>((*text)[i]);
-    }
-    return result;
-}
 
 // A sprite parsed from the bytes; null when the parser refuses them.
 inline Sprite* spriteOf(const Bytes& bytes) {

@@ -75,18 +75,18 @@ TEST_F(TextTest, MeasuringCountsTheSpacingBetweenGlyphsOnly) {
     };
     for (const Case& c : cases) {
         Sprite::setTextRange(c.from, c.to);
-        Sprite::measureString(plain, textOf(c.text), false);
+        Sprite::measureString(plain, byteArrayOf(c.text), false);
         EXPECT_EQ(text.measuredWidth, c.width) << c.text;
         EXPECT_EQ(text.measuredHeight, c.height) << c.text;
     }
     Sprite::setTextRange(-1, -1);
     // The spacing subtracted is the one in force at the start: in the game font "A" has spacing 0,
     // then "^1" gives "B" spacing 1.
-    Sprite::measureString(font, textOf("A^1B"), true);
+    Sprite::measureString(font, byteArrayOf("A^1B"), true);
     EXPECT_EQ(text.measuredWidth, 5 + 6);
     // A substring, inclusive, with its trailing spacing; the range and width stay as they were.
     text.measuredWidth = 123;
-    EXPECT_EQ(Sprite::substringWidth(plain, textOf("ABCD"), 1, 2), 12);
+    EXPECT_EQ(Sprite::substringWidth(plain, byteArrayOf("ABCD"), 1, 2), 12);
     EXPECT_EQ(text.measuredWidth, 123);
     EXPECT_EQ(text.rangeFrom, -1);
     EXPECT_EQ(text.rangeTo, -1);
@@ -97,7 +97,7 @@ TEST_F(TextTest, CodesChangeThePaletteWhileDrawingAndThePaletteIsRestored) {
     // unsigned and maps to a glyph like any other.
     Canvas canvas(100, 40);
     (*font->charMap)[0xC1] = 'A' - 32;
-    Sprite::drawString(font, canvas.g, textOf("AB^1CD\xC1"), 10, 20, 0);
+    Sprite::drawString(font, canvas.g, byteArrayOf("AB^1CD\xC1"), 10, 20, 0);
     struct Expected {
         int32_t x;
         uint16_t colour;
@@ -137,13 +137,13 @@ TEST_F(TextTest, PaletteCodes) {
     for (const Case& c : cases) {
         Sprite* sprite = testFont(c.inks);
         sprite->currentPalette = c.start;
-        ByteArray* codes = textOf(c.codes);
+        ByteArray* codes = byteArrayOf(c.codes);
         Sprite::applyTextCodes(sprite, codes, 0, codes->length);
         EXPECT_EQ(sprite->currentPalette, c.palette) << c.what;
     }
     // Code 1 with a palette the font lacks draws in the palette it had.
     Canvas canvas(40, 20);
-    Sprite::drawString(font, canvas.g, textOf("\x01\x09" "A\x01\x02" "A"), 0, 0, 0);
+    Sprite::drawString(font, canvas.g, byteArrayOf("\x01\x09" "A\x01\x02" "A"), 0, 0, 0);
     EXPECT_EQ(canvas.pixel(0, 0), kRed565);
     EXPECT_EQ(canvas.pixel(5, 0), kBlue565);
 }
@@ -168,7 +168,7 @@ TEST_F(TextTest, Anchors) {
     for (const Case& c : cases) {
         canvas.clear();
         Game::setFontSpacing(font);
-        Sprite::drawString(font, canvas.g, textOf(c.text), 100, 50, c.anchor);
+        Sprite::drawString(font, canvas.g, byteArrayOf(c.text), 100, 50, c.anchor);
         EXPECT_EQ(canvas.inkBox(), c.box) << c.text << " " << c.anchor;
     }
 }
@@ -188,18 +188,18 @@ TEST_F(TextTest, GlyphOffsetsMoveGlyphsAndTheirAdvance) {
     EXPECT_EQ(Sprite::charWidth(offsets, '\n'), 0);
 
     // "B" advances 5 + 2 + 1, "A" 5 + 1; the last spacing is not counted.
-    Sprite::measureString(offsets, textOf("BA"), false);
+    Sprite::measureString(offsets, byteArrayOf("BA"), false);
     EXPECT_EQ(text.measuredWidth, 8 + 6 - 1);
 
     // The line is raised by element 0's dy; each glyph is drawn at its own offset.
     Canvas canvas(100, 60);
-    Sprite::drawString(offsets, canvas.g, textOf("BC"), 10, 20, 0);
+    Sprite::drawString(offsets, canvas.g, byteArrayOf("BC"), 10, 20, 0);
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{8, 17, 16, 11}));
 
     // Wrapping counts a space as module 0 plus element 0's dx, and the last word less that dx:
     // "aa bb" is 12 + 5 + 11 = 28 wide.
-    EXPECT_EQ(Sprite::wrapText(offsets, textOf("aa bb"), 28), 1);
-    EXPECT_EQ(Sprite::wrapText(offsets, textOf("aa bb"), 27), 2);
+    EXPECT_EQ(Sprite::wrapText(offsets, byteArrayOf("aa bb"), 28), 1);
+    EXPECT_EQ(Sprite::wrapText(offsets, byteArrayOf("aa bb"), 27), 2);
 }
 
 TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
@@ -223,7 +223,7 @@ TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
         {"", 10, true, "", 1},
     };
     for (const Case& c : cases) {
-        ByteArray* bytes = textOf(c.text);
+        ByteArray* bytes = byteArrayOf(c.text);
         EXPECT_EQ(Sprite::wrapText(plain, bytes, c.maxWidth, c.joinLines), c.lines) << c.text;
         EXPECT_EQ(stringOf(bytes), c.wrapped) << c.text;
     }
@@ -231,7 +231,7 @@ TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
 
 TEST_F(TextTest, PagesRevealTheirTextUpToTheEnd) {
     Canvas canvas(200, 200);
-    ByteArray* line = textOf("ABCDEFGHIJKLMNOPQRST");
+    ByteArray* line = byteArrayOf("ABCDEFGHIJKLMNOPQRST");
 
     // Nothing is drawn while the reveal end is -1.
     EXPECT_EQ(Sprite::drawTextPage(font, canvas.g, line, 0, 0, 0, 0, -1, -1), 1);
@@ -251,7 +251,7 @@ TEST_F(TextTest, PagesRevealTheirTextUpToTheEnd) {
     // A code is never split: an end just after '^' takes the code's byte too.
     canvas.clear();
     statics.textRevealEnd = 3;
-    Sprite::drawTextPage(font, canvas.g, textOf("AB^1CD"), 0, 0, 0, 0, -1, -1);
+    Sprite::drawTextPage(font, canvas.g, byteArrayOf("AB^1CD"), 0, 0, 0, 0, -1, -1);
     EXPECT_EQ(statics.textCharsDrawn, 4);
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 2 * kGlyphWidth, kGlyphHeight}));
 
@@ -259,7 +259,7 @@ TEST_F(TextTest, PagesRevealTheirTextUpToTheEnd) {
     canvas.clear();
     statics.textDrawFrom = 1;
     statics.textRevealEnd = 2;
-    EXPECT_EQ(Sprite::drawTextPage(font, canvas.g, textOf("AB\nCDE\nFG"), 10, 10, 0, 1, 1, -1), 3);
+    EXPECT_EQ(Sprite::drawTextPage(font, canvas.g, byteArrayOf("AB\nCDE\nFG"), 10, 10, 0, 1, 1, -1), 3);
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10 + kGlyphWidth, 10, kGlyphWidth, kGlyphHeight}));
     EXPECT_EQ(statics.textCharsDrawn, 1);
 }
@@ -268,7 +268,7 @@ TEST_F(TextTest, PagesAnchorVerticallyOnceAndKeepAtMost199Breaks) {
     // Three lines anchored at the bottom: the last line ends at y.
     Canvas canvas(200, 200);
     statics.textRevealEnd = 100;
-    Sprite::drawTextPage(font, canvas.g, textOf("A\nA\nA"), 20, 100, Graphics::BOTTOM | Graphics::LEFT, 0, -1, -1);
+    Sprite::drawTextPage(font, canvas.g, byteArrayOf("A\nA\nA"), 20, 100, Graphics::BOTTOM | Graphics::LEFT, 0, -1, -1);
     const int32_t lineHeight = kGlyphHeight + kLineSpacing;
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{20, 100 - 2 * lineHeight - kGlyphHeight, kGlyphWidth,
                                                      2 * lineHeight + kGlyphHeight}));
@@ -277,7 +277,7 @@ TEST_F(TextTest, PagesAnchorVerticallyOnceAndKeepAtMost199Breaks) {
     // on its own height. Horizontally each line is centred on its own width.
     canvas.clear();
     statics.textRevealEnd = 100;
-    Sprite::drawTextPage(font, canvas.g, textOf("A\nAAA\nA"), 100, 100, Graphics::VCENTER | Graphics::HCENTER, 0, -1, -1);
+    Sprite::drawTextPage(font, canvas.g, byteArrayOf("A\nAAA\nA"), 100, 100, Graphics::VCENTER | Graphics::HCENTER, 0, -1, -1);
     const int32_t top = 100 - lineHeight - kGlyphHeight / 2;
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{100 - 15 / 2, top, 15, 2 * lineHeight + kGlyphHeight}));
     EXPECT_EQ(canvas.pixel(100 - 5 / 2, top), kRed565);
@@ -285,7 +285,7 @@ TEST_F(TextTest, PagesAnchorVerticallyOnceAndKeepAtMost199Breaks) {
 
     // No line shown: the page length is the reveal end less one.
     statics.textRevealEnd = 7;
-    Sprite::drawTextPage(font, canvas.g, textOf("ABCDEFGHIJ"), 0, 0, 0, 0, 0, -1);
+    Sprite::drawTextPage(font, canvas.g, byteArrayOf("ABCDEFGHIJ"), 0, 0, 0, 0, 0, -1);
     EXPECT_EQ(statics.textPageLength, 6);
     EXPECT_EQ(statics.textCharsDrawn, 0);
 
@@ -293,12 +293,12 @@ TEST_F(TextTest, PagesAnchorVerticallyOnceAndKeepAtMost199Breaks) {
     Sprite* seven = testFont({kRed, kGreen, kBlue, kWhite, kYellow, kCyan, kRed});
     seven->currentPalette = 5;
     statics.savedFontPalette = 3;
-    Sprite::drawTextPage(seven, canvas.g, textOf("A"), 0, 0, 0, 0, -1, -1);
+    Sprite::drawTextPage(seven, canvas.g, byteArrayOf("A"), 0, 0, 0, 0, -1, -1);
     EXPECT_EQ(seven->currentPalette, 2);
 
     std::string many(250, '\n');
     statics.textRevealEnd = 0;
-    EXPECT_EQ(Sprite::drawTextPage(font, canvas.g, textOf(many), 0, 0, 0, 0, -1, -1), 200);
+    EXPECT_EQ(Sprite::drawTextPage(font, canvas.g, byteArrayOf(many), 0, 0, 0, 0, -1, -1), 200);
     EXPECT_EQ((*statics.references.lineBreaks)[199], 250);
 }
 
