@@ -97,6 +97,41 @@ TEST_F(DataTest, TruncatedOrCorruptPacksGiveNull) {
     }
 }
 
+// The first entry's bytes look like an entry of their own ("hi"), so a fetch that skipped less than
+// the first length claims and read on (a negative length skips nothing; a skip may stop at the end)
+// would hand out something.
+TEST_F(DataTest, ASkippedEntryLongerThanItsPackLeavesTheLaterEntriesNull) {
+    serve({{Bytes{0, 0, 0, 2, 'h', 'i'}, bytesOf("ok"), bytesOf("xyz")}});
+    const std::string packName = gameDataPackName(0);
+    const Bytes whole = m_resources[packName];
+    const auto bytesAfterFirstLength = static_cast<uint32_t>(whole.size() - 8);
+    struct Case {
+        const char* name;
+        uint32_t firstLength;
+    };
+    const Case cases[] = {
+        {"one byte more than the pack holds", bytesAfterFirstLength + 1},
+        {"the largest length", 0x7FFFFFFF},
+        {"a length with the sign bit set", 0x80000006},
+    };
+    for (const Case& c : cases) {
+        Bytes pack = whole;
+        for (int i = 0; i < 4; ++i) {
+            pack[4 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(c.firstLength >> (24 - 8 * i));
+        }
+        m_resources[packName] = pack;
+        publishResources();
+        EXPECT_EQ(Game::getDataEntry(1), nullptr) << c.name;
+        EXPECT_EQ(Game::getDataEntry(2), nullptr) << c.name;
+        EXPECT_EQ(Game::getDataEntry(0), nullptr) << c.name;
+    }
+    // The pack as it was still answers, so the nulls came from the lengths.
+    m_resources[packName] = whole;
+    publishResources();
+    EXPECT_EQ(textOf(Game::getDataEntry(1)), "ok");
+    EXPECT_EQ(textOf(Game::getDataEntry(2)), "xyz");
+}
+
 TEST_F(DataTest, MissingDataAnswersNull) {
     // No index at all.
     m_resources.erase(kGameDataIndexName);

@@ -184,6 +184,49 @@ TEST_F(WaveOutTest, PlaybackRateScalesThePlayingTime) {
     }
 }
 
+// At half speed every second output frame lies halfway between two frames, the last one included.
+// The buffer is the start of a larger allocation whose next frame is loud: any of it in the output
+// means the mixer read past the buffer's last frame.
+TEST_F(WaveOutTest, HalfSpeedNeverReadsPastTheLastFrame) {
+    constexpr int kFrames = 4;
+    struct Case {
+        uint16_t channels;
+        uint16_t bits;
+        Bytes frame;
+        Bytes loudFrame;
+        int16_t left;
+        int16_t right;
+    } cases[] = {
+        {1, 8, {0xC0}, {0x00}, 16384, 16384},
+        {2, 8, {0xC0, 0x40}, {0x00, 0xFF}, 16384, -16384},
+        {1, 16, pcm16({1000}), pcm16({-30000}), 1000, 1000},
+        {2, 16, pcm16({1000, -1000}), pcm16({-30000, 30000}), 1000, -1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.bits << " bits");
+        TestStream stream;
+        ASSERT_EQ(stream.open(pcmFormat(c.channels, c.bits)), WaveOutResult::Ok);
+        ASSERT_EQ(waveOutSetPlaybackRate(stream.handle, 0x8000), WaveOutResult::Ok);
+        for (int i = 0; i < kFrames; ++i) {
+            stream.samples.insert(stream.samples.end(), c.frame.begin(), c.frame.end());
+        }
+        stream.samples.insert(stream.samples.end(), c.loudFrame.begin(), c.loudFrame.end());
+        stream.header.data = stream.samples.data();
+        stream.header.bufferLength = static_cast<uint32_t>(kFrames * c.frame.size());
+        ASSERT_EQ(waveOutPrepareHeader(stream.handle, &stream.header), WaveOutResult::Ok);
+        ASSERT_EQ(waveOutWrite(stream.handle, &stream.header), WaveOutResult::Ok);
+
+        std::vector<int16_t> expected;
+        for (int i = 0; i < 2 * kFrames; ++i) {
+            expected.insert(expected.end(), {c.left, c.right});
+        }
+        expected.resize(expected.size() + 4, 0);
+        EXPECT_EQ(renderManualSoundOutput(2 * kFrames + 2), expected);
+        EXPECT_EQ(stream.ends.count, 1);
+        stream.close();
+    }
+}
+
 TEST_F(WaveOutTest, ABufferPlaysItsLoopCountWithBothLoopFlags) {
     constexpr uint32_t kLoopFlags = kWaveHeaderBeginLoop | kWaveHeaderEndLoop;
     struct Case {

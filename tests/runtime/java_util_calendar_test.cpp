@@ -164,6 +164,36 @@ TEST_F(CalendarTest, MillisToFieldsAcrossTheCutover) {
     EXPECT_EQ(takePending(), "");
 }
 
+// Computing the time first reads a date of 1582 as Gregorian. The days of October 1582 before the
+// cutover are not Gregorian days, so they are counted again as Julian ones and read back ten days on;
+// the 4th, the last Julian day, stays itself.
+TEST_F(CalendarTest, DaysOfTheCutoverMonthBeforeTheCutoverDayReadAsJulian) {
+    constexpr int64_t kCutover = -12219292800000;
+    struct Case {
+        int32_t day;
+        int64_t millis;
+        Fields fields;
+    };
+    const Case cases[] = {
+        {4, kCutover - kDay, {1582, 9, 4, 5, 0, 0, 0, 0, 12, 0}},
+        {5, kCutover, {1582, 9, 15, 6, 0, 0, 0, 0, 12, 0}},
+        {10, kCutover + 5 * kDay, {1582, 9, 20, 4, 0, 0, 0, 0, 12, 0}},
+        {14, kCutover + 9 * kDay, {1582, 9, 24, 1, 0, 0, 0, 0, 12, 0}},
+        {15, kCutover, {1582, 9, 15, 6, 0, 0, 0, 0, 12, 0}},
+    };
+    Calendar* calendar = calendarAt(0, java_util_TimeZone::getDefault());
+    for (const Case& c : cases) {
+        Calendar::setTimeInMillis(calendar, 0);
+        Calendar::set(calendar, Calendar::YEAR, 1582);
+        Calendar::set(calendar, Calendar::MONTH, 9);
+        Calendar::set(calendar, Calendar::DATE, c.day);
+        EXPECT_EQ(Calendar::getTimeInMillis(calendar), c.millis) << c.day;
+        Calendar::setTimeInMillis(calendar, c.millis);
+        EXPECT_EQ(fieldsOf(calendar), c.fields) << c.day;
+    }
+    EXPECT_EQ(takePending(), "");
+}
+
 TEST_F(CalendarTest, DaylightTimeShiftsTheFieldsAndCarriesPastMidnight) {
     struct Case {
         int64_t millis;

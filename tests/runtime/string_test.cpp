@@ -1,6 +1,8 @@
 // String and StringBuffer: storage, comparisons, the encoders and decoders, and the buffer's growth.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/arrays.h"
 #include "runtime/object_manager.h"
 #include "runtime/string.h"
@@ -100,6 +102,29 @@ TEST_F(StringTest, SearchesAndSlicesStayInsideTheText) {
     EXPECT_TRUE(debugOutputContains("String::init offset/count"));
 }
 
+// The last place a text can start a match is its length minus the searched text's length.
+TEST_F(StringTest, SearchingForATextFindsAMatchThatEndsTheText) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* searched;
+        int32_t from;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"a match ending at the last unit", "hello world", "rld", 0, 8},
+        {"searching from the last possible start", "hello world", "rld", 8, 8},
+        {"searching from one past it", "hello world", "rld", 9, -1},
+        {"the whole text", "hello world", "hello world", 0, 0},
+        {"one unit longer than what is left", "hello world", "world!", 0, -1},
+        {"longer than the text", "abc", "abcd", 0, -1},
+        {"a long text in a block", "a text that is long enough to need a block", "block", 0, 37},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(String::indexOf(make(c.text), make(c.searched), c.from), c.expected) << c.name;
+    }
+}
+
 TEST_F(StringTest, DecodesByEncodingName) {
     struct Case {
         std::initializer_list<int> bytes;
@@ -127,6 +152,33 @@ TEST_F(StringTest, DecodesByEncodingName) {
     }
     EXPECT_TRUE(debugOutputContains("UTFDataFormatException"));
     EXPECT_TRUE(debugOutputContains("encoding not supported"));
+}
+
+// A range that ends inside a sequence is decoded from its own bytes only: the bytes after it, here the
+// rest of a valid sequence, are never taken in.
+TEST_F(StringTest, DecodingStopsAtTheEndOfItsByteRange) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> bytes;
+        int32_t offset;
+        int32_t count;
+        std::u16string expected;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a three-byte sequence cut after two bytes", {0x41, 0xE2, 0x82, 0xAC}, 0, 3, u"A", true},
+        {"a three-byte sequence cut after one byte", {0x41, 0xE2, 0x82, 0xAC}, 0, 2, u"A", true},
+        {"a range from an offset cut inside its sequence", {0xE2, 0x82, 0xAC, 0xE2, 0x82, 0xAC}, 3, 2, u"", true},
+        {"a two-byte sequence cut", {0xC3, 0xA9, 0x42}, 0, 1, u"", true},
+        {"the whole sequence inside the range", {0x41, 0xE2, 0x82, 0xAC, 0x42}, 1, 3, u"\u20ac", false},
+    };
+    for (const Case& c : cases) {
+        takeDebugOutput();
+        String* decoded = newObject<String>();
+        String::_init_(decoded, bytesOf(c.bytes), c.offset, c.count, make("UTF-8"));
+        EXPECT_EQ(std::u16string(decoded->m_chars, static_cast<std::size_t>(decoded->length())), c.expected) << c.name;
+        EXPECT_EQ(debugOutputContains("UTFDataFormatException"), c.reported) << c.name;
+    }
 }
 
 TEST_F(StringTest, EncodesToBytes) {
@@ -217,6 +269,39 @@ TEST_F(StringTest, TextsSurviveCollectionsThatMoveTheirBlocks) {
     EXPECT_EQ(toUtf8(text), "a text long enough to need a block");
     EXPECT_EQ(toUtf8(StringBuffer::toString(buffer)).substr(0, 13), "buffered text");
     EXPECT_EQ(buffer->m_length, 13 + 3 * text->length());
+    EXPECT_TRUE(m_application.m_bufferHeap->checkConsistency());
+}
+
+// With collection stress on, every allocation collects and moves every block of heap 1, so a payload
+// pointer read before an allocation points at memory that no longer holds the text (and, in sanitizer
+// builds, is poisoned). The texts here are long enough to live in blocks.
+TEST_F(StringTest, SlicingAndGrowingReadTheTextsAfterTheirAllocations) {
+    struct StressOn {
+        bool before = collectionStressEnabled();
+        StressOn() { setCollectionStress(true); }
+        ~StressOn() { setCollectionStress(before); }
+    } stress;
+    const std::string source = "the quick brown fox jumps over the lazy dog";
+    String* volatile text = make(source.c_str());
+    ASSERT_NE(text->m_chars, text->m_inline);
+
+    // substring: the new string's block is allocated before the units are copied.
+    EXPECT_EQ(toUtf8(String::substring(text, 4, 40)), source.substr(4, 36));
+    EXPECT_EQ(toUtf8(String::substring(text, 10)), source.substr(10));
+
+    // StringBuffer growth: the old units are copied after the larger block exists, and an appended
+    // string's units are read after making room for them.
+    StringBuffer* volatile buffer = StringBuffer::make(16);
+    std::string expected;
+    for (int round = 0; round < 4; ++round) {
+        StringBuffer::append(buffer, text);
+        expected += source;
+        StringBuffer::append(buffer, "|");
+        expected += "|";
+    }
+    EXPECT_GT(buffer->m_capacity, 16 * 4);
+    EXPECT_EQ(toUtf8(StringBuffer::toString(buffer)), expected);
+    EXPECT_EQ(toUtf8(text), source);
     EXPECT_TRUE(m_application.m_bufferHeap->checkConsistency());
 }
 
