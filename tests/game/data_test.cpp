@@ -128,8 +128,8 @@ TEST_F(DataTest, ASkippedEntryLongerThanItsPackLeavesTheLaterEntriesNull) {
     // The pack as it was still answers, so the nulls came from the lengths.
     m_resources[packName] = whole;
     publishResources();
-    EXPECT_EQ(textOf(Game::getDataEntry(1)), "ok");
-    EXPECT_EQ(textOf(Game::getDataEntry(2)), "xyz");
+    EXPECT_EQ(stringOf(Game::getDataEntry(1)), "ok");
+    EXPECT_EQ(stringOf(Game::getDataEntry(2)), "xyz");
 }
 
 TEST_F(DataTest, MissingDataAnswersNull) {

@@ -175,7 +175,7 @@ TEST_F(StringTest, DecodingStopsAtTheEndOfItsByteRange) {
     for (const Case& c : cases) {
         takeDebugOutput();
         String* decoded = newObject<String>();
-        String::_init_(decoded, bytesOf(c.bytes), c.offset, c.count, make("UTF-8"));
+        String::_init_(decoded, byteArrayOf(c.bytes), c.offset, c.count, make("UTF-8"));
         EXPECT_EQ(std::u16string(decoded->m_chars, static_cast<std::size_t>(decoded->length())), c.expected) << c.name;
         EXPECT_EQ(debugOutputContains("UTFDataFormatException"), c.reported) << c.name;
     }
