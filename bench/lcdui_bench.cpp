@@ -24,8 +24,8 @@
 
 namespace {
 
-using Image = javax_microedition_lcdui_Image;
-using Graphics = javax_microedition_lcdui_Graphics;
+using lcdui::Image;
+using lcdui::Graphics;
 
 
 constexpr int32_t kScreenWidth = 480;

@@ -34,8 +34,8 @@
 
 namespace {
 
-using Image = javax_microedition_lcdui_Image;
-using Graphics = javax_microedition_lcdui_Graphics;
+using lcdui::Image;
+using lcdui::Graphics;
 
 constexpr int32_t kModules = 64;
 constexpr int32_t kModuleSize = 32;

@@ -62,3 +62,8 @@ struct PlatformRequestServices {
 void setPlatformRequestServices(const PlatformRequestServices& services);
 // Back to the desktop's browser opener and the real end of the process.
 void resetPlatformRequestServices();
+
+// Short names for the classes above.
+namespace io {
+using Connector = javax_microedition_io_Connector;
+}  // namespace io

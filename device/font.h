@@ -100,3 +100,8 @@ struct GraphicsText {
 
 // Registers Font with the class-id factory.
 void registerFontClasses();
+
+// Short names for the classes above.
+namespace lcdui {
+using Font = javax_microedition_lcdui_Font;
+}  // namespace lcdui

@@ -17,8 +17,8 @@ const uint8_t TransformFlags[8] = {0, 2, 1, 3, 6, 4, 7, 5};
 
 namespace {
 
-using Graphics = javax_microedition_lcdui_Graphics;
-using Image = javax_microedition_lcdui_Image;
+using lcdui::Graphics;
+using lcdui::Image;
 
 // Products of two 64-bit coordinates (line intercepts, row offsets, edge functions) need more.
 __extension__ typedef __int128 WideInt;

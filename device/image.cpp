@@ -24,8 +24,8 @@ const uint8_t Expand6To8[64] = {0,   4,   8,   12,  16,  20,  24,  28,  32,  36,
 
 namespace {
 
-using Graphics = javax_microedition_lcdui_Graphics;
-using Image = javax_microedition_lcdui_Image;
+using lcdui::Graphics;
+using lcdui::Image;
 
 void report(const char* message) {
     debugPrint("%s", message);

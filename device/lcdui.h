@@ -180,3 +180,9 @@ struct javax_microedition_lcdui_Graphics : Object {
     static void drawRGB(javax_microedition_lcdui_Graphics* self, IntArray* rgb, int32_t offset, int32_t scanlength,
                         int32_t x, int32_t y, int32_t width, int32_t height, bool processAlpha);
 };
+
+// Short names for the classes above.
+namespace lcdui {
+using Graphics = javax_microedition_lcdui_Graphics;
+using Image = javax_microedition_lcdui_Image;
+}  // namespace lcdui

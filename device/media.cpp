@@ -13,7 +13,7 @@
 #include "runtime/java_lang.h"
 #include "runtime/string.h"
 
-using Player = javax_microedition_media_Player;
+using media::Player;
 
 int32_t OggPlayer::liveCount = 0;
 

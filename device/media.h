@@ -210,3 +210,11 @@ struct com_samsung_util_AudioClip : Object {
     static void resume(com_samsung_util_AudioClip* self);
     static void stop(com_samsung_util_AudioClip* self);
 };
+
+// Short names for the classes above.
+namespace media {
+using Player = javax_microedition_media_Player;
+using VolumeControl = javax_microedition_media_control_VolumeControl_Interface;
+using RateControl = javax_microedition_media_control_RateControl_Interface;
+using TempoControl = javax_microedition_media_control_TempoControl_Interface;
+}  // namespace media

@@ -219,7 +219,7 @@ void ApplicationMidlet::paint() {
         return;
     }
     if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) {
-        using Graphics = javax_microedition_lcdui_Graphics;
+        using lcdui::Graphics;
         Graphics::translate(g, -Graphics::getTranslateX(g), -Graphics::getTranslateY(g));
         Graphics::setClip(g, 0, 0, image->m_width, image->m_height);
         Graphics::setColor(g, 0xFFFFFF);

@@ -163,3 +163,8 @@ struct javax_microedition_lcdui_Command : Object {
     static int32_t getUserValue(javax_microedition_lcdui_Command* self) { return self->userValue; }
     static void setUserValue(javax_microedition_lcdui_Command* self, int32_t value) { self->userValue = value; }
 };
+
+// Short names for the classes above.
+namespace lcdui {
+using GameCanvas = javax_microedition_lcdui_game_GameCanvas;
+}  // namespace lcdui

@@ -23,8 +23,8 @@ constexpr int32_t kFileSuffix = 8;
 constexpr int32_t kStoreFailedMessage = 9;
 constexpr int32_t kRecordInfix = 10;
 
-using RecordStore = javax_microedition_rms_RecordStore;
-using RecordEnumerationImpl = javax_microedition_rms_RecordEnumerationImpl;
+using rms::RecordStore;
+using rms::RecordEnumerationImpl;
 
 DeviceReferenceStatics& statics() { return deviceStatics().references; }
 

@@ -149,3 +149,9 @@ struct javax_microedition_rms_RecordEnumerationImpl : Object {
 
 // Registers RecordStore and RecordEnumerationImpl with the class-id factory.
 void registerRecordStoreClasses();
+
+// Short names for the classes above.
+namespace rms {
+using RecordStore = javax_microedition_rms_RecordStore;
+using RecordEnumerationImpl = javax_microedition_rms_RecordEnumerationImpl;
+}  // namespace rms

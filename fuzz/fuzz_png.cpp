@@ -19,8 +19,8 @@ extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::si
 
 namespace {
 
-using Image = javax_microedition_lcdui_Image;
-using Graphics = javax_microedition_lcdui_Graphics;
+using lcdui::Image;
+using lcdui::Graphics;
 
 PngPicture picture(uint32_t width, uint32_t height, int colorType, int bitDepth, bool interlaced) {
     PngPicture made;

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     writeProgramFile("store2", data + third, third);
     writeProgramFile("store3", data + 2 * third, size - 2 * third);
     withRuntime([] {
-        using RecordStore = javax_microedition_rms_RecordStore;
+        using rms::RecordStore;
         RecordStore* store = RecordStore::openRecordStore(String::fromCString("store"), false);
         Application::getInstance()->m_pendingException = nullptr;
         if (store == nullptr) {

@@ -31,8 +31,8 @@ extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::si
 
 namespace {
 
-using Image = javax_microedition_lcdui_Image;
-using Graphics = javax_microedition_lcdui_Graphics;
+using lcdui::Image;
+using lcdui::Graphics;
 
 constexpr std::size_t kPrefixSize = 4;
 constexpr int32_t kCanvasWidth = 800;

@@ -399,15 +399,15 @@ bool Game::hasSaveData() {
 }
 
 void Game::loadSaveData() {
-    using Store = javax_microedition_rms_RecordStore;
+    using rms::RecordStore;
     statics.references.saveBuffer = nullptr;
     const int32_t total = totalSize();
-    Store* store = Store::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
+    RecordStore* store = RecordStore::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
     if (!readFailed(0) && store != nullptr) {
-        const int32_t records = Store::getNumRecords(store);
+        const int32_t records = RecordStore::getNumRecords(store);
         if (!readFailed(1)) {
             if (records > 0) {
-                ByteArray* record = Store::getRecord(store, kSaveRecord);
+                ByteArray* record = RecordStore::getRecord(store, kSaveRecord);
                 // A record of another size (short, stale or damaged) would put sections in the wrong
                 // places: the game starts clean instead.
                 if (!readFailed(2) && record != nullptr && record->length == total) {
@@ -418,12 +418,12 @@ void Game::loadSaveData() {
                 clearSaveBuffer();
                 ByteArray* buffer = statics.references.saveBuffer;
                 if (buffer != nullptr) {
-                    Store::addRecord(store, buffer, 0, total);
+                    RecordStore::addRecord(store, buffer, 0, total);
                     readFailed(3);
                 }
             }
         }
-        Store::closeRecordStore(store);
+        RecordStore::closeRecordStore(store);
         readFailed(4);
     }
     // Without a usable record the game plays on a cleared buffer that is not stored yet.
@@ -434,18 +434,18 @@ void Game::loadSaveData() {
 }
 
 bool Game::writeSaveData() {
-    using Store = javax_microedition_rms_RecordStore;
+    using rms::RecordStore;
     if (statics.references.saveBuffer == nullptr) {
         return false;
     }
-    Store* store = Store::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
+    RecordStore* store = RecordStore::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
     if (readFailed(0) || store == nullptr) {
         return false;
     }
     ByteArray* buffer = statics.references.saveBuffer;
-    Store::setRecord(store, kSaveRecord, buffer, 0, buffer->length);
+    RecordStore::setRecord(store, kSaveRecord, buffer, 0, buffer->length);
     const bool stored = !readFailed(1);
-    Store::closeRecordStore(store);
+    RecordStore::closeRecordStore(store);
     const bool closed = !readFailed(2);
     return stored && closed;
 }

@@ -265,3 +265,8 @@ struct java_lang_Math {
     static int32_t fixedAcos(int32_t x);
     static int32_t fixedAsin(int32_t x);
 };
+
+// Short names for the classes above.
+namespace i18n {
+using DefaultCaseConverter = com_sun_cldc_i18n_uclc_DefaultCaseConverter;
+}  // namespace i18n

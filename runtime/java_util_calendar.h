@@ -187,3 +187,9 @@ struct java_util_CalendarImpl {
 
 // Registers the date classes that NewInstanceFactory makes.
 void registerJavaUtilCalendarInstanceFactories();
+
+// Short names for the classes above.
+namespace util {
+using Calendar = java_util_Calendar;
+using TimeZoneImpl = java_util_TimeZoneImpl;
+}  // namespace util

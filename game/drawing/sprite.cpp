@@ -578,7 +578,7 @@ void storeBox(IntArray* rect, const Box& box) {
 
 // The drawRegion transform of a module's flips.
 int32_t transformOf(int32_t flips) {
-    using Graphics = javax_microedition_lcdui_Graphics;
+    using lcdui::Graphics;
     static constexpr int32_t kTransforms[4] = {Graphics::TRANS_NONE, Graphics::TRANS_MIRROR,
                                                Graphics::TRANS_MIRROR_ROT180, Graphics::TRANS_ROT180};
     return kTransforms[flips & 3];

@@ -238,7 +238,7 @@ void Sprite::applyTextCodes(Sprite* self, ByteArray* text, int32_t from, int32_t
 
 void Sprite::drawString(Sprite* self, javax_microedition_lcdui_Graphics* g, ByteArray* text, int32_t x, int32_t y,
                         int32_t anchor) {
-    using Graphics = javax_microedition_lcdui_Graphics;
+    using lcdui::Graphics;
     if (text == nullptr) {
         return;
     }
@@ -339,7 +339,7 @@ int32_t Sprite::wrapText(Sprite* self, ByteArray* text, int32_t maxWidth, bool j
 
 int32_t Sprite::drawTextPage(Sprite* self, javax_microedition_lcdui_Graphics* g, ByteArray* text, int32_t x,
                              int32_t y, int32_t anchor, int32_t firstLine, int32_t lineCount, int32_t anchorLines) {
-    using Graphics = javax_microedition_lcdui_Graphics;
+    using lcdui::Graphics;
     IntArray* breaks = Game::statics.references.lineBreaks;
     if (text == nullptr || breaks == nullptr || breaks->length < 1) {
         return 0;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Connector = javax_microedition_io_Connector;
+using io::Connector;
 
 std::vector<int>& endedWith() {
     static std::vector<int> statuses;

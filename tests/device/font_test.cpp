@@ -16,8 +16,8 @@
 
 namespace {
 
-using Font = javax_microedition_lcdui_Font;
-using Graphics = javax_microedition_lcdui_Graphics;
+using lcdui::Font;
+using lcdui::Graphics;
 
 constexpr int32_t kHcenter = 1;
 constexpr int32_t kLeft = 4;

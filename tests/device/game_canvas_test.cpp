@@ -7,7 +7,7 @@
 namespace {
 
 using GameCanvasTest = DeviceTest;
-using GameCanvas = javax_microedition_lcdui_game_GameCanvas;
+using lcdui::GameCanvas;
 
 TEST_F(GameCanvasTest, FlushGraphicsDrawsTheImageInsideTheRectangleAndKeepsTheClip) {
     // The off-screen image is as large as the screen: give heap 1 room for it.

@@ -15,8 +15,8 @@
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
-using Image = javax_microedition_lcdui_Image;
-using Graphics = javax_microedition_lcdui_Graphics;
+using lcdui::Image;
+using lcdui::Graphics;
 using Pixels = std::vector<uint16_t>;
 using Grid = std::vector<std::string>;
 

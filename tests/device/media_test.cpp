@@ -17,10 +17,10 @@
 
 namespace {
 
-using Player = javax_microedition_media_Player;
-using RateControl = javax_microedition_media_control_RateControl_Interface;
-using TempoControl = javax_microedition_media_control_TempoControl_Interface;
-using VolumeControl = javax_microedition_media_control_VolumeControl_Interface;
+using media::Player;
+using media::RateControl;
+using media::TempoControl;
+using media::VolumeControl;
 
 constexpr uint32_t kRate = 8000;
 

@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using RecordStore = javax_microedition_rms_RecordStore;
+using rms::RecordStore;
 
 const std::pair<int32_t, std::string> kStoreFailed{ClassId::javax_microedition_rms_RecordStoreException, "store failed"};
 

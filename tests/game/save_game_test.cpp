@@ -13,7 +13,7 @@
 
 namespace {
 
-using RecordStore = javax_microedition_rms_RecordStore;
+using rms::RecordStore;
 
 constexpr int32_t kLocations = 3;
 constexpr int32_t kSection8Bytes = 67 + 134 + 72;

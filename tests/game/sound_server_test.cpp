@@ -15,7 +15,7 @@ constexpr int32_t kMidi = 3;
 
 Bytes clip(int16_t level) { return buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, level))); }
 
-using Player = javax_microedition_media_Player;
+using media::Player;
 
 class SoundServerTest : public GameTest {
 protected:

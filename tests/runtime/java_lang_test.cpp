@@ -63,14 +63,14 @@ TEST_F(JavaLangTest, PropertiesAnswerByTheLeadingPartRule) {
 }
 
 TEST_F(JavaLangTest, CaseConverterIsLatinOne) {
-    using Converter = com_sun_cldc_i18n_uclc_DefaultCaseConverter;
-    EXPECT_EQ(Converter::digit(u'z', 36), 35);
-    EXPECT_EQ(Converter::digit(0xE9, 36), 18);
-    EXPECT_EQ(Converter::digit(u'5', 4), -1);
-    EXPECT_EQ(Converter::digit(u'5', 1), -1);
-    EXPECT_EQ(Converter::toUpperCase(0xDF), 0xBF);
-    EXPECT_EQ(Converter::toUpperCase(0xFF), 0xDF);
-    EXPECT_EQ(Converter::toLowerCase(u'Q'), u'q');
+    using i18n::DefaultCaseConverter;
+    EXPECT_EQ(DefaultCaseConverter::digit(u'z', 36), 35);
+    EXPECT_EQ(DefaultCaseConverter::digit(0xE9, 36), 18);
+    EXPECT_EQ(DefaultCaseConverter::digit(u'5', 4), -1);
+    EXPECT_EQ(DefaultCaseConverter::digit(u'5', 1), -1);
+    EXPECT_EQ(DefaultCaseConverter::toUpperCase(0xDF), 0xBF);
+    EXPECT_EQ(DefaultCaseConverter::toUpperCase(0xFF), 0xDF);
+    EXPECT_EQ(DefaultCaseConverter::toLowerCase(u'Q'), u'q');
 }
 
 TEST_F(JavaLangTest, ThreadStartOnlyWarnsAndSleepAdvancesTheClock) {

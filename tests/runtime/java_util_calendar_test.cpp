@@ -19,8 +19,8 @@
 
 namespace {
 
-using Calendar = java_util_Calendar;
-using Zone = java_util_TimeZoneImpl;
+using util::Calendar;
+using util::TimeZoneImpl;
 
 constexpr int32_t kHour = 3600000;
 constexpr int64_t kDay = 86400000;
@@ -82,9 +82,9 @@ protected:
 
 String* text(const char* s) { return s != nullptr ? String::fromCString(s) : nullptr; }
 
-Zone* newZone(int32_t rawOffset, const char* id) {
-    auto* zone = newObject<Zone>();
-    Zone::_init_(zone, rawOffset, text(id));
+TimeZoneImpl* newZone(int32_t rawOffset, const char* id) {
+    auto* zone = newObject<TimeZoneImpl>();
+    TimeZoneImpl::_init_(zone, rawOffset, text(id));
     return zone;
 }
 
@@ -95,15 +95,15 @@ struct Rule {
     int32_t time;
 };
 
-Zone* newZone(int32_t rawOffset, Rule start, Rule end, int32_t savings = kHour) {
-    auto* zone = newObject<Zone>();
-    Zone::_init_(zone, rawOffset, nullptr, start.month, start.day, start.dayOfWeek, start.time, end.month, end.day,
+TimeZoneImpl* newZone(int32_t rawOffset, Rule start, Rule end, int32_t savings = kHour) {
+    auto* zone = newObject<TimeZoneImpl>();
+    TimeZoneImpl::_init_(zone, rawOffset, nullptr, start.month, start.day, start.dayOfWeek, start.time, end.month, end.day,
                  end.dayOfWeek, end.time, savings);
     return zone;
 }
 
 // Last Sunday of March 1:00 to last Sunday of October 2:00, an hour ahead of UTC.
-Zone* newNorthernZone() { return newZone(kHour, {2, -1, 1, kHour}, {9, -1, 1, 2 * kHour}); }
+TimeZoneImpl* newNorthernZone() { return newZone(kHour, {2, -1, 1, kHour}, {9, -1, 1, 2 * kHour}); }
 
 // YEAR, MONTH, DATE, DAY_OF_WEEK, HOUR_OF_DAY, MINUTE, SECOND, MILLISECOND, HOUR, AM_PM.
 using Fields = std::array<int32_t, 10>;
@@ -204,7 +204,7 @@ TEST_F(CalendarTest, DaylightTimeShiftsTheFieldsAndCarriesPastMidnight) {
         {1247616000000 + 12 * kHour, {2009, 6, 15, 4, 14, 0, 0, 0, 2, 1}},  // summer
         {1247616000000 + 22 * kHour + kHour / 2, {2009, 6, 16, 5, 0, 30, 0, 0, 12, 0}},  // past midnight
     };
-    Zone* zone = newNorthernZone();
+    TimeZoneImpl* zone = newNorthernZone();
     Calendar* calendar = Calendar::getInstance(zone);
     for (const Case& c : cases) {
         Calendar::setTimeInMillis(calendar, c.millis);
@@ -323,7 +323,7 @@ TEST_F(CalendarTest, OneSharedCalendarStartsAtTheWallClock) {
     EXPECT_EQ(Calendar::getTimeZone(calendar), java_util_TimeZone::getDefault());
     EXPECT_EQ(Calendar::get(calendar, Calendar::HOUR_OF_DAY), 12);
 
-    Zone* ahead = newZone(2 * kHour, "EET");
+    TimeZoneImpl* ahead = newZone(2 * kHour, "EET");
     EXPECT_EQ(Calendar::getInstance(ahead), calendar);
     EXPECT_EQ(Calendar::getTimeZone(calendar), ahead);
     EXPECT_EQ(Calendar::get(calendar, Calendar::HOUR_OF_DAY), 14);
@@ -441,7 +441,7 @@ TEST_F(CalendarTest, DefaultZoneAndTheTableOfZones) {
     EXPECT_EQ(table->getRawOffset(zone), 0);
     EXPECT_FALSE(table->useDaylightTime(zone));
     EXPECT_EQ(table->getID(zone), nullptr);
-    EXPECT_EQ(static_cast<Zone*>(zone)->dstSavings, 0);
+    EXPECT_EQ(static_cast<TimeZoneImpl*>(zone)->dstSavings, 0);
 
     ObjectArray* ids = java_util_TimeZone::getAvailableIDs();
     ASSERT_EQ(ids->length, 2);
@@ -449,11 +449,11 @@ TEST_F(CalendarTest, DefaultZoneAndTheTableOfZones) {
     EXPECT_EQ((*ids)[1], StaticClass::getStringConstant(157));
     EXPECT_EQ(java_util_TimeZone::getAvailableIDs(), ids);
 
-    Zone* named = newZone(-kHour, "AZOT");
+    TimeZoneImpl* named = newZone(-kHour, "AZOT");
     EXPECT_EQ(named->dstSavings, kHour);
     EXPECT_EQ(named->useDaylight, 0);
     EXPECT_EQ(toUtf8(java_util_TimeZone::virtualTableOf(named)->getID(named)), "AZOT");
-    EXPECT_EQ(named->monthLength, static_cast<Zone*>(zone)->monthLength);
+    EXPECT_EQ(named->monthLength, static_cast<TimeZoneImpl*>(zone)->monthLength);
     EXPECT_EQ(java_util_TimeZone::getID(named), nullptr);  // the base class's answer
 }
 
@@ -488,7 +488,7 @@ TEST_F(CalendarTest, RuleDecodingAndItsErrors) {
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        Zone* zone = newZone(0, c.start, c.end, c.savings);
+        TimeZoneImpl* zone = newZone(0, c.start, c.end, c.savings);
         std::array<int32_t, 7> decoded = {zone->startMode, zone->startDay, zone->startDayOfWeek, zone->endMode,
                                           zone->endDay,    zone->endDayOfWeek, zone->useDaylight};
         EXPECT_EQ(decoded, c.decoded) << i;
@@ -520,7 +520,7 @@ TEST_F(CalendarTest, OffsetArgumentsAreChecked) {
         {1, 0, 1, 0, 0, 0, kNoMessage},
         {1, 0, 1, 8, 0, 0, kNoMessage},
     };
-    Zone* zone = newNorthernZone();
+    TimeZoneImpl* zone = newNorthernZone();
     EXPECT_EQ(takePending(), "");
     for (const Case& c : cases) {
         EXPECT_EQ(java_util_TimeZone::virtualTableOf(zone)->getOffset(zone, c.era, 2009, c.month, c.day, c.dayOfWeek, c.millis),
@@ -531,15 +531,15 @@ TEST_F(CalendarTest, OffsetArgumentsAreChecked) {
 }
 
 TEST_F(CalendarTest, OffsetsAroundTheTransitions) {
-    Zone* northern = newNorthernZone();
+    TimeZoneImpl* northern = newNorthernZone();
     // First Sunday of October to the third Sunday of February, three hours behind UTC.
-    Zone* southern = newZone(-3 * kHour, {9, 1, 1, 0}, {1, 3, 1, 0});
+    TimeZoneImpl* southern = newZone(-3 * kHour, {9, 1, 1, 0}, {1, 3, 1, 0});
     // 1 March to 1 November 0:30, by day of month: the end falls just past a month's end.
-    Zone* monthEnd = newZone(0, {2, 1, 0, 0}, {10, 1, 0, kHour / 2});
+    TimeZoneImpl* monthEnd = newZone(0, {2, 1, 0, 0}, {10, 1, 0, kHour / 2});
     // 1 January to 1 March 0:15.
-    Zone* march = newZone(0, {0, 1, 0, 0}, {2, 1, 0, kHour / 4});
+    TimeZoneImpl* march = newZone(0, {0, 1, 0, 0}, {2, 1, 0, kHour / 4});
     struct Case {
-        Zone* zone;
+        TimeZoneImpl* zone;
         int32_t month;
         int32_t day;
         int32_t dayOfWeek;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Graphics = javax_microedition_lcdui_Graphics;
+using lcdui::Graphics;
 
 // Palette colour i is 0xFF000000 + i, so a decoded pixel names its index; 0 is "no colour".
 std::vector<uint32_t> indexPalette(int colours) {

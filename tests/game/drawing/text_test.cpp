@@ -7,7 +7,7 @@
 
 namespace {
 
-using Graphics = javax_microedition_lcdui_Graphics;
+using lcdui::Graphics;
 
 constexpr int32_t kGlyphWidth = 5;
 constexpr int32_t kGlyphHeight = 10;
