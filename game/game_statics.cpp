@@ -1,5 +1,6 @@
 // The Game class's two initialisers, in the game's order, and the registration of the game's classes
-// with the runtime.
+// with the runtime. This file keeps the order in which the game creates its statics; the header
+// groups the same statics by the file that owns them.
 //
 // Every array made here is stored in its static (a collector root) before the next allocation, and
 // arrays of arrays are filled through the rooted outer array, because any allocation may collect
