@@ -1,6 +1,7 @@
 #include "device/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "device/program_paths.h"
@@ -116,7 +117,16 @@ int runProgram(const ProgramServices& services) {
     shell.m_stackBase = &shell;
     if (!shell.init(services.objectHeapSize, services.bufferHeapSize)) {
         shell.close();
-        tellUser(services, false, "the game could not start; the reason is in " + outputPath);
+        if (shell.noDisplay()) {
+            const char* display = std::getenv("DISPLAY");
+            tellUser(services, false,
+                     std::string("no display could be opened (") +
+                         (display != nullptr && display[0] != '\0' ? "DISPLAY is \"" + std::string(display) + "\""
+                                                                     : std::string("DISPLAY is not set")) +
+                         "); start the game on a desktop, or choose one of SDL's video drivers with SDL_VIDEODRIVER");
+        } else {
+            tellUser(services, false, "the game could not start; the reason is in " + outputPath);
+        }
         return kCannotStart;
     }
     if (WindowHandle inputPanelButton = windows.findWindow(kInputPanelButtonClass, u"")) {

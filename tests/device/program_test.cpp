@@ -23,6 +23,7 @@
 #include "platform/system_status.h"
 #include "platform/ui_language.h"
 #include "platform/utf16_text.h"
+#include "tests/installer/scoped_environment.h"
 #include "tests/support/device_host.h"
 
 namespace {
@@ -300,6 +301,35 @@ TEST_F(ProgramTest, AVideoThatCannotStartEndsWithAFailure) {
                                                             m_folder.file("stdout.txt")));
     EXPECT_TRUE(contains(m_folder.read("stdout.txt"), "SDL_Init failed: "));
     EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheProgramSaysSoInsteadOfDrawingOnTheTerminal) {
+    // Left to itself, SDL would fall back to its text-mode driver here and draw into "stdout.txt".
+    struct Case {
+        std::optional<std::string> display;
+        std::string named;
+    };
+    const Case cases[] = {{std::nullopt, "DISPLAY is not set"}, {":9999", "DISPLAY is \":9999\""}};
+    for (const Case& c : cases) {
+        ScopedEnvironment environment;
+        environment.set("SDL_VIDEODRIVER", std::nullopt);
+        environment.set("DISPLAY", c.display);
+        testGame().frames = 1;  // should the game start after all, it ends at once
+        CapturedStandardError terminal(m_folder.file("terminal.txt"));
+        const int status = run();
+        terminal.stop();
+        EXPECT_EQ(getenv("SDL_VIDEODRIVER"), nullptr) << c.named;
+        EXPECT_EQ(status, 1) << c.named;
+        EXPECT_EQ(m_folder.read("terminal.txt"),
+                  "tidewatch: no display could be opened (" + c.named +
+                      "); start the game on a desktop, or choose one of SDL's video drivers with SDL_VIDEODRIVER\n");
+        const std::string log = m_folder.read("stdout.txt");
+        EXPECT_TRUE(contains(log, "SDL_Init failed: ")) << log;
+        EXPECT_EQ(log.find('\x1B'), std::string::npos) << log;
+        EXPECT_TRUE(testGame().calls.empty()) << c.named;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << c.named;
+        EXPECT_EQ(Application::getInstance(), nullptr) << c.named;
+    }
 }
 
 TEST_F(ProgramTest, HeadlessRunOfTheMainLoop) {
