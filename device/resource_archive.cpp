@@ -314,6 +314,7 @@ public:
         into.resize(read);
         return read == count;
     }
+
 private:
     std::optional<uint32_t> number(int count) {
         uint32_t value = 0;
