@@ -70,9 +70,27 @@ void AppShell::debugPrint(const char* text) {
     std::fflush(stdout);
 }
 
+bool AppShell::startVideo() {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != '\0') {
+        return SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    // Left to choose, SDL falls back from a desktop it cannot reach to a console driver, above all
+    // to drawing the picture as coloured letters on the terminal, which for the program is
+    // "stdout.txt": it would run unseen and never end. So it gets the desktop's window driver only;
+    // any other one is the user's to choose. The setting is gone again before anything else runs.
+    static char desktopDriver[] = "SDL_VIDEODRIVER=x11";
+    static char noDriver[] = "SDL_VIDEODRIVER";  // without "=", putenv removes the variable
+    SDL_putenv(desktopDriver);
+    const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    SDL_putenv(noDriver);
+    m_noDisplay = !started;
+    return started;
+}
+
 bool AppShell::init(int32_t objectHeapSize, int32_t bufferHeapSize) {
     m_services.windows->setGameWindowClassName(kWindowClassName);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    if (!startVideo()) {
         ::debugPrint("SDL_Init failed: %s", SDL_GetError());
         return false;
     }

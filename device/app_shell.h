@@ -79,7 +79,10 @@ public:
     // SDL's video, the Application on heaps of the given sizes, the back buffer as the screen image,
     // the window, the screen Graphics, then the game's MIDlet is created and started. False, with the
     // error printed, when SDL cannot give the video or a surface; the caller then closes the shell.
+    // Unless SDL_VIDEODRIVER chooses a video driver, only a window on the desktop will do.
     bool init(int32_t objectHeapSize = kObjectHeapSize, int32_t bufferHeapSize = kBufferHeapSize);
+    // After a failed init: no driver was chosen and the desktop's display could not be opened.
+    bool noDisplay() const { return m_noDisplay; }
     // The main loop; returns after close.
     void run();
     // Paints the current displayable and shows the frame.
@@ -120,9 +123,11 @@ private:
     void changeVolume(bool up);
 
     void releaseSurfaces();
+    bool startVideo();
 
     ShellServices m_services;
     DesktopLayout m_layout;
     DebugSink m_previousSink;
     RuntimeHooks m_previousHooks;
+    bool m_noDisplay = false;
 };

@@ -110,6 +110,9 @@ void javax_microedition_lcdui_Canvas::hideNotify(javax_microedition_lcdui_Canvas
 void javax_microedition_lcdui_Canvas::repaint(javax_microedition_lcdui_Canvas*) {
     if (AppShell* shell = AppShell::getInstance()) {
         shell->presentFrame();
+    } else {
+        // Without a window the frame is still painted, into the screen image alone.
+        ApplicationMidlet::paint();
     }
 }
 

@@ -82,7 +82,7 @@ struct javax_microedition_lcdui_Canvas : javax_microedition_lcdui_Displayable {
     static void showNotify(javax_microedition_lcdui_Canvas* self);
     static void hideNotify(javax_microedition_lcdui_Canvas* self);
 
-    // Paints and shows a frame at once.
+    // Paints and shows a frame at once; without a shell (the runtime's tests) it is only painted.
     static void repaint(javax_microedition_lcdui_Canvas* self);
     // The repaint is already done.
     static void serviceRepaints(javax_microedition_lcdui_Canvas* self);

@@ -1,9 +1,11 @@
 #include "device/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "device/program_paths.h"
+#include "device/resource_archive.h"
 #include "messages/system_messages.h"
 #include "platform/message_box.h"
 #include "platform/output_redirection.h"
@@ -28,13 +30,32 @@ void tellUser(const ProgramServices& services, bool alsoToOutput, const std::str
     }
 }
 
-bool archiveIsReadable() {
-    std::FILE* archive = std::fopen(archivePath, "rb");
-    if (archive == nullptr) {
-        return false;
+// One sentence for the person who started the program: what is wrong with which file.
+std::string archiveFaultSentence(const ArchiveCheck& check) {
+    const std::string file = std::string("the game's data file ") + archivePath;
+    switch (check.fault) {
+        case ArchiveFault::None:
+            break;
+        case ArchiveFault::NotFound:
+            return std::string("the game's data file \"") + kArchiveName + "\" was not found beside the program (" +
+                   archivePath + "); put it there and start the program again";
+        case ArchiveFault::NotReadable:
+            return file + " cannot be read (" + check.reason + ")";
+        case ArchiveFault::Folder:
+            return file + " is a folder; put the game's " + kArchiveName + " in its place";
+        case ArchiveFault::Empty:
+            return file + " is empty; copy the game's " + kArchiveName + " there again";
+        case ArchiveFault::CutShort:
+            if (check.promisedBytes == 0) {
+                return file + " is cut short: it ends inside its index, after " + std::to_string(check.fileBytes) +
+                       " bytes; copy the whole file there again";
+            }
+            return file + " is cut short: its index promises " + std::to_string(check.promisedBytes) +
+                   " bytes, but it holds " + std::to_string(check.fileBytes) + "; copy the whole file there again";
+        case ArchiveFault::NotAnArchive:
+            return file + " is not the game's resource archive; put the game's " + kArchiveName + " in its place";
     }
-    std::fclose(archive);
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -44,8 +65,13 @@ int runProgram(const ProgramServices& services) {
 
     // Before any file of ours is touched, so that a second start leaves the running copy's alone.
     if (!services.instanceLock->acquire()) {
-        if (WindowHandle running = windows.findWindow(u"", kWindowTitleUtf16)) {
-            windows.setForegroundWindow(running);
+        const WindowHandle running = windows.findWindow(u"", kWindowTitleUtf16);
+        if (running != nullptr && windows.setForegroundWindow(running)) {
+            tellUser(services, false, "the game is already running; its window was brought to the front");
+        } else {
+            tellUser(services, false,
+                     "the game is already running; its window could not be brought to the front from here "
+                     "(no display, or not the one it runs on)");
         }
         return 0;
     }
@@ -74,10 +100,8 @@ int runProgram(const ProgramServices& services) {
 
     loadSystemMessages(services.language->userDefaultLanguageId() & 0x3FF);
 
-    if (!archiveIsReadable()) {
-        tellUser(services, true,
-                 std::string("the game's data file \"") + kArchiveName + "\" was not found beside the program (" +
-                     archivePath + "); put it there and start the program again");
+    if (const ArchiveCheck archive = checkArchiveFile(archivePath); archive.fault != ArchiveFault::None) {
+        tellUser(services, true, archiveFaultSentence(archive));
         return kCannotStart;
     }
 
@@ -93,7 +117,16 @@ int runProgram(const ProgramServices& services) {
     shell.m_stackBase = &shell;
     if (!shell.init(services.objectHeapSize, services.bufferHeapSize)) {
         shell.close();
-        tellUser(services, false, "the game could not start; the reason is in " + outputPath);
+        if (shell.noDisplay()) {
+            const char* display = std::getenv("DISPLAY");
+            tellUser(services, false,
+                     std::string("no display could be opened (") +
+                         (display != nullptr && display[0] != '\0' ? "DISPLAY is \"" + std::string(display) + "\""
+                                                                     : std::string("DISPLAY is not set")) +
+                         "); start the game on a desktop, or choose one of SDL's video drivers with SDL_VIDEODRIVER");
+        } else {
+            tellUser(services, false, "the game could not start; the reason is in " + outputPath);
+        }
         return kCannotStart;
     }
     if (WindowHandle inputPanelButton = windows.findWindow(kInputPanelButtonClass, u"")) {

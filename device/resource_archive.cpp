@@ -3,7 +3,13 @@
 // The index is read once, at the first lookup; every open reopens the file.
 #include "device/resource_archive.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "device/device_statics.h"
 #include "device/files.h"
@@ -284,4 +290,172 @@ String* loadAppDescriptor() {
         String::_init_(text, bytes);
     }
     return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The start-up check
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Big-endian reads from the start of the file; each answers nothing once the file has ended.
+class IndexReader {
+public:
+    explicit IndexReader(std::FILE* file) : m_file(file) {}
+
+    std::optional<uint32_t> unsigned16() { return number(2); }
+    std::optional<int32_t> signed32() {
+        const std::optional<uint32_t> value = number(4);
+        return value ? std::optional<int32_t>(static_cast<int32_t>(*value)) : std::nullopt;
+    }
+    bool bytes(std::string& into, uint32_t count) {
+        into.resize(count);
+        const size_t read = std::fread(into.data(), 1, count, m_file);
+        into.resize(read);
+        return read == count;
+    }
+
+private:
+    std::optional<uint32_t> number(int count) {
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i) {
+            const int byte = std::fgetc(m_file);
+            if (byte == EOF) {
+                return std::nullopt;
+            }
+            value = value << 8 | static_cast<uint32_t>(byte);
+        }
+        return value;
+    }
+
+    std::FILE* m_file;
+};
+
+// An entry name as readUTF reads it: modified UTF-8 (no zero byte, no four-byte forms), and text,
+// with no control characters. A file that is not an archive fails here almost at once.
+bool isEntryName(const std::string& bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        uint32_t character = 0;
+        size_t length = 1;
+        if (lead >= 0x01 && lead <= 0x7F) {
+            character = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            character = lead & 0x1Fu;
+            length = 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            character = lead & 0x0Fu;
+            length = 3;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            character = character << 6 | (next & 0x3Fu);
+        }
+        if (character < 0x20 || character == 0x7F) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+ArchiveCheck faultOf(ArchiveFault fault) {
+    ArchiveCheck check;
+    check.fault = fault;
+    return check;
+}
+
+}  // namespace
+
+ArchiveCheck checkArchiveFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        return faultOf(ArchiveFault::NotFound);
+    }
+    if (error) {
+        ArchiveCheck check = faultOf(ArchiveFault::NotReadable);
+        check.reason = error.message();
+        return check;
+    }
+    if (status.type() == fs::file_type::directory) {
+        return faultOf(ArchiveFault::Folder);
+    }
+    // A pipe would keep the program waiting for a writer, and a device is no archive either.
+    if (status.type() != fs::file_type::regular) {
+        return faultOf(ArchiveFault::NotAnArchive);
+    }
+
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        ArchiveCheck check = faultOf(ArchiveFault::NotReadable);
+        check.reason = std::strerror(errno);
+        return check;
+    }
+    const uintmax_t size = fs::file_size(path, error);
+    if (error) {
+        ArchiveCheck check = faultOf(ArchiveFault::NotReadable);
+        check.reason = error.message();
+        return check;
+    }
+    ArchiveCheck check;
+    check.fileBytes = static_cast<int64_t>(size);
+    if (size == 0) {
+        check.fault = ArchiveFault::Empty;
+        return check;
+    }
+
+    // The file ending inside the index is a file cut short, unless what was read already shows that
+    // it is no archive at all.
+    IndexReader index(file.get());
+    const std::optional<uint32_t> count = index.unsigned16();
+    if (!count) {
+        check.fault = ArchiveFault::CutShort;
+        return check;
+    }
+    if (*count == 0 || *count > 0x7FFF) {
+        check.fault = ArchiveFault::NotAnArchive;
+        return check;
+    }
+    int64_t promised = 0;
+    std::string name;
+    for (uint32_t i = 0; i < *count; ++i) {
+        name.clear();
+        const std::optional<uint32_t> nameLength = index.unsigned16();
+        const bool nameRead = nameLength && index.bytes(name, *nameLength);
+        if (!isEntryName(name)) {
+            check.fault = ArchiveFault::NotAnArchive;
+            return check;
+        }
+        if (!nameRead) {
+            check.fault = ArchiveFault::CutShort;
+            return check;
+        }
+        const std::optional<int32_t> offset = index.signed32();
+        const std::optional<int32_t> entrySize = offset ? index.signed32() : std::nullopt;
+        if ((offset && *offset < 0) || (entrySize && *entrySize < 0)) {
+            check.fault = ArchiveFault::NotAnArchive;
+            return check;
+        }
+        if (!entrySize) {
+            check.fault = ArchiveFault::CutShort;
+            return check;
+        }
+        promised = std::max(promised, int64_t{*offset} + *entrySize);
+    }
+    if (promised > check.fileBytes) {
+        check.fault = ArchiveFault::CutShort;
+        check.promisedBytes = promised;
+    }
+    return check;
 }

@@ -1,4 +1,5 @@
-// An arbitrary "data.bar": its index is read, and every entry it names is read whole.
+// An arbitrary "data.bar": the start-up check looks at it, its index is read, and every entry it
+// names is read whole.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,7 +10,7 @@
 #include "runtime/string.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    writeProgramFile("data.bar", data, size);
+    checkArchiveFile(writeProgramFile("data.bar", data, size));
     withRuntime([] {
         Class::loadResourceIndex();
         ObjectArray* names = deviceStatics().references.Class_entryNames;

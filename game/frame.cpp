@@ -1,6 +1,8 @@
 // The Game canvas and its frame loop: the shell's main loop enters Game::run once, and each repaint
 // runs Game::paint, one frame: time, input latch, the top state's update and paint into the
 // 800 x 480 back buffer, and the back buffer drawn turned onto the portrait screen.
+#include <algorithm>
+
 #include "device/lcdui.h"
 #include "game/frame.h"
 #include "game/midlet.h"
@@ -45,11 +47,29 @@ void Game::trace(int32_t constant) {
     }
 }
 
+namespace {
+
+// Each turn of the loop pumps the events and waits as the thread's yield does, but never past the
+// moment the next frame is due: a full wait when the last frame is 31 ms old would start the next
+// one at 36 ms instead of 33, and the cap would give 27 frames a second instead of 30.
+int64_t waitOfThisTurn() {
+    if (Game::statics.paused != 0 || Game::statics.frameCapEnabled == 0) {
+        return kIdleWaitMilliseconds;
+    }
+    const int64_t elapsed = java_lang_System::currentTimeMillis() - Game::statics.frameStartTime;
+    if (elapsed < 0 || elapsed >= kFrameCapMilliseconds) {
+        return 0;
+    }
+    return std::min<int64_t>(kIdleWaitMilliseconds, kFrameCapMilliseconds - elapsed);
+}
+
+}  // namespace
+
 void Game::run(const void** runnable) {
     auto* self = objectFromInterface<Game>(runnable);
     statics.frameStartTime = java_lang_System::currentTimeMillis();
     while (statics.references.gameThread != nullptr) {
-        java_lang_Thread::yield();
+        java_lang_Thread::sleep(waitOfThisTurn());
         if (statics.paused != 0) {
             java_lang_Thread::sleep(kPausedSleepMilliseconds);
             continue;

@@ -11,3 +11,5 @@ inline constexpr int32_t kGameHeight = 480;
 inline constexpr int32_t kFrameCapMilliseconds = 33;
 inline constexpr int32_t kTickMilliseconds = 83;
 inline constexpr int32_t kPausedSleepMilliseconds = 5;
+// The longest wait of one turn of the frame loop for events (the thread's yield waits as long).
+inline constexpr int32_t kIdleWaitMilliseconds = 5;

@@ -10,6 +10,9 @@
 
 namespace {
 
+// What MessageBoxW gives when no button was chosen.
+constexpr int32_t kUnanswered = 0;
+
 bool hasYesNoButtons(uint32_t style) { return (style & 0x0F) == MessageBoxYesNo; }
 
 std::string lowerCase(std::string text) {
@@ -17,6 +20,11 @@ std::string lowerCase(std::string text) {
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     }
     return text;
+}
+
+bool isAnswerWord(const std::string& word) {
+    const std::string answer = lowerCase(word);
+    return answer == "yes" || answer == "y" || answer == "no" || answer == "n";
 }
 
 // The answer a typed or configured word gives on this box, if any.
@@ -38,6 +46,7 @@ const char* wordOfAnswer(int32_t answer) {
     switch (answer) {
         case MessageBoxAnswerYes: return "yes";
         case MessageBoxAnswerNo: return "no";
+        case kUnanswered: return "unanswered";
         default: return "ok";
     }
 }
@@ -75,7 +84,17 @@ int32_t ConsoleMessageBoxes::show(WindowHandle, std::u16string_view text, std::u
                  utf8FromUtf16(text).value_or("?").c_str());
 
     std::optional<int32_t> answer;
-    if (!m_configuredAnswer.empty()) {
+    const bool refused = !m_configuredAnswer.empty() && !isAnswerWord(m_configuredAnswer);
+    if (refused) {
+        // A word we do not know is no answer, least of all the default yes.
+        std::fprintf(m_output, "TIDEWATCH_MESSAGE_BOX_ANSWER is \"%s\", which is neither yes nor no; it is not used\n",
+                     m_configuredAnswer.c_str());
+        if (!hasYesNoButtons(style)) {
+            answer = MessageBoxAnswerOk;  // the only button
+        } else if (m_terminal == nullptr) {
+            answer = kUnanswered;
+        }
+    } else if (!m_configuredAnswer.empty()) {
         answer = answerOfWord(m_configuredAnswer, style);
     }
     while (!answer && m_terminal != nullptr) {

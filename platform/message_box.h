@@ -36,7 +36,9 @@ public:
 // Linux: the box is written as text to `output`. Its answer is the configured one ("yes" or "no";
 // anything answers a box whose only button is OK) when there is one, else a line read from
 // `terminal` when there is one, else the default button, the first one, as Enter would choose on
-// the device.
+// the device. A configured word that is neither yes nor no is refused with a line on `output`:
+// the terminal is asked instead, and without one a yes/no box stays unanswered (0, which every
+// caller takes as no).
 class ConsoleMessageBoxes final : public MessageBoxes {
 public:
     ConsoleMessageBoxes(std::string configuredAnswer, std::FILE* terminal, std::FILE* output);

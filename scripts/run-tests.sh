@@ -3,10 +3,14 @@
 # UndefinedBehaviorSanitizer build, and the collection-stress run (every allocation collects,
 # every buffer-heap allocation also moves blocks) on the sanitizer build. Then a short run of
 # each fuzz target where clang is present.
+# TIDEWATCH_JOBS=N limits the parallel compile and test jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=$(nproc)
+jobs=${TIDEWATCH_JOBS:-$(nproc)}
+case "$jobs" in
+  '' | *[!0-9]* | 0) echo "run-tests.sh: TIDEWATCH_JOBS must be a whole number of at least 1, not '$jobs'" >&2; exit 2 ;;
+esac
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 

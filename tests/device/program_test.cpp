@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +23,7 @@
 #include "platform/system_status.h"
 #include "platform/ui_language.h"
 #include "platform/utf16_text.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/device_host.h"
 
 namespace {
@@ -26,13 +32,43 @@ using Calls = std::vector<std::string>;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Root reads and writes every file whatever its mode. For as long as this lives, the thread gives up
+// the two capabilities that allow it (a process that is not root has nothing to give up).
+class FileModesEnforced {
+public:
+    FileModesEnforced() {
+        if (geteuid() != 0 || syscall(SYS_capget, &m_header, m_saved) != 0) {
+            return;
+        }
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+            reduced[capability / 32].effective &= ~(1u << (capability % 32));
+        }
+        m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~FileModesEnforced() {
+        if (m_dropped) {
+            syscall(SYS_capset, &m_header, m_saved);
+        }
+    }
+    FileModesEnforced(const FileModesEnforced&) = delete;
+    FileModesEnforced& operator=(const FileModesEnforced&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
 // Standard error of the test process sent to a file for a while, as a terminal would receive it.
 class CapturedStandardError {
 public:
     explicit CapturedStandardError(std::string path) : m_path(std::move(path)) {
         std::fflush(stderr);
         m_saved = dup(STDERR_FILENO);
-        const int file = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Appended wherever the writer's offset is, as a terminal shows it: the program keeps a copy of
+        // the standard error it started with, which may be an earlier capture's.
+        const int file = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
         dup2(file, STDERR_FILENO);
         close(file);
     }
@@ -127,16 +163,36 @@ TEST_F(ProgramTest, MemoryCheckPassesFromExactlyTenMegabytes) {
     }
 }
 
-TEST_F(ProgramTest, SecondStartRaisesTheRunningWindowAndTouchesNothing) {
+TEST_F(ProgramTest, SecondStartRaisesTheRunningWindowSaysSoAndTouchesNothing) {
     FileSingleInstanceLock runningCopy(m_folder.file("tidewatch.lock"));
     ASSERT_TRUE(runningCopy.acquire());
     m_folder.write("stdout.txt", "the running copy's log\n");
-    const WindowHandle running = m_fakes.windows.addWindow(u"QuorvexGame", u"Quorvex - Tidewatch");
-    EXPECT_EQ(run(), 0);
-    EXPECT_EQ(m_folder.read("stdout.txt"), "the running copy's log\n");
-    EXPECT_EQ(m_fakes.windows.m_raised, std::vector<WindowHandle>{running});
-    EXPECT_TRUE(testGame().calls.empty());
-    EXPECT_TRUE(m_boxes.asked().empty());
+    struct Case {
+        const char* name;
+        bool windowFound;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {"the window is found", true, "the game is already running; its window was brought to the front"},
+        {"no display", false,
+         "the game is already running; its window could not be brought to the front from here (no display, or not "
+         "the one it runs on)"},
+    };
+    for (const Case& c : cases) {
+        m_fakes.windows = FakeWindowSystem();
+        const WindowHandle running =
+            c.windowFound ? m_fakes.windows.addWindow(u"QuorvexGame", u"Quorvex - Tidewatch") : nullptr;
+        CapturedStandardError terminal(m_folder.file("terminal.txt"));
+        EXPECT_EQ(run(), 0) << c.name;
+        terminal.stop();
+        EXPECT_EQ(m_folder.read("terminal.txt"), "tidewatch: " + c.sentence + "\n") << c.name;
+        EXPECT_EQ(m_folder.read("stdout.txt"), "the running copy's log\n") << c.name;
+        EXPECT_EQ(m_fakes.windows.m_raised,
+                  c.windowFound ? std::vector<WindowHandle>{running} : std::vector<WindowHandle>{})
+            << c.name;
+        EXPECT_TRUE(testGame().calls.empty()) << c.name;
+        EXPECT_TRUE(m_boxes.asked().empty()) << c.name;
+    }
 }
 
 TEST_F(ProgramTest, AProgramPathThatDoesNotFitIsRefused) {
@@ -171,17 +227,67 @@ TEST(ProgramPaths, FolderArchiveAndRecordStoreFolderWithinTheirBuffers) {
     }
 }
 
-TEST_F(ProgramTest, WithoutTheDataArchiveTheProgramSaysSoAndFails) {
-    unlink(m_folder.file("data.bar").c_str());
-    CapturedStandardError terminal(m_folder.file("terminal.txt"));
-    const int status = run();
-    terminal.stop();
-    EXPECT_NE(status, 0);
-    const std::string expected = "the game's data file \"data.bar\" was not found beside the program (" +
-                                 m_folder.file("data.bar") + ")";
-    EXPECT_TRUE(contains(m_folder.read("terminal.txt"), "tidewatch: " + expected)) << m_folder.read("terminal.txt");
-    EXPECT_TRUE(contains(m_folder.read("stdout.txt"), "game started\n" + expected)) << m_folder.read("stdout.txt");
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+TEST_F(ProgramTest, AnUnusableDataArchiveIsNamedInOneSentenceAndTheProgramFails) {
+    const std::string archive = minimalArchive();
+    ASSERT_GT(archive.size(), 20u);  // an index of 25 bytes and an entry after it
+    const std::string path = m_folder.file("data.bar");
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {"missing", [] {},
+         "the game's data file \"data.bar\" was not found beside the program (" + path +
+             "); put it there and start the program again"},
+        {"unreadable",
+         [&] {
+             m_folder.write("data.bar", archive);
+             chmod(path.c_str(), 0);
+         },
+         "the game's data file " + path + " cannot be read (Permission denied)"},
+        {"a folder", [&] { mkdir(path.c_str(), 0755); },
+         "the game's data file " + path + " is a folder; put the game's data.bar in its place"},
+        {"empty", [&] { m_folder.write("data.bar", ""); },
+         "the game's data file " + path + " is empty; copy the game's data.bar there again"},
+        {"cut inside the index", [&] { m_folder.write("data.bar", archive.substr(0, 10)); },
+         "the game's data file " + path +
+             " is cut short: it ends inside its index, after 10 bytes; copy the whole file there again"},
+        {"cut inside an entry", [&] { m_folder.write("data.bar", archive.substr(0, archive.size() - 1)); },
+         "the game's data file " + path + " is cut short: its index promises " + std::to_string(archive.size()) +
+             " bytes, but it holds " + std::to_string(archive.size() - 1) + "; copy the whole file there again"},
+        {"not an archive", [&] { m_folder.write("data.bar", "<!DOCTYPE html>\n<html><body>Download</body></html>\n"); },
+         "the game's data file " + path + " is not the game's resource archive; put the game's data.bar in its place"},
+    };
+    std::vector<std::string> notRun;
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path);
+        c.prepare();
+        // Root reads a file whatever its mode unless it gives up that capability for a while.
+        FileModesEnforced enforced;
+        if (std::string(c.name) == "unreadable") {
+            // Not access(): for root it answers with every capability the process could take back.
+            const int probe = open(path.c_str(), O_RDONLY);
+            if (probe >= 0) {
+                close(probe);
+                notRun.push_back(c.name);
+                continue;
+            }
+        }
+        CapturedStandardError terminal(m_folder.file("terminal.txt"));
+        const int status = run();
+        terminal.stop();
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_EQ(m_folder.read("terminal.txt"), "tidewatch: " + c.sentence + "\n") << c.name;
+        EXPECT_EQ(m_folder.read("stdout.txt"), "game started\n" + c.sentence + "\n") << c.name;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << c.name;
+        EXPECT_TRUE(testGame().calls.empty()) << c.name;
+    }
+    if (!notRun.empty()) {
+        GTEST_SKIP() << "not run: " << notRun.front()
+                     << " (this process reads every file whatever its mode: it runs as root and could not give up "
+                        "CAP_DAC_OVERRIDE)";
+    }
 }
 
 TEST_F(ProgramTest, AVideoThatCannotStartEndsWithAFailure) {
@@ -195,6 +301,35 @@ TEST_F(ProgramTest, AVideoThatCannotStartEndsWithAFailure) {
                                                             m_folder.file("stdout.txt")));
     EXPECT_TRUE(contains(m_folder.read("stdout.txt"), "SDL_Init failed: "));
     EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheProgramSaysSoInsteadOfDrawingOnTheTerminal) {
+    // Left to itself, SDL would fall back to its text-mode driver here and draw into "stdout.txt".
+    struct Case {
+        std::optional<std::string> display;
+        std::string named;
+    };
+    const Case cases[] = {{std::nullopt, "DISPLAY is not set"}, {":9999", "DISPLAY is \":9999\""}};
+    for (const Case& c : cases) {
+        ScopedEnvironment environment;
+        environment.set("SDL_VIDEODRIVER", std::nullopt);
+        environment.set("DISPLAY", c.display);
+        testGame().frames = 1;  // should the game start after all, it ends at once
+        CapturedStandardError terminal(m_folder.file("terminal.txt"));
+        const int status = run();
+        terminal.stop();
+        EXPECT_EQ(getenv("SDL_VIDEODRIVER"), nullptr) << c.named;
+        EXPECT_EQ(status, 1) << c.named;
+        EXPECT_EQ(m_folder.read("terminal.txt"),
+                  "tidewatch: no display could be opened (" + c.named +
+                      "); start the game on a desktop, or choose one of SDL's video drivers with SDL_VIDEODRIVER\n");
+        const std::string log = m_folder.read("stdout.txt");
+        EXPECT_TRUE(contains(log, "SDL_Init failed: ")) << log;
+        EXPECT_EQ(log.find('\x1B'), std::string::npos) << log;
+        EXPECT_TRUE(testGame().calls.empty()) << c.named;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << c.named;
+        EXPECT_EQ(Application::getInstance(), nullptr) << c.named;
+    }
 }
 
 TEST_F(ProgramTest, HeadlessRunOfTheMainLoop) {

@@ -1,5 +1,8 @@
 // The MIDlet, the canvas and one frame: the life-cycle messages, frame time and game ticks, the
 // turned draw of the back buffer onto the screen, and the statics after construction.
+#include <functional>
+
+#include "game/frame.h"
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -102,6 +105,88 @@ TEST_F(FrameTest, TheFirstFrameAfterAPauseDoesNotGetThePause) {
     paintFrame();
     EXPECT_EQ(statics.frameDelta, 35);
     EXPECT_EQ(statics.gameTick, ticksBefore);
+}
+
+// The frame loop on the fake clock. Every wait of the loop (its event pump) comes here: the clock
+// moves by the wait, and the script acts on the time reached.
+struct LoopRun {
+    FakeClock* clock = nullptr;
+    std::function<void(uint32_t now)> script;
+    std::vector<std::pair<uint32_t, uint32_t>> waits;  // (time, milliseconds)
+    std::vector<uint32_t> frameStarts;
+    uint32_t slowFrameStart = 0;
+    uint32_t slowFrameMilliseconds = 0;
+};
+LoopRun* loopRun = nullptr;
+
+void noteFrameStart() {
+    const auto start = static_cast<uint32_t>(Game::statics.frameStartTime);
+    if (loopRun->frameStarts.empty() || loopRun->frameStarts.back() != start) {
+        loopRun->frameStarts.push_back(start);
+    }
+}
+
+void pumpAndWait(int32_t milliseconds) {
+    noteFrameStart();
+    loopRun->waits.emplace_back(loopRun->clock->milliseconds(), static_cast<uint32_t>(milliseconds));
+    loopRun->clock->advance(static_cast<uint32_t>(milliseconds));
+    loopRun->script(loopRun->clock->milliseconds());
+}
+
+// The frame that starts at slowFrameStart takes its time in the top state's update.
+void slowDownOneFrame(int32_t, int32_t, int32_t message) {
+    if (message == MSG_UPDATE && static_cast<uint32_t>(Game::statics.frameStartTime) == loopRun->slowFrameStart) {
+        loopRun->clock->advance(loopRun->slowFrameMilliseconds);
+    }
+}
+
+TEST_F(FrameTest, TheLoopDrawsEachFrameWhenItIsDueAndWaitsInShortStepsMeanwhile) {
+    startGame();
+    const uint32_t begin = 1000;
+    m_clock.advance(begin - m_clock.milliseconds());
+    LoopRun loop;
+    loop.clock = &m_clock;
+    loop.frameStarts.push_back(begin);  // where the loop starts counting
+    loop.slowFrameStart = 1099;
+    loop.slowFrameMilliseconds = 40;
+    auto& midletTable = javax_microedition_midlet_MIDlet::tableOf(midlet());
+    bool pausedOnce = false;
+    loop.script = [&](uint32_t now) {
+        if (now >= 1210 && !pausedOnce) {  // after the frame at 1205
+            pausedOnce = true;
+            midletTable.pauseApp(midlet());
+        } else if (now >= 1400 && statics.paused != 0) {
+            midletTable.startApp(midlet());
+        } else if (now >= 1600) {
+            statics.references.gameThread = nullptr;  // the menu's quit
+        }
+    };
+    loopRun = &loop;
+    runtimeHooks().processEvents = pumpAndWait;
+    Game::stateObserver = slowDownOneFrame;
+
+    Game::run(&game()->m_runnableInterface);
+    noteFrameStart();
+    runtimeHooks().processEvents = nullptr;
+    loopRun = nullptr;
+
+    // A frame every 33 ms, drawn at the very millisecond it is due; the 40 ms frame is followed at
+    // once; nothing while paused, and the first frame after the pause at once.
+    EXPECT_EQ(loop.frameStarts, (std::vector<uint32_t>{begin, 1033, 1066, 1099, 1139, 1172, 1205, 1400, 1433, 1466,
+                                                      1499, 1532, 1565, 1598}));
+    // Meanwhile the loop waits in steps of at most 5 ms, paused or not, and never spins: only the
+    // turn after the slow frame, whose successor is already due, does not wait.
+    std::vector<uint32_t> turnsWithoutWait;
+    for (const auto& [time, wait] : loop.waits) {
+        EXPECT_LE(wait, 5u) << "at " << time;
+        if (wait == 0) {
+            turnsWithoutWait.push_back(time);
+        }
+    }
+    EXPECT_EQ(turnsWithoutWait, std::vector<uint32_t>{1139});
+    EXPECT_EQ(m_clock.milliseconds(), 1603u);
+    // The quit destroys the MIDlet, which takes the game off the display.
+    EXPECT_EQ(m_application.m_currentDisplayable, nullptr);
 }
 
 TEST_F(FrameTest, TheBackBufferReachesTheScreenTurned) {

@@ -73,7 +73,7 @@ TEST_F(ProgramTest, TheGameRunsOnTheSampleArchiveAndQuitsCleanly) {
     shell.run();
 
     EXPECT_TRUE(reachedScreen);
-    // About one frame per 33 ms (plus the loop's 5 ms waits) over two seconds, and a tick per 83 ms.
+    // About one frame per 33 ms over two seconds, and a tick per 83 ms.
     EXPECT_GT(frames, 40);
     EXPECT_GT(lastTick, 15);
     EXPECT_EQ(shell.m_running, 0);

@@ -107,6 +107,10 @@ TEST(ConsoleMessageBoxes, AnswerFromConfigurationTerminalOrDefaultButton) {
         {"", "", MessageBoxYesNo | MessageBoxIconQuestion, MessageBoxAnswerYes},
         {"no", "yes\n", MessageBoxYesNo | MessageBoxIconQuestion, MessageBoxAnswerNo},
         {"", "whatever\n", MessageBoxOk | MessageBoxIconExclamation, MessageBoxAnswerOk},
+        // A configured word that is neither yes nor no is refused, never taken for the default yes.
+        {"keep", nullptr, MessageBoxYesNo | MessageBoxIconQuestion, 0},
+        {"keep", "n\n", MessageBoxYesNo | MessageBoxIconQuestion, MessageBoxAnswerNo},
+        {"keep", nullptr, MessageBoxOk | MessageBoxIconExclamation, MessageBoxAnswerOk},
     };
     for (const Case& box : cases) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> output(std::tmpfile(), std::fclose);
@@ -125,6 +129,10 @@ TEST(ConsoleMessageBoxes, AnswerFromConfigurationTerminalOrDefaultButton) {
         shown.resize(std::fread(shown.data(), 1, shown.size(), output.get()));
         EXPECT_NE(shown.find("Tidewatch"), std::string::npos);
         EXPECT_NE(shown.find("Voulez-vous conserver les donn\xC3\xA9" "es?"), std::string::npos) << shown;
+        const bool refused = std::string(box.configured) == "keep";
+        EXPECT_EQ(shown.find("TIDEWATCH_MESSAGE_BOX_ANSWER is \"keep\", which is neither yes nor no") != std::string::npos,
+                  refused)
+            << shown;
     }
 }
 

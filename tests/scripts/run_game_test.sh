@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The run script on a copy of the folder layout, with stand-ins for cmake, the sample archive
+# writer and the program: a data.bar of the player's own is kept byte for byte across runs, and
+# the sample the script wrote is renewed while nobody has touched it.
+#   run_game_test.sh path/to/scripts/run-game.sh
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/scripts" "$work/bin" "$work/build/release/tools" "$work/build/release/game"
+cp "$1" "$work/scripts/run-game.sh"
+folder="$work/build/release/game"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
+# The writer's sample is whatever the game's current version makes of it.
+printf '#!/bin/sh\ncat "%s/sample" >"$1"\n' "$work" >"$work/build/release/tools/make_sample_archive"
+# The program notes the archive it started on.
+printf '#!/bin/sh\ncp "$(dirname "$0")/data.bar" "%s/started-on"\n' "$work" >"$folder/tidewatch"
+chmod +x "$work/bin/cmake" "$work/build/release/tools/make_sample_archive" "$folder/tidewatch"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# One run with the given sample; checks the archive the game started on and what the script said.
+run_with_sample() {
+  local sample=$1 expected_start=$2 said=$3
+  printf '%s' "$sample" >"$work/sample"
+  rm -f "$work/started-on"
+  PATH="$work/bin:$PATH" bash "$work/scripts/run-game.sh" >"$work/said" 2>&1 || fail "the script failed: $(cat "$work/said")"
+  cmp -s "$work/started-on" "$expected_start" || fail "the game started on '$(cat "$work/started-on")'"
+  grep -qF "$said" "$work/said" || fail "the script said '$(cat "$work/said")', not '$said'"
+}
+
+printf 'sample 1' >"$work/expected"
+run_with_sample 'sample 1' "$work/expected" "starting the game on the sample archive build/release/game/data.bar"
+# Untouched, the sample grows with the game.
+printf 'sample 2' >"$work/expected"
+run_with_sample 'sample 2' "$work/expected" "starting the game on the sample archive"
+
+# The player's own archive, copied in over the sample: kept byte for byte, run after run.
+head -c 4096 /dev/urandom >"$work/own.bar"
+cp "$work/own.bar" "$folder/data.bar"
+for version in 3 4; do
+  run_with_sample "sample $version" "$work/own.bar" "which this script did not write and leaves as it is"
+  cmp -s "$folder/data.bar" "$work/own.bar" || fail "the player's data.bar was changed"
+done
+# Even a copy of the very sample that was there before is the player's now.
+printf 'sample 4' >"$folder/data.bar"
+printf 'sample 4' >"$work/expected"
+run_with_sample 'sample 5' "$work/expected" "which this script did not write"
+
+# Once the player's file is gone, the sample comes back.
+rm "$folder/data.bar"
+printf 'sample 6' >"$work/expected"
+run_with_sample 'sample 6' "$work/expected" "starting the game on the sample archive"
+echo "passed"
