@@ -70,8 +70,10 @@ void askKeepSavedData(InstallerState& state, SetupServices& services, WindowHand
         services.files.findEntries(textInBuffer(searchPattern)).empty()) {
         return;
     }
+    // Only a plain "no" deletes the player's saves: a question nobody answered (the box could not be
+    // shown, or the answer setting was refused) keeps them.
     if (services.messageBoxes.show(parent, getSystemMessage(SysMessageKeepSavedData), caption,
-                                   MessageBoxYesNo | MessageBoxIconQuestion) == MessageBoxAnswerYes) {
+                                   MessageBoxYesNo | MessageBoxIconQuestion) != MessageBoxAnswerNo) {
         state.keepSavedData = 1;
     }
 }

@@ -144,6 +144,8 @@ std::vector<SetupScenario> setupScenarios() {
          true, {{launchOffer, YesNoQuestion}, {launchFailed, Exclamation}}, {}, {}},
         {"UninstallKeepingSavedData", Hooks::UninstallInitAndExit, games, GameFolder::Full, English, {yes}, true,
          {{keepSavedData, YesNoQuestion}}, {}, joined({entriesOf(gamesFolder, otherNames), registryKeyEntries})},
+        {"UninstallUnansweredKeepsSavedData", Hooks::UninstallInitAndExit, games, GameFolder::Full, English, {0}, true,
+         {{keepSavedData, YesNoQuestion}}, {}, joined({entriesOf(gamesFolder, otherNames), registryKeyEntries})},
         {"UninstallNotKeepingSavedData", Hooks::UninstallInitAndExit, games, GameFolder::Full, English, {no}, true,
          {{keepSavedData, YesNoQuestion}}, {},
          joined({entriesOf(gamesFolder, otherNames), entriesOf(gamesFolder, savedDataNames), {gamesFolder},
