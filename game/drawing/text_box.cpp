@@ -10,6 +10,7 @@
 #include "game/drawing/text_box.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "device/lcdui.h"
 #include "game/drawing/sprite.h"
@@ -294,13 +295,16 @@ bool Game::drawTextBoxTypewriter(ByteArray* text, int32_t x, int32_t y, int32_t 
 }
 
 int32_t Game::measureTextBox(ByteArray* text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t flags) {
-    Graphics* g = statics.references.drawGraphics;
     Sprite* font = drawing::textFont(flags);
-    if (text == nullptr || g == nullptr || font == nullptr) {
+    if (text == nullptr || font == nullptr) {
         return 0;
     }
-    const SavedClip saved(g);
-    Graphics::setClip(g, x, y - kClipOverhang, w, h + 2 * kClipOverhang);
+    // Measuring needs no Graphics; the clip is set and put back as a draw would.
+    std::optional<SavedClip> saved;
+    if (Graphics* g = statics.references.drawGraphics; g != nullptr) {
+        saved.emplace(g);
+        Graphics::setClip(g, x, y - kClipOverhang, w, h + 2 * kClipOverhang);
+    }
     applyFontPalette(font, flags);
     statics.textDrawFrom = 0;
     statics.textRevealEnd = text->length;

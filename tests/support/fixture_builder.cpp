@@ -421,6 +421,15 @@ void writeShortArrays(ByteWriter& writer, const std::vector<std::vector<int16_t>
     }
 }
 
+std::vector<int16_t> guiLayerShorts(const std::vector<GuiElementDefinition>& elements) {
+    std::vector<int16_t> shorts;
+    for (const GuiElementDefinition& element : elements) {
+        shorts.insert(shorts.end(), {element.type, element.param, element.flags, element.x, element.y, element.width,
+                                     element.height, element.parent});
+    }
+    return shorts;
+}
+
 Bytes buildGuiTables(const GuiTables& tables) {
     ByteWriter writer;
     writeShortArrays(writer, tables.softkeyPairs, 3);
