@@ -260,12 +260,18 @@ bool Game::drawGuiLayer(int32_t layer, bool clipped) {
     const int32_t clipY = Graphics::getClipY(g);
     const int32_t clipWidth = Graphics::getClipWidth(g);
     const int32_t clipHeight = Graphics::getClipHeight(g);
+    // The dirty set as the draw starts: drawing an element clears its bit, and a parent drawn
+    // earlier in the pass must still bring the elements over it.
+    const auto dirtyAtStart = static_cast<uint32_t>(validLayer(layer) && dirtySet() != nullptr ? (*dirtySet())[layer] : 0);
+    auto wasDirty = [dirtyAtStart](int32_t index) {
+        return index >= 0 && index < kDirtyBits && (dirtyAtStart & (1u << index)) != 0;
+    };
     const int32_t count = drawing::elementCount(layer);
     for (int32_t i = 0; i < count; ++i) {
-        bool draw = i >= kDirtyBits || drawing::isDirty(layer, i);
+        bool draw = i >= kDirtyBits || wasDirty(i);
         if (!draw) {
             const int32_t parent = drawing::elementField(drawing::guiLayer(layer), i, GuiElement::PARENT);
-            draw = parent != kNoParent && parent < count && drawing::isDirty(layer, parent);
+            draw = parent != kNoParent && parent < count && wasDirty(parent);
         }
         if (!draw) {
             continue;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,11 @@ protected:
     // The texts of text pack 0: TextId n is text n.
     virtual std::vector<std::string> texts() const { return {"AB"}; }
     // The GUI data entry: by default 27 empty layers, no softkeys, a softkey table of 16 entries whose
-    // labels are 0x100 + n, and 4 empty list sources.
-    virtual GuiTables guiTables() const {
+    // labels are 0x100 + n, and 4 empty list sources; after serve(), the tables served.
+    GuiTables guiTables() const {
+        if (m_guiTables.has_value()) {
+            return *m_guiTables;
+        }
         GuiTables tables;
         tables.softkeyPairs.assign(kGuiLayerCount, {-1, -1, 0});
         tables.layers.assign(kGuiLayerCount, {});
@@ -80,13 +84,18 @@ protected:
         return {pack};
     }
 
+    // Serves other GUI tables as the data entry, for the next read of it.
+    void serve(const GuiTables& tables) {
+        m_guiTables = tables;
+        for (const ArchiveEntry& entry : buildGameData(gameData())) {
+            m_resources[entry.name] = entry.bytes;
+        }
+        publishResources();
+    }
+
     // Puts the elements in as the layer's array.
     void setLayer(int32_t layer, const std::vector<GuiElementDefinition>& elements) {
-        const std::vector<int16_t> shorts = guiLayerShorts(elements);
-        ShortArray* array = newShortArray(static_cast<int32_t>(shorts.size()));
-        for (std::size_t i = 0; i < shorts.size(); ++i) {
-            (*array)[static_cast<int32_t>(i)] = shorts[i];
-        }
+        ShortArray* array = shortArrayOf(guiLayerShorts(elements));
         (*statics.references.guiLayers)[layer] = array;
         (*statics.references.guiDirty)[layer] = 0;
         (*statics.references.guiRedrawMode)[layer] = 0;
@@ -115,4 +124,7 @@ protected:
         lcdui::Graphics::setColor(canvas.g, static_cast<int32_t>(colour));
         lcdui::Graphics::fillRect(canvas.g, 0, 0, canvas.image->m_width, canvas.image->m_height);
     }
+
+private:
+    std::optional<GuiTables> m_guiTables;
 };
