@@ -220,8 +220,9 @@ Bytes buildFont(const FontDefinition& font);
 // runs on: the game's string constants, application properties, and game data: pack 0 holds the
 // entries 0 to 52 (text packs, empty ones where the game has no sample yet, and sprites: 47 the
 // maker's logo "QUORVEX", 48 the title logo "TIDEWATCH" over rolling waves, 51 and 52 the two text
-// fonts with six and seven ink colours), pack 1 the tables of entries 53 to 58, the later packs the
-// sounds. It grows as the game's areas are built.
+// fonts with six and seven ink colours), pack 1 the tables of entries 53 to 58 (53 with GUI layers 10,
+// 11, 12 and 14: the HUD bar, the softkey bar, the top bar and the loading screen), the later packs
+// the sounds. It grows as the game's areas are built.
 Bytes buildSampleArchive();
 // The sample archive's game data: its packs in order, entry ids counting up through them.
 std::vector<std::vector<Bytes>> sampleGamePacks();

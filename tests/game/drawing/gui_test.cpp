@@ -3,12 +3,14 @@
 // the number, colour and gradient types, the progress type, the draw lists, the state layers with
 // their softkeys, the reader's 27 layers, and an incremental redraw against a full one.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/states.h"
 #include "tests/game/drawing/drawing_test_support.h"
@@ -16,6 +18,7 @@
 namespace {
 
 using lcdui::Graphics;
+using lcdui::Image;
 
 constexpr int32_t kLayer = 3;
 
@@ -579,6 +582,49 @@ TEST_F(GuiTest, AnIncrementalRedrawEqualsAFullRedraw) {
     Game::redrawGuiLayer(kLayer, 0, 0);
     EXPECT_EQ(incremental.pixels(), full.pixels());
     EXPECT_NE(full.pixel(20, 20), full.pixel(20, 60));  // something was drawn
+}
+
+}  // namespace
+
+namespace {
+
+class SampleGuiTest : public GameTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override { return sampleGamePacks(); }
+};
+
+TEST_F(SampleGuiTest, TheSampleArchivesLayersLoadAndDraw) {
+    startGame();
+    Game::countDataEntries();
+    Game::loadTextPack(0);
+    Game::loadFonts();
+    Game::loadGuiTables();
+    statics.references.drawGraphics = Image::getGraphics(game()->backBuffer);
+    takeDebugOutput();
+    struct Case {
+        int32_t layer;
+        int32_t top;     // the rows the layer draws in
+        int32_t bottom;
+        int32_t colours;  // at least this many colours there: its backgrounds and its text
+    };
+    const Case cases[] = {{10, 388, 480, 3}, {11, 400, 476, 2}, {12, 0, 64, 3}, {14, 0, 480, 4}};
+    for (const Case& c : cases) {
+        Graphics* g = statics.references.drawGraphics;
+        Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
+        Graphics::setColor(g, 0x123456);
+        Graphics::fillRect(g, 0, 0, kGameWidth, kGameHeight);
+        (*statics.references.guiRedrawMode)[c.layer] = GUI_REDRAW_FULL;
+        Game::redrawGuiLayer(c.layer, 0, 0);
+        std::set<uint16_t> colours;
+        for (int32_t y = c.top; y < c.bottom; ++y) {
+            for (int32_t x = 0; x < kGameWidth; x += 2) {
+                colours.insert(backBufferPixel(x, y));
+            }
+        }
+        colours.erase(toRGB565(0x123456));
+        EXPECT_GE(static_cast<int32_t>(colours.size()), c.colours) << "layer " << c.layer;
+    }
+    EXPECT_EQ(takeDebugOutput(), "");
 }
 
 }  // namespace
