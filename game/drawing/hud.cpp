@@ -16,8 +16,6 @@ namespace {
 
 using lcdui::Graphics;
 
-GameStatics& statics = Game::statics;
-
 // The panel's corners and the speech tail's frames (uiSprites[5]).
 constexpr int32_t kPanelArcWidth = 12;
 constexpr int32_t kPanelArcHeight = 13;
