@@ -303,7 +303,9 @@ const Bytes& uiSpriteBytes() {
         SpriteDefinition sprite;
         sprite.palettes = {{0, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF}};
         for (uint8_t m = 0; m < 4; ++m) {
-            sprite.modules.push_back({static_cast<uint8_t>(3 + m), 4, std::vector<uint8_t>(static_cast<std::size_t>(4 * (3 + m)), static_cast<uint8_t>(m % 3 + 1)), std::nullopt});
+            const auto width = static_cast<uint8_t>(3 + m);
+            const std::vector<uint8_t> pixels(static_cast<std::size_t>(4 * width), static_cast<uint8_t>(m % 3 + 1));
+            sprite.modules.push_back({width, 4, pixels, std::nullopt});
             sprite.elements.push_back({m, static_cast<int8_t>(m), 0, 0});
         }
         sprite.frames = {{1, 0}, {2, 1}, {1, 2}, {3, 1}};
@@ -378,7 +380,8 @@ GuiTables hostileShapes() {
     };
     for (int16_t i = 0; i < 30; ++i) {
         elements.push_back({static_cast<int16_t>(2 + i % 3), static_cast<int16_t>(i * 4111), 0x904,
-                            static_cast<int16_t>(i * 5), static_cast<int16_t>(i * 3), 30, 12, static_cast<int16_t>(i % 4)});
+                            static_cast<int16_t>(i * 5), static_cast<int16_t>(i * 3), 30, 12,
+                            static_cast<int16_t>(i % 4)});
     }
     tables.layers[12] = guiLayerShorts(elements);
     tables.layers[24] = guiLayerShorts({{12, 0x0F0, 0, 0, 300, 20, 20, -1}, {7, 0, 0, 0, 0, 100, 90, -1},
@@ -408,7 +411,8 @@ const std::vector<Bytes>& seeds() {
 
 }  // namespace
 
-extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed) {
+extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
     std::minstd_rand random(seed);
     if (size < kPrefixSize + 8 || random() % 32 == 0) {
         const Bytes& start = seeds()[random() % seeds().size()];

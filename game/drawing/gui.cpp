@@ -46,7 +46,9 @@ constexpr int32_t kSoftkeyEntrySize = 3;
 constexpr int32_t kOptionsSource = 2;
 constexpr int32_t kGameModeStatistic = 16;
 
-bool containsValue(const int32_t* first, const int32_t* last, int32_t value) { return std::find(first, last, value) != last; }
+bool containsValue(const int32_t* first, const int32_t* last, int32_t value) {
+    return std::find(first, last, value) != last;
+}
 
 IntArray* dirtySet() { return statics.references.guiDirty; }
 
@@ -262,7 +264,8 @@ bool Game::drawGuiLayer(int32_t layer, bool clipped) {
     const int32_t clipHeight = Graphics::getClipHeight(g);
     // The dirty set as the draw starts: drawing an element clears its bit, and a parent drawn
     // earlier in the pass must still bring the elements over it.
-    const auto dirtyAtStart = static_cast<uint32_t>(validLayer(layer) && dirtySet() != nullptr ? (*dirtySet())[layer] : 0);
+    const auto dirtyAtStart =
+        static_cast<uint32_t>(validLayer(layer) && dirtySet() != nullptr ? (*dirtySet())[layer] : 0);
     auto wasDirty = [dirtyAtStart](int32_t index) {
         return index >= 0 && index < kDirtyBits && (dirtyAtStart & (1u << index)) != 0;
     };
@@ -469,14 +472,13 @@ void Game::buildDrawList(int32_t source, int32_t flags, int32_t list) {
     (*references.drawListLast)[list] = 0;
     if (source == kOptionsSource) {
         ShortArray* statistics = references.statistics;
+        const bool hasMode = statistics != nullptr && kGameModeStatistic < statistics->length;
         (*references.drawListSelection)[list] =
-            statics.underlayPaintDepth != 0
-                ? (statistics != nullptr && kGameModeStatistic < statistics->length ? (*statistics)[kGameModeStatistic] : 0)
-                : statics.pageRow;
+            statics.underlayPaintDepth != 0 ? (hasMode ? (*statistics)[kGameModeStatistic] : 0) : statics.pageRow;
     }
     ObjectArray* sources = references.listSources;
-    auto* items = sources != nullptr && source >= 0 && source < sources->length ? static_cast<ShortArray*>((*sources)[source])
-                                                                               : nullptr;
+    const bool hasSource = sources != nullptr && source >= 0 && source < sources->length;
+    auto* items = hasSource ? static_cast<ShortArray*>((*sources)[source]) : nullptr;
     if (items == nullptr) {
         debugPrint("buildDrawList: there is no list source %d", static_cast<int>(source));
         return;

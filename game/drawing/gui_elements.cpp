@@ -222,7 +222,8 @@ void drawListArrows(const Element& element) {
     const bool canDown = scrolls && count > last + 1;
     const bool pressingDown =
         Game::isPointerInArea(kArrowAreaX, kDownArrowAreaY, kArrowAreaWidth, kArrowAreaHeight) && canDown;
-    const bool pressingUp = Game::isPointerInArea(kArrowAreaX, kUpArrowAreaY, kArrowAreaWidth, kArrowAreaHeight) && canUp;
+    const bool pressingUp =
+        Game::isPointerInArea(kArrowAreaX, kUpArrowAreaY, kArrowAreaWidth, kArrowAreaHeight) && canUp;
     const auto [x, y, w, h] = std::tuple{element.x, element.y, element.w, element.h};
     Game::placeScrollArrows(x, y, w, h, pressingUp, pressingDown, marker(kListUpPressed), marker(kListDownPressed));
     Game::placeScrollArrows(x, y, w, h, canUp && !pressingUp, canDown && !pressingDown, marker(kListUp),
@@ -254,8 +255,8 @@ void drawScrollingText(const Element& element) {
     Sprite* font = drawing::textFont(element.flags);
     const int32_t width = element.w - kScrollArrowColumn;
     const int32_t total = font != nullptr ? Sprite::wrapText(font, text, width) : 0;
-    const int32_t shown =
-        Game::drawTextBox(text, element.x, element.y + kScrollTextTop, width, element.h, element.flags, statics.textScroll);
+    const int32_t shown = Game::drawTextBox(text, element.x, element.y + kScrollTextTop, width, element.h,
+                                            element.flags, statics.textScroll);
     statics.textScrollRest = total - shown;
     statics.textScrollUp = statics.textScroll >= 1 ? 1 : 0;
     statics.textScrollDown = statics.textScroll + shown < total ? 1 : 0;

@@ -106,7 +106,8 @@ void Game::drawPips(int32_t x, int32_t y, int32_t w, int32_t, int32_t count) {
     }
     const int32_t step = w / kPipSpacingDivisor;
     for (int32_t i = 0; i < count; ++i) {
-        Sprite::paintFrame(sprite, g, i < statics.ratingStep ? kFullPipFrame : kEmptyPipFrame, x + i * step, y, 0, 0, 0);
+        const int32_t frame = i < statics.ratingStep ? kFullPipFrame : kEmptyPipFrame;
+        Sprite::paintFrame(sprite, g, frame, x + i * step, y, 0, 0, 0);
     }
 }
 

@@ -328,6 +328,49 @@ TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
     EXPECT_GT(canvas.pixel(1, 9), canvas.pixel(1, 10));
 }
 
+TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlighted) {
+    // Frame 11 of ui sprite 0 is a button (red here), frame 12 the highlighted one (green).
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, kRed, kGreen}};
+    buttons.modules = {solidModule(4, 2, 1), solidModule(4, 2, 2)};
+    buttons.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+    buttons.frames.assign(11, {0, 0});
+    buttons.frames.push_back({1, 0});
+    buttons.frames.push_back({1, 1});
+    Sprite* sprite = spriteOf(buttons);
+    (*statics.references.uiSprites)[0] = sprite;
+    struct Case {
+        const char* name;
+        int32_t layer;
+        int16_t y;
+        int8_t raisedMenu;
+        std::string rows;  // at x 221 on rows 208, 268, 328, 388, then 143, 203, 263, 323
+    };
+    const Case cases[] = {
+        {"above 264: the first row", GUI_LAYER_OPTIONS, 200, 0, "GRRR...."},
+        {"below 324: the second row", GUI_LAYER_OPTIONS, 300, 0, "RGRR...."},
+        {"up to 384: the third row", GUI_LAYER_OPTIONS, 330, 0, "RRGR...."},
+        {"below 384: the last row", GUI_LAYER_OPTIONS, 390, 0, "RRRG...."},
+        {"under a raised menu everything is 65 higher", GUI_LAYER_OPTIONS, 200, 1, "....RGRR"},
+        {"another layer draws a gradient", 23, 200, 0, "........"},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(230, 400);
+        statics.references.currentGraphics = canvas.g;
+        statics.raisedMenu = c.raisedMenu;
+        setTopStateLayer(c.layer);
+        setLayer(c.layer, {{GUI_TYPE_COLUMN_GRADIENT, 0x000, 0x000, 0, c.y, 4, 4}});
+        setDirty(c.layer, 1);
+        Game::drawGuiLayer(c.layer, false);
+        std::string rows;
+        for (int32_t y : {208, 268, 328, 388, 143, 203, 263, 323}) {
+            rows += row(canvas, y, 221, 1);
+        }
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+    statics.raisedMenu = 0;
+}
+
 TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasSteps) {
     SpriteDefinition bar;
     bar.palettes = {{0, kRed, kGreen, kBlue, kWhite}};
