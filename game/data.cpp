@@ -6,9 +6,11 @@
 // The readers catch java.lang.Exception and carry on with null, as the game's resource readers do.
 // A truncated or corrupt entry or pack gives null rather than a partly filled array, and every walk
 // over the data is bounded by the bytes that are really there.
+#include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/resource_errors.h"
 #include "runtime/application.h"
+#include "runtime/debug.h"
 #include "runtime/java_io.h"
 #include "runtime/java_lang.h"
 #include "runtime/string.h"
@@ -60,6 +62,24 @@ ShortArray* readShortsInto(java_io_DataInputStream* stream, int32_t count, int32
         (*array)[i] = static_cast<int16_t>(value);
     }
     return array;
+}
+
+// The game has exactly 27 layers and addresses them by number: a layer the data leaves out (or cuts
+// short) is empty, and any beyond the 27 are dropped.
+void keepGuiLayers(ObjectArray* read) {
+    const int32_t count = read != nullptr ? read->length : 0;
+    if (count != kGuiLayerCount) {
+        debugPrint("GUI data: %d layers instead of %d", static_cast<int>(count), static_cast<int>(kGuiLayerCount));
+    }
+    ObjectArray* layers = newObjectArray(0, kGuiLayerCount);
+    Game::statics.references.guiLayers = layers;
+    for (int32_t i = 0; layers != nullptr && i < kGuiLayerCount; ++i) {
+        ShortArray* layer = i < count ? static_cast<ShortArray*>((*read)[i]) : nullptr;
+        if (layer == nullptr) {
+            layer = newShortArray(0);
+        }
+        (*layers)[i] = layer;
+    }
 }
 
 }  // namespace
@@ -383,7 +403,7 @@ void Game::loadGuiTables() {
     ObjectArray* softkeyPairs = readShortArrays(stream, 3);
     references.softkeyPairs = softkeyPairs;
     ObjectArray* guiLayers = readShortArrays(stream, 8);
-    references.guiLayers = guiLayers;
+    keepGuiLayers(guiLayers);
     ShortArray* menuTemplates = readShortArray(stream, 14);
     references.menuTemplates = menuTemplates;
     ObjectArray* listSources = readShortArrays(stream, 4);

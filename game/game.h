@@ -4,7 +4,8 @@
 //   frame.cpp, states.cpp, input.cpp, data.cpp, save_game.cpp, game_statics.cpp
 //                the canvas and its frame loop, the state machine, keys and stylus, game data,
 //                the saved game, the class initialiser and the constructor
-//   drawing/     what screens draw with: sprites and bitmap text
+//   drawing/     what screens draw with: sprites, bitmap text, text boxes, GUI layers and
+//                elements, and the drawing helpers they share
 //   world/       what screens show: actors
 //   seams.cpp    the operations of areas not built yet
 // The MIDlet (midlet.h), the sound server (sound_server.h), and the constants of states, input and
@@ -177,6 +178,94 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void setFontSpacing(Sprite* font);
     static int32_t currentDialogueText();
 
+    // ---- drawing/text_box.cpp
+    // The two text fonts (data entries 51 and 52) and their character map, made when missing.
+    static void loadFonts();
+    // A text in the box (x, y, w, h) as its TextBoxFlags say; answers the lines drawn (0 for null).
+    static int32_t drawTextBox(ByteArray* text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t flags,
+                               int32_t firstLine);
+    // The lines the text takes in the box, without drawing; a wrapping box re-wraps the text in place.
+    static int32_t measureTextBox(ByteArray* text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t flags);
+    // As drawTextBox, revealed up to the typewriter; true while the reveal is still running.
+    static bool drawTextBoxTypewriter(ByteArray* text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t flags,
+                                      int32_t firstLine);
+    static int32_t drawTextById(int32_t textId, int32_t x, int32_t y, int32_t w, int32_t h, int32_t flags);
+    static void restartTextReveal(int32_t speed);
+    static void stopTextReveal();
+    static void advanceTextReveal();
+    static int32_t textRevealLimit(int32_t length);
+    static void setFontPalette(Sprite* font, int32_t flags);
+    // The dialogue queue: a full queue refuses the text; peeking an empty one answers -1.
+    static void pushDialogueText(int32_t textId);
+    static int32_t peekDialogueQueue();
+    static void clearDialogueQueue();
+    static void setupDialoguePage(bool restart);
+    static bool moreDialogueText();
+    static bool nextDialoguePage();
+    // Draws a page of the dialogue text; true once the whole page has been revealed.
+    static bool drawDialogueText(int32_t x, int32_t y, int32_t w, int32_t h, int32_t firstLine, int32_t lineCount);
+
+    // ---- drawing/gui.cpp
+    static void showElement(int32_t layer, int32_t index);
+    static void hideElement(int32_t layer, int32_t index);
+    static bool isElementVisible(int32_t layer, int32_t index);
+    static void setElementFlags(int32_t layer, int32_t index, int32_t set, int32_t clear);
+    static void clearElementFlags(int32_t layer, int32_t index, int32_t bits);
+    static bool testElementFlags(int32_t layer, int32_t index, int32_t bits);
+    static void setElementRect(int32_t layer, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h);
+    // x, y, w, h into frameRect.
+    static void getElementRect(int32_t layer, int32_t index);
+    static void setElementParam(int32_t layer, int32_t index, int32_t value);
+    static void setElementType(int32_t layer, int32_t index, int32_t value);
+    static int32_t getElementParam(int32_t layer, int32_t index);
+    static void dirtyFirstOfType(int32_t layer, int32_t type);
+    // Draws the dirty elements (and those whose parent is dirty); answers clipped.
+    static bool drawGuiLayer(int32_t layer, bool clipped);
+    // Draws the layer at the offset as its redraw mode asks, then resets the mode.
+    static bool redrawGuiLayer(int32_t layer, int32_t offsetX, int32_t offsetY);
+    static void setStateLayer(int32_t layer);
+    static void invalidateStateLayer(int32_t level);
+    static void invalidateScreen(int32_t level);
+    static void setSoftkeys(int32_t right, int32_t left);
+    static void redrawSoftkeyLayer();
+    static void redrawOverlayLayer();
+    static void resetDrawList(int32_t list);
+    // A full list (64 items) refuses the item.
+    static void addListItem(int32_t textId, int32_t flags, int32_t kind, int32_t list);
+    static void addListItemDefault(int32_t textId, int32_t flags, int32_t list);
+    static void buildDrawList(int32_t source, int32_t flags, int32_t list);
+    static int32_t findListSourceItem(int32_t source);
+
+    // ---- drawing/gui_elements.cpp
+    static void drawGuiElement(int32_t layer, int32_t index, bool clipped);
+    // Draws the element's parent first; true when the element itself is not to be drawn now.
+    static bool isElementSkipped(int32_t layer, int32_t index);
+    static Sprite* spriteForElementType(int32_t type, int32_t argument);
+    static void placeScrollArrows(int32_t x, int32_t y, int32_t w, int32_t h, bool showUp, bool showDown,
+                                  int32_t upInstance, int32_t downInstance);
+    // 0xRGB as 0xRRGGBB.
+    static int32_t expandColor12(int32_t colour);
+    // The value's digits right-aligned in the 8-byte text, at least minDigits of them, with the
+    // separator (when not 0) after every three.
+    static void formatDigits(int32_t value, ByteArray* text, int32_t minDigits, int32_t separator);
+    static void drawColorRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour, int32_t shape);
+    static void drawGradient(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colourA, int32_t colourB,
+                             bool mirrored, bool byColumns);
+
+    // ---- drawing/hud.cpp: the drawing helpers the elements, menus and screens share
+    // A panel with arc corners and a border, and a speech tail at (tailX, tailY) unless either is -1.
+    // The seventh and ninth arguments are not read.
+    static void drawRoundPanel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t tailX, int32_t tailY, int32_t,
+                               bool tailLeft, bool, int32_t fill, int32_t border);
+    static void drawFrameAligned(Sprite* sprite, int32_t frame, int32_t x, int32_t y, int32_t w, int32_t h,
+                                 int32_t flags);
+    static void drawPips(int32_t x, int32_t y, int32_t w, int32_t h, int32_t count);
+    static void drawArrowHead(javax_microedition_lcdui_Graphics* g, int32_t cx, int32_t cy, int32_t size,
+                              int32_t direction, int32_t edgeColour, int32_t fillColour, bool halfClip);
+    // In g's colour, one horizontal line per row.
+    static void fillTriangle(javax_microedition_lcdui_Graphics* g, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                             int32_t x3, int32_t y3);
+
     // ---- seams.cpp: the areas not built yet, each doing nothing until it is
     static void dialogBoxState(int32_t level, int32_t message);
     static void focusViewState(int32_t level, int32_t message);
@@ -205,14 +294,20 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void updateSpriteInstances(int32_t layer);
     static void drawSpriteInstances(int32_t layer, bool useClip);
     static void setSpriteInstanceVisible(int32_t slot, bool visible);
-    static void invalidateScreen(int32_t level);
-    static void redrawSoftkeyLayer();
+    static int32_t newSpriteInstance(Sprite* sprite, int32_t palette, int32_t x, int32_t y, int32_t animation,
+                                     int32_t layer, int32_t endMode, bool option1, bool option2, int32_t nextAnimation,
+                                     int32_t nextEndMode, int32_t endEvent, int32_t transform);
+    static void setSpriteInstancePosition(int32_t slot, int32_t x, int32_t y);
+    static void endSpriteInstance(int32_t slot);
+    static void releaseHeldSpriteInstance(int32_t slot);
+    static Sprite* getSpriteInstanceSprite(int32_t slot);
+    static int32_t getSpriteInstanceAnim(int32_t slot);
     static void drawHighlightRects();
-    static void showElement(int32_t layer, int32_t index);
-    static void hideElement(int32_t layer, int32_t index);
-    static void setElementFlags(int32_t layer, int32_t index, int32_t set, int32_t clear);
-    static void setElementParam(int32_t layer, int32_t index, int32_t value);
-    static void setElementType(int32_t layer, int32_t index, int32_t value);
+    static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
+    static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
+    static void drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
+                            javax_microedition_lcdui_Graphics* g);
+    static void setSoftkeyTexts(int32_t right, int32_t left);
     static int32_t doAction(int32_t action, int32_t flags);
     static void closeCinemaBars(int32_t ticks);
 };

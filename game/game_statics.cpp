@@ -112,7 +112,9 @@ void Game::_clinit_() {
     statics.locationMusicStarted = 0;
     statics.jitterAmplitude = 1;
     statics.sceneSlot = 0;
-    statics.textScrollArea = 0;
+    for (int32_t& value : statics.textScrollArea) {
+        value = 0;
+    }
     statics.textScrollUp = 0;
     statics.textScrollDown = 0;
 
@@ -297,6 +299,7 @@ void Game::_init_(Game* self) {
     references.guiRedrawMode = newIntArray(27);
     references.guiDirty = newIntArray(27);
     statics.softkeyLayerActive = -1;
+    statics.tipSpriteEntry = -1;
     statics.focusedActor = -1;
     restoreInteractionMode();
 

@@ -99,6 +99,7 @@ struct GameReferenceStatics {
     IntArray* drawListSavedSelection;      // int[4]
     IntArray* drawListFirst;               // int[4]
     IntArray* drawListLast;                // int[4]
+    Sprite* tipSprite;                     // the one-slot cache of the loading tips' pictures
 
     // ---- drawing/hud.cpp
     IntArray* highlightBars;               // int[12]: the rectangles the timed transitions move
@@ -372,12 +373,14 @@ struct GameStatics {
     int16_t tipPictureInstance;            // -1
     int8_t arrowDownPressed;
     int8_t arrowUpPressed;
-    int32_t textScrollArea;
+    int32_t textScrollArea[5];             // arrow column x, up area y, down area y, area width, height
     int32_t textScrollUp;
     int32_t textScrollDown;
     int8_t showLayer12;                    // 1
     int8_t showLayer10;                    // 1
     int8_t hideListArrows;
+    int8_t compactList;
+    int32_t tipSpriteEntry;                // -1: the data entry of tipSprite
     int32_t softkeyLayerActive;            // -1
     int8_t currentDrawList;
     int32_t softkeyBarLayer;               // 11

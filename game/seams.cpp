@@ -35,15 +35,22 @@ void Game::updateTransitions() {}
 void Game::updateSpriteInstances(int32_t) {}
 void Game::drawSpriteInstances(int32_t, bool) {}
 void Game::setSpriteInstanceVisible(int32_t, bool) {}
+// The pool is full until it is built: every instance asked for is absent.
+int32_t Game::newSpriteInstance(Sprite*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool, bool, int32_t,
+                                int32_t, int32_t, int32_t) {
+    return -1;
+}
+void Game::setSpriteInstancePosition(int32_t, int32_t, int32_t) {}
+void Game::endSpriteInstance(int32_t) {}
+void Game::releaseHeldSpriteInstance(int32_t) {}
+Sprite* Game::getSpriteInstanceSprite(int32_t) { return nullptr; }
+int32_t Game::getSpriteInstanceAnim(int32_t) { return 0; }
 
-// ---- GUI layers, HUD and actions
-void Game::invalidateScreen(int32_t) {}
-void Game::redrawSoftkeyLayer() {}
+// ---- HUD, menus, actors' stripes, the softkey labels and actions
 void Game::drawHighlightRects() {}
-void Game::showElement(int32_t, int32_t) {}
-void Game::hideElement(int32_t, int32_t) {}
-void Game::setElementFlags(int32_t, int32_t, int32_t, int32_t) {}
-void Game::setElementParam(int32_t, int32_t, int32_t) {}
-void Game::setElementType(int32_t, int32_t, int32_t) {}
+void Game::drawMenuList(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void Game::drawTabRow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void Game::drawStripes(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, javax_microedition_lcdui_Graphics*) {}
+void Game::setSoftkeyTexts(int32_t, int32_t) {}
 int32_t Game::doAction(int32_t, int32_t) { return 0; }
 void Game::closeCinemaBars(int32_t) {}

@@ -421,6 +421,15 @@ void writeShortArrays(ByteWriter& writer, const std::vector<std::vector<int16_t>
     }
 }
 
+std::vector<int16_t> guiLayerShorts(const std::vector<GuiElementDefinition>& elements) {
+    std::vector<int16_t> shorts;
+    for (const GuiElementDefinition& element : elements) {
+        shorts.insert(shorts.end(), {element.type, element.param, element.flags, element.x, element.y, element.width,
+                                     element.height, element.parent});
+    }
+    return shorts;
+}
+
 Bytes buildGuiTables(const GuiTables& tables) {
     ByteWriter writer;
     writeShortArrays(writer, tables.softkeyPairs, 3);
@@ -925,6 +934,33 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     GuiTables gui;
     gui.softkeyPairs.assign(27, {-1, -1, 0});
     gui.layers.assign(27, {});
+    // A few layers, drawn with the sample's fonts and texts: the HUD bar (10) with the bar label
+    // (text 0) and its hidden buttons, the softkey bar's two button panels (11), the top bar (12)
+    // with its title and hidden counters, and the loading screen (14) with the progress bar.
+    constexpr int16_t kHidden = 0x1000;
+    gui.layers[10] = guiLayerShorts({
+        {10, 0x124, 0x248, 0, 388, 800, 92, -1},
+        {15, -1, kHidden, 141, 390, 100, 72, 0},
+        {15, -1, kHidden, 558, 390, 100, 72, 0},
+        {15, -1, kHidden, 558, 390, 100, 72, 0},
+        {15, -1, kHidden, 141, 390, 100, 72, 0},
+        {15, -1, kHidden, 250, 400, 40, 60, 0},
+        {15, -1, kHidden, 300, 400, 200, 60, 0},
+        {0, 0x0000, 0xA04, 300, 400, 200, 60, 0},
+    });
+    gui.layers[11] = guiLayerShorts({{5, -1, 0, 4, 401, 92, 74, -1}, {5, -1, 0, 704, 401, 92, 74, -1}});
+    gui.layers[12] = guiLayerShorts({
+        {13, 0x123, 0x369, 0, 0, 800, 64, -1},
+        {0, 0x0000, 0xA11, 0, 0, 800, 64, 0},
+        {3, 0, static_cast<int16_t>(kHidden | 0x900), 700, 20, 80, 24, 0},
+    });
+    gui.layers[14] = guiLayerShorts({
+        {9, 0x000, 1, 0, 0, 800, 480, -1},
+        {10, 0x036, 0x39C, 0, 160, 800, 120, 0},
+        {0, 0x0000, 0xA01, 0, 160, 800, 120, 1},
+        {0, 0x0001, 0x248, 100, 300, 600, 60, 0},
+        {26, 0, 0, 200, 400, 400, 24, 0},
+    });
     gui.listSources.assign(4, {});
     gui.softkeyTable = {0x0000, 0, 0};
 

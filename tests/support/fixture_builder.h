@@ -116,8 +116,26 @@ Bytes buildTextPack(const std::vector<std::string>& texts);
 void writeShortArray(ByteWriter& writer, const std::vector<int16_t>& values, int recordSize);
 void writeShortArrays(ByteWriter& writer, const std::vector<std::vector<int16_t>>& arrays, int recordSize);
 
+// A GUI element as a layer holds it: eight signed 16-bit values. The flags' high bits are 0x1000
+// hidden, 0x2000 changed, 0x4000 blinking, 0x8000 animating; parent is the index of the element drawn
+// under this one (-1 none).
+struct GuiElementDefinition {
+    int16_t type = 15;  // draws nothing
+    int16_t param = -1;
+    int16_t flags = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t width = 0;
+    int16_t height = 0;
+    int16_t parent = -1;
+};
+// A layer's shorts: each element's eight values in the order above, element after element.
+std::vector<int16_t> guiLayerShorts(const std::vector<GuiElementDefinition>& elements);
+
 // The GUI data entry (53): softkey pairs (records of 3), layers (elements of 8), menu templates
-// (records of 14), list sources (items of 4) and the softkey table (entries of 3).
+// (records of 14), list sources (items of 4: item bits, text, action, action flags) and the softkey
+// table (entries of 3: label text, action, click sound), each a list of short arrays or one short
+// array as writeShortArrays and writeShortArray write them.
 struct GuiTables {
     std::vector<std::vector<int16_t>> softkeyPairs;
     std::vector<std::vector<int16_t>> layers;
@@ -202,8 +220,9 @@ Bytes buildFont(const FontDefinition& font);
 // runs on: the game's string constants, application properties, and game data: pack 0 holds the
 // entries 0 to 52 (text packs, empty ones where the game has no sample yet, and sprites: 47 the
 // maker's logo "QUORVEX", 48 the title logo "TIDEWATCH" over rolling waves, 51 and 52 the two text
-// fonts with six and seven ink colours), pack 1 the tables of entries 53 to 58, the later packs the
-// sounds. It grows as the game's areas are built.
+// fonts with six and seven ink colours), pack 1 the tables of entries 53 to 58 (53 with GUI layers 10,
+// 11, 12 and 14: the HUD bar, the softkey bar, the top bar and the loading screen), the later packs
+// the sounds. It grows as the game's areas are built.
 Bytes buildSampleArchive();
 // The sample archive's game data: its packs in order, entry ids counting up through them.
 std::vector<std::vector<Bytes>> sampleGamePacks();

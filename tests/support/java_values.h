@@ -40,6 +40,14 @@ inline IntArray* intArrayOf(const std::vector<uint32_t>& values) {
     return array;
 }
 
+inline ShortArray* shortArrayOf(const std::vector<int16_t>& values) {
+    ShortArray* array = newShortArray(static_cast<int32_t>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        (*array)[static_cast<int32_t>(i)] = values[i];
+    }
+    return array;
+}
+
 // The array's bytes as a text, one character a byte; empty for null.
 inline std::string stringOf(ByteArray* array) {
     std::string text;

@@ -1,0 +1,111 @@
+// GUI layers and elements: every screen of the game is a layer of small fixed element records, each
+// saying "draw this kind of thing in this rectangle". The GUI data entry (53) holds the 27 layers;
+// each game state shows one of them, and a state's paint redraws only the elements whose dirty bit is
+// set (or all of them after a full-redraw request).
+//
+//   gui.cpp           the element operations, dirty bits, layer drawing and redraw modes, the state
+//                     layers and the softkeys they install, and the draw lists
+//   gui_elements.cpp  drawing one element: the clip, the parent and skip test, and the 30 types
+//
+// A layer is a ShortArray of 8 x n shorts; element i starts at short 8 x i. The dirty set of a layer
+// is one int, so only elements 0..31 have a dirty bit: an element at index 32 or higher is drawn on
+// every draw of its layer. Indices and layer numbers reach these operations from the data; one that
+// the loaded data does not hold is reported and changes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/arrays.h"
+
+struct Sprite;
+
+// The fields of an element record, as offsets into its 8 shorts.
+struct GuiElement {
+    static constexpr int32_t TYPE = 0;
+    static constexpr int32_t PARAM = 1;
+    static constexpr int32_t FLAGS = 2;
+    static constexpr int32_t X = 3;
+    static constexpr int32_t Y = 4;
+    static constexpr int32_t WIDTH = 5;
+    static constexpr int32_t HEIGHT = 6;
+    static constexpr int32_t PARENT = 7;
+    static constexpr int32_t SIZE = 8;
+};
+
+// The high bits of an element's flags; the low bits belong to its type (text flags, shape, second
+// colour, alignment, list variant).
+inline constexpr int32_t GUI_HIDDEN = 0x1000;
+inline constexpr int32_t GUI_CHANGED = 0x2000;
+inline constexpr int32_t GUI_BLINK = 0x4000;
+inline constexpr int32_t GUI_ANIMATING = 0x8000;
+
+// Element types.
+inline constexpr int32_t GUI_TYPE_TEXT = 0;
+inline constexpr int32_t GUI_TYPE_TYPEWRITER = 1;
+inline constexpr int32_t GUI_TYPE_NUMBER = 2;
+inline constexpr int32_t GUI_TYPE_GROUPED_NUMBER = 3;
+inline constexpr int32_t GUI_TYPE_MENU_LIST = 4;
+inline constexpr int32_t GUI_TYPE_PANEL = 5;
+inline constexpr int32_t GUI_TYPE_LIST_ARROWS = 6;
+inline constexpr int32_t GUI_TYPE_BUTTON_LIST_ARROWS = 7;
+inline constexpr int32_t GUI_TYPE_SCROLLING_TEXT = 8;
+inline constexpr int32_t GUI_TYPE_COLOUR_RECT = 9;
+inline constexpr int32_t GUI_TYPE_ROW_GRADIENT = 10;
+inline constexpr int32_t GUI_TYPE_MIRRORED_ROW_GRADIENT = 11;
+inline constexpr int32_t GUI_TYPE_COLUMN_GRADIENT = 12;  // the option buttons on the options screen
+inline constexpr int32_t GUI_TYPE_MIRRORED_COLUMN_GRADIENT = 13;
+inline constexpr int32_t GUI_TYPE_PIPS = 14;
+inline constexpr int32_t GUI_TYPE_NOTHING = 15;
+inline constexpr int32_t GUI_TYPE_FIRST_FRAME = 16;  // 16..25: a sprite frame, aligned in the rectangle
+inline constexpr int32_t GUI_TYPE_LAST_FRAME = 25;
+inline constexpr int32_t GUI_TYPE_PROGRESS = 26;
+inline constexpr int32_t GUI_TYPE_TIP_PICTURE = 27;
+inline constexpr int32_t GUI_TYPE_BADGE = 28;
+inline constexpr int32_t GUI_TYPE_TAB_ROW = 29;
+
+// Layers the game's operations name.
+inline constexpr int32_t kGuiLayerCount = 27;
+inline constexpr int32_t GUI_LAYER_TIMER = 6;
+inline constexpr int32_t GUI_LAYER_BAR = 10;
+inline constexpr int32_t GUI_LAYER_SOFTKEYS = 11;
+inline constexpr int32_t GUI_LAYER_OVERLAY = 12;
+inline constexpr int32_t GUI_LAYER_LOADING = 14;
+inline constexpr int32_t GUI_LAYER_OPTIONS = 24;
+inline constexpr int32_t GUI_LAYER_TOPIC_PAGE = 25;
+
+// Bits of a layer's redraw mode: a full redraw, the cursor's box between the last two camera
+// points, the rectangle in frameRect.
+inline constexpr int32_t GUI_REDRAW_FULL = 1;
+inline constexpr int32_t GUI_REDRAW_CURSOR = 2;
+inline constexpr int32_t GUI_REDRAW_FRAME_RECT = 4;
+
+// Draw lists: four lists of 64 items (text, text flags, kind bits).
+inline constexpr int32_t kDrawListCount = 4;
+inline constexpr int32_t kDrawListCapacity = 64;
+inline constexpr int32_t kDefaultItemKind = 4;
+
+// Item bits of a list source's item.
+inline constexpr int32_t LIST_ITEM_DISABLED = 1;
+inline constexpr int32_t LIST_ITEM_PALETTE_4 = 2;
+inline constexpr int32_t LIST_ITEM_ACTIONABLE = 4 | 8;
+
+// What gui.cpp and gui_elements.cpp share.
+namespace drawing {
+
+// The layer's array when the data holds it; null (reported when the data is loaded) otherwise.
+ShortArray* guiLayer(int32_t layer);
+// The number of elements of a loaded layer; 0 for a layer the data does not hold.
+int32_t elementCount(int32_t layer);
+// The element's layer array when it holds the element; null otherwise, reported as `operation`.
+ShortArray* elementLayer(int32_t layer, int32_t index, const char* operation);
+// One field of an element the caller checked, read as the signed short it is stored as.
+inline int32_t elementField(ShortArray* elements, int32_t index, int32_t field) {
+    return (*elements)[index * GuiElement::SIZE + field];
+}
+
+// Dirty bits: elements 0..31 have one; for the others these do nothing (and isDirty answers false).
+void setDirty(int32_t layer, int32_t index);
+void clearDirty(int32_t layer, int32_t index);
+bool isDirty(int32_t layer, int32_t index);
+
+}  // namespace drawing

@@ -1,0 +1,673 @@
+// GUI layers and elements: what the element operations do to the dirty set and the flags, what a
+// layer draw draws (hidden, blinking, late and clipped-away elements, parents), the redraw modes,
+// the number, colour and gradient types, the progress type, the draw lists, the state layers with
+// their softkeys, the reader's 27 layers, and an incremental redraw against a full one.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device/lcdui.h"
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/frame.h"
+#include "game/game.h"
+#include "game/states.h"
+#include "tests/game/drawing/drawing_test_support.h"
+
+namespace {
+
+using lcdui::Graphics;
+using lcdui::Image;
+
+constexpr int32_t kLayer = 3;
+
+// A filled colour rectangle (type 9, shape 1) of a 12-bit colour.
+GuiElementDefinition colourRect(int16_t colour, int16_t x, int16_t y, int16_t w, int16_t h, int16_t parent = -1,
+                                int16_t flags = 0) {
+    return {GUI_TYPE_COLOUR_RECT, colour, static_cast<int16_t>(1 | flags), x, y, w, h, parent};
+}
+
+constexpr int16_t kRed12 = 0xF00;
+constexpr int16_t kGreen12 = 0x0F0;
+constexpr int16_t kBlue12 = 0x00F;
+constexpr int16_t kWhite12 = 0xFFF;
+constexpr int16_t kYellow12 = 0xFF0;
+
+class GuiTest : public DrawingTest {
+protected:
+    std::vector<std::string> texts() const override { return {"AB", "ABCDEFGH"}; }
+
+    int32_t flagsOf(int32_t index) const { return field(kLayer, index, GuiElement::FLAGS); }
+    void setDirty(int32_t layer, int32_t bits) { (*statics.references.guiDirty)[layer] = bits; }
+    void setMode(int32_t layer, int32_t mode) { (*statics.references.guiRedrawMode)[layer] = mode; }
+    int32_t mode(int32_t layer) const { return (*statics.references.guiRedrawMode)[layer]; }
+    void setTopStateLayer(int32_t layer) { (*statics.references.stateLayer)[statics.stateLevel] = layer; }
+    void setListSource(int32_t source, const std::vector<int16_t>& items) {
+        ShortArray* array = shortArrayOf(items);
+        (*statics.references.listSources)[source] = array;
+    }
+    int32_t listValue(ObjectArray* lists, int32_t list, int32_t item) const {
+        return (*static_cast<ShortArray*>((*lists)[list]))[item];
+    }
+};
+
+TEST_F(GuiTest, ElementOperationsMarkTheElementDirtyOnlyWhenTheyChangeIt) {
+    struct Case {
+        const char* name;
+        int16_t flags;  // of elements 1 and 33 before
+        std::function<void()> operation;
+        int32_t index;  // the element looked at afterwards
+        int32_t dirty;
+        int32_t flagsAfter;
+    };
+    const std::vector<Case> cases = {
+        {"showing a hidden element", GUI_HIDDEN, [] { Game::showElement(kLayer, 1); }, 1, 0b10, 0},
+        {"showing a shown element", 0, [] { Game::showElement(kLayer, 1); }, 1, 0, 0},
+        {"hiding a shown element", 0, [] { Game::hideElement(kLayer, 1); }, 1, 0b10, GUI_HIDDEN},
+        {"hiding a hidden element", GUI_HIDDEN, [] { Game::hideElement(kLayer, 1); }, 1, 0, GUI_HIDDEN},
+        {"setting and clearing flags", 0x3, [] { Game::setElementFlags(kLayer, 1, 0x40, 0x3); }, 1, 0b10, 0x40},
+        {"clearing flags alone", 0x43, [] { Game::clearElementFlags(kLayer, 1, 0x3); }, 1, 0, 0x40},
+        {"a new parameter", 0, [] { Game::setElementParam(kLayer, 1, 8); }, 1, 0b10, GUI_CHANGED},
+        {"the parameter it has", 0, [] { Game::setElementParam(kLayer, 1, 7); }, 1, 0, 0},
+        {"a new type", 0, [] { Game::setElementType(kLayer, 1, GUI_TYPE_TEXT); }, 1, 0b10, GUI_CHANGED},
+        {"the type it has", 0, [] { Game::setElementType(kLayer, 1, GUI_TYPE_NOTHING); }, 1, 0, 0},
+        {"a new rectangle", 0, [] { Game::setElementRect(kLayer, 1, 1, 2, 3, 4); }, 1, 0b10, 0},
+        {"element 33 has no dirty bit", GUI_HIDDEN, [] { Game::showElement(kLayer, 33); }, 33, 0, 0},
+        {"only the first element of a type", 0, [] { Game::dirtyFirstOfType(kLayer, GUI_TYPE_NOTHING); }, 1, 0b10, 0},
+        {"an element the layer does not hold", 0, [] { Game::showElement(kLayer, 40); }, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<GuiElementDefinition> elements(34, GuiElementDefinition{GUI_TYPE_NOTHING, 7, c.flags});
+        elements[0] = colourRect(kRed12, 0, 0, 1, 1);
+        setLayer(kLayer, elements);
+        c.operation();
+        EXPECT_EQ(dirty(kLayer), c.dirty) << c.name;
+        EXPECT_EQ(flagsOf(c.index), c.flagsAfter) << c.name;
+    }
+    EXPECT_TRUE(debugOutputContains("showElement: layer 3 has no element 40"));
+    Game::setElementRect(kLayer, 1, 5, 6, 7, 8);
+    Game::getElementRect(kLayer, 1);
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.frameRect)[0], (*statics.references.frameRect)[1],
+                                    (*statics.references.frameRect)[2], (*statics.references.frameRect)[3]}),
+              (std::vector<int32_t>{5, 6, 7, 8}));
+    EXPECT_EQ(Game::getElementParam(kLayer, 1), 7);
+    EXPECT_TRUE(Game::isElementVisible(kLayer, 0));
+    EXPECT_TRUE(Game::testElementFlags(kLayer, 0, 0x3));
+}
+
+TEST_F(GuiTest, AHiddenDirtyElementIsClearedWithoutDrawingAndShowingItDrawsIt) {
+    Canvas canvas = useCanvas();
+    setLayer(kLayer, {colourRect(kRed12, 0, 0, 4, 4, -1, GUI_HIDDEN)});
+    setDirty(kLayer, 1);
+    Game::drawGuiLayer(kLayer, false);
+    EXPECT_EQ(row(canvas, 1, 0, 4), "....");
+    EXPECT_EQ(dirty(kLayer), 0);
+    Game::showElement(kLayer, 0);
+    EXPECT_EQ(dirty(kLayer), 1);
+    Game::drawGuiLayer(kLayer, false);
+    EXPECT_EQ(row(canvas, 1, 0, 4), "RRRR");
+    EXPECT_EQ(dirty(kLayer), 0);
+}
+
+TEST_F(GuiTest, ABlinkingElementIsDarkForTicks7To11AndStaysDirty) {
+    struct Case {
+        const char* name;
+        int32_t layer;
+        int8_t raisedMenu;
+        std::string litTicks;  // tick 0..11: 'R' drawn, '.' dark
+    };
+    const Case cases[] = {
+        {"any layer", 5, 0, "RRRRRRR....."},
+        {"the overlay layer", GUI_LAYER_OVERLAY, 0, "RRRRRRR....."},
+        {"the overlay layer under a raised menu", GUI_LAYER_OVERLAY, 1, "RRRRRRRRRRRR"},
+        {"another layer under a raised menu", 5, 1, "RRRRRRR....."},
+    };
+    for (const Case& c : cases) {
+        statics.raisedMenu = c.raisedMenu;
+        setLayer(c.layer, {colourRect(kRed12, 0, 0, 4, 4, -1, GUI_BLINK)});
+        std::string lit;
+        for (int32_t tick = 0; tick < 12; ++tick) {
+            Canvas canvas = useCanvas(8, 8);
+            statics.gameTick = 24 + tick;
+            setDirty(c.layer, 1);
+            Game::drawGuiLayer(c.layer, false);
+            lit += row(canvas, 1, 1, 1);
+            EXPECT_EQ(dirty(c.layer), 1) << c.name << " tick " << tick;
+        }
+        EXPECT_EQ(lit, c.litTicks) << c.name;
+    }
+}
+
+TEST_F(GuiTest, ElementsFrom32OnAreDrawnOnEveryDrawOfTheirLayer) {
+    std::vector<GuiElementDefinition> elements(34);
+    elements[33] = colourRect(kGreen12, 0, 0, 4, 4);
+    elements[31] = colourRect(kRed12, 4, 0, 4, 4);
+    setLayer(kLayer, elements);
+    for (int pass = 0; pass < 2; ++pass) {
+        Canvas canvas = useCanvas(8, 8);
+        Game::drawGuiLayer(kLayer, false);
+        EXPECT_EQ(row(canvas, 1), "GGGG....") << pass;  // element 31 is not dirty
+        EXPECT_EQ(dirty(kLayer), 0) << pass;
+    }
+}
+
+TEST_F(GuiTest, AnElementOutsideTheClipOfAClippedDrawIsNotDrawnAndStaysDirty) {
+    Canvas canvas = useCanvas(80, 80);
+    setLayer(kLayer, {colourRect(kRed12, 50, 50, 10, 10)});
+    setDirty(kLayer, 1);
+    Graphics::setClip(canvas.g, 0, 0, 40, 40);  // the rectangle grown by 2 starts at 48
+    Game::drawGuiLayer(kLayer, true);
+    EXPECT_EQ(canvas.inkBox()[2], 0);
+    EXPECT_EQ(dirty(kLayer), 1);
+    Graphics::setClip(canvas.g, 0, 0, 55, 55);
+    Game::drawGuiLayer(kLayer, true);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{50, 50, 5, 5}));
+    EXPECT_EQ(dirty(kLayer), 0);
+}
+
+TEST_F(GuiTest, AParentIsRedrawnUnderItsChildAndADirtyParentRedrawsItsChildren) {
+    Canvas canvas = useCanvas(60, 40);
+    setLayer(kLayer, {colourRect(kBlue12, 0, 0, 60, 40), colourRect(kRed12, 20, 10, 10, 10, 0)});
+    fill(canvas, kWhite);
+    setDirty(kLayer, 0b10);
+    Game::drawGuiLayer(kLayer, false);
+    // The child's clip is its rectangle with a spare row above and below, where the parent shows.
+    EXPECT_EQ(row(canvas, 8, 18, 14), "WWWWWWWWWWWWWW");
+    EXPECT_EQ(row(canvas, 9, 18, 14), "WWBBBBBBBBBBWW");
+    EXPECT_EQ(row(canvas, 10, 18, 14), "WWRRRRRRRRRRWW");
+    EXPECT_EQ(row(canvas, 19, 18, 14), "WWRRRRRRRRRRWW");
+    EXPECT_EQ(row(canvas, 20, 18, 14), "WWBBBBBBBBBBWW");
+    EXPECT_EQ(row(canvas, 21, 18, 14), "WWWWWWWWWWWWWW");
+
+    fill(canvas, kWhite);
+    setDirty(kLayer, 0b01);
+    Game::drawGuiLayer(kLayer, false);
+    EXPECT_EQ(row(canvas, 15, 18, 14), "BBRRRRRRRRRRBB");
+    EXPECT_EQ(row(canvas, 30, 18, 14), "BBBBBBBBBBBBBB");
+}
+
+TEST_F(GuiTest, ParentsInACycleStopAtAFixedDepthAndAParentOutsideTheLayerIsNone) {
+    Canvas canvas = useCanvas(20, 10);
+    setLayer(kLayer, {colourRect(kBlue12, 0, 0, 4, 4, 1), colourRect(kGreen12, 4, 0, 4, 4, 0),
+                      colourRect(kRed12, 8, 0, 4, 4, 50), colourRect(kWhite12, 12, 0, 4, 4, -7)});
+    setDirty(kLayer, 0b1111);
+    Game::drawGuiLayer(kLayer, false);
+    // The cycle ends (each parent drawn within its child's clip narrows it); the other two are whole.
+    EXPECT_EQ(row(canvas, 1, 8, 8), "RRRRWWWW");
+    EXPECT_EQ(dirty(kLayer), 0);
+    EXPECT_TRUE(debugOutputContains("GUI layer 3: element 0's parents go deeper than 8"));
+}
+
+TEST_F(GuiTest, ATypewriterElementKeepsBeingRedrawnUntilItsTextIsRevealed) {
+    Canvas canvas = useCanvas();
+    setLayer(kLayer, {{GUI_TYPE_TYPEWRITER, 1, 0, 0, 0, 100, 20}});
+    setDirty(kLayer, 1);
+    Game::restartTextReveal(kDialogueRevealSpeed);
+    statics.frameDelta = 33;
+    std::vector<int32_t> dirtyAfter;
+    std::vector<int32_t> widths;
+    for (int frame = 0; frame < 6; ++frame) {
+        Game::advanceTextReveal();
+        Game::redrawGuiLayer(kLayer, 0, 0);
+        dirtyAfter.push_back(dirty(kLayer));
+        widths.push_back(canvas.inkBox()[2]);
+    }
+    // 8 letters at about two a frame: revealed in the fifth frame, which clears the bit.
+    EXPECT_EQ(dirtyAfter, (std::vector<int32_t>{1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(widths, (std::vector<int32_t>{5, 15, 25, 35, 40, 40}));
+    EXPECT_EQ(flagsOf(0), 0);  // the animating bit is the draw's own
+}
+
+TEST_F(GuiTest, RedrawModes) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t dirty;
+        int32_t offsetX;
+        std::vector<int32_t> frameRect;
+        std::string row;
+        int32_t dirtyAfter;  // of the two elements
+    };
+    const Case cases[] = {
+        {"the dirty elements", 0, 0b10, 0, {}, "..........GGGGGGGGGG", 0},
+        {"nothing dirty", 0, 0, 0, {}, "....................", 0},
+        {"a full redraw", GUI_REDRAW_FULL, 0, 0, {}, "RRRRRRRRRRGGGGGGGGGG", 0},
+        {"a full redraw at an offset", GUI_REDRAW_FULL, 0, 4, {}, "....RRRRRRRRRRGGGGGG", 0},
+        {"the frame rectangle", GUI_REDRAW_FRAME_RECT, 0, 0, {2, 0, 5, 8}, "..RRRRR.............", 0b10},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(20, 8);
+        setLayer(kLayer, {colourRect(kRed12, 0, 0, 10, 8), colourRect(kGreen12, 10, 0, 10, 8)});
+        setDirty(kLayer, c.dirty);
+        setMode(kLayer, c.mode);
+        for (std::size_t i = 0; i < c.frameRect.size(); ++i) {
+            (*statics.references.frameRect)[static_cast<int32_t>(i)] = c.frameRect[i];
+        }
+        statics.softkeyBarDirty = 0;
+        Game::redrawGuiLayer(kLayer, c.offsetX, 0);
+        EXPECT_EQ(row(canvas, 4), c.row) << c.name;
+        EXPECT_EQ(dirty(kLayer) & 0b11, c.dirtyAfter) << c.name;
+        EXPECT_EQ(mode(kLayer), 0) << c.name;
+        EXPECT_EQ(statics.softkeyBarDirty, c.mode == GUI_REDRAW_FULL ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(GuiTest, FormatDigits) {
+    struct Case {
+        int32_t value;
+        int32_t minDigits;
+        int32_t separator;
+        std::string bytes;
+    };
+    const std::string zeros(8, '\0');
+    const Case cases[] = {
+        {1234, 1, ',', std::string(3, '\0') + "1,234"},
+        {7, 2, 0, std::string(6, '\0') + "07"},
+        {0, 1, ',', std::string(7, '\0') + "0"},
+        {0, 2, 0, std::string(6, '\0') + "00"},
+        {999, 1, ',', std::string(5, '\0') + "999"},
+        {1000, 1, ',', std::string(3, '\0') + "1,000"},
+        {123456, 1, ',', std::string(1, '\0') + "123,456"},
+        {1000000, 1, ',', ",000,000"},
+        {12345678, 1, 0, "12345678"},
+    };
+    ByteArray* text = newByteArray(8);
+    for (const Case& c : cases) {
+        Game::formatDigits(c.value, text, c.minDigits, c.separator);
+        EXPECT_EQ(stringOf(text), c.bytes) << c.value << " with " << c.minDigits << " digits";
+    }
+}
+
+TEST_F(GuiTest, NumberElementsDrawTheirDigits) {
+    Canvas canvas = useCanvas(60, 12);
+    setLayer(kLayer, {{GUI_TYPE_NUMBER, 7, 0, 0, 0, 30, 10}, {GUI_TYPE_GROUPED_NUMBER, 1234, 0, 30, 0, 30, 10}});
+    setDirty(kLayer, 0b11);
+    Game::drawGuiLayer(kLayer, false);
+    // "07", then "1,234": solid glyphs, one after another.
+    EXPECT_EQ(row(canvas, 5), "RRRRRRRRRR....................RRRRRRRRRRRRRRRRRRRRRRRRR.....");
+}
+
+TEST_F(GuiTest, ColoursExpandEachDigitOfTheirTwelveBits) {
+    EXPECT_EQ(Game::expandColor12(0xABC), 0xAABBCC);
+    EXPECT_EQ(Game::expandColor12(0x000), 0x000000);
+    EXPECT_EQ(Game::expandColor12(0xFFF), 0xFFFFFF);
+    EXPECT_EQ(Game::expandColor12(0x123), 0x112233);
+    Canvas canvas = useCanvas(8, 4);
+    setLayer(kLayer, {colourRect(0xABC, 0, 0, 4, 4), colourRect(-1, 4, 0, 4, 4)});
+    setDirty(kLayer, 0b11);
+    Game::drawGuiLayer(kLayer, false);
+    EXPECT_EQ(canvas.pixel(1, 1), toRGB565(0xAABBCC));
+    EXPECT_EQ(canvas.pixel(5, 1), 0);  // a negative colour draws nothing
+}
+
+TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
+    Canvas canvas = useCanvas(8, 12);
+    // Rows from black to white over 4 rows; the second colour is the flags', of which only the low 12
+    // bits count (here the changed bit is set too). Columns likewise over 4 columns.
+    setLayer(kLayer, {{GUI_TYPE_ROW_GRADIENT, 0x000, static_cast<int16_t>(GUI_CHANGED | 0xFFF), 0, 0, 4, 4},
+                      {GUI_TYPE_COLUMN_GRADIENT, 0x000, 0xFFF, 4, 0, 4, 4},
+                      {GUI_TYPE_ROW_GRADIENT, 0xFFF, 0xFFF, 0, 4, 4, 0},
+                      {GUI_TYPE_COLUMN_GRADIENT, 0xFFF, 0xFFF, 4, 4, 0, 4},
+                      {GUI_TYPE_MIRRORED_ROW_GRADIENT, 0x000, 0xFFF, 0, 6, 4, 5}});
+    setDirty(kLayer, 0b11111);
+    takeDebugOutput();
+    Game::drawGuiLayer(kLayer, false);
+    const uint16_t steps[] = {toRGB565(0x000000), toRGB565(0x3F3F3F), toRGB565(0x7F7F7F),
+                              toRGB565(0xBFBFBF)};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(canvas.pixel(1, i), steps[i]) << "row " << i;
+        EXPECT_EQ(canvas.pixel(4 + i, 1), steps[i]) << "column " << i;
+    }
+    EXPECT_EQ(canvas.pixel(1, 4), 0);
+    EXPECT_EQ(canvas.pixel(5, 5), 0);
+    EXPECT_EQ(takeDebugOutput(), "");  // no division by a zero span
+    // Mirrored: up towards the middle, then back down.
+    EXPECT_LT(canvas.pixel(1, 6), canvas.pixel(1, 7));
+    EXPECT_LT(canvas.pixel(1, 8), canvas.pixel(1, 9));
+    EXPECT_GT(canvas.pixel(1, 9), canvas.pixel(1, 10));
+}
+
+TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlighted) {
+    // Frame 11 of ui sprite 0 is a button (red here), frame 12 the highlighted one (green).
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, kRed, kGreen}};
+    buttons.modules = {solidModule(4, 2, 1), solidModule(4, 2, 2)};
+    buttons.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+    buttons.frames.assign(11, {0, 0});
+    buttons.frames.push_back({1, 0});
+    buttons.frames.push_back({1, 1});
+    Sprite* sprite = spriteOf(buttons);
+    (*statics.references.uiSprites)[0] = sprite;
+    struct Case {
+        const char* name;
+        int32_t layer;
+        int16_t y;
+        int8_t raisedMenu;
+        std::string rows;  // at x 221 on rows 208, 268, 328, 388, then 143, 203, 263, 323
+    };
+    const Case cases[] = {
+        {"above 264: the first row", GUI_LAYER_OPTIONS, 200, 0, "GRRR...."},
+        {"below 324: the second row", GUI_LAYER_OPTIONS, 300, 0, "RGRR...."},
+        {"up to 384: the third row", GUI_LAYER_OPTIONS, 330, 0, "RRGR...."},
+        {"below 384: the last row", GUI_LAYER_OPTIONS, 390, 0, "RRRG...."},
+        {"under a raised menu everything is 65 higher", GUI_LAYER_OPTIONS, 200, 1, "....RGRR"},
+        {"another layer draws a gradient", 23, 200, 0, "........"},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(230, 400);
+        statics.references.currentGraphics = canvas.g;
+        statics.raisedMenu = c.raisedMenu;
+        setTopStateLayer(c.layer);
+        setLayer(c.layer, {{GUI_TYPE_COLUMN_GRADIENT, 0x000, 0x000, 0, c.y, 4, 4}});
+        setDirty(c.layer, 1);
+        Game::drawGuiLayer(c.layer, false);
+        std::string rows;
+        for (int32_t y : {208, 268, 328, 388, 143, 203, 263, 323}) {
+            rows += row(canvas, y, 221, 1);
+        }
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+    statics.raisedMenu = 0;
+}
+
+TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasSteps) {
+    SpriteDefinition bar;
+    bar.palettes = {{0, kRed, kGreen, kBlue, kWhite}};
+    for (uint8_t step = 0; step < 4; ++step) {
+        bar.modules.push_back(solidModule(4, 4, static_cast<uint8_t>(step + 1)));
+        bar.elements.push_back({step, 0, 0, 0});
+        bar.frames.push_back({1, step});
+        bar.steps.push_back({step, 1});
+    }
+    bar.animations = {{4, 0}, {0, 0}};
+    Sprite* sprite = spriteOf(bar);
+    (*statics.references.uiSprites)[11] = sprite;
+    struct Case {
+        const char* name;
+        int8_t count;
+        int8_t step;
+        int16_t animation;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"before the program has steps", 0, 0, 0, "."},
+        {"the first step", 8, 0, 0, "R"},
+        {"step 4 of 8: half the animation", 8, 3, 0, "B"},
+        {"the last step", 8, 7, 0, "W"},
+        {"a step before the first", 8, -5, 0, "R"},
+        {"an animation without steps", 8, 3, 1, "."},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(8, 8);
+        statics.loadingCount = c.count;
+        statics.loadingStep = c.step;
+        setLayer(kLayer, {{GUI_TYPE_PROGRESS, c.animation, 0, 2, 2, 4, 4}});
+        setDirty(kLayer, 1);
+        Game::drawGuiLayer(kLayer, false);
+        EXPECT_EQ(row(canvas, 3, 3, 1), c.shown) << c.name;
+    }
+}
+
+TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
+    // Items: bits, text, action, action flags.
+    setListSource(1, {0, 0x101, 0, 0, 1, 0x102, 0, 0, 2, 0x103, 0, 0, 4, 0x104, 0, 0, 8, 0x105, 0, 0});
+    setLayer(7, {{GUI_TYPE_NOTHING}, {GUI_TYPE_MENU_LIST}, {GUI_TYPE_MENU_LIST}, {GUI_TYPE_TAB_ROW},
+                 {GUI_TYPE_LIST_ARROWS}});
+    setTopStateLayer(7);
+    GameReferenceStatics& r = statics.references;
+    (*r.drawListSelection)[2] = 5;
+    Game::buildDrawList(1, 0x2C, 2);
+    ASSERT_EQ((*r.drawListCount)[2], 4);
+    const int32_t texts[] = {0x101, 0x103, 0x104, 0x105};
+    const int32_t flags[] = {0x2C, 0x10, 0x2C, 0x2C};  // bit 2 puts palette 4 in place of the flags'
+    const int32_t kinds[] = {0, 2, 4, 8};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(listValue(r.drawListText, 2, i), texts[i]) << i;
+        EXPECT_EQ(listValue(r.drawListFlags, 2, i), flags[i]) << i;
+        EXPECT_EQ(listValue(r.drawListKind, 2, i), kinds[i]) << i;
+    }
+    EXPECT_EQ(listValue(r.drawListText, 2, 4), -1);
+    EXPECT_EQ(listValue(r.drawListKind, 2, 4), 4);
+    EXPECT_EQ((*r.drawListSelection)[2], 0);
+    EXPECT_EQ(dirty(7), 0b11010);  // the first menu list, tab row and list arrows of the top layer
+
+    // The selected item's index in the source when it can act, else -1.
+    statics.currentDrawList = 2;
+    const int32_t found[] = {-1, -1, 3, 4};
+    for (int32_t selection = 0; selection < 4; ++selection) {
+        (*r.drawListSelection)[2] = selection;
+        EXPECT_EQ(Game::findListSourceItem(1), found[selection]) << selection;
+    }
+    EXPECT_EQ(Game::findListSourceItem(0), -1);  // not in that source
+}
+
+TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {
+    std::vector<int16_t> items;
+    for (int16_t i = 0; i < 70; ++i) {
+        items.insert(items.end(), {0, static_cast<int16_t>(0x100 + i), 0, 0});
+    }
+    setListSource(3, items);
+    Game::buildDrawList(3, 0, 1);
+    EXPECT_EQ((*statics.references.drawListCount)[1], kDrawListCapacity);
+    EXPECT_EQ(listValue(statics.references.drawListText, 1, 63), 0x100 + 63);
+    EXPECT_TRUE(debugOutputContains("list source 3 has more than 64 items"));
+    Game::addListItem(0x200, 0, 4, 1);
+    EXPECT_EQ((*statics.references.drawListCount)[1], kDrawListCapacity);
+    EXPECT_TRUE(debugOutputContains("draw list 1 is full"));
+}
+
+TEST_F(GuiTest, TheOptionsListStartsOnTheOptionRow) {
+    setListSource(2, {0, 0x101, 0, 0, 0, 0x102, 0, 0, 0, 0x103, 0, 0});
+    statics.pageRow = 2;
+    Game::buildDrawList(2, 0, 0);
+    EXPECT_EQ((*statics.references.drawListSelection)[0], 2);
+    (*statics.references.statistics)[16] = 1;  // the game mode, while a level below is painted
+    statics.underlayPaintDepth = 1;
+    Game::buildDrawList(2, 0, 0);
+    EXPECT_EQ((*statics.references.drawListSelection)[0], 1);
+    statics.underlayPaintDepth = 0;
+}
+
+TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
+    struct Case {
+        const char* name;
+        int32_t right;
+        int32_t left;
+        bool topicPage;
+        std::vector<int32_t> result;  // right, left, right frame, left frame, right offset y
+    };
+    const Case cases[] = {
+        {"continue", 8, 0, false, {8, 0, 13, 15, 0}},
+        {"continue while questioning", 10, -1, false, {10, -1, 13, 0, 0}},
+        {"entry 9 continues too", 9, 3, false, {9, 3, 13, 15, 0}},
+        {"any other right entry", 3, 2, false, {3, 2, 17, 15, 0}},
+        {"the back entry", -1, 14, false, {-1, 14, 0, 19, 0}},
+        {"left entry 5 is entry 0", 3, 5, false, {3, 0, 17, 15, 0}},
+        {"left entry 11 is entry 0", 3, 11, false, {3, 0, 17, 15, 0}},
+        {"none", -1, -1, false, {-1, -1, 0, 0, 0}},
+        {"on the topic page the right button is lower", 3, -1, true, {3, -1, 17, 0, 15}},
+        {"but not the continue button", 8, -1, true, {8, -1, 13, 0, 0}},
+    };
+    IntArray* stack = statics.references.stateStack;
+    const int32_t savedState = (*stack)[statics.stateLevel];
+    for (const Case& c : cases) {
+        (*stack)[statics.stateLevel] = c.topicPage ? STATE_GUI_PAGE : savedState;
+        setTopStateLayer(c.topicPage ? GUI_LAYER_TOPIC_PAGE : -1);
+        statics.softkeyBarDirty = 0;
+        Game::setSoftkeys(c.right, c.left);
+        EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey, statics.rightSoftkeyFrame,
+                                        statics.leftSoftkeyFrame, statics.rightSoftkeyOffsetY}),
+                  c.result)
+            << c.name;
+        EXPECT_EQ(statics.softkeyBarDirty, 1) << c.name;
+    }
+    (*stack)[statics.stateLevel] = savedState;
+}
+
+TEST_F(GuiTest, AStateLayerInstallsItsSoftkeyPairAndAsksForAFullRedraw) {
+    GuiTables tables = guiTables();
+    tables.softkeyPairs.resize(6);  // layers 6 and up have no pair array
+    tables.softkeyPairs[2] = {3, 4, 0};
+    tables.softkeyPairs[5] = {};
+    serve(tables);
+    Game::loadGuiTables();
+    struct Case {
+        const char* name;
+        int32_t layer;
+        int32_t underlayPaintDepth;
+        int32_t right;
+        int32_t left;
+    };
+    const Case cases[] = {
+        {"a layer with a pair", 2, 0, 3, 4},
+        {"an empty pair array", 5, 0, -1, -1},
+        {"a layer past the pair arrays", 6, 0, -1, -1},
+        {"while a level below is painted", 2, 1, 9, 9},
+    };
+    for (const Case& c : cases) {
+        statics.rightSoftkey = statics.leftSoftkey = 9;
+        statics.underlayPaintDepth = c.underlayPaintDepth;
+        setMode(c.layer, 0);
+        Game::setStateLayer(c.layer);
+        EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], c.layer) << c.name;
+        EXPECT_EQ(mode(c.layer), GUI_REDRAW_FULL) << c.name;
+        EXPECT_EQ(statics.rightSoftkey, c.right) << c.name;
+        EXPECT_EQ(statics.leftSoftkey, c.left) << c.name;
+    }
+    statics.underlayPaintDepth = 0;
+    Game::setStateLayer(-1);
+    EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], 2);
+
+    statics.softkeyLayerActive = 5;
+    statics.redrawBits = 0;
+    Game::invalidateScreen(statics.stateLevel);
+    EXPECT_EQ(statics.softkeyLayerActive, 0);
+    EXPECT_EQ(mode(GUI_LAYER_OVERLAY), GUI_REDRAW_FULL);
+    EXPECT_EQ(mode(GUI_LAYER_BAR), GUI_REDRAW_FULL);
+    EXPECT_EQ(statics.redrawBits, 15);
+}
+
+TEST_F(GuiTest, TheSoftkeyLayerIsRedrawnOverAFullRedrawOnlyWhileItIsActive) {
+    Canvas canvas = useCanvas(8, 8);
+    setLayer(GUI_LAYER_SOFTKEYS, {colourRect(kRed12, 0, 0, 4, 4)});
+    statics.rightSoftkey = 3;
+    statics.softkeyBarDirty = 1;
+    statics.softkeyLayerActive = -1;
+    Game::redrawSoftkeyLayer();
+    EXPECT_EQ(row(canvas, 1, 0, 4), "....");
+    statics.softkeyLayerActive = 0;
+    Game::redrawSoftkeyLayer();
+    EXPECT_EQ(row(canvas, 1, 0, 4), "RRRR");
+}
+
+TEST_F(GuiTest, TheReaderKeepsExactly27Layers) {
+    struct Case {
+        const char* name;
+        int32_t layers;
+    };
+    const Case cases[] = {{"three layers", 3}, {"thirty layers", 30}, {"none", 0}};
+    for (const Case& c : cases) {
+        GuiTables tables = guiTables();
+        tables.layers.assign(static_cast<std::size_t>(c.layers), guiLayerShorts({colourRect(kRed12, 0, 0, 1, 1)}));
+        tables.menuTemplates.assign(14, 5);
+        serve(tables);
+        takeDebugOutput();
+        Game::loadGuiTables();
+        ObjectArray* layers = statics.references.guiLayers;
+        ASSERT_EQ(layers->length, kGuiLayerCount) << c.name;
+        for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+            EXPECT_EQ(static_cast<ShortArray*>((*layers)[layer])->length, layer < c.layers ? 8 : 0)
+                << c.name << " layer " << layer;
+        }
+        EXPECT_TRUE(debugOutputContains("layers instead of 27")) << c.name;
+        ASSERT_NE(statics.references.menuTemplates, nullptr) << c.name;  // the tables after the layers
+        EXPECT_EQ((*statics.references.menuTemplates)[13], 5) << c.name;
+    }
+}
+
+// The changing elements each name a parent that covers them, lie at least 2 pixels apart and draw
+// inside their rectangles: then redrawing what changed gives what a full redraw gives.
+TEST_F(GuiTest, AnIncrementalRedrawEqualsAFullRedraw) {
+    const std::vector<GuiElementDefinition> elements = {
+        colourRect(kBlue12, 0, 0, 200, 100),
+        colourRect(kGreen12, 10, 10, 80, 30, 0),
+        {GUI_TYPE_NUMBER, 5, 0, 14, 14, 40, 12, 1},
+        colourRect(kRed12, 60, 14, 20, 12, 1),
+        colourRect(kWhite12, 100, 10, 90, 80, 0),
+        {GUI_TYPE_GROUPED_NUMBER, 1234, TextBoxFlags::RIGHT, 104, 14, 80, 12, 4},
+        {GUI_TYPE_ROW_GRADIENT, 0x00F, 0x0F0, 104, 40, 80, 20, 4},
+        colourRect(kYellow12, 104, 70, 20, 10, 4),
+        {GUI_TYPE_TEXT, 0, TextBoxFlags::CENTRE, 130, 66, 50, 14, 4},
+    };
+    const std::vector<std::function<void()>> changes = {
+        [] { Game::setElementParam(kLayer, 2, 12345); },
+        [] { Game::setElementParam(kLayer, 3, 0x0F0); },
+        [] { Game::hideElement(kLayer, 7); },
+        [] { Game::setElementParam(kLayer, 5, 99); },
+        [] { Game::setElementParam(kLayer, 6, 0xF0F); },
+        [] { Game::showElement(kLayer, 7); },
+        [] { Game::setElementParam(kLayer, 2, 3); },
+        [] { Game::setElementParam(kLayer, 8, -1); },
+        [] { Game::setElementType(kLayer, 3, GUI_TYPE_ROW_GRADIENT); },
+        [] { Game::setElementFlags(kLayer, 5, 1 << TextBoxFlags::PALETTE_SHIFT, 0); },
+    };
+    Canvas incremental = useCanvas();
+    setLayer(kLayer, elements);
+    setMode(kLayer, GUI_REDRAW_FULL);
+    Game::redrawGuiLayer(kLayer, 0, 0);
+    for (const auto& change : changes) {
+        change();
+        Game::redrawGuiLayer(kLayer, 0, 0);
+    }
+    Canvas full = useCanvas();
+    setMode(kLayer, GUI_REDRAW_FULL);
+    Game::redrawGuiLayer(kLayer, 0, 0);
+    EXPECT_EQ(incremental.pixels(), full.pixels());
+    EXPECT_NE(full.pixel(20, 20), full.pixel(20, 60));  // something was drawn
+}
+
+}  // namespace
+
+namespace {
+
+class SampleGuiTest : public GameTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override { return sampleGamePacks(); }
+};
+
+TEST_F(SampleGuiTest, TheSampleArchivesLayersLoadAndDraw) {
+    startGame();
+    Game::countDataEntries();
+    Game::loadTextPack(0);
+    Game::loadFonts();
+    Game::loadGuiTables();
+    statics.references.drawGraphics = Image::getGraphics(game()->backBuffer);
+    takeDebugOutput();
+    struct Case {
+        int32_t layer;
+        int32_t top;     // the rows the layer draws in
+        int32_t bottom;
+        int32_t colours;  // at least this many colours there: its backgrounds and its text
+    };
+    const Case cases[] = {{10, 388, 480, 3}, {11, 400, 476, 2}, {12, 0, 64, 3}, {14, 0, 480, 4}};
+    for (const Case& c : cases) {
+        Graphics* g = statics.references.drawGraphics;
+        Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
+        Graphics::setColor(g, 0x123456);
+        Graphics::fillRect(g, 0, 0, kGameWidth, kGameHeight);
+        (*statics.references.guiRedrawMode)[c.layer] = GUI_REDRAW_FULL;
+        Game::redrawGuiLayer(c.layer, 0, 0);
+        std::set<uint16_t> colours;
+        for (int32_t y = c.top; y < c.bottom; ++y) {
+            for (int32_t x = 0; x < kGameWidth; x += 2) {
+                colours.insert(backBufferPixel(x, y));
+            }
+        }
+        colours.erase(toRGB565(0x123456));
+        EXPECT_GE(static_cast<int32_t>(colours.size()), c.colours) << "layer " << c.layer;
+    }
+    EXPECT_EQ(takeDebugOutput(), "");
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// Text boxes: the fit loop, anchors and the marquee, the typewriter's clock, the fonts, and the
+// dialogue's queue and pages.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/drawing/sprite.h"
+#include "game/drawing/text_box.h"
+#include "game/game.h"
+#include "tests/game/drawing/drawing_test_support.h"
+
+namespace {
+
+using lcdui::Graphics;
+
+// Text n of the test pack: n words "AAAA", each 20 pixels wide in font 0.
+constexpr int32_t kWordWidth = 4 * kTestGlyphWidth;
+
+std::string words(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += i == 0 ? "AAAA" : " AAAA";
+    }
+    return text;
+}
+
+class TextBoxTest : public DrawingTest {
+protected:
+    // 0 "AB", 1..13 and 40 that many words, 14 "ABCDEFGH".
+    static constexpr int32_t kAB = 0;
+    static constexpr int32_t kEightLetters = 14;
+    static constexpr int32_t kFortyWords = 15;
+    std::vector<std::string> texts() const override {
+        std::vector<std::string> all = {"AB"};
+        for (int n = 1; n <= 13; ++n) {
+            all.push_back(words(n));
+        }
+        all.push_back("ABCDEFGH");
+        all.push_back(words(40));
+        return all;
+    }
+    ByteArray* text(int32_t id) { return Game::getText(id); }
+    Sprite* font(int32_t index) { return static_cast<Sprite*>((*statics.references.fonts)[index]); }
+
+    // The dialogue panel that wraps at one word a line.
+    void oneWordLines() {
+        statics.dialogBoxWidth = kWordWidth + 54;
+        statics.dialogTextInsetWidth = 0;
+        statics.dialogueFirstLine = 0;
+    }
+};
+
+TEST_F(TextBoxTest, LoadingTheFontsGivesThemTheCharacterMapSpacingAndPalettes) {
+    ByteArray* charMap = statics.references.charMap;
+    ASSERT_NE(charMap, nullptr);
+    EXPECT_EQ((*charMap)[31], 0);
+    EXPECT_EQ((*charMap)[32], 0);
+    EXPECT_EQ((*charMap)['A'], 'A' - 32);
+    EXPECT_EQ(static_cast<uint8_t>((*charMap)[255]), 255 - 32);
+    for (int32_t index : {0, 1}) {
+        ASSERT_NE(font(index), nullptr) << index;
+        EXPECT_EQ(font(index)->charMap, charMap) << index;
+        EXPECT_EQ(font(index)->lineSpacing, kFontLineSpacing) << index;
+    }
+    EXPECT_EQ(font(0)->currentPalette, 0);
+    EXPECT_EQ(font(1)->currentPalette, 1);
+    EXPECT_EQ(font(1)->charSpacing, -1);  // font 1's spacing for palette 1
+}
+
+TEST_F(TextBoxTest, TheFitLoopDrawsOnlyTheLinesThatFitTheHeight) {
+    // Five words wrapped one a line; two lines need 10 + 7 + 10 = 27 rows.
+    struct Case {
+        const char* name;
+        int32_t textId;
+        int32_t flags;
+        int32_t height;
+        int32_t lines;
+        int32_t inkHeight;
+    };
+    const Case cases[] = {
+        {"five lines in a box of two", 5, TextBoxFlags::WRAP, 2 * kTestLineAdvance - kFontLineSpacing, 2, 27},
+        {"a row short of two lines", 5, TextBoxFlags::WRAP, 26, 1, 10},
+        {"five lines in a box of five", 5, TextBoxFlags::WRAP, 90, 5, 78},
+        {"a box lower than one line", 5, TextBoxFlags::WRAP, 9, 0, 0},
+        {"without wrapping one line", 2, 0, 90, 1, 10},
+        {"one line, too low", 2, 0, 9, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas();
+        EXPECT_EQ(Game::drawTextBox(text(c.textId), 10, 5, kWordWidth, c.height, c.flags, 0), c.lines) << c.name;
+        EXPECT_EQ(canvas.inkBox()[3], c.inkHeight) << c.name;
+    }
+}
+
+TEST_F(TextBoxTest, AnchorsPlaceTheTextInTheBox) {
+    // "AB" is 10 x 10 in the box (20, 10, 60, 30).
+    struct Case {
+        const char* name;
+        int32_t flags;
+        int32_t x;
+        int32_t y;
+    };
+    const Case cases[] = {
+        {"left, top", TextBoxFlags::LEFT | TextBoxFlags::TOP, 20, 10},
+        {"right", TextBoxFlags::RIGHT, 70, 10},
+        {"centre", TextBoxFlags::CENTRE, 45, 10},
+        {"bottom", TextBoxFlags::BOTTOM, 20, 30},
+        {"middle", TextBoxFlags::MIDDLE, 20, 20},
+        {"0xC00 is the middle too", TextBoxFlags::VERTICAL, 20, 20},
+        {"centre and middle", TextBoxFlags::CENTRE | TextBoxFlags::MIDDLE, 45, 20},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas();
+        Game::drawTextBox(text(kAB), 20, 10, 60, 30, c.flags, 0);
+        EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{c.x, c.y, 10, 10})) << c.name;
+    }
+}
+
+TEST_F(TextBoxTest, AMarqueeScrollsOnePixelPerTenWaveCountsAndRepeatsAfterAGap) {
+    // "AB" is 10 wide: a copy every 30 pixels, the second only where the box is wider than
+    // 10 - offset + 20. The box starts at x 20, where its clip cuts the first copy.
+    struct Case {
+        const char* name;
+        int32_t waveCounter;
+        int32_t boxWidth;
+        std::vector<std::pair<int32_t, int32_t>> inked;  // [from, to) along row 15
+    };
+    const Case cases[] = {
+        {"at rest", 0, 60, {{20, 30}, {50, 60}}},
+        {"7 pixels on", 79, 60, {{20, 23}, {43, 53}}},
+        {"one whole period on", 300, 60, {{20, 30}, {50, 60}}},
+        {"a box too narrow for the copy", 0, 30, {{20, 30}}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas();
+        statics.waveCounter = c.waveCounter;
+        EXPECT_EQ(Game::drawTextBox(text(kAB), 20, 10, c.boxWidth, 30, TextBoxFlags::MARQUEE, 0), 1) << c.name;
+        std::string expected(100, '.');
+        for (const auto& [from, to] : c.inked) {
+            expected.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from),
+                             static_cast<std::size_t>(to - from), 'R');
+        }
+        EXPECT_EQ(row(canvas, 15, 0, 100), expected) << c.name;
+    }
+}
+
+TEST_F(TextBoxTest, TheFontIndexAndThePaletteComeFromTheFlags) {
+    struct Case {
+        const char* name;
+        int32_t flags;
+        char colour;
+    };
+    const Case cases[] = {
+        {"font 0, palette 0", 0, 'R'},
+        {"font 0, palette 2", 2 << TextBoxFlags::PALETTE_SHIFT, 'B'},
+        {"font 0, palette 9 is its last", 9 << TextBoxFlags::PALETTE_SHIFT, 'W'},
+        {"font 1, palette 1", 1 | 1 << TextBoxFlags::PALETTE_SHIFT, 'C'},
+        {"font index 2 is font 0", 2, 'R'},
+        {"font index 3 is font 0", 3 | 1 << TextBoxFlags::PALETTE_SHIFT, 'G'},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas();
+        Game::drawTextBox(text(kAB), 0, 0, 60, 20, c.flags, 0);
+        EXPECT_EQ(row(canvas, 5, 0, 3), std::string(3, c.colour)) << c.name;
+    }
+}
+
+TEST_F(TextBoxTest, MeasuringRewrapsTheSharedTextInPlace) {
+    ByteArray* two = text(2);
+    EXPECT_EQ(Game::measureTextBox(two, 0, 0, kWordWidth, 5, TextBoxFlags::WRAP), 2);  // no height fit
+    EXPECT_EQ(stringOf(two), "AAAA\nAAAA");
+    EXPECT_EQ(Game::measureTextBox(two, 0, 0, 100, 5, TextBoxFlags::WRAP), 1);
+    EXPECT_EQ(stringOf(two), "AAAA AAAA");
+    EXPECT_EQ(Game::measureTextBox(two, 0, 0, kWordWidth, 5, 0), 1);
+    EXPECT_EQ(Game::measureTextBox(nullptr, 0, 0, kWordWidth, 5, 0), 0);
+}
+
+TEST_F(TextBoxTest, TheTypewriterRevealsAboutTwoCharactersPerFrameAt60PerSecond) {
+    Game::restartTextReveal(kDialogueRevealSpeed);
+    statics.frameDelta = 33;
+    // 60 x 256 x 33 / 1000 = 506 counter units a frame.
+    const int32_t counts[] = {1, 3, 5, 7, 9};
+    for (int32_t frame = 0; frame < 5; ++frame) {
+        Game::advanceTextReveal();
+        EXPECT_EQ(statics.textRevealCounter, 506 * (frame + 1)) << frame;
+        EXPECT_EQ(statics.textRevealCount, counts[frame]) << frame;
+    }
+    EXPECT_EQ(Game::textRevealLimit(20), 9);
+    EXPECT_EQ(statics.textRevealState, 0);
+    EXPECT_EQ(Game::textRevealLimit(8), 8);  // the end is reached: the typewriter stops
+    EXPECT_EQ(statics.textRevealState, -1);
+    Game::advanceTextReveal();
+    EXPECT_EQ(statics.textRevealCount, 9);
+    EXPECT_EQ(Game::textRevealLimit(20), 20);
+    Game::restartTextReveal(0);
+    EXPECT_EQ(statics.textRevealRate, 256);  // at least one character a second
+}
+
+TEST_F(TextBoxTest, ATypewriterBoxDrawsTheRevealedCharactersAndSaysWhileItRuns) {
+    Game::restartTextReveal(kDialogueRevealSpeed);
+    statics.frameDelta = 33;
+    Game::advanceTextReveal();
+    Game::advanceTextReveal();  // 3 characters
+    {
+        Canvas canvas = useCanvas();
+        EXPECT_TRUE(Game::drawTextBoxTypewriter(text(kEightLetters), 0, 0, 100, 20, 0, 0));
+        EXPECT_EQ(canvas.inkBox()[2], 3 * kTestGlyphWidth);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        Game::advanceTextReveal();
+    }
+    Canvas canvas = useCanvas();
+    EXPECT_FALSE(Game::drawTextBoxTypewriter(text(kEightLetters), 0, 0, 100, 20, TextBoxFlags::MARQUEE, 0));
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{30, 0, 40, 10}));  // the marquee bits centre
+    EXPECT_FALSE(Game::drawTextBoxTypewriter(nullptr, 0, 0, 100, 20, 0, 0));
+}
+
+TEST_F(TextBoxTest, DialoguePagesHoldThreeLinesAndNeverLeaveOneAlone) {
+    struct Case {
+        const char* name;
+        int32_t lines;
+        std::vector<int32_t> pages;
+    };
+    const Case cases[] = {
+        {"1 line", 1, {3}},
+        {"4 lines", 4, {2, 2}},
+        {"5 lines: the last page holds the two left", 5, {3, 3}},
+        {"6 lines", 6, {3, 3}},
+        {"7 lines", 7, {3, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        oneWordLines();
+        Game::clearDialogueQueue();
+        Game::pushDialogueText(c.lines);  // text n has n words
+        Game::setupDialoguePage(true);
+        EXPECT_EQ(statics.dialogueLineCount, c.lines) << c.name;
+        std::vector<int32_t> pages;
+        std::vector<int32_t> firstLines;
+        do {
+            EXPECT_EQ(statics.dialoguePage, static_cast<int32_t>(pages.size())) << c.name;
+            pages.push_back((*statics.references.dialoguePageLines)[statics.dialoguePage]);
+            firstLines.push_back(statics.dialogueFirstLine);
+            if (!Game::nextDialoguePage()) {
+                break;
+            }
+            Game::setupDialoguePage(false);
+        } while (pages.size() < 20);
+        EXPECT_EQ(pages, c.pages) << c.name;
+        EXPECT_FALSE(Game::moreDialogueText()) << c.name;
+    }
+}
+
+TEST_F(TextBoxTest, TheDialogueQueueRefusesATextPastItsTwelve) {
+    EXPECT_EQ(Game::peekDialogueQueue(), -1);  // empty
+    for (int32_t i = 0; i < kDialogueQueueSize; ++i) {
+        Game::pushDialogueText(0x100 + i);
+    }
+    EXPECT_EQ(Game::peekDialogueQueue(), 0x10B);
+    takeDebugOutput();
+    Game::pushDialogueText(0x200);
+    EXPECT_TRUE(debugOutputContains("dialogue queue is full"));
+    EXPECT_EQ(statics.dialogueCount, kDialogueQueueSize);
+    EXPECT_EQ(Game::peekDialogueQueue(), 0x10B);
+    Game::clearDialogueQueue();
+    EXPECT_EQ(Game::peekDialogueQueue(), -1);
+}
+
+TEST_F(TextBoxTest, ADialogueTextOfMoreThanTwelvePagesShowsTheFirstTwelve) {
+    oneWordLines();
+    Game::pushDialogueText(kFortyWords);
+    takeDebugOutput();
+    Game::setupDialoguePage(true);
+    EXPECT_TRUE(debugOutputContains("40 lines, only the first 36 are shown"));
+    EXPECT_EQ(statics.dialogueLineCount, 36);
+    int32_t pages = 1;
+    while (Game::nextDialoguePage() && pages < 20) {
+        Game::setupDialoguePage(false);
+        pages += 1;
+    }
+    EXPECT_EQ(pages, kDialoguePageCount);
+    EXPECT_EQ(statics.dialoguePage, kDialoguePageCount - 1);
+}
+
+TEST_F(TextBoxTest, ADialoguePageCompletesWhenAllItsCharactersAreDrawnAndThenStopsTheTypewriter) {
+    oneWordLines();
+    statics.dialogPortraitY = 300;
+    Game::pushDialogueText(2);  // two lines of four letters
+    Game::setupDialoguePage(true);
+    EXPECT_EQ(statics.dialogBoxY, 300 - 69);
+    EXPECT_EQ(statics.rightSoftkey, 8);
+    Canvas canvas = useCanvas();
+    statics.frameDelta = 33;
+    int32_t frames = 0;
+    bool complete = false;
+    while (!complete && frames < 20) {
+        Game::advanceTextReveal();
+        complete = Game::drawDialogueText(0, 0, 200, 60, 0, 3);
+        frames += 1;
+    }
+    EXPECT_TRUE(complete);
+    EXPECT_GT(frames, 2);  // revealed over several frames
+    EXPECT_EQ(statics.textRevealState, -1);
+    // The page is centred as if it had three lines, the text 27 pixels in.
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{27, 30 - kTestLineAdvance - 5, kWordWidth, 27}));
+    statics.dialogueText = -1;
+    EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
+}
+
+}  // namespace
