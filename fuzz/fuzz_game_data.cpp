@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr FuzzRuntime kRuntime{256 * 1024, 512 * 1024, registerGameClasses};
+
 constexpr int kMaximumPacks = 8;
 constexpr int32_t kMaximumEntries = 64;
 
@@ -40,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     const Bytes archive = buildArchive(entries);
     writeProgramFile("data.bar", archive.data(), archive.size());
-    registerGameClasses();
-    withRuntime([] {
+    runInput(kRuntime, [] {
         GameReferenceStatics& r = Game::statics.references;
         Game::loadDataIndex();
         const int32_t entries = r.entryPack != nullptr ? std::min(r.entryPack->length, kMaximumEntries) : 0;

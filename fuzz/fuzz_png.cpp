@@ -19,6 +19,8 @@ extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::si
 
 namespace {
 
+constexpr FuzzRuntime kRuntime{};
+
 using Image = javax_microedition_lcdui_Image;
 using Graphics = javax_microedition_lcdui_Graphics;
 
@@ -85,7 +87,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, 
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    withRuntime([data, size] {
+    runInput(kRuntime, [data, size] {
         ByteArray* bytes = newByteArray(static_cast<int32_t>(size));
         if (bytes == nullptr || (size > 0 && bytes->m_data == nullptr)) {
             return;

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr FuzzRuntime kRuntime{256 * 1024, 512 * 1024, registerGameClasses};
+
 constexpr std::size_t kSizeBytes = 64;
 constexpr int32_t kSections = 32;
 constexpr int32_t kStoreName = 61;
@@ -74,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Bytes index = buildRecordStoreIndex(1, {1});
     writeProgramFile("save", index.data(), index.size());
     writeProgramFile("save1", data + kSizeBytes, size - kSizeBytes);
-    registerGameClasses();
-    withRuntime([data] {
+    runInput(kRuntime, [data] {
         String* name = String::fromCString("save");
         (*getStaticClass()->m_stringConstants)[kStoreName] = name;
         makeTables(data);

@@ -38,7 +38,7 @@ constexpr std::size_t kPrefixSize = 4;
 constexpr int32_t kCanvasWidth = 800;
 constexpr int32_t kCanvasHeight = 480;
 // An 800 x 480 RGB565 canvas and the module images beside it.
-constexpr FuzzHeaps kHeaps{1024 * 1024, 4 * 1024 * 1024};
+constexpr FuzzRuntime kRuntime{1024 * 1024, 4 * 1024 * 1024, registerGameClasses};
 
 // Work units (about one pixel or one element visit each) each step of an input may use.
 constexpr int64_t kDecodeBudget = 250'000;
@@ -535,8 +535,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < kPrefixSize) {
         return 0;
     }
-    registerGameClasses();
-    withRuntime(
+    runInput(
+        kRuntime,
         [data, size] {
             ByteArray* bytes = byteArrayOf(data, size);
             const std::size_t textLength = std::min<std::size_t>(data[3], size - kPrefixSize);
@@ -564,7 +564,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             Sprite::freeImageCaches(sprite);
             Sprite::freeImageCaches(sprite);
             run.paintEverything();
-        },
-        kHeaps);
+        });
     return 0;
 }
