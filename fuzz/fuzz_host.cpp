@@ -69,9 +69,11 @@ __attribute__((noinline)) void clearStackBelow() {
 
 }  // namespace
 
-// In memory where the system offers it: every input writes its files anew.
+// In memory where the system offers it: every input writes its files anew. The folder goes when
+// the process ends normally (its text outlives the statics the exit handlers may already have
+// destroyed).
 const std::string& fuzzProgramFolder() {
-    static const std::string folder = [] {
+    static const std::string& folder = *[] {
         char inMemory[] = "/dev/shm/tidewatch-fuzz-XXXXXX";
         char onDisk[] = "/tmp/tidewatch-fuzz-XXXXXX";
         const char* made = mkdtemp(inMemory);
@@ -79,10 +81,10 @@ const std::string& fuzzProgramFolder() {
             made = mkdtemp(onDisk);
         }
         if (made == nullptr) {
-            return std::string("/tmp/");
+            return new std::string("/tmp/");
         }
         std::atexit([] { std::filesystem::remove_all(fuzzProgramFolder()); });
-        return std::string(made) + "/";
+        return new std::string(std::string(made) + "/");
     }();
     return folder;
 }
