@@ -110,5 +110,9 @@ __attribute__((noinline)) void leaveRuntime() {
     application.restart();
 }
 
-// Locals must stay on the real stack, where the collector's conservative scan looks for them.
-extern "C" const char* __asan_default_options() { return "detect_stack_use_after_return=0:detect_leaks=0"; }
+// Locals must stay on the real stack, where the collector's conservative scan looks for them. A
+// quarantine of 16 MB (rather than 256) still holds everything one input frees, and recycles
+// memory that is already mapped instead of touching fresh pages for every block.
+extern "C" const char* __asan_default_options() {
+    return "detect_stack_use_after_return=0:detect_leaks=0:quarantine_size_mb=16";
+}

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "device/lcdui.h"
@@ -35,11 +36,11 @@ constexpr int32_t kCanvasHeight = 480;
 constexpr FuzzRuntime kRuntime{1024 * 1024, 4 * 1024 * 1024, registerGameClasses};
 
 // Work units (about one pixel or one element visit each) each step of an input may use.
-constexpr int64_t kDecodeBudget = 250'000;
-constexpr int64_t kRectangleBudget = 100'000;
-constexpr int64_t kPaintBudget = 150'000;
-constexpr int64_t kCacheBudget = 250'000;
-constexpr int64_t kTextBudget = 150'000;
+constexpr int64_t kDecodeBudget = 62'500;
+constexpr int64_t kRectangleBudget = 25'000;
+constexpr int64_t kPaintBudget = 37'500;
+constexpr int64_t kCacheBudget = 62'500;
+constexpr int64_t kTextBudget = 37'500;
 constexpr int64_t kVisitCost = 16;
 constexpr int64_t kCostCeiling = int64_t{1} << 40;
 // A walk longer than this is taken only once per input, off the canvas.
@@ -161,8 +162,8 @@ int32_t moduleArea(Sprite* sprite, int32_t module) {
 
 ByteArray* byteArrayOf(const uint8_t* data, std::size_t size) {
     ByteArray* bytes = newByteArray(static_cast<int32_t>(size));
-    for (std::size_t i = 0; bytes != nullptr && i < size; ++i) {
-        (*bytes)[static_cast<int32_t>(i)] = static_cast<int8_t>(data[i]);
+    if (bytes != nullptr && size > 0) {
+        std::memcpy(bytes->elements(), data, size);
     }
     return bytes;
 }
