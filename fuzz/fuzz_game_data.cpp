@@ -19,7 +19,7 @@ constexpr FuzzRuntime kRuntime{256 * 1024, 512 * 1024, registerGameClasses};
 
 constexpr int kMaximumPacks = 8;
 constexpr int32_t kMaximumEntries = 64;
-constexpr int32_t kMaximumStreamedEntries = 4;
+constexpr int32_t kMaximumStreamedEntries = 2;
 
 std::vector<Bytes> parts(const uint8_t* data, std::size_t size) {
     std::vector<Bytes> cut;

@@ -67,7 +67,8 @@ Seeds recordStoreSeeds() {
     };
 }
 
-// 32 big-endian section sizes, then the record. The sizes fit the fuzz target's tables: 17 + 4 +
+// 32 big-endian section sizes (bit 14 of the first one asks for the buffer to be stored again),
+// then the record. The sizes fit the fuzz target's tables: 17 + 4 +
 // 3 x 4 shorts of section 3, 3 progress flags, 4 locations, 5 object records, 67 + 67 + 36 case
 // values, 3 x 5 flags, and location sections of 3 script flags and 3 actors.
 Seeds saveRecordSeeds() {
@@ -78,6 +79,8 @@ Seeds saveRecordSeeds() {
     for (int16_t size : sizes) {
         sizeBytes.u16be(static_cast<uint16_t>(size));
     }
+    Bytes storedAgain = sizeBytes.data();
+    storedAgain[0] |= 0x40;  // the target then stores the buffer again
     std::map<int, Bytes> everySection;
     for (int section = 1; section < 32; ++section) {
         Bytes bytes(static_cast<std::size_t>(sizes[static_cast<std::size_t>(section)]));
@@ -87,9 +90,9 @@ Seeds saveRecordSeeds() {
         everySection[section] = bytes;
     }
     return {
-        joined({sizeBytes.data(), buildSaveRecord(sizes, everySection)}),
+        joined({storedAgain, buildSaveRecord(sizes, everySection)}),
         joined({sizeBytes.data(), buildSaveRecord(sizes, {{1, {0xFF, 0xFE}}, {2, {2, 0}}, {13, {1, 0, 1, 'B', 2, 0}}})}),
-        joined({sizeBytes.data(), buildSaveRecord(sizes, {})}),
+        joined({storedAgain, buildSaveRecord(sizes, {})}),
     };
 }
 
