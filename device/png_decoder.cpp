@@ -20,6 +20,7 @@ uint32_t bigEndian32(const uint8_t* bytes) {
 
 constexpr uint32_t kChunkIEND = 0x49454E44;
 constexpr uint32_t kChunkIHDR = 0x49484452;
+constexpr uint32_t kChunkIDAT = 0x49444154;
 constexpr uint32_t kChunkPLTE = 0x504C5445;
 constexpr uint32_t kChunkTRNS = 0x74524E53;
 
@@ -182,11 +183,13 @@ bool readPicture(PngDecode* decode, PngCursor* cursor, int64_t maximumPixelBytes
 // Every chunk's declared length against the bytes left after its header, up to IEND: libpng reads
 // some chunks whole into a block of their declared length, and goes on after saying a length is too
 // large, so a length the data cannot hold is refused here, as damaged data, before libpng starts.
+// The image data is streamed, not held whole: a picture cut short there decodes as far as it goes.
 bool chunkLengthsFit(const uint8_t* data, std::size_t length, DecodedPng* picture) {
     for (std::size_t at = 8; at + 8 <= length;) {
         const uint32_t chunkLength = bigEndian32(data + at);
+        const uint32_t type = bigEndian32(data + at + 4);
         const std::size_t left = length - at - 8;
-        if (chunkLength > left) {
+        if (chunkLength > left && type != kChunkIDAT) {
             char name[5] = {};
             for (int i = 0; i < 4; ++i) {
                 const uint8_t letter = data[at + 4 + static_cast<std::size_t>(i)];
@@ -196,7 +199,7 @@ bool chunkLengthsFit(const uint8_t* data, std::size_t length, DecodedPng* pictur
                           static_cast<unsigned>(chunkLength), left);
             return false;
         }
-        if (bigEndian32(data + at + 4) == kChunkIEND) {
+        if (type == kChunkIEND) {
             break;
         }
         at += 8 + static_cast<std::size_t>(chunkLength) + 4;
