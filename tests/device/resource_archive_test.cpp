@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(EntryOrIndex, TruncatedArchiveTest, ::testing::Values(0
 // An entry count that the rest of the file cannot hold: the index is damaged and none of it is taken.
 class DamagedIndexCountTest : public ArchiveTest {
 protected:
-    void addEntries(std::vector<ArchiveEntry>& entries) override { entries.push_back({"later.dat", bytesOfText("later")}); }
+    void addEntries(std::vector<ArchiveEntry>& entries) override { entries.push_back({"later.dat", bytesOf("later")}); }
     void truncateArchive(Bytes& archive) override {
         archive[0] = 0x7F;
         archive[1] = 0xFF;
