@@ -448,6 +448,7 @@ struct GameStatics {
     int32_t shakeDuration;
     int32_t flashDuration;
     int32_t flashPeriod;
+    int8_t cursorBlocked;                  // the scripts keep the cursor hidden
 
     // ---- world/actor.cpp
     int32_t objectActorCount;
@@ -479,6 +480,7 @@ struct GameStatics {
     int32_t highlightRect[4];
     int32_t hotspotArrowX[3];              // the two stepping buttons' x, then their y
     int8_t keypadTapped;
+    int8_t sceneInputLocked;
 
     // ---- script/script_engine.cpp
     int32_t scriptWaitKind;                // -1
