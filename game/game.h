@@ -8,6 +8,7 @@
 //                elements, and the drawing helpers they share
 //   world/       what screens show: locations, the camera, actors
 //   script/      what changes it: the event queue
+//   screens/     one file per state handler: the loading program
 //   seams.cpp    the operations of areas not built yet
 // The MIDlet (midlet.h), the sound server (sound_server.h), and the constants of states, input and
 // frames (states.h, input.h, frame.h) have headers of their own.
@@ -154,6 +155,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void loadSaveData();
     // False when the record could not be stored, so the caller can say so.
     static bool writeSaveData();
+    // Sections 2, 11 + the current location, 5, 6, 7, 8, 9, 3 and 4, for a location 0..17.
+    static void readLocationSections();
     static void clearStatistics();
 
     // ---- game_statics.cpp: the class initialiser and the constructor
@@ -320,12 +323,48 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void updateFlash();
     static void updateTransitions();
 
+    // ---- world/location.cpp (location.h)
+    static void goToLocation(int32_t kind, int32_t arg);
+    // A step beyond the program's 60 is refused with a message.
+    static void addLoadingStep(int32_t op, int32_t arg);
+    // The first step with the opcode goes (the argument is not read).
+    static void removeLoadingStep(int32_t op, int32_t arg);
+    static void addTableSteps();
+    static void setTileSlot(int32_t slot, int32_t tileset, int32_t map);
+    static void setTileSlotRange(int32_t slot, int32_t tileset, int32_t firstMap, int32_t n);
+    static int32_t findTileSlot(int32_t mapId);
+    static int32_t tileSlotMapCount(int32_t slot);
+    static void addLocation5Steps();
+    static void addLocation6Steps();
+    static void buildLocationProgram(int32_t location, bool save);
+    static void buildSubLocationProgram(int32_t location, bool save);
+    static void buildReenterProgram(int32_t location, bool save);
+    static void loadLocationScripts(int32_t entry);
+    // The trigger codes of the script's conditions, two places longer for the actor and the script;
+    // null when no scripts are loaded or no track has a keyframe left.
+    static IntArray* collectScriptConditions(int32_t script);
+    static void writeLocationSections();
+    static void resetSceneViewport();
+    static void clearViewSnapshots();
+    static void unloadScenes();
+
     // ---- script/script_engine.cpp: the event queue
     static void postEvent(int32_t code);
     // True when a code with the event's id was queued; it is removed unless it carries 0x200.
     static bool removeEvent(int32_t code);
     static int32_t findEvent(int32_t code);
     static void removeEventAt(int32_t index);
+    // The index of the loaded script with that id, -1 when none.
+    static int32_t findScript(int32_t id);
+
+    // ---- script/case_objects.cpp
+    // The offsets of the object records the player holds (bit 1 of word 0), at most 13.
+    static void rebuildHeldItems();
+
+    // ---- screens/loading_program.cpp
+    static void loadingState(int32_t level, int32_t message);
+    static void pickLoadingTip();
+    static void loadSlotSprites();
 
     // ---- seams.cpp: the areas not built yet, each doing nothing until it is
     static void dialogBoxState(int32_t level, int32_t message);
@@ -334,7 +373,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void pagedBrowserState(int32_t level, int32_t message);
     static void startupState(int32_t level, int32_t message);
     static void interrogationViewState(int32_t level, int32_t message);
-    static void loadingProgramState(int32_t level, int32_t message);
     static void scrollTextState(int32_t level, int32_t message);
     static void mainMenuState(int32_t level, int32_t message);
     static void guiPageState(int32_t level, int32_t message);
@@ -352,6 +390,16 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void updateJitter();
     static void placeCursorSlots();
     static void updateMapProgress();
+    static void loadScripts(ByteArray* entry);
+    static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
+    static int32_t getObjectState(int32_t object);
+    static void setupSceneActors();
+    static void buildLevelActors(int32_t entry, int32_t selector);
+    static void compactObjectSprites();
+    static void clearSceneSlots();
+    static void setupBackground(int32_t tilesetId, int32_t mapId, int32_t tileWidth, int32_t tileHeight,
+                                int32_t palette);
+    static void loadMapSet(IntArray* mapIds, int32_t first);
     static void drawHighlightRects();
     static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
     static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);

@@ -410,6 +410,7 @@ struct GameStatics {
     int32_t currentLocation;               // -1
     int32_t previousLocation;              // -1
     int32_t scriptsLocation;
+    int32_t sceneViewport[4];              // x, y, width, height of the scene band
 
     // ---- world/camera.cpp
     int32_t scrollLeft;
@@ -462,7 +463,7 @@ struct GameStatics {
     int32_t tileCacheHeight;
     int32_t lastTileColumn;
     int32_t lastTileRow;
-    int32_t currentTileSlot;
+    int32_t tileSlotCount;                 // tile slots loaded
 
     // ---- world/scene_input.cpp
     int8_t cursorPulls[4];                 // the arrow zones: right, left, down, up

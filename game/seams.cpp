@@ -17,7 +17,6 @@ void Game::startupState(int32_t, int32_t message) {
     }
 }
 void Game::interrogationViewState(int32_t, int32_t) {}
-void Game::loadingProgramState(int32_t, int32_t) {}
 void Game::scrollTextState(int32_t, int32_t) {}
 void Game::mainMenuState(int32_t, int32_t) {}
 void Game::guiPageState(int32_t, int32_t) {}
@@ -39,6 +38,19 @@ void Game::drawDebugLines() {}
 void Game::updateJitter() {}
 void Game::placeCursorSlots() {}
 void Game::updateMapProgress() {}
+
+// ---- scripts, case objects, actors and the tile map, as the loading program calls them
+// No scripts are loaded until the engine is built, so no location has trigger rules yet; the rule
+// check, once built, passes over the null rule of a trigger actor whose script has no conditions.
+void Game::loadScripts(ByteArray*) {}
+void Game::checkTriggers(ObjectArray*, int32_t, int32_t) {}
+int32_t Game::getObjectState(int32_t) { return 0; }
+void Game::setupSceneActors() {}
+void Game::buildLevelActors(int32_t, int32_t) {}
+void Game::compactObjectSprites() {}
+void Game::clearSceneSlots() {}
+void Game::setupBackground(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void Game::loadMapSet(IntArray*, int32_t) {}
 
 // ---- HUD, menus, actors' stripes, the softkey labels and actions
 void Game::drawHighlightRects() {}

@@ -1,6 +1,7 @@
-// The event queue through which animations, screens and scripts tell the scripts what happened: up to
-// 20 int codes. The low byte of a code is the event id; bit 0x100 queues a code only when no code with
-// that id is queued; bit 0x200 keeps a code from removal by id.
+// The script engine's event queue and its look-up of scripts by id. Animations, screens and scripts
+// tell the scripts what happened through the queue: up to 20 int codes. The low byte of a code is the
+// event id; bit 0x100 queues a code only when no code with that id is queued; bit 0x200 keeps a code
+// from removal by id.
 #include "game/game.h"
 
 namespace {
@@ -56,4 +57,14 @@ void Game::removeEventAt(int32_t index) {
         (*queue)[i] = (*queue)[i + 1];
     }
     statics.eventCount -= 1;
+}
+
+int32_t Game::findScript(int32_t id) {
+    ShortArray* ids = statics.references.scriptIds;
+    for (int32_t i = 0; ids != nullptr && i < ids->length; ++i) {
+        if ((*ids)[i] == static_cast<int16_t>(id)) {
+            return i;
+        }
+    }
+    return -1;
 }

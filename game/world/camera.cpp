@@ -344,7 +344,12 @@ void Game::restoreView(int32_t index) {
 // ---------------------------------------------------------------------------------------------
 
 void Game::focusHotspot(int32_t hotspotIndex) {
-    ObjectArray* hotspots = references.hotspotActors;
+    // The hotspots of the current scene slot.
+    ObjectArray* slots = references.hotspotActors;
+    const int32_t sceneSlot = statics.sceneSlot;
+    auto* hotspots = slots != nullptr && sceneSlot >= 0 && sceneSlot < slots->length
+                         ? static_cast<ObjectArray*>((*slots)[sceneSlot])
+                         : nullptr;
     if (hotspots == nullptr || hotspotIndex < 0 || hotspotIndex >= hotspots->length) {
         return;
     }
