@@ -24,7 +24,7 @@ protected:
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<Bytes> pack(kStartupSpritesEntry + 1);
         ByteWriter sprites;
-        writeShortArray(sprites, {60, 61, 62}, 1);
+        writeShortArray(sprites, m_startupSprites, 1);
         pack[kStartupSpritesEntry] = sprites.data();
         pack[kLevelEntry] = m_levelEntry;
         return {pack};
@@ -60,7 +60,16 @@ protected:
         }
     }
 
+    void serveAgain() {
+        for (const ArchiveEntry& entry : buildGameData(gameData())) {
+            m_resources[entry.name] = entry.bytes;
+        }
+        publishResources();
+        Game::freeDataPack(0);
+    }
+
     Bytes m_levelEntry;
+    std::vector<int16_t> m_startupSprites = {60, 61, 62};
 };
 
 Program repeat(int32_t op, int32_t times) { return Program(static_cast<std::size_t>(times), op); }
@@ -137,6 +146,15 @@ TEST_F(LocationTest, StepsCarryTheLocationsRecord) {
     EXPECT_EQ(statics.loadingMode, LOADING_STARTUP);
     EXPECT_EQ(arg(19), 0 << 16 | 60);
     EXPECT_EQ(arg(21), 2 << 16 | 62);
+    // More start-up sprites than the interface holds: the first 13 are loaded, the rest refused.
+    m_startupSprites.assign(14, 60);
+    serveAgain();
+    takeDebugOutput();
+    statics.loadingCount = 0;
+    world::buildStartupProgram();
+    EXPECT_EQ(statics.loadingCount, 25 + 13);
+    EXPECT_NE(takeDebugOutput().find("start-up sprites: 14 listed"), std::string::npos);
+
     statics.loadingCount = 0;
     world::buildMenuProgram(false);
     EXPECT_EQ(statics.loadingMode, LOADING_MENU);
@@ -266,11 +284,7 @@ TEST_F(LocationTest, TheLevelRecordWalkerStopsAtABadCount) {
     };
     for (const Case& c : cases) {
         m_levelEntry = c.entry;
-        for (const ArchiveEntry& entry : buildGameData(gameData())) {
-            m_resources[entry.name] = entry.bytes;
-        }
-        publishResources();
-        Game::freeDataPack(0);
+        serveAgain();
         EXPECT_EQ(world::countLevelRecords(kLevelEntry), c.records) << c.name;
     }
     EXPECT_EQ(world::countLevelRecords(3000), 0) << "a missing entry";
