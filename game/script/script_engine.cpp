@@ -6,8 +6,6 @@
 
 namespace {
 
-GameStatics& statics = Game::statics;
-
 constexpr int32_t kEventQueueSize = 20;
 constexpr int32_t kEventIdBits = 0xFF;
 constexpr int32_t EVENT_ONCE = 0x100;
