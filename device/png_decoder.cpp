@@ -20,6 +20,7 @@ uint32_t bigEndian32(const uint8_t* bytes) {
 
 constexpr uint32_t kChunkIEND = 0x49454E44;
 constexpr uint32_t kChunkIHDR = 0x49484452;
+constexpr uint32_t kChunkIDAT = 0x49444154;
 constexpr uint32_t kChunkPLTE = 0x504C5445;
 constexpr uint32_t kChunkTRNS = 0x74524E53;
 
@@ -179,6 +180,33 @@ bool readPicture(PngDecode* decode, PngCursor* cursor, int64_t maximumPixelBytes
     return true;
 }
 
+// Every chunk's declared length against the bytes left after its header, up to IEND: libpng reads
+// some chunks whole into a block of their declared length, and goes on after saying a length is too
+// large, so a length the data cannot hold is refused here, as damaged data, before libpng starts.
+// The image data is streamed, not held whole: a picture cut short there decodes as far as it goes.
+bool chunkLengthsFit(const uint8_t* data, std::size_t length, DecodedPng* picture) {
+    for (std::size_t at = 8; at + 8 <= length;) {
+        const uint32_t chunkLength = bigEndian32(data + at);
+        const uint32_t type = bigEndian32(data + at + 4);
+        const std::size_t left = length - at - 8;
+        if (chunkLength > left && type != kChunkIDAT) {
+            char name[5] = {};
+            for (int i = 0; i < 4; ++i) {
+                const uint8_t letter = data[at + 4 + static_cast<std::size_t>(i)];
+                name[i] = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter) : '?';
+            }
+            std::snprintf(picture->error, sizeof picture->error, "chunk %s: length %u does not fit the %zu bytes left", name,
+                          static_cast<unsigned>(chunkLength), left);
+            return false;
+        }
+        if (type == kChunkIEND) {
+            break;
+        }
+        at += 8 + static_cast<std::size_t>(chunkLength) + 4;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool readPngHeader(const ByteArray* data, int32_t offset, int32_t length, PngInfo* info) {
@@ -217,6 +245,9 @@ bool decodePng(const uint8_t* data, std::size_t length, int64_t maximumPixelByte
     PngDecode decode;
     decode.picture = picture;
     PngCursor cursor{data, 0, length};
+    if (!chunkLengthsFit(data, length, picture)) {
+        return false;
+    }
     decode.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &decode, pngFailed, pngWarned, nullptr, pngMalloc,
                                           pngFree);
     if (decode.png != nullptr) {

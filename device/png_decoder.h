@@ -3,7 +3,8 @@
 // decodePng works on native memory only and allocates nothing of the runtime, so a caller may hand
 // it a pointer into a heap-1 array: no block moves while it runs. libpng's memory comes from the
 // system heap. The picture is sized from what libpng reports once its transformations are set, and
-// a corrupt or truncated stream frees everything and fails with libpng's reason.
+// a corrupt or truncated stream frees everything and fails with libpng's reason. A chunk other than
+// the image data whose declared length runs past the data is refused before libpng reads anything.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include "platform/file_replacement.h"
 #include "runtime/application.h"
 #include "runtime/arrays.h"
+#include "runtime/debug.h"
 #include "runtime/java_io.h"
 #include "runtime/java_lang.h"
 #include "runtime/java_util.h"
@@ -287,6 +288,14 @@ bool RecordStore::readStoreFile(RecordStore* self, String* path, bool exists) {
     int32_t lastRecordId = java_io_DataInputStream::readInt(in);
     int32_t count = java_io_DataInputStream::readInt(in);
     bool complete = !raised() && count >= 0;
+    // Four bytes per id: a count the rest of the file cannot hold is a damaged index.
+    const int32_t left = java_io_InputStream::table(in)->available(in);
+    if (complete && static_cast<int64_t>(count) * 4 > left) {
+        std::string where = toUtf8(path);
+        debugPrint("record store %s: %d record ids do not fit the %d bytes left", where.c_str(),
+                   static_cast<int>(count), static_cast<int>(left));
+        complete = false;
+    }
     for (int32_t i = 0; complete && i < count; ++i) {
         const int32_t id = java_io_DataInputStream::readInt(in);
         java_lang_Integer* boxed = raised() ? nullptr : java_lang_Integer::make(id);

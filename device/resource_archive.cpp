@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int32_t kWholeStreamChunk = 512;
+constexpr int32_t kSmallestIndexRecord = 2 + 4 + 4;
 
 DeviceReferenceStatics& statics() { return deviceStatics().references; }
 
@@ -175,6 +176,14 @@ void Class::loadResourceIndex() {
     java_io_DataInputStream* in = java_io_DataInputStream::make(file);
     int32_t count = java_io_DataInputStream::readShort(in);
     if (checkPendingException(0) != 0 || count < 0) {
+        count = 0;
+    }
+    // Every index record takes at least its name's length, the offset and the size: a count the
+    // rest of the file cannot hold is a damaged index, and none of it is taken.
+    const int32_t left = java_io_InputStream::table(in)->available(in);
+    if (static_cast<int64_t>(count) * kSmallestIndexRecord > left) {
+        debugPrint("%s: an index of %d entries does not fit the %d bytes left", archivePath, static_cast<int>(count),
+                   static_cast<int>(left));
         count = 0;
     }
     statics().Class_entryNames = newObjectArray(0, count);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr FuzzRuntime kRuntime{};
+
 // An archive of one entry, "app.jad", holding the input.
 std::vector<uint8_t> archiveOf(const uint8_t* data, std::size_t size) {
     const char name[] = "app.jad";
@@ -30,7 +32,7 @@ std::vector<uint8_t> archiveOf(const uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t> archive = archiveOf(data, size);
     writeProgramFile("data.bar", archive.data(), archive.size());
-    withRuntime([] {
+    runInput(kRuntime, [] {
         auto* midlet = newObject<javax_microedition_midlet_MIDlet>();
         if (midlet != nullptr) {
             javax_microedition_midlet_MIDlet::_init_(midlet);

@@ -15,8 +15,11 @@
 
 namespace {
 
+constexpr FuzzRuntime kRuntime{256 * 1024, 512 * 1024, registerGameClasses};
+
 constexpr int kMaximumPacks = 8;
 constexpr int32_t kMaximumEntries = 64;
+constexpr int32_t kMaximumStreamedEntries = 2;
 
 std::vector<Bytes> parts(const uint8_t* data, std::size_t size) {
     std::vector<Bytes> cut;
@@ -30,6 +33,16 @@ std::vector<Bytes> parts(const uint8_t* data, std::size_t size) {
     return cut;
 }
 
+// The entry's pack is held in memory, so that fetching it reads no file.
+bool heldEntry(int32_t id) {
+    GameReferenceStatics& r = Game::statics.references;
+    if (r.entryPack == nullptr || r.dataPacks == nullptr || id < 0 || id >= r.entryPack->length) {
+        return false;
+    }
+    const int32_t pack = (*r.entryPack)[id];
+    return pack < r.dataPacks->length && (*r.dataPacks)[pack] != nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -40,27 +53,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     const Bytes archive = buildArchive(entries);
     writeProgramFile("data.bar", archive.data(), archive.size());
-    registerGameClasses();
-    withRuntime([] {
+    runInput(kRuntime, [] {
         GameReferenceStatics& r = Game::statics.references;
         Game::loadDataIndex();
         const int32_t entries = r.entryPack != nullptr ? std::min(r.entryPack->length, kMaximumEntries) : 0;
-        for (int32_t id = -1; id <= entries; ++id) {
+        // Fetching an entry whose pack is not held opens the archive and reads through the pack up
+        // to it: every step of that walk shows in the first few entries, so only they are read so.
+        for (int32_t id = -1; id <= std::min(entries, kMaximumStreamedEntries); ++id) {
             Game::getDataEntry(id);
-            Game::countRecords(id);
         }
         for (int32_t pack = 0; pack < kMaximumPacks; ++pack) {
             Game::loadDataPack(pack);
         }
-        for (int32_t id = 0; id < entries; ++id) {
-            Game::getDataEntry(id);  // now from the held packs
+        for (int32_t id = -1; id <= entries; ++id) {
+            if (heldEntry(id)) {
+                Game::getDataEntry(id);
+                Game::countRecords(id);
+            }
         }
         Game::countDataEntries();
         const int32_t texts = r.textPacks != nullptr ? std::min(r.textPacks->length, kMaximumEntries) : 0;
         for (int32_t entry = 0; entry < texts; ++entry) {
-            Game::loadTextPack(entry);
-            Game::getText(entry << 8);
-            Game::getText(entry << 8 | 0xFF);
+            if (entry <= kMaximumStreamedEntries || heldEntry(entry)) {
+                Game::loadTextPack(entry);
+                Game::getText(entry << 8);
+                Game::getText(entry << 8 | 0xFF);
+            }
         }
         Game::reloadTextPacks(0, -1);
         Game::loadGuiTables();

@@ -6,8 +6,8 @@
 // The input: byte 0 option bits, bytes 1 and 2 the text flags (big-endian), byte 3 the clock (game
 // tick and wave counter), byte 4 the text's length n, then the text, then the GUI entry. The entry,
 // the text (as text 0 of text pack 0) and two small fonts (51, 52) are put in "data.bar" as the game
-// data, and the game's own instance is made, so that every table is the game's own. The mutator
-// starts from GUI entries the fixture builder writes.
+// data, and the game's own instance is made, so that every table is the game's own. The seeds are
+// GUI entries the fixture builder writes (make_seed_corpora.cpp).
 //
 // Drawing goes to a small canvas, so that one element costs at most a few thousand pixels, and each
 // layer is drawn only while the input's budget lasts (its elements' areas, gradient lines, pips and
@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,6 @@
 #include "runtime/arrays.h"
 #include "tests/support/fixture_builder.h"
 
-extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t maxSize);
-
 namespace {
 
 using lcdui::Graphics;
@@ -40,7 +37,7 @@ using lcdui::Image;
 constexpr std::size_t kPrefixSize = 5;
 constexpr int32_t kGuiEntry = 53;
 // The game's instance makes an 800 x 480 back buffer; the drawing goes to a canvas beside it.
-constexpr FuzzHeaps kHeaps{1024 * 1024, 4 * 1024 * 1024};
+constexpr FuzzRuntime kRuntime{1024 * 1024, 4 * 1024 * 1024, registerGameClasses};
 constexpr int32_t kCanvasWidth = 160;
 constexpr int32_t kCanvasHeight = 96;
 
@@ -331,98 +328,7 @@ void writeGameData(const std::string& text, const Bytes& guiEntry) {
     writeProgramFile("data.bar", archive.data(), archive.size());
 }
 
-// ---- seeds
-
-Bytes withPrefix(uint8_t options, uint16_t flags, uint8_t clock, const std::string& text, const GuiTables& tables) {
-    Bytes input = {options, static_cast<uint8_t>(flags >> 8), static_cast<uint8_t>(flags), clock,
-                   static_cast<uint8_t>(text.size())};
-    input.insert(input.end(), text.begin(), text.end());
-    const Bytes entry = buildGuiTables(tables);
-    input.insert(input.end(), entry.begin(), entry.end());
-    return input;
-}
-
-GuiTables emptyTables() {
-    GuiTables tables;
-    tables.softkeyPairs.assign(kGuiLayerCount, {-1, -1, 0});
-    tables.layers.assign(kGuiLayerCount, {});
-    tables.listSources.assign(kDrawListCount, {});
-    tables.softkeyTable = {0, 1, 0, 0, 2, 1, -1, 3, 2};
-    return tables;
-}
-
-// Every element type once in a layer, children over panels, on the layer given.
-GuiTables everyType(int layer) {
-    GuiTables tables = emptyTables();
-    std::vector<GuiElementDefinition> elements = {{9, 0x123, 1, 0, 0, 160, 96, -1}};
-    for (int16_t type = 0; type < 32; ++type) {
-        const auto x = static_cast<int16_t>(type % 8 * 20);
-        const auto y = static_cast<int16_t>(type / 8 * 24);
-        const int16_t param = type >= 9 && type <= 13 ? 0x4A7 : (type >= 16 ? 1 : 0);
-        const int16_t flags = static_cast<int16_t>(((type * 0x135) & 0xFFF) | (type % 5 == 0 ? 0x4000 : 0));
-        elements.push_back({type, param, flags, x, y, 18, 22, 0});
-    }
-    tables.layers[static_cast<std::size_t>(layer)] = guiLayerShorts(elements);
-    tables.softkeyPairs[static_cast<std::size_t>(layer)] = {3, 5, 0};
-    tables.listSources = {{0, 0, 1, 0, 2, 0, 2, 0}, {4, 0, 3, 0, 8, 0, 4, 0}, {1, 0, 5, 0}, {}};
-    tables.menuTemplates.assign(28, 3);
-    return tables;
-}
-
-// Parents in a cycle, parents outside the layer, negative and huge rectangles, blinking and
-// animating elements, and more than 32 elements.
-GuiTables hostileShapes() {
-    GuiTables tables = emptyTables();
-    std::vector<GuiElementDefinition> elements = {
-        {9, 0xF00, 1, 0, 0, 40, 40, 1}, {9, 0x0F0, 2, 10, 10, 40, 40, 0}, {10, 0x00F, 0xFFF, -5, -5, 200, 0, 70},
-        {12, 0x000, 0xFFF, 150, 90, -300, -9, -3}, {0, 0, static_cast<int16_t>(0x8F43), 5, 5, 32767, 32767, 2},
-        {14, 300, 0, 0, 0, 10, 10, -1}, {26, 1, 0, 0, 0, 160, 20, 5}, {8, 0, 0x40, 2, 2, 100, 140, -1},
-    };
-    for (int16_t i = 0; i < 30; ++i) {
-        elements.push_back({static_cast<int16_t>(2 + i % 3), static_cast<int16_t>(i * 4111), 0x904,
-                            static_cast<int16_t>(i * 5), static_cast<int16_t>(i * 3), 30, 12,
-                            static_cast<int16_t>(i % 4)});
-    }
-    tables.layers[12] = guiLayerShorts(elements);
-    tables.layers[24] = guiLayerShorts({{12, 0x0F0, 0, 0, 300, 20, 20, -1}, {7, 0, 0, 0, 0, 100, 90, -1},
-                                        {6, 0, 0, 10, 0, 100, 90, -1}, {27, 0, 0, 50, 50, 20, 20, -1},
-                                        {28, 0, 3, 20, 20, 20, 20, -1}});
-    return tables;
-}
-
-const std::vector<Bytes>& seeds() {
-    static const std::vector<Bytes> made = [] {
-        const std::string codes = "Tidewatch ^Bbold^b and ^Hmarked^h\nsecond line \x01\x02 glyph \x02\x05 end ^";
-        const std::string words = "The quick brown fox jumps over the lazy dog again and again and again.";
-        const Bytes sampleEntry = sampleGamePacks()[1][0];
-        Bytes sample = {0x08, 0x0A, 0x44, 9, static_cast<uint8_t>(words.size())};
-        sample.insert(sample.end(), words.begin(), words.end());
-        sample.insert(sample.end(), sampleEntry.begin(), sampleEntry.end());
-        return std::vector<Bytes>{
-            sample,
-            withPrefix(0x24, 0x0B41, 40, codes, everyType(24)),
-            withPrefix(0x13, 0x0344, 77, words, everyType(3)),
-            withPrefix(0xC5, 0x0F7F, 200, codes, hostileShapes()),
-            withPrefix(0x1A, 0x0203, 13, "", emptyTables()),
-        };
-    }();
-    return made;
-}
-
 }  // namespace
-
-extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, std::size_t maxSize,
-                                               unsigned int seed) {
-    std::minstd_rand random(seed);
-    if (size < kPrefixSize + 8 || random() % 32 == 0) {
-        const Bytes& start = seeds()[random() % seeds().size()];
-        if (start.size() <= maxSize) {
-            std::memcpy(data, start.data(), start.size());
-            size = start.size();
-        }
-    }
-    return LLVMFuzzerMutate(data, size, maxSize);
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < kPrefixSize) {
@@ -433,8 +339,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t* entry = data + kPrefixSize + textLength;
     const std::size_t entrySize = size - kPrefixSize - textLength;
     writeGameData(text, Bytes(entry, entry + entrySize));
-    registerGameClasses();
-    withRuntime(
+    runInput(
+        kRuntime,
         [data, entry, entrySize, textLength] {
             Game* game = newObject<Game>();
             if (game == nullptr) {
@@ -484,7 +390,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             run.textBoxes(shown);
             run.dialogue();
             run.helpers(g);
-        },
-        kHeaps);
+        });
     return 0;
 }

@@ -9,12 +9,11 @@
 // entry (its script count), byte 3 the length n of the actor entry, then n bytes of it, then the
 // location entry. The entries are put in "data.bar" as entries 40 (actors), 41 (scripts) and 54,
 // with a GUI entry whose loading screen (layer 14) has fourteen elements and two loading tips in
-// entry 58. The mutator starts from location entries the fixture builder writes.
+// entry 58. The seeds are location entries the fixture builder writes (fuzz/make_seed_corpora.cpp).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "fuzz/fuzz_host.h"
@@ -26,8 +25,6 @@
 #include "runtime/arrays.h"
 #include "tests/support/fixture_builder.h"
 
-extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t maxSize);
-
 namespace {
 
 constexpr std::size_t kPrefixSize = 4;
@@ -35,7 +32,7 @@ constexpr int32_t kActorEntry = 40;
 constexpr int32_t kScriptEntry = 41;
 constexpr int32_t kLastEntry = 58;
 // The game's instance makes an 800 x 480 back buffer.
-constexpr FuzzHeaps kHeaps{1024 * 1024, 4 * 1024 * 1024};
+constexpr FuzzRuntime kRuntime{1024 * 1024, 4 * 1024 * 1024, registerGameClasses};
 // A program holds at most 60 steps and its end waits for one tap, so this many frames finish it.
 constexpr int32_t kMaximumFrames = 2 * kLoadingCapacity + 4;
 
@@ -80,60 +77,7 @@ void runProgram() {
     }
 }
 
-// ---- seeds
-
-Bytes withPrefix(uint8_t location, uint8_t options, uint8_t scripts, const Bytes& actors, const LocationTables& tables) {
-    Bytes input = {location, options, scripts, static_cast<uint8_t>(actors.size())};
-    input.insert(input.end(), actors.begin(), actors.end());
-    const Bytes entry = buildLocationTables(tables);
-    input.insert(input.end(), entry.begin(), entry.end());
-    return input;
-}
-
-LocationTables locations(int16_t actorEntry, int16_t scriptEntry) {
-    LocationTables tables;
-    for (int16_t location = 0; location < 18; ++location) {
-        tables.records.push_back({1, 0, static_cast<int16_t>(location), actorEntry, scriptEntry,
-                                  static_cast<int16_t>(location << 8), 0, -1});
-        tables.clueLists.push_back({static_cast<int16_t>(location)});
-    }
-    tables.stageFlagLists = {{1, 2}, {}};
-    return tables;
-}
-
-const std::vector<Bytes>& seeds() {
-    static const std::vector<Bytes> made = [] {
-        const Bytes actors = buildLevelRecords({std::vector<int16_t>(7, 0), std::vector<int16_t>(12, 3)});
-        const Bytes hostile = {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFE, 0x80, 1};
-        const Bytes sample = sampleGamePacks()[1][1];
-        Bytes fromSample = {9, kSave | kPrevious, 0, 0};
-        fromSample.insert(fromSample.end(), sample.begin(), sample.end());
-        return std::vector<Bytes>{
-            fromSample,
-            withPrefix(5, kSave | kPrevious, 3, actors, locations(kActorEntry, kScriptEntry)),
-            withPrefix(6, kSave | kPrevious | 3 << kProgramShift, 2, actors, locations(kActorEntry, kScriptEntry)),
-            withPrefix(15, kSave | 1 << kProgramShift | 5 << kGoToShift, 1, hostile, locations(kActorEntry, 999)),
-            withPrefix(6, 2 << kProgramShift | 1 << kGoToShift, 0xFF, actors, locations(-1, kScriptEntry)),
-            withPrefix(0, kPrevious, 4, {}, LocationTables{}),
-        };
-    }();
-    return made;
-}
-
 }  // namespace
-
-extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, std::size_t maxSize,
-                                               unsigned int seed) {
-    std::minstd_rand random(seed);
-    if (size < kPrefixSize + 8 || random() % 32 == 0) {
-        const Bytes& start = seeds()[random() % seeds().size()];
-        if (start.size() <= maxSize) {
-            std::memcpy(data, start.data(), start.size());
-            size = start.size();
-        }
-    }
-    return LLVMFuzzerMutate(data, size, maxSize);
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < kPrefixSize) {
@@ -143,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Bytes actors(data + kPrefixSize, data + kPrefixSize + actorLength);
     const Bytes locationEntry(data + kPrefixSize + actorLength, data + size);
     writeGameData(data[2], actors, locationEntry);
-    registerGameClasses();
-    withRuntime(
+    runInput(
+        kRuntime,
         [data] {
             Game* game = newObject<Game>();
             if (game == nullptr) {
@@ -191,7 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             world::countLevelRecords(world::locationValue(location, LOCATION_ACTORS));
             Game::goToLocation(((options >> kGoToShift) & 7) - 1, location);
             Game::unloadScenes();
-        },
-        kHeaps);
+        });
     return 0;
 }

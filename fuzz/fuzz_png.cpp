@@ -1,12 +1,11 @@
 // Arbitrary PNG data through Image.createImage(byte[], int, int); a decoded image is read back and
-// drawn. The mutator starts from small valid pictures of every colour type and repairs the chunk
+// drawn. The seeds are small valid pictures of every colour type, and the mutator repairs the chunk
 // CRCs of most mutants, so that libpng reads on into the image data instead of stopping at the
 // first checksum.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,38 +18,10 @@ extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::si
 
 namespace {
 
-using lcdui::Image;
+constexpr FuzzRuntime kRuntime{};
+
 using lcdui::Graphics;
-
-PngPicture picture(uint32_t width, uint32_t height, int colorType, int bitDepth, bool interlaced) {
-    PngPicture made;
-    made.width = width;
-    made.height = height;
-    made.colorType = colorType;
-    made.bitDepth = bitDepth;
-    made.interlaced = interlaced;
-    const int channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
-    for (uint32_t i = 0; i < width * height * static_cast<uint32_t>(channels); ++i) {
-        made.samples.push_back(static_cast<uint16_t>((i * 37) & ((1u << bitDepth) - 1)));
-    }
-    if (colorType == 3) {
-        made.palette = {0xFF00FF, 0x123456, 0xFFFFFF, 0x000000};
-        made.paletteAlpha = {0, 128};
-        for (uint16_t& sample : made.samples) {
-            sample &= 3;
-        }
-    }
-    return made;
-}
-
-const std::vector<Bytes>& seeds() {
-    static const std::vector<Bytes> made = {
-        buildPng(picture(4, 3, 3, 8, false)),  buildPng(picture(5, 4, 6, 8, true)),
-        buildPng(picture(9, 2, 0, 1, false)),  buildPng(picture(3, 3, 4, 8, false)),
-        buildPng(picture(2, 2, 2, 16, true)),  buildPng(picture(7, 1, 2, 8, false)),
-    };
-    return made;
-}
+using lcdui::Image;
 
 // Rewrites the CRC of every whole chunk.
 void repairChecksums(uint8_t* data, std::size_t size) {
@@ -69,23 +40,15 @@ void repairChecksums(uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed) {
-    std::minstd_rand random(seed);
-    if (size < 8 || random() % 32 == 0) {
-        const Bytes& start = seeds()[random() % seeds().size()];
-        if (start.size() <= maxSize) {
-            std::memcpy(data, start.data(), start.size());
-            size = start.size();
-        }
-    }
     size = LLVMFuzzerMutate(data, size, maxSize);
-    if (random() % 8 != 0) {
+    if (seed % 8 != 0) {
         repairChecksums(data, size);
     }
     return size;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    withRuntime([data, size] {
+    runInput(kRuntime, [data, size] {
         ByteArray* bytes = newByteArray(static_cast<int32_t>(size));
         if (bytes == nullptr || (size > 0 && bytes->m_data == nullptr)) {
             return;

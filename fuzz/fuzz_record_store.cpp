@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr FuzzRuntime kRuntime{};
+
 constexpr int32_t kMostRecordsRead = 64;
 
 }  // namespace
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     writeProgramFile("store1", data, third);
     writeProgramFile("store2", data + third, third);
     writeProgramFile("store3", data + 2 * third, size - 2 * third);
-    withRuntime([] {
+    runInput(kRuntime, [] {
         using rms::RecordStore;
         RecordStore* store = RecordStore::openRecordStore(String::fromCString("store"), false);
         Application::getInstance()->m_pendingException = nullptr;

@@ -9,9 +9,15 @@
 #include "runtime/arrays.h"
 #include "runtime/string.h"
 
+namespace {
+
+constexpr FuzzRuntime kRuntime{};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     checkArchiveFile(writeProgramFile("data.bar", data, size));
-    withRuntime([] {
+    runInput(kRuntime, [] {
         Class::loadResourceIndex();
         ObjectArray* names = deviceStatics().references.Class_entryNames;
         for (int32_t i = 0; names != nullptr && i < names->length && i < 64; ++i) {

@@ -1,6 +1,8 @@
 // An arbitrary saved game: the input's first 64 bytes are the 32 section sizes (big-endian, kept
 // below 1024 either way), the rest is record 1 of the game's store. The record is loaded, every
-// section is read into small game tables, written back and the buffer stored again.
+// section is read into small game tables and written back, and when bit 14 of the first size (a
+// bit the size does not use) is set, the buffer is stored again: storing replaces two files,
+// each written, forced and renamed, which would otherwise take most of every input's time.
 //
 // The fuzz host's string constants are all empty; the store's name is set to "save", so its index
 // is the file "save" and record 1 the file "save1".
@@ -16,9 +18,12 @@
 
 namespace {
 
+constexpr FuzzRuntime kRuntime{256 * 1024, 512 * 1024, registerGameClasses};
+
 constexpr std::size_t kSizeBytes = 64;
 constexpr int32_t kSections = 32;
 constexpr int32_t kStoreName = 61;
+constexpr uint8_t kStoreAgain = 0x40;  // in the first size's high byte
 
 ShortArray* shortsOf(int32_t length) { return newShortArray(length); }
 
@@ -74,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Bytes index = buildRecordStoreIndex(1, {1});
     writeProgramFile("save", index.data(), index.size());
     writeProgramFile("save1", data + kSizeBytes, size - kSizeBytes);
-    registerGameClasses();
-    withRuntime([data] {
+    runInput(kRuntime, [data] {
         String* name = String::fromCString("save");
         (*getStaticClass()->m_stringConstants)[kStoreName] = name;
         makeTables(data);
@@ -87,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         for (int32_t section = -1; section <= kSections + 1; ++section) {
             Game::writeSaveSection(section);
         }
-        Game::writeSaveData();
+        if ((data[0] & kStoreAgain) != 0) {
+            Game::writeSaveData();
+        }
     });
     return 0;
 }

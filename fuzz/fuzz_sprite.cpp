@@ -5,8 +5,8 @@
 //
 // The input: byte 0 option bits, byte 1 the text's reveal end (odd: the page is drawn from a third
 // of it on; 255: no reveal), byte 2 a quarter of the wrap width, byte 3 the text's length n; the
-// sprite is read from offset 4, and the text is the input's last n bytes. The mutator starts from sprites and fonts the fixture builder writes, so that most inputs
-// reach the pixels and the frames.
+// sprite is read from offset 4, and the text is the input's last n bytes. The seeds are sprites and
+// fonts the fixture builder writes, so that most inputs reach the pixels and the frames.
 //
 // Each step's element visits and pixels are counted ahead, walking nested frames as the sprite code
 // walks them, and each step goes only as far as its budget, so that every input runs quickly. A
@@ -16,8 +16,6 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
-#include <random>
-#include <string>
 #include <vector>
 
 #include "device/lcdui.h"
@@ -25,9 +23,6 @@
 #include "game/game.h"
 #include "game/drawing/sprite.h"
 #include "runtime/arrays.h"
-#include "tests/support/fixture_builder.h"
-
-extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t maxSize);
 
 namespace {
 
@@ -38,14 +33,14 @@ constexpr std::size_t kPrefixSize = 4;
 constexpr int32_t kCanvasWidth = 800;
 constexpr int32_t kCanvasHeight = 480;
 // An 800 x 480 RGB565 canvas and the module images beside it.
-constexpr FuzzHeaps kHeaps{1024 * 1024, 4 * 1024 * 1024};
+constexpr FuzzRuntime kRuntime{1024 * 1024, 4 * 1024 * 1024, registerGameClasses};
 
 // Work units (about one pixel or one element visit each) each step of an input may use.
-constexpr int64_t kDecodeBudget = 250'000;
-constexpr int64_t kRectangleBudget = 100'000;
-constexpr int64_t kPaintBudget = 150'000;
-constexpr int64_t kCacheBudget = 250'000;
-constexpr int64_t kTextBudget = 150'000;
+constexpr int64_t kDecodeBudget = 62'500;
+constexpr int64_t kRectangleBudget = 25'000;
+constexpr int64_t kPaintBudget = 37'500;
+constexpr int64_t kCacheBudget = 62'500;
+constexpr int64_t kTextBudget = 37'500;
 constexpr int64_t kVisitCost = 16;
 constexpr int64_t kCostCeiling = int64_t{1} << 40;
 // A walk longer than this is taken only once per input, off the canvas.
@@ -167,8 +162,8 @@ int32_t moduleArea(Sprite* sprite, int32_t module) {
 
 ByteArray* byteArrayOf(const uint8_t* data, std::size_t size) {
     ByteArray* bytes = newByteArray(static_cast<int32_t>(size));
-    for (std::size_t i = 0; bytes != nullptr && i < size; ++i) {
-        (*bytes)[static_cast<int32_t>(i)] = static_cast<int8_t>(data[i]);
+    if (bytes != nullptr && size > 0) {
+        std::memcpy(bytes->elements(), data, size);
     }
     return bytes;
 }
@@ -444,99 +439,14 @@ void makeGameTables() {
     }
 }
 
-// ---- seeds: sprites of every encoding and palette format, and fonts
-
-Bytes withPrefix(const Bytes& sprite, uint8_t options, const std::string& text) {
-    Bytes input = {options, 40, 60, static_cast<uint8_t>(text.size())};
-    input.insert(input.end(), sprite.begin(), sprite.end());
-    input.insert(input.end(), text.begin(), text.end());
-    return input;
-}
-
-std::vector<uint8_t> modulePixels(int width, int height, int colours, int seed) {
-    std::vector<uint8_t> pixels;
-    int index = seed % colours;
-    for (int i = 0; i < width * height; ++i) {
-        if ((i * 7 + seed) % 5 == 0) {
-            index = (index + 1 + i / 3) % colours;
-        }
-        pixels.push_back(static_cast<uint8_t>(index));
-    }
-    return pixels;
-}
-
-Bytes sampleSprite(uint16_t encoding, uint16_t paletteFormat, int colours, int paletteCount) {
-    SpriteDefinition sprite;
-    sprite.encoding = encoding;
-    sprite.paletteFormat = paletteFormat;
-    const int sizes[][2] = {{8, 6}, {3, 5}, {16, 2}, {1, 1}, {12, 9}};
-    for (int m = 0; m < 5; ++m) {
-        SpriteModule module;
-        module.width = static_cast<uint8_t>(sizes[m][0]);
-        module.height = static_cast<uint8_t>(sizes[m][1]);
-        module.pixels = modulePixels(sizes[m][0], sizes[m][1], colours, m);
-        sprite.modules.push_back(module);
-    }
-    sprite.elements = {
-        {0, 0, 0, 0}, {1, 8, -2, 1}, {2, -4, 6, 2}, {3, 1, 1, 3}, {4, -10, -10, 0},
-        {0, 5, 5, 0x10}, {1, -3, 2, 0x11}, {2, 20, 0, 0x12},
-    };
-    sprite.frames = {{2, 0}, {3, 1}, {2, 5}, {1, 7}, {0, 0}};
-    sprite.steps = {{0, 3, 0, 0, 0}, {1, 5, 4, -4, 1}, {2, 1, -2, 3, 2}, {3, 12, 0, 0, 3}};
-    sprite.animations = {{2, 0}, {3, 1}, {0, 0}};
-    for (int p = 0; p < paletteCount; ++p) {
-        std::vector<uint32_t> palette;
-        for (int c = 0; c < colours; ++c) {
-            const uint32_t alpha = c == 0 ? 0 : c == 1 && p == 1 ? 0x80 : 0xFF;
-            const uint32_t argb = alpha << 24 | static_cast<uint32_t>((c * 53 + p * 90) & 0xFF) << 16 |
-                                  static_cast<uint32_t>((c * 101) & 0xFF) << 8 | static_cast<uint32_t>((c * 29 + p) & 0xFF);
-            palette.push_back(spritePaletteColour(paletteFormat, argb));
-        }
-        sprite.palettes.push_back(palette);
-    }
-    return buildSprite(sprite);
-}
-
-const std::vector<Bytes>& seeds() {
-    static const std::vector<Bytes> made = [] {
-        const std::string text = "Hello ^Bworld^b, a longer line\nsecond ^H line ^h \x01\x01 palette \x02\x05 e ^9 end^";
-        const std::string plain = "The quick brown fox jumps over the lazy dog. The quick brown fox.";
-        std::vector<Bytes> seeds = {
-            withPrefix(sampleSprite(0x5602, 0x8888, 16, 2), 0x01, text),
-            withPrefix(sampleSprite(0x1600, 0x4444, 16, 3), 0x12, plain),
-            withPrefix(sampleSprite(0x0400, 0x5515, 4, 1), 0x25, text),
-            withPrefix(sampleSprite(0x0200, 0x6505, 2, 2), 0x4A, plain),
-            withPrefix(sampleSprite(0x64F0, 0x8888, 16, 2), 0x91, text),
-            withPrefix(sampleSprite(0x27F1, 0x4444, 200, 2), 0x33, text),
-            withPrefix(sampleSprite(0x56F2, 0x6505, 256, 1), 0x07, plain),
-            withPrefix(buildFont({1, {0xFFFFFFFF, 0xFFFF0000, 0x80FFFFFF}, 0x64F0}), 0x15, text),
-            withPrefix(buildFont({2, {0xFF00FF00, 0xFF0000FF}, 0x27F1}), 0x6C, plain),
-        };
-        return seeds;
-    }();
-    return made;
-}
-
 }  // namespace
-
-extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed) {
-    std::minstd_rand random(seed);
-    if (size < kPrefixSize + 8 || random() % 32 == 0) {
-        const Bytes& start = seeds()[random() % seeds().size()];
-        if (start.size() <= maxSize) {
-            std::memcpy(data, start.data(), start.size());
-            size = start.size();
-        }
-    }
-    return LLVMFuzzerMutate(data, size, maxSize);
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < kPrefixSize) {
         return 0;
     }
-    registerGameClasses();
-    withRuntime(
+    runInput(
+        kRuntime,
         [data, size] {
             ByteArray* bytes = byteArrayOf(data, size);
             const std::size_t textLength = std::min<std::size_t>(data[3], size - kPrefixSize);
@@ -564,7 +474,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             Sprite::freeImageCaches(sprite);
             Sprite::freeImageCaches(sprite);
             run.paintEverything();
-        },
-        kHeaps);
+        });
     return 0;
 }

@@ -5,7 +5,9 @@
 //
 // The readers catch java.lang.Exception and carry on with null, as the game's resource readers do.
 // A truncated or corrupt entry or pack gives null rather than a partly filled array, and every walk
-// over the data is bounded by the bytes that are really there.
+// over the data is bounded by the bytes that are really there. Every count and length is checked
+// against the bytes left before anything is allocated for it: one larger than they can hold is
+// damaged data, said so in the debug output.
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/resource_errors.h"
@@ -40,8 +42,17 @@ int32_t available(java_io_DataInputStream* stream) { return java_io_InputStream:
 
 void close(java_io_DataInputStream* stream) { java_io_InputStream::table(stream)->close(stream); }
 
-// A length read from the data that the rest of the stream can hold.
-bool fits(java_io_DataInputStream* stream, int64_t bytes) { return bytes >= 0 && bytes <= available(stream); }
+// A count read from the data whose items, each of at least itemBytes, the rest of the stream can
+// hold; otherwise the data is damaged, and the message names what the count was for.
+bool fits(java_io_DataInputStream* stream, int64_t count, int64_t itemBytes, const char* what) {
+    const int32_t left = available(stream);
+    if (count >= 0 && count * itemBytes <= left) {
+        return true;
+    }
+    debugPrint("Game data: %s %lld does not fit the %d bytes left", what, static_cast<long long>(count),
+               static_cast<int>(left));
+    return false;
+}
 
 template <class ArrayType>
 bool inRange(ArrayType* array, int32_t index) {
@@ -101,7 +112,7 @@ void Game::loadDataIndex() {
         return;
     }
     const int32_t entryCount = java_io_DataInputStream::readInt(stream);
-    if (readFailed(1) || !fits(stream, int64_t{4} * entryCount)) {
+    if (readFailed(1) || !fits(stream, entryCount, 4, "data index: entry count")) {
         close(stream);
         return;
     }
@@ -157,7 +168,7 @@ ByteArray* Game::getDataEntry(int32_t id) {
     }
     for (int32_t skipped = 0; skipped < index; ++skipped) {
         const int32_t length = java_io_DataInputStream::readInt(stream);
-        if (readFailed(1) || !fits(stream, length)) {
+        if (readFailed(1) || !fits(stream, length, 1, "data pack: entry length")) {
             close(stream);
             return nullptr;
         }
@@ -168,7 +179,7 @@ ByteArray* Game::getDataEntry(int32_t id) {
         }
     }
     const int32_t length = java_io_DataInputStream::readInt(stream);
-    if (readFailed(3) || !fits(stream, length)) {
+    if (readFailed(3) || !fits(stream, length, 1, "data pack: entry length")) {
         close(stream);
         return nullptr;
     }
@@ -192,7 +203,7 @@ void Game::loadDataPack(int32_t pack) {
         return;
     }
     const int32_t count = java_io_DataInputStream::readInt(stream);
-    if (readFailed(0) || !fits(stream, int64_t{4} * count)) {
+    if (readFailed(0) || !fits(stream, count, 4, "data pack: entry count")) {
         close(stream);
         return;
     }
@@ -200,7 +211,7 @@ void Game::loadDataPack(int32_t pack) {
     ObjectArray* entries = newObjectArray(0, count);
     for (int32_t i = 0; entries != nullptr && i < count; ++i) {
         const int32_t length = java_io_DataInputStream::readInt(stream);
-        if (readFailed(1) || !fits(stream, length)) {
+        if (readFailed(1) || !fits(stream, length, 1, "data pack: entry length")) {
             close(stream);
             return;
         }
@@ -238,8 +249,10 @@ void Game::countDataEntries() {
         if (stream == nullptr) {
             break;
         }
+        // Every entry of the pack takes at least its 4-byte length.
         const int32_t count = java_io_DataInputStream::readInt(stream);
-        const bool unreadable = readFailed(0) || count < 0 || count > 0x7FFFFFFF - total;
+        const bool unreadable =
+            readFailed(0) || !fits(stream, count, 4, "data pack: entry count") || count > 0x7FFFFFFF - total;
         close(stream);
         if (unreadable) {
             break;
@@ -260,8 +273,9 @@ ObjectArray* Game::loadTextPack(int32_t entry) {
     if (stream == nullptr) {
         return nullptr;
     }
+    // Every text takes at least its length byte.
     const int32_t count = java_io_DataInputStream::readUnsignedByte(stream);
-    if (readFailed(0)) {
+    if (readFailed(0) || !fits(stream, count, 1, "text pack: text count")) {
         return nullptr;
     }
     ObjectArray* texts = newObjectArray(0, count);
@@ -275,6 +289,9 @@ ObjectArray* Game::loadTextPack(int32_t entry) {
             if (readFailed(2)) {
                 return nullptr;
             }
+        }
+        if (!fits(stream, length, 1, "text pack: text length")) {
+            return nullptr;
         }
         ByteArray* text = newByteArray(length);
         (*texts)[i] = text;
@@ -353,7 +370,7 @@ ShortArray* Game::readShortArray(java_io_DataInputStream* stream, int32_t multip
         return nullptr;
     }
     const int64_t values = int64_t{count} * multiplier;
-    if (!fits(stream, 2 * values)) {
+    if (!fits(stream, values, 2, "short array: value count")) {
         return nullptr;
     }
     return readShortsInto(stream, static_cast<int32_t>(values), 1);
@@ -365,7 +382,7 @@ ObjectArray* Game::readShortArrays(java_io_DataInputStream* stream, int32_t mult
     }
     const int32_t count = java_io_DataInputStream::readInt(stream);
     // Every array starts with its own 4-byte count.
-    if (readFailed(0) || !fits(stream, int64_t{4} * count)) {
+    if (readFailed(0) || !fits(stream, count, 4, "array list: count")) {
         return nullptr;
     }
     ObjectArray* arrays = newObjectArray(0, count);

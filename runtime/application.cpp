@@ -138,11 +138,24 @@ bool StaticClass::loadStringConstants() {
     return true;
 }
 
-bool StaticClass::staticInit() {
-    std::memset(static_cast<void*>(this), 0, sizeof *this);
+void StaticClass::zeroStatics() {
+    std::memset(static_cast<void*>(&m_references), 0, sizeof m_references);
     for (int32_t i = 0; i < staticsRecordCount; ++i) {
         std::memset(staticsRecords[i].record, 0, staticsRecords[i].size);
     }
+}
+
+void StaticClass::runEagerInitialisers() {
+    for (auto* initialiser : eagerInitialisers) {
+        if (initialiser != nullptr) {
+            initialiser();
+        }
+    }
+}
+
+bool StaticClass::staticInit() {
+    std::memset(static_cast<void*>(this), 0, sizeof *this);
+    zeroStatics();
     fillClassRecords(m_classes);
 
     // Every word of each references part is a root, in increasing address order. The table is
@@ -162,12 +175,7 @@ bool StaticClass::staticInit() {
     if (!loadStringConstants()) {
         return false;
     }
-
-    for (auto* initialiser : eagerInitialisers) {
-        if (initialiser != nullptr) {
-            initialiser();
-        }
-    }
+    runEagerInitialisers();
     return true;
 }
 
@@ -202,6 +210,25 @@ bool Application::init(int32_t objectHeapSize, int32_t bufferHeapSize) {
     m_paintCount = 0;
     m_pendingException = nullptr;
     return started;
+}
+
+void Application::restart() {
+    m_midlet = nullptr;
+    m_currentDisplayable = nullptr;
+    m_screenImage = nullptr;
+    m_screenGraphics = nullptr;
+    m_stringBuffer = nullptr;
+    m_pendingException = nullptr;
+    m_pendingLabel = 0;
+    m_callDepth = 0;
+    m_paintCount = 0;
+    if (m_staticClass == nullptr || m_objectManager == nullptr) {
+        return;
+    }
+    m_staticClass->zeroStatics();
+    m_objectManager->gc(0);
+    m_staticClass->runEagerInitialisers();
+    m_pendingException = nullptr;
 }
 
 void Application::close() {

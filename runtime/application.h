@@ -52,6 +52,11 @@ struct Application {
     bool init(int32_t objectHeapSize = kObjectHeapSize, int32_t bufferHeapSize = kBufferHeapSize);
     // Takes everything down again: every object is destroyed and freed, then the heaps.
     void close();
+    // Brings the program back to where init left it, on the same heaps: the roots and the call state
+    // cleared, every statics record zeroed, a collection, then the eager initialisers again. The
+    // string constants and the Class records stay. For a host that runs many short programs on one
+    // runtime (the fuzz host), which bounds the stack scan so that the old program's objects go.
+    void restart();
 };
 
 // The runtime's flag word for the collection-stress switch (environment variable
@@ -148,6 +153,9 @@ struct StaticClass {
     // Answers false when the string-constant pool could not be read.
     bool staticInit();
     bool loadStringConstants();
+    // Every statics record and the runtime's reference statics zeroed; the rest stays.
+    void zeroStatics();
+    void runEagerInitialisers();
 };
 
 StaticClass* getStaticClass();

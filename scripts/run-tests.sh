@@ -33,12 +33,20 @@ TIDEWATCH_GC_STRESS=1 ctest --test-dir build/sanitize --output-on-failure -j "$j
 
 if command -v clang++ >/dev/null && [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz targets"
-  configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTIDEWATCH_FUZZ=ON -DTIDEWATCH_BENCHMARKS=OFF -DTIDEWATCH_TESTS=OFF
+  # Twenty seconds each from the seed corpus; what the run finds goes to a folder that is dropped.
+  found=$(mktemp -d)
   for target in build/fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
-    echo "-- $(basename "$target")"
-    "$target" -max_total_time=20 -seed=1 -rss_limit_mb=2048 >/dev/null 2>"$target.log" || { tail -n 40 "$target.log"; exit 1; }
+    name=$(basename "$target")
+    echo "-- $name"
+    mkdir "$found/$name"
+    dictionary=()
+    [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
+    "$target" "${dictionary[@]}" -max_total_time=20 -seed=1 -rss_limit_mb=2048 -artifact_prefix="$found/" \
+      "$found/$name" "build/fuzz/fuzz/seeds/$name" >/dev/null 2>"$target.log" || { tail -n 40 "$target.log"; exit 1; }
   done
+  rm -rf "$found"
 fi
 echo "all configurations passed"

@@ -126,6 +126,9 @@ TEST_F(PngTest, DamagedTruncatedOrOversizedDataGivesNull) {
         damaged[at] ^= 0x40;
         return damaged;
     };
+    // A text chunk that says it holds 2 GB; what follows is the image as it was.
+    Bytes oversizedChunk = pngChunk("zTXt", Bytes{'k', 0, 0, 0x78, 0x9C});
+    oversizedChunk[0] = 0x7E;
     Bytes zeroWidthHeader(chunks[0].begin() + 8, chunks[0].end() - 4);
     zeroWidthHeader[0] = zeroWidthHeader[1] = zeroWidthHeader[2] = zeroWidthHeader[3] = 0;
     struct Case {
@@ -145,6 +148,8 @@ TEST_F(PngTest, DamagedTruncatedOrOversizedDataGivesNull) {
         {"too wide", buildPng(pictureOf(kMaximumPngSide + 1, 1, 0, {})), "createImage: "},
         {"too large for the pixel heap", buildPng(pictureOf(600, 600, 0, {})), "image too large for the pixel heap"},
         {"no header at all", Bytes(good.begin(), good.begin() + 8), "createImage: no PNG header"},
+        {"a chunk longer than the data", joined(good, {chunks[0], oversizedChunk, chunks[1], chunks[2]}),
+         "createImage: chunk zTXt: length 2113929221 does not fit the"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decode(c.data), nullptr) << c.name;

@@ -386,20 +386,27 @@ TEST_F(RecordStoreTest, AnInterruptedWriteKeepsTheOldRecords) {
     struct Case {
         const char* what;
         Bytes index;
+        const char* message;  // the debug output's reason, where a count is too large for the file
     };
     Bytes shortOfIds = buildRecordStoreIndex(3, {1, 3});
     shortOfIds.resize(12);
     const Case cases[] = {
-        {"cut inside the header", Bytes(savedIndex.begin(), savedIndex.begin() + 6)},
-        {"cut inside the ids", shortOfIds},
-        {"a negative count", Bytes(ByteWriter().u32be(3).u32be(0xFFFFFFFFu).data())},
+        {"cut inside the header", Bytes(savedIndex.begin(), savedIndex.begin() + 6), nullptr},
+        {"cut inside the ids", shortOfIds, "2 record ids do not fit the 4 bytes left"},
+        {"a negative count", Bytes(ByteWriter().u32be(3).u32be(0xFFFFFFFFu).data()), nullptr},
+        {"a count larger than the file", Bytes(ByteWriter().u32be(3).u32be(0x10000000u).u32be(1).data()),
+         "268435456 record ids do not fit the 4 bytes left"},
     };
     for (const Case& c : cases) {
         forgetOpenStores();
         writeFile(indexFile("save"), c.index);
+        takeDebugOutput();
         EXPECT_EQ(open("save", true), nullptr) << c.what;
         EXPECT_EQ(takePending(), kStoreFailed)
             << c.what;
+        if (c.message != nullptr) {
+            EXPECT_TRUE(debugOutputContains(c.message)) << c.what << ": " << capturedDebugOutput();
+        }
         EXPECT_EQ(readFile(indexFile("save")), c.index) << c.what;
         EXPECT_EQ(readFile(recordFile("save", 1)), bytesOf("one")) << c.what;
     }

@@ -225,7 +225,7 @@ protected:
 
 TEST_P(TruncatedArchiveTest, EndsWithoutHanging) {
     if (GetParam() == 1) {
-        // The index keeps the constants' record, whose bytes are gone: start-up fails cleanly.
+        // Three index records cannot fit the bytes left: none is taken, and start-up fails cleanly.
         EXPECT_FALSE(m_started);
         EXPECT_EQ(Class::getResourceAsStream(text("later.dat")), nullptr);
         return;
@@ -240,6 +240,25 @@ TEST_P(TruncatedArchiveTest, EndsWithoutHanging) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryOrIndex, TruncatedArchiveTest, ::testing::Values(0, 1));
+
+// An entry count that the rest of the file cannot hold: the index is damaged and none of it is taken.
+class DamagedIndexCountTest : public ArchiveTest {
+protected:
+    void addEntries(std::vector<ArchiveEntry>& entries) override { entries.push_back({"later.dat", bytesOfText("later")}); }
+    void truncateArchive(Bytes& archive) override {
+        archive[0] = 0x7F;
+        archive[1] = 0xFF;
+    }
+};
+
+TEST_F(DamagedIndexCountTest, TakesNoEntryAndSaysSo) {
+    EXPECT_FALSE(m_started);  // not even the constants are found
+    Class::loadResourceIndex();
+    EXPECT_TRUE(debugOutputContains("an index of 32767 entries does not fit the")) << capturedDebugOutput();
+    ASSERT_NE(deviceStatics().references.Class_entryNames, nullptr);
+    EXPECT_EQ(deviceStatics().references.Class_entryNames->length, 0);
+    EXPECT_EQ(Class::getResourceAsStream(text("later.dat")), nullptr);
+}
 
 class MissingArchiveTest : public ArchiveTest {
 protected:

@@ -1,5 +1,6 @@
 // Game data: the index, held and streamed entries, pack names, text packs with the long-length
 // escape, the typed readers and table loaders, and truncated or missing data giving null.
+#include <functional>
 #include <string>
 
 #include "runtime/string.h"
@@ -153,6 +154,66 @@ TEST_F(DataTest, MissingDataAnswersNull) {
     r.entryPack = nullptr;
     Game::loadDataIndex();
     EXPECT_EQ(r.entryPack, nullptr);
+}
+
+TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
+    auto word = [](uint32_t value) { return ByteWriter().u32be(value).data(); };
+    auto joined = [](Bytes first, const Bytes& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    auto packOf = [](const Bytes& entry) { return buildDataPack({entry}); };
+    const Bytes oneEntryIndex = buildDataIndex(1, {dataIndexWord(0, 0)});
+    struct Case {
+        const char* name;
+        Bytes index;
+        Bytes pack;  // pack 0 as stored
+        std::function<bool()> refused;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"index entry count", joined({1}, word(0x10000000)), packOf({}),
+         [&] {
+             Game::loadDataIndex();
+             return r.entryPack == nullptr;
+         },
+         "data index: entry count 268435456 does not fit the 0 bytes left"},
+        {"pack entry count", oneEntryIndex, joined(word(0x10000000), word(0)),
+         [&] {
+             Game::loadDataPack(0);
+             return (*r.dataPacks)[0] == nullptr;
+         },
+         "data pack: entry count 268435456 does not fit the 4 bytes left"},
+        {"pack entry count, counting text packs", oneEntryIndex, joined(word(0x10000000), word(0)),
+         [&] {
+             Game::countDataEntries();
+             return r.textPacks != nullptr && r.textPacks->length == 0;
+         },
+         "data pack: entry count 268435456"},
+        {"entry length", oneEntryIndex, joined(word(1), joined(word(0x7FFFFFFF), {'x'})),
+         [&] { return Game::getDataEntry(0) == nullptr; }, "data pack: entry length 2147483647 does not fit the 1 bytes left"},
+        {"text count", oneEntryIndex, packOf({200, 1, 'a'}), [&] { return Game::loadTextPack(0) == nullptr; },
+         "text pack: text count 200 does not fit the 2 bytes left"},
+        {"text length", oneEntryIndex, packOf({1, 255, 0x10, 0x00, 'a'}), [&] { return Game::loadTextPack(0) == nullptr; },
+         "text pack: text length 4096 does not fit the 1 bytes left"},
+        {"short array count", oneEntryIndex, packOf(joined(word(0x01000000), {0, 1})),
+         [&] { return Game::readShortArray(Game::openDataEntry(0), 3) == nullptr; },
+         "short array: value count 50331648 does not fit the 2 bytes left"},
+        {"array list count", oneEntryIndex, packOf(word(0x40000000)),
+         [&] { return Game::readShortArrays(Game::openDataEntry(0), 1) == nullptr; },
+         "array list: count 1073741824 does not fit the 0 bytes left"},
+    };
+    for (const Case& c : cases) {
+        m_resources[kGameDataIndexName] = c.index;
+        m_resources[gameDataPackName(0)] = c.pack;
+        publishResources();
+        r.entryPack = nullptr;
+        Game::loadDataIndex();
+        Game::countDataEntries();
+        takeDebugOutput();
+        EXPECT_TRUE(c.refused()) << c.name;
+        EXPECT_TRUE(debugOutputContains(c.message)) << c.name << ": " << capturedDebugOutput();
+    }
 }
 
 TEST_F(DataTest, TextPacks) {

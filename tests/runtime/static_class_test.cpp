@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/arrays.h"
 #include "runtime/java_io.h"
@@ -88,6 +89,59 @@ TEST_P(DamagedPoolTest, StartUpFailsCleanlyWithAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingShortOrTruncated, DamagedPoolTest, ::testing::Values(0, 1, 2));
+
+// A restart as a host runs it: the stack below zeroed, and the collector's scan ending at the frame
+// that calls restart, so that no address the old program left on the stack keeps its objects.
+const void* scanEnd = nullptr;
+
+__attribute__((noinline)) void zeroStackBelow() {
+    volatile char area[16 * 1024];
+    std::memset(const_cast<char*>(area), 0, sizeof area);
+}
+
+__attribute__((noinline)) void restartWithTheScanEndingHere(Application& application) {
+    zeroStackBelow();
+    scanEnd = __builtin_frame_address(0);
+    const void* (*testBase)() = runtimeHooks().stackBase;
+    runtimeHooks().stackBase = [] { return scanEnd; };
+    application.restart();
+    runtimeHooks().stackBase = testBase;
+}
+
+// What a host that runs many short programs on one runtime relies on: after a restart the program
+// is where init left it, on the same heaps, with only the constants and the eager initialisers'
+// objects alive.
+TEST_F(StaticClassTest, RestartBringsBackTheStateInitLeft) {
+    ASSERT_TRUE(m_started);
+    ObjectManager* objects = getObjectManager();
+    VirtualMemoryManager* heap = m_application.m_objectHeap;
+    restartWithTheScanEndingHere(m_application);  // also drops what reading the constants left
+    const int32_t liveAfterRestart = objects->m_count;
+    String* constant = StaticClass::getStringConstant(42);
+    RuntimeReferenceStatics& statics = getStaticClass()->m_references;
+
+    m_application.m_currentDisplayable = String::fromCString("displayable");
+    m_application.m_pendingException = newObject<java_lang_Throwable>();
+    m_application.m_callDepth = 3;
+    statics.java_lang_Character_caseConverter = newIntArray(8);  // a static init leaves null
+    for (int i = 0; i < 50; ++i) {
+        newByteArray(100);
+    }
+    restartWithTheScanEndingHere(m_application);
+
+    EXPECT_EQ(m_application.m_currentDisplayable, nullptr);
+    EXPECT_EQ(m_application.m_pendingException, nullptr);
+    EXPECT_EQ(m_application.m_callDepth, 0);
+    EXPECT_EQ(statics.java_lang_Character_caseConverter, nullptr);
+    EXPECT_NE(statics.java_lang_System_out, nullptr);
+    EXPECT_EQ(statics.java_lang_Boolean_TRUE->value, 1);
+    EXPECT_EQ(StaticClass::getStringConstant(42), constant);
+    EXPECT_EQ(toUtf8(constant), "constant 42");
+    EXPECT_EQ(m_application.m_objectHeap, heap);
+    // The fifty arrays are gone, and the eager objects were made once more, not added to. The scan
+    // is conservative: a stale register may keep an object for one more round.
+    EXPECT_LT(objects->m_count, liveAfterRestart + 10);
+}
 
 TEST_F(StaticClassTest, CloseFreesEveryObjectAndClearsTheRecord) {
     m_application.m_currentDisplayable = String::fromCString("displayable");

@@ -343,6 +343,30 @@ Bytes buildRecordStoreIndex(int32_t lastRecordId, const std::vector<int32_t>& re
     return writer.data();
 }
 
+Bytes buildSaveRecord(const std::vector<int16_t>& sectionSizes, const std::map<int, Bytes>& written) {
+    auto sizeOf = [&](std::size_t section) { return static_cast<std::size_t>(std::max<int16_t>(sectionSizes[section], 0)); };
+    std::vector<std::size_t> offsets;
+    std::size_t total = 0;
+    for (std::size_t section = 0; section < sectionSizes.size(); ++section) {
+        offsets.push_back(total);
+        total += sizeOf(section);
+    }
+    Bytes record(total, 'B');
+    const std::size_t headerSize = sectionSizes.empty() ? 0 : sizeOf(0);
+    std::fill_n(record.begin(), headerSize, 0);
+    for (const auto& [number, bytes] : written) {
+        const auto section = static_cast<std::size_t>(number);
+        if (number < 1 || section >= sectionSizes.size()) {
+            continue;
+        }
+        if (section - 1 < headerSize) {
+            record[section - 1] = 1;
+        }
+        std::copy_n(bytes.begin(), std::min(bytes.size(), sizeOf(section)), record.begin() + static_cast<std::ptrdiff_t>(offsets[section]));
+    }
+    return record;
+}
+
 std::vector<std::string> gameTestConstants() {
     std::vector<std::string> constants = defaultTestConstants();
     constants[137] = "/";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -87,6 +88,12 @@ Bytes pngChunk(const std::string& type, const Bytes& data);
 // A record store's index file: the last record id given, the record count, then the ids in the
 // store's order, each a big-endian signed 32-bit value. A record file is the record's bytes alone.
 Bytes buildRecordStoreIndex(int32_t lastRecordId, const std::vector<int32_t>& recordIds);
+
+// A saved game as record 1 of the game's store holds it: 32 sections of the given sizes one after
+// the other. Section 0 holds one byte per later section (byte i - 1 for section i), 1 for the
+// sections given in `written`, whose bytes fill the start of their section; every byte not written
+// holds 'B', and the rest of section 0 holds 0.
+Bytes buildSaveRecord(const std::vector<int16_t>& sectionSizes, const std::map<int, Bytes>& written);
 
 // ---- Game data: the data index, numbered data packs, text packs and typed tables, all big-endian.
 
