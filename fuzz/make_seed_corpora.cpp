@@ -308,6 +308,47 @@ Seeds guiSeeds() {
     };
 }
 
+// ---- locations
+
+// The location (mod 18), the options (1 save, 2 a previous location, bits 2-3 the program: full,
+// sub-location, re-entry, full after the tables; bits 4-6 the kind of goToLocation less 1), the
+// script count, the actor entry's length and bytes, then entry 54.
+Bytes locationInput(uint8_t location, uint8_t options, uint8_t scripts, const Bytes& actors,
+                    const LocationTables& tables) {
+    return joined({{location, options, scripts, static_cast<uint8_t>(actors.size())}, actors,
+                   buildLocationTables(tables)});
+}
+
+// Eighteen locations whose scenes and scripts are the entries given.
+LocationTables locations(int16_t actorEntry, int16_t scriptEntry) {
+    LocationTables tables;
+    for (int16_t location = 0; location < 18; ++location) {
+        tables.records.push_back({1, 0, location, actorEntry, scriptEntry, static_cast<int16_t>(location << 8), 0, -1});
+        tables.clueLists.push_back({location});
+    }
+    tables.stageFlagLists = {{1, 2}, {}};
+    return tables;
+}
+
+Seeds locationSeeds() {
+    constexpr uint8_t kSave = 1;
+    constexpr uint8_t kPrevious = 2;
+    constexpr int kProgramShift = 2;
+    constexpr int kGoToShift = 4;
+    constexpr int16_t kActors = 40;
+    constexpr int16_t kScripts = 41;
+    const Bytes actors = buildLevelRecords({std::vector<int16_t>(7, 0), std::vector<int16_t>(12, 3)});
+    const Bytes hostile = {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFE, 0x80, 1};
+    return {
+        joined({{9, kSave | kPrevious, 0, 0}, sampleGamePacks()[1][1]}),
+        locationInput(5, kSave | kPrevious, 3, actors, locations(kActors, kScripts)),
+        locationInput(6, kSave | kPrevious | 3 << kProgramShift, 2, actors, locations(kActors, kScripts)),
+        locationInput(15, kSave | 1 << kProgramShift | 5 << kGoToShift, 1, hostile, locations(kActors, 999)),
+        locationInput(6, 2 << kProgramShift | 1 << kGoToShift, 0xFF, actors, locations(-1, kScripts)),
+        locationInput(0, kPrevious, 4, {}, LocationTables{}),
+    };
+}
+
 struct Target {
     const char* name;
     Seeds (*seeds)();
@@ -318,6 +359,7 @@ constexpr Target kTargets[] = {
     {"fuzz_record_store", recordStoreSeeds}, {"fuzz_save_record", saveRecordSeeds},
     {"fuzz_png", pngSeeds},                  {"fuzz_game_data", gameDataSeeds},
     {"fuzz_sprite", spriteSeeds},            {"fuzz_gui", guiSeeds},
+    {"fuzz_location", locationSeeds},
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 //                the saved game, the class initialiser and the constructor
 //   drawing/     what screens draw with: sprites, bitmap text, text boxes, GUI layers and
 //                elements, and the drawing helpers they share
-//   world/       what screens show: actors
+//   world/       what screens show: locations, the camera, actors
+//   script/      what changes it: the event queue
+//   screens/     one file per state handler: the loading program
 //   seams.cpp    the operations of areas not built yet
 // The MIDlet (midlet.h), the sound server (sound_server.h), and the constants of states, input and
 // frames (states.h, input.h, frame.h) have headers of their own.
@@ -153,6 +155,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void loadSaveData();
     // False when the record could not be stored, so the caller can say so.
     static bool writeSaveData();
+    // Sections 2, 11 + the current location, 5, 6, 7, 8, 9, 3 and 4, for a location 0..17.
+    static void readLocationSections();
     static void clearStatistics();
 
     // ---- game_statics.cpp: the class initialiser and the constructor
@@ -265,6 +269,102 @@ struct Game : javax_microedition_lcdui_Canvas {
     // In g's colour, one horizontal line per row.
     static void fillTriangle(javax_microedition_lcdui_Graphics* g, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                              int32_t x3, int32_t y3);
+    // A hidden instance of the marker sprite's animation; -1 when the pool is full.
+    static int16_t newHiddenUiInstance(int32_t animation);
+
+    // ---- drawing/sprite_instances.cpp: the 64-slot pool of animated sprites (sprite_instances.h)
+    // A slot, or -1 when all 64 are in use.
+    static int32_t newSpriteInstance(Sprite* sprite, int32_t palette, int32_t x, int32_t y, int32_t animation,
+                                     int32_t layer, int32_t endMode, bool option1, bool option2, int32_t nextAnimation,
+                                     int32_t nextEndMode, int32_t endEvent, int32_t transform);
+    static int32_t newSpriteInstance(Sprite* sprite, int32_t palette, int32_t x, int32_t y, int32_t animation,
+                                     int32_t layer, int32_t endMode, bool option1);
+    static void initSpriteInstance(int32_t slot, Sprite* sprite, int32_t palette, int32_t x, int32_t y,
+                                   int32_t animation, int32_t layer, int32_t endMode, bool option1, bool option2,
+                                   int32_t nextAnimation, int32_t nextEndMode, int32_t endEvent, int32_t transform);
+    static void setSpriteInstanceVisible(int32_t slot, bool visible);
+    static void setSpriteInstanceAnim(int32_t slot, int32_t animation, int32_t step);
+    static void setSpriteInstancePosition(int32_t slot, int32_t x, int32_t y);
+    static void setSpriteInstanceClip(int32_t slot, int32_t area);
+    static void endSpriteInstance(int32_t slot);
+    static void releaseHeldSpriteInstance(int32_t slot);
+    // Every live slot of the sprite with the animation (-1: any animation).
+    static void endSpriteInstances(Sprite* sprite, int32_t animation);
+    static int32_t findSpriteInstance(Sprite* sprite, int32_t animation);
+    // -1, null and false for a slot that is not one.
+    static int32_t getSpriteInstanceAnim(int32_t slot);
+    static Sprite* getSpriteInstanceSprite(int32_t slot);
+    static bool isSpriteInstanceVisible(int32_t slot);
+    static void releaseSpriteInstance(int32_t orderPosition);
+    static void updateSpriteInstances(int32_t layer);
+    static void animateSpriteInstance(int32_t slot);
+    static void drawSpriteInstances(int32_t layer, bool useClip);
+    static void setClipArea(javax_microedition_lcdui_Graphics* g, int32_t area);
+
+    // ---- world/camera.cpp (camera.h)
+    static void setViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+    static void setViewCentre(int32_t x, int32_t y);
+    static void clampCameraTarget(int32_t x, int32_t y);
+    static void setCamera(int32_t x, int32_t y);
+    static void setCameraNow(int32_t x, int32_t y);
+    static bool isCameraAtRest();
+    static void saveViewSnapshot(int32_t snapshot);
+    static void restoreView(int32_t snapshot);
+    static void focusHotspot(int32_t hotspotIndex);
+    static void updateCameraBar();
+    static void showCursorInstance(Sprite* sprite, int32_t cursorIndex, int32_t animation, int32_t endMode,
+                                   int32_t endEvent);
+    static void resetCursor();
+    static void showCursorIndicators();
+    static void setCursorAnim(int32_t cursorIndex, Sprite* sprite, int32_t animation);
+    static void hideCursor();
+    static void showCursor();
+    static void updateShake();
+    static void updateFlash();
+    static void updateTransitions();
+
+    // ---- world/location.cpp (location.h)
+    static void goToLocation(int32_t kind, int32_t arg);
+    // A step beyond the program's 60 is refused with a message.
+    static void addLoadingStep(int32_t op, int32_t arg);
+    // The first step with the opcode goes (the argument is not read).
+    static void removeLoadingStep(int32_t op, int32_t arg);
+    static void addTableSteps();
+    static void setTileSlot(int32_t slot, int32_t tileset, int32_t map);
+    static void setTileSlotRange(int32_t slot, int32_t tileset, int32_t firstMap, int32_t n);
+    static int32_t findTileSlot(int32_t mapId);
+    static int32_t tileSlotMapCount(int32_t slot);
+    static void addLocation5Steps();
+    static void addLocation6Steps();
+    static void buildLocationProgram(int32_t location, bool save);
+    static void buildSubLocationProgram(int32_t location, bool save);
+    static void buildReenterProgram(int32_t location, bool save);
+    static void loadLocationScripts(int32_t entry);
+    // The trigger codes of the script's conditions, two places longer for the actor and the script;
+    // null when no scripts are loaded or no track has a keyframe left.
+    static IntArray* collectScriptConditions(int32_t script);
+    static void writeLocationSections();
+    static void resetSceneViewport();
+    static void clearViewSnapshots();
+    static void unloadScenes();
+
+    // ---- script/script_engine.cpp: the event queue
+    static void postEvent(int32_t code);
+    // True when a code with the event's id was queued; it is removed unless it carries 0x200.
+    static bool removeEvent(int32_t code);
+    static int32_t findEvent(int32_t code);
+    static void removeEventAt(int32_t index);
+    // The index of the loaded script with that id, -1 when none.
+    static int32_t findScript(int32_t id);
+
+    // ---- script/case_objects.cpp
+    // The offsets of the object records the player holds (bit 1 of word 0), at most 13.
+    static void rebuildHeldItems();
+
+    // ---- screens/loading_program.cpp
+    static void loadingState(int32_t level, int32_t message);
+    static void pickLoadingTip();
+    static void loadSlotSprites();
 
     // ---- seams.cpp: the areas not built yet, each doing nothing until it is
     static void dialogBoxState(int32_t level, int32_t message);
@@ -273,7 +373,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void pagedBrowserState(int32_t level, int32_t message);
     static void startupState(int32_t level, int32_t message);
     static void interrogationViewState(int32_t level, int32_t message);
-    static void loadingProgramState(int32_t level, int32_t message);
     static void scrollTextState(int32_t level, int32_t message);
     static void mainMenuState(int32_t level, int32_t message);
     static void guiPageState(int32_t level, int32_t message);
@@ -288,20 +387,19 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void detectKeySequences();
     static void updateDebugOverlay();
     static void drawDebugLines();
-    static void updateShake();
     static void updateJitter();
-    static void updateTransitions();
-    static void updateSpriteInstances(int32_t layer);
-    static void drawSpriteInstances(int32_t layer, bool useClip);
-    static void setSpriteInstanceVisible(int32_t slot, bool visible);
-    static int32_t newSpriteInstance(Sprite* sprite, int32_t palette, int32_t x, int32_t y, int32_t animation,
-                                     int32_t layer, int32_t endMode, bool option1, bool option2, int32_t nextAnimation,
-                                     int32_t nextEndMode, int32_t endEvent, int32_t transform);
-    static void setSpriteInstancePosition(int32_t slot, int32_t x, int32_t y);
-    static void endSpriteInstance(int32_t slot);
-    static void releaseHeldSpriteInstance(int32_t slot);
-    static Sprite* getSpriteInstanceSprite(int32_t slot);
-    static int32_t getSpriteInstanceAnim(int32_t slot);
+    static void placeCursorSlots();
+    static void updateMapProgress();
+    static void loadScripts(ByteArray* entry);
+    static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
+    static int32_t getObjectState(int32_t object);
+    static void setupSceneActors();
+    static void buildLevelActors(int32_t entry, int32_t selector);
+    static void compactObjectSprites();
+    static void clearSceneSlots();
+    static void setupBackground(int32_t tilesetId, int32_t mapId, int32_t tileWidth, int32_t tileHeight,
+                                int32_t palette);
+    static void loadMapSet(IntArray* mapIds, int32_t first);
     static void drawHighlightRects();
     static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
     static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);

@@ -410,6 +410,7 @@ struct GameStatics {
     int32_t currentLocation;               // -1
     int32_t previousLocation;              // -1
     int32_t scriptsLocation;
+    int32_t sceneViewport[4];              // x, y, width, height of the scene band
 
     // ---- world/camera.cpp
     int32_t scrollLeft;
@@ -448,6 +449,7 @@ struct GameStatics {
     int32_t shakeDuration;
     int32_t flashDuration;
     int32_t flashPeriod;
+    int8_t cursorBlocked;                  // the scripts keep the cursor hidden
 
     // ---- world/actor.cpp
     int32_t objectActorCount;
@@ -461,7 +463,7 @@ struct GameStatics {
     int32_t tileCacheHeight;
     int32_t lastTileColumn;
     int32_t lastTileRow;
-    int32_t currentTileSlot;
+    int32_t tileSlotCount;                 // tile slots loaded
 
     // ---- world/scene_input.cpp
     int8_t cursorPulls[4];                 // the arrow zones: right, left, down, up
@@ -479,6 +481,7 @@ struct GameStatics {
     int32_t highlightRect[4];
     int32_t hotspotArrowX[3];              // the two stepping buttons' x, then their y
     int8_t keypadTapped;
+    int8_t sceneInputLocked;
 
     // ---- script/script_engine.cpp
     int32_t scriptWaitKind;                // -1

@@ -2,6 +2,8 @@
 // Section 0 says which sections hold data; a byte never written holds 'B'; 16-bit values are stored
 // low byte first. Every write goes through a cursor bounded by its own section and the buffer, so a
 // table larger than its section, or a buffer of the wrong size, can never spill into another section.
+#include <initializer_list>
+
 #include "device/record_store.h"
 #include "game/world/actor.h"
 #include "game/game.h"
@@ -369,6 +371,16 @@ void Game::writeSaveSections() {
 
 void Game::readSaveSections() {
     for (int32_t section = 1; section <= 9; ++section) {
+        readSaveSection(section);
+    }
+}
+
+void Game::readLocationSections() {
+    const int32_t location = statics.currentLocation;
+    if (location < 0 || location > kLastLocationSection - kFirstLocationSection) {
+        return;
+    }
+    for (int32_t section : {2, kFirstLocationSection + location, 5, 6, 7, 8, 9, 3, 4}) {
         readSaveSection(section);
     }
 }

@@ -1,16 +1,22 @@
 // Operations of areas of the game that are not built yet. Each has its final name and signature and
 // does nothing (or answers "nothing there") until its area replaces it; the frame loop, the state
 // machine and input already call them where the game does.
+#include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/states.h"
 
 // ---- state handlers
 void Game::dialogBoxState(int32_t, int32_t) {}
 void Game::focusViewState(int32_t, int32_t) {}
 void Game::locationViewState(int32_t, int32_t) {}
 void Game::pagedBrowserState(int32_t, int32_t) {}
-void Game::startupState(int32_t, int32_t) {}
+// The first state leaves the sprite-instance pool empty on entry.
+void Game::startupState(int32_t, int32_t message) {
+    if (message == MSG_ENTER) {
+        drawing::resetSpriteInstances();
+    }
+}
 void Game::interrogationViewState(int32_t, int32_t) {}
-void Game::loadingProgramState(int32_t, int32_t) {}
 void Game::scrollTextState(int32_t, int32_t) {}
 void Game::mainMenuState(int32_t, int32_t) {}
 void Game::guiPageState(int32_t, int32_t) {}
@@ -28,23 +34,23 @@ void Game::detectKeySequences() {}
 void Game::updateDebugOverlay() {}
 void Game::drawDebugLines() {}
 
-// ---- camera, script effects and sprite instances
-void Game::updateShake() {}
+// ---- script effects, scene input and map progress
 void Game::updateJitter() {}
-void Game::updateTransitions() {}
-void Game::updateSpriteInstances(int32_t) {}
-void Game::drawSpriteInstances(int32_t, bool) {}
-void Game::setSpriteInstanceVisible(int32_t, bool) {}
-// The pool is full until it is built: every instance asked for is absent.
-int32_t Game::newSpriteInstance(Sprite*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool, bool, int32_t,
-                                int32_t, int32_t, int32_t) {
-    return -1;
-}
-void Game::setSpriteInstancePosition(int32_t, int32_t, int32_t) {}
-void Game::endSpriteInstance(int32_t) {}
-void Game::releaseHeldSpriteInstance(int32_t) {}
-Sprite* Game::getSpriteInstanceSprite(int32_t) { return nullptr; }
-int32_t Game::getSpriteInstanceAnim(int32_t) { return 0; }
+void Game::placeCursorSlots() {}
+void Game::updateMapProgress() {}
+
+// ---- scripts, case objects, actors and the tile map, as the loading program calls them
+// No scripts are loaded until the engine is built, so no location has trigger rules yet; the rule
+// check, once built, passes over the null rule of a trigger actor whose script has no conditions.
+void Game::loadScripts(ByteArray*) {}
+void Game::checkTriggers(ObjectArray*, int32_t, int32_t) {}
+int32_t Game::getObjectState(int32_t) { return 0; }
+void Game::setupSceneActors() {}
+void Game::buildLevelActors(int32_t, int32_t) {}
+void Game::compactObjectSprites() {}
+void Game::clearSceneSlots() {}
+void Game::setupBackground(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void Game::loadMapSet(IntArray*, int32_t) {}
 
 // ---- HUD, menus, actors' stripes, the softkey labels and actions
 void Game::drawHighlightRects() {}

@@ -288,7 +288,7 @@ void Game::dispatchState(int32_t id, int32_t level, int32_t message) {
         case STATE_PAGED_BROWSER: pagedBrowserState(level, message); break;
         case STATE_STARTUP: startupState(level, message); break;
         case STATE_INTERROGATION_VIEW: interrogationViewState(level, message); break;
-        case STATE_LOADING_PROGRAM: loadingProgramState(level, message); break;
+        case STATE_LOADING_PROGRAM: loadingState(level, message); break;
         case STATE_TEXT_SCROLLER: scrollTextState(level, message); break;
         case STATE_MAIN_MENU: mainMenuState(level, message); break;
         case STATE_GUI_PAGE: guiPageState(level, message); break;

@@ -79,6 +79,16 @@ inline constexpr int32_t GUI_REDRAW_FULL = 1;
 inline constexpr int32_t GUI_REDRAW_CURSOR = 2;
 inline constexpr int32_t GUI_REDRAW_FRAME_RECT = 4;
 
+// Marker instances: 22 hidden sprite instances of uiSprites[5] that the elements and screens move,
+// show and hide. markerInstances[i] shows animation kMarkerAnimations[i]: the list arrows (up, up
+// pressed, down, down pressed), the button-list arrows (likewise), the text arrows (up and down, each
+// a shown and a hidden pair), the row brackets (left, its second look, right, its second look), the
+// page arrows (left, its second look, right, its second look) and the two spare brackets.
+inline constexpr int32_t kMarkerSprite = 5;
+inline constexpr int32_t kMarkerCount = 22;
+inline constexpr int32_t kMarkerAnimations[kMarkerCount] = {11, 12, 13, 14, 26, 27, 28, 29, 32, 33, 34,
+                                                            35, 3,  4,  0,  1,  22, 23, 24, 25, 5,  2};
+
 // Draw lists: four lists of 64 items (text, text flags, kind bits).
 inline constexpr int32_t kDrawListCount = 4;
 inline constexpr int32_t kDrawListCapacity = 64;

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "device/lcdui.h"
+#include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "runtime/java_arithmetic.h"
@@ -203,4 +205,17 @@ void Game::fillTriangle(Graphics* g, int32_t x1, int32_t y1, int32_t x2, int32_t
             row(edgeX(m, b, y), y, edgeX(t, b, y));
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Marker instances
+// ---------------------------------------------------------------------------------------------
+
+int16_t Game::newHiddenUiInstance(int32_t animation) {
+    ObjectArray* sprites = statics.references.uiSprites;
+    auto* sprite = sprites != nullptr && sprites->length > kMarkerSprite ? static_cast<Sprite*>((*sprites)[kMarkerSprite])
+                                                                         : nullptr;
+    const int32_t slot = newSpriteInstance(sprite, 0, 0, 0, animation, 0, END_LOOP, false, false, -1, -1, 0, 0);
+    setSpriteInstanceVisible(slot, false);
+    return static_cast<int16_t>(slot);
 }

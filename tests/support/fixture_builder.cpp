@@ -464,6 +464,29 @@ Bytes buildGuiTables(const GuiTables& tables) {
     return writer.data();
 }
 
+Bytes buildLocationTables(const LocationTables& tables) {
+    ByteWriter writer;
+    std::vector<int16_t> values;
+    for (const std::vector<int16_t>& record : tables.records) {
+        values.insert(values.end(), record.begin(), record.end());
+    }
+    writeShortArray(writer, values, 8);
+    writeShortArrays(writer, tables.clueLists, 1);
+    writeShortArrays(writer, tables.stageFlagLists, 1);
+    return writer.data();
+}
+
+Bytes buildLevelRecords(const std::vector<std::vector<int16_t>>& records) {
+    ByteWriter writer;
+    for (const std::vector<int16_t>& record : records) {
+        writer.u8(static_cast<uint8_t>(record.size()));
+        for (int16_t word : record) {
+            writer.u16le(static_cast<uint16_t>(word));
+        }
+    }
+    return writer.data();
+}
+
 // ---- Sprites and fonts
 
 namespace {
@@ -946,7 +969,12 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     };
 
     std::vector<Bytes> texts(kGuiTablesEntry, buildTextPack({}));
-    texts[0] = buildTextPack({"Tidewatch", "A sample archive: the game's own data is not part of the source."});
+    texts[0] = buildTextPack({"Tidewatch", "A sample archive: the game's own data is not part of the source.",
+                              "Harbour Office", "Loading", "Tap to continue", "Tip", "Finding your way",
+                              "Tap a place in the scene and the cursor glides there.",
+                              "The bar at the bottom names what the cursor rests on."});
+    // Text 0x1503, the start-up loading text.
+    texts[21] = buildTextPack({"", "", "", "Loading"});
     // The start-up logos and the two text fonts (white, yellow, grey, orange, light blue, green and,
     // for the second, pink ink).
     texts[47] = buildMakerLogo();
@@ -978,12 +1006,24 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
         {0, 0x0000, 0xA11, 0, 0, 800, 64, 0},
         {3, 0, static_cast<int16_t>(kHidden | 0x900), 700, 20, 80, 24, 0},
     });
+    // The loading screen: the location's name over the band, the tip's picture (its bottom right
+    // corner at the element's point), title, subtitle and text, and at the bottom "Loading" while
+    // the program runs, then "Tap to continue" with a line under it.
     gui.layers[14] = guiLayerShorts({
         {9, 0x000, 1, 0, 0, 800, 480, -1},
         {10, 0x036, 0x39C, 0, 160, 800, 120, 0},
-        {0, 0x0000, 0xA01, 0, 160, 800, 120, 1},
-        {0, 0x0001, 0x248, 100, 300, 600, 60, 0},
+        {0, 0x0000, 0xA01, 0, 40, 800, 60, 0},
+        {27, -1, 0, 760, 380, 1, 1, 0},
         {26, 0, 0, 200, 400, 400, 24, 0},
+        {9, 0xDDD, 2, 200, 430, 400, 4, 0},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {0, -1, 0xA04, 100, 290, 600, 30, 0},
+        {0, -1, 0x248, 100, 320, 600, 30, 0},
+        {0, -1, 0x248, 100, 350, 600, 30, 0},
+        {0, -1, 0xA11, 0, 160, 800, 120, 1},
+        {0, 0x0004, static_cast<int16_t>(kHidden | 0xA01), 0, 440, 800, 30, 0},
+        {9, 0xFFF, static_cast<int16_t>(kHidden | 1), 300, 470, 200, 2, 0},
+        {0, 0x0003, 0xA01, 0, 440, 800, 30, 0},
     });
     gui.listSources.assign(4, {});
     gui.softkeyTable = {0x0000, 0, 0};
@@ -1000,7 +1040,19 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     writeShortArray(objectRecords, {0, 0x0000, -1, -1, 0, 0}, 6);
     tables[3] = objectRecords.data();
     tables[4] = shortArraysEntry({{-1, 0, 0x0000, 0x0001}}, 4);  // 57: topic lists
-    tables[5] = shortArraysEntry({{0x0000}, {0x0001}}, 1);        // 58: loading tips
+    // 54: eighteen locations, all with empty scenes and no scripts (entries 60 and 61); location 9,
+    // the first of a new game, has a name for the loading screen.
+    LocationTables locations;
+    for (int16_t location = 0; location < 18; ++location) {
+        const int16_t name = location == 9 ? 0x0002 : -1;
+        locations.records.push_back({static_cast<int16_t>(location == 9 ? 1 : 0), 0, name, 60, 61, 0x0000, 0, -1});
+        locations.clueLists.push_back({});
+    }
+    locations.stageFlagLists = {{}};
+    tables[1] = buildLocationTables(locations);
+    // 58: two loading tips: title, subtitle, the picture (the title logo, entry 48), then pairs of
+    // picture animation and tip text.
+    tables[5] = shortArraysEntry({{0x0005, 0x0006, 48, 0, 0x0007}, {0x0005, 0x0006, 48, 0, 0x0008}}, 1);
 
     std::vector<std::vector<Bytes>> packs = {texts, tables};
     for (std::vector<Bytes>& pack : sampleSoundPacks()) {

@@ -152,6 +152,21 @@ struct GuiTables {
 };
 Bytes buildGuiTables(const GuiTables& tables);
 
+// The location records (data entry 54): the LocationRecords as one short array of records of 8
+// (map state, an unread value, name TextId, actor entry, script entry, TextId whose high byte is the
+// location's text pack, an unread value, map-sign actor id), then the clue lists per location and
+// the case-flag lists per case stage, each a list of short arrays.
+struct LocationTables {
+    std::vector<std::vector<int16_t>> records;  // 8 values each
+    std::vector<std::vector<int16_t>> clueLists;
+    std::vector<std::vector<int16_t>> stageFlagLists;
+};
+Bytes buildLocationTables(const LocationTables& tables);
+
+// A level actor entry: records back to back, each a signed count n of 16-bit words (at least 7 in the
+// game's data), then the n words little-endian.
+Bytes buildLevelRecords(const std::vector<std::vector<int16_t>>& records);
+
 // ---- Sprites and fonts: the game's sprite format, little-endian.
 
 // A frame element: a module, or with flag 0x10 a nested frame, at (dx, dy); flag bits 0 and 1 flip it
@@ -228,8 +243,10 @@ Bytes buildFont(const FontDefinition& font);
 // entries 0 to 52 (text packs, empty ones where the game has no sample yet, and sprites: 47 the
 // maker's logo "QUORVEX", 48 the title logo "TIDEWATCH" over rolling waves, 51 and 52 the two text
 // fonts with six and seven ink colours), pack 1 the tables of entries 53 to 58 (53 with GUI layers 10,
-// 11, 12 and 14: the HUD bar, the softkey bar, the top bar and the loading screen), the later packs
-// the sounds. It grows as the game's areas are built.
+// 11, 12 and 14: the HUD bar, the softkey bar, the top bar and the loading screen with its tip, its
+// location name and its tap-to-continue prompt; 54 the locations, of which location 9, "Harbour
+// Office", is the first a new game goes to; 58 two loading tips), the later packs the sounds. It grows
+// as the game's areas are built.
 Bytes buildSampleArchive();
 // The sample archive's game data: its packs in order, entry ids counting up through them.
 std::vector<std::vector<Bytes>> sampleGamePacks();

@@ -631,6 +631,123 @@ TEST_F(GuiTest, AnIncrementalRedrawEqualsAFullRedraw) {
 
 namespace {
 
+// The elements that place sprite instances: the arrows of button lists and scrolling text move the
+// marker instances and show the ones that apply; the tip picture and the badge make an instance once.
+class GuiInstancesTest : public GuiTest {
+protected:
+    static constexpr int32_t kTipSpriteEntry = 40;
+    static constexpr int32_t kArrowHeight = 4;
+
+    // Every animation one step of a 6 x 4 block.
+    static SpriteDefinition markerSprite(int32_t animations) {
+        SpriteDefinition definition;
+        definition.modules = {solidModule(6, kArrowHeight, 1)};
+        definition.elements = {{0, 0, 0, 0}};
+        definition.frames = {{1, 0}};
+        for (int16_t animation = 0; animation < animations; ++animation) {
+            definition.steps.push_back({0, 5, 0, 0, 0});
+            definition.animations.push_back({1, animation});
+        }
+        definition.palettes = {{0, kRed}};
+        return definition;
+    }
+    std::vector<std::string> texts() const override {
+        return {"AB", "ABCDEFGH", "AB CD EF GH IJ KL MN OP QR ST UV WX YZ AB CD EF GH IJ KL MN"};
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = GuiTest::gameData();
+        packs[0][kTipSpriteEntry] = buildSprite(markerSprite(3));
+        return packs;
+    }
+    void SetUp() override {
+        GuiTest::SetUp();
+        Sprite* sprite = spriteOf(markerSprite(36));
+        (*statics.references.uiSprites)[kMarkerSprite] = sprite;
+        (*statics.references.uiSprites)[2] = sprite;
+        ShortArray* markers = newShortArray(kMarkerCount);
+        statics.references.markerInstances = markers;
+        for (int32_t i = 0; i < kMarkerCount; ++i) {
+            const int16_t slot = Game::newHiddenUiInstance(kMarkerAnimations[i]);
+            (*statics.references.markerInstances)[i] = slot;
+        }
+    }
+    int32_t markerSlot(int32_t marker) const { return (*statics.references.markerInstances)[marker]; }
+    // Where the marker is, or {} when it is hidden.
+    std::vector<int32_t> shown(int32_t marker) const {
+        const int32_t slot = markerSlot(marker);
+        if (!Game::isSpriteInstanceVisible(slot)) {
+            return {};
+        }
+        return {(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot]};
+    }
+    std::vector<int32_t> instance(int32_t slot) const {
+        return {(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot],
+                Game::getSpriteInstanceAnim(slot), (*statics.references.spriteInstanceLayer)[slot]};
+    }
+};
+
+TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
+    using Places = std::vector<std::vector<int32_t>>;
+    struct Case {
+        const char* name;
+        GuiElementDefinition element;
+        std::function<void()> before;
+        std::vector<int32_t> markers;
+        Places places;
+    };
+    const GuiElementDefinition buttonList = {GUI_TYPE_BUTTON_LIST_ARROWS, 0, 0, 50, 20, 30, 100, -1};
+    const GuiElementDefinition text = {GUI_TYPE_SCROLLING_TEXT, 2, 0, 0, 0, 23, 150, -1};
+    const int32_t textBottom = 37 + 30 - kArrowHeight;  // the arrow span is the height less 120
+    const std::vector<Case> cases = {
+        {"a full button list: both arrows, none pressed", buttonList,
+         [this] { (*statics.references.drawListCount)[0] = 4; }, {4, 5, 6, 7},
+         Places{{50, 20}, {}, {50, 20 + 100 - kArrowHeight}, {}}},
+        {"a button list pressed up, two rows short", buttonList,
+         [this] {
+             (*statics.references.drawListCount)[0] = 2;
+             statics.arrowUpPressed = 1;
+         },
+         {4, 5, 6, 7}, Places{{50, 20}, {50, 20}, {50, 20 + 100 - 2 * 38 - kArrowHeight}, {}}},
+        {"text at its top: only the down arrow", text, [this] { statics.textScroll = 0; }, {8, 9, 10, 11},
+         Places{{}, {}, {12, textBottom}, {}}},
+        {"text scrolled on: both arrows of the shown pair", text, [this] { statics.textScroll = 2; }, {8, 9, 10, 11},
+         Places{{12, 37}, {}, {12, textBottom}, {}}},
+    };
+    for (const Case& c : cases) {
+        [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+        statics.arrowUpPressed = 0;
+        c.before();
+        setLayer(kLayer, {c.element});
+        Game::drawGuiElement(kLayer, 0, false);
+        Places places;
+        for (int32_t marker : c.markers) {
+            places.push_back(shown(marker));
+        }
+        EXPECT_EQ(places, c.places) << c.name;
+    }
+}
+
+TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
+    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    ObjectArray* tips = newObjectArray(0, 1);
+    statics.references.loadingTips = tips;
+    ShortArray* tip = shortArrayOf({0x10, 0x11, kTipSpriteEntry, 2, 0x12});
+    (*statics.references.loadingTips)[0] = tip;
+    statics.tipAnim = 2;
+    setLayer(kLayer, {{GUI_TYPE_TIP_PICTURE, 0, 0, 100, 80, 10, 10, -1}, {GUI_TYPE_BADGE, 0, 3, 30, 40, 10, 10, -1}});
+    Game::drawGuiElement(kLayer, 0, false);
+    Game::drawGuiElement(kLayer, 1, false);
+    Game::drawGuiElement(kLayer, 0, false);
+    Game::drawGuiElement(kLayer, 1, false);
+
+    ASSERT_NE(statics.tipPictureInstance, -1);
+    EXPECT_EQ(Game::getSpriteInstanceSprite(statics.tipPictureInstance), statics.references.tipSprite);
+    EXPECT_EQ(instance(statics.tipPictureInstance), (std::vector<int32_t>{100 - 6, 80 - kArrowHeight, 2, 2}));
+    ASSERT_NE(statics.badgeInstance, -1);
+    EXPECT_EQ(instance(statics.badgeInstance), (std::vector<int32_t>{30, 40, 3, 2}));
+    EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
+}
+
 class SampleGuiTest : public GameTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override { return sampleGamePacks(); }

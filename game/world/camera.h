@@ -1,0 +1,42 @@
+// The camera: what part of the scene the player sees and where the player aims. Three points describe
+// it: the view rectangle on the screen, the view centre (the scene point shown at the middle of that
+// rectangle) and the camera point (the scene point the cursor is drawn at). A scene point (sx, sy) is
+// drawn at (viewX + viewWidth / 2 + sx - viewCentreX, viewY + viewHeight / 2 + sy - viewCentreY),
+// halves taken as arithmetic shifts.
+#pragma once
+
+#include <cstdint>
+
+// The scene band of the 800 x 480 screen, between the top bar and the HUD bar.
+inline constexpr int32_t kSceneBandX = 0;
+inline constexpr int32_t kSceneBandY = 64;
+inline constexpr int32_t kSceneBandWidth = 800;
+inline constexpr int32_t kSceneBandHeight = 324;
+
+// The cursor's slots in Game::cursorInstances: the cursor, its companion and four indicators.
+inline constexpr int32_t kCursorSlots = 6;
+inline constexpr int32_t CURSOR_MAIN = 0;
+inline constexpr int32_t CURSOR_COMPANION = 1;
+inline constexpr int32_t CURSOR_FIRST_INDICATOR = 2;
+// The cursor sprite is uiSprites[2].
+inline constexpr int32_t kCursorSprite = 2;
+
+// Hint values (the low 12 bits of Game::hintWord) that the camera reads, and its flag of a hidden
+// cursor.
+inline constexpr int32_t HINT_ON_BAR = 1890;
+inline constexpr int32_t HINT_BAR_FIXED = 68;
+inline constexpr int32_t HINT_BAR_IGNORED = 2115;
+inline constexpr int32_t HINT_CURSOR_HIDDEN = 0x1000;
+inline constexpr int32_t kHintValueBits = 0xFFF;
+
+// The three view snapshots and their fields; a field of -1 is not set.
+inline constexpr int32_t kViewSnapshots = 3;
+inline constexpr int32_t SNAPSHOT_CAMERA = 0;
+inline constexpr int32_t SNAPSHOT_SCROLL = 1;
+inline constexpr int32_t SNAPSHOT_TARGET = 2;
+inline constexpr int32_t SNAPSHOT_CENTRE = 3;
+inline constexpr int32_t SNAPSHOT_HINT = 4;
+inline constexpr int32_t kSnapshotFields = 5;
+
+// A transition record whose change A holds this has finished.
+inline constexpr int32_t kTransitionFinished = 666;

@@ -1,0 +1,256 @@
+// The sprite-instance pool: a full pool and the reuse of a released slot, the step timer's signed
+// byte, the end modes with their events, the event queue's rules, releasing in one update pass, and
+// drawing by layer with the boxes left behind.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/drawing/sprite_instances.h"
+#include "game/game.h"
+#include "tests/game/drawing/sprite_test_support.h"
+#include "tests/game/game_test_support.h"
+
+namespace {
+
+// One step of an animation: its duration byte and its flags.
+using Step = std::pair<uint8_t, uint8_t>;
+
+// A 4 x 3 block of palette index 1 (red in palette 0, green in palette 1); each animation shows it in
+// every step.
+SpriteDefinition blockSprite(const std::vector<std::vector<Step>>& animations) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(4, 3, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    for (const std::vector<Step>& steps : animations) {
+        definition.animations.push_back(
+            {static_cast<uint8_t>(steps.size()), static_cast<int16_t>(definition.steps.size())});
+        for (const auto& [duration, flags] : steps) {
+            definition.steps.push_back({0, duration, 0, 0, flags});
+        }
+    }
+    definition.palettes = {{0, kRed}, {0, kGreen}};
+    return definition;
+}
+
+class SpriteInstancesTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+    }
+
+    int32_t make(Sprite* sprite, int32_t animation, int32_t endMode, int32_t next = -1, int32_t endEvent = 0,
+                 int32_t layer = 0) {
+        return Game::newSpriteInstance(sprite, 0, 0, 0, animation, layer, endMode, false, false, next, END_LOOP,
+                                       endEvent, 0);
+    }
+    int32_t step(int32_t slot) const { return (*statics.references.spriteInstanceStep)[slot]; }
+    int32_t flags(int32_t slot) const { return (*statics.references.spriteInstanceFlags)[slot]; }
+    std::vector<int32_t> events() const {
+        std::vector<int32_t> codes;
+        for (int32_t i = 0; i < statics.eventCount; ++i) {
+            codes.push_back((*statics.references.eventQueue)[i]);
+        }
+        return codes;
+    }
+    void tick(int32_t times = 1) {
+        for (int32_t i = 0; i < times; ++i) {
+            Game::updateSpriteInstances(-1);
+        }
+    }
+};
+
+TEST_F(SpriteInstancesTest, TheSixtyFifthCreationFailsAndAReleasedSlotIsReused) {
+    Sprite* sprite = spriteOf(blockSprite({{{5, 0}}}));
+    std::vector<int32_t> slots;
+    for (int32_t i = 0; i < kSpriteInstanceSlots; ++i) {
+        slots.push_back(make(sprite, 0, END_LOOP));
+    }
+    EXPECT_EQ(make(sprite, 0, END_LOOP), -1);
+    EXPECT_EQ(statics.spriteInstanceCount, kSpriteInstanceSlots);
+
+    Game::endSpriteInstance(slots[17]);
+    tick(2);  // ending, then removed and released at the next update
+    EXPECT_EQ(statics.spriteInstanceCount, kSpriteInstanceSlots - 1);
+    EXPECT_EQ(Game::getSpriteInstanceSprite(slots[17]), nullptr);
+    EXPECT_EQ(make(sprite, 0, END_LOOP), slots[17]);
+    EXPECT_EQ(make(sprite, 0, END_LOOP), -1);
+
+    // Slot -1 changes nothing and answers nothing.
+    Game::setSpriteInstanceVisible(-1, true);
+    Game::endSpriteInstance(-1);
+    EXPECT_EQ(Game::getSpriteInstanceAnim(-1), -1);
+    EXPECT_EQ(Game::getSpriteInstanceSprite(-1), nullptr);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(-1));
+}
+
+TEST_F(SpriteInstancesTest, AStepLastsItsDurationInTicksCountedInASignedByte) {
+    struct Case {
+        const char* name;
+        uint8_t duration;
+        int32_t ticks;
+    };
+    const std::vector<Case> cases = {
+        {"0: the next tick moves on", 0, 1},
+        {"5: 12 ticks", 5, 12},
+        {"52: 130 ticks, stored as -126, end at the next tick", 52, 1},
+        {"110: 275 ticks, stored as 19", 110, 19},
+    };
+    for (const Case& c : cases) {
+        drawing::resetSpriteInstances();
+        Sprite* sprite = spriteOf(blockSprite({{{c.duration, 0}, {5, 0}}}));
+        const int32_t slot = make(sprite, 0, END_LOOP);
+        int32_t ticks = 0;
+        while (step(slot) == 0 && ticks < 300) {
+            tick();
+            ticks += 1;
+        }
+        EXPECT_EQ(ticks, c.ticks) << c.name;
+    }
+}
+
+TEST_F(SpriteInstancesTest, EndModesChainLoopHoldOrEndAndPostTheirEvents) {
+    constexpr int32_t kEndEvent = 0x31;
+    constexpr int32_t kEventA = 0x1A;
+    constexpr int32_t kEventB = 0x1B;
+    struct Case {
+        const char* name;
+        int32_t endMode;
+        int32_t next;
+        // After two ticks: the animation, the step, the held and ending flags and the events.
+        int32_t animation;
+        int32_t step;
+        int32_t flags;
+        std::vector<int32_t> events;
+        int32_t liveAfterTwoMore;
+    };
+    const std::vector<Case> cases = {
+        {"chain into the next animation", END_CHAIN, 1, 1, 0, 0, {kEventA, kEventB}, 1},
+        {"chain without a next animation ends the slot", END_CHAIN, -1, 0, 1, INSTANCE_ENDING,
+         {kEventA, kEventB, kEndEvent}, 0},
+        {"loop", END_LOOP, -1, 0, 0, 0, {kEventA, kEventB, kEndEvent}, 1},
+        {"hold", END_HOLD, -1, 0, 1, INSTANCE_HELD, {kEventA, kEventB, kEndEvent}, 1},
+        {"end mode 0 keeps the last step", 0, -1, 0, 1, 0, {kEventA, kEventB}, 1},
+    };
+    for (const Case& c : cases) {
+        drawing::resetSpriteInstances();
+        statics.eventCount = 0;
+        Sprite* sprite = spriteOf(blockSprite({{{0, 0}, {0, STEP_EVENT_A | STEP_EVENT_B}}, {{5, 0}}}));
+        const int32_t slot = make(sprite, 0, c.endMode, c.next, kEndEvent);
+        (*statics.references.spriteInstanceStepEventA)[slot] = kEventA;
+        (*statics.references.spriteInstanceStepEventB)[slot] = kEventB;
+        tick(2);
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), c.animation) << c.name;
+        EXPECT_EQ(step(slot), c.step) << c.name;
+        EXPECT_EQ(flags(slot) & (INSTANCE_HELD | INSTANCE_ENDING), c.flags) << c.name;
+        EXPECT_EQ(events(), c.events) << c.name;
+        tick(2);
+        EXPECT_EQ(statics.spriteInstanceCount, c.liveAfterTwoMore) << c.name;
+    }
+}
+
+TEST_F(SpriteInstancesTest, AHeldSlotHoldsUntilReleasedThenHoldsAgainWithItsEvent) {
+    Sprite* sprite = spriteOf(blockSprite({{{0, 0}, {0, 0}}}));
+    const int32_t slot = make(sprite, 0, END_HOLD, -1, 0x31);
+    tick(2);
+    ASSERT_NE(flags(slot) & INSTANCE_HELD, 0);
+    tick(5);
+    EXPECT_EQ(step(slot), 1);
+    EXPECT_EQ(events(), std::vector<int32_t>{0x31});
+    Game::releaseHeldSpriteInstance(slot);
+    tick();
+    EXPECT_EQ(step(slot), 1);
+    EXPECT_NE(flags(slot) & INSTANCE_HELD, 0);
+    EXPECT_EQ(events(), (std::vector<int32_t>{0x31, 0x31}));
+}
+
+TEST_F(SpriteInstancesTest, TheEventQueueDropsEmptyRepeatedOnceAndOverflowingCodes) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> posted;
+        std::vector<int32_t> queued;
+    };
+    std::vector<int32_t> twentyOne(21);
+    for (int32_t i = 0; i < 21; ++i) {
+        twentyOne[i] = i + 1;
+    }
+    const std::vector<Case> cases = {
+        {"a code whose low byte is 0", {0x100, 0x200, 5}, {5}},
+        {"once: not while its id is queued", {0x104, 0x104, 4, 0x104}, {0x104, 4}},
+        {"a plain code is queued again", {7, 7}, {7, 7}},
+        {"at most 20", twentyOne, std::vector<int32_t>(twentyOne.begin(), twentyOne.begin() + 20)},
+    };
+    for (const Case& c : cases) {
+        statics.eventCount = 0;
+        for (int32_t code : c.posted) {
+            Game::postEvent(code);
+        }
+        EXPECT_EQ(events(), c.queued) << c.name;
+    }
+
+    statics.eventCount = 0;
+    Game::postEvent(0x203);
+    Game::postEvent(0x104);
+    EXPECT_TRUE(Game::removeEvent(3));  // found, and kept
+    EXPECT_TRUE(Game::removeEvent(4));
+    EXPECT_FALSE(Game::removeEvent(4));
+    EXPECT_EQ(events(), std::vector<int32_t>{0x203});
+}
+
+TEST_F(SpriteInstancesTest, TwoSlotsReleasedInOnePassBothGo) {
+    Sprite* sprite = spriteOf(blockSprite({{{5, 0}}}));
+    const int32_t first = make(sprite, 0, END_LOOP);
+    const int32_t second = make(sprite, 0, END_LOOP);
+    const int32_t kept = make(sprite, 0, END_LOOP);
+    const int32_t last = make(sprite, 0, END_LOOP);
+    // The last one is swapped into the first one's place and is examined there before moving on.
+    Game::endSpriteInstance(first);
+    Game::endSpriteInstance(last);
+    Game::endSpriteInstance(second);
+    tick(2);
+    EXPECT_EQ(statics.spriteInstanceCount, 1);
+    EXPECT_EQ((*statics.references.spriteInstanceOrder)[0], kept);
+    EXPECT_EQ(Game::findSpriteInstance(sprite, -1), kept);
+}
+
+TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {
+    Canvas canvas(32, 32);
+    statics.references.currentGraphics = canvas.g;
+    Sprite* sprite = spriteOf(blockSprite({{{5, 0}}, {{5, 0}}}));
+    const int32_t under = Game::newSpriteInstance(sprite, 0, 3, 3, 0, 1, END_LOOP, false);
+    const int32_t over = Game::newSpriteInstance(sprite, 1, 2, 2, 0, 0, END_LOOP, false);
+    const int32_t neverDrawn = Game::newSpriteInstance(sprite, 0, 10, 10, 0, 2, END_LOOP, false);
+    const int32_t hidden = Game::newSpriteInstance(sprite, 0, 20, 20, 1, 0, END_LOOP, false);
+    Game::setSpriteInstanceVisible(hidden, false);
+    (*statics.references.spriteInstanceBoxWidth)[hidden] = 9;
+
+    Game::drawSpriteInstances(1, true);
+    Game::drawSpriteInstances(0, true);
+
+    EXPECT_EQ(canvas.pixel(3, 3), kGreen565) << "layer 0 over layer 1";
+    EXPECT_EQ(canvas.pixel(6, 5), kRed565);
+    EXPECT_EQ(canvas.pixel(10, 10), 0) << "layer 2 is never drawn";
+    EXPECT_EQ(canvas.pixel(20, 20), 0);
+    EXPECT_EQ(Sprite::getCurrentPalette(sprite), 0) << "the palette is given back";
+    auto box = [&](int32_t slot) {
+        return std::vector<int32_t>{(*statics.references.spriteInstanceBoxX)[slot],
+                                    (*statics.references.spriteInstanceBoxY)[slot],
+                                    (*statics.references.spriteInstanceBoxWidth)[slot],
+                                    (*statics.references.spriteInstanceBoxHeight)[slot]};
+    };
+    EXPECT_EQ(box(over), (std::vector<int32_t>{2, 2, 4, 3}));
+    EXPECT_EQ(box(under), (std::vector<int32_t>{3, 3, 4, 3}));
+    EXPECT_EQ(box(hidden), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(box(neverDrawn), (std::vector<int32_t>{0, 0, 0, 0}));
+
+    // A slot on layer 2 still animates and posts its events.
+    statics.eventCount = 0;
+    drawing::resetSpriteInstances();
+    Sprite* looping = spriteOf(blockSprite({{{0, 0}}}));
+    Game::newSpriteInstance(looping, 0, 0, 0, 0, 2, END_LOOP, false, false, -1, -1, 0x22, 0);
+    tick();
+    EXPECT_EQ(events(), std::vector<int32_t>{0x22});
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The loading state: one step a frame with the frame cap off, the tap-to-continue end, a program
+// without the loading screen, the location tables a program reads from entry 54, the start-up
+// picture, the held items of step 17, and the sample archive's first location loading on its screen.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device/lcdui.h"
+#include "game/drawing/gui.h"
+#include "game/frame.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/states.h"
+#include "game/world/location.h"
+#include "tests/game/drawing/drawing_test_support.h"
+
+namespace {
+
+using lcdui::Graphics;
+using lcdui::Image;
+
+class LoadingProgramTest : public DrawingTest {
+protected:
+    static constexpr int32_t kLocationsEntry = 54;
+    static constexpr int32_t kSectionSizesEntry = 59;
+    static constexpr int32_t kStartupTextPack = 0x15;
+
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack.resize(kSectionSizesEntry + 1, buildTextPack({}));
+        pack[kStartupTextPack] = buildTextPack({"", "", "", "LOAD"});
+        // Three locations: 0 with two actor records and three scripts, 1 with a negative script
+        // count, 2 whose entries are missing.
+        LocationTables locations;
+        locations.records = {{1, 0, 0x0001, 40, 41, 0, 0, -1}, {0, 0, -1, 42, 43, 0, 0, -1},
+                             {0, 0, -1, 3000, 3001, 0, 0, -1}};
+        locations.clueLists = {{4, 5}, {}, {6}};
+        locations.stageFlagLists = {{7}};
+        pack[kLocationsEntry] = buildLocationTables(locations);
+        pack[40] = buildLevelRecords({std::vector<int16_t>(7, 0), std::vector<int16_t>(9, 1)});
+        pack[41] = Bytes{3, 0, 0};
+        pack[42] = Bytes{};
+        pack[43] = Bytes{0xFF};
+        ByteWriter sizes;
+        writeShortArray(sizes, std::vector<int16_t>(32, 2), 1);
+        pack[kSectionSizesEntry] = sizes.data();
+        return packs;
+    }
+    void SetUp() override {
+        DrawingTest::SetUp();
+        // The loading screen: fourteen elements that draw nothing.
+        setLayer(GUI_LAYER_LOADING, std::vector<GuiElementDefinition>(14));
+        Game::switchState(STATE_LOCATION_VIEW, true);
+        statics.loadingCount = 0;
+    }
+    void start(const std::vector<int32_t>& ops) {
+        for (int32_t op : ops) {
+            Game::addLoadingStep(op, -1);
+        }
+        Game::pushState(STATE_LOADING_PROGRAM);
+    }
+    void update() { Game::sendStateMessage(statics.stateLevel, MSG_UPDATE); }
+};
+
+TEST_F(LoadingProgramTest, OneStepAFrameWithTheCapOffThenATapContinues) {
+    statics.loadingMode = LOADING_LOCATION;
+    start({STEP_LOADING_SCREEN, STEP_PAUSE, 53, STEP_END});
+    struct Frame {
+        int32_t step;
+        int32_t capEnabled;
+        int32_t awaitingTap;
+        int32_t top;
+    };
+    std::vector<std::vector<int32_t>> frames;
+    for (int32_t frame = 0; frame < 6; ++frame) {
+        if (frame == 5) {
+            statics.keysPressed = KEY_SELECT;
+        }
+        update();
+        frames.push_back({statics.loadingStep, statics.frameCapEnabled, statics.loadingAwaitTap, Game::topStateId()});
+    }
+    const std::vector<std::vector<int32_t>> expected = {
+        {1, 0, 0, STATE_LOADING_PROGRAM}, {2, 0, 0, STATE_LOADING_PROGRAM}, {3, 0, 0, STATE_LOADING_PROGRAM},
+        {3, 1, 1, STATE_LOADING_PROGRAM}, {3, 1, 1, STATE_LOADING_PROGRAM}, {3, 1, 1, STATE_LOCATION_VIEW},
+    };
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(statics.loadingCount, 0) << "the program is emptied on exit";
+    EXPECT_EQ((*statics.references.stateLayer)[1], -1);
+}
+
+TEST_F(LoadingProgramTest, WithoutTheLoadingScreenTheEndPopsAtOnce) {
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_PAUSE, STEP_END});
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+
+    // A program without an end step ends where it runs out.
+    start({STEP_PAUSE});
+    update();
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+}
+
+TEST_F(LoadingProgramTest, EntryFiftyFourMakesTheLocationTables) {
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_LOCATIONS, STEP_ACTOR_COUNTS, STEP_SECTION_SIZES, STEP_END});
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        update();
+    }
+    ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    ASSERT_NE(statics.references.locationTable, nullptr);
+    EXPECT_EQ(statics.references.locationTable->length, 3 * kLocationRecordSize);
+    EXPECT_EQ(world::locationValue(0, LOCATION_NAME), 0x0001);
+    EXPECT_EQ(statics.references.locationClueLists->length, 3);
+    EXPECT_EQ(statics.references.stageFlagLists->length, 1);
+    std::vector<int32_t> scripts;
+    std::vector<int32_t> actors;
+    std::vector<int32_t> sections;
+    for (int32_t location = 0; location < 3; ++location) {
+        scripts.push_back(static_cast<ByteArray*>((*statics.references.locationScriptFlags)[location])->length);
+        actors.push_back((*statics.references.locationActorCounts)[location]);
+        sections.push_back((*statics.references.saveSectionSizes)[11 + location]);
+    }
+    EXPECT_EQ(scripts, (std::vector<int32_t>{3, 0, 0})) << "a negative count and a missing entry hold none";
+    EXPECT_EQ(actors, (std::vector<int32_t>{2, 0, 0}));
+    EXPECT_EQ(sections, (std::vector<int32_t>{5, 0, 0}));
+    EXPECT_EQ((*statics.references.saveSectionSizes)[10], 2) << "other sections keep their size";
+}
+
+TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    fill(canvas, kBlue);
+    statics.loadingMode = LOADING_STARTUP;
+    Game::loadTextPack(kStartupTextPack);
+    start({STEP_PAUSE, STEP_PAUSE, STEP_PAUSE, STEP_PAUSE, STEP_PAUSE, STEP_PAUSE, STEP_PAUSE, STEP_PAUSE, STEP_PAUSE,
+           STEP_END});
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        update();
+    }
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    // Step 3 of 10: the fill reaches 3 to either side of the middle, the outline 10.
+    EXPECT_EQ(row(canvas, 437, 388, 24), "..?????????????????????.");
+    EXPECT_EQ(row(canvas, 438, 388, 24), "..?......??????.......?.");
+    EXPECT_EQ(canvas.pixel(400, 436), 0);
+    EXPECT_EQ(canvas.pixel(5, 5), 0) << "the screen is black";
+    std::set<uint16_t> text;
+    for (int32_t x = 350; x < 450; ++x) {
+        text.insert(canvas.pixel(x, 240));
+    }
+    EXPECT_GT(text.size(), 1u) << "text 0x1503 in the middle";
+}
+
+TEST_F(LoadingProgramTest, HeldItemsStopAtThirteen) {
+    std::vector<int16_t> records;
+    for (int32_t record = 0; record < 16; ++record) {
+        records.insert(records.end(), {static_cast<int16_t>(record == 1 ? 0 : 1), 0, 0, 0, 0, 0});
+    }
+    ShortArray* objects = shortArrayOf(records);
+    statics.references.objectRecords = objects;
+    Game::rebuildHeldItems();
+    EXPECT_EQ(statics.examineItemCount, 13);
+    EXPECT_EQ((*statics.references.examineItems)[0], 0);
+    EXPECT_EQ((*statics.references.examineItems)[1], 12) << "record 1 is not held";
+    EXPECT_EQ((*statics.references.examineItems)[12], 13 * 6);
+}
+
+class SampleLoadingTest : public GameTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override { return sampleGamePacks(); }
+};
+
+TEST_F(SampleLoadingTest, TheFirstLocationLoadsOnItsLoadingScreen) {
+    startGame();
+    Game::countDataEntries();
+    Game::loadTextPack(0);
+    Game::loadFonts();
+    Game::loadGuiTables();
+    Game::loadTipTable();
+    statics.references.currentGraphics = Image::getGraphics(game()->backBuffer);
+    Game::switchState(STATE_LOCATION_VIEW, true);
+    statics.loadingCount = 0;
+    Game::addLoadingStep(STEP_LOCATIONS, -1);
+    statics.previousLocation = 1;
+    statics.currentLocation = 9;
+    Game::buildLocationProgram(9, false);
+    Game::pushState(STATE_LOADING_PROGRAM);
+    for (int32_t frame = 0; frame < 40 && statics.loadingAwaitTap == 0; ++frame) {
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    }
+    ASSERT_EQ(statics.loadingAwaitTap, 1);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_LOADING, 10), 0x0002) << "Harbour Office";
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_LOADING, 7), 0x0005) << "the tip's title";
+    EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_LOADING, 11)) << "tap to continue";
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_LOADING, 13));
+    EXPECT_NE(statics.tipPictureInstance, -1);
+
+    (*statics.references.guiRedrawMode)[GUI_LAYER_LOADING] = GUI_REDRAW_FULL;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    std::set<uint16_t> colours;
+    for (int32_t y = 160; y < 480; y += 2) {
+        for (int32_t x = 0; x < kGameWidth; x += 2) {
+            colours.insert(backBufferPixel(x, y));
+        }
+    }
+    EXPECT_GE(colours.size(), 4u);
+
+    statics.keysPressed = KEY_SELECT;
+    Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    EXPECT_EQ(statics.tipPictureInstance, -1) << "the tip's picture goes with the screen";
+}
+
+}  // namespace

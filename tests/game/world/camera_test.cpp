@@ -1,0 +1,271 @@
+// The camera: the view centre's clamp, the camera point's clamp, a view snapshot's round trip, the
+// shake, flash and transition sequences, and the camera point entering and leaving the HUD bar.
+#include <string>
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite_instances.h"
+#include "game/game.h"
+#include "game/world/camera.h"
+#include "tests/game/drawing/drawing_test_support.h"
+
+namespace {
+
+class CameraTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        // The scene band over a scene 1000 wide and 400 high.
+        Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight);
+        statics.scrollLeft = 0;
+        statics.scrollRight = 1000;
+        statics.sceneHeight = 400;
+        statics.eventCount = 0;
+    }
+    std::vector<int32_t> events() const {
+        std::vector<int32_t> codes;
+        for (int32_t i = 0; i < statics.eventCount; ++i) {
+            codes.push_back((*statics.references.eventQueue)[i]);
+        }
+        return codes;
+    }
+};
+
+TEST_F(CameraTest, TheViewCentreStaysInsideTheScrollRangeLowerBoundFirst) {
+    struct Case {
+        const char* name;
+        int32_t scrollRight;
+        int32_t x, y;
+        int32_t centreX, centreY;
+    };
+    const std::vector<Case> cases = {
+        {"inside", 1000, 500, 200, 500, 200},
+        {"left of and above the range", 1000, 10, 5, 400, 162},
+        {"right of and below the range", 1000, 990, 399, 600, 238},
+        {"a scene narrower than the view: below the lower bound", 600, 100, 200, 400, 200},
+        {"a scene narrower than the view: every other centre", 600, 450, 200, 200, 200},
+    };
+    for (const Case& c : cases) {
+        statics.scrollRight = c.scrollRight;
+        Game::setViewCentre(c.x, c.y);
+        EXPECT_EQ(statics.viewCentreX, c.centreX) << c.name;
+        EXPECT_EQ(statics.viewCentreY, c.centreY) << c.name;
+        EXPECT_EQ(statics.viewCentreXFixed, c.centreX * 256) << c.name;
+    }
+    // Sub-pixel motion survives a centre whose pixel did not change.
+    statics.scrollRight = 1000;
+    statics.viewCentreXFixed = 500 * 256 + 77;
+    Game::setViewCentre(500, 200);
+    EXPECT_EQ(statics.viewCentreXFixed, 500 * 256 + 77);
+}
+
+TEST_F(CameraTest, TheCameraPointStopsAtTheLimitLessHalfTheCursor) {
+    statics.cursorWidth = 40;
+    statics.cursorHeight = 30;
+    Game::setCamera(2000, -500);
+    EXPECT_EQ(statics.cameraX, 1000 - 20);
+    EXPECT_EQ(statics.cameraY, kSceneBandY - 64);
+    Game::setCameraNow(-5, 900);
+    EXPECT_EQ(statics.cameraX, 20);
+    EXPECT_EQ(statics.cameraY, kSceneBandY + kSceneBandHeight - 30 + 20);
+    EXPECT_EQ(statics.previousCameraX, 980);
+    EXPECT_EQ(statics.cursorWidth, 0);
+    EXPECT_EQ(statics.viewCentreX, 400);
+    EXPECT_TRUE(Game::isCameraAtRest());
+}
+
+TEST_F(CameraTest, ASnapshotBringsTheViewBack) {
+    statics.scrollRight = 40000;  // a low half above 32767 comes back unchanged
+    Game::setCameraNow(700, 150);
+    Game::clampCameraTarget(720, 160);
+    statics.hintWord = 0x1234;
+    Game::saveViewSnapshot(1);
+    const std::vector<int32_t> before = {statics.cameraX,       statics.cameraY,     statics.cameraTargetX,
+                                         statics.cameraTargetY, statics.viewCentreX, statics.viewCentreY,
+                                         statics.scrollLeft,    statics.scrollRight};
+
+    statics.scrollRight = 1000;
+    Game::setCameraNow(100, 100);
+    statics.hintWord = 7;
+    statics.cursorOff = 1;
+    Game::restoreView(1);
+    EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY, statics.cameraTargetX, statics.cameraTargetY,
+                                    statics.viewCentreX, statics.viewCentreY, statics.scrollLeft,
+                                    statics.scrollRight}),
+              before);
+    EXPECT_EQ(statics.hintWord, 0x1234);
+
+    // A field of -1 leaves its part of the view alone.
+    auto* fields = static_cast<IntArray*>((*statics.references.viewSnapshots)[1]);
+    for (int32_t field = 0; field < kSnapshotFields; ++field) {
+        (*fields)[field] = -1;
+    }
+    (*fields)[SNAPSHOT_CAMERA] = (300 << 16) | 120;
+    Game::restoreView(1);
+    EXPECT_EQ(statics.cameraX, 300);
+    EXPECT_EQ(statics.scrollRight, 40000);
+    EXPECT_EQ(statics.viewCentreX, before[4]);
+}
+
+TEST_F(CameraTest, AShakeFallsToNothingFlippingSidesThenEndsWithItsEvent) {
+    struct Case {
+        const char* name;
+        int32_t duration;
+        std::vector<std::vector<int32_t>> offsets;  // per tick: x, y, events queued
+    };
+    const std::vector<Case> cases = {
+        {"four ticks",
+         4,
+         {{3, 2, 0}, {2, 1, 0}, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}},
+        {"no length: one tick without offsets", 0, {{0, 0, 0}, {0, 0, 1}, {0, 0, 1}}},
+        {"seven ticks flip sides every 2.5 ticks",
+         7,
+         {{3, 2, 0}, {2, 1, 0}, {2, 1, 0}, {-1, -1, 0}, {-1, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        statics.eventCount = 0;
+        statics.shakeDuration = c.duration;
+        statics.shakeTick = 0;
+        std::vector<std::vector<int32_t>> seen;
+        for (std::size_t i = 0; i < c.offsets.size(); ++i) {
+            Game::updateShake();
+            seen.push_back({statics.shakeX, statics.shakeY, statics.eventCount});
+        }
+        EXPECT_EQ(seen, c.offsets) << c.name;
+        EXPECT_EQ(events(), std::vector<int32_t>{0x10C}) << c.name;
+    }
+}
+
+TEST_F(CameraTest, AFlashIsWhiteForAPeriodThenClearThenEndsWithItsEvent) {
+    struct Case {
+        const char* name;
+        int32_t duration;
+        int32_t period;
+        std::string white;  // per tick: W when the view was filled
+    };
+    const std::vector<Case> cases = {
+        {"period 2 over 5 ticks", 5, 2, "WW..WW.."},
+        {"period 0 is never white", 3, 0, "......"},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(16, 16);
+        statics.references.currentGraphics = canvas.g;
+        Game::setViewport(4, 4, 8, 8);
+        statics.eventCount = 0;
+        statics.flashDuration = c.duration;
+        statics.flashPeriod = c.period;
+        statics.flashTick = 0;
+        std::string white;
+        for (std::size_t i = 0; i < c.white.size(); ++i) {
+            canvas.clear();
+            Game::updateFlash();
+            white += canvas.pixel(8, 8) == kWhite565 ? 'W' : '.';
+            EXPECT_EQ(canvas.pixel(2, 2), 0) << c.name << ": only the view";
+        }
+        EXPECT_EQ(white, c.white) << c.name;
+        EXPECT_EQ(statics.flashTick, -1) << c.name;
+        EXPECT_EQ(events(), std::vector<int32_t>{0x10D}) << c.name;
+    }
+}
+
+TEST_F(CameraTest, ATransitionMovesExactlyItsChangeThenWrites666) {
+    IntArray* transitions = statics.references.transitions;
+    IntArray* values = statics.references.highlightBars;
+    // Record 1: A moves +10 over 3 ticks, B -6 over 3 ticks.
+    for (int32_t i = 0; i < 12; ++i) {
+        (*transitions)[i] = 0;
+        (*values)[i] = 0;
+    }
+    (*transitions)[3] = kTransitionFinished;
+    const std::vector<int32_t> record = {3, 3, 0, 10, -6, 0};
+    for (int32_t i = 0; i < 6; ++i) {
+        (*transitions)[6 + i] = record[i];
+    }
+    std::vector<std::vector<int32_t>> seen;
+    for (int32_t tick = 0; tick < 5; ++tick) {
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
+        Game::updateTransitions();
+        seen.push_back({(*values)[9], (*values)[10], (*transitions)[9], statics.eventCount,
+                        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR]});
+    }
+    const std::vector<std::vector<int32_t>> expected = {
+        {3, -2, 10, 0, GUI_REDRAW_FULL},
+        {6, -4, 10, 0, GUI_REDRAW_FULL},
+        {10, -6, 10, 0, GUI_REDRAW_FULL},
+        {10, -6, kTransitionFinished, 1, GUI_REDRAW_FULL},
+        {10, -6, kTransitionFinished, 1, 0},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(events(), std::vector<int32_t>{0x108});
+    EXPECT_EQ((*values)[3], 0) << "a finished record moves nothing";
+}
+
+// The HUD bar (layer 10) with its elements 0..7 and the top bar (layer 12) with 0..4; the cursor
+// sprite has seven animations of one step.
+class CameraBarTest : public CameraTest {
+protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
+        setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(5));
+        SpriteDefinition definition;
+        definition.modules = {solidModule(4, 4, 1)};
+        definition.elements = {{0, 0, 0, 0}};
+        definition.frames = {{1, 0}};
+        for (int16_t animation = 0; animation < 7; ++animation) {
+            definition.steps.push_back({0, 5, 0, 0, 0});
+            definition.animations.push_back({1, animation});
+        }
+        definition.palettes = {{0, kRed}};
+        Sprite* cursor = spriteOf(definition);
+        (*statics.references.uiSprites)[kCursorSprite] = cursor;
+        statics.scrollRight = 800;
+        Game::setViewCentre(400, 162);  // the scene point (x, y) is on the screen at (x, y + 64)
+        Game::resetCursor();
+        Game::setInteractionMode(5);
+    }
+    int32_t label() const { return Game::getElementParam(GUI_LAYER_BAR, 7); }
+    int32_t cursorAnimation() const { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[0]); }
+    int32_t hint() const { return statics.hintWord & kHintValueBits; }
+};
+
+TEST_F(CameraBarTest, TheCameraPointJumpsOntoTheBarAndOffItAgain) {
+    Game::setElementParam(GUI_LAYER_BAR, 7, 300);
+    Game::setCamera(400, 330);  // on the screen at y 394: on the bar
+    Game::updateCameraBar();
+    EXPECT_EQ(statics.cameraY, 330 - 49) << "entering moves the point up";
+    EXPECT_EQ(hint(), HINT_ON_BAR);
+    EXPECT_EQ(label(), -1);
+    EXPECT_EQ(cursorAnimation(), 1);
+    EXPECT_EQ(statics.hudButtonAction, -1);
+
+    Game::setCamera(400, 290);  // at y 354: still counted on the bar, the label untouched
+    Game::setElementParam(GUI_LAYER_BAR, 7, 301);
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), HINT_ON_BAR);
+    EXPECT_EQ(label(), 301);
+
+    Game::setCamera(400, 260);  // at y 324: leaving
+    Game::updateCameraBar();
+    EXPECT_EQ(statics.cameraY, 260 + 49);
+    EXPECT_EQ(hint(), 5) << "the hint word from before the bar";
+    EXPECT_EQ(label(), 5891);
+    EXPECT_EQ(cursorAnimation(), 0);
+}
+
+TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
+    statics.leftBarButtonShown = 1;
+    Game::setCamera(190, 330);
+    Game::updateCameraBar();  // enters the bar at y 345
+    Game::setCamera(190, 346);  // y 410: over the left button
+    std::vector<std::vector<int32_t>> frames;
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        Game::updateCameraBar();
+        frames.push_back({statics.hudButtonAction, cursorAnimation(), label()});
+    }
+    const std::vector<std::vector<int32_t>> expected = {{6, 3, 7698}, {-1, 1, -1}, {6, 3, 7698}};
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 4), 9);
+}
+
+}  // namespace

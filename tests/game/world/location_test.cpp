@@ -1,0 +1,384 @@
+// Locations: the programs the builders make, removing and adding steps within the capacity, going to
+// a location by each kind, tile slots, the level-record walker, the loading tip, and the trigger
+// rules made from a location's scripts.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "game/world/location.h"
+#include "tests/game/game_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+using Program = std::vector<int32_t>;
+
+class LocationTest : public GameTest {
+protected:
+    static constexpr int32_t kStartupSpritesEntry = 49;
+    static constexpr int32_t kLevelEntry = 40;
+
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<Bytes> pack(kStartupSpritesEntry + 1);
+        ByteWriter sprites;
+        writeShortArray(sprites, m_startupSprites, 1);
+        pack[kStartupSpritesEntry] = sprites.data();
+        pack[kLevelEntry] = m_levelEntry;
+        return {pack};
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        Game::countDataEntries();
+        // Location L: actors in entry 100 + L, scripts in 200 + L, texts in pack L.
+        std::vector<int16_t> table;
+        for (int16_t location = 0; location < kLocationCount; ++location) {
+            table.insert(table.end(), {0, 0, static_cast<int16_t>(0x300 + location), static_cast<int16_t>(100 + location),
+                                       static_cast<int16_t>(200 + location), static_cast<int16_t>(location << 8 | 1), 0,
+                                       -1});
+        }
+        ShortArray* locations = shortArrayOf(table);
+        statics.references.locationTable = locations;
+        statics.loadingCount = 0;
+        takeDebugOutput();
+    }
+    Program ops() const {
+        Program program;
+        for (int32_t i = 0; i < statics.loadingCount; ++i) {
+            program.push_back((*statics.references.loadingOps)[i]);
+        }
+        return program;
+    }
+    int32_t arg(int32_t index) const { return (*statics.references.loadingArgs)[index]; }
+    void program(const Program& steps) {
+        statics.loadingCount = 0;
+        for (int32_t op : steps) {
+            Game::addLoadingStep(op, op * 10);
+        }
+    }
+
+    void serveAgain() {
+        for (const ArchiveEntry& entry : buildGameData(gameData())) {
+            m_resources[entry.name] = entry.bytes;
+        }
+        publishResources();
+        Game::freeDataPack(0);
+    }
+
+    Bytes m_levelEntry;
+    std::vector<int16_t> m_startupSprites = {60, 61, 62};
+};
+
+Program repeat(int32_t op, int32_t times) { return Program(static_cast<std::size_t>(times), op); }
+template <class T>
+std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+const Program kActors = {32, 24, 25, 26, 27, 28, 29, 30, 31, 20};
+const Program kClosing = {17, 51, 18, 52};
+
+TEST_F(LocationTest, BuildersMakeTheirPrograms) {
+    struct Case {
+        const char* name;
+        int32_t previous;
+        std::function<void()> build;
+        Program program;
+    };
+    const Program location5 = Program{39, 50, 2, 9, 9} + repeat(21, 6) + kActors + kActors + kActors +
+                              Program{35, 46, 42, 19, 16} + kClosing + Program{10};
+    const Program sub = Program{39, 32, 35, 46, 42, 20};
+    const std::vector<Case> cases = {
+        {"a location with a previous one, saving: 23 steps", 1, [] { Game::buildLocationProgram(9, true); },
+         Program{39, 50, 2} + kActors + Program{35, 46, 42, 19, 16} + kClosing + Program{10}},
+        {"without a previous location: no loading screen", -1, [] { Game::buildLocationProgram(9, true); },
+         Program{50, 2} + kActors + Program{35, 46, 42, 19, 16} + kClosing + Program{10}},
+        {"location 0 has its save step taken out", 1,
+         [] {
+             Game::buildLocationProgram(0, true);
+             Game::removeLoadingStep(16, -1);
+         },
+         Program{39, 50, 2} + kActors + Program{35, 46, 42, 19} + kClosing + Program{10}},
+        {"location 5: 51 steps", 1, [] { Game::buildLocationProgram(5, true); }, location5},
+        {"location 6: 55 steps", 1, [] { Game::buildLocationProgram(6, true); },
+         Program{39, 50, 2, 21, 21} + kActors + kActors + kActors + kActors + Program{35, 46, 42, 19, 16} + kClosing +
+             Program{10}},
+        {"a sub-location: 32 steps", 1, [] { Game::buildSubLocationProgram(15, true); },
+         sub + Program{16} + kClosing + repeat(100, 20) + Program{10}},
+        {"a sub-location without saving", 1, [] { Game::buildSubLocationProgram(15, false); },
+         sub + kClosing + repeat(100, 20) + Program{10}},
+        {"re-entering: 11 steps", 1, [] { Game::buildReenterProgram(6, true); },
+         Program{39, 32, 35, 46, 42, 16} + kClosing + Program{10}},
+        {"re-entering without saving", 1, [] { Game::buildReenterProgram(6, false); },
+         Program{39, 32, 35, 46, 42} + kClosing + Program{10}},
+        {"start-up: 25 steps and one per listed sprite", -1, [] { world::buildStartupProgram(); },
+         Program{7, 40, 40, 40, 40, 2, 3, 0, 8, 22, 50, 37, 38, 34, 49, 47, 13, 14, 12, 5, 5, 5, 46, 4, 1, 48, 6, 44}},
+        {"the menu's program to the title page", -1, [] { world::buildMenuProgram(true); }, Program{9, 45}},
+        {"the menu's program", -1, [] { world::buildMenuProgram(false); }, Program{9, 10}},
+    };
+    for (const Case& c : cases) {
+        statics.loadingCount = 0;
+        statics.previousLocation = c.previous;
+        c.build();
+        EXPECT_EQ(ops(), c.program) << c.name;
+    }
+    EXPECT_EQ(takeDebugOutput(), "");
+}
+
+TEST_F(LocationTest, StepsCarryTheLocationsRecord) {
+    statics.previousLocation = 1;
+    Game::buildLocationProgram(9, true);
+    EXPECT_EQ(statics.loadingMode, LOADING_LOCATION);
+    EXPECT_EQ(arg(2), 20) << "the location pack";
+    EXPECT_EQ(arg(3), 0) << "scene slot 0";
+    EXPECT_EQ(arg(4), 109) << "the actor entry";
+    EXPECT_EQ(arg(13), 209) << "the script entry";
+    EXPECT_EQ(arg(15), 9) << "the text pack: the high byte of the TextId";
+
+    statics.loadingCount = 0;
+    Game::buildSubLocationProgram(8, false);
+    EXPECT_EQ(arg(1), 2) << "location 8 is scene slot 2";
+    statics.loadingCount = 0;
+    world::buildStartupProgram();
+    EXPECT_EQ(statics.loadingMode, LOADING_STARTUP);
+    EXPECT_EQ(arg(19), 0 << 16 | 60);
+    EXPECT_EQ(arg(21), 2 << 16 | 62);
+    // More start-up sprites than the interface holds: the first 13 are loaded, the rest refused.
+    m_startupSprites.assign(14, 60);
+    serveAgain();
+    takeDebugOutput();
+    statics.loadingCount = 0;
+    world::buildStartupProgram();
+    EXPECT_EQ(statics.loadingCount, 25 + 13);
+    EXPECT_NE(takeDebugOutput().find("start-up sprites: 14 listed"), std::string::npos);
+
+    statics.loadingCount = 0;
+    world::buildMenuProgram(false);
+    EXPECT_EQ(statics.loadingMode, LOADING_MENU);
+    EXPECT_EQ(arg(0), 4 << 16 | 50);
+}
+
+TEST_F(LocationTest, RemovingAndAddingStepsKeepTheProgramInBounds) {
+    struct Case {
+        const char* name;
+        Program before;
+        std::function<void()> change;
+        Program after;
+    };
+    const std::vector<Case> cases = {
+        {"the first step of the opcode goes", {39, 16, 17, 16, 10}, [] { Game::removeLoadingStep(16, 99); },
+         {39, 17, 16, 10}},
+        {"an opcode the program does not hold", {39, 17, 10}, [] { Game::removeLoadingStep(16, -1); }, {39, 17, 10}},
+        {"an empty program", {}, [] { Game::removeLoadingStep(16, -1); }, {}},
+        {"a step goes in before the end step", {39, 17, 10}, [] { world::insertLoadingStepBeforeEnd(33, 5); },
+         {39, 17, 33, 10}},
+        {"without an end step at the end", {39, 17}, [] { world::insertLoadingStepBeforeEnd(33, 5); }, {39, 17, 33}},
+    };
+    for (const Case& c : cases) {
+        program(c.before);
+        c.change();
+        EXPECT_EQ(ops(), c.after) << c.name;
+    }
+    program({39, 17, 10});
+    world::insertLoadingStepBeforeEnd(33, 5);
+    EXPECT_EQ(arg(2), 5);
+    EXPECT_EQ(arg(3), 100) << "the end step keeps its argument";
+
+    program(repeat(100, kLoadingCapacity));
+    Game::addLoadingStep(10, -1);
+    world::insertLoadingStepBeforeEnd(33, -1);
+    EXPECT_EQ(statics.loadingCount, kLoadingCapacity);
+    EXPECT_EQ(ops(), repeat(100, kLoadingCapacity));
+    EXPECT_NE(takeDebugOutput().find("already holds 60 steps"), std::string::npos);
+}
+
+TEST_F(LocationTest, GoingToALocationByKind) {
+    struct Case {
+        const char* name;
+        int32_t kind;
+        int32_t arg;
+        std::vector<int32_t> stack;  // state ids from level 0
+        int32_t parameter;           // what the top level reads, or the level above for sub-views
+        std::vector<int32_t> events;
+    };
+    const std::vector<Case> cases = {
+        {"to a location", 1, 4, {STATE_LOCATION_VIEW}, 4, {}},
+        {"to an interrogation room", 1, 16, {STATE_INTERROGATION_VIEW}, 16, {}},
+        {"back to the location left last", -1, 0, {STATE_LOCATION_VIEW}, 3, {}},
+        {"to the map", 3, 0, {STATE_LOCATION_VIEW}, 1, {}},
+        {"a sub-view of the slider", 2, 3, {STATE_LOCATION_VIEW, STATE_SLIDER}, 3, {}},
+        {"a sub-view of the comparison", 2, 7, {STATE_LOCATION_VIEW, STATE_PICTURE_COMPARISON}, 7, {}},
+        {"a sub-view of the pairs", 2, 8, {STATE_LOCATION_VIEW, STATE_PAIR_GAME}, 8, {}},
+        {"a sub-view of nothing: the parameter only", 2, 5, {STATE_LOCATION_VIEW}, -1, {}},
+        {"a state pushed as it is", 0, STATE_TOOL_VIEW, {STATE_LOCATION_VIEW, STATE_TOOL_VIEW}, -1, {}},
+        {"the event that asks for a location", 4, 0, {STATE_LOCATION_VIEW}, -1, {0x114}},
+    };
+    for (const Case& c : cases) {
+        // A location view with a popup over it.
+        Game::switchState(STATE_LOCATION_VIEW, true);
+        Game::pushState(STATE_POPUP_MENU);
+        Game::popState();
+        statics.previousLocation = 3;
+        statics.eventCount = 0;
+        Game::goToLocation(c.kind, c.arg);
+        std::vector<int32_t> stack;
+        for (int32_t level = 0; level <= statics.stateLevel; ++level) {
+            stack.push_back((*statics.references.stateStack)[level] & ~kStateActivated);
+        }
+        EXPECT_EQ(stack, c.stack) << c.name;
+        if (c.parameter != -1) {
+            Game::beginReadingStateParams(c.kind == 2 ? 1 : 0);
+            EXPECT_EQ(Game::readStateParam(), c.parameter) << c.name;
+        }
+        std::vector<int32_t> events;
+        for (int32_t i = 0; i < statics.eventCount; ++i) {
+            events.push_back((*statics.references.eventQueue)[i]);
+        }
+        EXPECT_EQ(events, c.events) << c.name;
+    }
+    // A sub-view of nothing still writes its parameter at the start of the next level.
+    Game::switchState(STATE_LOCATION_VIEW, true);
+    Game::goToLocation(2, 5);
+    Game::beginReadingStateParams(1);
+    EXPECT_EQ(Game::readStateParam(), 5);
+}
+
+TEST_F(LocationTest, TileSlotsListTheirMaps) {
+    Game::setTileSlotRange(0, 71, 76, 8);
+    Game::setTileSlot(4, 75, 94);
+    struct Case {
+        const char* name;
+        int32_t map;
+        int32_t slot;
+    };
+    const std::vector<Case> cases = {
+        {"the first map of a range", 76, 0}, {"the last map of a range", 83, 0}, {"past the range", 84, -1},
+        {"a slot of one map", 94, 4},        {"a map no slot holds", 500, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::findTileSlot(c.map), c.slot) << c.name;
+    }
+    EXPECT_EQ(Game::tileSlotMapCount(0), 8);
+    EXPECT_EQ(Game::tileSlotMapCount(4), 1);
+    EXPECT_EQ((*statics.references.tileSlotTilesets)[4], 75);
+}
+
+TEST_F(LocationTest, TheLevelRecordWalkerStopsAtABadCount) {
+    struct Case {
+        const char* name;
+        Bytes entry;
+        int32_t records;
+    };
+    const std::vector<int16_t> seven(7, 1);
+    const std::vector<int16_t> eight(8, 2);
+    const Bytes two = buildLevelRecords({seven, eight});
+    const std::vector<Case> cases = {
+        {"two whole records", two, 2},
+        {"a count below seven ends the walk", two + buildLevelRecords({{1, 2, 3}, seven}), 2},
+        {"a negative count ends the walk", two + Bytes{0xFE, 0, 0}, 2},
+        {"a record cut short is not counted", Bytes(two.begin(), two.end() - 1), 1},
+        {"an empty entry", Bytes{}, 0},
+    };
+    for (const Case& c : cases) {
+        m_levelEntry = c.entry;
+        serveAgain();
+        EXPECT_EQ(world::countLevelRecords(kLevelEntry), c.records) << c.name;
+    }
+    EXPECT_EQ(world::countLevelRecords(3000), 0) << "a missing entry";
+}
+
+TEST_F(LocationTest, ALoadingTipComesFromAListThatHasOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int16_t>> lists;
+        int32_t tick;
+        int32_t chosen;  // -1: nothing set
+        int32_t text;
+        int32_t animation;
+    };
+    const std::vector<int16_t> tip = {0x10, 0x11, 48, 6, 0x12, 7, 0x13};
+    const std::vector<int16_t> shortList = {0x10, 0x11, 48, 6};
+    const std::vector<Case> cases = {
+        {"tick 7 picks list 2", {tip, tip, tip, tip, tip, tip}, 7, 2, 0x13, 7},
+        {"a list without a pair is passed over", {tip, tip, shortList, tip}, 7, 3, 0x13, 7},
+        {"the index wraps by the number of lists", {shortList, tip}, 4, 1, 0x12, 6},
+        {"no list has a pair", {shortList, shortList}, 3, -1, -1, -1},
+    };
+    ObjectArray* layers = newObjectArray(0, 27);
+    statics.references.guiLayers = layers;
+    for (const Case& c : cases) {
+        ObjectArray* lists = newObjectArray(0, static_cast<int32_t>(c.lists.size()));
+        statics.references.loadingTips = lists;
+        for (std::size_t i = 0; i < c.lists.size(); ++i) {
+            ShortArray* list = shortArrayOf(c.lists[i]);
+            (*statics.references.loadingTips)[static_cast<int32_t>(i)] = list;
+        }
+        statics.gameTick = c.tick;
+        statics.tipAnim = -1;
+        ShortArray* layer = shortArrayOf(std::vector<int16_t>(16 * 8, -1));
+        (*statics.references.guiLayers)[14] = layer;
+        Game::pickLoadingTip();
+        EXPECT_EQ(Game::getElementParam(14, 3), c.chosen) << c.name;
+        EXPECT_EQ(Game::getElementParam(14, 9), c.text) << c.name;
+        EXPECT_EQ(statics.tipAnim, c.animation) << c.name;
+    }
+}
+
+TEST_F(LocationTest, TriggerRulesComeFromTheScriptsConditions) {
+    // Script 0 (id 70): one track whose keyframe at 4 holds a flag condition, a command that is not
+    // one, and an object-state condition; script 1 (id 71) has finished its only track.
+    const Bytes track = {3, 0, 4, 0, /* keyframe */ 0, 0, 3, /* 0x8D */ 0x8D, 0, 5, 0, 2, 0, /* 0x64 */ 0x64, 0,
+                         /* 0x8F */ 0x8F, 0, 9, 0, 0x34, 0x12, /* start */ 4, 0};
+    ObjectArray* scripts = newObjectArray(0, 2);
+    statics.references.scriptTracks = scripts;
+    for (int32_t script = 0; script < 2; ++script) {
+        ObjectArray* tracks = newObjectArray(0, 1);
+        (*statics.references.scriptTracks)[script] = tracks;
+        ByteArray* bytes = byteArrayOf(track);
+        (*tracks)[0] = bytes;
+    }
+    IntArray* positions = intArrayOf({4});
+    IntArray* ended = intArrayOf({static_cast<uint32_t>(track.size() - 2)});
+    ObjectArray* pcs = newObjectArray(0, 2);
+    statics.references.trackPc = pcs;
+    (*pcs)[0] = positions;
+    (*pcs)[1] = ended;
+    ShortArray* ids = shortArrayOf({70, 71});
+    statics.references.scriptIds = ids;
+
+    // Scene slot 0 has three trigger actors: script 70, script 71 (no conditions left), script 99
+    // (missing).
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.kind8Actors = slots;
+    ObjectArray* actors = newObjectArray(0, 3);
+    (*slots)[0] = actors;
+    const int16_t scriptIds[3] = {70, 71, 99};
+    for (int32_t i = 0; i < 3; ++i) {
+        CActor* actor = newObject<CActor>();
+        (*actors)[i] = actor;
+        CActor::_init_(actor);
+        CActor::allocParams(actor, 9);
+        (*actor->extraParams)[7] = scriptIds[i];
+        (*actor->extraParams)[8] = static_cast<int16_t>(40 + i);
+    }
+    statics.sceneSlot = 0;
+    Game::loadLocationScripts(3000);
+
+    ObjectArray* rules = statics.references.actorTriggers;
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(rules->length, 3);
+    auto* rule = static_cast<IntArray*>((*rules)[0]);
+    ASSERT_NE(rule, nullptr);
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < rule->length; ++i) {
+        values.push_back((*rule)[i]);
+    }
+    EXPECT_EQ(values, (std::vector<int32_t>{1 << 28 | 5 << 16 | 2, 4 << 28 | 9 << 16 | 0x1234, 0, 0, 40}));
+    EXPECT_EQ((*rules)[1], nullptr) << "a script with no keyframe left";
+    EXPECT_EQ((*rules)[2], nullptr) << "a missing script";
+}
+
+}  // namespace
