@@ -15,7 +15,9 @@ namespace {
 
 constexpr FuzzRuntime kRuntime{};
 
-constexpr int32_t kMostRecordsRead = 64;
+// Every record read opens its file a few times, and the store's size opens every record's: an
+// index may list a thousand ids, so only the first ones are read, and the size of a short store.
+constexpr int32_t kMostRecordsRead = 16;
 
 }  // namespace
 
@@ -40,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             RecordStore::getRecordSize(store, id->value);
             RecordStore::getRecord(store, id->value);
         }
-        RecordStore::getSize(store);
+        if (count <= kMostRecordsRead) {
+            RecordStore::getSize(store);
+        }
     });
     return 0;
 }
