@@ -348,6 +348,26 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void clearViewSnapshots();
     static void unloadScenes();
 
+    // ---- world/tile_map.cpp (tile_map.h)
+    static void setupBackground(int32_t tilesetId, int32_t mapId, int32_t tileWidth, int32_t tileHeight,
+                                int32_t palette);
+    static bool selectTileset(int32_t tilesetId, int32_t palette);
+    // The pieces named from first on (up to the first -1) joined left to right. A piece that is
+    // missing, unreadable, empty or of another size than the first readable one is all empty tiles.
+    static void loadMap(IntArray* mapIds, int32_t first, int32_t palette, bool create);
+    // The same from the current tile slot's pieces; each id found becomes its piece index in mapIds.
+    static void buildMapFromTileSlot(IntArray* mapIds, int32_t first, int32_t palette, bool create);
+    static void loadMapSet(IntArray* mapIds, int32_t first);
+    static void clearTileSlots();
+    static void resetTileScroll();
+    static void updateTileCache(bool incremental);
+    static void redrawTileCache();
+    static void drawTileRun(int32_t firstColumn, int32_t endColumn, int32_t row);
+    static void drawTile(int32_t tile, int32_t x, int32_t y);
+    static void blitTileCache(int32_t x, int32_t y, int32_t width, int32_t height);
+    static int32_t compareTileCell(int32_t cell);
+    static void resetMinigameTimer();
+
     // ---- script/script_engine.cpp: the event queue
     static void postEvent(int32_t code);
     // True when a code with the event's id was queued; it is removed unless it carries 0x200.
@@ -397,9 +417,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void buildLevelActors(int32_t entry, int32_t selector);
     static void compactObjectSprites();
     static void clearSceneSlots();
-    static void setupBackground(int32_t tilesetId, int32_t mapId, int32_t tileWidth, int32_t tileHeight,
-                                int32_t palette);
-    static void loadMapSet(IntArray* mapIds, int32_t first);
     static void drawHighlightRects();
     static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
     static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);

@@ -49,8 +49,6 @@ void Game::setupSceneActors() {}
 void Game::buildLevelActors(int32_t, int32_t) {}
 void Game::compactObjectSprites() {}
 void Game::clearSceneSlots() {}
-void Game::setupBackground(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void Game::loadMapSet(IntArray*, int32_t) {}
 
 // ---- HUD, menus, actors' stripes, the softkey labels and actions
 void Game::drawHighlightRects() {}
