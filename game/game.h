@@ -348,6 +348,13 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void clearViewSnapshots();
     static void unloadScenes();
 
+    // ---- world/actor.cpp (actor.h)
+    // Adds one to counts[kind] for every record of the level entry's bytes.
+    static void countActorKinds(IntArray* counts, ByteArray* data);
+    // One table of the current scene slot from the level entry (a step 24..30 of the loading program).
+    static void buildLevelActors(int32_t entry, int32_t selector);
+    static void compactObjectSprites();
+
     // ---- world/tile_map.cpp (tile_map.h)
     static void setupBackground(int32_t tilesetId, int32_t mapId, int32_t tileWidth, int32_t tileHeight,
                                 int32_t palette);
@@ -414,8 +421,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
     static int32_t getObjectState(int32_t object);
     static void setupSceneActors();
-    static void buildLevelActors(int32_t entry, int32_t selector);
-    static void compactObjectSprites();
     static void clearSceneSlots();
     static void drawHighlightRects();
     static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);

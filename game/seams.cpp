@@ -46,8 +46,6 @@ void Game::loadScripts(ByteArray*) {}
 void Game::checkTriggers(ObjectArray*, int32_t, int32_t) {}
 int32_t Game::getObjectState(int32_t) { return 0; }
 void Game::setupSceneActors() {}
-void Game::buildLevelActors(int32_t, int32_t) {}
-void Game::compactObjectSprites() {}
 void Game::clearSceneSlots() {}
 
 // ---- HUD, menus, actors' stripes, the softkey labels and actions

@@ -1,6 +1,92 @@
+// Actors: the class, loading records, the per-scene-slot tables built from a level entry, and the
+// look-ups over them. Every walk of a level entry goes through world::levelRecordKind, so the walks
+// agree on where the records end and which are skipped.
 #include "game/world/actor.h"
 
+#include <vector>
+
 #include "game/game.h"
+#include "game/world/location.h"
+#include "runtime/debug.h"
+
+namespace {
+
+GameStatics& statics = Game::statics;
+GameReferenceStatics& references = Game::statics.references;
+
+constexpr int32_t kSceneSlots = 4;
+constexpr int32_t kActorTypes = 64;
+constexpr int32_t kMinimumHotspotWords = 18;
+constexpr int32_t kMinimumLinkedHotspotWords = 14;
+
+template <class A>
+bool has(A* array, int32_t index) {
+    return array != nullptr && index >= 0 && index < array->length;
+}
+
+int16_t wordAt(ByteArray* data, int32_t position) {
+    return static_cast<int16_t>(((*data)[position] & 0xFF) | ((*data)[position + 1] & 0xFF) << 8);
+}
+
+int32_t typeColumn(int32_t type, int32_t column) {
+    const int32_t row = has(references.actorTypeRow, type) ? (*references.actorTypeRow)[type] : -1;
+    return has(references.actorTypes, row + column) && row >= 0 ? (*references.actorTypes)[row + column] : 0;
+}
+
+ObjectArray* slotTable(ObjectArray* tables) {
+    return has(tables, statics.sceneSlot) ? static_cast<ObjectArray*>((*tables)[statics.sceneSlot]) : nullptr;
+}
+
+// Runs visit(position, kind, recordIndex) for every record of the entry; answers the record count.
+template <class Visit>
+int32_t walkRecords(ByteArray* data, Visit visit) {
+    int32_t records = 0;
+    for (int32_t position = 0;;) {
+        int32_t kind = 0;
+        const int32_t size = world::levelRecordKind(data, position, kind);
+        if (size < 0) {
+            break;
+        }
+        visit(position, kind, records);
+        position += size;
+        records += 1;
+    }
+    return records;
+}
+
+CActor* newActor() {
+    CActor* actor = newObject<CActor>();
+    if (actor != nullptr) {
+        CActor::_init_(actor);
+    }
+    return actor;
+}
+
+}  // namespace
+
+int32_t world::levelRecordKind(ByteArray* data, int32_t position, int32_t& kind) {
+    kind = 0;
+    if (data == nullptr || position < 0 || position >= data->length) {
+        return -1;
+    }
+    const int32_t words = (*data)[position];
+    if (words < kMinimumLevelRecordWords || position + 1 + 2 * words > data->length) {
+        debugPrint("level record at %d: %d words do not fit", static_cast<int>(position), static_cast<int>(words));
+        return -1;
+    }
+    const int32_t type = wordAt(data, position + 1);
+    if (type < 0 || type >= kActorTypes) {
+        debugPrint("level record at %d: actor type %d", static_cast<int>(position), static_cast<int>(type));
+        return -1;
+    }
+    kind = typeColumn(type, 2);
+    if ((kind == ACTOR_HOTSPOT && words < kMinimumHotspotWords) ||
+        (kind == ACTOR_LINKED_HOTSPOT && words < kMinimumLinkedHotspotWords)) {
+        debugPrint("level record at %d: a hotspot of %d words", static_cast<int>(position), static_cast<int>(words));
+        kind = 0;
+    }
+    return 1 + 2 * words;
+}
 
 const ObjectVirtualTable& CActor::virtualTable = Object::virtualTable;
 
@@ -44,5 +130,205 @@ void CActor::allocParams(CActor* self, int32_t count) {
     if (self->extraParams == nullptr) {
         ShortArray* extra = newShortArray(count);
         self->extraParams = extra;
+    }
+}
+
+int32_t CActor::load(CActor* self, ByteArray* data, int32_t offset) {
+    int32_t kind = 0;
+    const int32_t size = world::levelRecordKind(data, offset, kind);
+    if (size < 0 || kind == 0) {
+        return 0;
+    }
+    const int32_t words = (*data)[offset];
+    if (self->params == nullptr) {
+        ShortArray* params = newShortArray(7);
+        self->params = params;
+    }
+    for (int32_t i = 0; i < 7; ++i) {
+        (*self->params)[i] = wordAt(data, offset + 1 + 2 * i);
+    }
+    const int32_t type = (*self->params)[0];
+    self->kind = static_cast<int8_t>(kind);
+    self->spriteId = static_cast<int16_t>(typeColumn(type, 0));
+    self->typeFlag = static_cast<int8_t>(typeColumn(type, 3));
+    // A reused actor (the room's) whose words are fewer than this record's gets a larger array.
+    const int32_t extraWords = words - 7;
+    const int32_t wanted = extraWords + (kind == ACTOR_HOTSPOT ? 1 : 0);
+    if (self->extraParams == nullptr || self->extraParams->length < extraWords) {
+        ShortArray* extra = newShortArray(wanted);
+        if (extra == nullptr) {
+            return 0;
+        }
+        for (int32_t i = 0; self->extraParams != nullptr && i < self->extraParams->length; ++i) {
+            (*extra)[i] = (*self->extraParams)[i];
+        }
+        self->extraParams = extra;
+    }
+    for (int32_t i = 0; i < extraWords; ++i) {
+        (*self->extraParams)[i] = wordAt(data, offset + 1 + 2 * (7 + i));
+    }
+    if (kind == ACTOR_BACKGROUND) {
+        (*self->params)[5] = static_cast<int16_t>(typeColumn(type, 1));
+    }
+    self->linkIndex = -1;
+    self->animStep = 0;
+    self->animTimer = 0;
+    self->snapshot = nullptr;
+    self->highlight = 0;
+    return size;
+}
+
+CActor* CActor::findById(int32_t id) {
+    ObjectArray* actors = slotTable(references.levelActors);
+    for (int32_t i = 0; actors != nullptr && i < actors->length; ++i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor != nullptr && has(actor->params, 1) && (*actor->params)[1] == id) {
+            return actor;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CActor::findHotspotIndexById(int32_t id) {
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
+        auto* actor = static_cast<CActor*>((*hotspots)[i]);
+        if (actor != nullptr && has(actor->params, 1) && (*actor->params)[1] == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Game::countActorKinds(IntArray* counts, ByteArray* data) {
+    walkRecords(data, [counts](int32_t, int32_t kind, int32_t) {
+        if (kind != 0 && has(counts, kind)) {
+            (*counts)[kind] += 1;
+        }
+    });
+}
+
+void Game::buildLevelActors(int32_t entry, int32_t selector) {
+    if (selector < BUILD_OBJECTS || selector > BUILD_KIND9) {
+        debugPrint("actors: no table for step %d", static_cast<int>(selector));
+        return;
+    }
+    ByteArray* data = getDataEntry(entry);
+    if (data == nullptr) {
+        debugPrint("actors: data entry %d is missing", static_cast<int>(entry));
+        return;
+    }
+    IntArray* counts = newIntArray(kActorKinds);
+    if (counts == nullptr) {
+        return;
+    }
+    countActorKinds(counts, data);
+    const int32_t records = walkRecords(data, [](int32_t, int32_t, int32_t) {});
+    statics.actorBuildIndex = records;
+    if (references.levelActors == nullptr) {
+        for (ObjectArray** tables :
+             {&references.levelActors, &references.objectActors, &references.hotspotActors, &references.kind5Actors,
+              &references.kind6Actors, &references.kind7Actors, &references.kind8Actors, &references.kind9Actors,
+              &references.levelSpriteIds}) {
+            ObjectArray* made = newObjectArray(0, kSceneSlots);
+            *tables = made;
+        }
+    }
+    const int32_t slot = statics.sceneSlot;
+    if (!has(references.levelActors, slot)) {
+        return;
+    }
+    if ((*references.levelActors)[slot] == nullptr) {
+        statics.objectActorCount = 0;
+        ObjectArray* actors = newObjectArray(0, records);
+        (*references.levelActors)[slot] = actors;
+    }
+    // The selector's kinds and table.
+    struct Target {
+        ObjectArray* GameReferenceStatics::*table;
+        int32_t kind;
+    };
+    static const Target kTargets[] = {
+        {&GameReferenceStatics::objectActors, ACTOR_OBJECT}, {&GameReferenceStatics::hotspotActors, ACTOR_HOTSPOT},
+        {&GameReferenceStatics::kind6Actors, 6},             {&GameReferenceStatics::kind7Actors, 7},
+        {&GameReferenceStatics::kind8Actors, 8},             {&GameReferenceStatics::kind5Actors, 5},
+        {&GameReferenceStatics::kind9Actors, 9},
+    };
+    const Target& target = kTargets[selector - BUILD_OBJECTS];
+    int32_t size = (*counts)[target.kind];
+    if (selector == BUILD_HOTSPOTS) {
+        size += (*counts)[ACTOR_LINKED_HOTSPOT];
+    }
+    ObjectArray* table = newObjectArray(0, size);
+    if (has(references.*target.table, slot)) {
+        (*(references.*target.table))[slot] = table;
+    }
+    for (int32_t kind = 0; kind < kActorKinds; ++kind) {
+        (*counts)[kind] = 0;
+    }
+    statics.actorBuildIndex = 0;
+    walkRecords(data, [&](int32_t position, int32_t kind, int32_t index) {
+        statics.actorBuildIndex = index;
+        auto* actors = static_cast<ObjectArray*>((*references.levelActors)[slot]);
+        if (!has(actors, index)) {
+            return;
+        }
+        CActor* actor = nullptr;
+        if (selector == BUILD_OBJECTS && kind == ACTOR_BACKGROUND) {
+            actor = has(references.backgroundActors, slot) ? static_cast<CActor*>((*references.backgroundActors)[slot])
+                                                            : nullptr;
+            if (actor == nullptr) {
+                actor = newActor();
+                if (has(references.backgroundActors, slot)) {
+                    (*references.backgroundActors)[slot] = actor;
+                }
+            }
+            (*actors)[index] = actor;
+        } else if (kind == target.kind || (selector == BUILD_HOTSPOTS && kind == ACTOR_LINKED_HOTSPOT)) {
+            // Both hotspot kinds share the kind-1 counter.
+            const int32_t counter = selector == BUILD_HOTSPOTS ? ACTOR_HOTSPOT : kind;
+            actor = newActor();
+            actors = static_cast<ObjectArray*>((*references.levelActors)[slot]);
+            (*actors)[index] = actor;
+            if (has(table, (*counts)[counter])) {
+                (*table)[(*counts)[counter]] = actor;
+            }
+            (*counts)[counter] += 1;
+        }
+        if (actor == nullptr) {
+            return;
+        }
+        CActor::load(actor, data, position);
+        actor->isLinked = static_cast<int8_t>(actor->kind == ACTOR_LINKED_HOTSPOT);
+        if (actor->kind == ACTOR_OBJECT) {
+            statics.objectActorCount += 1;
+        }
+    });
+    statics.actorBuildIndex = records;
+}
+
+void Game::compactObjectSprites() {
+    ObjectArray* actors = slotTable(references.levelActors);
+    std::vector<int16_t> seen;
+    for (int32_t i = 0; actors != nullptr && i < actors->length; ++i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor == nullptr || actor->kind != ACTOR_OBJECT) {
+            continue;
+        }
+        std::size_t at = 0;
+        while (at < seen.size() && seen[at] != actor->spriteId) {
+            ++at;
+        }
+        if (at == seen.size()) {
+            seen.push_back(actor->spriteId);
+        }
+        actor->spriteId = static_cast<int16_t>(at);
+    }
+    ShortArray* ids = newShortArray(static_cast<int32_t>(seen.size()));
+    for (std::size_t i = 0; ids != nullptr && i < seen.size(); ++i) {
+        (*ids)[static_cast<int32_t>(i)] = seen[i];
+    }
+    if (has(references.levelSpriteIds, statics.sceneSlot)) {
+        (*references.levelSpriteIds)[statics.sceneSlot] = ids;
     }
 }

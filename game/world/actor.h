@@ -1,5 +1,6 @@
-// The placed things of a scene. Built here: the object's layout and construction, which the game's
-// constructor needs for the four room actors; their loading and behaviour come with the scenes.
+// The placed things of a scene, each built from a record of a level data entry: a signed count n of
+// 16-bit words (little-endian) follows; words 0..6 are the common parameters (word 0 the actor type,
+// a row of Game::actorTypes), the rest the kind's extra words.
 #pragma once
 
 #include <cstdint>
@@ -35,4 +36,33 @@ struct CActor : Object {
     static void _clinit_();
     // Makes params (short[7]) and extraParams (short[count]) where they are missing.
     static void allocParams(CActor* self, int32_t count);
+    // Fills the actor from the record at offset; answers the bytes consumed, 0 (reported) for a
+    // record that cannot be an actor (see levelRecordKind).
+    static int32_t load(CActor* self, ByteArray* data, int32_t offset);
+    // Over the current scene slot: the first actor with the id, null when none; the index in the
+    // hotspot table, -1 when none.
+    static CActor* findById(int32_t id);
+    static int32_t findHotspotIndexById(int32_t id);
 };
+
+inline constexpr int32_t kActorKinds = 10;
+inline constexpr int32_t ACTOR_HOTSPOT = 1;
+inline constexpr int32_t ACTOR_LINKED_HOTSPOT = 2;
+inline constexpr int32_t ACTOR_OBJECT = 3;
+inline constexpr int32_t ACTOR_BACKGROUND = 4;
+// The loading steps that build one table each.
+inline constexpr int32_t BUILD_OBJECTS = 24;
+inline constexpr int32_t BUILD_HOTSPOTS = 25;
+inline constexpr int32_t BUILD_KIND6 = 26;
+inline constexpr int32_t BUILD_KIND7 = 27;
+inline constexpr int32_t BUILD_KIND8 = 28;
+inline constexpr int32_t BUILD_KIND5 = 29;
+inline constexpr int32_t BUILD_KIND9 = 30;
+
+namespace world {
+// The record at position: its size in bytes, with its kind into kind. A rejected record (a kind-1
+// hotspot under 18 words, a kind-2 one under 14) gives its size and kind 0: it is skipped, the walk
+// goes on. -1 ends the walk: no record there, a count below 7, a type word outside 0..63, or a
+// record past the end of the data.
+int32_t levelRecordKind(ByteArray* data, int32_t position, int32_t& kind);
+}  // namespace world

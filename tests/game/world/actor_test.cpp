@@ -1,0 +1,139 @@
+// Actors: loading a record, the walks' limits on bad records, the tables each build step makes, and
+// the compaction of the objects' sprite references.
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/world/actor.h"
+#include "tests/game/game_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+using Record = std::vector<int16_t>;
+
+constexpr int32_t kLevelEntry = 40;
+// Types of the game's table: 0 a background (map 185, tileset 173), 9 a linked hotspot, 10 a
+// hotspot, 11, 12, 14 and 17 objects of sprites 153, 155, 157 and 157 (17 drawn without the camera),
+// 13 kind 7, 31 kind 8, 35 kind 5, 42 kind 9.
+Record record(int16_t type, int16_t id, int32_t words) {
+    Record r(static_cast<std::size_t>(words), 0);
+    r[0] = type;
+    r[1] = id;
+    for (int32_t i = 2; i < words; ++i) {
+        r[static_cast<std::size_t>(i)] = static_cast<int16_t>(100 * id + i);
+    }
+    return r;
+}
+
+class ActorTest : public GameTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<Bytes> pack(kLevelEntry + 1);
+        pack[kLevelEntry] = buildLevelRecords({record(0, 1, 20), record(11, 2, 13), record(10, 3, 18),
+                                               record(9, 4, 14), record(12, 5, 13), record(13, 6, 12),
+                                               record(31, 7, 8), record(35, 8, 7), record(42, 9, 7),
+                                               record(14, 10, 13), record(17, 11, 13)});
+        return {pack};
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        takeDebugOutput();
+    }
+    static std::vector<int32_t> ids(ObjectArray* tables) {
+        std::vector<int32_t> found;
+        auto* table = static_cast<ObjectArray*>((*tables)[0]);
+        for (int32_t i = 0; table != nullptr && i < table->length; ++i) {
+            auto* actor = static_cast<CActor*>((*table)[i]);
+            found.push_back(actor == nullptr ? -1 : (*actor->params)[1]);
+        }
+        return found;
+    }
+};
+
+TEST_F(ActorTest, LoadsARecord) {
+    CActor* hotspot = newObject<CActor>();
+    CActor::_init_(hotspot);
+    const Record words = record(10, 3, 18);
+    EXPECT_EQ(CActor::load(hotspot, byteArrayOf(buildLevelRecords({words})), 0), 37);
+    EXPECT_EQ(hotspot->kind, 1);
+    EXPECT_EQ(hotspot->linkIndex, -1);
+    EXPECT_EQ(hotspot->animTimer, 0);
+    ASSERT_EQ(hotspot->extraParams->length, 12) << "a hotspot gets one word more";
+    EXPECT_EQ((*hotspot->params)[6], words[6]);
+    EXPECT_EQ((*hotspot->extraParams)[10], words[17]);
+
+    // The room actor is reused: a record with more words than its array grows it.
+    auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
+    EXPECT_EQ(CActor::load(room, byteArrayOf(buildLevelRecords({record(0, 1, 22)})), 0), 45);
+    EXPECT_EQ(room->spriteId, 185);
+    EXPECT_EQ((*room->params)[5], 173) << "the tileset";
+    ASSERT_EQ(room->extraParams->length, 15);
+    EXPECT_EQ((*room->extraParams)[14], 121);
+    CActor* object = newObject<CActor>();
+    CActor::_init_(object);
+    EXPECT_EQ(CActor::load(object, byteArrayOf(buildLevelRecords({record(17, 11, 13)})), 0), 27);
+    EXPECT_EQ(object->spriteId, 157);
+    EXPECT_EQ(object->typeFlag, 1);
+}
+
+// Every walk ends at a record that cannot be read and skips hotspots too short to be one.
+TEST_F(ActorTest, WalksStopAtBadRecords) {
+    Bytes past = buildLevelRecords({record(11, 2, 13)});
+    past.push_back(9);  // nine words announced, none there
+    struct Case {
+        const char* what;
+        Bytes entry;
+        std::vector<int32_t> counts;  // kinds 1, 2, 3
+    };
+    const Case cases[] = {
+        {"count below 7", buildLevelRecords({record(11, 2, 13), record(11, 3, 6), record(11, 4, 13)}), {0, 0, 1}},
+        {"type 64", buildLevelRecords({record(11, 2, 13), record(64, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
+        {"negative type", buildLevelRecords({record(11, 2, 13), record(-1, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
+        {"past the entry", past, {0, 0, 1}},
+        {"short hotspots skipped", buildLevelRecords({record(10, 2, 17), record(9, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
+        {"hotspots long enough", buildLevelRecords({record(10, 2, 18), record(9, 3, 14), record(11, 4, 13)}), {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        IntArray* counts = newIntArray(kActorKinds);
+        Game::countActorKinds(counts, byteArrayOf(c.entry));
+        EXPECT_EQ((std::vector<int32_t>{(*counts)[1], (*counts)[2], (*counts)[3]}), c.counts) << c.what;
+    }
+    takeDebugOutput();
+}
+
+TEST_F(ActorTest, EachStepBuildsItsTable) {
+    for (int32_t selector = BUILD_OBJECTS; selector <= BUILD_KIND9; ++selector) {
+        Game::buildLevelActors(kLevelEntry, selector);
+    }
+    auto& references = statics.references;
+    EXPECT_EQ(ids(references.levelActors), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ((*references.backgroundActors)[0], (*static_cast<ObjectArray*>((*references.levelActors)[0]))[0]);
+    EXPECT_EQ(ids(references.objectActors), (std::vector<int32_t>{2, 5, 10, 11}));
+    EXPECT_EQ(ids(references.hotspotActors), (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(ids(references.kind7Actors), (std::vector<int32_t>{6}));
+    EXPECT_EQ(ids(references.kind8Actors), (std::vector<int32_t>{7}));
+    EXPECT_EQ(ids(references.kind5Actors), (std::vector<int32_t>{8}));
+    EXPECT_EQ(ids(references.kind9Actors), (std::vector<int32_t>{9}));
+    EXPECT_EQ(ids(references.kind6Actors), (std::vector<int32_t>{}));
+    EXPECT_EQ(statics.objectActorCount, 4);
+    EXPECT_FALSE(CActor::findById(3)->isLinked);
+    EXPECT_TRUE(CActor::findById(4)->isLinked);
+    EXPECT_EQ(CActor::findHotspotIndexById(4), 1);
+    EXPECT_EQ(CActor::findHotspotIndexById(5), -1);
+    EXPECT_EQ(CActor::findById(99), nullptr);
+
+    Game::compactObjectSprites();
+    std::vector<int32_t> sprites;
+    for (int32_t id : {2, 5, 10, 11}) {
+        sprites.push_back(CActor::findById(id)->spriteId);
+    }
+    EXPECT_EQ(sprites, (std::vector<int32_t>{0, 1, 2, 2}));
+    auto* distinct = static_cast<ShortArray*>((*references.levelSpriteIds)[0]);
+    ASSERT_EQ(distinct->length, 3);
+    EXPECT_EQ((std::vector<int32_t>{(*distinct)[0], (*distinct)[1], (*distinct)[2]}),
+              (std::vector<int32_t>{153, 155, 157}));
+}
+
+}  // namespace
