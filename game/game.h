@@ -354,6 +354,16 @@ struct Game : javax_microedition_lcdui_Canvas {
     // One table of the current scene slot from the level entry (a step 24..30 of the loading program).
     static void buildLevelActors(int32_t entry, int32_t selector);
     static void compactObjectSprites();
+    // Each actor of the slot not yet set up: its index, an object's sprite, a hotspot's rectangle
+    // provider, and a linked hotspot's geometry from the object it follows.
+    static void setupSceneActors();
+    static void setObjectAnimMode(int32_t index, int32_t mode);
+    // The next (previous) selectable hotspot after (before) from, wrapping round; -1 when none.
+    static int32_t nextSelectableHotspot(int32_t from);
+    static int32_t previousSelectableHotspot(int32_t from);
+    // Horizontal lines every step rows over the rectangle; a step below 1 draws nothing.
+    static void drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
+                            javax_microedition_lcdui_Graphics* g);
 
     // ---- world/tile_map.cpp (tile_map.h)
     static void setupBackground(int32_t tilesetId, int32_t mapId, int32_t tileWidth, int32_t tileHeight,
@@ -420,13 +430,10 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void loadScripts(ByteArray* entry);
     static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
     static int32_t getObjectState(int32_t object);
-    static void setupSceneActors();
     static void clearSceneSlots();
     static void drawHighlightRects();
     static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
     static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
-    static void drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
-                            javax_microedition_lcdui_Graphics* g);
     static void setSoftkeyTexts(int32_t right, int32_t left);
     static int32_t doAction(int32_t action, int32_t flags);
     static void closeCinemaBars(int32_t ticks);

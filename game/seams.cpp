@@ -45,14 +45,12 @@ void Game::updateMapProgress() {}
 void Game::loadScripts(ByteArray*) {}
 void Game::checkTriggers(ObjectArray*, int32_t, int32_t) {}
 int32_t Game::getObjectState(int32_t) { return 0; }
-void Game::setupSceneActors() {}
 void Game::clearSceneSlots() {}
 
-// ---- HUD, menus, actors' stripes, the softkey labels and actions
+// ---- HUD, menus, the softkey labels and actions
 void Game::drawHighlightRects() {}
 void Game::drawMenuList(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void Game::drawTabRow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void Game::drawStripes(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, javax_microedition_lcdui_Graphics*) {}
 void Game::setSoftkeyTexts(int32_t, int32_t) {}
 int32_t Game::doAction(int32_t, int32_t) { return 0; }
 void Game::closeCinemaBars(int32_t) {}

@@ -3,8 +3,11 @@
 // agree on where the records end and which are skipped.
 #include "game/world/actor.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "device/lcdui.h"
+#include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/world/location.h"
 #include "runtime/debug.h"
@@ -18,6 +21,15 @@ constexpr int32_t kSceneSlots = 4;
 constexpr int32_t kActorTypes = 64;
 constexpr int32_t kMinimumHotspotWords = 18;
 constexpr int32_t kMinimumLinkedHotspotWords = 14;
+// A linked hotspot's own seven words move up to words 5..11 of its set-up array.
+constexpr int32_t kLinkedWords = 7;
+constexpr int32_t kHotspotWords = 12;
+constexpr int32_t kFollowedObject = 11;
+constexpr int32_t kUiSpriteBit = 0x80;
+constexpr int32_t kHotspotParallaxScale = 100;
+constexpr int32_t kObjectParallaxScale = 166;
+// Pick layers a hotspot can never be stepped to.
+constexpr int32_t kUnselectableLayers[] = {4, 6, 7, 8};
 
 template <class A>
 bool has(A* array, int32_t index) {
@@ -330,5 +342,206 @@ void Game::compactObjectSprites() {
     }
     if (has(references.levelSpriteIds, statics.sceneSlot)) {
         (*references.levelSpriteIds)[statics.sceneSlot] = ids;
+    }
+}
+
+int32_t CActor::findLinkedHotspot(CActor* self) {
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    if (!has(self->extraParams, 5)) {
+        return -1;
+    }
+    for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
+        auto* other = static_cast<CActor*>((*hotspots)[i]);
+        if (other != nullptr && has(other->extraParams, 5) && has(other->params, 5) &&
+            (*other->extraParams)[5] == (*self->extraParams)[5] && (*other->params)[5] == HOTSPOT_PROVIDES_RECT) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int32_t CActor::getParallaxOffset(CActor* self) {
+    const int32_t base = statics.shakeX + statics.viewCentreX - statics.viewWidth / 2;
+    int32_t scale = 0;
+    int32_t width = 0;
+    if (self->kind == ACTOR_HOTSPOT || self->kind == ACTOR_LINKED_HOTSPOT) {
+        scale = kHotspotParallaxScale;
+        width = has(self->extraParams, 3) ? (*self->extraParams)[3] : 0;
+    } else if (self->kind == ACTOR_OBJECT) {
+        scale = kObjectParallaxScale;
+        if (self->sprite != nullptr && has(self->params, 5)) {
+            Game::getFrameRect(self->sprite, (*self->params)[5], self->animStep);
+            width = has(references.frameRect, 2) ? (*references.frameRect)[2] : 0;
+        }
+    } else {
+        return 0;
+    }
+    const int32_t factor = has(self->extraParams, 0) ? (*self->extraParams)[0] : 0;
+    if (factor == 0) {
+        return base;
+    }
+    int32_t offset = static_cast<int32_t>(static_cast<int64_t>(factor + scale) * base / scale);
+    if (!has(self->extraParams, 2) || !has(self->params, 2)) {
+        return offset;
+    }
+    const int32_t x = (*self->params)[2];
+    const int32_t left = (*self->extraParams)[1];
+    const int32_t right = (*self->extraParams)[2];
+    if (left != right) {
+        if (x + offset < left && x >= left) {
+            offset = left - x;
+        }
+        if (x + offset + width > right && x + width <= right) {
+            offset = right - width - x;
+        }
+    }
+    return offset;
+}
+
+bool CActor::updateAnimation(CActor* self) {
+    if (self->sprite == nullptr || !has(self->params, 5)) {
+        return false;
+    }
+    const int32_t anim = (*self->params)[5];
+    if (self->animTimer >= Sprite::getStepDuration(self->sprite, anim, self->animStep)) {
+        self->animStep = static_cast<int16_t>(self->animStep + 1);
+        self->animTimer = 0;
+        const int32_t steps = Sprite::getAnimStepCount(self->sprite, anim);
+        if (self->animStep >= steps) {
+            self->animStep = static_cast<int16_t>(steps - 1);
+            self->animTimer = 255;
+            return true;
+        }
+        return false;
+    }
+    self->animTimer = static_cast<int16_t>(self->animTimer + 1);
+    return false;
+}
+
+void Game::setupSceneActors() {
+    ObjectArray* actors = slotTable(references.levelActors);
+    for (int32_t i = 0; actors != nullptr && i < actors->length; ++i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor == nullptr || actor->isSetUp) {
+            continue;
+        }
+        actor->index = i;
+        if (actor->kind == ACTOR_OBJECT) {
+            const int32_t id = actor->spriteId;
+            ObjectArray* sprites = (id & kUiSpriteBit) != 0 ? references.uiSprites : references.levelSprites;
+            const int32_t at = (id & kUiSpriteBit) != 0 ? id & 0x7F : id;
+            actor->sprite = has(sprites, at) ? static_cast<Sprite*>((*sprites)[at]) : nullptr;
+        } else if (actor->kind == ACTOR_HOTSPOT && has(actor->params, 5) &&
+                   (*actor->params)[5] == HOTSPOT_BORROWS_RECT) {
+            actor->linkIndex = CActor::findLinkedHotspot(actor);
+        }
+    }
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
+        auto* hotspot = static_cast<CActor*>((*hotspots)[i]);
+        if (hotspot == nullptr || hotspot->isSetUp || hotspot->params == nullptr) {
+            continue;
+        }
+        if (hotspot->isLinked) {
+            ShortArray* words = newShortArray(kHotspotWords);
+            ShortArray* own = hotspot->extraParams;
+            for (int32_t k = 0; words != nullptr && k < kLinkedWords; ++k) {
+                (*words)[kHotspotWords - kLinkedWords + k] = has(own, k) ? (*own)[k] : 0;
+            }
+            if (words != nullptr) {
+                hotspot->extraParams = words;
+                const int32_t followed = (*words)[kFollowedObject];
+                CActor* object = CActor::findById(followed);
+                if (object == nullptr || object->params == nullptr || object->extraParams == nullptr ||
+                    object->extraParams->length < 3) {
+                    // Without its object the hotspot has no rectangle of its own.
+                    debugPrint("hotspot %d: no object %d to follow", static_cast<int>((*hotspot->params)[1]),
+                               static_cast<int>(followed));
+                } else {
+                    (*hotspot->params)[2] = (*object->params)[2];
+                    (*hotspot->params)[3] = (*object->params)[3];
+                    for (int32_t k = 0; k < 3; ++k) {
+                        (*words)[k] = (*object->extraParams)[k];
+                    }
+                    if (object->sprite != nullptr) {
+                        getFrameRect(object->sprite, (*object->params)[5], 0);
+                        (*words)[3] = static_cast<int16_t>((*references.frameRect)[2]);
+                        (*words)[4] = static_cast<int16_t>((*references.frameRect)[3]);
+                    }
+                }
+            }
+        } else if (has(hotspot->extraParams, kFollowedObject)) {
+            (*hotspot->extraParams)[kFollowedObject] = -1;
+        }
+        hotspot->isSetUp = 1;
+    }
+}
+
+void Game::setObjectAnimMode(int32_t index, int32_t mode) {
+    ObjectArray* actors = slotTable(references.levelActors);
+    auto* actor = has(actors, index) ? static_cast<CActor*>((*actors)[index]) : nullptr;
+    if (actor != nullptr && has(actor->extraParams, 5)) {
+        (*actor->extraParams)[5] = static_cast<int16_t>(mode);
+    }
+}
+
+namespace {
+
+bool selectableHotspot(ObjectArray* hotspots, int32_t index) {
+    auto* hotspot = static_cast<CActor*>((*hotspots)[index]);
+    if (hotspot == nullptr || !has(hotspot->extraParams, 5) || !has(hotspot->params, 6)) {
+        return false;
+    }
+    for (int32_t layer : kUnselectableLayers) {
+        if ((*hotspot->extraParams)[5] == layer) {
+            return false;
+        }
+    }
+    return ((*hotspot->params)[6] & ACTOR_SELECTABLE) != 0;
+}
+
+}  // namespace
+
+int32_t Game::nextSelectableHotspot(int32_t from) {
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    const int32_t count = hotspots != nullptr ? hotspots->length : 0;
+    for (int32_t i = std::max(from + 1, 0); i < count; ++i) {
+        if (selectableHotspot(hotspots, i)) {
+            return i;
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (selectableHotspot(hotspots, i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int32_t Game::previousSelectableHotspot(int32_t from) {
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    const int32_t count = hotspots != nullptr ? hotspots->length : 0;
+    for (int32_t i = std::min(from, count) - 1; i >= 0; --i) {
+        if (selectableHotspot(hotspots, i)) {
+            return i;
+        }
+    }
+    for (int32_t i = count - 1; i >= 0; --i) {
+        if (selectableHotspot(hotspots, i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Game::drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
+                       javax_microedition_lcdui_Graphics* g) {
+    if (g == nullptr || step < 1) {
+        return;
+    }
+    lcdui::Graphics::setColor(g, colour);
+    lcdui::Graphics::setClip(g, x, y, w, h);
+    for (int32_t row = y; row < y + h; row += step) {
+        lcdui::Graphics::drawLine(g, x, row, x + w, row);
     }
 }

@@ -43,6 +43,14 @@ struct CActor : Object {
     // hotspot table, -1 when none.
     static CActor* findById(int32_t id);
     static int32_t findHotspotIndexById(int32_t id);
+    // The first hotspot of the slot on the same pick layer that provides its rectangle (params[5]
+    // -3); -1 when none.
+    static int32_t findLinkedHotspot(CActor* self);
+    // How far the actor's layer has scrolled: the view's left edge in the scene, scaled by the
+    // parallax factor and held within the actor's limits.
+    static int32_t getParallaxOffset(CActor* self);
+    // One tick of an object's animation; true when it has reached its end.
+    static bool updateAnimation(CActor* self);
 };
 
 inline constexpr int32_t kActorKinds = 10;
@@ -50,6 +58,13 @@ inline constexpr int32_t ACTOR_HOTSPOT = 1;
 inline constexpr int32_t ACTOR_LINKED_HOTSPOT = 2;
 inline constexpr int32_t ACTOR_OBJECT = 3;
 inline constexpr int32_t ACTOR_BACKGROUND = 4;
+// params[5] of a hotspot that takes its rectangle from another, and of the one that provides it.
+inline constexpr int32_t HOTSPOT_BORROWS_RECT = -2;
+inline constexpr int32_t HOTSPOT_PROVIDES_RECT = -3;
+// params[6]: the actor's state flags.
+inline constexpr int32_t ACTOR_FLIPPED = 0x1;
+inline constexpr int32_t ACTOR_SELECTABLE = 0x2;
+inline constexpr int32_t ACTOR_VISIBLE = 0x4;
 // The loading steps that build one table each.
 inline constexpr int32_t BUILD_OBJECTS = 24;
 inline constexpr int32_t BUILD_HOTSPOTS = 25;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/world/actor.h"
 #include "tests/game/game_test_support.h"
@@ -10,9 +11,13 @@
 
 namespace {
 
+using lcdui::Graphics;
+using lcdui::Image;
 using Record = std::vector<int16_t>;
 
 constexpr int32_t kLevelEntry = 40;
+constexpr int32_t kSpriteEntry = 41;
+constexpr int32_t kSceneEntry = 42;
 // Types of the game's table: 0 a background (map 185, tileset 173), 9 a linked hotspot, 10 a
 // hotspot, 11, 12, 14 and 17 objects of sprites 153, 155, 157 and 157 (17 drawn without the camera),
 // 13 kind 7, 31 kind 8, 35 kind 5, 42 kind 9.
@@ -29,7 +34,29 @@ Record record(int16_t type, int16_t id, int32_t words) {
 class ActorTest : public GameTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<Bytes> pack(kLevelEntry + 1);
+        std::vector<Bytes> pack(kSceneEntry + 1);
+        // Animation 0: two steps of frame 0 (a 10 x 6 module), each held 1 x 30 / 12 = 2 ticks.
+        SpriteDefinition sprite;
+        sprite.modules = {{10, 6, std::vector<uint8_t>(60, 1), std::nullopt}};
+        sprite.elements = {{0, 0, 0, 0}};
+        sprite.frames = {{1, 0}};
+        sprite.steps = {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}};
+        sprite.animations = {{2, 0}};
+        sprite.palettes = {{0, 0xFFFFFFFF}};
+        pack[kSpriteEntry] = buildSprite(sprite);
+        Record object = record(11, 2, 13);
+        object[5] = 0;  // animation 0
+        Record follows = record(9, 4, 14);
+        follows[13] = 2;
+        Record followsNothing = record(9, 5, 14);
+        followsNothing[13] = 77;
+        Record borrows = record(10, 6, 18);
+        borrows[5] = -2;
+        borrows[12] = 612;
+        Record provides = record(10, 7, 18);
+        provides[5] = -3;
+        provides[12] = 612;
+        pack[kSceneEntry] = buildLevelRecords({object, follows, followsNothing, borrows, provides});
         pack[kLevelEntry] = buildLevelRecords({record(0, 1, 20), record(11, 2, 13), record(10, 3, 18),
                                                record(9, 4, 14), record(12, 5, 13), record(13, 6, 12),
                                                record(31, 7, 8), record(35, 8, 7), record(42, 9, 7),
@@ -134,6 +161,103 @@ TEST_F(ActorTest, EachStepBuildsItsTable) {
     ASSERT_EQ(distinct->length, 3);
     EXPECT_EQ((std::vector<int32_t>{(*distinct)[0], (*distinct)[1], (*distinct)[2]}),
               (std::vector<int32_t>{153, 155, 157}));
+}
+
+// The scene set-up gives a linked hotspot the geometry of the object it follows (none when that
+// object is missing), and a borrowing hotspot its rectangle provider.
+TEST_F(ActorTest, SetsUpTheScene) {
+    Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
+    ObjectArray* sprites = newObjectArray(0, 1);
+    statics.references.levelSprites = sprites;
+    (*sprites)[0] = sprite;
+    for (int32_t selector : {BUILD_OBJECTS, BUILD_HOTSPOTS}) {
+        Game::buildLevelActors(kSceneEntry, selector);
+    }
+    Game::compactObjectSprites();
+    Game::setupSceneActors();
+    CActor* object = CActor::findById(2);
+    EXPECT_EQ(object->sprite, sprite);
+    EXPECT_EQ(CActor::findById(6)->index, 3);
+
+    auto words = [](CActor* actor) {
+        std::vector<int32_t> all = {(*actor->params)[2], (*actor->params)[3]};
+        for (int32_t i = 0; i < actor->extraParams->length; ++i) {
+            all.push_back((*actor->extraParams)[i]);
+        }
+        return all;
+    };
+    EXPECT_EQ(words(CActor::findById(4)),
+              (std::vector<int32_t>{202, 203, 207, 208, 209, 10, 6, 407, 408, 409, 410, 411, 412, 2}));
+    EXPECT_EQ(words(CActor::findById(5)),
+              (std::vector<int32_t>{502, 503, 0, 0, 0, 0, 0, 507, 508, 509, 510, 511, 512, 77}));
+    EXPECT_NE(takeDebugOutput().find("no object 77"), std::string::npos);
+    EXPECT_EQ(CActor::findById(6)->linkIndex, 3);
+    EXPECT_EQ((*CActor::findById(6)->extraParams)[11], -1);
+    EXPECT_EQ(CActor::findById(7)->linkIndex, -1);
+
+    // Hotspots 4, 6 and 7 (indexes 0, 2, 3) can be stepped to; 5 is not selectable.
+    (*CActor::findById(5)->params)[6] = 0;
+    EXPECT_EQ(Game::nextSelectableHotspot(0), 2);
+    EXPECT_EQ(Game::nextSelectableHotspot(3), 0);
+    EXPECT_EQ(Game::previousSelectableHotspot(2), 0);
+    EXPECT_EQ(Game::previousSelectableHotspot(0), 3);
+
+    // The object's two steps of two ticks: the end is reached on the sixth tick.
+    int32_t ticks = 1;
+    while (!CActor::updateAnimation(object) && ticks < 20) {
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(object->animStep, 1);
+    EXPECT_EQ(object->animTimer, 255);
+}
+
+TEST_F(ActorTest, ParallaxOffsets) {
+    struct Case {
+        const char* what;
+        int8_t kind;
+        int32_t centre, shake;
+        int16_t x, factor, left, right, width;
+        int32_t offset;
+    };
+    const Case cases[] = {
+        {"no factor: the view's left edge", 1, 1000, 2, 0, 0, 0, 0, 0, 602},
+        {"a faster layer", 1, 600, 0, 0, 50, 0, 0, 0, 300},
+        {"a slower layer", 1, 600, 0, 0, -50, 0, 0, 0, 100},
+        {"truncated toward zero", 1, 399, 0, 0, 50, 0, 0, 0, -1},
+        {"held at the left limit", 1, 600, 0, 100, -200, 50, 1000, 20, -50},
+        {"held at the right limit", 1, 800, 0, 100, 50, 0, 400, 20, 280},
+        {"an object's scale", 3, 566, 0, 0, 66, 0, 0, 0, 232},
+        {"other kinds", 5, 600, 0, 0, 50, 0, 0, 0, 0},
+    };
+    statics.viewWidth = 800;
+    for (const Case& c : cases) {
+        CActor* actor = newObject<CActor>();
+        CActor::_init_(actor);
+        CActor::allocParams(actor, 12);
+        actor->kind = c.kind;
+        (*actor->params)[2] = c.x;
+        (*actor->extraParams)[0] = c.factor;
+        (*actor->extraParams)[1] = c.left;
+        (*actor->extraParams)[2] = c.right;
+        (*actor->extraParams)[3] = c.width;
+        statics.viewCentreX = c.centre;
+        statics.shakeX = c.shake;
+        EXPECT_EQ(CActor::getParallaxOffset(actor), c.offset) << c.what;
+    }
+}
+
+TEST_F(ActorTest, StripesEveryStepRows) {
+    Image* image = Image::createImage(8, 8);
+    Graphics* g = Image::getGraphics(image);
+    Game::drawStripes(0xFFFFFF, 1, 2, 4, 5, 2, g);
+    Game::drawStripes(0xFFFFFF, 0, 0, 8, 8, 0, g);  // no step: nothing, and no endless loop
+    std::string rows;
+    for (int32_t y = 0; y < 8; ++y) {
+        rows += imagePixel(image, 2, y) != 0 ? '#' : '.';
+    }
+    EXPECT_EQ(rows, "..#.#.#.");
+    EXPECT_EQ(imagePixel(image, 0, 2), 0) << "clipped to the rectangle";
 }
 
 }  // namespace
