@@ -358,6 +358,9 @@ struct Game : javax_microedition_lcdui_Canvas {
     // provider, and a linked hotspot's geometry from the object it follows.
     static void setupSceneActors();
     static void setObjectAnimMode(int32_t index, int32_t mode);
+    // The slot's actors on the layer (and in the mask, -1 for all) into drawGraphics.
+    static void paintActors(int32_t layerMask, int32_t layer, bool withBackground, int32_t yOffset);
+    static void paintFocusedActors();
     // The next (previous) selectable hotspot after (before) from, wrapping round; -1 when none.
     static int32_t nextSelectableHotspot(int32_t from);
     static int32_t previousSelectableHotspot(int32_t from);
@@ -430,6 +433,7 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void loadScripts(ByteArray* entry);
     static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
     static int32_t getObjectState(int32_t object);
+    static void setActorState(int32_t index, int32_t state, int32_t id);
     static void clearSceneSlots();
     static void drawHighlightRects();
     static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);

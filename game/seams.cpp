@@ -4,6 +4,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/states.h"
+#include "game/world/actor.h"
 
 // ---- state handlers
 void Game::dialogBoxState(int32_t, int32_t) {}
@@ -45,6 +46,17 @@ void Game::updateMapProgress() {}
 void Game::loadScripts(ByteArray*) {}
 void Game::checkTriggers(ObjectArray*, int32_t, int32_t) {}
 int32_t Game::getObjectState(int32_t) { return 0; }
+// Stores the actor's state word; the trigger rules it should check come with the case objects.
+void Game::setActorState(int32_t index, int32_t state, int32_t) {
+    auto* actors = statics.references.levelActors;
+    auto* slot = actors != nullptr && statics.sceneSlot < actors->length
+                     ? static_cast<ObjectArray*>((*actors)[statics.sceneSlot])
+                     : nullptr;
+    auto* actor = slot != nullptr && index >= 0 && index < slot->length ? static_cast<CActor*>((*slot)[index]) : nullptr;
+    if (actor != nullptr && actor->params != nullptr) {
+        (*actor->params)[6] = static_cast<int16_t>(state);
+    }
+}
 void Game::clearSceneSlots() {}
 
 // ---- HUD, menus, the softkey labels and actions

@@ -28,12 +28,42 @@ constexpr int32_t kFollowedObject = 11;
 constexpr int32_t kUiSpriteBit = 0x80;
 constexpr int32_t kHotspotParallaxScale = 100;
 constexpr int32_t kObjectParallaxScale = 166;
+// Layers drawn without the camera offset, and the layers clipped to the view rather than the scene.
+constexpr int32_t kFixedLayers[] = {9, 10, 11, 3, 1};
+constexpr int32_t kSceneTop = 64;
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kViewClipArea = 1;
+constexpr int32_t kStripeColour = static_cast<int32_t>(0xFF440066);
+constexpr int32_t kOutlineDark = 0;
+constexpr int32_t kOutlineLight = static_cast<int32_t>(0xFFFFFFFE);
+constexpr int32_t HIGHLIGHT_OUTLINE = 0x1;
+constexpr int32_t HIGHLIGHT_STRIPES = 0x2;
+constexpr int32_t ANIM_STOPPED = 1;
+constexpr int32_t ANIM_LOOP = 2;
+constexpr int32_t ANIM_HIDE = 4;
+constexpr int32_t ANIM_HIDE_AND_REWIND = 16;
+constexpr int32_t ANIM_REWIND = 32;
+constexpr int32_t kAnimEndEvent = 0x105;
+
 // Pick layers a hotspot can never be stepped to.
 constexpr int32_t kUnselectableLayers[] = {4, 6, 7, 8};
 
 template <class A>
 bool has(A* array, int32_t index) {
     return array != nullptr && index >= 0 && index < array->length;
+}
+
+bool fixedLayer(int32_t layer) {
+    for (int32_t fixed : kFixedLayers) {
+        if (layer == fixed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t extraWord(CActor* actor, int32_t index) {
+    return has(actor->extraParams, index) ? (*actor->extraParams)[index] : 0;
 }
 
 int16_t wordAt(ByteArray* data, int32_t position) {
@@ -543,5 +573,158 @@ void Game::drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t 
     lcdui::Graphics::setClip(g, x, y, w, h);
     for (int32_t row = y; row < y + h; row += step) {
         lcdui::Graphics::drawLine(g, x, row, x + w, row);
+    }
+}
+
+CActor* CActor::findPreviousObjectOnLayer(CActor* from, int32_t layer) {
+    ObjectArray* actors = slotTable(references.levelActors);
+    if (actors == nullptr) {
+        return nullptr;
+    }
+    for (int32_t i = (from != nullptr ? from->index : actors->length) - 1; i >= 0 && i < actors->length; --i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor != nullptr && actor->kind == ACTOR_OBJECT && has(actor->extraParams, 4) &&
+            (*actor->extraParams)[4] == layer) {
+            return actor;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+void paintHotspot(CActor* self, lcdui::Graphics* g) {
+    if (self->snapshot == nullptr) {
+        return;
+    }
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    CActor* source = self;
+    if (self->linkIndex != -1) {
+        source = has(hotspots, self->linkIndex) ? static_cast<CActor*>((*hotspots)[self->linkIndex]) : nullptr;
+    }
+    if (source == nullptr || !has(source->params, 3)) {
+        return;
+    }
+    int32_t x = (*source->params)[2];
+    const int32_t y = kSceneTop + (*source->params)[3];
+    const int32_t w = extraWord(source, 3);
+    const int32_t h = extraWord(source, 4);
+    if (!fixedLayer(extraWord(self, 5))) {
+        x = statics.viewX + x - CActor::getParallaxOffset(self);
+    }
+    lcdui::Graphics::drawImage(g, self->snapshot, x, y, lcdui::Graphics::TOP | lcdui::Graphics::LEFT);
+    if ((self->highlight & HIGHLIGHT_STRIPES) != 0) {
+        Game::drawStripes(kStripeColour, x, y, w, h, 2, g);
+    }
+    if ((self->highlight & HIGHLIGHT_OUTLINE) != 0) {
+        lcdui::Graphics::setColor(g, kOutlineDark);
+        lcdui::Graphics::drawRect(g, x, y, w - 1, h - 1);
+        lcdui::Graphics::setColor(g, kOutlineLight);
+        lcdui::Graphics::drawRect(g, x + 1, y + 1, w - 3, h - 3);
+    }
+}
+
+void paintBackground() {
+    const int32_t slot = statics.sceneSlot;
+    if (has(references.sceneTileset, slot) && (*references.sceneTileset)[slot] != nullptr &&
+        has(references.sceneMap, slot) && (*references.sceneMap)[slot] != nullptr) {
+        Game::updateTileCache(true);
+        Game::blitTileCache(statics.viewClip[0], statics.viewClip[1], statics.viewClip[2], statics.viewClip[3]);
+    }
+    if (statics.flashTick != -1) {
+        Game::updateFlash();
+    }
+}
+
+void paintObject(CActor* self, lcdui::Graphics* g, int32_t yOffset) {
+    const int32_t id = self->spriteId;
+    ObjectArray* sprites = (id & kUiSpriteBit) != 0 ? references.uiSprites : references.levelSprites;
+    const int32_t at = (id & kUiSpriteBit) != 0 ? id & 0x7F : id;
+    auto* sprite = has(sprites, at) ? static_cast<Sprite*>((*sprites)[at]) : nullptr;
+    if (sprite == nullptr) {
+        return;
+    }
+    const int32_t anim = (*self->params)[5];
+    Game::getFrameRect(sprite, anim, self->animStep);
+    const int32_t frameWidth = has(references.frameRect, 2) ? (*references.frameRect)[2] : 0;
+    const bool flip = ((*self->params)[6] & ACTOR_FLIPPED) != 0;
+    const int32_t layer = extraWord(self, 4);
+    int32_t x = (*self->params)[2];
+    if (self->typeFlag != 1 && !fixedLayer(layer)) {
+        x = statics.viewX + x - CActor::getParallaxOffset(self);
+    }
+    const int32_t y = kSceneTop + (*self->params)[3] + yOffset;
+    if (layer == 0 || layer == 14) {
+        Game::setClipArea(g, kViewClipArea);
+    } else {
+        lcdui::Graphics::setClip(g, statics.sceneViewport[0], statics.sceneViewport[1], statics.sceneViewport[2],
+                                 statics.sceneViewport[3]);
+    }
+    if (x > kScreenWidth || x + frameWidth < 0) {
+        return;
+    }
+    Sprite::setCurrentPalette(sprite, extraWord(self, 3));
+    const int32_t mode = extraWord(self, 5);
+    if (!statics.raisedMenu && !statics.browserSelectorOpen && mode != ANIM_STOPPED && CActor::updateAnimation(self)) {
+        if (mode == ANIM_HIDE || mode == ANIM_HIDE_AND_REWIND) {
+            Game::setActorState(self->index, 0, (*self->params)[1]);
+        }
+        if (mode == ANIM_LOOP || mode == ANIM_HIDE_AND_REWIND || mode == ANIM_REWIND) {
+            self->animStep = 0;
+            self->animTimer = 0;
+        }
+        if (mode != ANIM_LOOP) {
+            if (has(self->extraParams, 5)) {
+                (*self->extraParams)[5] = ANIM_STOPPED;
+            }
+            Game::postEvent(kAnimEndEvent);
+        }
+    }
+    Sprite::paintAnimStep(sprite, g, anim, self->animStep, flip ? x + frameWidth : x, y,
+                          flip ? Sprite::FLIP_HORIZONTAL : 0, 0, 0);
+}
+
+}  // namespace
+
+void CActor::paint(CActor* self, javax_microedition_lcdui_Graphics* g, int32_t yOffset) {
+    if (g == nullptr || !has(self->params, 6) || ((*self->params)[6] & ACTOR_VISIBLE) == 0) {
+        return;
+    }
+    switch (self->kind) {
+        case ACTOR_HOTSPOT:
+        case ACTOR_LINKED_HOTSPOT: paintHotspot(self, g); break;
+        case ACTOR_BACKGROUND: paintBackground(); break;
+        case ACTOR_OBJECT: paintObject(self, g, yOffset); break;
+        default: break;
+    }
+}
+
+void Game::paintActors(int32_t layerMask, int32_t layer, bool withBackground, int32_t yOffset) {
+    ObjectArray* actors = slotTable(references.levelActors);
+    for (int32_t i = 0; actors != nullptr && i < actors->length; ++i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor == nullptr || !has(actor->params, 6) ||
+            (layerMask != -1 && ((*actor->params)[4] & layerMask) == 0)) {
+            continue;
+        }
+        bool painted = true;
+        if (actor->kind == ACTOR_HOTSPOT || actor->kind == ACTOR_LINKED_HOTSPOT) {
+            const int32_t pick = extraWord(actor, 5);
+            painted = layer == 0 ? pick == 0 || pick == 14 : pick == layer;
+        } else if (actor->kind == ACTOR_OBJECT) {
+            painted = extraWord(actor, 4) == layer;
+        } else if (actor->kind == ACTOR_BACKGROUND) {
+            painted = layer == 0 && withBackground;
+        }
+        if (painted) {
+            CActor::paint(actor, references.drawGraphics, yOffset);
+            actors = slotTable(references.levelActors);
+        }
+    }
+}
+
+void Game::paintFocusedActors() {
+    if (statics.focusLayer != -1) {
+        paintActors(statics.actorLayerMask, statics.previousPaintLayer, true, 0);
     }
 }

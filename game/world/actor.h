@@ -9,6 +9,7 @@
 #include "runtime/object_model.h"
 
 struct Sprite;
+struct javax_microedition_lcdui_Graphics;
 struct javax_microedition_lcdui_Image;
 
 struct CActor : Object {
@@ -51,6 +52,10 @@ struct CActor : Object {
     static int32_t getParallaxOffset(CActor* self);
     // One tick of an object's animation; true when it has reached its end.
     static bool updateAnimation(CActor* self);
+    // The first object on the layer below from's index (from the last one when from is null).
+    static CActor* findPreviousObjectOnLayer(CActor* from, int32_t layer);
+    // Draws the actor by its kind, when it is visible.
+    static void paint(CActor* self, javax_microedition_lcdui_Graphics* g, int32_t yOffset);
 };
 
 inline constexpr int32_t kActorKinds = 10;

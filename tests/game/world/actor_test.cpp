@@ -66,6 +66,8 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         startGame();
+        Graphics* screen = Image::getGraphics(game()->backBuffer);
+        statics.references.drawGraphics = screen;
         takeDebugOutput();
     }
     static std::vector<int32_t> ids(ObjectArray* tables) {
@@ -150,6 +152,11 @@ TEST_F(ActorTest, EachStepBuildsItsTable) {
     EXPECT_EQ(CActor::findHotspotIndexById(4), 1);
     EXPECT_EQ(CActor::findHotspotIndexById(5), -1);
     EXPECT_EQ(CActor::findById(99), nullptr);
+    // The objects' layers (extra word 4) are 100 x id + 11.
+    Game::setupSceneActors();
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(nullptr, 511), CActor::findById(5));
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(CActor::findById(5), 511), nullptr);
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(CActor::findById(10), 211), CActor::findById(2));
 
     Game::compactObjectSprites();
     std::vector<int32_t> sprites;
@@ -258,6 +265,66 @@ TEST_F(ActorTest, StripesEveryStepRows) {
     }
     EXPECT_EQ(rows, "..#.#.#.");
     EXPECT_EQ(imagePixel(image, 0, 2), 0) << "clipped to the rectangle";
+}
+
+// An object's animation at its end, by mode: where it stays, whether it hides, and event 0x105.
+TEST_F(ActorTest, AnimationEndModes) {
+    struct Case {
+        int16_t mode;
+        int16_t step;   // after the end
+        int16_t flags;  // params[6]
+        int16_t modeAfter;
+        bool event;
+    };
+    const Case cases[] = {
+        {2, 0, 6, 2, false}, {4, 1, 0, 1, true}, {16, 0, 0, 1, true}, {32, 0, 6, 1, true}, {0, 1, 6, 1, true},
+    };
+    Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
+    ObjectArray* sprites = newObjectArray(0, 1);
+    statics.references.levelSprites = sprites;
+    (*sprites)[0] = sprite;
+    Game::buildLevelActors(kSceneEntry, BUILD_OBJECTS);
+    Game::compactObjectSprites();
+    Game::setupSceneActors();
+    CActor* object = CActor::findById(2);
+    for (const Case& c : cases) {
+        (*object->params)[2] = 0;
+        (*object->params)[6] = 6;
+        (*object->extraParams)[4] = 0;
+        (*object->extraParams)[0] = 0;
+        object->animStep = 0;
+        object->animTimer = 0;
+        Game::setObjectAnimMode(object->index, c.mode);
+        for (int32_t tick = 0; tick < 6; ++tick) {
+            Game::paintActors(-1, 0, false, 0);
+        }
+        EXPECT_EQ(object->animStep, c.step) << c.mode;
+        EXPECT_EQ((*object->params)[6], c.flags) << c.mode;
+        EXPECT_EQ((*object->extraParams)[5], c.modeAfter) << c.mode;
+        EXPECT_EQ(Game::removeEvent(0x105), c.event) << c.mode;
+    }
+}
+
+// An object wholly off the screen is neither drawn nor animated: x 801 is off, x 800 still drawn.
+TEST_F(ActorTest, ObjectsOffTheScreenAreCulled) {
+    Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
+    ObjectArray* sprites = newObjectArray(0, 1);
+    statics.references.levelSprites = sprites;
+    (*sprites)[0] = sprite;
+    Game::buildLevelActors(kSceneEntry, BUILD_OBJECTS);
+    Game::compactObjectSprites();
+    Game::setupSceneActors();
+    CActor* object = CActor::findById(2);
+    (*object->params)[6] = 4;
+    (*object->extraParams)[0] = 0;
+    (*object->extraParams)[4] = 3;  // a layer without the camera offset
+    (*object->extraParams)[5] = 0;
+    for (int16_t x : {801, -11, 800, -10}) {
+        (*object->params)[2] = x;
+        object->animTimer = 0;
+        Game::paintActors(-1, 3, false, 0);
+        EXPECT_EQ(object->animTimer, x == 801 || x == -11 ? 0 : 1) << x;
+    }
 }
 
 }  // namespace
