@@ -361,6 +361,10 @@ struct Game : javax_microedition_lcdui_Canvas {
     // The slot's actors on the layer (and in the mask, -1 for all) into drawGraphics.
     static void paintActors(int32_t layerMask, int32_t layer, bool withBackground, int32_t yOffset);
     static void paintFocusedActors();
+    // The white outline of the kind-6 actor keyed so, into the tile cache.
+    static void drawActorFrame(int32_t key);
+    // Forgets every scene slot's actor tables (the room actors stay).
+    static void clearSceneSlots();
     // The next (previous) selectable hotspot after (before) from, wrapping round; -1 when none.
     static int32_t nextSelectableHotspot(int32_t from);
     static int32_t previousSelectableHotspot(int32_t from);
@@ -434,7 +438,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
     static int32_t getObjectState(int32_t object);
     static void setActorState(int32_t index, int32_t state, int32_t id);
-    static void clearSceneSlots();
     static void drawHighlightRects();
     static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
     static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);

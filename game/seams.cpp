@@ -57,7 +57,6 @@ void Game::setActorState(int32_t index, int32_t state, int32_t) {
         (*actor->params)[6] = static_cast<int16_t>(state);
     }
 }
-void Game::clearSceneSlots() {}
 
 // ---- HUD, menus, the softkey labels and actions
 void Game::drawHighlightRects() {}

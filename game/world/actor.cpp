@@ -728,3 +728,29 @@ void Game::paintFocusedActors() {
         paintActors(statics.actorLayerMask, statics.previousPaintLayer, true, 0);
     }
 }
+
+void Game::drawActorFrame(int32_t key) {
+    references.drawGraphics = references.tileCacheGraphics;
+    lcdui::Graphics* g = references.drawGraphics;
+    ObjectArray* actors = slotTable(references.kind6Actors);
+    for (int32_t i = 0; g != nullptr && actors != nullptr && i < actors->length; ++i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor != nullptr && has(actor->params, 3) && has(actor->extraParams, 2) && (*actor->extraParams)[2] == key) {
+            lcdui::Graphics::setColor(g, kOutlineLight);
+            lcdui::Graphics::drawRect(g, (*actor->params)[2] + 1, (*actor->params)[3] + 1, (*actor->extraParams)[0] - 2,
+                                      (*actor->extraParams)[1] - 2);
+            break;
+        }
+    }
+    references.drawGraphics = references.currentGraphics;
+}
+
+void Game::clearSceneSlots() {
+    for (ObjectArray** tables :
+         {&references.levelActors, &references.objectActors, &references.hotspotActors, &references.kind5Actors,
+          &references.kind6Actors, &references.kind7Actors, &references.kind8Actors, &references.kind9Actors,
+          &references.levelSpriteIds}) {
+        *tables = nullptr;
+    }
+    statics.objectActorCount = 0;
+}

@@ -168,6 +168,15 @@ TEST_F(ActorTest, EachStepBuildsItsTable) {
     ASSERT_EQ(distinct->length, 3);
     EXPECT_EQ((std::vector<int32_t>{(*distinct)[0], (*distinct)[1], (*distinct)[2]}),
               (std::vector<int32_t>{153, 155, 157}));
+
+    // Leaving the scenes forgets the tables; the next build starts afresh and reuses the room actor.
+    CActor* room = static_cast<CActor*>((*references.backgroundActors)[0]);
+    Game::clearSceneSlots();
+    EXPECT_EQ(references.levelActors, nullptr);
+    EXPECT_EQ(CActor::findById(2), nullptr);
+    Game::buildLevelActors(kLevelEntry, BUILD_OBJECTS);
+    EXPECT_EQ(CActor::findById(1), room);
+    EXPECT_EQ(ids(references.objectActors), (std::vector<int32_t>{2, 5, 10, 11}));
 }
 
 // The scene set-up gives a linked hotspot the geometry of the object it follows (none when that
@@ -325,6 +334,34 @@ TEST_F(ActorTest, ObjectsOffTheScreenAreCulled) {
         Game::paintActors(-1, 3, false, 0);
         EXPECT_EQ(object->animTimer, x == 801 || x == -11 ? 0 : 1) << x;
     }
+}
+
+TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
+    Image* cache = Image::createImage(64, 64);
+    statics.references.tileCache = cache;
+    Graphics* graphics = Image::getGraphics(cache);
+    statics.references.tileCacheGraphics = graphics;
+    ObjectArray* tables = newObjectArray(0, 4);
+    statics.references.kind6Actors = tables;
+    ObjectArray* table = newObjectArray(0, 2);
+    (*tables)[0] = table;
+    for (int16_t key : {4, 5}) {
+        CActor* actor = newObject<CActor>();
+        (*table)[key - 4] = actor;
+        CActor::_init_(actor);
+        CActor::allocParams(actor, 3);
+        (*actor->params)[2] = static_cast<int16_t>(10 * key);
+        (*actor->params)[3] = 20;
+        (*actor->extraParams)[0] = 12;
+        (*actor->extraParams)[1] = 8;
+        (*actor->extraParams)[2] = key;
+    }
+    Game::drawActorFrame(4);
+    EXPECT_EQ(imagePixel(cache, 41, 21), 0xFFFF);
+    EXPECT_EQ(imagePixel(cache, 51, 27), 0xFFFF);
+    EXPECT_EQ(imagePixel(cache, 42, 22), 0) << "an outline";
+    EXPECT_EQ(imagePixel(cache, 52, 21), 0) << "only the keyed actor";
+    EXPECT_EQ(statics.references.drawGraphics, statics.references.currentGraphics);
 }
 
 }  // namespace
