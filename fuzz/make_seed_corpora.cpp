@@ -349,6 +349,31 @@ Seeds locationSeeds() {
     };
 }
 
+// ---- levels
+
+// The actor entry's and first piece's lengths, the tile size, a view seed, then the entries.
+Bytes levelInput(const Bytes& actors, const Bytes& first, const Bytes& second, uint8_t tileSize) {
+    return joined({{static_cast<uint8_t>(actors.size()), static_cast<uint8_t>(first.size()), tileSize, 7}, actors,
+                   first, second});
+}
+
+Seeds levelSeeds() {
+    std::vector<int16_t> room(20, 0);  // type 0: the room
+    std::vector<int16_t> object(13, 1);
+    object[0] = 11;
+    object[6] = 6;
+    std::vector<int16_t> hotspot(18, 2);
+    hotspot[0] = 10;
+    std::vector<int16_t> linked(14, 1);
+    linked[0] = 9;
+    const Bytes actors = buildLevelRecords({room, object, hotspot, linked});
+    const Bytes first = buildMapPiece(3, 2, {0, 1, -1, 2, 0x4001, 3});
+    const Bytes second = buildMapPiece(3, 2, {0, 2, -1, 2, 1, 3});
+    return {levelInput(actors, first, second, 36), levelInput(actors, first, buildMapPiece(2, 2, {1, 2, 3, 4}), 16),
+            levelInput(buildLevelRecords({object}), first, {}, 0)};
+}
+
+
 struct Target {
     const char* name;
     Seeds (*seeds)();
@@ -359,7 +384,7 @@ constexpr Target kTargets[] = {
     {"fuzz_record_store", recordStoreSeeds}, {"fuzz_save_record", saveRecordSeeds},
     {"fuzz_png", pngSeeds},                  {"fuzz_game_data", gameDataSeeds},
     {"fuzz_sprite", spriteSeeds},            {"fuzz_gui", guiSeeds},
-    {"fuzz_location", locationSeeds},
+    {"fuzz_location", locationSeeds},        {"fuzz_level", levelSeeds},
 };
 
 }  // namespace

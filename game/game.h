@@ -348,6 +348,50 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void clearViewSnapshots();
     static void unloadScenes();
 
+    // ---- world/actor.cpp (actor.h)
+    // Adds one to counts[kind] for every record of the level entry's bytes.
+    static void countActorKinds(IntArray* counts, ByteArray* data);
+    // One table of the current scene slot from the level entry (a step 24..30 of the loading program).
+    static void buildLevelActors(int32_t entry, int32_t selector);
+    static void compactObjectSprites();
+    // Each actor of the slot not yet set up: its index, an object's sprite, a hotspot's rectangle
+    // provider, and a linked hotspot's geometry from the object it follows.
+    static void setupSceneActors();
+    static void setObjectAnimMode(int32_t index, int32_t mode);
+    // The slot's actors on the layer (and in the mask, -1 for all) into drawGraphics.
+    static void paintActors(int32_t layerMask, int32_t layer, bool withBackground, int32_t yOffset);
+    static void paintFocusedActors();
+    // The white outline of the kind-6 actor keyed so, into the tile cache.
+    static void drawActorFrame(int32_t key);
+    // Forgets every scene slot's actor tables (the room actors stay).
+    static void clearSceneSlots();
+    // The next (previous) selectable hotspot after (before) from, wrapping round; -1 when none.
+    static int32_t nextSelectableHotspot(int32_t from);
+    static int32_t previousSelectableHotspot(int32_t from);
+    // Horizontal lines every step rows over the rectangle; a step below 1 draws nothing.
+    static void drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
+                            javax_microedition_lcdui_Graphics* g);
+
+    // ---- world/tile_map.cpp (tile_map.h)
+    static void setupBackground(int32_t tilesetId, int32_t mapId, int32_t tileWidth, int32_t tileHeight,
+                                int32_t palette);
+    static bool selectTileset(int32_t tilesetId, int32_t palette);
+    // The pieces named from first on (up to the first -1) joined left to right. A piece that is
+    // missing, unreadable, empty or of another size than the first readable one is all empty tiles.
+    static void loadMap(IntArray* mapIds, int32_t first, int32_t palette, bool create);
+    // The same from the current tile slot's pieces; each id found becomes its piece index in mapIds.
+    static void buildMapFromTileSlot(IntArray* mapIds, int32_t first, int32_t palette, bool create);
+    static void loadMapSet(IntArray* mapIds, int32_t first);
+    static void clearTileSlots();
+    static void resetTileScroll();
+    static void updateTileCache(bool incremental);
+    static void redrawTileCache();
+    static void drawTileRun(int32_t firstColumn, int32_t endColumn, int32_t row);
+    static void drawTile(int32_t tile, int32_t x, int32_t y);
+    static void blitTileCache(int32_t x, int32_t y, int32_t width, int32_t height);
+    static int32_t compareTileCell(int32_t cell);
+    static void resetMinigameTimer();
+
     // ---- script/script_engine.cpp: the event queue
     static void postEvent(int32_t code);
     // True when a code with the event's id was queued; it is removed unless it carries 0x200.
@@ -393,18 +437,10 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void loadScripts(ByteArray* entry);
     static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
     static int32_t getObjectState(int32_t object);
-    static void setupSceneActors();
-    static void buildLevelActors(int32_t entry, int32_t selector);
-    static void compactObjectSprites();
-    static void clearSceneSlots();
-    static void setupBackground(int32_t tilesetId, int32_t mapId, int32_t tileWidth, int32_t tileHeight,
-                                int32_t palette);
-    static void loadMapSet(IntArray* mapIds, int32_t first);
+    static void setActorState(int32_t index, int32_t state, int32_t id);
     static void drawHighlightRects();
     static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
     static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
-    static void drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
-                            javax_microedition_lcdui_Graphics* g);
     static void setSoftkeyTexts(int32_t right, int32_t left);
     static int32_t doAction(int32_t action, int32_t flags);
     static void closeCinemaBars(int32_t ticks);

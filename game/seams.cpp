@@ -4,6 +4,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/states.h"
+#include "game/world/actor.h"
 
 // ---- state handlers
 void Game::dialogBoxState(int32_t, int32_t) {}
@@ -45,18 +46,22 @@ void Game::updateMapProgress() {}
 void Game::loadScripts(ByteArray*) {}
 void Game::checkTriggers(ObjectArray*, int32_t, int32_t) {}
 int32_t Game::getObjectState(int32_t) { return 0; }
-void Game::setupSceneActors() {}
-void Game::buildLevelActors(int32_t, int32_t) {}
-void Game::compactObjectSprites() {}
-void Game::clearSceneSlots() {}
-void Game::setupBackground(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void Game::loadMapSet(IntArray*, int32_t) {}
+// Stores the actor's state word; the trigger rules it should check come with the case objects.
+void Game::setActorState(int32_t index, int32_t state, int32_t) {
+    auto* actors = statics.references.levelActors;
+    auto* slot = actors != nullptr && statics.sceneSlot < actors->length
+                     ? static_cast<ObjectArray*>((*actors)[statics.sceneSlot])
+                     : nullptr;
+    auto* actor = slot != nullptr && index >= 0 && index < slot->length ? static_cast<CActor*>((*slot)[index]) : nullptr;
+    if (actor != nullptr && actor->params != nullptr) {
+        (*actor->params)[6] = static_cast<int16_t>(state);
+    }
+}
 
-// ---- HUD, menus, actors' stripes, the softkey labels and actions
+// ---- HUD, menus, the softkey labels and actions
 void Game::drawHighlightRects() {}
 void Game::drawMenuList(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void Game::drawTabRow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void Game::drawStripes(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, javax_microedition_lcdui_Graphics*) {}
 void Game::setSoftkeyTexts(int32_t, int32_t) {}
 int32_t Game::doAction(int32_t, int32_t) { return 0; }
 void Game::closeCinemaBars(int32_t) {}

@@ -1,6 +1,134 @@
+// Actors: the class, loading records, the per-scene-slot tables built from a level entry, and the
+// look-ups over them. Every walk of a level entry goes through world::levelRecordKind, so the walks
+// agree on where the records end and which are skipped.
 #include "game/world/actor.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "device/lcdui.h"
+#include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/world/location.h"
+#include "runtime/debug.h"
+
+namespace {
+
+GameStatics& statics = Game::statics;
+GameReferenceStatics& references = Game::statics.references;
+
+constexpr int32_t kSceneSlots = 4;
+constexpr int32_t kActorTypes = 64;
+constexpr int32_t kMinimumHotspotWords = 18;
+constexpr int32_t kMinimumLinkedHotspotWords = 14;
+// A linked hotspot's own seven words move up to words 5..11 of its set-up array.
+constexpr int32_t kLinkedWords = 7;
+constexpr int32_t kHotspotWords = 12;
+constexpr int32_t kFollowedObject = 11;
+constexpr int32_t kUiSpriteBit = 0x80;
+constexpr int32_t kHotspotParallaxScale = 100;
+constexpr int32_t kObjectParallaxScale = 166;
+// Layers drawn without the camera offset, and the layers clipped to the view rather than the scene.
+constexpr int32_t kFixedLayers[] = {9, 10, 11, 3, 1};
+constexpr int32_t kSceneTop = 64;
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kViewClipArea = 1;
+constexpr int32_t kStripeColour = static_cast<int32_t>(0xFF440066);
+constexpr int32_t kOutlineDark = 0;
+constexpr int32_t kOutlineLight = static_cast<int32_t>(0xFFFFFFFE);
+constexpr int32_t HIGHLIGHT_OUTLINE = 0x1;
+constexpr int32_t HIGHLIGHT_STRIPES = 0x2;
+constexpr int32_t ANIM_STOPPED = 1;
+constexpr int32_t ANIM_LOOP = 2;
+constexpr int32_t ANIM_HIDE = 4;
+constexpr int32_t ANIM_HIDE_AND_REWIND = 16;
+constexpr int32_t ANIM_REWIND = 32;
+constexpr int32_t kAnimEndEvent = 0x105;
+
+// Pick layers a hotspot can never be stepped to.
+constexpr int32_t kUnselectableLayers[] = {4, 6, 7, 8};
+
+template <class A>
+bool has(A* array, int32_t index) {
+    return array != nullptr && index >= 0 && index < array->length;
+}
+
+bool fixedLayer(int32_t layer) {
+    for (int32_t fixed : kFixedLayers) {
+        if (layer == fixed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t extraWord(CActor* actor, int32_t index) {
+    return has(actor->extraParams, index) ? (*actor->extraParams)[index] : 0;
+}
+
+int16_t wordAt(ByteArray* data, int32_t position) {
+    return static_cast<int16_t>(((*data)[position] & 0xFF) | ((*data)[position + 1] & 0xFF) << 8);
+}
+
+int32_t typeColumn(int32_t type, int32_t column) {
+    const int32_t row = has(references.actorTypeRow, type) ? (*references.actorTypeRow)[type] : -1;
+    return has(references.actorTypes, row + column) && row >= 0 ? (*references.actorTypes)[row + column] : 0;
+}
+
+ObjectArray* slotTable(ObjectArray* tables) {
+    return has(tables, statics.sceneSlot) ? static_cast<ObjectArray*>((*tables)[statics.sceneSlot]) : nullptr;
+}
+
+// Runs visit(position, kind, recordIndex) for every record of the entry; answers the record count.
+template <class Visit>
+int32_t walkRecords(ByteArray* data, Visit visit) {
+    int32_t records = 0;
+    for (int32_t position = 0;;) {
+        int32_t kind = 0;
+        const int32_t size = world::levelRecordKind(data, position, kind);
+        if (size < 0) {
+            break;
+        }
+        visit(position, kind, records);
+        position += size;
+        records += 1;
+    }
+    return records;
+}
+
+CActor* newActor() {
+    CActor* actor = newObject<CActor>();
+    if (actor != nullptr) {
+        CActor::_init_(actor);
+    }
+    return actor;
+}
+
+}  // namespace
+
+int32_t world::levelRecordKind(ByteArray* data, int32_t position, int32_t& kind) {
+    kind = 0;
+    if (data == nullptr || position < 0 || position >= data->length) {
+        return -1;
+    }
+    const int32_t words = (*data)[position];
+    if (words < kMinimumLevelRecordWords || position + 1 + 2 * words > data->length) {
+        debugPrint("level record at %d: %d words do not fit", static_cast<int>(position), static_cast<int>(words));
+        return -1;
+    }
+    const int32_t type = wordAt(data, position + 1);
+    if (type < 0 || type >= kActorTypes) {
+        debugPrint("level record at %d: actor type %d", static_cast<int>(position), static_cast<int>(type));
+        return -1;
+    }
+    kind = typeColumn(type, 2);
+    if ((kind == ACTOR_HOTSPOT && words < kMinimumHotspotWords) ||
+        (kind == ACTOR_LINKED_HOTSPOT && words < kMinimumLinkedHotspotWords)) {
+        debugPrint("level record at %d: a hotspot of %d words", static_cast<int>(position), static_cast<int>(words));
+        kind = 0;
+    }
+    return 1 + 2 * words;
+}
 
 const ObjectVirtualTable& CActor::virtualTable = Object::virtualTable;
 
@@ -45,4 +173,584 @@ void CActor::allocParams(CActor* self, int32_t count) {
         ShortArray* extra = newShortArray(count);
         self->extraParams = extra;
     }
+}
+
+int32_t CActor::load(CActor* self, ByteArray* data, int32_t offset) {
+    int32_t kind = 0;
+    const int32_t size = world::levelRecordKind(data, offset, kind);
+    if (size < 0 || kind == 0) {
+        return 0;
+    }
+    const int32_t words = (*data)[offset];
+    if (self->params == nullptr) {
+        ShortArray* params = newShortArray(7);
+        self->params = params;
+    }
+    for (int32_t i = 0; i < 7; ++i) {
+        (*self->params)[i] = wordAt(data, offset + 1 + 2 * i);
+    }
+    const int32_t type = (*self->params)[0];
+    self->kind = static_cast<int8_t>(kind);
+    self->spriteId = static_cast<int16_t>(typeColumn(type, 0));
+    self->typeFlag = static_cast<int8_t>(typeColumn(type, 3));
+    // A reused actor (the room's) whose words are fewer than this record's gets a larger array.
+    const int32_t extraWords = words - 7;
+    const int32_t wanted = extraWords + (kind == ACTOR_HOTSPOT ? 1 : 0);
+    if (self->extraParams == nullptr || self->extraParams->length < extraWords) {
+        ShortArray* extra = newShortArray(wanted);
+        if (extra == nullptr) {
+            return 0;
+        }
+        for (int32_t i = 0; self->extraParams != nullptr && i < self->extraParams->length; ++i) {
+            (*extra)[i] = (*self->extraParams)[i];
+        }
+        self->extraParams = extra;
+    }
+    for (int32_t i = 0; i < extraWords; ++i) {
+        (*self->extraParams)[i] = wordAt(data, offset + 1 + 2 * (7 + i));
+    }
+    if (kind == ACTOR_BACKGROUND) {
+        (*self->params)[5] = static_cast<int16_t>(typeColumn(type, 1));
+    }
+    self->linkIndex = -1;
+    self->animStep = 0;
+    self->animTimer = 0;
+    self->snapshot = nullptr;
+    self->highlight = 0;
+    return size;
+}
+
+CActor* CActor::findById(int32_t id) {
+    ObjectArray* actors = slotTable(references.levelActors);
+    for (int32_t i = 0; actors != nullptr && i < actors->length; ++i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor != nullptr && has(actor->params, 1) && (*actor->params)[1] == id) {
+            return actor;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CActor::findHotspotIndexById(int32_t id) {
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
+        auto* actor = static_cast<CActor*>((*hotspots)[i]);
+        if (actor != nullptr && has(actor->params, 1) && (*actor->params)[1] == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Game::countActorKinds(IntArray* counts, ByteArray* data) {
+    walkRecords(data, [counts](int32_t, int32_t kind, int32_t) {
+        if (kind != 0 && has(counts, kind)) {
+            (*counts)[kind] += 1;
+        }
+    });
+}
+
+void Game::buildLevelActors(int32_t entry, int32_t selector) {
+    if (selector < BUILD_OBJECTS || selector > BUILD_KIND9) {
+        debugPrint("actors: no table for step %d", static_cast<int>(selector));
+        return;
+    }
+    ByteArray* data = getDataEntry(entry);
+    if (data == nullptr) {
+        debugPrint("actors: data entry %d is missing", static_cast<int>(entry));
+        return;
+    }
+    IntArray* counts = newIntArray(kActorKinds);
+    if (counts == nullptr) {
+        return;
+    }
+    countActorKinds(counts, data);
+    const int32_t records = walkRecords(data, [](int32_t, int32_t, int32_t) {});
+    statics.actorBuildIndex = records;
+    if (references.levelActors == nullptr) {
+        for (ObjectArray** tables :
+             {&references.levelActors, &references.objectActors, &references.hotspotActors, &references.kind5Actors,
+              &references.kind6Actors, &references.kind7Actors, &references.kind8Actors, &references.kind9Actors,
+              &references.levelSpriteIds}) {
+            ObjectArray* made = newObjectArray(0, kSceneSlots);
+            *tables = made;
+        }
+    }
+    const int32_t slot = statics.sceneSlot;
+    if (!has(references.levelActors, slot)) {
+        return;
+    }
+    if ((*references.levelActors)[slot] == nullptr) {
+        statics.objectActorCount = 0;
+        ObjectArray* actors = newObjectArray(0, records);
+        (*references.levelActors)[slot] = actors;
+    }
+    // The selector's kinds and table.
+    struct Target {
+        ObjectArray* GameReferenceStatics::*table;
+        int32_t kind;
+    };
+    static const Target kTargets[] = {
+        {&GameReferenceStatics::objectActors, ACTOR_OBJECT}, {&GameReferenceStatics::hotspotActors, ACTOR_HOTSPOT},
+        {&GameReferenceStatics::kind6Actors, 6},             {&GameReferenceStatics::kind7Actors, 7},
+        {&GameReferenceStatics::kind8Actors, 8},             {&GameReferenceStatics::kind5Actors, 5},
+        {&GameReferenceStatics::kind9Actors, 9},
+    };
+    const Target& target = kTargets[selector - BUILD_OBJECTS];
+    int32_t size = (*counts)[target.kind];
+    if (selector == BUILD_HOTSPOTS) {
+        size += (*counts)[ACTOR_LINKED_HOTSPOT];
+    }
+    ObjectArray* table = newObjectArray(0, size);
+    if (has(references.*target.table, slot)) {
+        (*(references.*target.table))[slot] = table;
+    }
+    for (int32_t kind = 0; kind < kActorKinds; ++kind) {
+        (*counts)[kind] = 0;
+    }
+    statics.actorBuildIndex = 0;
+    walkRecords(data, [&](int32_t position, int32_t kind, int32_t index) {
+        statics.actorBuildIndex = index;
+        auto* actors = static_cast<ObjectArray*>((*references.levelActors)[slot]);
+        if (!has(actors, index)) {
+            return;
+        }
+        CActor* actor = nullptr;
+        if (selector == BUILD_OBJECTS && kind == ACTOR_BACKGROUND) {
+            actor = has(references.backgroundActors, slot) ? static_cast<CActor*>((*references.backgroundActors)[slot])
+                                                            : nullptr;
+            if (actor == nullptr) {
+                actor = newActor();
+                if (has(references.backgroundActors, slot)) {
+                    (*references.backgroundActors)[slot] = actor;
+                }
+            }
+            (*actors)[index] = actor;
+        } else if (kind == target.kind || (selector == BUILD_HOTSPOTS && kind == ACTOR_LINKED_HOTSPOT)) {
+            // Both hotspot kinds share the kind-1 counter.
+            const int32_t counter = selector == BUILD_HOTSPOTS ? ACTOR_HOTSPOT : kind;
+            actor = newActor();
+            actors = static_cast<ObjectArray*>((*references.levelActors)[slot]);
+            (*actors)[index] = actor;
+            if (has(table, (*counts)[counter])) {
+                (*table)[(*counts)[counter]] = actor;
+            }
+            (*counts)[counter] += 1;
+        }
+        if (actor == nullptr) {
+            return;
+        }
+        CActor::load(actor, data, position);
+        actor->isLinked = static_cast<int8_t>(actor->kind == ACTOR_LINKED_HOTSPOT);
+        if (actor->kind == ACTOR_OBJECT) {
+            statics.objectActorCount += 1;
+        }
+    });
+    statics.actorBuildIndex = records;
+}
+
+void Game::compactObjectSprites() {
+    ObjectArray* actors = slotTable(references.levelActors);
+    std::vector<int16_t> seen;
+    for (int32_t i = 0; actors != nullptr && i < actors->length; ++i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor == nullptr || actor->kind != ACTOR_OBJECT) {
+            continue;
+        }
+        std::size_t at = 0;
+        while (at < seen.size() && seen[at] != actor->spriteId) {
+            ++at;
+        }
+        if (at == seen.size()) {
+            seen.push_back(actor->spriteId);
+        }
+        actor->spriteId = static_cast<int16_t>(at);
+    }
+    ShortArray* ids = newShortArray(static_cast<int32_t>(seen.size()));
+    for (std::size_t i = 0; ids != nullptr && i < seen.size(); ++i) {
+        (*ids)[static_cast<int32_t>(i)] = seen[i];
+    }
+    if (has(references.levelSpriteIds, statics.sceneSlot)) {
+        (*references.levelSpriteIds)[statics.sceneSlot] = ids;
+    }
+}
+
+int32_t CActor::findLinkedHotspot(CActor* self) {
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    if (!has(self->extraParams, 5)) {
+        return -1;
+    }
+    for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
+        auto* other = static_cast<CActor*>((*hotspots)[i]);
+        if (other != nullptr && has(other->extraParams, 5) && has(other->params, 5) &&
+            (*other->extraParams)[5] == (*self->extraParams)[5] && (*other->params)[5] == HOTSPOT_PROVIDES_RECT) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int32_t CActor::getParallaxOffset(CActor* self) {
+    const int32_t base = statics.shakeX + statics.viewCentreX - statics.viewWidth / 2;
+    int32_t scale = 0;
+    int32_t width = 0;
+    if (self->kind == ACTOR_HOTSPOT || self->kind == ACTOR_LINKED_HOTSPOT) {
+        scale = kHotspotParallaxScale;
+        width = has(self->extraParams, 3) ? (*self->extraParams)[3] : 0;
+    } else if (self->kind == ACTOR_OBJECT) {
+        scale = kObjectParallaxScale;
+        if (self->sprite != nullptr && has(self->params, 5)) {
+            Game::getFrameRect(self->sprite, (*self->params)[5], self->animStep);
+            width = has(references.frameRect, 2) ? (*references.frameRect)[2] : 0;
+        }
+    } else {
+        return 0;
+    }
+    const int32_t factor = has(self->extraParams, 0) ? (*self->extraParams)[0] : 0;
+    if (factor == 0) {
+        return base;
+    }
+    int32_t offset = static_cast<int32_t>(static_cast<int64_t>(factor + scale) * base / scale);
+    if (!has(self->extraParams, 2) || !has(self->params, 2)) {
+        return offset;
+    }
+    const int32_t x = (*self->params)[2];
+    const int32_t left = (*self->extraParams)[1];
+    const int32_t right = (*self->extraParams)[2];
+    if (left != right) {
+        if (x + offset < left && x >= left) {
+            offset = left - x;
+        }
+        if (x + offset + width > right && x + width <= right) {
+            offset = right - width - x;
+        }
+    }
+    return offset;
+}
+
+bool CActor::updateAnimation(CActor* self) {
+    if (self->sprite == nullptr || !has(self->params, 5)) {
+        return false;
+    }
+    const int32_t anim = (*self->params)[5];
+    if (self->animTimer >= Sprite::getStepDuration(self->sprite, anim, self->animStep)) {
+        self->animStep = static_cast<int16_t>(self->animStep + 1);
+        self->animTimer = 0;
+        const int32_t steps = Sprite::getAnimStepCount(self->sprite, anim);
+        if (self->animStep >= steps) {
+            self->animStep = static_cast<int16_t>(steps - 1);
+            self->animTimer = 255;
+            return true;
+        }
+        return false;
+    }
+    self->animTimer = static_cast<int16_t>(self->animTimer + 1);
+    return false;
+}
+
+void Game::setupSceneActors() {
+    ObjectArray* actors = slotTable(references.levelActors);
+    for (int32_t i = 0; actors != nullptr && i < actors->length; ++i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor == nullptr || actor->isSetUp) {
+            continue;
+        }
+        actor->index = i;
+        if (actor->kind == ACTOR_OBJECT) {
+            const int32_t id = actor->spriteId;
+            ObjectArray* sprites = (id & kUiSpriteBit) != 0 ? references.uiSprites : references.levelSprites;
+            const int32_t at = (id & kUiSpriteBit) != 0 ? id & 0x7F : id;
+            actor->sprite = has(sprites, at) ? static_cast<Sprite*>((*sprites)[at]) : nullptr;
+        } else if (actor->kind == ACTOR_HOTSPOT && has(actor->params, 5) &&
+                   (*actor->params)[5] == HOTSPOT_BORROWS_RECT) {
+            actor->linkIndex = CActor::findLinkedHotspot(actor);
+        }
+    }
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
+        auto* hotspot = static_cast<CActor*>((*hotspots)[i]);
+        if (hotspot == nullptr || hotspot->isSetUp || hotspot->params == nullptr) {
+            continue;
+        }
+        if (hotspot->isLinked) {
+            ShortArray* words = newShortArray(kHotspotWords);
+            ShortArray* own = hotspot->extraParams;
+            for (int32_t k = 0; words != nullptr && k < kLinkedWords; ++k) {
+                (*words)[kHotspotWords - kLinkedWords + k] = has(own, k) ? (*own)[k] : 0;
+            }
+            if (words != nullptr) {
+                hotspot->extraParams = words;
+                const int32_t followed = (*words)[kFollowedObject];
+                CActor* object = CActor::findById(followed);
+                if (object == nullptr || object->params == nullptr || object->extraParams == nullptr ||
+                    object->extraParams->length < 3) {
+                    // Without its object the hotspot has no rectangle of its own.
+                    debugPrint("hotspot %d: no object %d to follow", static_cast<int>((*hotspot->params)[1]),
+                               static_cast<int>(followed));
+                } else {
+                    (*hotspot->params)[2] = (*object->params)[2];
+                    (*hotspot->params)[3] = (*object->params)[3];
+                    for (int32_t k = 0; k < 3; ++k) {
+                        (*words)[k] = (*object->extraParams)[k];
+                    }
+                    if (object->sprite != nullptr) {
+                        getFrameRect(object->sprite, (*object->params)[5], 0);
+                        (*words)[3] = static_cast<int16_t>((*references.frameRect)[2]);
+                        (*words)[4] = static_cast<int16_t>((*references.frameRect)[3]);
+                    }
+                }
+            }
+        } else if (has(hotspot->extraParams, kFollowedObject)) {
+            (*hotspot->extraParams)[kFollowedObject] = -1;
+        }
+        hotspot->isSetUp = 1;
+    }
+}
+
+void Game::setObjectAnimMode(int32_t index, int32_t mode) {
+    ObjectArray* actors = slotTable(references.levelActors);
+    auto* actor = has(actors, index) ? static_cast<CActor*>((*actors)[index]) : nullptr;
+    if (actor != nullptr && has(actor->extraParams, 5)) {
+        (*actor->extraParams)[5] = static_cast<int16_t>(mode);
+    }
+}
+
+namespace {
+
+bool selectableHotspot(ObjectArray* hotspots, int32_t index) {
+    auto* hotspot = static_cast<CActor*>((*hotspots)[index]);
+    if (hotspot == nullptr || !has(hotspot->extraParams, 5) || !has(hotspot->params, 6)) {
+        return false;
+    }
+    for (int32_t layer : kUnselectableLayers) {
+        if ((*hotspot->extraParams)[5] == layer) {
+            return false;
+        }
+    }
+    return ((*hotspot->params)[6] & ACTOR_SELECTABLE) != 0;
+}
+
+}  // namespace
+
+int32_t Game::nextSelectableHotspot(int32_t from) {
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    const int32_t count = hotspots != nullptr ? hotspots->length : 0;
+    for (int32_t i = std::max(from + 1, 0); i < count; ++i) {
+        if (selectableHotspot(hotspots, i)) {
+            return i;
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (selectableHotspot(hotspots, i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int32_t Game::previousSelectableHotspot(int32_t from) {
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    const int32_t count = hotspots != nullptr ? hotspots->length : 0;
+    for (int32_t i = std::min(from, count) - 1; i >= 0; --i) {
+        if (selectableHotspot(hotspots, i)) {
+            return i;
+        }
+    }
+    for (int32_t i = count - 1; i >= 0; --i) {
+        if (selectableHotspot(hotspots, i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Game::drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
+                       javax_microedition_lcdui_Graphics* g) {
+    if (g == nullptr || step < 1) {
+        return;
+    }
+    lcdui::Graphics::setColor(g, colour);
+    lcdui::Graphics::setClip(g, x, y, w, h);
+    for (int32_t row = y; row < y + h; row += step) {
+        lcdui::Graphics::drawLine(g, x, row, x + w, row);
+    }
+}
+
+CActor* CActor::findPreviousObjectOnLayer(CActor* from, int32_t layer) {
+    ObjectArray* actors = slotTable(references.levelActors);
+    if (actors == nullptr) {
+        return nullptr;
+    }
+    for (int32_t i = (from != nullptr ? from->index : actors->length) - 1; i >= 0 && i < actors->length; --i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor != nullptr && actor->kind == ACTOR_OBJECT && has(actor->extraParams, 4) &&
+            (*actor->extraParams)[4] == layer) {
+            return actor;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+void paintHotspot(CActor* self, lcdui::Graphics* g) {
+    if (self->snapshot == nullptr) {
+        return;
+    }
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    CActor* source = self;
+    if (self->linkIndex != -1) {
+        source = has(hotspots, self->linkIndex) ? static_cast<CActor*>((*hotspots)[self->linkIndex]) : nullptr;
+    }
+    if (source == nullptr || !has(source->params, 3)) {
+        return;
+    }
+    int32_t x = (*source->params)[2];
+    const int32_t y = kSceneTop + (*source->params)[3];
+    const int32_t w = extraWord(source, 3);
+    const int32_t h = extraWord(source, 4);
+    if (!fixedLayer(extraWord(self, 5))) {
+        x = statics.viewX + x - CActor::getParallaxOffset(self);
+    }
+    lcdui::Graphics::drawImage(g, self->snapshot, x, y, lcdui::Graphics::TOP | lcdui::Graphics::LEFT);
+    if ((self->highlight & HIGHLIGHT_STRIPES) != 0) {
+        Game::drawStripes(kStripeColour, x, y, w, h, 2, g);
+    }
+    if ((self->highlight & HIGHLIGHT_OUTLINE) != 0) {
+        lcdui::Graphics::setColor(g, kOutlineDark);
+        lcdui::Graphics::drawRect(g, x, y, w - 1, h - 1);
+        lcdui::Graphics::setColor(g, kOutlineLight);
+        lcdui::Graphics::drawRect(g, x + 1, y + 1, w - 3, h - 3);
+    }
+}
+
+void paintBackground() {
+    const int32_t slot = statics.sceneSlot;
+    if (has(references.sceneTileset, slot) && (*references.sceneTileset)[slot] != nullptr &&
+        has(references.sceneMap, slot) && (*references.sceneMap)[slot] != nullptr) {
+        Game::updateTileCache(true);
+        Game::blitTileCache(statics.viewClip[0], statics.viewClip[1], statics.viewClip[2], statics.viewClip[3]);
+    }
+    if (statics.flashTick != -1) {
+        Game::updateFlash();
+    }
+}
+
+void paintObject(CActor* self, lcdui::Graphics* g, int32_t yOffset) {
+    const int32_t id = self->spriteId;
+    ObjectArray* sprites = (id & kUiSpriteBit) != 0 ? references.uiSprites : references.levelSprites;
+    const int32_t at = (id & kUiSpriteBit) != 0 ? id & 0x7F : id;
+    auto* sprite = has(sprites, at) ? static_cast<Sprite*>((*sprites)[at]) : nullptr;
+    if (sprite == nullptr) {
+        return;
+    }
+    const int32_t anim = (*self->params)[5];
+    Game::getFrameRect(sprite, anim, self->animStep);
+    const int32_t frameWidth = has(references.frameRect, 2) ? (*references.frameRect)[2] : 0;
+    const bool flip = ((*self->params)[6] & ACTOR_FLIPPED) != 0;
+    const int32_t layer = extraWord(self, 4);
+    int32_t x = (*self->params)[2];
+    if (self->typeFlag != 1 && !fixedLayer(layer)) {
+        x = statics.viewX + x - CActor::getParallaxOffset(self);
+    }
+    const int32_t y = kSceneTop + (*self->params)[3] + yOffset;
+    if (layer == 0 || layer == 14) {
+        Game::setClipArea(g, kViewClipArea);
+    } else {
+        lcdui::Graphics::setClip(g, statics.sceneViewport[0], statics.sceneViewport[1], statics.sceneViewport[2],
+                                 statics.sceneViewport[3]);
+    }
+    if (x > kScreenWidth || x + frameWidth < 0) {
+        return;
+    }
+    Sprite::setCurrentPalette(sprite, extraWord(self, 3));
+    const int32_t mode = extraWord(self, 5);
+    if (!statics.raisedMenu && !statics.browserSelectorOpen && mode != ANIM_STOPPED && CActor::updateAnimation(self)) {
+        if (mode == ANIM_HIDE || mode == ANIM_HIDE_AND_REWIND) {
+            Game::setActorState(self->index, 0, (*self->params)[1]);
+        }
+        if (mode == ANIM_LOOP || mode == ANIM_HIDE_AND_REWIND || mode == ANIM_REWIND) {
+            self->animStep = 0;
+            self->animTimer = 0;
+        }
+        if (mode != ANIM_LOOP) {
+            if (has(self->extraParams, 5)) {
+                (*self->extraParams)[5] = ANIM_STOPPED;
+            }
+            Game::postEvent(kAnimEndEvent);
+        }
+    }
+    Sprite::paintAnimStep(sprite, g, anim, self->animStep, flip ? x + frameWidth : x, y,
+                          flip ? Sprite::FLIP_HORIZONTAL : 0, 0, 0);
+}
+
+}  // namespace
+
+void CActor::paint(CActor* self, javax_microedition_lcdui_Graphics* g, int32_t yOffset) {
+    if (g == nullptr || !has(self->params, 6) || ((*self->params)[6] & ACTOR_VISIBLE) == 0) {
+        return;
+    }
+    switch (self->kind) {
+        case ACTOR_HOTSPOT:
+        case ACTOR_LINKED_HOTSPOT: paintHotspot(self, g); break;
+        case ACTOR_BACKGROUND: paintBackground(); break;
+        case ACTOR_OBJECT: paintObject(self, g, yOffset); break;
+        default: break;
+    }
+}
+
+void Game::paintActors(int32_t layerMask, int32_t layer, bool withBackground, int32_t yOffset) {
+    ObjectArray* actors = slotTable(references.levelActors);
+    for (int32_t i = 0; actors != nullptr && i < actors->length; ++i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor == nullptr || !has(actor->params, 6) ||
+            (layerMask != -1 && ((*actor->params)[4] & layerMask) == 0)) {
+            continue;
+        }
+        bool painted = true;
+        if (actor->kind == ACTOR_HOTSPOT || actor->kind == ACTOR_LINKED_HOTSPOT) {
+            const int32_t pick = extraWord(actor, 5);
+            painted = layer == 0 ? pick == 0 || pick == 14 : pick == layer;
+        } else if (actor->kind == ACTOR_OBJECT) {
+            painted = extraWord(actor, 4) == layer;
+        } else if (actor->kind == ACTOR_BACKGROUND) {
+            painted = layer == 0 && withBackground;
+        }
+        if (painted) {
+            CActor::paint(actor, references.drawGraphics, yOffset);
+            actors = slotTable(references.levelActors);
+        }
+    }
+}
+
+void Game::paintFocusedActors() {
+    if (statics.focusLayer != -1) {
+        paintActors(statics.actorLayerMask, statics.previousPaintLayer, true, 0);
+    }
+}
+
+void Game::drawActorFrame(int32_t key) {
+    references.drawGraphics = references.tileCacheGraphics;
+    lcdui::Graphics* g = references.drawGraphics;
+    ObjectArray* actors = slotTable(references.kind6Actors);
+    for (int32_t i = 0; g != nullptr && actors != nullptr && i < actors->length; ++i) {
+        auto* actor = static_cast<CActor*>((*actors)[i]);
+        if (actor != nullptr && has(actor->params, 3) && has(actor->extraParams, 2) && (*actor->extraParams)[2] == key) {
+            lcdui::Graphics::setColor(g, kOutlineLight);
+            lcdui::Graphics::drawRect(g, (*actor->params)[2] + 1, (*actor->params)[3] + 1, (*actor->extraParams)[0] - 2,
+                                      (*actor->extraParams)[1] - 2);
+            break;
+        }
+    }
+    references.drawGraphics = references.currentGraphics;
+}
+
+void Game::clearSceneSlots() {
+    for (ObjectArray** tables :
+         {&references.levelActors, &references.objectActors, &references.hotspotActors, &references.kind5Actors,
+          &references.kind6Actors, &references.kind7Actors, &references.kind8Actors, &references.kind9Actors,
+          &references.levelSpriteIds}) {
+        *tables = nullptr;
+    }
+    statics.objectActorCount = 0;
 }

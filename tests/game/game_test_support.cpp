@@ -82,6 +82,8 @@ uint16_t GameTest::screenPixel(int32_t x, int32_t y) const {
 
 uint16_t& GameTest::backBufferPixel(int32_t x, int32_t y) const { return pixelOf(game()->backBuffer, x, y); }
 
+uint16_t GameTest::imagePixel(javax_microedition_lcdui_Image* image, int32_t x, int32_t y) { return pixelOf(image, x, y); }
+
 std::vector<StateCall> GameTest::takeStateCalls() {
     std::vector<StateCall> calls = std::move(stateCalls);
     stateCalls.clear();

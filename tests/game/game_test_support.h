@@ -41,6 +41,7 @@ protected:
     void paintFrame() { ApplicationMidlet::paint(); }
     uint16_t screenPixel(int32_t x, int32_t y) const;
     uint16_t& backBufferPixel(int32_t x, int32_t y) const;
+    static uint16_t imagePixel(javax_microedition_lcdui_Image* image, int32_t x, int32_t y);
 
     // The state messages dispatched since the last take.
     std::vector<StateCall> takeStateCalls();

@@ -487,6 +487,15 @@ Bytes buildLevelRecords(const std::vector<std::vector<int16_t>>& records) {
     return writer.data();
 }
 
+Bytes buildMapPiece(int8_t width, int8_t height, const std::vector<int16_t>& tiles) {
+    ByteWriter writer;
+    writer.u8(static_cast<uint8_t>(width)).u8(static_cast<uint8_t>(height)).u32be(0);
+    for (int16_t tile : tiles) {
+        writer.u16be(static_cast<uint16_t>(tile));
+    }
+    return writer.data();
+}
+
 // ---- Sprites and fonts
 
 namespace {

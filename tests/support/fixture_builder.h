@@ -167,6 +167,10 @@ Bytes buildLocationTables(const LocationTables& tables);
 // game's data), then the n words little-endian.
 Bytes buildLevelRecords(const std::vector<std::vector<int16_t>>& records);
 
+// A background map piece: width and height in tiles (signed bytes), an unused int, then the tiles row
+// by row, big-endian (-1 an empty tile). The tiles are written as given, whatever the size says.
+Bytes buildMapPiece(int8_t width, int8_t height, const std::vector<int16_t>& tiles);
+
 // ---- Sprites and fonts: the game's sprite format, little-endian.
 
 // A frame element: a module, or with flag 0x10 a nested frame, at (dx, dy); flag bits 0 and 1 flip it

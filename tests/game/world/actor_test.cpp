@@ -1,0 +1,367 @@
+// Actors: loading a record, the walks' limits on bad records, the tables each build step makes, and
+// the compaction of the objects' sprite references.
+#include <string>
+#include <vector>
+
+#include "game/drawing/sprite.h"
+#include "game/game.h"
+#include "game/world/actor.h"
+#include "tests/game/game_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+using lcdui::Graphics;
+using lcdui::Image;
+using Record = std::vector<int16_t>;
+
+constexpr int32_t kLevelEntry = 40;
+constexpr int32_t kSpriteEntry = 41;
+constexpr int32_t kSceneEntry = 42;
+// Types of the game's table: 0 a background (map 185, tileset 173), 9 a linked hotspot, 10 a
+// hotspot, 11, 12, 14 and 17 objects of sprites 153, 155, 157 and 157 (17 drawn without the camera),
+// 13 kind 7, 31 kind 8, 35 kind 5, 42 kind 9.
+Record record(int16_t type, int16_t id, int32_t words) {
+    Record r(static_cast<std::size_t>(words), 0);
+    r[0] = type;
+    r[1] = id;
+    for (int32_t i = 2; i < words; ++i) {
+        r[static_cast<std::size_t>(i)] = static_cast<int16_t>(100 * id + i);
+    }
+    return r;
+}
+
+class ActorTest : public GameTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<Bytes> pack(kSceneEntry + 1);
+        // Animation 0: two steps of frame 0 (a 10 x 6 module), each held 1 x 30 / 12 = 2 ticks.
+        SpriteDefinition sprite;
+        sprite.modules = {{10, 6, std::vector<uint8_t>(60, 1), std::nullopt}};
+        sprite.elements = {{0, 0, 0, 0}};
+        sprite.frames = {{1, 0}};
+        sprite.steps = {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}};
+        sprite.animations = {{2, 0}};
+        sprite.palettes = {{0, 0xFFFFFFFF}};
+        pack[kSpriteEntry] = buildSprite(sprite);
+        Record object = record(11, 2, 13);
+        object[5] = 0;  // animation 0
+        Record follows = record(9, 4, 14);
+        follows[13] = 2;
+        Record followsNothing = record(9, 5, 14);
+        followsNothing[13] = 77;
+        Record borrows = record(10, 6, 18);
+        borrows[5] = -2;
+        borrows[12] = 612;
+        Record provides = record(10, 7, 18);
+        provides[5] = -3;
+        provides[12] = 612;
+        pack[kSceneEntry] = buildLevelRecords({object, follows, followsNothing, borrows, provides});
+        pack[kLevelEntry] = buildLevelRecords({record(0, 1, 20), record(11, 2, 13), record(10, 3, 18),
+                                               record(9, 4, 14), record(12, 5, 13), record(13, 6, 12),
+                                               record(31, 7, 8), record(35, 8, 7), record(42, 9, 7),
+                                               record(14, 10, 13), record(17, 11, 13)});
+        return {pack};
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        Graphics* screen = Image::getGraphics(game()->backBuffer);
+        statics.references.drawGraphics = screen;
+        takeDebugOutput();
+    }
+    static std::vector<int32_t> ids(ObjectArray* tables) {
+        std::vector<int32_t> found;
+        auto* table = static_cast<ObjectArray*>((*tables)[0]);
+        for (int32_t i = 0; table != nullptr && i < table->length; ++i) {
+            auto* actor = static_cast<CActor*>((*table)[i]);
+            found.push_back(actor == nullptr ? -1 : (*actor->params)[1]);
+        }
+        return found;
+    }
+};
+
+TEST_F(ActorTest, LoadsARecord) {
+    CActor* hotspot = newObject<CActor>();
+    CActor::_init_(hotspot);
+    const Record words = record(10, 3, 18);
+    EXPECT_EQ(CActor::load(hotspot, byteArrayOf(buildLevelRecords({words})), 0), 37);
+    EXPECT_EQ(hotspot->kind, 1);
+    EXPECT_EQ(hotspot->linkIndex, -1);
+    EXPECT_EQ(hotspot->animTimer, 0);
+    ASSERT_EQ(hotspot->extraParams->length, 12) << "a hotspot gets one word more";
+    EXPECT_EQ((*hotspot->params)[6], words[6]);
+    EXPECT_EQ((*hotspot->extraParams)[10], words[17]);
+
+    // The room actor is reused: a record with more words than its array grows it.
+    auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
+    EXPECT_EQ(CActor::load(room, byteArrayOf(buildLevelRecords({record(0, 1, 22)})), 0), 45);
+    EXPECT_EQ(room->spriteId, 185);
+    EXPECT_EQ((*room->params)[5], 173) << "the tileset";
+    ASSERT_EQ(room->extraParams->length, 15);
+    EXPECT_EQ((*room->extraParams)[14], 121);
+    CActor* object = newObject<CActor>();
+    CActor::_init_(object);
+    EXPECT_EQ(CActor::load(object, byteArrayOf(buildLevelRecords({record(17, 11, 13)})), 0), 27);
+    EXPECT_EQ(object->spriteId, 157);
+    EXPECT_EQ(object->typeFlag, 1);
+}
+
+// Every walk ends at a record that cannot be read and skips hotspots too short to be one.
+TEST_F(ActorTest, WalksStopAtBadRecords) {
+    Bytes past = buildLevelRecords({record(11, 2, 13)});
+    past.push_back(9);  // nine words announced, none there
+    struct Case {
+        const char* what;
+        Bytes entry;
+        std::vector<int32_t> counts;  // kinds 1, 2, 3
+    };
+    const Case cases[] = {
+        {"count below 7", buildLevelRecords({record(11, 2, 13), record(11, 3, 6), record(11, 4, 13)}), {0, 0, 1}},
+        {"type 64", buildLevelRecords({record(11, 2, 13), record(64, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
+        {"negative type", buildLevelRecords({record(11, 2, 13), record(-1, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
+        {"past the entry", past, {0, 0, 1}},
+        {"short hotspots skipped", buildLevelRecords({record(10, 2, 17), record(9, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
+        {"hotspots long enough", buildLevelRecords({record(10, 2, 18), record(9, 3, 14), record(11, 4, 13)}), {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        IntArray* counts = newIntArray(kActorKinds);
+        Game::countActorKinds(counts, byteArrayOf(c.entry));
+        EXPECT_EQ((std::vector<int32_t>{(*counts)[1], (*counts)[2], (*counts)[3]}), c.counts) << c.what;
+    }
+    takeDebugOutput();
+}
+
+TEST_F(ActorTest, EachStepBuildsItsTable) {
+    for (int32_t selector = BUILD_OBJECTS; selector <= BUILD_KIND9; ++selector) {
+        Game::buildLevelActors(kLevelEntry, selector);
+    }
+    auto& references = statics.references;
+    EXPECT_EQ(ids(references.levelActors), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ((*references.backgroundActors)[0], (*static_cast<ObjectArray*>((*references.levelActors)[0]))[0]);
+    EXPECT_EQ(ids(references.objectActors), (std::vector<int32_t>{2, 5, 10, 11}));
+    EXPECT_EQ(ids(references.hotspotActors), (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(ids(references.kind7Actors), (std::vector<int32_t>{6}));
+    EXPECT_EQ(ids(references.kind8Actors), (std::vector<int32_t>{7}));
+    EXPECT_EQ(ids(references.kind5Actors), (std::vector<int32_t>{8}));
+    EXPECT_EQ(ids(references.kind9Actors), (std::vector<int32_t>{9}));
+    EXPECT_EQ(ids(references.kind6Actors), (std::vector<int32_t>{}));
+    EXPECT_EQ(statics.objectActorCount, 4);
+    EXPECT_FALSE(CActor::findById(3)->isLinked);
+    EXPECT_TRUE(CActor::findById(4)->isLinked);
+    EXPECT_EQ(CActor::findHotspotIndexById(4), 1);
+    EXPECT_EQ(CActor::findHotspotIndexById(5), -1);
+    EXPECT_EQ(CActor::findById(99), nullptr);
+    // The objects' layers (extra word 4) are 100 x id + 11.
+    Game::setupSceneActors();
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(nullptr, 511), CActor::findById(5));
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(CActor::findById(5), 511), nullptr);
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(CActor::findById(10), 211), CActor::findById(2));
+
+    Game::compactObjectSprites();
+    std::vector<int32_t> sprites;
+    for (int32_t id : {2, 5, 10, 11}) {
+        sprites.push_back(CActor::findById(id)->spriteId);
+    }
+    EXPECT_EQ(sprites, (std::vector<int32_t>{0, 1, 2, 2}));
+    auto* distinct = static_cast<ShortArray*>((*references.levelSpriteIds)[0]);
+    ASSERT_EQ(distinct->length, 3);
+    EXPECT_EQ((std::vector<int32_t>{(*distinct)[0], (*distinct)[1], (*distinct)[2]}),
+              (std::vector<int32_t>{153, 155, 157}));
+
+    // Leaving the scenes forgets the tables; the next build starts afresh and reuses the room actor.
+    CActor* room = static_cast<CActor*>((*references.backgroundActors)[0]);
+    Game::clearSceneSlots();
+    EXPECT_EQ(references.levelActors, nullptr);
+    EXPECT_EQ(CActor::findById(2), nullptr);
+    Game::buildLevelActors(kLevelEntry, BUILD_OBJECTS);
+    EXPECT_EQ(CActor::findById(1), room);
+    EXPECT_EQ(ids(references.objectActors), (std::vector<int32_t>{2, 5, 10, 11}));
+}
+
+// The scene set-up gives a linked hotspot the geometry of the object it follows (none when that
+// object is missing), and a borrowing hotspot its rectangle provider.
+TEST_F(ActorTest, SetsUpTheScene) {
+    Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
+    ObjectArray* sprites = newObjectArray(0, 1);
+    statics.references.levelSprites = sprites;
+    (*sprites)[0] = sprite;
+    for (int32_t selector : {BUILD_OBJECTS, BUILD_HOTSPOTS}) {
+        Game::buildLevelActors(kSceneEntry, selector);
+    }
+    Game::compactObjectSprites();
+    Game::setupSceneActors();
+    CActor* object = CActor::findById(2);
+    EXPECT_EQ(object->sprite, sprite);
+    EXPECT_EQ(CActor::findById(6)->index, 3);
+
+    auto words = [](CActor* actor) {
+        std::vector<int32_t> all = {(*actor->params)[2], (*actor->params)[3]};
+        for (int32_t i = 0; i < actor->extraParams->length; ++i) {
+            all.push_back((*actor->extraParams)[i]);
+        }
+        return all;
+    };
+    EXPECT_EQ(words(CActor::findById(4)),
+              (std::vector<int32_t>{202, 203, 207, 208, 209, 10, 6, 407, 408, 409, 410, 411, 412, 2}));
+    EXPECT_EQ(words(CActor::findById(5)),
+              (std::vector<int32_t>{502, 503, 0, 0, 0, 0, 0, 507, 508, 509, 510, 511, 512, 77}));
+    EXPECT_NE(takeDebugOutput().find("no object 77"), std::string::npos);
+    EXPECT_EQ(CActor::findById(6)->linkIndex, 3);
+    EXPECT_EQ((*CActor::findById(6)->extraParams)[11], -1);
+    EXPECT_EQ(CActor::findById(7)->linkIndex, -1);
+
+    // Hotspots 4, 6 and 7 (indexes 0, 2, 3) can be stepped to; 5 is not selectable.
+    (*CActor::findById(5)->params)[6] = 0;
+    EXPECT_EQ(Game::nextSelectableHotspot(0), 2);
+    EXPECT_EQ(Game::nextSelectableHotspot(3), 0);
+    EXPECT_EQ(Game::previousSelectableHotspot(2), 0);
+    EXPECT_EQ(Game::previousSelectableHotspot(0), 3);
+
+    // The object's two steps of two ticks: the end is reached on the sixth tick.
+    int32_t ticks = 1;
+    while (!CActor::updateAnimation(object) && ticks < 20) {
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(object->animStep, 1);
+    EXPECT_EQ(object->animTimer, 255);
+}
+
+TEST_F(ActorTest, ParallaxOffsets) {
+    struct Case {
+        const char* what;
+        int8_t kind;
+        int32_t centre, shake;
+        int16_t x, factor, left, right, width;
+        int32_t offset;
+    };
+    const Case cases[] = {
+        {"no factor: the view's left edge", 1, 1000, 2, 0, 0, 0, 0, 0, 602},
+        {"a faster layer", 1, 600, 0, 0, 50, 0, 0, 0, 300},
+        {"a slower layer", 1, 600, 0, 0, -50, 0, 0, 0, 100},
+        {"truncated toward zero", 1, 399, 0, 0, 50, 0, 0, 0, -1},
+        {"held at the left limit", 1, 600, 0, 100, -200, 50, 1000, 20, -50},
+        {"held at the right limit", 1, 800, 0, 100, 50, 0, 400, 20, 280},
+        {"an object's scale", 3, 566, 0, 0, 66, 0, 0, 0, 232},
+        {"other kinds", 5, 600, 0, 0, 50, 0, 0, 0, 0},
+    };
+    statics.viewWidth = 800;
+    for (const Case& c : cases) {
+        CActor* actor = newObject<CActor>();
+        CActor::_init_(actor);
+        CActor::allocParams(actor, 12);
+        actor->kind = c.kind;
+        (*actor->params)[2] = c.x;
+        (*actor->extraParams)[0] = c.factor;
+        (*actor->extraParams)[1] = c.left;
+        (*actor->extraParams)[2] = c.right;
+        (*actor->extraParams)[3] = c.width;
+        statics.viewCentreX = c.centre;
+        statics.shakeX = c.shake;
+        EXPECT_EQ(CActor::getParallaxOffset(actor), c.offset) << c.what;
+    }
+}
+
+TEST_F(ActorTest, StripesEveryStepRows) {
+    Image* image = Image::createImage(8, 8);
+    Graphics* g = Image::getGraphics(image);
+    Game::drawStripes(0xFFFFFF, 1, 2, 4, 5, 2, g);
+    Game::drawStripes(0xFFFFFF, 0, 0, 8, 8, 0, g);  // no step: nothing, and no endless loop
+    std::string rows;
+    for (int32_t y = 0; y < 8; ++y) {
+        rows += imagePixel(image, 2, y) != 0 ? '#' : '.';
+    }
+    EXPECT_EQ(rows, "..#.#.#.");
+    EXPECT_EQ(imagePixel(image, 0, 2), 0) << "clipped to the rectangle";
+}
+
+// An object's animation at its end, by mode: where it stays, whether it hides, and event 0x105.
+TEST_F(ActorTest, AnimationEndModes) {
+    struct Case {
+        int16_t mode;
+        int16_t step;   // after the end
+        int16_t flags;  // params[6]
+        int16_t modeAfter;
+        bool event;
+    };
+    const Case cases[] = {
+        {2, 0, 6, 2, false}, {4, 1, 0, 1, true}, {16, 0, 0, 1, true}, {32, 0, 6, 1, true}, {0, 1, 6, 1, true},
+    };
+    Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
+    ObjectArray* sprites = newObjectArray(0, 1);
+    statics.references.levelSprites = sprites;
+    (*sprites)[0] = sprite;
+    Game::buildLevelActors(kSceneEntry, BUILD_OBJECTS);
+    Game::compactObjectSprites();
+    Game::setupSceneActors();
+    CActor* object = CActor::findById(2);
+    for (const Case& c : cases) {
+        (*object->params)[2] = 0;
+        (*object->params)[6] = 6;
+        (*object->extraParams)[4] = 0;
+        (*object->extraParams)[0] = 0;
+        object->animStep = 0;
+        object->animTimer = 0;
+        Game::setObjectAnimMode(object->index, c.mode);
+        for (int32_t tick = 0; tick < 6; ++tick) {
+            Game::paintActors(-1, 0, false, 0);
+        }
+        EXPECT_EQ(object->animStep, c.step) << c.mode;
+        EXPECT_EQ((*object->params)[6], c.flags) << c.mode;
+        EXPECT_EQ((*object->extraParams)[5], c.modeAfter) << c.mode;
+        EXPECT_EQ(Game::removeEvent(0x105), c.event) << c.mode;
+    }
+}
+
+// An object wholly off the screen is neither drawn nor animated: x 801 is off, x 800 still drawn.
+TEST_F(ActorTest, ObjectsOffTheScreenAreCulled) {
+    Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
+    ObjectArray* sprites = newObjectArray(0, 1);
+    statics.references.levelSprites = sprites;
+    (*sprites)[0] = sprite;
+    Game::buildLevelActors(kSceneEntry, BUILD_OBJECTS);
+    Game::compactObjectSprites();
+    Game::setupSceneActors();
+    CActor* object = CActor::findById(2);
+    (*object->params)[6] = 4;
+    (*object->extraParams)[0] = 0;
+    (*object->extraParams)[4] = 3;  // a layer without the camera offset
+    (*object->extraParams)[5] = 0;
+    for (int16_t x : {801, -11, 800, -10}) {
+        (*object->params)[2] = x;
+        object->animTimer = 0;
+        Game::paintActors(-1, 3, false, 0);
+        EXPECT_EQ(object->animTimer, x == 801 || x == -11 ? 0 : 1) << x;
+    }
+}
+
+TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
+    Image* cache = Image::createImage(64, 64);
+    statics.references.tileCache = cache;
+    Graphics* graphics = Image::getGraphics(cache);
+    statics.references.tileCacheGraphics = graphics;
+    ObjectArray* tables = newObjectArray(0, 4);
+    statics.references.kind6Actors = tables;
+    ObjectArray* table = newObjectArray(0, 2);
+    (*tables)[0] = table;
+    for (int16_t key : {4, 5}) {
+        CActor* actor = newObject<CActor>();
+        (*table)[key - 4] = actor;
+        CActor::_init_(actor);
+        CActor::allocParams(actor, 3);
+        (*actor->params)[2] = static_cast<int16_t>(10 * key);
+        (*actor->params)[3] = 20;
+        (*actor->extraParams)[0] = 12;
+        (*actor->extraParams)[1] = 8;
+        (*actor->extraParams)[2] = key;
+    }
+    Game::drawActorFrame(4);
+    EXPECT_EQ(imagePixel(cache, 41, 21), 0xFFFF);
+    EXPECT_EQ(imagePixel(cache, 51, 27), 0xFFFF);
+    EXPECT_EQ(imagePixel(cache, 42, 22), 0) << "an outline";
+    EXPECT_EQ(imagePixel(cache, 52, 21), 0) << "only the keyed actor";
+    EXPECT_EQ(statics.references.drawGraphics, statics.references.currentGraphics);
+}
+
+}  // namespace

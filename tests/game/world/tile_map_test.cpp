@@ -1,0 +1,314 @@
+// The background tile map: pieces joined into maps (and unusable pieces as empty tiles), tile slots,
+// the circular tile cache against a direct render of the map, and the comparison's cell check.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/drawing/sprite.h"
+#include "game/game.h"
+#include "game/world/actor.h"
+#include "game/world/location.h"
+#include "game/world/tile_map.h"
+#include "tests/game/game_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+using lcdui::Graphics;
+using lcdui::Image;
+
+constexpr int32_t kTile = 36;
+constexpr int32_t kTilesetEntry = 10;
+constexpr int32_t kJoinA = 20;       // 2 x 2
+constexpr int32_t kJoinB = 21;       // 2 x 2
+constexpr int32_t kOddSize = 22;     // 3 x 2
+constexpr int32_t kNoWidth = 23;     // 0 x 2
+constexpr int32_t kTruncated = 24;   // says 2 x 2, holds one tile
+constexpr int32_t kEmptyEntry = 25;  // no bytes
+constexpr int32_t kLeftHalf = 26;    // 30 x 20
+constexpr int32_t kRightHalf = 27;   // 30 x 20
+constexpr int32_t kCandidate = 28;   // 2 x 2
+constexpr int32_t kNotAnEntry = 500;
+constexpr int32_t kHalfWidth = 30;
+constexpr int32_t kHalfHeight = 20;
+
+// Tileset frame k is one 36 x 36 module of colour k; these survive the 16-bit back buffer exactly.
+const std::vector<uint32_t> kColours = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+constexpr int32_t kBackground = 0x4080;  // an extra word: a short
+
+uint16_t rgb565(uint32_t rgb) {
+    return static_cast<uint16_t>((rgb >> 8 & 0xF800) | (rgb >> 5 & 0x07E0) | (rgb >> 3 & 0x001F));
+}
+
+int16_t halfTile(int32_t half, int32_t column, int32_t row) {
+    return static_cast<int16_t>((column * 7 + row * 3 + half * 5) % 7 - 1);
+}
+
+std::vector<int16_t> halfTiles(int32_t half) {
+    std::vector<int16_t> tiles;
+    for (int32_t r = 0; r < kHalfHeight; ++r) {
+        for (int32_t c = 0; c < kHalfWidth; ++c) {
+            tiles.push_back(halfTile(half, c, r));
+        }
+    }
+    return tiles;
+}
+
+class TileMapTest : public GameTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<Bytes> pack(40);
+        SpriteDefinition tileset;
+        for (uint8_t k = 0; k < kColours.size(); ++k) {
+            tileset.modules.push_back({kTile, kTile, std::vector<uint8_t>(kTile * kTile, k), std::nullopt});
+            tileset.elements.push_back({k, 0, 0, 0});
+            tileset.frames.push_back({1, k});
+        }
+        tileset.palettes = {kColours};
+        pack[kTilesetEntry] = buildSprite(tileset);
+        pack[kJoinA] = buildMapPiece(2, 2, {1, -1, 2, 3});
+        pack[kJoinB] = buildMapPiece(2, 2, {4, 5, 0x4001, 0});
+        pack[kOddSize] = buildMapPiece(3, 2, {1, 1, 1, 1, 1, 1});
+        pack[kNoWidth] = buildMapPiece(0, 2, {});
+        pack[kTruncated] = buildMapPiece(2, 2, {1});
+        pack[kLeftHalf] = buildMapPiece(kHalfWidth, kHalfHeight, halfTiles(0));
+        pack[kRightHalf] = buildMapPiece(kHalfWidth, kHalfHeight, halfTiles(1));
+        pack[kCandidate] = buildMapPiece(2, 2, {1, 2, 3, 4});
+        return {pack};
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        Image* cache = Image::createImage(828, 324);
+        statics.references.tileCache = cache;
+        Graphics* graphics = Image::getGraphics(cache);
+        statics.references.tileCacheGraphics = graphics;
+        statics.tileCacheWidth = 828;
+        statics.tileCacheHeight = 324;
+        Graphics* screen = Image::getGraphics(game()->backBuffer);
+        statics.references.drawGraphics = screen;
+        auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
+        (*room->extraParams)[0] = static_cast<int16_t>(kBackground);
+        statics.viewY = 64;
+        statics.viewWidth = 800;
+        statics.viewHeight = 324;
+        statics.viewClip[0] = 0;
+        statics.viewClip[1] = 64;
+        statics.viewClip[2] = 800;
+        statics.viewClip[3] = 324;
+        takeDebugOutput();
+    }
+
+    std::vector<std::vector<int16_t>> sceneMap() const {
+        std::vector<std::vector<int16_t>> rows;
+        auto* map = static_cast<ObjectArray*>((*statics.references.sceneMap)[statics.sceneSlot]);
+        for (int32_t r = 0; map != nullptr && r < map->length; ++r) {
+            auto* row = static_cast<ShortArray*>((*map)[r]);
+            rows.emplace_back();
+            for (int32_t c = 0; c < row->length; ++c) {
+                rows.back().push_back((*row)[c]);
+            }
+        }
+        return rows;
+    }
+    // A tile slot (slot 0) holding the tileset and the pieces, loaded as the loading program does.
+    void loadTileSlot(const std::vector<uint32_t>& ids) {
+        IntArray* tilesets = newIntArray(kTileSlots);
+        statics.references.tileSlotTilesets = tilesets;
+        (*tilesets)[0] = kTilesetEntry;
+        ObjectArray* maps = newObjectArray(0, kTileSlots);
+        statics.references.tileSlotMaps = maps;
+        IntArray* list = newIntArray(kTileSlotMaps + 1);
+        (*maps)[0] = list;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            (*list)[static_cast<int32_t>(i)] = static_cast<int32_t>(ids[i]);
+        }
+        (*list)[kTileSlotMaps] = static_cast<int32_t>(ids.size());
+        ObjectArray* sprites = newObjectArray(0, kTileSlots);
+        statics.references.tileSlotSprites = sprites;
+        Sprite* tileset = Game::loadSprite(kTilesetEntry, -1, true, false);
+        (*statics.references.tileSlotSprites)[0] = tileset;
+        ObjectArray* pieces = newObjectArray(0, kTileSlots);
+        statics.references.tileSlotPieces = pieces;
+        for (IntArray** table : {&statics.references.tileSlotTileWidth, &statics.references.tileSlotTileHeight,
+                                 &statics.references.tileSlotPieceWidth, &statics.references.tileSlotPieceHeight}) {
+            IntArray* made = newIntArray(kTileSlots);
+            *table = made;
+        }
+        (*statics.references.tileSlotTileWidth)[0] = kTile;
+        (*statics.references.tileSlotTileHeight)[0] = kTile;
+        statics.tileSlotCount = 0;
+        Game::loadMapSet(intArrayOf(ids), 0);
+    }
+    void makeMapOfBothHalves() {
+        Game::clearTileSlots();
+        Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 0);
+        (*statics.references.sceneMap)[0] = nullptr;
+        Game::loadMap(intArrayOf({kLeftHalf, kRightHalf}), 0, 0, true);
+        Game::resetTileScroll();
+    }
+    void setView(int32_t centreX, int32_t centreY, int32_t shakeX, int32_t shakeY) {
+        statics.viewCentreX = centreX;
+        statics.viewCentreY = centreY;
+        statics.shakeX = shakeX;
+        statics.shakeY = shakeY;
+    }
+};
+
+TEST_F(TileMapTest, JoinsTwoPiecesIntoOneMap) {
+    Game::loadMap(intArrayOf({kJoinA, kJoinB, 0xFFFFFFFF, kJoinA}), 0, 0, true);
+    EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{1, -1, 4, 5}, {2, 3, 0x4001, 0}}));
+    EXPECT_EQ((*statics.references.scenePieceWidth)[0], 2);
+    EXPECT_EQ((*statics.references.sceneMapWidth)[0], 4);
+    EXPECT_EQ((*statics.references.sceneMapHeight)[0], 2);
+    // A map already there stays.
+    Game::loadMap(intArrayOf({kJoinB}), 0, 0, true);
+    EXPECT_EQ(sceneMap()[0], (std::vector<int16_t>{1, -1, 4, 5}));
+}
+
+// A piece that cannot be used keeps its place as empty tiles, whether the map is read from the data
+// or built from a tile slot's pieces; every row stays as wide as the map.
+TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
+    struct Case {
+        const char* what;
+        uint32_t id;
+    };
+    const Case cases[] = {{"another size", kOddSize},     {"no width", kNoWidth}, {"truncated", kTruncated},
+                          {"empty entry", kEmptyEntry},   {"not an entry", kNotAnEntry}};
+    const std::vector<std::vector<int16_t>> expected = {{1, -1, -1, -1}, {2, 3, -1, -1}};
+    for (const Case& c : cases) {
+        Game::clearTileSlots();
+        Game::loadMap(intArrayOf({kJoinA, c.id}), 0, 0, true);
+        EXPECT_EQ(sceneMap(), expected) << c.what;
+        EXPECT_NE(takeDebugOutput().find("map piece"), std::string::npos) << c.what;
+
+        Game::clearTileSlots();
+        loadTileSlot({kJoinA, c.id});
+        Game::setupBackground(kTilesetEntry, kJoinA, kTile, kTile, 0);
+        IntArray* ids = intArrayOf({kJoinA, c.id});
+        Game::buildMapFromTileSlot(ids, 0, 0, true);
+        EXPECT_EQ(sceneMap(), expected) << c.what << " from the tile slot";
+        EXPECT_EQ((*ids)[0], 0) << "an id found becomes its piece index";
+        takeDebugOutput();
+    }
+    // An empty first piece: the next readable one sets the size.
+    Game::clearTileSlots();
+    Game::loadMap(intArrayOf({kNoWidth, kJoinB}), 0, 0, true);
+    EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{-1, -1, 4, 5}, {-1, -1, 0x4001, 0}}));
+}
+
+// The cache blitted into the view shows the map as a direct render would, after any scrolling,
+// except where a cache of 23 x 9 tiles cannot hold what the view shows: the rightmost k - 28
+// columns when the view's left edge is k = 29..35 pixels into a tile, and the bottom k rows when
+// its top edge is k > 0 pixels into a row.
+TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
+    makeMapOfBothHalves();
+    const int32_t mapWidth = 2 * kHalfWidth * kTile;
+    const int32_t mapHeight = kHalfHeight * kTile;
+    std::mt19937 random(23);
+    auto between = [&random](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    for (int32_t sequence = 0; sequence < 4; ++sequence) {
+        setView(400, 162, 0, 0);
+        Game::resetTileScroll();
+        for (int32_t step = 0; step < 12; ++step) {
+            // Far jumps (past the whole cache), and small steps either way; centres left of and above
+            // the map too.
+            if (step % 3 == 0) {
+                setView(between(-200, mapWidth + 200), between(-150, mapHeight + 100), between(-3, 3), between(-2, 2));
+            } else {
+                setView(statics.viewCentreX + between(-90, 90), statics.viewCentreY + between(-40, 40), between(-3, 3),
+                        between(-2, 2));
+            }
+            Game::updateTileCache(true);
+            Game::blitTileCache(0, 64, 800, 324);
+            const int32_t left = statics.viewCentreX - 400 + statics.shakeX;
+            const int32_t top = statics.viewCentreY - 162 + statics.shakeY;
+            const int32_t intoColumn = left - kTile * (left / kTile);
+            const int32_t intoRow = top - kTile * (top / kTile);
+            const int32_t shownWidth = intoColumn >= 29 ? 800 - (intoColumn - 28) : 800;
+            const int32_t shownHeight = intoRow > 0 ? 324 - intoRow : 324;
+            int32_t wrong = 0;
+            for (int32_t y = 0; y < shownHeight; ++y) {
+                const int32_t sceneY = top + y;
+                if (sceneY < 0 || sceneY >= mapHeight) {
+                    continue;
+                }
+                for (int32_t x = 0; x < shownWidth; ++x) {
+                    const int32_t sceneX = left + x;
+                    if (sceneX < 0 || sceneX >= mapWidth) {
+                        continue;
+                    }
+                    const int32_t column = sceneX / kTile;
+                    const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, sceneY / kTile);
+                    const uint16_t want = rgb565(tile < 0 ? kBackground : kColours[static_cast<std::size_t>(tile)]);
+                    wrong += backBufferPixel(x, 64 + y) != want ? 1 : 0;
+                }
+            }
+            ASSERT_EQ(wrong, 0) << "sequence " << sequence << " step " << step << " centre " << statics.viewCentreX
+                                << "," << statics.viewCentreY;
+        }
+    }
+}
+
+TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
+    makeMapOfBothHalves();
+    setView(400 + 5 * kTile, 162, 0, 0);
+    Game::resetTileScroll();
+    Game::updateTileCache(true);
+    Graphics* g = statics.references.tileCacheGraphics;
+    Graphics::setClip(g, 0, 0, 828, 324);
+    Graphics::setColor(g, 0);
+    Graphics::fillRect(g, 0, 0, 828, 324);
+    setView(400 + 6 * kTile, 162, 0, 0);
+    Game::updateTileCache(true);
+    // Column 6 + 22 = 28 is new; its cache place is 28 x 36 mod 828 = 180.
+    for (int32_t x = 0; x < 828; x += 6) {
+        for (int32_t y = 0; y < 324; y += 6) {
+            const bool inColumn = x >= 180 && x < 180 + kTile;
+            const int32_t tile = halfTile(0, 28, y / kTile);
+            const uint16_t want = inColumn ? rgb565(tile < 0 ? kBackground : kColours[static_cast<std::size_t>(tile)]) : 0;
+            ASSERT_EQ(imagePixel(statics.references.tileCache, x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(TileMapTest, TileSizeBelowOneLeavesTheBackgroundUndrawn) {
+    for (int32_t size : {0, -36}) {
+        Game::clearTileSlots();
+        Game::setupBackground(kTilesetEntry, kLeftHalf, size, kTile, 0);
+        (*statics.references.sceneTileHeight)[0] = size;
+        setView(500, 162, 0, 0);
+        backBufferPixel(10, 100) = 0x1234;
+        Game::updateTileCache(true);
+        Game::updateTileCache(false);
+        Game::blitTileCache(0, 64, 800, 324);
+        EXPECT_EQ(backBufferPixel(10, 100), 0x1234) << size;
+    }
+}
+
+TEST_F(TileMapTest, CompareTileCellStripesTheSecondPicture) {
+    Game::loadMap(intArrayOf({kJoinA, kCandidate}), 0, 0, true);
+    (*statics.references.sceneTileWidth)[0] = kTile;
+    (*statics.references.sceneTileHeight)[0] = kTile;
+    Graphics* g = statics.references.tileCacheGraphics;
+    Graphics::setClip(g, 0, 0, 828, 324);
+    Graphics::setColor(g, 0);
+    Graphics::fillRect(g, 0, 0, 828, 324);
+    struct Case {
+        int32_t cell;
+        int32_t result;
+        uint32_t stripe;
+    };
+    // 1 = 1 matches; -1 against 2 and the others differ.
+    const Case cases[] = {{0, 25, 0x00FF00}, {1, 0, 0xFF6A00}, {3, 0, 0xFF6A00}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::compareTileCell(c.cell), c.result) << c.cell;
+        const int32_t x = (2 + c.cell % 2) * kTile;
+        const int32_t y = c.cell / 2 * kTile;
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x + 5, y + 4), rgb565(c.stripe)) << c.cell;
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x + 5, y + 5), 0) << c.cell;
+    }
+    EXPECT_EQ(Game::compareTileCell(4), -1);
+}
+
+}  // namespace
