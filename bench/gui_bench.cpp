@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_constants.h"
 #include "bench/bench_host.h"
 #include "device/device_statics.h"
 #include "device/lcdui.h"
@@ -38,24 +39,6 @@ constexpr int32_t kCells = kColumns * kRows;
 constexpr int32_t kFirstCell = 2;
 constexpr int32_t kFirstNumber = kFirstCell + kCells;
 constexpr int32_t kChangedElement = kFirstNumber + 7;
-
-const Bytes& constantsPool() {
-    static const Bytes pool = buildConstantsPool(defaultTestConstants());
-    return pool;
-}
-
-Object* constantsFromMemory(String* name) {
-    if (!String::equalsText(name, "/constants.bin")) {
-        return nullptr;
-    }
-    const Bytes& pool = constantsPool();
-    ByteArray* bytes = newByteArray(static_cast<int32_t>(pool.size()));
-    if (bytes == nullptr) {
-        return nullptr;
-    }
-    std::memcpy(bytes->m_data, pool.data(), pool.size());
-    return java_io_ByteArrayInputStream::make(bytes);
-}
 
 ByteArray* byteArrayOf(const Bytes& data) {
     ByteArray* bytes = newByteArray(static_cast<int32_t>(data.size()));

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_constants.h"
 #include "bench/bench_host.h"
 #include "device/device_statics.h"
 #include "device/lcdui.h"
@@ -106,24 +107,6 @@ Bytes spriteData(uint16_t encoding) {
 }
 
 // ---- the runtime
-
-const Bytes& constantsPool() {
-    static const Bytes pool = buildConstantsPool(defaultTestConstants());
-    return pool;
-}
-
-Object* constantsFromMemory(String* name) {
-    if (!String::equalsText(name, "/constants.bin")) {
-        return nullptr;
-    }
-    const Bytes& pool = constantsPool();
-    ByteArray* bytes = newByteArray(static_cast<int32_t>(pool.size()));
-    if (bytes == nullptr) {
-        return nullptr;
-    }
-    std::memcpy(bytes->m_data, pool.data(), pool.size());
-    return java_io_ByteArrayInputStream::make(bytes);
-}
 
 // The runtime on the program's heaps with the game's classes (the sprites' pixel buffer), an
 // 800 x 480 canvas like the game's back buffer, and a rooted table for what a benchmark keeps.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_constants.h"
 #include "bench/bench_host.h"
 #include "device/device_statics.h"
 #include "device/lcdui.h"
@@ -32,24 +33,6 @@ constexpr int32_t kModuleSide = 32;
 constexpr int32_t kAnimations = 4;
 constexpr int32_t kStepsPerAnimation = 4;
 constexpr double kTargetSeconds = 1.5e-3;
-
-const Bytes& constantsPool() {
-    static const Bytes pool = buildConstantsPool(defaultTestConstants());
-    return pool;
-}
-
-Object* constantsFromMemory(String* name) {
-    if (!String::equalsText(name, "/constants.bin")) {
-        return nullptr;
-    }
-    const Bytes& pool = constantsPool();
-    ByteArray* bytes = newByteArray(static_cast<int32_t>(pool.size()));
-    if (bytes == nullptr) {
-        return nullptr;
-    }
-    std::memcpy(bytes->m_data, pool.data(), pool.size());
-    return java_io_ByteArrayInputStream::make(bytes);
-}
 
 // Four 32 x 32 modules of a round figure in 8 colours on a transparent ground, one frame each, and
 // four animations that step through the frames.

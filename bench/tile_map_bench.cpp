@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_constants.h"
 #include "bench/bench_host.h"
 #include "device/device_statics.h"
 #include "device/lcdui.h"
@@ -31,24 +32,6 @@ constexpr int32_t kMapColumns = 2000;
 constexpr int32_t kMapRows = 9;
 constexpr int32_t kBandWidth = 800;
 constexpr int32_t kBandHeight = 324;
-
-const Bytes& constantsPool() {
-    static const Bytes pool = buildConstantsPool(defaultTestConstants());
-    return pool;
-}
-
-Object* constantsFromMemory(String* name) {
-    if (!String::equalsText(name, "/constants.bin")) {
-        return nullptr;
-    }
-    const Bytes& pool = constantsPool();
-    ByteArray* bytes = newByteArray(static_cast<int32_t>(pool.size()));
-    if (bytes == nullptr) {
-        return nullptr;
-    }
-    std::memcpy(bytes->m_data, pool.data(), pool.size());
-    return java_io_ByteArrayInputStream::make(bytes);
-}
 
 // Six tiles of a checked pattern in eight colours, one frame each.
 Bytes tileset() {
