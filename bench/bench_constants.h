@@ -1,10 +1,15 @@
 // The runtime's string-constant pool served from memory, for benchmarks that start the runtime
-// without an archive: install constantsFromMemory as the runtime's getResourceAsStream hook.
+// without an archive, and the start of the game's runtime on the program's heaps.
 #pragma once
 
 #include <cstring>
 
+#include "bench/bench_host.h"
+#include "device/device_statics.h"
+#include "game/game.h"
+#include "runtime/application.h"
 #include "runtime/arrays.h"
+#include "runtime/debug.h"
 #include "runtime/java_io.h"
 #include "runtime/string.h"
 #include "tests/support/fixture_builder.h"
@@ -25,4 +30,26 @@ inline Object* constantsFromMemory(String* name) {
     }
     std::memcpy(bytes->m_data, pool.data(), pool.size());
     return java_io_ByteArrayInputStream::make(bytes);
+}
+
+// Starts the runtime in application with the device's and the game's classes, its string constants
+// from memory and its debug output dropped; false when it did not start.
+inline bool startGameRuntime(Application& application) {
+    registerDeviceClasses();
+    registerGameClasses();
+    runtimeHooks().getResourceAsStream = constantsFromMemory;
+    std::memset(static_cast<void*>(&application), 0, sizeof application);
+    Application::setInstance(&application);
+    const bool started = application.init();
+    setDebugSink(discardDebugText);
+    return started;
+}
+
+// A Game made and constructed as the MIDlet makes it; null when there was no room.
+inline Game* makeGame() {
+    Game* game = newObject<Game>();
+    if (game != nullptr) {
+        Game::_init_(game);
+    }
+    return game;
 }

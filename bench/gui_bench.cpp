@@ -72,19 +72,12 @@ std::vector<GuiElementDefinition> screenLayer() {
 class GuiScope {
 public:
     GuiScope() {
-        registerDeviceClasses();
-        registerGameClasses();
-        runtimeHooks().getResourceAsStream = constantsFromMemory;
-        std::memset(static_cast<void*>(&m_application), 0, sizeof m_application);
-        Application::setInstance(&m_application);
-        m_started = m_application.init();
-        setDebugSink(discardDebugText);
-        Game* game = m_started ? newObject<Game>() : nullptr;
+        m_started = startGameRuntime(m_application);
+        Game* game = m_started ? makeGame() : nullptr;
         if (game == nullptr) {
             m_started = false;
             return;
         }
-        Game::_init_(game);
         GameReferenceStatics& references = Game::statics.references;
         m_started = game->backBuffer != nullptr && loadFont(0, {0xFFFFFFFF, 0xFFFFE066}) &&
                     loadFont(1, {0xFFFFFFFF, 0xFF80C8FF});

@@ -118,13 +118,7 @@ public:
     static constexpr int32_t kImagesSlot = 3;
 
     SpriteScope() {
-        registerDeviceClasses();
-        registerGameClasses();
-        runtimeHooks().getResourceAsStream = constantsFromMemory;
-        std::memset(static_cast<void*>(&m_application), 0, sizeof m_application);
-        Application::setInstance(&m_application);
-        m_started = m_application.init();
-        setDebugSink(discardDebugText);
+        m_started = startGameRuntime(m_application);
         ObjectArray* roots = newObjectArray(0, 4);
         m_application.m_midlet = roots;
         Image* canvas = Image::createImage(kCanvasWidth, kCanvasHeight);

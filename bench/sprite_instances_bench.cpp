@@ -72,19 +72,12 @@ Bytes instanceSprite() {
 class PoolScope {
 public:
     PoolScope() {
-        registerDeviceClasses();
-        registerGameClasses();
-        runtimeHooks().getResourceAsStream = constantsFromMemory;
-        std::memset(static_cast<void*>(&m_application), 0, sizeof m_application);
-        Application::setInstance(&m_application);
-        m_started = m_application.init();
-        setDebugSink(discardDebugText);
-        Game* game = m_started ? newObject<Game>() : nullptr;
+        m_started = startGameRuntime(m_application);
+        Game* game = m_started ? makeGame() : nullptr;
         if (game == nullptr) {
             m_started = false;
             return;
         }
-        Game::_init_(game);
         Game::statics.references.currentGraphics = Image::getGraphics(game->backBuffer);
         const Bytes bytes = instanceSprite();
         ByteArray* data = newByteArray(static_cast<int32_t>(bytes.size()));

@@ -59,19 +59,12 @@ Bytes tileset() {
 class SceneScope {
 public:
     SceneScope() {
-        registerDeviceClasses();
-        registerGameClasses();
-        runtimeHooks().getResourceAsStream = constantsFromMemory;
-        std::memset(static_cast<void*>(&m_application), 0, sizeof m_application);
-        Application::setInstance(&m_application);
-        m_started = m_application.init();
-        setDebugSink(discardDebugText);
-        Game* game = m_started ? newObject<Game>() : nullptr;
+        m_started = startGameRuntime(m_application);
+        Game* game = m_started ? makeGame() : nullptr;
         if (game == nullptr) {
             m_started = false;
             return;
         }
-        Game::_init_(game);
         GameStatics& statics = Game::statics;
         auto& references = statics.references;
         references.drawGraphics = Image::getGraphics(game->backBuffer);
