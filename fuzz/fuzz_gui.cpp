@@ -42,7 +42,7 @@ constexpr int32_t kCanvasWidth = 160;
 constexpr int32_t kCanvasHeight = 96;
 
 // Work units per input: about a pixel, a gradient line or a glyph each.
-constexpr int64_t kBudget = 3'000'000;
+constexpr int64_t kBudget = 1'000'000;
 constexpr int64_t kElementCost = 64;
 constexpr int64_t kGlyphCost = 16;
 constexpr int64_t kFrameCost = 1024;
@@ -197,13 +197,13 @@ public:
 
     void drawLists() {
         GameStatics& statics = Game::statics;
+        // Each source into one list, the lists (and the two that are not) taken in turn by the clock.
         for (int32_t source = -1; source <= 4; ++source) {
-            for (int32_t list = -1; list <= kDrawListCount; ++list) {
-                Game::buildDrawList(source, m_flags, list);
-                statics.currentDrawList = static_cast<int8_t>(list);
-                Game::findListSourceItem(source);
-                Game::addListItem(0, m_flags, source, list);
-            }
+            const int32_t list = (m_clock + source + 1) % (kDrawListCount + 2) - 1;
+            Game::buildDrawList(source, m_flags, list);
+            statics.currentDrawList = static_cast<int8_t>(list);
+            Game::findListSourceItem(source);
+            Game::addListItem(0, m_flags, source, list);
         }
         statics.currentDrawList = static_cast<int8_t>(m_clock % 4);
     }
@@ -214,16 +214,17 @@ public:
         };
         const Box boxes[] = {{0, 0, 160, 96}, {10, 20, 40, 30}, {-20, 50, 300, -12}};
         const int32_t flags[] = {m_flags, m_flags ^ (TextBoxFlags::HORIZONTAL | TextBoxFlags::WRAP), -1};
-        for (const Box& box : boxes) {
-            for (const int32_t boxFlags : flags) {
-                if (!m_budget.spend(kGlyphCost * (m_textLength + 1) * (m_textLength / 32 + 1))) {
-                    return;
-                }
-                Game::drawTextBox(text, box.x, box.y, box.w, box.h, boxFlags, m_clock % 3);
-                Game::measureTextBox(text, box.x, box.y, box.w, box.h, boxFlags);
-                Game::advanceTextReveal();
-                Game::drawTextBoxTypewriter(text, box.x, box.y, box.w, box.h, boxFlags, 0);
+        // Every box, each with one of the flag sets, taken in turn by the clock.
+        for (std::size_t i = 0; i < std::size(boxes); ++i) {
+            const Box& box = boxes[i];
+            const int32_t boxFlags = flags[(static_cast<std::size_t>(m_clock) + i) % std::size(flags)];
+            if (!m_budget.spend(kGlyphCost * (m_textLength + 1) * (m_textLength / 32 + 1))) {
+                return;
             }
+            Game::drawTextBox(text, box.x, box.y, box.w, box.h, boxFlags, m_clock % 3);
+            Game::measureTextBox(text, box.x, box.y, box.w, box.h, boxFlags);
+            Game::advanceTextReveal();
+            Game::drawTextBoxTypewriter(text, box.x, box.y, box.w, box.h, boxFlags, 0);
         }
         Game::drawTextById(0, 0, 0, 100, 40, m_flags);
         Game::drawTextById(-1, 0, 0, 100, 40, m_flags);
@@ -287,9 +288,12 @@ private:
 
 // ---- the game data
 
+// Glyphs up to '9' only (punctuation and the digits the numbers draw): a font's palette images are
+// made at load, for every glyph and ink, and loading the full set each input would cost more than
+// most inputs' drawing.
 const Bytes& fontBytes(int index) {
-    static const Bytes fonts[2] = {buildFont({1, {0xFFFFFFFF, 0xFFFFE066, 0xFFB4B4B4}, 0x64F0}),
-                                   buildFont({1, {0xFFFFFFFF, 0xFF80C8FF}, 0x27F1})};
+    static const Bytes fonts[2] = {buildFont({1, {0xFFFFFFFF, 0xFFFFE066}, 0x64F0, '9'}),
+                                   buildFont({1, {0xFF80C8FF}, 0x27F1, '9'})};
     return fonts[index];
 }
 

@@ -955,7 +955,7 @@ Bytes buildFont(const FontDefinition& font) {
     space.pixels.assign(static_cast<std::size_t>(space.width) * space.height, 0);
     sprite.modules.push_back(space);
     const GlyphStyle style{scale, 8, 1, 0, 0, scale};
-    for (int c = 33; c <= 126; ++c) {
+    for (int c = 33; c <= font.lastCharacter; ++c) {
         sprite.modules.push_back(glyphModule(static_cast<unsigned char>(c), style));
     }
     for (std::size_t module = 0; module < sprite.modules.size(); ++module) {

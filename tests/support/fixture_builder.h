@@ -239,6 +239,8 @@ struct FontDefinition {
     int scale = 1;
     std::vector<uint32_t> inkColours = {0xFFFFFFFF};
     uint16_t encoding = 0x64F0;
+    // Glyphs are drawn for '!' up to this character; the rest have no glyph.
+    char lastCharacter = '~';
 };
 Bytes buildFont(const FontDefinition& font);
 
