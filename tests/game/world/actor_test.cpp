@@ -228,6 +228,68 @@ TEST_F(ActorTest, SetsUpTheScene) {
     EXPECT_EQ(object->animTimer, 255);
 }
 
+// A hotspot paints its snapshot at the geometry of the hotspot that provides its rectangle, with the
+// stripes or the outline of its highlight; one whose provider is gone paints nothing.
+TEST_F(ActorTest, PaintsAHotspotSnapshot) {
+    Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
+    Game::setupSceneActors();
+    CActor* provider = CActor::findById(7);
+    CActor* borrower = CActor::findById(6);
+    const int32_t providerHotspot = 3;  // hotspots 4, 5, 6, 7 in the scene's order
+    ASSERT_EQ(borrower->linkIndex, providerHotspot);
+    (*provider->params)[2] = 20;
+    (*provider->params)[3] = 10;
+    (*provider->extraParams)[3] = 8;  // width
+    (*provider->extraParams)[4] = 6;  // height
+    for (CActor* hotspot : {provider, borrower}) {
+        (*hotspot->params)[6] = ACTOR_VISIBLE;
+        (*hotspot->extraParams)[5] = 3;  // a pick layer drawn without the camera offset
+    }
+    Image* snapshot = Image::createImage(8, 6);
+    Graphics* picture = Image::getGraphics(snapshot);
+    Graphics::setColor(picture, 0xFF0000);
+    Graphics::fillRect(picture, 0, 0, 8, 6);
+    borrower->snapshot = snapshot;
+
+    constexpr uint16_t kRed = 0xF800;
+    constexpr uint16_t kStripe = 0x400C;  // 0x440066
+    constexpr uint16_t kLight = 0xFFFF;
+    constexpr uint16_t kBlue = 0x001F;  // the screen before the paint
+    struct Case {
+        const char* what;
+        int8_t highlight;
+        int32_t link;
+        // Rows 74..79 at x 20 (the left edge) and x 23 (inside), after the paint.
+        std::string edge, inside;
+    };
+    const std::string red = "rrrrrr";
+    const Case cases[] = {
+        {"plain", 0, providerHotspot, red, red},
+        {"stripes every second row", 2, providerHotspot, "srsrsr", "srsrsr"},
+        {"an outline, black then light", 1, providerHotspot, "dddddd", "dLrrLd"},
+        {"its provider gone", 0, 9, "bbbbbb", "bbbbbb"},
+    };
+    auto pixels = [this](int32_t x) {
+        std::string row;
+        for (int32_t y = 74; y < 80; ++y) {
+            const uint16_t p = backBufferPixel(x, y);
+            row += p == kRed ? 'r' : p == kStripe ? 's' : p == kLight ? 'L' : p == kBlue ? 'b' : p == 0 ? 'd' : '?';
+        }
+        return row;
+    };
+    for (const Case& c : cases) {
+        Graphics* screen = statics.references.drawGraphics;
+        Graphics::setColor(screen, 0x0000FF);
+        Graphics::fillRect(screen, 0, 0, 800, 480);
+        borrower->highlight = c.highlight;
+        borrower->linkIndex = c.link;
+        Game::paintActors(-1, 3, false, 0);
+        EXPECT_EQ(pixels(20), c.edge) << c.what;
+        EXPECT_EQ(pixels(23), c.inside) << c.what;
+        EXPECT_EQ(backBufferPixel(28, 76), kBlue) << c.what << ": nothing right of the snapshot";
+    }
+}
+
 TEST_F(ActorTest, ParallaxOffsets) {
     struct Case {
         const char* what;

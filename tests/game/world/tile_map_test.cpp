@@ -250,6 +250,46 @@ TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
     }
 }
 
+// The room actor paints the background, through the tile cache, when the scene is painted with its
+// background on layer 0; without the background, on another layer or hidden, it paints nothing.
+TEST_F(TileMapTest, TheRoomActorPaintsTheBackground) {
+    Game::clearTileSlots();
+    Game::setupBackground(kTilesetEntry, kJoinA, kTile, kTile, 0);
+    auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
+    room->kind = ACTOR_BACKGROUND;
+    ObjectArray* tables = newObjectArray(0, 1);
+    statics.references.levelActors = tables;
+    ObjectArray* actors = newObjectArray(0, 1);
+    (*tables)[0] = actors;
+    (*actors)[0] = room;
+    setView(400, 162, 0, 0);
+    Game::resetTileScroll();
+    struct Case {
+        const char* what;
+        int16_t flags;  // params[6]
+        int32_t layer;
+        bool withBackground;
+        bool painted;
+    };
+    const Case cases[] = {
+        {"layer 0 with the background", ACTOR_VISIBLE, 0, true, true},
+        {"without the background", ACTOR_VISIBLE, 0, false, false},
+        {"another layer", ACTOR_VISIBLE, 3, true, false},
+        {"hidden", 0, 0, true, false},
+    };
+    // The view's left edge is at scene x 0: the map's first tile (colour 1) is at the view's corner.
+    const uint16_t tile = rgb565(kColours[1]);
+    for (const Case& c : cases) {
+        Graphics* screen = statics.references.drawGraphics;
+        Graphics::setClip(screen, 0, 0, 800, 480);
+        Graphics::setColor(screen, 0);
+        Graphics::fillRect(screen, 0, 0, 800, 480);
+        (*room->params)[6] = c.flags;
+        Game::paintActors(-1, c.layer, c.withBackground, 0);
+        EXPECT_EQ(backBufferPixel(5, 64 + 5), c.painted ? tile : 0) << c.what;
+    }
+}
+
 TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
     makeMapOfBothHalves();
     setView(400 + 5 * kTile, 162, 0, 0);
