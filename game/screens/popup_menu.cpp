@@ -620,6 +620,9 @@ int32_t Game::measurePopupHeight(int32_t width, int32_t title, int32_t body, int
     int32_t iconHeight = 0;
     IntArray* rect = statics.references.frameRect;
     if (iconAnim >= 0 && rect != nullptr) {
+        // A missing sprite leaves the rectangle as it is: it counts as empty.
+        (*rect)[2] = 0;
+        (*rect)[3] = 0;
         getFrameRect(uiSprite(iconSprite & 0x7F), iconAnim, 0);
         const int32_t iconWidth = (*rect)[2];
         iconHeight = (*rect)[3];
@@ -676,6 +679,8 @@ void Game::drawPopupPanel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t va
         IntArray* rect = statics.references.frameRect;
         const bool hasIcon = iconAnim >= 0 && rect != nullptr;
         if (hasIcon) {
+            (*rect)[2] = 0;
+            (*rect)[3] = 0;
             getFrameRect(uiSprite(kMarkerSprite), -1, kIconBoxFrame);
             const int32_t boxWidth = (*rect)[2];
             const int32_t boxHeight = (*rect)[3];

@@ -280,9 +280,9 @@ void save() {
     }
 }
 
-// Performs a table action; answers the flags as the action leaves them, or -1 when the action has
-// popped the top state itself and the call answers 1.
-int32_t performAction(int32_t action, int32_t flags) {
+// Performs a table action, which may add the close bit to flags; true when the action has popped
+// the top state itself (the call then answers 1 whatever the flags).
+bool performAction(int32_t action, int32_t& flags) {
     const int32_t argument = flags & kArgumentMask;
     switch (action) {
         case 1:
@@ -362,7 +362,7 @@ int32_t performAction(int32_t action, int32_t flags) {
         case 28:
             applyOptions();
             Game::popState();
-            return -1;
+            return true;
         case 29: toggleOption(); break;
         case 31: Game::postEvent(kMinigameCloseOnce); break;
         case 32:
@@ -444,7 +444,7 @@ int32_t performAction(int32_t action, int32_t flags) {
         case 52: flags |= kClosesState; break;
         default: break;  // 11, 24 to 27, 30, 43 to 45: nothing
     }
-    return flags;
+    return false;
 }
 
 }  // namespace
@@ -452,11 +452,8 @@ int32_t performAction(int32_t action, int32_t flags) {
 int32_t Game::doAction(int32_t action, int32_t flags) {
     if ((flags & kRunsScript) != 0) {
         runScript(action);
-    } else if (action >= 1 && action <= kLastAction) {
-        flags = performAction(action, flags);
-        if (flags == -1) {
-            return 1;
-        }
+    } else if (action >= 1 && action <= kLastAction && performAction(action, flags)) {
+        return 1;
     }
     if ((flags & kClosesState) != 0) {
         popState();

@@ -104,6 +104,19 @@ TEST_F(PopupMenuTest, ARowTapMakesItCurrentBeforeChoosing) {
     EXPECT_EQ(statics.listScroll, 1);
 }
 
+TEST_F(PopupMenuTest, ListVariantsNamingAThirdOrFourthFontMeasureWithTheFirst) {
+    screens::openPopup(kChoiceTemplate);
+    frame();
+    auto measure = [this](int32_t variant) {
+        (*statics.references.menuStack)[MenuTemplate::listVariant] = static_cast<int16_t>(variant);
+        return Game::measurePopupHeight(kPanelWidth, -1, -1, 0, -1, kChoiceSource);
+    };
+    const int32_t withoutList = Game::measurePopupHeight(kPanelWidth, -1, -1, 0, -1, -1);
+    EXPECT_EQ(measure(0), withoutList + 6 + 54);
+    EXPECT_EQ(measure(2), measure(0));
+    EXPECT_EQ(measure(3), measure(0));
+}
+
 TEST_F(PopupMenuTest, ListSelection) {
     struct Case {
         const char* name;

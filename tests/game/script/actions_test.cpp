@@ -82,6 +82,9 @@ TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
     EXPECT_EQ(statistic(16), 0) << "the mode waits for the answer";
 
     Game::popState();
+    statics.gameFlags |= 1;  // no game to continue, whatever the buffer holds
+    EXPECT_FALSE(Game::hasSaveData());
+
     useSaveBuffer(false);
     statics.gameFlags |= 0xE;
     EXPECT_EQ(Game::doAction(7, 2), 0);
