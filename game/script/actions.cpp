@@ -147,7 +147,8 @@ void showGameHud() {
 void writeStateParamByte(int32_t value) {
     ByteArray* params = statics.references.stateParams;
     if (params == nullptr || statics.stateParamsPos < 0 || statics.stateParamsPos >= params->length) {
-        debugPrint("state parameter byte at %d: the parameter buffer is full", static_cast<int>(statics.stateParamsPos));
+        debugPrint("state parameter byte at %d: the parameter buffer is full",
+                   static_cast<int>(statics.stateParamsPos));
         return;
     }
     (*params)[statics.stateParamsPos] = static_cast<int8_t>(value);
