@@ -300,8 +300,9 @@ bool carryOutChoice() {
     statics.listScroll = 0;
     const int32_t item = Game::findListSourceItem(source);
     ObjectArray* sources = statics.references.listSources;
-    auto* items =
-        sources != nullptr && source < sources->length ? static_cast<ShortArray*>((*sources)[source]) : nullptr;
+    auto* items = sources != nullptr && source >= 0 && source < sources->length
+                      ? static_cast<ShortArray*>((*sources)[source])
+                      : nullptr;
     if (item != -1 && items != nullptr && item * 4 + 3 < items->length &&
         Game::doAction((*items)[item * 4 + 2], (*items)[item * 4 + 3]) == 1) {
         return true;

@@ -25,6 +25,7 @@ inline constexpr int16_t kLongSource = 6;
 inline constexpr int32_t kChoiceTemplate = 1;
 inline constexpr int32_t kLongTemplate = 2;
 inline constexpr int32_t kCentredTemplate = 3;
+inline constexpr int32_t kBadSourceTemplate = 10;  // names list source -5
 inline constexpr int16_t kPanelX = 200;
 inline constexpr int16_t kPanelY = 100;
 inline constexpr int16_t kPanelWidth = 400;
@@ -90,6 +91,7 @@ protected:
         for (int32_t k = 4; k <= 9; ++k) {
             add(menuTemplate(-1, 0, MENU_VARIANT_BUTTONS, k == 7 ? 1 : kChoiceSource));
         }
+        add(menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, -5));
         return tables;
     }
 

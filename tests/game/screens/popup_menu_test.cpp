@@ -95,6 +95,17 @@ TEST_F(PopupMenuTest, ChoosingHappensOneFrameAfterTheKeyOrTheTap) {
     }
 }
 
+TEST_F(PopupMenuTest, AListSourceTheDataDoesNotHoldChoosesNothing) {
+    screens::openPopup(kBadSourceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    const int32_t level = statics.stateLevel;
+    press(23);
+    frame();
+    frame();
+    EXPECT_EQ(statics.stateLevel, level) << "only list source -1 closes on select";
+    EXPECT_EQ(statics.confirmArmed, 0);
+}
+
 TEST_F(PopupMenuTest, ARowTapMakesItCurrentBeforeChoosing) {
     screens::openPopup(kChoiceTemplate);
     ASSERT_GT(framesUntilOpen(), 0);
