@@ -373,6 +373,50 @@ Seeds levelSeeds() {
             levelInput(buildLevelRecords({object}), first, {}, 0)};
 }
 
+// ---- menus
+
+// The options, the frame count, the templates (14 shorts each), the list sources (items of 4
+// shorts), then the bytes that drive the frames and fill the draw lists.
+Bytes menuInput(uint8_t options, uint8_t frames, const std::vector<std::vector<int16_t>>& templates,
+                const std::vector<std::vector<int16_t>>& sources, const Bytes& tail) {
+    ByteWriter writer;
+    writer.u8(options).u8(frames).u8(static_cast<uint8_t>(templates.size()));
+    for (const std::vector<int16_t>& record : templates) {
+        for (int16_t value : record) {
+            writer.u16be(static_cast<uint16_t>(value));
+        }
+    }
+    writer.u8(static_cast<uint8_t>(sources.size()));
+    for (const std::vector<int16_t>& items : sources) {
+        writer.u8(static_cast<uint8_t>(items.size() / 4));
+        for (std::size_t i = 0; i < items.size(); i += 4) {
+            writer.u8(static_cast<uint8_t>(items[i])).u8(static_cast<uint8_t>(items[i + 1]));
+            writer.u16be(static_cast<uint16_t>(items[i + 2])).u16be(static_cast<uint16_t>(items[i + 3]));
+        }
+    }
+    return joined({writer.data(), tail});
+}
+
+Seeds menuSeeds() {
+    // title, body, icon sprite, icon animation, options, item flags, variant, x, y, width, list
+    // height limit, list source, right and left softkeys
+    const std::vector<int16_t> message = {1, 3, 2, 0, 4, 0, 0, 200, 100, 400, 300, -1, 0, 0};
+    const std::vector<int16_t> buttons = {2, -1, 0, -1, 0, 0x0A05, 8, 200, 80, 400, 300, 0, 0, 0};
+    const std::vector<int16_t> bars = {-1, 4, 0, 1, 1, 0x0245, 256, 150, 60, 500, 320, 1, 2, 3};
+    const std::vector<int16_t> tabs = {3, -1, 0, -1, 2, 0x0A08, 1024, 100, 50, 600, 200, 2, 4, 5};
+    const std::vector<int16_t> three = {4, 2, 8, 3, 52, 0, 5, 2, 2, 0, 8, 6, 11, 0};
+    std::vector<int16_t> six;
+    for (int16_t item = 0; item < 6; ++item) {
+        six.insert(six.end(), {static_cast<int16_t>(item == 3 ? 2 : 4), static_cast<int16_t>(item % 8), 52, 0});
+    }
+    const Bytes keys = {0, 1, 1, 2, 0, 3, 128, 140, 0, 4, 5, 1, 0, 0};
+    const Bytes lists = {3, 2, 0, 0x40, 4, 4, 0, 0, 2, 2, 5, 0, 0x0A, 8, 1, 0, 0, 1, 30, 60, 200, 150, 2, 1};
+    return {
+        menuInput(0, 20, {message, buttons}, {three}, joined({keys, lists})),
+        menuInput(1, 24, {buttons, bars, tabs}, {three, six, three}, joined({keys, keys, lists})),
+        menuInput(0x0E, 12, {tabs, message, bars}, {six, {}, three}, joined({lists, keys})),
+    };
+}
 
 struct Target {
     const char* name;
@@ -385,6 +429,7 @@ constexpr Target kTargets[] = {
     {"fuzz_png", pngSeeds},                  {"fuzz_game_data", gameDataSeeds},
     {"fuzz_sprite", spriteSeeds},            {"fuzz_gui", guiSeeds},
     {"fuzz_location", locationSeeds},        {"fuzz_level", levelSeeds},
+    {"fuzz_menu", menuSeeds},
 };
 
 }  // namespace

@@ -405,10 +405,52 @@ struct Game : javax_microedition_lcdui_Canvas {
     // The offsets of the object records the player holds (bit 1 of word 0), at most 13.
     static void rebuildHeldItems();
 
+    // ---- script/actions.cpp
+    // Runs the action (or, with flag 0x1000, the event script of that number); 1 when the top state
+    // was popped (flag 0x2000, or an action that closes its screen itself), else 0.
+    static int32_t doAction(int32_t action, int32_t flags);
+    static bool isAnyScriptRunning();
+    // From the highest case flag 11..6 of flag table 0 that is set: that flag - 7; 0 when none is.
+    static int32_t caseProgress();
+    static void showLocationHud();
+    // v wrapped round into [low, high] by one turn, then clamped there.
+    static int32_t wrapInt(int32_t v, int32_t low, int32_t high);
+    // A mini-game won (true) or lost (false).
+    static void countStatistic(bool won);
+    static void openOptionsList();
+    static void openModePage();
+    static void openTopicPage(int32_t title, int32_t list);
+    static void openOptionsPage();
+    static void openSummaryPage();
+    // The GUI page screen's selection change or tap on pages 23 to 26; 1 for page 23, else 0.
+    static int32_t selectPageItem(int32_t page, int32_t a, int32_t b);
+    static void fillTopicPage();
+    static void fillOptionsPage();
+
     // ---- screens/loading_program.cpp
     static void loadingState(int32_t level, int32_t message);
     static void pickLoadingTip();
     static void loadSlotSprites();
+
+    // ---- screens/popup_menu.cpp (popup_menu.h)
+    // A popup from template 0: each argument that is not -1 replaces the template's field.
+    static void openMenu(int32_t title, int32_t body, int32_t iconSprite, int32_t iconAnim);
+    static void popupMenuState(int32_t level, int32_t message);
+    // One opening step of the panel; false once it is fully open.
+    static bool animatePopup();
+    static int32_t measurePopupHeight(int32_t width, int32_t title, int32_t body, int32_t iconSprite,
+                                      int32_t iconAnim, int32_t listSource);
+    static void drawPopupPanel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant, int32_t iconSprite,
+                               int32_t title, int32_t body, int32_t iconAnim, int32_t listSource);
+    // The current draw list in the box, laid out and decorated as the variant says.
+    static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
+    static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
+    // The decorations of item `index` in rect (frameRect: x, y, w, h), whose x and w it may move;
+    // answers the text flags to draw the item's text with.
+    static int32_t drawMenuItem(int32_t variant, IntArray* rect, int32_t itemFlags, int32_t index);
+    static void drawItemFlag(int32_t x, int32_t y, int32_t w, int32_t h, int32_t font, int32_t textId, bool remember);
+    // Moves the current list's selection (over items of kind 2); true when it changed.
+    static bool setListSelection(int32_t index, bool wrap);
 
     // ---- seams.cpp: the areas not built yet, each doing nothing until it is
     static void dialogBoxState(int32_t level, int32_t message);
@@ -420,7 +462,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void scrollTextState(int32_t level, int32_t message);
     static void mainMenuState(int32_t level, int32_t message);
     static void guiPageState(int32_t level, int32_t message);
-    static void popupMenuState(int32_t level, int32_t message);
     static void examinePanelState(int32_t level, int32_t message);
     static void toolViewState(int32_t level, int32_t message);
     static void pictureComparisonState(int32_t level, int32_t message);
@@ -439,9 +480,13 @@ struct Game : javax_microedition_lcdui_Canvas {
     static int32_t getObjectState(int32_t object);
     static void setActorState(int32_t index, int32_t state, int32_t id);
     static void drawHighlightRects();
-    static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
-    static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
     static void setSoftkeyTexts(int32_t right, int32_t left);
-    static int32_t doAction(int32_t action, int32_t flags);
     static void closeCinemaBars(int32_t ticks);
+    static void runScript(int32_t id);
+    static void setScriptWait(int32_t kind, int32_t arg);
+    static void runPendingScripts();
+    static void contextAction();
+    static void placeRowBrackets(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style);
+    static void updateHudButtons();
+    static void shadeRect(int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height, int32_t step);
 };

@@ -359,7 +359,7 @@ void Game::_init_(Game* self) {
     references.chainActors = newShortArray(12);
 
     // 14. A new game not yet saved.
-    statics.progressWord = 0xFEFF;
+    statics.gameFlags = 0xFEFF;
 
     // 15. The popup menus.
     references.menuStack = newShortArray(224);

@@ -346,8 +346,7 @@ struct GameStatics {
     int32_t overlayLabelText;              // the TextId last put in layer 12's element 4
 
     // ---- save_game.cpp
-    int32_t progressWord;                  // 0xFEFF
-    int32_t gameFlags;
+    int32_t gameFlags;                     // 0xFEFF: mask 1 no saved game, masks 2, 4, 8 options
 
     // ---- drawing/text.cpp
     int32_t textDrawFrom;                  // -1
@@ -588,6 +587,7 @@ struct GameStatics {
     int64_t dialogEnterTime;
     int8_t questionHighlighted;
     int8_t questionHighlightsChanged;
+    int8_t presentRequest;                 // set by an action: open the case file to present evidence
 
     // ---- screens/popup_menu.cpp
     int16_t listCursorInstance;            // -1

@@ -276,7 +276,7 @@ void Game::writeSaveSection(int32_t section) {
     GameReferenceStatics& references = statics.references;
     Cursor cursor(section);
     switch (section) {
-        case 1: cursor.putShort(statics.progressWord); break;
+        case 1: cursor.putShort(statics.gameFlags); break;
         case 2: cursor.putShort(statics.currentLocation); break;
         case 3: packStatistics(cursor); break;
         case 4:
@@ -323,7 +323,7 @@ void Game::readSaveSection(int32_t section) {
     switch (section) {
         case 1:
             if (cursor.takeShort(value) && value != kUnwrittenShort) {
-                statics.progressWord = value & 0xFFFF;
+                statics.gameFlags = value & 0xFFFF;
             }
             break;
         case 2:
@@ -399,7 +399,7 @@ void Game::clearSaveBuffer() {
 bool Game::hasSaveData() {
     ByteArray* buffer = statics.references.saveBuffer;
     const int32_t header = sectionSize(kHeaderSection);
-    if ((statics.progressWord & 1) != 0 || buffer == nullptr || header <= 0) {
+    if ((statics.gameFlags & 1) != 0 || buffer == nullptr || header <= 0) {
         return false;
     }
     for (int32_t i = 0; i < header && i < buffer->length; ++i) {

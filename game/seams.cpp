@@ -21,7 +21,6 @@ void Game::interrogationViewState(int32_t, int32_t) {}
 void Game::scrollTextState(int32_t, int32_t) {}
 void Game::mainMenuState(int32_t, int32_t) {}
 void Game::guiPageState(int32_t, int32_t) {}
-void Game::popupMenuState(int32_t, int32_t) {}
 void Game::examinePanelState(int32_t, int32_t) {}
 void Game::toolViewState(int32_t, int32_t) {}
 void Game::pictureComparisonState(int32_t, int32_t) {}
@@ -60,8 +59,14 @@ void Game::setActorState(int32_t index, int32_t state, int32_t) {
 
 // ---- HUD, menus, the softkey labels and actions
 void Game::drawHighlightRects() {}
-void Game::drawMenuList(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void Game::drawTabRow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void Game::setSoftkeyTexts(int32_t, int32_t) {}
-int32_t Game::doAction(int32_t, int32_t) { return 0; }
 void Game::closeCinemaBars(int32_t) {}
+
+// ---- what the actions and the popup menu call
+void Game::runScript(int32_t) {}                                           // the script engine
+void Game::setScriptWait(int32_t, int32_t) {}                              // the script engine
+void Game::runPendingScripts() {}                                          // the script engine
+void Game::contextAction() {}                                              // the focus view
+void Game::placeRowBrackets(int32_t, int32_t, int32_t, int32_t, int32_t) {}  // the HUD
+void Game::updateHudButtons() {}                                           // the HUD
+void Game::shadeRect(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}  // the focus view

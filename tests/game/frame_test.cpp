@@ -285,7 +285,7 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"boardHeight", s.boardHeight, 4},
         {"boardWidth", s.boardWidth, 6},
         {"firstCard", s.firstCard, -1},
-        {"progressWord", s.progressWord, 0xFEFF},
+        {"gameFlags", s.gameFlags, 0xFEFF},
         {"menuStack", r.menuStack->length, 224},
         {"badgeInstance", s.badgeInstance, -1},
         {"font 0 spacing of palette 5", (*r.fontSpacingFont0)[5], 1},

@@ -59,7 +59,7 @@ protected:
         }
         statics.sceneSlot = 0;
         statics.currentLocation = 1;
-        statics.progressWord = 0;
+        statics.gameFlags = 0;
     }
     void prepareResources(std::map<std::string, Bytes>& resources) override {
         GameTest::prepareResources(resources);
@@ -93,7 +93,7 @@ protected:
     }
     // Every element of every array the sections cover, in one list.
     std::vector<int32_t> state() const {
-        std::vector<int32_t> values{statics.progressWord, statics.currentLocation};
+        std::vector<int32_t> values{statics.gameFlags, statics.currentLocation};
         auto add = [&](ShortArray* array) {
             for (int32_t i = 0; i < array->length; ++i) {
                 values.push_back((*array)[i]);
@@ -135,7 +135,7 @@ protected:
             (*static_cast<ByteArray*>((*r.locationScriptFlags)[1]))[i] = static_cast<int8_t>(value == 0 ? 0 : 1);
             (*actorParams(i))[6] = static_cast<int16_t>(value == 0 ? 0 : 7 + i);
         }
-        statics.progressWord = value == 0 ? 0 : 0x1234;
+        statics.gameFlags = value == 0 ? 0 : 0x1234;
     }
     ShortArray* actorParams(int32_t i) const {
         auto* actors = static_cast<ObjectArray*>((*r.levelActors)[0]);
@@ -236,7 +236,7 @@ TEST_F(SaveGameTest, UnwrittenFieldsAreSkippedAndAWritten66IsKept) {
     (*r.saveBuffer)[7] = 1;
     (*r.saveBuffer)[0] = 1;
     fillState(9);
-    statics.progressWord = 0x0F00;
+    statics.gameFlags = 0x0F00;
     const std::vector<int32_t> kept = state();
     Game::readSaveSection(8);
     Game::readSaveSection(1);

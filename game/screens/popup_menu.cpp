@@ -1,0 +1,1022 @@
+// The popup menu (state 12): a panel with arc corners that opens over the current screen, first in
+// width and then in height, with an optional icon, a title, a body text and a list of choices; and
+// the menu-list drawing that the popup shares with the GUI's list elements (types 4 and 29).
+//
+// A popup is the top record of menuStack; the record is read again on every use, because a popup
+// opened from this one (an action of its list) writes the record above it, and because the stack,
+// the draw lists and the texts are Java arrays that any allocation may move.
+//
+// The choice is carried out one update after the select key or the tap, so the chosen row can show
+// its blink phase first.
+#include "game/screens/popup_menu.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
+#include "device/lcdui.h"
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
+#include "game/drawing/text_box.h"
+#include "game/frame.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/sound_server.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "runtime/debug.h"
+#include "runtime/java_lang.h"
+
+namespace {
+
+using lcdui::Graphics;
+
+GameStatics& statics = Game::statics;
+
+// The panel: its colours, the size it opens from and its opening speed (full size x 862/256 a second).
+constexpr int32_t kPanelFill = 0x331111;
+constexpr int32_t kPanelBorder = 0xFF9911;
+constexpr int32_t kOpeningSize = 36;
+constexpr int32_t kOpeningRate = 862;
+constexpr int32_t kFixed = 256;
+// Text flags of the title (alone, or over more), of the body.
+constexpr int32_t kTitleAloneFlags = 0xA54;
+constexpr int32_t kTitleFlags = 0x254;
+constexpr int32_t kBodyFlags = 0x240;
+constexpr int32_t kTitlePalette = 5;
+// The icon box is as large as frame 19 of the marker sprite at least.
+constexpr int32_t kIconBoxFrame = 19;
+constexpr int32_t kButtonSprite = 0;
+constexpr int32_t kIconLayer = 2;
+// The list rows the stylus picks in, and the list's arrow areas.
+constexpr int32_t kRowX = 200;
+constexpr int32_t kRowWidth = 400;
+constexpr int32_t kRowHeight = 60;
+constexpr int32_t kRowAreaTop = 150;
+constexpr int32_t kRowAreaBottom = 330;
+constexpr int32_t kRowsPicked = 3;
+constexpr int32_t kListYTwoItems = 187;
+constexpr int32_t kListYLong = 150;
+constexpr int32_t kArrowAreaX = 333;
+constexpr int32_t kArrowAreaWidth = 133;
+constexpr int32_t kDownArrowY = 337;
+constexpr int32_t kDownArrowHeight = 67;
+constexpr int32_t kUpArrowY = 85;
+constexpr int32_t kUpArrowHeight = 60;
+constexpr int32_t kArrowX = 400;
+constexpr int32_t kUpArrowPlaceY = 124;
+constexpr int32_t kDownArrowPlaceY = 334;
+constexpr int32_t kLongList = 5;
+// The markers that show the list's arrows: up, up pressed, down, down pressed.
+constexpr int32_t kArrowMarkers[4] = {4, 5, 6, 7};
+// Keys: choose, down, up.
+constexpr int32_t kChooseKeys = KEY_SELECT | KEY_LEFT_SOFTKEY | KEY_NUM5;
+constexpr int32_t kDownKeys = 0x1100;
+constexpr int32_t kUpKeys = 0x404;
+constexpr int32_t kSelectKeyCode = 23;
+// With the softkey-style option a tap on the scene chooses.
+constexpr int32_t kSceneTapArea[4] = {0, 64, 800, 324};
+// The in-game menu with a long list takes a fixed place.
+constexpr int32_t kLongInGameMenuY = 75;
+constexpr int32_t kLongInGameMenuHeight = 300;
+constexpr int32_t kInGameMenuShortList = 4;
+constexpr int32_t kSoftkeyMenuLayer = 16;
+constexpr int32_t kSoftkeyMenuLayerX = 676;
+constexpr int32_t kBarHintText = 0x1706;
+constexpr int32_t kPaletteBits = 0x3C;
+constexpr int32_t kBarLabelPalette6 = 0x18;
+constexpr int32_t kOptionOffText = 0x1104;
+constexpr int32_t kRedrawEverything = 15;
+constexpr int32_t kRedrawPanel = 8;
+constexpr int32_t kRoomSoundParam = 12;
+constexpr int32_t kCloseEvent = 17;
+constexpr int32_t kScriptWaitForClose = 8;
+// Menus with blank softkeys.
+constexpr int32_t kBlankSoftkeySources[] = {1, 5, 11, 13};
+
+// ---- the top record
+
+ShortArray* menuStack() { return statics.references.menuStack; }
+
+int32_t topRecordAt() { return std::clamp(statics.menuDepth - 1, 0, kMenuStackDepth - 1) * MenuTemplate::SIZE; }
+
+int32_t top(int32_t field) {
+    ShortArray* stack = menuStack();
+    return stack != nullptr ? (*stack)[topRecordAt() + field] : -1;
+}
+
+void setTop(int32_t field, int32_t value) {
+    if (ShortArray* stack = menuStack(); stack != nullptr) {
+        (*stack)[topRecordAt() + field] = static_cast<int16_t>(value);
+    }
+}
+
+bool hasOption(int32_t option) { return (top(MenuTemplate::options) & option) != 0; }
+
+// ---- sprites and fonts
+
+Sprite* spriteIn(ObjectArray* sprites, int32_t slot) {
+    return sprites != nullptr && slot >= 0 && slot < sprites->length ? static_cast<Sprite*>((*sprites)[slot]) : nullptr;
+}
+
+Sprite* uiSprite(int32_t slot) { return spriteIn(statics.references.uiSprites, slot); }
+
+// Only two fonts exist: a list variant whose font bits name 2 or 3 measures with font 0.
+Sprite* gameFont(int32_t bits) {
+    const int32_t index = bits & 3;
+    return spriteIn(statics.references.fonts, index == 1 ? 1 : 0);
+}
+
+int32_t lineHeight(Sprite* font) { return font != nullptr ? Sprite::getModuleHeight(font, 0) : 0; }
+
+// The height of n wrapped lines as the panel lays them out.
+int32_t linesHeight(Sprite* font, int32_t lines) {
+    if (font == nullptr) {
+        return 0;
+    }
+    return (lines - 1) * Sprite::getLineSpacing(font) + ((lineHeight(font) * lines) & 0xFF);
+}
+
+// ---- the current draw list
+
+int32_t currentList() { return std::clamp<int32_t>(statics.currentDrawList, 0, kDrawListCount - 1); }
+
+int16_t& listShort(ObjectArray* lists, int32_t list, int32_t item) {
+    return (*static_cast<ShortArray*>((*lists)[list]))[item];
+}
+
+int32_t itemCount(int32_t list) {
+    IntArray* counts = statics.references.drawListCount;
+    return counts != nullptr ? std::clamp((*counts)[list], 0, kDrawListCapacity) : 0;
+}
+
+int32_t itemText(int32_t list, int32_t item) { return listShort(statics.references.drawListText, list, item); }
+int32_t itemFlags(int32_t list, int32_t item) { return listShort(statics.references.drawListFlags, list, item); }
+int32_t itemKind(int32_t list, int32_t item) { return listShort(statics.references.drawListKind, list, item); }
+int32_t& selectionOf(int32_t list) { return (*statics.references.drawListSelection)[list]; }
+int32_t& firstOf(int32_t list) { return (*statics.references.drawListFirst)[list]; }
+int32_t& lastOf(int32_t list) { return (*statics.references.drawListLast)[list]; }
+
+int32_t topStateLayer() {
+    IntArray* layers = statics.references.stateLayer;
+    const int32_t level = statics.stateLevel;
+    return layers != nullptr && level >= 0 && level < layers->length ? (*layers)[level] : -1;
+}
+
+// ---- sprite instances
+
+// Takes the instance out of the pool at its next tick.
+void removeInstance(int16_t& slot) {
+    Game::endSpriteInstance(slot);
+    Game::releaseHeldSpriteInstance(slot);
+    slot = -1;
+}
+
+int32_t marker(int32_t which) {
+    ShortArray* markers = statics.references.markerInstances;
+    return markers != nullptr && which < markers->length ? (*markers)[which] : -1;
+}
+
+void hideListArrows() {
+    for (int32_t which : kArrowMarkers) {
+        Game::setSpriteInstanceVisible(marker(which), false);
+    }
+}
+
+void showArrow(int32_t which, bool visible, int32_t y) {
+    Game::setSpriteInstancePosition(marker(which), kArrowX, y);
+    Game::setSpriteInstanceVisible(marker(which), visible);
+}
+
+void removePopupInstances() {
+    removeInstance(statics.popupIconInstance);
+    removeInstance(statics.badgeInstance);
+}
+
+bool panelOpening() {
+    return statics.popupWidth < top(MenuTemplate::width) * kFixed || statics.popupHeight < statics.popupTargetHeight;
+}
+
+// One opening step of a size towards its full value.
+void growTowards(int32_t& size, int32_t full) {
+    const int32_t speed = static_cast<int32_t>((static_cast<int64_t>(full) * kOpeningRate >> 8) & ~0xFF);
+    size += static_cast<int32_t>(static_cast<int64_t>(statics.frameDelta) * speed / 1000);
+    size = std::clamp(size, 0, std::max(full, 0));
+}
+
+// ---- the popup state's parts
+
+void activatePopup() {
+    statics.currentDrawList = 1;
+    const int32_t source = top(MenuTemplate::listSource);
+    if (source != -1) {
+        Game::buildDrawList(source, top(MenuTemplate::itemFlags), 1);
+    }
+    statics.popupTargetHeight =
+        Game::measurePopupHeight(top(MenuTemplate::width), top(MenuTemplate::title), top(MenuTemplate::body),
+                                 top(MenuTemplate::iconSprite), top(MenuTemplate::iconAnim), source);
+    if (hasOption(MENU_OPTION_CENTRED)) {
+        setTop(MenuTemplate::x, statics.viewX + statics.viewWidth / 2 - top(MenuTemplate::width) / 2);
+        setTop(MenuTemplate::y, statics.viewY + statics.viewHeight / 2 - statics.popupTargetHeight / 2);
+    }
+    statics.popupTargetHeight *= kFixed;
+    statics.popupX = top(MenuTemplate::x);
+    statics.popupY = top(MenuTemplate::y);
+    if (statics.popupWidth != -1 && statics.popupHeight != -1) {
+        // Shown before (a screen opened from it has closed): back at full size at once.
+        statics.popupWidth = top(MenuTemplate::width) * kFixed;
+        statics.popupHeight = statics.popupTargetHeight;
+    } else {
+        statics.popupWidth = kOpeningSize * kFixed;
+        statics.popupHeight = kOpeningSize * kFixed;
+    }
+    Game::hideCursor();
+    Game::hideLeftBarButton();
+    Game::hideRightBarButton();
+
+    const bool softkeyStyle = hasOption(MENU_OPTION_SOFTKEY_STYLE);
+    if (softkeyStyle || std::find(std::begin(kBlankSoftkeySources), std::end(kBlankSoftkeySources), source) !=
+                            std::end(kBlankSoftkeySources)) {
+        Game::setSoftkeys(0, 0);
+        Game::redrawSoftkeyLayer();
+    } else if (source == MENU_SOURCE_OWN_SOFTKEYS) {
+        Game::setSoftkeys(top(MenuTemplate::rightSoftkey), top(MenuTemplate::leftSoftkey));
+    }
+    if (!softkeyStyle) {
+        statics.popupTargetHeight += 100;
+    }
+    Game::hideBarLabel();
+    if (!softkeyStyle) {
+        Game::setElementParam(GUI_LAYER_BAR, 7, kBarHintText);
+        statics.hudHintIndex = -1;
+    }
+
+    const int32_t iconAnim = top(MenuTemplate::iconAnim);
+    if (iconAnim >= 0) {
+        Sprite* icon = uiSprite(top(MenuTemplate::iconSprite) & 0x7F);
+        if (icon != nullptr) {
+            statics.popupIconInstance = static_cast<int16_t>(
+                Game::newSpriteInstance(icon, 0, 0, 0, iconAnim, kIconLayer, END_LOOP, false));
+            Game::setSpriteInstanceVisible(statics.popupIconInstance, false);
+        }
+    }
+    if (itemCount(1) < kLongList) {
+        hideListArrows();
+    } else if (!softkeyStyle) {
+        showArrow(kArrowMarkers[0], true, kUpArrowPlaceY);
+        showArrow(kArrowMarkers[1], false, kUpArrowPlaceY);
+        showArrow(kArrowMarkers[2], true, kDownArrowPlaceY);
+        showArrow(kArrowMarkers[3], false, kDownArrowPlaceY);
+    }
+}
+
+// Makes row i of the shown rows the current one.
+void makeRowCurrent(int32_t row) {
+    const int32_t first = firstOf(1);
+    if (statics.listScroll != first + row) {
+        Game::setListSelection(selectionOf(1) + (first - statics.listScroll) + row, true);
+        statics.redrawBits |= kRedrawEverything;
+        statics.listScroll = first + row;
+    }
+}
+
+// Carries out the armed choice; true when the popup's update ends here.
+bool carryOutChoice() {
+    statics.confirmBlink = 0;
+    statics.confirmArmed = 0;
+    statics.confirmCounter = 0;
+    statics.lastTapTime = java_lang_System::currentTimeMillis();
+    Game::resetPointer();
+    Game::trace(115);
+    const int32_t source = top(MenuTemplate::listSource);
+    if (source == -1) {
+        Game::popState();
+        if (statics.scriptWaiting != 0) {
+            Game::postEvent(kCloseEvent);
+        }
+        return true;
+    }
+    statics.listScroll = 0;
+    const int32_t item = Game::findListSourceItem(source);
+    ObjectArray* sources = statics.references.listSources;
+    auto* items = sources != nullptr && source >= 0 && source < sources->length
+                      ? static_cast<ShortArray*>((*sources)[source])
+                      : nullptr;
+    if (item != -1 && items != nullptr && item * 4 + 3 < items->length &&
+        Game::doAction((*items)[item * 4 + 2], (*items)[item * 4 + 3]) == 1) {
+        return true;
+    }
+    statics.redrawBits |= kRedrawPanel;
+    return true;
+}
+
+void updatePopup() {
+    Game::updateHudButtons();
+    Game::setElementParam(GUI_LAYER_BAR, 5, 5);
+    Game::setElementFlags(GUI_LAYER_BAR, 7, kBarLabelPalette6, kPaletteBits);
+    if (Game::animatePopup()) {
+        return;
+    }
+    const int32_t count = itemCount(1);
+    const bool softkeyStyle = hasOption(MENU_OPTION_SOFTKEY_STYLE);
+    if (Game::isKeyPressed(kChooseKeys) ||
+        (softkeyStyle && !panelOpening() &&
+         Game::isAreaTapped(kSceneTapArea[0], kSceneTapArea[1], kSceneTapArea[2], kSceneTapArea[3]))) {
+        statics.confirmArmed = 1;
+        if (count >= kLongList) {
+            hideListArrows();
+        }
+    }
+    if (statics.confirmArmed != 0) {
+        if (statics.confirmCounter <= 0) {
+            statics.redrawBits |= kRedrawEverything;
+            const int32_t before = statics.confirmCounter;
+            statics.confirmCounter += 1;
+            if ((before & 1) != 0) {
+                statics.confirmBlink = statics.confirmBlink != 0 ? 0 : 1;
+            }
+        } else if (carryOutChoice()) {
+            return;
+        }
+    }
+
+    if (count < kLongList) {
+        if (count == 2) {
+            statics.popupListY = kListYTwoItems;
+        }
+        hideListArrows();
+    } else {
+        statics.popupListY = kListYLong;
+        statics.arrowDownPressed = Game::isPointerInArea(kArrowAreaX, kDownArrowY, kArrowAreaWidth, kDownArrowHeight);
+        statics.arrowUpPressed = Game::isPointerInArea(kArrowAreaX, kUpArrowY, kArrowAreaWidth, kUpArrowHeight);
+        if (statics.confirmArmed != 0 || softkeyStyle) {
+            hideListArrows();
+        } else {
+            Game::setSpriteInstanceVisible(marker(kArrowMarkers[0]), statics.arrowUpPressed == 0);
+            Game::setSpriteInstanceVisible(marker(kArrowMarkers[1]), statics.arrowUpPressed != 0);
+            Game::setSpriteInstanceVisible(marker(kArrowMarkers[2]), statics.arrowDownPressed == 0);
+            Game::setSpriteInstanceVisible(marker(kArrowMarkers[3]), statics.arrowDownPressed != 0);
+        }
+    }
+
+    bool rowTouched = false;
+    const int32_t px = Game::pointerGameX();
+    const int32_t py = Game::pointerGameY();
+    const bool inRows = px > kRowX && px < kRowX + kRowWidth && py > kRowAreaTop && py < kRowAreaBottom;
+    for (int32_t row = 0; inRows && row < std::min(count, kRowsPicked) && !rowTouched; ++row) {
+        const int32_t rowY = statics.popupListY + kRowHeight * row;
+        if (Game::isAreaTapped(kRowX, rowY, kRowWidth, kRowHeight)) {
+            makeRowCurrent(row);
+            Game::trace(108);
+            Game::keyPressed(statics.references.instance, kSelectKeyCode);
+            if (count >= kLongList) {
+                hideListArrows();
+            }
+            rowTouched = true;
+        } else if (Game::isPointerInArea(kRowX, rowY, kRowWidth, kRowHeight)) {
+            makeRowCurrent(row);
+            rowTouched = true;
+        }
+    }
+    if (rowTouched) {
+        return;
+    }
+    const bool longList = count >= kLongList;
+    if (Game::isKeyPressed(kDownKeys) ||
+        (longList && Game::isAreaTapped(kArrowAreaX, kDownArrowY, kArrowAreaWidth, kDownArrowHeight))) {
+        Game::trace(116);
+        Game::setListSelection(selectionOf(1) + 1, true);
+        statics.listScroll += 1;
+        if (statics.listScroll > count - 1) {
+            statics.listScroll = 0;
+        }
+        statics.redrawBits |= kRedrawEverything;
+    } else if (Game::isKeyPressed(kUpKeys) ||
+               (longList && Game::isAreaTapped(kArrowAreaX, kUpArrowY, kArrowAreaWidth, kUpArrowHeight))) {
+        Game::trace(117);
+        Game::setListSelection(selectionOf(1) - 1, true);
+        statics.listScroll -= 1;
+        if (statics.listScroll < 0) {
+            statics.listScroll = count - 1;
+        }
+        statics.redrawBits |= kRedrawEverything;
+    }
+}
+
+void paintPopup(int32_t level) {
+    Game::redrawOverlayLayer();
+    Game::updateBarButtons();
+    if (statics.showLayer10 != 0) {
+        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
+        Game::drawHighlightRects();
+    }
+    if (statics.inMainMenu == 0 || panelOpening()) {
+        statics.redrawBits |= kRedrawEverything;
+    }
+    if ((statics.redrawBits & kRedrawEverything) == kRedrawEverything) {
+        Game::paintLevelBelow(level, kRedrawEverything);
+        statics.redrawBits |= kRedrawPanel;
+        if (hasOption(MENU_OPTION_SHADE)) {
+            Game::shadeRect(0, statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight, 2);
+        }
+    }
+    if (Graphics* g = statics.references.drawGraphics; g != nullptr) {
+        Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
+    }
+    statics.currentDrawList = 1;
+    int32_t y = statics.popupY;
+    int32_t height = statics.popupHeight >> 8;
+    if (top(MenuTemplate::listSource) == MENU_SOURCE_IN_GAME && itemCount(1) > kInGameMenuShortList) {
+        y = kLongInGameMenuY;
+        height = kLongInGameMenuHeight;
+    }
+    Game::drawPopupPanel(statics.popupX, y, statics.popupWidth >> 8, height, top(MenuTemplate::listVariant),
+                         top(MenuTemplate::iconSprite), top(MenuTemplate::title), top(MenuTemplate::body),
+                         top(MenuTemplate::iconAnim), top(MenuTemplate::listSource));
+    if (hasOption(MENU_OPTION_SOFTKEY_STYLE) && !panelOpening()) {
+        (*statics.references.guiRedrawMode)[kSoftkeyMenuLayer] |= GUI_REDRAW_FULL;
+        Game::redrawGuiLayer(kSoftkeyMenuLayer, kSoftkeyMenuLayerX, statics.popupY + height + 2);
+    }
+    statics.softkeyBarDirty = 1;
+}
+
+void deactivatePopup() {
+    Game::trace(118);
+    removePopupInstances();
+    if (itemCount(1) > kInGameMenuShortList) {
+        hideListArrows();
+    }
+    Game::showBarLabel();
+    if (itemCount(1) > 0 && itemText(1, 0) == kOptionOffText) {
+        selectionOf(1) = 0;
+    }
+}
+
+void exitPopup() {
+    if (statics.raisedMenu != 0 && top(MenuTemplate::listSource) == MENU_SOURCE_IN_GAME) {
+        if (statics.scriptWaitKind == -1) {
+            statics.scriptWaiting = 0;
+        }
+        statics.raisedMenu = 0;
+        SoundServer::stopSound();
+        ObjectArray* rooms = statics.references.backgroundActors;
+        auto* room = rooms != nullptr && statics.sceneSlot >= 0 && statics.sceneSlot < rooms->length
+                         ? static_cast<CActor*>((*rooms)[statics.sceneSlot])
+                         : nullptr;
+        if (room != nullptr && room->extraParams != nullptr && room->extraParams->length > kRoomSoundParam) {
+            SoundServer::playSoundNow((*room->extraParams)[kRoomSoundParam], -1, 1);
+        }
+        statics.musicPending = 0;
+    }
+    removePopupInstances();
+    statics.menuDepth = std::max(statics.menuDepth - 1, 0);
+    if (itemCount(1) > kInGameMenuShortList) {
+        hideListArrows();
+    }
+    Game::showBarLabel();
+    statics.popupWidth = -1;
+    statics.popupHeight = -1;
+}
+
+// ---- list drawing
+
+Graphics* listGraphics() { return statics.references.drawGraphics; }
+
+void fullClip() {
+    if (Graphics* g = listGraphics(); g != nullptr) {
+        Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
+    }
+}
+
+void paintButtons(int32_t frame, int32_t x, std::initializer_list<int32_t> rows) {
+    Sprite* buttons = uiSprite(kButtonSprite);
+    Graphics* g = listGraphics();
+    if (buttons == nullptr || g == nullptr) {
+        return;
+    }
+    for (int32_t y : rows) {
+        Sprite::paintFrame(buttons, g, frame, x, y, 0, 0, 0);
+    }
+}
+
+bool isQuietSource(int32_t source) { return source == 5 || source == 13 || source == 11; }
+
+// The width of a text in font 1 with no character spacing.
+int32_t measureInFont1(int32_t textId) {
+    Sprite* font = spriteIn(statics.references.fonts, 1);
+    ByteArray* text = Game::getText(textId);
+    if (font == nullptr || text == nullptr) {
+        return 0;
+    }
+    Sprite::setCharSpacing(font, 0);
+    Sprite::measureString(font, text, true);
+    return Sprite::statics.measuredWidth;
+}
+
+// Draws one item with its decorations and answers how many lines it took and how many it needs.
+struct ItemLines {
+    int32_t drawn;
+    int32_t needed;
+};
+
+ItemLines drawItemText(int32_t list, int32_t item, int32_t x, int32_t y, int32_t w, int32_t h, int32_t flags) {
+    ByteArray* text = Game::getText(itemText(list, item));
+    const int32_t drawn = Game::drawTextBox(text, x, y, w, h, flags, 0);
+    text = Game::getText(itemText(list, item));
+    return {drawn, Game::measureTextBox(text, x, y, w, h, flags)};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+// ---------------------------------------------------------------------------------------------
+
+void Game::openMenu(int32_t title, int32_t body, int32_t iconSprite, int32_t iconAnim) {
+    if (!screens::copyMenuTemplate(MENU_TEMPLATE_MESSAGE)) {
+        return;
+    }
+    ShortArray* stack = menuStack();
+    const int32_t at = statics.menuDepth * MenuTemplate::SIZE;
+    const int32_t replacements[4] = {title, body, iconSprite, iconAnim};
+    for (int32_t field = 0; field < 4; ++field) {
+        if (replacements[field] != -1) {
+            (*stack)[at + field] = static_cast<int16_t>(replacements[field]);
+        }
+    }
+    (*stack)[at + MenuTemplate::y] = static_cast<int16_t>(statics.viewY + 58);
+    pushState(STATE_POPUP_MENU);
+}
+
+bool screens::copyMenuTemplate(int32_t index) {
+    ShortArray* templates = statics.references.menuTemplates;
+    ShortArray* stack = menuStack();
+    if (templates == nullptr || stack == nullptr || index < 0 ||
+        (index + 1) * MenuTemplate::SIZE > templates->length) {
+        debugPrint("popup menu: there is no menu template %d", static_cast<int>(index));
+        return false;
+    }
+    if (statics.menuDepth < 0 || statics.menuDepth >= kMenuStackDepth) {
+        debugPrint("popup menu: %d popups are open already", static_cast<int>(statics.menuDepth));
+        return false;
+    }
+    const int32_t at = statics.menuDepth * MenuTemplate::SIZE;
+    for (int32_t field = 0; field < MenuTemplate::SIZE; ++field) {
+        (*stack)[at + field] = (*templates)[index * MenuTemplate::SIZE + field];
+    }
+    return true;
+}
+
+void screens::openPopup(int32_t index) {
+    if (copyMenuTemplate(index)) {
+        Game::pushState(STATE_POPUP_MENU);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The state
+// ---------------------------------------------------------------------------------------------
+
+void Game::popupMenuState(int32_t level, int32_t message) {
+    switch (message) {
+        case MSG_ENTER:
+            statics.menuDepth = std::min(statics.menuDepth + 1, kMenuStackDepth);
+            statics.popupWidth = -1;
+            statics.popupHeight = -1;
+            if (statics.scriptWaiting != 1 && isAnyScriptRunning()) {
+                setScriptWait(kScriptWaitForClose, 0);
+            }
+            statics.listScroll = 0;
+            break;
+        case MSG_ACTIVATE: activatePopup(); break;
+        case MSG_UPDATE: updatePopup(); break;
+        case MSG_PAINT: paintPopup(level); break;
+        case MSG_DEACTIVATE: deactivatePopup(); break;
+        case MSG_EXIT: exitPopup(); break;
+        default: break;
+    }
+}
+
+bool Game::animatePopup() {
+    const int32_t x = top(MenuTemplate::x);
+    const int32_t fullWidth = top(MenuTemplate::width) * kFixed;
+    if (statics.popupX < x) {
+        statics.popupX = std::min(statics.popupX + 1, x);
+        return true;
+    }
+    if (statics.popupWidth < fullWidth) {
+        growTowards(statics.popupWidth, fullWidth);
+        return true;
+    }
+    if (statics.popupHeight < statics.popupTargetHeight) {
+        growTowards(statics.popupHeight, statics.popupTargetHeight);
+        return true;
+    }
+    return false;
+}
+
+int32_t Game::measurePopupHeight(int32_t width, int32_t title, int32_t body, int32_t iconSprite, int32_t iconAnim,
+                                 int32_t listSource) {
+    int32_t textWidth = width - 18;
+    int32_t iconHeight = 0;
+    IntArray* rect = statics.references.frameRect;
+    if (iconAnim >= 0 && rect != nullptr) {
+        // A missing sprite leaves the rectangle as it is: it counts as empty.
+        (*rect)[2] = 0;
+        (*rect)[3] = 0;
+        getFrameRect(uiSprite(iconSprite & 0x7F), iconAnim, 0);
+        const int32_t iconWidth = (*rect)[2];
+        iconHeight = (*rect)[3];
+        (*rect)[2] = 0;
+        getFrameRect(uiSprite(kMarkerSprite), -1, kIconBoxFrame);
+        const int32_t boxWidth = (*rect)[2];
+        textWidth = textWidth - iconWidth - std::max(boxWidth, iconWidth) - 4;
+    }
+    Sprite* font0 = gameFont(0);
+    auto textHeight = [&](int32_t textId, int32_t palette) {
+        if (textId < 0 || font0 == nullptr) {
+            return 0;
+        }
+        Sprite::setCurrentPalette(font0, std::max(std::min(palette, font0->paletteCount - 1), 0));
+        setFontSpacing(font0);
+        const int32_t lines = Sprite::wrapText(font0, getText(textId), textWidth, true);
+        return linesHeight(font0, lines) + 9;
+    };
+    const int32_t titleHeight = textHeight(title, kTitlePalette);
+    const int32_t bodyHeight = textHeight(body, 0);
+    int32_t height = std::max(titleHeight + bodyHeight, iconHeight);
+    if (listSource >= 0) {
+        height += 6;
+        Sprite* font = gameFont(top(MenuTemplate::listVariant));
+        const int32_t list = currentList();
+        const int32_t count = itemCount(list);
+        const int32_t limit = top(MenuTemplate::maxListHeight);
+        for (int32_t item = std::max(firstOf(list), 0); font != nullptr && item < count; ++item) {
+            const int32_t lines = Sprite::wrapText(font, getText(itemText(list, item)), width, true);
+            const int32_t itemHeight = linesHeight(font, lines) + (item != count - 1 ? 12 : 0);
+            if (height + itemHeight > limit) {
+                break;
+            }
+            height += itemHeight;
+        }
+    }
+    height += hasOption(MENU_OPTION_SOFTKEY_STYLE) ? 28 : 118;
+    return std::max(height, 0);
+}
+
+void Game::drawPopupPanel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant, int32_t iconSprite,
+                          int32_t title, int32_t body, int32_t iconAnim, int32_t listSource) {
+    if ((statics.redrawBits & kRedrawPanel) == 0 && !panelOpening()) {
+        return;
+    }
+    drawRoundPanel(x, y, w, h, -1, -1, 0, false, false, kPanelFill, kPanelBorder);
+    if (statics.popupHeight >= statics.popupTargetHeight) {
+        int32_t textX = x + 9;
+        int32_t textY = y + 14;
+        int32_t textWidth = w - 18;
+        int32_t textHeight = h - 28;
+        int32_t listTop = 0;
+        int32_t listHeight = 0;
+        IntArray* rect = statics.references.frameRect;
+        const bool hasIcon = iconAnim >= 0 && rect != nullptr;
+        if (hasIcon) {
+            (*rect)[2] = 0;
+            (*rect)[3] = 0;
+            getFrameRect(uiSprite(kMarkerSprite), -1, kIconBoxFrame);
+            const int32_t boxWidth = (*rect)[2];
+            const int32_t boxHeight = (*rect)[3];
+            setSpriteInstanceVisible(statics.popupIconInstance, true);
+            (*rect)[2] = 0;
+            (*rect)[3] = 0;
+            getFrameRect(uiSprite(iconSprite & 0x7F), iconAnim, 0);
+            const int32_t iconWidth = (*rect)[2];
+            const int32_t iconHeight = (*rect)[3];
+            const int32_t columnWidth = std::max(boxWidth, iconWidth);
+            setSpriteInstancePosition(statics.popupIconInstance,
+                                      iconWidth < boxWidth ? textX + (columnWidth - iconWidth) / 2 : textX,
+                                      iconHeight < boxHeight ? textY + (textHeight - iconHeight) / 2
+                                                             : textY + textHeight / 2 - boxHeight / 2);
+            textX += columnWidth + 2;
+            textWidth -= columnWidth + 2;
+            listTop = boxHeight + textY + 9;
+            listHeight = textHeight - boxHeight - 9;
+        }
+        Sprite* font0 = gameFont(0);
+        auto advanceBy = [&](int32_t lines) {
+            const int32_t advance = linesHeight(font0, lines) + 9;
+            textY += advance;
+            statics.popupListY = textY;
+            textHeight -= advance;
+        };
+        if (title >= 0) {
+            const int32_t flags = body < 0 && listSource < 0 ? kTitleAloneFlags : kTitleFlags;
+            advanceBy(drawTextById(title, textX, textY, textWidth, textHeight, flags));
+        }
+        if (body >= 0) {
+            advanceBy(drawTextById(body, textX, textY, textWidth, textHeight, kBodyFlags));
+        }
+        if (listSource >= 0) {
+            if (hasIcon && listTop > textY) {
+                textY = listTop;
+                textHeight = listHeight;
+            }
+            drawMenuList(textX, textY, textWidth, textHeight, variant);
+        }
+    }
+    statics.redrawBits &= ~kRedrawPanel;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu lists
+// ---------------------------------------------------------------------------------------------
+
+void Game::drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant) {
+    const int32_t list = currentList();
+    const int32_t count = itemCount(list);
+    IntArray* rect = statics.references.frameRect;
+    if (count == 0 || variant == MENU_VARIANT_NONE_A || variant == MENU_VARIANT_NONE_B || rect == nullptr) {
+        return;
+    }
+    statics.itemFlagPos[0] = -1;
+    statics.itemFlagPos[1] = -1;
+    int32_t rowTop = y + 3;
+    constexpr int32_t kButtonX = 221;
+    switch (variant) {
+        case MENU_VARIANT_MAIN_MENU:
+            rowTop = y + 15;
+            fullClip();
+            paintButtons(11, kButtonX, {252, 312, 372});
+            break;
+        case MENU_VARIANT_BARS:
+            rowTop = y + 13;
+            break;
+        case MENU_VARIANT_BUTTONS:
+            if (count == 2) {
+                rowTop = statics.raisedMenu != 0 || isQuietSource(top(MenuTemplate::listSource)) ? y + 34 : y + 19;
+                fullClip();
+                paintButtons(11, kButtonX, {192, 252});
+            } else if (count == 3) {
+                if (topStateLayer() == 26 && statics.pageRow == 2) {
+                    firstOf(list) = 1;
+                }
+                fullClip();
+                paintButtons(11, kButtonX, {202, 262});
+            } else if (count >= kLongList) {
+                rowTop = y + 57;
+                paintButtons(11, kButtonX, {154, 214, 274});
+            }
+            break;
+        default:
+            break;
+    }
+    const int32_t gap = variant == MENU_VARIANT_BUTTONS || variant == MENU_VARIANT_MAIN_MENU ? 42
+                        : variant == MENU_VARIANT_BARS || variant == MENU_VARIANT_BANDS ? 46
+                                                                                       : 12;
+    const int32_t lineStep = lineHeight(drawing::textFont(itemFlags(list, 0))) + kFontLineSpacing;
+    for (int32_t item = std::max(firstOf(list), 0), shown = 0; item < count; ++item, ++shown) {
+        const int32_t flags = itemFlags(list, item);
+        int32_t room = y + h - rowTop;
+        if ((flags & 0x800) != 0) {
+            room = std::min(room, 22);
+        }
+        (*rect)[0] = x;
+        (*rect)[1] = rowTop;
+        (*rect)[2] = w;
+        (*rect)[3] = room;
+        const int32_t textFlags = drawMenuItem(variant, rect, flags, item);
+        if ((textFlags & 0x800) != 0) {
+            room = std::min(room, 22);
+        }
+        const ItemLines lines = drawItemText(list, item, (*rect)[0], rowTop, (*rect)[2], room, textFlags);
+        lastOf(list) = item;
+        if (lines.drawn == 0 || lines.drawn != lines.needed) {
+            lastOf(list) -= 1;
+            break;
+        }
+        if (variant == MENU_VARIANT_BUTTONS && count == 7 && shown == 2) {
+            break;
+        }
+        rowTop += lineStep * lines.drawn - kFontLineSpacing + gap;
+    }
+}
+
+void Game::drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant) {
+    const int32_t list = currentList();
+    const int32_t count = itemCount(list);
+    IntArray* rect = statics.references.frameRect;
+    if (count == 0 || variant == MENU_VARIANT_NONE_A || variant == MENU_VARIANT_NONE_B || rect == nullptr) {
+        return;
+    }
+    if (topStateId() == STATE_PAGED_BROWSER) {
+        y -= 30;
+        h += 30;
+    }
+    const int32_t share = w / count;
+    const int32_t cell = share + share / 3;
+    const int32_t step = 2 * (cell / 3);
+    // Draws tab i at its place; false when its text did not fit.
+    auto drawTab = [&](int32_t item) {
+        const int32_t cellX = x + w - cell - (count - 1 - item) * step;
+        (*rect)[0] = cellX;
+        (*rect)[1] = y;
+        (*rect)[2] = cell;
+        (*rect)[3] = h;
+        const int32_t textFlags = drawMenuItem(variant, rect, itemFlags(list, item), item);
+        const int32_t inset = h + h / 2;
+        const ItemLines lines = drawItemText(list, item, (*rect)[0] + inset, y + 1, (*rect)[2] - inset, h, textFlags);
+        return lines.drawn != 0 && lines.drawn == lines.needed;
+    };
+    for (int32_t item = count - 1; item >= 0; --item) {
+        const bool fitted = drawTab(item);
+        lastOf(list) = item;
+        if (!fitted) {
+            lastOf(list) -= 1;
+            break;
+        }
+    }
+    const int32_t selected = selectionOf(list);
+    if (selected >= 0 && selected < count) {
+        drawTab(selected);
+    }
+}
+
+int32_t Game::drawMenuItem(int32_t variant, IntArray* rect, int32_t itemFlagsWord, int32_t index) {
+    const int32_t list = currentList();
+    int32_t x = (*rect)[0];
+    const int32_t y = (*rect)[1];
+    int32_t w = (*rect)[2];
+    const int32_t h = (*rect)[3];
+    if (h < 1) {
+        return 0;
+    }
+    const bool selected = index == selectionOf(list);
+    const int32_t kind = index >= 0 && index < kDrawListCapacity ? itemKind(list, index) : 0;
+    const int32_t textId = index >= 0 && index < kDrawListCapacity ? itemText(list, index) : -1;
+    const bool flagged = kind == ITEM_KIND_FLAGGED;
+    Graphics* g = listGraphics();
+    int32_t flags = itemFlagsWord;
+    switch (variant) {
+        case MENU_VARIANT_BUTTONS:
+        case MENU_VARIANT_MAIN_MENU:
+            if (!selected) {
+                if (flagged) {
+                    drawItemFlag(x, y, w, h, 0, textId, false);
+                }
+            } else if (variant == MENU_VARIANT_BUTTONS) {
+                const int32_t count = itemCount(list);
+                int32_t buttonY = y;
+                if (count == 2) {
+                    buttonY = y < 247 ? 192 : 252;
+                } else if (count == 3) {
+                    buttonY = y < 247 ? 204 : 264;
+                    trace(58);
+                } else if (count >= kLongList) {
+                    buttonY = y < 210 ? 154 : y < 271 ? 214 : 274;
+                }
+                paintButtons(12, 220, {buttonY});
+                if (flagged) {
+                    drawItemFlag(x, y, w, h, 1, textId, true);
+                }
+                flags = 0xA05;
+            } else {
+                flags = 0xA05;
+                if (topStateId() == STATE_MAIN_MENU) {
+                    paintButtons(12, 220, {y < 307 ? 252 : y < 368 ? 312 : 372});
+                    drawTextBox(getText(textId), x, y, w, h, 0xA05, 0);
+                }
+                if (flagged) {
+                    drawItemFlag(x, y, w, h, 1, textId, true);
+                }
+            }
+            break;
+        case MENU_VARIANT_PLAIN:
+            return flags;
+        case MENU_VARIANT_ICON_WIDE:
+        case MENU_VARIANT_ICON:
+        case MENU_VARIANT_ICON_ALT: {
+            Sprite* icons = uiSprite(kMarkerSprite);
+            if (icons != nullptr && g != nullptr && lineHeight(drawing::textFont(itemFlagsWord)) <= h) {
+                const bool wide = variant == MENU_VARIANT_ICON_WIDE;
+                Sprite::paintFrame(icons, g, wide ? 24 : 8, x, y, 0, 0, 0);
+                x += wide ? 32 : 21;
+                w -= wide ? 32 : 21;
+            }
+            break;
+        }
+        case MENU_VARIANT_BARS: {
+            measureInFont1(textId);
+            int32_t colour = selected && statics.compactList == 0 ? 0xFFDD55 : 0xEEEEDD;
+            BoolArray* blink = statics.references.questionBlink;
+            if (topStateLayer() == 4 && blink != nullptr && index >= 0 && index < blink->length && (*blink)[index]) {
+                colour = statics.gameTick % 12 < 7 ? 0xFFDD55 : 0xEEEEDD;
+            }
+            if (g != nullptr) {
+                Graphics::setColor(g, colour);
+                Graphics::fillRoundRect(g, x + 2, y + h / 2 - 22, w - 4, 42, 4, 4);
+                Graphics::setColor(g, 0);
+                Graphics::drawRoundRect(g, x + 2, y + h / 2 - 22, w - 4, 42, 4, 4);
+            }
+            break;
+        }
+        case MENU_VARIANT_BANDS: {
+            const int32_t half = measureInFont1(textId) / 2 + 9;
+            if (!selected) {
+                drawColorRect(x, y + h / 2 - 14, w, 28, 0xF72, 1);
+            } else {
+                drawColorRect(x, y + h / 2 - 14, w, 28, 0xEE3, 1);
+                Sprite* arrows = uiSprite(kMarkerSprite);
+                if (arrows != nullptr && g != nullptr) {
+                    Sprite::paintFrame(arrows, g, 0, x + w / 2 + half, y + h / 2 - 8, 0, 0, 0);
+                    Sprite::paintFrame(arrows, g, 0, x + w / 2 - half, y + h / 2 - 8, Sprite::FLIP_HORIZONTAL, 0, 0);
+                }
+                flags = 0xA11;
+            }
+            break;
+        }
+        case MENU_VARIANT_ARROW_TABS: {
+            int32_t colour = selected ? 0xEEEEDD : 0xAAAA99;
+            flags = 0xA08;
+            if (kind == ITEM_KIND_GREYED_TAB) {
+                colour = 0xAAAA99;
+                flags = 0xA10;
+            }
+            const int32_t a = x + h + h / 2;
+            if (g != nullptr) {
+                drawArrowHead(g, a, y + h, h, 3, 0, colour, true);
+                Graphics::setClip(g, a, y, w - (a - x), h);
+                Graphics::setColor(g, colour);
+                Graphics::fillRect(g, a, y, w - (a - x), h);
+                Graphics::setColor(g, 0);
+                Graphics::drawRect(g, a - 1, y, w - (a - x), h);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    (*rect)[0] = x;
+    (*rect)[2] = w;
+    return flags;
+}
+
+void Game::drawItemFlag(int32_t x, int32_t y, int32_t w, int32_t h, int32_t font, int32_t textId, bool remember) {
+    Sprite* textFont = spriteIn(statics.references.fonts, font);
+    ByteArray* text = getText(textId);
+    if (textFont != nullptr && text != nullptr) {
+        Sprite::setCharSpacing(textFont, 0);
+        Sprite::measureString(textFont, text, true);
+    }
+    const int32_t flagX = x + w / 2 + 88;
+    const int32_t flagY = y + h / 2 - 12;
+    drawFrameAligned(uiSprite(kMarkerSprite), 27, flagX, flagY, 18, 24, 0);
+    if (remember) {
+        statics.itemFlagPos[0] = static_cast<int16_t>(flagX);
+        statics.itemFlagPos[1] = static_cast<int16_t>(flagY);
+    }
+}
+
+bool Game::setListSelection(int32_t index, bool wrap) {
+    const int32_t list = currentList();
+    const int32_t count = itemCount(list);
+    if (count == 0) {
+        return false;
+    }
+    const int32_t old = selectionOf(list);
+    const bool browser = topStateId() == STATE_PAGED_BROWSER;
+    const int32_t high = browser && lastOf(list) + 1 >= count ? std::clamp(old, 0, count - 1) : count - 1;
+    auto place = [&](int32_t value) { return wrap ? wrapInt(value, 0, count - 1) : std::clamp(value, 0, high); };
+    int32_t selection = place(index);
+    if (itemKind(list, selection) == ITEM_KIND_SKIPPED) {
+        // Jump over the unselectable items in the direction of the move; when none lies that way
+        // (or the move has no direction) the selection stays.
+        const int32_t step = index - old;
+        selection = place(2 * index - old);
+        for (int32_t tries = 0; step != 0 && tries < count && itemKind(list, selection) == ITEM_KIND_SKIPPED; ++tries) {
+            selection = place(selection + step);
+        }
+        if (step == 0 || itemKind(list, selection) == ITEM_KIND_SKIPPED) {
+            selection = old;
+        }
+    }
+    selectionOf(list) = selection;
+    const bool changed = selection != old;
+    if (changed) {
+        if (list == 1) {
+            statics.redrawBits |= kRedrawPanel;
+        } else if (const int32_t layer = topStateLayer(); layer != -1) {
+            dirtyFirstOfType(layer, GUI_TYPE_MENU_LIST);
+            dirtyFirstOfType(layer, GUI_TYPE_TAB_ROW);
+            dirtyFirstOfType(layer, GUI_TYPE_LIST_ARROWS);
+        }
+        removeInstance(statics.listCursorInstance);
+    }
+    if (browser) {
+        firstOf(list) = selection;
+    } else if (selection < firstOf(list)) {
+        firstOf(list) = selection;
+    } else if (selection > lastOf(list)) {
+        firstOf(list) = firstOf(list) - lastOf(list) + selection;
+    }
+    return changed;
+}

@@ -1,0 +1,190 @@
+// The popup menu: the opening animation at 33 ms frames and no input while it opens, re-activation
+// at full size, the centring option, choosing by key and by a row tap one frame later, the list
+// selection over items that cannot be selected, and the list drawing stopping at an item that does
+// not fit.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/input.h"
+#include "tests/game/screens/menu_test_support.h"
+
+namespace {
+
+class PopupMenuTest : public MenuTest {};
+
+TEST_F(PopupMenuTest, ThePanelOpensInWidthThenInHeightIgnoringInput) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    // 400 px wide at 862/256 of its size a second: 11371 / 256 px a frame from 36 px, so the width is
+    // full after 9 updates. The height (a 19 px title, the 6 px gap, three 10 px items 12 px apart and
+    // the 118 px frame: 197 px, and the 100 / 256 px that a popup with softkeys adds) grows 5609 / 256
+    // px a frame, full after 8 more.
+    frame();
+    EXPECT_EQ(statics.popupWidth, 36 * 256 + 11371);
+    EXPECT_EQ(statics.popupHeight, 36 * 256);
+    press(23);
+    frame();
+    EXPECT_EQ(statics.confirmArmed, 0) << "the select key while the panel opens";
+    EXPECT_EQ(framesUntilOpen() + 2, 17);
+    EXPECT_EQ(statics.popupHeight, statics.popupTargetHeight);
+    EXPECT_EQ(statics.popupTargetHeight, 197 * 256 + 100);
+    EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+}
+
+TEST_F(PopupMenuTest, AReactivatedPopupIsAtFullSizeAtOnce) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    Game::pushState(STATE_GUI_PAGE);
+    frame();
+    Game::popState();
+    frame();
+    EXPECT_EQ(statics.popupWidth, kPanelWidth * 256);
+    EXPECT_FALSE(Game::animatePopup()) << "nothing is left to open";
+}
+
+TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
+    screens::openPopup(kCentredTemplate);
+    frame();
+    const int32_t height = (statics.popupTargetHeight - 100) / 256;
+    EXPECT_EQ(topRecord(MenuTemplate::x), 400 - kPanelWidth / 2);
+    EXPECT_EQ(topRecord(MenuTemplate::y), 64 + 160 - height / 2);
+    EXPECT_EQ(statics.popupX, 200);
+}
+
+TEST_F(PopupMenuTest, ChoosingHappensOneFrameAfterTheKeyOrTheTap) {
+    struct Case {
+        const char* name;
+        std::function<void(PopupMenuTest&)> choose;
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {"the select key on the first item (action 52 closes)", [](PopupMenuTest& t) { t.press(23); }, true},
+        {"a tap on the second row (action 11 does nothing)",
+         [](PopupMenuTest& t) {
+             t.tap(400, Game::statics.popupListY + 60 + 30);
+             t.frame();  // the row becomes current and presses the select key
+         },
+         false},
+        {"the down key, then select on the second item",
+         [](PopupMenuTest& t) {
+             t.press(20);
+             t.frame();
+             t.press(23);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens::openPopup(kChoiceTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        const int32_t level = statics.stateLevel;
+        c.choose(*this);
+        frame();
+        EXPECT_EQ(statics.confirmArmed, 1);
+        EXPECT_EQ(statics.stateLevel, level) << "not yet chosen";
+        frame();
+        EXPECT_EQ(statics.confirmArmed, 0);
+        EXPECT_EQ(statics.stateLevel, c.closes ? level - 1 : level);
+        while (statics.stateLevel > 0) {
+            Game::popState();
+        }
+        EXPECT_EQ(statics.menuDepth, 0);
+        frame();
+    }
+}
+
+TEST_F(PopupMenuTest, AListSourceTheDataDoesNotHoldChoosesNothing) {
+    screens::openPopup(kBadSourceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    const int32_t level = statics.stateLevel;
+    press(23);
+    frame();
+    frame();
+    EXPECT_EQ(statics.stateLevel, level) << "only list source -1 closes on select";
+    EXPECT_EQ(statics.confirmArmed, 0);
+}
+
+TEST_F(PopupMenuTest, ARowTapMakesItCurrentBeforeChoosing) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    tap(400, statics.popupListY + 60 + 30);
+    frame();
+    EXPECT_EQ(selection(), 1);
+    EXPECT_EQ(statics.listScroll, 1);
+}
+
+TEST_F(PopupMenuTest, ListVariantsNamingAThirdOrFourthFontMeasureWithTheFirst) {
+    screens::openPopup(kChoiceTemplate);
+    frame();
+    auto measure = [this](int32_t variant) {
+        (*statics.references.menuStack)[MenuTemplate::listVariant] = static_cast<int16_t>(variant);
+        return Game::measurePopupHeight(kPanelWidth, -1, -1, 0, -1, kChoiceSource);
+    };
+    const int32_t withoutList = Game::measurePopupHeight(kPanelWidth, -1, -1, 0, -1, -1);
+    EXPECT_EQ(measure(0), withoutList + 6 + 54);
+    EXPECT_EQ(measure(2), measure(0));
+    EXPECT_EQ(measure(3), measure(0));
+}
+
+TEST_F(PopupMenuTest, ListSelection) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> kinds;
+        int32_t from;
+        int32_t index;
+        bool wrap;
+        int32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"clamped at the end", {4, 4, 4}, 1, 7, false, 2},
+        {"clamped at the start", {4, 4, 4}, 1, -3, false, 0},
+        {"wrapped past the end", {4, 4, 4}, 2, 3, true, 0},
+        {"wrapped before the start", {4, 4, 4}, 0, -1, true, 2},
+        {"a kind-2 item is jumped over downwards", {4, 2, 4}, 0, 1, false, 2},
+        {"a kind-2 item is jumped over upwards", {4, 2, 4}, 2, 1, false, 0},
+        {"two kind-2 items are jumped over", {4, 2, 2, 4}, 0, 1, false, 3},
+        {"wrapping round over kind-2 items", {2, 4, 4, 2}, 1, 0, true, 2},
+        {"no selectable item that way keeps the selection", {4, 4, 2}, 1, 2, false, 1},
+        {"every item of kind 2 keeps the selection", {2, 2, 2}, 0, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.currentDrawList = 1;
+        Game::resetDrawList(1);
+        for (int16_t kind : c.kinds) {
+            Game::addListItem(kItemA, 0, kind, 1);
+        }
+        (*statics.references.drawListSelection)[1] = c.from;
+        (*statics.references.drawListLast)[1] = static_cast<int32_t>(c.kinds.size()) - 1;
+        const bool changed = Game::setListSelection(c.index, c.wrap);
+        EXPECT_EQ(selection(), c.expected);
+        EXPECT_EQ(changed, c.expected != c.from);
+    }
+}
+
+TEST_F(PopupMenuTest, AnItemThatDoesNotFitEndsTheList) {
+    const Canvas canvas = useCanvas(800, 480);
+    ASSERT_NE(canvas.g, nullptr);
+    statics.currentDrawList = 0;
+    Game::resetDrawList(0);
+    // Plain text, wrapping: 10 px lines 17 px apart, 12 px between items; the long item takes
+    // several lines in a 40 px wide box.
+    for (int16_t text : {kItemA, kItemB, kLongItem, kItemC}) {
+        Game::addListItem(text, TextBoxFlags::WRAP, 4, 0);
+    }
+    Game::drawMenuList(0, 0, 40, 60, MENU_VARIANT_PLAIN);
+    EXPECT_EQ((*statics.references.drawListLast)[0], 1);
+
+    Game::drawMenuList(0, 0, 40, 400, MENU_VARIANT_PLAIN);
+    EXPECT_EQ((*statics.references.drawListLast)[0], 3) << "with room for all";
+
+    Game::addListItem(kItemA, 0, 4, 0);
+    Game::addListItem(kItemB, 0, 4, 0);
+    Game::addListItem(kItemC, 0, 4, 0);
+    Game::drawMenuList(0, 0, 400, 400, MENU_VARIANT_BUTTONS);
+    EXPECT_EQ((*statics.references.drawListLast)[0], 2) << "the button list of 7 shows three";
+}
+
+}  // namespace

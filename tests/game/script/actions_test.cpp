@@ -1,0 +1,196 @@
+// Actions: the dispatch of script ids, the close bit and the table; the new game against the
+// overwrite question; continuing in the place that hosts the saved location; the sound option; the
+// in-game menu pushed once and holding the scripts; the save notice only after a stored save; an
+// empty topic list; the case progress and wrapInt.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/sound_server.h"
+#include "tests/game/screens/menu_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+class ActionsTest : public MenuTest {
+protected:
+    // The names of the game's record store, so that a save can be stored.
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        MenuTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[7] = "rms_";
+        constants[8] = ".db";
+        constants[10] = "_";
+        constants[61] = "tidewatch";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    // A screen over the start-up state, for the close bit to pop.
+    void pushScreen() {
+        while (statics.stateLevel > 0) {
+            Game::popState();
+        }
+        Game::pushState(STATE_GUI_PAGE);
+    }
+    // The game's record made in a fresh store, its first section (4 bytes) saying whether a game
+    // was saved.
+    void useSaveBuffer(bool saved) {
+        statics.references.saveSectionSizes = shortArrayOf({4});
+        Game::loadSaveData();
+        (*statics.references.saveBuffer)[0] = static_cast<int8_t>(saved ? 1 : 0);
+        statics.gameFlags &= ~1;
+    }
+    int32_t statistic(int32_t index) const { return (*statics.references.statistics)[index]; }
+    int32_t itemBits(int32_t source, int32_t item) const {
+        return (*static_cast<ShortArray*>((*statics.references.listSources)[source]))[item * 4];
+    }
+};
+
+TEST_F(ActionsTest, Dispatch) {
+    struct Case {
+        const char* name;
+        int32_t action;
+        int32_t flags;
+        int32_t result;  // also the number of states popped
+    };
+    const std::vector<Case> cases = {
+        {"a script id never runs the table (52 would close)", 52, 0x1000, 0},
+        {"a script id with the close bit pops", 52, 0x3000, 1},
+        {"script id -1 does nothing", -1, 0x1000, 0},
+        {"action 52 closes the top state", 52, 0, 1},
+        {"action 28 pops whatever the flags", 28, 0, 1},
+        {"action 11 does nothing", 11, 0, 0},
+        {"action 11 with the close bit pops", 11, 0x2000, 1},
+        {"action 53 is outside the table", 53, 0x2000, 1},
+        {"action -1 is outside the table", -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pushScreen();
+        EXPECT_EQ(Game::doAction(c.action, c.flags), c.result);
+        EXPECT_EQ(statics.stateLevel, 1 - c.result);
+    }
+}
+
+TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
+    useSaveBuffer(true);
+    statics.gameFlags |= 0xE;
+    EXPECT_EQ(Game::doAction(7, 2), 0);
+    EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU) << "the question";
+    EXPECT_EQ(topRecord(MenuTemplate::listSource), kChoiceSource) << "template 8";
+    EXPECT_EQ(statics.pendingMode, 2);
+    EXPECT_EQ(statistic(16), 0) << "the mode waits for the answer";
+
+    Game::popState();
+    statics.gameFlags |= 1;  // no game to continue, whatever the buffer holds
+    EXPECT_FALSE(Game::hasSaveData());
+
+    useSaveBuffer(false);
+    statics.gameFlags |= 0xE;
+    EXPECT_EQ(Game::doAction(7, 2), 0);
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << "no question without a saved game";
+    EXPECT_EQ(statistic(16), 2);
+    EXPECT_EQ(statics.gameFlags & 0xE, 0) << "mode 2 starts with the options off";
+    EXPECT_EQ(statics.previousLocation, -1);
+}
+
+TEST_F(ActionsTest, ContinuingGoesToThePlaceThatHostsTheSavedLocation) {
+    const std::vector<std::pair<int32_t, int32_t>> cases = {{7, 5}, {8, 5}, {15, 6}, {16, 6}, {17, 6},
+                                                            {0, 1}, {1, 1}, {4, 4}, {14, 14}};
+    for (const auto& [saved, shown] : cases) {
+        SCOPED_TRACE(saved);
+        statics.loadingCount = 0;
+        statics.currentLocation = saved;
+        Game::doAction(9, 0);
+        EXPECT_EQ(statics.currentLocation, shown);
+        EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+        Game::beginReadingStateParams(statics.stateLevel);
+        EXPECT_EQ(Game::readStateParam(), shown);
+    }
+}
+
+TEST_F(ActionsTest, TheSoundOptionSwitchesTheSoundServer) {
+    SoundServer::statics.soundEnabled = 1;
+    statics.titleMusicPending = 0;
+    statics.pageRow = 0;
+    Game::setElementParam(24, 12, 0x1109);
+    Game::doAction(29, 0);
+    EXPECT_EQ(Game::getElementParam(24, 12), 0x1104);
+    EXPECT_EQ(SoundServer::statics.soundEnabled, 0);
+    EXPECT_EQ(statics.titleMusicPending, 0);
+    Game::doAction(29, 0);
+    EXPECT_EQ(Game::getElementParam(24, 12), 0x1109);
+    EXPECT_EQ(SoundServer::statics.soundEnabled, 1);
+    EXPECT_EQ(statics.titleMusicPending, 1) << "the main menu starts the title music again";
+
+    statics.pageRow = 2;
+    Game::doAction(29, 0);
+    EXPECT_EQ(Game::getElementParam(24, 14), 0x1109) << "an option that was not on";
+    EXPECT_EQ(SoundServer::statics.soundEnabled, 1);
+}
+
+TEST_F(ActionsTest, TheInGameMenuIsPushedOnceAndHoldsTheScriptsUntilItCloses) {
+    statics.references.scriptTime = shortArrayOf({-1, 0});  // a script runs
+    const int32_t level = statics.stateLevel;
+    Game::doAction(12, 0);
+    EXPECT_EQ(statics.stateLevel, level + 1);
+    EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(statics.menuDepth, 1);
+    EXPECT_EQ(statics.raisedMenu, 1);
+    EXPECT_EQ(statics.scriptWaiting, 1);
+    EXPECT_EQ(itemBits(1, 1), 4);
+    EXPECT_EQ(itemBits(1, 2), 1);
+    EXPECT_EQ(itemBits(1, 3), 1);
+
+    Game::popState();
+    EXPECT_EQ(statics.raisedMenu, 0);
+    EXPECT_EQ(statics.scriptWaiting, 0);
+    EXPECT_EQ(statics.menuDepth, 0);
+}
+
+TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
+    statics.references.saveBuffer = nullptr;  // the save cannot be written
+    Game::doAction(39, 0);
+    EXPECT_NE(Game::topStateId(), STATE_POPUP_MENU);
+
+    useSaveBuffer(true);
+    Game::doAction(39, 0);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topRecord(MenuTemplate::title), 0x1A03);
+    EXPECT_EQ(topRecord(MenuTemplate::iconSprite), 133);
+    EXPECT_EQ(topRecord(MenuTemplate::y), statics.viewY + 58);
+}
+
+TEST_F(ActionsTest, AnEmptyTopicListSelectsNothing) {
+    statics.references.topicLists = newObjectArray(0, 1);
+    (*statics.references.topicLists)[0] = shortArrayOf({});
+    statics.topicList = 0;
+    statics.pageItem = 5;
+    EXPECT_EQ(Game::selectPageItem(25, 1, 0), 0);
+    EXPECT_EQ(statics.pageItem, 5);
+}
+
+TEST_F(ActionsTest, CaseProgressFollowsTheHighestRaisedCaseFlag) {
+    const std::vector<std::pair<std::vector<int32_t>, int32_t>> cases = {
+        {{}, 0}, {{6}, -1}, {{8}, 1}, {{6, 11}, 4}, {{7, 9}, 2}, {{12}, 0}};
+    for (const auto& [raised, progress] : cases) {
+        std::vector<int16_t> table(26, 0);
+        for (int32_t flag : raised) {
+            table[2 * flag] = 0x0301;  // level 1 in the low byte
+        }
+        statics.references.flagTables = newObjectArray(0, 1);
+        (*statics.references.flagTables)[0] = shortArrayOf(table);
+        EXPECT_EQ(Game::caseProgress(), progress) << ::testing::PrintToString(raised);
+    }
+}
+
+TEST(WrapInt, WrapsOneTurnThenClamps) {
+    const struct {
+        int32_t v, low, high, expected;
+    } cases[] = {{-1, 0, 2, 2}, {3, 0, 2, 0}, {1, 0, 2, 1}, {-2, 0, 2, 1}, {7, 0, 2, 2}, {-9, 0, 2, 0}, {5, 5, 5, 5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Game::wrapInt(c.v, c.low, c.high), c.expected) << c.v << " in " << c.low << ".." << c.high;
+    }
+}
+
+}  // namespace
