@@ -15,6 +15,7 @@
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/screens/main_menu.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
@@ -97,9 +98,6 @@ void setItemBits(int32_t item, int32_t bits) {
 
 bool itemEnabled(int32_t item) { return (itemValue(item, 0) & kItemEnabled) != 0; }
 
-int32_t buttonCount() {
-    return kFixedButtons + (itemEnabled(ITEM_CONTINUE) ? 1 : 0) + (itemEnabled(ITEM_BONUS) ? 1 : 0);
-}
 
 bool anyModeValueSet() {
     ObjectArray* modes = references.modeValues;
@@ -253,7 +251,7 @@ void confirm() {
 }
 
 void update() {
-    const int32_t count = buttonCount();
+    const int32_t count = screens::mainMenuButtonCount();
     const bool handled = buttonInput(count);
     showArrowLooks();
     if (!handled) {
@@ -332,6 +330,10 @@ void paintMenu(int32_t level) {
 }
 
 }  // namespace
+
+int32_t screens::mainMenuButtonCount() {
+    return kFixedButtons + (itemEnabled(ITEM_CONTINUE) ? 1 : 0) + (itemEnabled(ITEM_BONUS) ? 1 : 0);
+}
 
 void Game::mainMenuState(int32_t level, int32_t message) {
     switch (message) {
