@@ -8,7 +8,9 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/location.h"
-#include "tests/game/drawing/drawing_test_support.h"
+#include "game/input.h"
+#include "game/sound_server.h"
+#include "tests/game/screens/screen_test_support.h"
 
 namespace {
 
@@ -87,6 +89,113 @@ TEST_F(StartupTest, TheLogosLieOnWhiteAndTheNoticeOnBlack) {
     statics.logoPhase = 2;
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(row(canvas, 10, 10, 3), "...");
+}
+
+// From the start to the main menu on a small archive of its own: both logos, the notice, the
+// start-up loading program, the sound question answered with a tap, the menu under the title page,
+// and, once the title page has gone, the menu's arming tap and a chosen item.
+class StartToMenuTest : public ScreenTest {
+protected:
+    static constexpr int32_t kButtonsEntry = 30;
+
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = ScreenTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack[47] = logoLasting(10);
+        pack[48] = logoLasting(10);
+        // The interface sprites the start-up program loads: only sprite 0, whose frames 11 and 12
+        // are the sound question's plain and highlighted buttons.
+        ByteWriter interfaceSprites;
+        writeShortArray(interfaceSprites, {kButtonsEntry}, 1);
+        pack[49] = interfaceSprites.data();
+        SpriteDefinition buttons;
+        buttons.palettes = {{0, kGreen, kBlue}};
+        buttons.modules = {solidModule(200, 40, 1), solidModule(200, 40, 2)};
+        buttons.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+        for (int32_t frame = 0; frame < 13; ++frame) {
+            buttons.frames.push_back({1, static_cast<int16_t>(frame == 12 ? 1 : 0)});
+        }
+        pack[kButtonsEntry] = buildSprite(buttons);
+        std::vector<std::string> loadingTexts(0x18, "");
+        loadingTexts[0] = "Sound?";
+        loadingTexts[0x17] = "Notice";
+        pack[21] = buildTextPack(loadingTexts);
+        std::vector<std::string> labels(10, "");
+        labels[4] = "No";
+        labels[9] = "Yes";
+        pack[17] = buildTextPack(labels);
+        return packs;
+    }
+    GameStatics& s = Game::statics;
+};
+
+TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
+    GuiTables tables = guiTables();
+    std::vector<int16_t> items;
+    for (int16_t i = 0; i < 7; ++i) {
+        items.insert(items.end(), {4, i, static_cast<int16_t>(40 + i), 0});
+    }
+    tables.listSources[0] = items;
+    tables.layers[8] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
+    serve(tables);
+    SoundServer::statics.soundEnabled = 1;
+
+    // The maker's logo on white.
+    frames(5);
+    EXPECT_EQ(Game::topStateId(), STATE_STARTUP);
+    EXPECT_EQ(backBufferPixel(10, 10), kWhite565);
+    EXPECT_EQ(backBufferPixel(400, 240), kRed565);
+    // Each logo and the notice take three seconds; the program then loads one step a frame.
+    int32_t frameCount = 5;
+    while (Game::topStateId() != STATE_SOUND_QUESTION && frameCount < 400) {
+        frame();
+        ++frameCount;
+    }
+    ASSERT_EQ(Game::topStateId(), STATE_SOUND_QUESTION);
+    EXPECT_GE(frameCount * static_cast<int32_t>(kFrameMs), 9000);
+    EXPECT_EQ(s.loadingMode, LOADING_STARTUP);
+
+    // The question: sound is on, so the upper button is highlighted.
+    frame();
+    EXPECT_EQ(backBufferPixel(300, 200), kBlue565);
+    EXPECT_EQ(backBufferPixel(300, 260), kGreen565);
+    EXPECT_EQ(backBufferPixel(10, 10), 0);
+    // A tap on the lower button: the highlight follows the stylus, the release confirms.
+    press(400, 280);
+    frame();
+    EXPECT_EQ(backBufferPixel(300, 260), kBlue565);
+    release(400, 280);
+    frames(3);
+    EXPECT_EQ(SoundServer::statics.soundEnabled, 0);
+
+    // The menu at the bottom loads its graphics; the title page (a screen of its own) opens over it.
+    frames(3);
+    EXPECT_EQ((*s.references.stateStack)[0] & ~kStateActivated, STATE_MAIN_MENU);
+    EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    EXPECT_EQ(s.inMainMenu, 1);
+
+    // With the title page gone, the menu is on top: the first tap arms it, the second chooses.
+    Game::popState();
+    frames(2);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    EXPECT_EQ(s.titleMusicPending, 0) << "the title music started";
+    s.menuActionFired = 0;
+    // Quick taps, each between two frames: a press seen on its own in a frame would arm the menu too.
+    for (int32_t tap = 0; tap < 2; ++tap) {
+        EXPECT_EQ(s.menuTouchArmed, tap) << "tap " << tap;
+        EXPECT_EQ(s.pendingPressed & KEY_SELECT, 0) << "tap " << tap;
+        m_clock.advance(200);
+        press(400, 300);
+        release(400, 300);
+        frame();
+    }
+    EXPECT_NE(s.pendingPressed & KEY_SELECT, 0) << "the second tap presses select";
+    int32_t updates = 0;
+    while (s.menuActionFired == 0 && updates < 20) {
+        frame();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 13);
 }
 
 }  // namespace
