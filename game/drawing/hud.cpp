@@ -452,7 +452,7 @@ void Game::updateFlagCounter() {
     int32_t atTwo = 0;
     int32_t atOne = 0;
     for (int32_t i = 0; list != nullptr && i < list->length; ++i) {
-        // getFlagLevel may allocate in the future; the list is read through its static each time.
+        // A flag query may allocate: the list is read through its static on every step.
         list = shortList(references.stageFlagLists, stage);
         const int32_t level = getFlagLevel((*list)[i]);
         atTwo += level == 2 ? 1 : 0;

@@ -361,4 +361,69 @@ TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
     }
 }
 
+TEST_F(HudTest, RowBracketsAndPageArrowsTakeTheirMarkers) {
+    SpriteDefinition definition;
+    definition.palettes = {{0, kRed}};
+    definition.modules = {solidModule(2, 2, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    definition.steps = {{0, 1, 0, 0, 0}};
+    definition.animations = {{1, 0}};
+    Sprite* sprite = spriteOf(definition);
+    std::vector<int16_t> slots;
+    for (int32_t marker = 0; marker < kMarkerCount; ++marker) {
+        slots.push_back(static_cast<int16_t>(
+            Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_LOOP, false, false, -1, -1, 0, 0)));
+    }
+    statics.references.markerInstances = shortArrayOf(slots);
+    auto placed = [this](int32_t marker) {
+        const int32_t slot = (*statics.references.markerInstances)[marker];
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
+                                    (*statics.references.spriteInstanceY)[slot], Game::isSpriteInstanceVisible(slot)};
+    };
+    // The second looks of the page arrows keep their visibility: one shown, one hidden.
+    Game::setSpriteInstanceVisible(slots[17], true);
+    Game::setSpriteInstanceVisible(slots[19], false);
+    Game::placeRowBrackets(20, 213, 766, 213, 1);
+    Game::placeRowBrackets(100, 50, 300, 60, 2);
+    struct Case {
+        const char* name;
+        int32_t marker;
+        std::vector<int32_t> expected;  // x, y, shown
+    };
+    const Case cases[] = {
+        {"left bracket", 12, {27, 213, 1}},
+        {"left bracket, second look", 13, {27, 213, 0}},
+        {"right bracket", 14, {773, 213, 1}},
+        {"right bracket, second look", 15, {773, 213, 0}},
+        {"left page arrow", 16, {106, 50, 1}},
+        {"left page arrow, second look", 17, {106, 50, 1}},
+        {"right page arrow", 18, {306, 60, 1}},
+        {"right page arrow, second look", 19, {306, 60, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placed(c.marker), c.expected) << c.name;
+    }
+}
+
+TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
+    statics.examinePanelX[0] = 100;
+    statics.examinePanelX[1] = 10;
+    statics.examineRows = 4;
+    statics.examineRowOffset = 0;
+    Game::placeExamineFrame();
+    ASSERT_EQ(statics.examineFrameX[0], 103);
+    ASSERT_EQ(statics.examineFrameX[1], 157);
+    statics.examineConfirmed = 1;
+    Game::stepExamineReel(1);
+    EXPECT_EQ(statics.examineFrameX[1], 157) << "a confirmed choice stays";
+    statics.examineConfirmed = 0;
+    Game::stepExamineReel(1);
+    EXPECT_EQ(statics.examineFrameX[1], 184);
+    EXPECT_EQ(statics.examinePendingStep, 1);
+    EXPECT_EQ(statics.examineTurning, 0);
+    EXPECT_EQ(statics.waveCounter, -3);
+    EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], 184);
+}
+
 }  // namespace
