@@ -271,6 +271,31 @@ struct Game : javax_microedition_lcdui_Canvas {
                              int32_t x3, int32_t y3);
     // A hidden instance of the marker sprite's animation; -1 when the pool is full.
     static int16_t newHiddenUiInstance(int32_t animation);
+    // The HUD bar's two shortcut buttons: their input, and the looping animation of each.
+    static void updateHudButtons();
+    static int32_t animateLeftBarButton();
+    static int32_t animateRightBarButton();
+    // The overlay's clue and flag counters.
+    static void updateCaseCounter(int32_t location);
+    static void updateFlagCounter();
+    // The popup of a case object's state change; true when a popup was opened.
+    static bool notifyObjectChange(int32_t object, int32_t oldState, int32_t newState);
+    // The mini-games' timer bar; a step answers false once the time has run out.
+    static void startMinigameTimer(int32_t limitMs, int32_t barWidth);
+    static bool stepMinigameTimer();
+    static void setTimerBarFraction(int32_t fraction);
+    // The two highlight rectangles (the cut scenes' caption bars) on the back buffer.
+    static void drawHighlightRects();
+    // Style 1: the row brackets; style 2: the paged browser's page arrows.
+    static void placeRowBrackets(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style);
+    static void drawBrowserPicture(int32_t level);
+    static void drawCandidatePips();
+    static void placeExamineFrame();
+    static void stepExamineReel(int32_t n);
+    static void showCursorSlotClipped(int32_t slot, int32_t animation, int32_t endMode, int32_t endEvent);
+    static void paintScene();
+    // Leaves drawGraphics on the tile cache.
+    static void paintActorsToTileCache(int32_t mask);
 
     // ---- drawing/sprite_instances.cpp: the 64-slot pool of animated sprites (sprite_instances.h)
     // A slot, or -1 when all 64 are in use.
@@ -451,23 +476,30 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void drawItemFlag(int32_t x, int32_t y, int32_t w, int32_t h, int32_t font, int32_t textId, bool remember);
     // Moves the current list's selection (over items of kind 2); true when it changed.
     static bool setListSelection(int32_t index, bool wrap);
+    // ---- screens/main_menu.cpp
+    static void mainMenuState(int32_t level, int32_t message);
+
+    // ---- screens/sound_question.cpp
+    static void soundQuestionState(int32_t level, int32_t message);
+
+    // ---- screens/startup.cpp
+    static void showStartupLogos(int32_t level, int32_t message);
+
+    // ---- screens/text_scroller.cpp
+    static void scrollTextState(int32_t level, int32_t message);
 
     // ---- seams.cpp: the areas not built yet, each doing nothing until it is
     static void dialogBoxState(int32_t level, int32_t message);
     static void focusViewState(int32_t level, int32_t message);
     static void locationViewState(int32_t level, int32_t message);
     static void pagedBrowserState(int32_t level, int32_t message);
-    static void startupState(int32_t level, int32_t message);
     static void interrogationViewState(int32_t level, int32_t message);
-    static void scrollTextState(int32_t level, int32_t message);
-    static void mainMenuState(int32_t level, int32_t message);
     static void guiPageState(int32_t level, int32_t message);
     static void examinePanelState(int32_t level, int32_t message);
     static void toolViewState(int32_t level, int32_t message);
     static void pictureComparisonState(int32_t level, int32_t message);
     static void pairGameState(int32_t level, int32_t message);
     static void sliderState(int32_t level, int32_t message);
-    static void soundQuestionState(int32_t level, int32_t message);
     static void initKeySequences();
     static void detectKeySequences();
     static void updateDebugOverlay();
@@ -480,6 +512,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static int32_t getObjectState(int32_t object);
     static void setActorState(int32_t index, int32_t state, int32_t id);
     static void drawHighlightRects();
+    static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
+    static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
     static void setSoftkeyTexts(int32_t right, int32_t left);
     static void closeCinemaBars(int32_t ticks);
     static void runScript(int32_t id);
@@ -489,4 +523,10 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void placeRowBrackets(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style);
     static void updateHudButtons();
     static void shadeRect(int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height, int32_t step);
+    static int32_t caseProgress();
+    static int32_t wrapInt(int32_t v, int32_t low, int32_t high);
+    static bool setListSelection(int32_t index, bool wrap);
+    static void openMenu(int32_t title, int32_t body, int32_t iconSprite, int32_t iconAnim);
+    static int32_t getFlagLevel(int32_t id);
+    static int32_t getObjectNameText(int32_t object);
 };

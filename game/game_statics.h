@@ -399,6 +399,7 @@ struct GameStatics {
     int32_t minigameTimeLimit;
     int32_t timerBarWidth;
     int32_t timerBarFill;
+    int8_t examineOnRight;                 // the examine panel's frame stands on its right side
 
     // ---- drawing/sprite_instances.cpp
     int16_t unnamedArrowInstance;          // -1 (unnamed, sprite instances)

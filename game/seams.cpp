@@ -11,22 +11,13 @@ void Game::dialogBoxState(int32_t, int32_t) {}
 void Game::focusViewState(int32_t, int32_t) {}
 void Game::locationViewState(int32_t, int32_t) {}
 void Game::pagedBrowserState(int32_t, int32_t) {}
-// The first state leaves the sprite-instance pool empty on entry.
-void Game::startupState(int32_t, int32_t message) {
-    if (message == MSG_ENTER) {
-        drawing::resetSpriteInstances();
-    }
-}
 void Game::interrogationViewState(int32_t, int32_t) {}
-void Game::scrollTextState(int32_t, int32_t) {}
-void Game::mainMenuState(int32_t, int32_t) {}
 void Game::guiPageState(int32_t, int32_t) {}
 void Game::examinePanelState(int32_t, int32_t) {}
 void Game::toolViewState(int32_t, int32_t) {}
 void Game::pictureComparisonState(int32_t, int32_t) {}
 void Game::pairGameState(int32_t, int32_t) {}
 void Game::sliderState(int32_t, int32_t) {}
-void Game::soundQuestionState(int32_t, int32_t) {}
 
 // ---- debug overlay and hidden key sequences
 void Game::initKeySequences() {}
@@ -59,6 +50,8 @@ void Game::setActorState(int32_t index, int32_t state, int32_t) {
 
 // ---- HUD, menus, the softkey labels and actions
 void Game::drawHighlightRects() {}
+void Game::drawMenuList(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void Game::drawTabRow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void Game::setSoftkeyTexts(int32_t, int32_t) {}
 void Game::closeCinemaBars(int32_t) {}
 
@@ -70,3 +63,12 @@ void Game::contextAction() {}                                              // th
 void Game::placeRowBrackets(int32_t, int32_t, int32_t, int32_t, int32_t) {}  // the HUD
 void Game::updateHudButtons() {}                                           // the HUD
 void Game::shadeRect(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}  // the focus view
+// Actions build these.
+int32_t Game::caseProgress() { return 0; }
+int32_t Game::wrapInt(int32_t, int32_t, int32_t) { return 0; }
+// The popup menu builds these.
+bool Game::setListSelection(int32_t, bool) { return false; }
+void Game::openMenu(int32_t, int32_t, int32_t, int32_t) {}
+// Case objects build these.
+int32_t Game::getFlagLevel(int32_t) { return 0; }
+int32_t Game::getObjectNameText(int32_t) { return -1; }

@@ -49,6 +49,19 @@ bool resumesWithoutMenu(int32_t id) {
 
 bool insideBounds(int32_t position, int32_t bytes) { return position >= 0 && position <= kStateParamsSize - bytes; }
 
+// Moves the parameter bytes [from, end) to the write position, which then follows them.
+void moveStateParams(int32_t from, int32_t end) {
+    const int32_t to = Game::statics.stateParamsPos;
+    if (from <= to || end <= from || !insideBounds(from, end - from)) {
+        return;
+    }
+    ByteArray& params = *Game::statics.references.stateParams;
+    for (int32_t i = 0; i < end - from; ++i) {
+        params[to + i] = params[from + i];
+    }
+    Game::statics.stateParamsPos = to + (end - from);
+}
+
 void paintSoftkeyButtons() {
     javax_microedition_lcdui_Graphics* g = Game::statics.references.currentGraphics;
     if (g == nullptr) {
@@ -230,6 +243,10 @@ void Game::popState() {
 }
 
 void Game::switchState(int32_t id, bool clearAll) {
+    // Parameters written for the next level go with the new state when the stack is emptied: it
+    // starts at level 0 and reads them from there.
+    const int32_t written = statics.stateLevel >= 0 ? (*statics.references.stateLevelStarts)[statics.stateLevel + 1] : 0;
+    const int32_t writtenEnd = statics.stateParamsPos;
     if (statics.stateLevel >= 0) {
         popState();
     }
@@ -237,6 +254,7 @@ void Game::switchState(int32_t id, bool clearAll) {
         while (statics.stateLevel >= 0) {
             popState();
         }
+        moveStateParams(written, writtenEnd);
     }
     pushState(id);
     clearPointerHistory();
@@ -286,7 +304,7 @@ void Game::dispatchState(int32_t id, int32_t level, int32_t message) {
         case STATE_FOCUS_VIEW: focusViewState(level, message); break;
         case STATE_LOCATION_VIEW: locationViewState(level, message); break;
         case STATE_PAGED_BROWSER: pagedBrowserState(level, message); break;
-        case STATE_STARTUP: startupState(level, message); break;
+        case STATE_STARTUP: showStartupLogos(level, message); break;
         case STATE_INTERROGATION_VIEW: interrogationViewState(level, message); break;
         case STATE_LOADING_PROGRAM: loadingState(level, message); break;
         case STATE_TEXT_SCROLLER: scrollTextState(level, message); break;

@@ -1,5 +1,10 @@
-// The drawing helpers that GUI elements, menus and screens share: the rounded panel, a sprite frame
-// aligned in a rectangle, pip rows, and the arrow head with its triangle filler.
+// The HUD and the drawing helpers that GUI elements, menus and screens share: the rounded panel, a
+// sprite frame aligned in a rectangle, pip rows, the arrow head with its triangle filler; the HUD
+// bar's shortcut buttons, the overlay's counters and the state-change popup, the mini-game timer
+// bar, the highlight rectangles, the marker placement, and the pieces the screens paint.
+//
+// The markers are made once by the loading program; everything here only moves, shows and hides
+// them. A full sprite-instance pool leaves an animation absent (-1 is stored and ignored).
 //
 // The triangle filler draws one horizontal line per row with integer arithmetic only; rows outside
 // the clip are not visited, which changes no pixel and keeps a huge triangle cheap.
@@ -8,10 +13,12 @@
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/world/camera.h"
 #include "runtime/java_arithmetic.h"
 
 namespace {
@@ -218,4 +225,553 @@ int16_t Game::newHiddenUiInstance(int32_t animation) {
     const int32_t slot = newSpriteInstance(sprite, 0, 0, 0, animation, 0, END_LOOP, false, false, -1, -1, 0, 0);
     setSpriteInstanceVisible(slot, false);
     return static_cast<int16_t>(slot);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The HUD bar's shortcut buttons
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+GameStatics& statics = Game::statics;
+GameReferenceStatics& references = Game::statics.references;
+
+// The buttons: the left one (elements 1 and 4 of the bar, 4 animating) opens popup 3, the right one
+// (elements 2 and 3, 3 animating) the case file.
+constexpr int32_t kLeftButtonKey = 0x8000;
+constexpr int32_t kRightButtonKey = 0x4000;
+constexpr int32_t kLeftButtonZone[4] = {141, 390, 100, 72};
+constexpr int32_t kRightButtonZone[4] = {558, 390, 100, 72};
+constexpr int32_t kLeftButtonElement = 4;
+constexpr int32_t kRightButtonElement = 3;
+constexpr int32_t kLeftButtonX = 158;
+constexpr int32_t kRightButtonX = 575;
+constexpr int32_t kButtonY = 400;
+constexpr int32_t kCaseFileAction = 19;
+constexpr int32_t kPopupThreeAction = 6;
+constexpr int32_t kLeftButtonTrace = 55;
+constexpr int32_t kRightButtonTrace = 54;
+
+// The overlay's counters (layer 12).
+constexpr int32_t ELEMENT_CLUE_ICON = 5;
+constexpr int32_t ELEMENT_OPEN_CLUES = 6;
+constexpr int32_t ELEMENT_CLUE_TOTAL = 8;
+constexpr int32_t ELEMENT_FLAG_ICON = 9;
+constexpr int32_t ELEMENT_FLAGS_AT_TWO = 10;
+constexpr int32_t ELEMENT_FLAGS_SET = 12;
+constexpr int32_t kClueIconLit = 16;
+constexpr int32_t kFlagIconLit = 20;
+constexpr int32_t kLastStage = 4;
+constexpr int32_t kCaseObjectWords = 12;
+
+// Object state bits and the popups' titles and icons.
+constexpr int32_t STATE_SOLVED = 0x4;
+constexpr int32_t STATE_FOUND = 0x8;
+constexpr int32_t STATE_NOTED = 0x20;
+constexpr int32_t kUnchangedLowByte = 0x10;
+constexpr int32_t kFirstCaseObject = 4;
+constexpr int32_t kLastCaseObject = 65;
+constexpr int32_t kFirstPlaceObject = 67;
+constexpr int32_t kLastPlaceObject = 69;
+constexpr int32_t kMarkerIconSprite = 133;
+constexpr int32_t kPictureIconSprite = 140;
+constexpr int32_t kPictureEntry = 5;
+constexpr int32_t kHudFlashAnimation = 15;
+constexpr int32_t kHudFlashX = 18;
+constexpr int32_t kHudFlashY = 31;
+
+// The timer bar (layer 6): element 0 under the bar, element 1 the bar.
+constexpr int32_t kTimerBackElement = 0;
+constexpr int32_t kTimerBarElement = 1;
+constexpr int32_t kFractionOne = 256;
+constexpr int32_t kHighestGameMode = 2;
+constexpr int32_t kGameModeStatistic = 16;
+
+// Highlight rectangles: rectangle 1 stays away from the topic page; labels are font 0, wrapped and
+// centred vertically, inside a margin.
+constexpr int32_t kLabelFlags = 0x840;
+constexpr int32_t kLabelInsetX = 31;
+constexpr int32_t kLabelMarginWidth = 58;
+
+// Markers (indices into markerInstances, see kMarkerAnimations).
+constexpr int32_t MARKER_BRACKET_LEFT = 12;
+constexpr int32_t MARKER_BRACKET_LEFT_SECOND = 13;
+constexpr int32_t MARKER_BRACKET_RIGHT = 14;
+constexpr int32_t MARKER_BRACKET_RIGHT_SECOND = 15;
+constexpr int32_t MARKER_PAGE_LEFT = 16;
+constexpr int32_t MARKER_PAGE_LEFT_SECOND = 17;
+constexpr int32_t MARKER_PAGE_RIGHT = 18;
+constexpr int32_t MARKER_PAGE_RIGHT_SECOND = 19;
+constexpr int32_t kBracketOffsetX = 7;
+constexpr int32_t kPageArrowOffsetX = 6;
+
+// The browser's picture lies in element 11 of its layer; the comparison's pips under the scene.
+constexpr int32_t kBrowserPictureElement = 11;
+constexpr int32_t kCandidatePipFrame = 14;
+constexpr int32_t kCandidatePipX = 382;
+constexpr int32_t kCandidatePipStep = 10;
+constexpr int32_t kCandidatePipY = 359;
+
+// The examine panel: rows 54 high; the frame and the arrow flashes are of uiSprites[4].
+constexpr int32_t kExamineSprite = 4;
+constexpr int32_t kExamineRowHeight = 54;
+constexpr int32_t kExamineFirstRowY = 147;
+constexpr int32_t kExamineRowsTop = 19;
+constexpr int32_t kFrameRightX = 50;
+constexpr int32_t kFrameLeftX = 3;
+constexpr int32_t kFrameRightAnimation = 2;
+constexpr int32_t kFrameLeftAnimation = 3;
+constexpr int32_t kFlashX = 19;
+constexpr int32_t kUpFlashY = 6;
+constexpr int32_t kDownFlashY = 297;
+constexpr int32_t kWaveRestart = -3;
+
+// Location figures: frame 0 of the two figures of the location.
+constexpr int32_t kFigureFlipped = 1;
+
+Sprite* uiSprite(int32_t slot) { return spriteSlot(references.uiSprites, slot); }
+
+int32_t marker(int32_t index) {
+    ShortArray* markers = references.markerInstances;
+    return markers != nullptr && index < markers->length ? (*markers)[index] : -1;
+}
+
+// Ends a slot for good: ending, and no longer held.
+void endSlot(int32_t slot) {
+    Game::endSpriteInstance(slot);
+    Game::releaseHeldSpriteInstance(slot);
+}
+
+int32_t startButtonAnimation(int16_t& instance, int32_t element, int32_t x, int32_t animation) {
+    Game::setElementFlags(GUI_LAYER_BAR, element, GUI_ANIMATING, 0);
+    if (instance != -1) {
+        endSlot(instance);
+        instance = -1;
+    }
+    const int32_t slot =
+        Game::newSpriteInstance(uiSprite(0), 0, x, kButtonY, animation, 1, END_LOOP, false, false, -1, -1, 0, 0);
+    instance = static_cast<int16_t>(slot);
+    return slot;
+}
+
+bool buttonUsed(int32_t key, const int32_t (&zone)[4]) {
+    return Game::isKeyPressed(key) || Game::isAreaTapped(zone[0], zone[1], zone[2], zone[3], true);
+}
+
+ShortArray* shortList(ObjectArray* lists, int32_t index) {
+    return lists != nullptr && index >= 0 && index < lists->length ? static_cast<ShortArray*>((*lists)[index])
+                                                                   : nullptr;
+}
+
+int32_t caseObjectWord(int32_t object, int32_t word) {
+    ShortArray* objects = references.caseObjects;
+    const int64_t at = static_cast<int64_t>(object) * kCaseObjectWords + word;
+    return objects != nullptr && object >= 0 && at < objects->length ? (*objects)[static_cast<int32_t>(at)] : 0;
+}
+
+// The value word of an entry of the object's flag table; -1 when the object has no table or the
+// table no such entry.
+int32_t flagTableValue(int32_t object, int32_t entry) {
+    ShortArray* objects = references.caseObjects;
+    const int64_t at = static_cast<int64_t>(object) * kCaseObjectWords + 1;
+    if (objects == nullptr || object < 0 || at >= objects->length) {
+        return -1;
+    }
+    const int32_t table = (*objects)[static_cast<int32_t>(at)] >> 8;
+    ShortArray* flags = shortList(references.flagTables, table);
+    const int32_t word = 2 * entry + 1;
+    return flags != nullptr && word < flags->length ? (*flags)[word] : -1;
+}
+
+void setShown(int32_t layer, int32_t first, int32_t last, bool shown) {
+    for (int32_t element = first; element <= last; ++element) {
+        if (shown) {
+            Game::showElement(layer, element);
+        } else {
+            Game::hideElement(layer, element);
+        }
+    }
+}
+
+void placeMarker(int32_t index, int32_t x, int32_t y) { Game::setSpriteInstancePosition(marker(index), x, y); }
+void showMarker(int32_t index, bool visible) { Game::setSpriteInstanceVisible(marker(index), visible); }
+
+}  // namespace
+
+void Game::updateHudButtons() {
+    if (statics.hudBarShown == 0) {
+        return;
+    }
+    // The right button wins a frame in which both are used.
+    if (statics.rightBarButtonShown != 0 && buttonUsed(kRightButtonKey, kRightButtonZone)) {
+        trace(kRightButtonTrace);
+        doAction(kCaseFileAction, 0);
+        statics.hudButtonAction = -1;
+        return;
+    }
+    if (statics.leftBarButtonShown != 0 && buttonUsed(kLeftButtonKey, kLeftButtonZone)) {
+        trace(kLeftButtonTrace);
+        doAction(kPopupThreeAction, 0);
+    }
+    statics.hudButtonAction = -1;
+}
+
+int32_t Game::animateLeftBarButton() {
+    return startButtonAnimation(statics.leftButtonInstance, kLeftButtonElement, kLeftButtonX, 0);
+}
+
+int32_t Game::animateRightBarButton() {
+    return startButtonAnimation(statics.rightButtonInstance, kRightButtonElement, kRightButtonX, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The overlay's counters and the state-change popup
+// ---------------------------------------------------------------------------------------------
+
+void Game::updateCaseCounter(int32_t location) {
+    ShortArray* list = shortList(references.locationClueLists, location);
+    const int32_t total = list != nullptr ? list->length : 0;
+    int32_t open = 0;
+    for (int32_t i = 0; i < total; ++i) {
+        if ((caseObjectWord((*list)[i], 0) & 1) == 0) {
+            open += 1;
+        }
+    }
+    setElementParam(GUI_LAYER_OVERLAY, ELEMENT_OPEN_CLUES, open);
+    setElementParam(GUI_LAYER_OVERLAY, ELEMENT_CLUE_TOTAL, total);
+    if (open > 0) {
+        setElementParam(GUI_LAYER_OVERLAY, ELEMENT_CLUE_ICON, kClueIconLit);
+    }
+    const bool hosting = statics.currentLocation == 5 || statics.currentLocation == 6;
+    setShown(GUI_LAYER_OVERLAY, ELEMENT_CLUE_ICON, ELEMENT_CLUE_TOTAL, !hosting);
+}
+
+void Game::updateFlagCounter() {
+    const int32_t stage = std::min(caseProgress() + 1, kLastStage);
+    ShortArray* list = shortList(references.stageFlagLists, stage);
+    int32_t atTwo = 0;
+    int32_t atOne = 0;
+    for (int32_t i = 0; list != nullptr && i < list->length; ++i) {
+        // A flag query may allocate: the list is read through its static on every step.
+        list = shortList(references.stageFlagLists, stage);
+        const int32_t level = getFlagLevel((*list)[i]);
+        atTwo += level == 2 ? 1 : 0;
+        atOne += level == 1 ? 1 : 0;
+    }
+    setElementParam(GUI_LAYER_OVERLAY, ELEMENT_FLAGS_AT_TWO, atTwo);
+    setElementParam(GUI_LAYER_OVERLAY, ELEMENT_FLAGS_SET, atTwo + atOne);
+    if (atTwo > 0) {
+        setElementParam(GUI_LAYER_OVERLAY, ELEMENT_FLAG_ICON, kFlagIconLit);
+    }
+    setShown(GUI_LAYER_OVERLAY, ELEMENT_FLAG_ICON, ELEMENT_FLAGS_SET, true);
+}
+
+ObjectChangePopup drawing::objectChangePopup(int32_t object, int32_t oldState, int32_t newState) {
+    const ObjectChangePopup none = {false, -1, -1, -1, -1};
+    const bool changed = (oldState & 0xFF) != (newState & 0xFF) && (oldState & 0xFF) != kUnchangedLowByte;
+    if (!changed || statics.scriptFastForward != 0) {
+        return none;
+    }
+    const int32_t name = Game::getObjectNameText(object);
+    if (object >= kFirstPlaceObject && object <= kLastPlaceObject) {
+        return (newState & STATE_SOLVED) != 0 ? ObjectChangePopup{true, 0x2806, name, kMarkerIconSprite, 31} : none;
+    }
+    if (object < kFirstCaseObject || object > kLastCaseObject) {
+        return none;
+    }
+    if ((newState & STATE_SOLVED) != 0) {
+        // An object without a flag table has no picture: the popup keeps its template's icon.
+        return {true, 0x2802, name, kPictureIconSprite, flagTableValue(object, kPictureEntry)};
+    }
+    if ((newState & STATE_FOUND) != 0) {
+        return {true, 0x2809, name, kMarkerIconSprite, 10};
+    }
+    if ((newState & STATE_NOTED) != 0) {
+        return {true, 0x2800, name, kMarkerIconSprite, 10};
+    }
+    return none;
+}
+
+bool Game::notifyObjectChange(int32_t object, int32_t oldState, int32_t newState) {
+    const ObjectChangePopup popup = drawing::objectChangePopup(object, oldState, newState);
+    if (popup.opened) {
+        openMenu(popup.title, popup.body, popup.iconSprite, popup.iconAnimation);
+    }
+    const bool changed = (oldState & 0xFF) != (newState & 0xFF) && (oldState & 0xFF) != kUnchangedLowByte;
+    // The HUD notices a solved case object even while the scripts fast-forward.
+    if (changed && object >= kFirstCaseObject && object <= kLastCaseObject && (newState & STATE_SOLVED) != 0 &&
+        statics.showLayer12 != 0 && statics.captionBarsShown == 0 && statics.cursorOff == 0 &&
+        statics.currentLocation != 5) {
+        newSpriteInstance(uiSprite(kMarkerSprite), 0, kHudFlashX, kHudFlashY, kHudFlashAnimation, 0, END_CHAIN, false,
+                          false, -1, -1, 0, 0);
+        updateCaseCounter(statics.currentLocation);
+    }
+    return popup.opened;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The mini-game timer
+// ---------------------------------------------------------------------------------------------
+
+void Game::startMinigameTimer(int32_t limitMs, int32_t barWidth) {
+    statics.timerBarWidth = barWidth;
+    statics.minigameElapsed = 0;
+    // Each game mode takes a tenth off; a mode outside 0..2 (from a restored save) counts as the
+    // nearest one, so the limit stays positive.
+    ShortArray* statistics = references.statistics;
+    const int32_t mode = statistics != nullptr && statistics->length > kGameModeStatistic
+                             ? std::clamp(static_cast<int32_t>((*statistics)[kGameModeStatistic]), 0, kHighestGameMode)
+                             : 0;
+    const int64_t cut = static_cast<int64_t>(mode) * limitMs * 10 / 100;
+    statics.minigameTimeLimit = static_cast<int32_t>(limitMs - cut);
+    setTimerBarFraction(0);
+}
+
+bool Game::stepMinigameTimer() {
+    statics.minigameElapsed += statics.frameDelta;
+    if (statics.minigameTimeLimit <= 0) {
+        return false;
+    }
+    const int64_t ratio = (statics.minigameElapsed * 65536 / statics.minigameTimeLimit) >> 8;
+    if (ratio >= kFractionOne) {
+        return false;
+    }
+    setTimerBarFraction(kFractionOne - static_cast<int32_t>(ratio));
+    return true;
+}
+
+void Game::setTimerBarFraction(int32_t fraction) {
+    if (IntArray* dirty = references.guiDirty; dirty != nullptr && GUI_LAYER_TIMER < dirty->length) {
+        (*dirty)[GUI_LAYER_TIMER] |= 1 << kTimerBackElement;
+    }
+    statics.timerBarFill =
+        static_cast<int32_t>(((static_cast<int64_t>(statics.timerBarWidth) << 8) * fraction >> 8) >> 8);
+    if (drawing::elementLayer(GUI_LAYER_TIMER, kTimerBarElement, "timer bar") == nullptr) {
+        return;
+    }
+    getElementRect(GUI_LAYER_TIMER, kTimerBarElement);
+    IntArray& rect = *references.frameRect;
+    setElementRect(GUI_LAYER_TIMER, kTimerBarElement, rect[0], rect[1], statics.timerBarFill, rect[3]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Highlight rectangles and markers
+// ---------------------------------------------------------------------------------------------
+
+void Game::drawHighlightRects() {
+    if (statics.highlightBarsEnabled == 0) {
+        return;
+    }
+    for (int32_t r = 0; r < 2; ++r) {
+        const int32_t base = r * drawing::kHighlightRecordSize;
+        IntArray* bars = references.highlightBars;
+        Graphics* g = references.currentGraphics;
+        if (bars == nullptr || g == nullptr) {
+            return;
+        }
+        const int32_t colour = (*bars)[base];
+        int32_t x = (*bars)[base + 1];
+        int32_t y = (*bars)[base + 2];
+        int32_t w = (*bars)[base + 3];
+        int32_t h = (*bars)[base + 4];
+        if (w == 0 || h == 0) {
+            continue;
+        }
+        if (r == 1 && statics.stateLevel >= 0 && (*references.stateLayer)[statics.stateLevel] == GUI_LAYER_TOPIC_PAGE) {
+            continue;
+        }
+        if (w < 0) {
+            x += w;
+            w = -w;
+        }
+        if (h < 0) {
+            y += h;
+            h = -h;
+        }
+        Graphics::setColor(g, colour);
+        Graphics::setClip(g, x, y, w, h);
+        Graphics::fillRect(g, x, y, w, h);
+        IntArray* transitions = references.transitions;
+        ShortArray* labels = references.highlightBarLabels;
+        if (transitions != nullptr && labels != nullptr && (*transitions)[base + 3] == kTransitionFinished) {
+            drawTextById((*labels)[r], x + kLabelInsetX, y, w - kLabelMarginWidth, h, kLabelFlags);
+        }
+        statics.softkeyBarDirty = 1;
+    }
+}
+
+void Game::placeRowBrackets(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style) {
+    if (style == 1) {
+        placeMarker(MARKER_BRACKET_LEFT, x1 + kBracketOffsetX, y1);
+        placeMarker(MARKER_BRACKET_LEFT_SECOND, x1 + kBracketOffsetX, y1);
+        placeMarker(MARKER_BRACKET_RIGHT, x2 + kBracketOffsetX, y2);
+        placeMarker(MARKER_BRACKET_RIGHT_SECOND, x2 + kBracketOffsetX, y2);
+        showMarker(MARKER_BRACKET_LEFT, true);
+        showMarker(MARKER_BRACKET_RIGHT, true);
+        showMarker(MARKER_BRACKET_LEFT_SECOND, false);
+        showMarker(MARKER_BRACKET_RIGHT_SECOND, false);
+    } else if (style == 2) {
+        placeMarker(MARKER_PAGE_LEFT_SECOND, x1 + kPageArrowOffsetX, y1);
+        placeMarker(MARKER_PAGE_LEFT, x1 + kPageArrowOffsetX, y1);
+        placeMarker(MARKER_PAGE_RIGHT_SECOND, x2 + kPageArrowOffsetX, y2);
+        placeMarker(MARKER_PAGE_RIGHT, x2 + kPageArrowOffsetX, y2);
+        showMarker(MARKER_PAGE_LEFT, true);
+        showMarker(MARKER_PAGE_RIGHT, true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing helpers of the screens
+// ---------------------------------------------------------------------------------------------
+
+void Game::drawBrowserPicture(int32_t level) {
+    Sprite* picture = references.browserPicture;
+    Graphics* g = references.drawGraphics;
+    IntArray* layers = references.stateLayer;
+    if (picture == nullptr || statics.browserPage == -1 || g == nullptr || layers == nullptr || level < 0 ||
+        level >= layers->length) {
+        return;
+    }
+    const int32_t layer = (*layers)[level];
+    if (drawing::elementLayer(layer, kBrowserPictureElement, "browser picture") == nullptr) {
+        return;
+    }
+    getElementRect(layer, kBrowserPictureElement);
+    IntArray& rect = *references.frameRect;
+    const int32_t x = rect[0];
+    const int32_t y = rect[1];
+    const int32_t w = rect[2];
+    const int32_t h = rect[3];
+    Graphics::setClip(g, x, y, w, h);
+    getFrameRect(picture, -1, statics.browserPictureFrame);
+    const int32_t frameWidth = rect[2];
+    const int32_t frameHeight = rect[3];
+    Sprite::paintFrame(picture, g, statics.browserPictureFrame, x + (w - frameWidth) / 2, y + (h - frameHeight) / 2,
+                       0, 0, 0);
+}
+
+void Game::drawCandidatePips() {
+    Graphics* g = references.drawGraphics;
+    Sprite* sprite = uiSprite(kMarkerSprite);
+    if (g == nullptr) {
+        return;
+    }
+    Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
+    IntArray* candidates = references.compareObjects;
+    const int32_t count = (candidates != nullptr ? candidates->length : 0) - statics.compareRound;
+    for (int32_t i = 0; sprite != nullptr && i < count; ++i) {
+        Sprite::paintFrame(sprite, g, kCandidatePipFrame, kCandidatePipX + kCandidatePipStep * i, kCandidatePipY, 0, 0,
+                           0);
+    }
+}
+
+void Game::placeExamineFrame() {
+    if (statics.examineFrameInstance != -1) {
+        endSlot(statics.examineFrameInstance);
+        statics.examineFrameInstance = -1;
+    }
+    const bool right = statics.examineOnRight != 0;
+    statics.examineFrameX[0] = statics.examinePanelX[0] + (right ? kFrameRightX : kFrameLeftX);
+    statics.examineFrameX[1] = statics.examinePanelX[1] + statics.examineRowOffset * kExamineRowHeight + kExamineFirstRowY;
+    const int32_t slot =
+        newSpriteInstance(uiSprite(kExamineSprite), 0, statics.examineFrameX[0], statics.examineFrameX[1],
+                          right ? kFrameRightAnimation : kFrameLeftAnimation, 0, END_LOOP, false, false, -1, -1, 0, 0);
+    statics.examineFrameInstance = static_cast<int16_t>(slot);
+    if (slot >= 0) {
+        setSpriteInstanceClip(slot, CLIP_SCENE_BAND);
+    }
+}
+
+void Game::stepExamineReel(int32_t n) {
+    if (statics.examineConfirmed != 0) {
+        return;
+    }
+    const int32_t panelX = statics.examinePanelX[0];
+    const int32_t panelY = statics.examinePanelX[1];
+    const int32_t movedY = statics.examineFrameX[1] + kExamineRowHeight * n;
+    if (panelY + kExamineRowsTop < movedY && movedY < panelY + statics.examineRows * kExamineRowHeight + kExamineRowsTop) {
+        // Half the step now; the panel's next update moves the other half.
+        statics.examineTurning = 0;
+        statics.examineFrameX[1] += kExamineRowHeight * n / 2;
+        statics.examinePendingStep = n;
+        setSpriteInstancePosition(statics.examineFrameInstance, statics.examineFrameX[0], statics.examineFrameX[1]);
+    } else {
+        statics.examinePendingStep = 0;
+        statics.examineTarget = wrapInt(statics.examineSelected + n, 0, statics.examineItemCount - 1);
+        statics.examineTurning = 1;
+    }
+    statics.waveCounter = kWaveRestart;
+    statics.examineTurnTick = 0;
+    statics.examineTurnOffset = 0;
+    if (statics.examineTarget != statics.examineSelected && statics.examineTurning != 0) {
+        const bool forward =
+            statics.examineTarget == wrapInt(statics.examineSelected + 1, 0, statics.examineItemCount - 1);
+        const int32_t y = forward ? panelY + (statics.examineRowLimit + statics.examineRowOffset) * kExamineRowHeight +
+                                        kDownFlashY
+                                  : panelY + kUpFlashY;
+        newSpriteInstance(uiSprite(kExamineSprite), 0, panelX + kFlashX, y, forward ? 1 : 0, 0, END_CHAIN, false,
+                          false, -1, -1, 0, 0);
+        setSpriteInstanceClip(statics.examineFrameInstance, CLIP_SCENE_BAND);
+    }
+}
+
+void Game::showCursorSlotClipped(int32_t slot, int32_t animation, int32_t endMode, int32_t endEvent) {
+    showCursorInstance(references.toolCursorSprite, slot, animation, endMode, endEvent);
+    ShortArray* cursors = references.cursorInstances;
+    if (cursors != nullptr && slot >= 0 && slot < cursors->length && (*cursors)[slot] >= 0) {
+        setSpriteInstanceClip((*cursors)[slot], CLIP_VIEW);
+    }
+}
+
+void Game::paintScene() {
+    if (statics.viewClip[3] > 0) {
+        setClipArea(references.drawGraphics, CLIP_VIEW);
+        paintActors(statics.actorLayerMask, statics.paintLayer, true, 0);
+    }
+    if (topStateId() == 0) {
+        return;
+    }
+    Graphics* g = references.drawGraphics;
+    Sprite* first = spriteSlot(references.locationFigures, 0);
+    Sprite* second = spriteSlot(references.locationFigures, 1);
+    if (g == nullptr) {
+        return;
+    }
+    auto paint = [g](Sprite* figure, int32_t x, int32_t y, int32_t flips) {
+        if (figure != nullptr) {
+            Sprite::paintFrame(figure, g, 0, x, y, flips, 0, 0);
+        }
+    };
+    switch (statics.currentLocation) {
+        case 2:
+        case 4:
+            paint(second, 145, 187, kFigureFlipped);
+            paint(first, 630, 199, 0);
+            break;
+        case 13:
+            paint(second, 223, 198, kFigureFlipped);
+            paint(first, 630, 199, 0);
+            break;
+        case 3:
+            paint(first, 158, 187, kFigureFlipped);
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::paintActorsToTileCache(int32_t mask) {
+    references.drawGraphics = references.tileCacheGraphics;
+    const int32_t clipY = statics.viewClip[1];
+    statics.viewY = 0;
+    statics.viewClip[0] = statics.viewX;
+    statics.viewClip[1] = 0;
+    statics.viewClip[2] = statics.viewWidth;
+    statics.viewClip[3] = statics.viewHeight;
+    paintActors(mask != -1 ? mask : statics.actorLayerMask, statics.paintLayer, mask != -1, -clipY);
+    statics.viewY = clipY;
+    statics.viewClip[0] = statics.viewX;
+    statics.viewClip[1] = clipY;
+    statics.viewClip[2] = statics.viewWidth;
+    statics.viewClip[3] = statics.viewHeight;
 }

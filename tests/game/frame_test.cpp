@@ -197,6 +197,8 @@ TEST_F(FrameTest, TheBackBufferReachesTheScreenTurned) {
     };
     const Point points[] = {{10, 20, 0x1234}, {0, 0, 0x0F0F}, {799, 0, 0x4321}, {0, 479, 0x7E0}, {799, 479, 0xF800}};
     startGame();
+    // A screen without a handler draws nothing over the pixels written here.
+    Game::switchState(STATE_UNHANDLED_9, true);
     for (const Point& p : points) {
         backBufferPixel(p.x, p.y) = p.value;
     }

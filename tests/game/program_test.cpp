@@ -1,6 +1,8 @@
 // The program end to end on the sample archive: the real shell and main loop run the game's MIDlet,
 // the frame loop paints frames that reach the screen, and the game's quit ends the program cleanly.
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "device/lcdui.h"
 #include "game/game.h"
@@ -53,12 +55,26 @@ TEST_F(ProgramTest, TheGameRunsOnTheSampleArchiveAndQuitsCleanly) {
             ++frames;
         }
         lastTick = s.gameTick;
-        // A pixel the game drew lands on the screen turned: game (5, 7) is screen (472, 5).
-        auto* pixels = static_cast<uint16_t*>(game->backBuffer->m_pixels->m_data);
-        pixels[7 * (game->backBuffer->m_stride / 2) + 5] = 0x5A5A;
-        if (m_shell->m_backBuffer != nullptr) {
-            const auto* row = static_cast<const uint8_t*>(m_shell->m_backBuffer->pixels) + 5 * m_shell->m_backBuffer->pitch;
-            reachedScreen = reachedScreen || reinterpret_cast<const uint16_t*>(row)[472] == 0x5A5A;
+        // What the game drew lands on the screen turned: game (x, y) is screen (479 - y, x). The
+        // first screen shows a logo in the middle, so a cross through it tells the turn apart.
+        const auto* pixels = static_cast<const uint16_t*>(game->backBuffer->m_pixels->m_data);
+        const int32_t stride = game->backBuffer->m_stride / 2;
+        if (SDL_Surface* screen = m_shell->m_backBuffer; screen != nullptr) {
+            auto shown = [screen](int32_t x, int32_t y) {
+                const auto* row = static_cast<const uint8_t*>(screen->pixels) + x * screen->pitch;
+                return reinterpret_cast<const uint16_t*>(row)[479 - y];
+            };
+            const uint16_t centre = pixels[240 * stride + 400];
+            bool varied = false;
+            bool same = true;
+            for (int32_t i = -120; i <= 120; i += 3) {
+                for (auto [x, y] : {std::pair{400 + i, 240}, std::pair{400, 240 + i / 2}}) {
+                    const uint16_t drawn = pixels[y * stride + x];
+                    varied = varied || drawn != centre;
+                    same = same && drawn == shown(x, y);
+                }
+            }
+            reachedScreen = reachedScreen || (varied && same);
         }
         // The quit of the game's menu clears the thread after two seconds of play.
         if (now > 3000) {

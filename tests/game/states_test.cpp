@@ -80,9 +80,9 @@ TEST_F(StatesTest, MessageSequences) {
          [](StatesTest& t) {
              Game::pushState(2);
              t.takeStateCalls();
-             Game::switchState(8, true);
+             Game::switchState(9, true);
          },
-         {call(2, 1, MSG_EXIT), call(4, 0, MSG_EXIT), call(8, 0, MSG_ENTER)}},
+         {call(2, 1, MSG_EXIT), call(4, 0, MSG_EXIT), call(9, 0, MSG_ENTER)}},
         {"a pause deactivates and a resume activates; the activated bit stays",
          [](StatesTest& t) {
              t.frame();

@@ -1,10 +1,16 @@
 // The shared drawing helpers: the triangle filler and the arrow head against hand-made grids, the
-// aligned frame and the pips.
+// aligned frame and the pips; the HUD bar's buttons, the timer bar, the highlight rectangles, the
+// state-change popup and the clue counter.
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "device/lcdui.h"
+#include "game/drawing/hud.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/input.h"
+#include "game/world/camera.h"
 #include "tests/game/drawing/drawing_test_support.h"
 
 namespace {
@@ -124,6 +130,300 @@ TEST_F(HudTest, PipsAreFullUpToTheRatingStep) {
     Canvas none = useCanvas(20, 4);
     Game::drawPips(0, 0, 40, 2, 0);
     EXPECT_EQ(none.inkBox()[2], 0);
+}
+
+// A released stylus at the game point (x, y), as a tap test sees it.
+void tapAt(GameStatics& statics, int32_t x, int32_t y) {
+    statics.pointerState = POINTER_RELEASED;
+    statics.pointerX = statics.pointerPrevX = 480 - y;
+    statics.pointerY = statics.pointerPrevY = x;
+    statics.lastTapTime = std::numeric_limits<int32_t>::min();
+}
+
+TEST_F(HudTest, TheRightShortcutButtonWinsAndTheActionWordEndsAtMinusOne) {
+    enum Tap { NONE, LEFT, RIGHT };
+    struct Case {
+        const char* name;
+        int8_t bar, left, right;
+        int32_t keys;
+        Tap tap;
+        int32_t action;      // hudButtonAction afterwards (7 is what it held)
+        bool tapRemains;     // the tap was not taken by a button
+    };
+    const Case cases[] = {
+        {"the bar hidden: nothing is read or reset", 0, 1, 1, 0x4000, LEFT, 7, true},
+        {"nothing used still resets the word", 1, 1, 1, 0, NONE, -1, false},
+        {"a tap on the left button", 1, 1, 1, 0, LEFT, -1, false},
+        {"a tap on a hidden left button stays", 1, 0, 1, 0, LEFT, -1, true},
+        {"the right key beats a tap on the left button", 1, 1, 1, 0x4000, LEFT, -1, true},
+        {"the left key with the right button hidden", 1, 1, 0, 0x8000, RIGHT, -1, true},
+        {"a tap on the right button", 1, 1, 1, 0, RIGHT, -1, false},
+    };
+    for (const Case& c : cases) {
+        statics.hudBarShown = c.bar;
+        statics.leftBarButtonShown = c.left;
+        statics.rightBarButtonShown = c.right;
+        statics.keysPressed = c.keys;
+        statics.hudButtonAction = 7;
+        statics.pointerState = POINTER_NONE;
+        if (c.tap == LEFT) {
+            tapAt(statics, 190, 420);
+        } else if (c.tap == RIGHT) {
+            tapAt(statics, 600, 420);
+        }
+        Game::updateHudButtons();
+        EXPECT_EQ(statics.hudButtonAction, c.action) << c.name;
+        if (c.tap != NONE) {
+            EXPECT_EQ(statics.pointerState == POINTER_RELEASED, c.tapRemains) << c.name;
+        }
+    }
+}
+
+TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
+    GuiElementDefinition bar;
+    bar.x = 10;
+    bar.y = 20;
+    bar.width = 99;
+    bar.height = 6;
+    setLayer(GUI_LAYER_TIMER, {GuiElementDefinition{}, bar});
+    struct Case {
+        const char* name;
+        int16_t mode;
+        int32_t limit;
+        int32_t expectedLimit;
+    };
+    const Case cases[] = {
+        {"mode 0 keeps the limit", 0, 20000, 20000},
+        {"mode 2 takes a fifth off", 2, 20000, 16000},
+        {"a mode above 2 counts as 2", 9, 20000, 16000},
+        {"a negative mode counts as 0", -4, 20000, 20000},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.statistics)[16] = c.mode;
+        Game::startMinigameTimer(c.limit, 200);
+        EXPECT_EQ(statics.minigameTimeLimit, c.expectedLimit) << c.name;
+        EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::WIDTH), 0) << c.name << ": the bar starts empty";
+        EXPECT_EQ(dirty(GUI_LAYER_TIMER) & 1, 1) << c.name;
+    }
+    // A quarter of 16000 ms gone: 3/4 of 200 shown.
+    (*statics.references.statistics)[16] = 2;
+    Game::startMinigameTimer(20000, 200);
+    statics.frameDelta = 4000;
+    EXPECT_TRUE(Game::stepMinigameTimer());
+    EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::WIDTH), 150);
+    EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::X), 10);
+    EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::HEIGHT), 6);
+    // The limit reached exactly: false, and the bar keeps its width; false for good afterwards.
+    statics.frameDelta = 12000;
+    EXPECT_FALSE(Game::stepMinigameTimer());
+    EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::WIDTH), 150);
+    statics.frameDelta = 0;
+    EXPECT_FALSE(Game::stepMinigameTimer());
+}
+
+TEST_F(HudTest, HighlightRectanglesFlipNegativeSizesAndShowTheirLabelOnceStill) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> record;  // colour, x, y, width, height of rectangle 0
+        bool ended;
+        std::vector<int32_t> box;
+    };
+    const Case cases[] = {
+        {"a plain rectangle", {static_cast<int32_t>(kBlue), 2, 3, 10, 4}, false, {2, 3, 10, 4}},
+        {"a height of -12 at the bottom edge fills the 12 rows above it",
+         {static_cast<int32_t>(kBlue), 0, 40, 60, -12}, false, {0, 28, 60, 12}},
+        {"a negative width extends to the left", {static_cast<int32_t>(kBlue), 30, 5, -20, 3}, false, {10, 5, 20, 3}},
+        {"a zero width draws nothing, label or not", {static_cast<int32_t>(kBlue), 0, 0, 0, 9}, true, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(60, 40);
+        statics.references.currentGraphics = canvas.g;
+        IntArray& bars = *statics.references.highlightBars;
+        for (int32_t i = 0; i < 12; ++i) {
+            bars[i] = i < 5 ? c.record[i] : 0;
+        }
+        (*statics.references.transitions)[3] = c.ended ? kTransitionFinished : 0;
+        statics.softkeyBarDirty = 0;
+        Game::drawHighlightRects();
+        EXPECT_EQ(canvas.inkBox(), c.box) << c.name;
+        EXPECT_EQ(statics.softkeyBarDirty, c.box[2] > 0 ? 1 : 0) << c.name;
+    }
+
+    // The label (text 0, font 0's red) shows only after the motion has ended.
+    (*statics.references.highlightBarLabels)[0] = 0;
+    IntArray& bars = *statics.references.highlightBars;
+    const int32_t wide[5] = {static_cast<int32_t>(kBlue), 0, 0, 120, 30};
+    for (int32_t i = 0; i < 5; ++i) {
+        bars[i] = wide[i];
+    }
+    for (bool ended : {false, true}) {
+        Canvas canvas = useCanvas(120, 30);
+        statics.references.currentGraphics = canvas.g;
+        (*statics.references.transitions)[3] = ended ? kTransitionFinished : 0;
+        Game::drawHighlightRects();
+        bool red = false;
+        for (int32_t y = 0; y < 30; ++y) {
+            red = red || row(canvas, y).find('R') != std::string::npos;
+        }
+        EXPECT_EQ(red, ended);
+    }
+    statics.highlightBarsEnabled = 0;
+    Canvas off = useCanvas(120, 30);
+    statics.references.currentGraphics = off.g;
+    Game::drawHighlightRects();
+    EXPECT_EQ(off.inkBox()[2], 0) << "switched off on the summary page";
+}
+
+class ObjectChangeTest : public HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        // Seventy case objects; object 10 uses flag table 0 (its picture frame 42), object 11 has none.
+        std::vector<int16_t> objects(70 * 12, 0);
+        objects[11 * 12 + 1] = static_cast<int16_t>(0xFF00);
+        statics.references.caseObjects = shortArrayOf(objects);
+        ObjectArray* tables = newObjectArray(0, 1);
+        statics.references.flagTables = tables;
+        std::vector<int16_t> table(12, 0);
+        table[11] = 42;
+        (*statics.references.flagTables)[0] = shortArrayOf(table);
+    }
+};
+
+TEST_F(ObjectChangeTest, APopupFollowsTheObjectsNewState) {
+    struct Case {
+        const char* name;
+        int32_t object, oldState, newState;
+        bool fastForward;
+        ObjectChangePopup popup;
+    };
+    const ObjectChangePopup none = {false, -1, -1, -1, -1};
+    const Case cases[] = {
+        {"an old low byte of 0x10 shows nothing", 10, 0x10, 0x14, false, none},
+        {"the same low byte shows nothing", 10, 0x108, 0x208, false, none},
+        {"found", 10, 0x00, 0x08, false, {true, 0x2809, -1, 133, 10}},
+        {"noted", 10, 0x00, 0x20, false, {true, 0x2800, -1, 133, 10}},
+        {"solved shows the picture of the flag table", 10, 0x00, 0x04, false, {true, 0x2802, -1, 140, 42}},
+        {"solved without a flag table keeps the template's icon", 11, 0x00, 0x04, false, {true, 0x2802, -1, 140, -1}},
+        {"a place solved", 68, 0x00, 0x04, false, {true, 0x2806, -1, 133, 31}},
+        {"a place found shows nothing", 68, 0x00, 0x08, false, none},
+        {"outside the ranges", 66, 0x00, 0x04, false, none},
+        {"fast-forwarding shows nothing", 10, 0x00, 0x08, true, none},
+    };
+    for (const Case& c : cases) {
+        statics.scriptFastForward = c.fastForward ? 1 : 0;
+        const ObjectChangePopup popup = drawing::objectChangePopup(c.object, c.oldState, c.newState);
+        const std::vector<int32_t> got = {popup.opened, popup.title, popup.body, popup.iconSprite, popup.iconAnimation};
+        const std::vector<int32_t> expected = {c.popup.opened, c.popup.title, c.popup.body, c.popup.iconSprite,
+                                               c.popup.iconAnimation};
+        EXPECT_EQ(got, expected) << c.name;
+    }
+}
+
+TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {
+    setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(13));
+    statics.currentLocation = 2;
+    statics.scriptFastForward = 1;
+    const int32_t before = statics.spriteInstanceCount;
+    EXPECT_FALSE(Game::notifyObjectChange(11, 0, 4));
+    EXPECT_EQ(statics.spriteInstanceCount, before + 1);
+    statics.captionBarsShown = 1;
+    EXPECT_FALSE(Game::notifyObjectChange(11, 0, 4));
+    EXPECT_EQ(statics.spriteInstanceCount, before + 1) << "no flash under the caption bars";
+    statics.scriptFastForward = 0;
+    EXPECT_TRUE(Game::notifyObjectChange(11, 0, 4));
+}
+
+TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
+    setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(13));
+    ObjectArray* lists = newObjectArray(0, 3);
+    statics.references.locationClueLists = lists;
+    (*statics.references.locationClueLists)[2] = shortArrayOf({4, 5, 6});
+    (*statics.references.caseObjects)[5 * 12] = 1;  // object 5 is done
+    struct Case {
+        const char* name;
+        int32_t location;
+        std::vector<int32_t> params;  // elements 5, 6 and 8
+        bool shown;
+    };
+    const Case cases[] = {
+        {"two of three open", 2, {16, 2, 3}, true},
+        {"location 5 hides the counter", 5, {16, 2, 3}, false},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        Game::updateCaseCounter(2);
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, 5), Game::getElementParam(GUI_LAYER_OVERLAY, 6),
+                                        Game::getElementParam(GUI_LAYER_OVERLAY, 8)}),
+                  c.params)
+            << c.name;
+        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_OVERLAY, 7), c.shown) << c.name;
+    }
+}
+
+TEST_F(HudTest, RowBracketsAndPageArrowsTakeTheirMarkers) {
+    SpriteDefinition definition;
+    definition.palettes = {{0, kRed}};
+    definition.modules = {solidModule(2, 2, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    definition.steps = {{0, 1, 0, 0, 0}};
+    definition.animations = {{1, 0}};
+    Sprite* sprite = spriteOf(definition);
+    std::vector<int16_t> slots;
+    for (int32_t marker = 0; marker < kMarkerCount; ++marker) {
+        slots.push_back(static_cast<int16_t>(
+            Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_LOOP, false, false, -1, -1, 0, 0)));
+    }
+    statics.references.markerInstances = shortArrayOf(slots);
+    auto placed = [this](int32_t marker) {
+        const int32_t slot = (*statics.references.markerInstances)[marker];
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
+                                    (*statics.references.spriteInstanceY)[slot], Game::isSpriteInstanceVisible(slot)};
+    };
+    // The second looks of the page arrows keep their visibility: one shown, one hidden.
+    Game::setSpriteInstanceVisible(slots[17], true);
+    Game::setSpriteInstanceVisible(slots[19], false);
+    Game::placeRowBrackets(20, 213, 766, 213, 1);
+    Game::placeRowBrackets(100, 50, 300, 60, 2);
+    struct Case {
+        const char* name;
+        int32_t marker;
+        std::vector<int32_t> expected;  // x, y, shown
+    };
+    const Case cases[] = {
+        {"left bracket", 12, {27, 213, 1}},
+        {"left bracket, second look", 13, {27, 213, 0}},
+        {"right bracket", 14, {773, 213, 1}},
+        {"right bracket, second look", 15, {773, 213, 0}},
+        {"left page arrow", 16, {106, 50, 1}},
+        {"left page arrow, second look", 17, {106, 50, 1}},
+        {"right page arrow", 18, {306, 60, 1}},
+        {"right page arrow, second look", 19, {306, 60, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placed(c.marker), c.expected) << c.name;
+    }
+}
+
+TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
+    statics.examinePanelX[0] = 100;
+    statics.examinePanelX[1] = 10;
+    statics.examineRows = 4;
+    statics.examineRowOffset = 0;
+    Game::placeExamineFrame();
+    ASSERT_EQ(statics.examineFrameX[0], 103);
+    ASSERT_EQ(statics.examineFrameX[1], 157);
+    statics.examineConfirmed = 1;
+    Game::stepExamineReel(1);
+    EXPECT_EQ(statics.examineFrameX[1], 157) << "a confirmed choice stays";
+    statics.examineConfirmed = 0;
+    Game::stepExamineReel(1);
+    EXPECT_EQ(statics.examineFrameX[1], 184);
+    EXPECT_EQ(statics.examinePendingStep, 1);
+    EXPECT_EQ(statics.examineTurning, 0);
+    EXPECT_EQ(statics.waveCounter, -3);
+    EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], 184);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ protected:
         setLayer(GUI_LAYER_LOADING, std::vector<GuiElementDefinition>(14));
         Game::switchState(STATE_LOCATION_VIEW, true);
         statics.loadingCount = 0;
+        // The first screen drops the second font as it leaves; the start-up program loads it again.
+        Game::loadFonts();
     }
     void start(const std::vector<int32_t>& ops) {
         for (int32_t op : ops) {

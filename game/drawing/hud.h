@@ -1,0 +1,25 @@
+// The HUD's pieces that screens share (hud.cpp): the shortcut buttons, the overlay counters, the
+// mini-game timer bar, the highlight rectangles, the marker placement and the shared drawing
+// helpers.
+#pragma once
+
+#include <cstdint>
+
+// The popup a case object's state change opens: -1 fields are left as the popup's template has them.
+struct ObjectChangePopup {
+    bool opened;
+    int32_t title;
+    int32_t body;
+    int32_t iconSprite;
+    int32_t iconAnimation;
+};
+
+namespace drawing {
+
+// The highlight rectangles' records in Game::highlightBars: colour, x, y, width, height, unused.
+inline constexpr int32_t kHighlightRecordSize = 6;
+
+// Which popup, if any, the change of the object's state opens (nothing while fast-forwarding).
+ObjectChangePopup objectChangePopup(int32_t object, int32_t oldState, int32_t newState);
+
+}  // namespace drawing

@@ -1,0 +1,146 @@
+// The main menu: its button count from the saved game and the mode values, the first tap that only
+// arms it, the confirmation that runs the action twelve updates after the select key, and the
+// parameter that decides whether the title page opens after loading.
+#include <vector>
+
+#include "game/screens/main_menu.h"
+#include "game/states.h"
+#include "game/world/location.h"
+#include "tests/game/screens/screen_test_support.h"
+
+namespace {
+
+constexpr int32_t kSelect = 23;
+
+class MainMenuTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        GuiTables tables = guiTables();
+        // Seven items: continue, four fixed ones, the bonus item, one more; each runs action 40 + i.
+        std::vector<int16_t> items;
+        for (int16_t i = 0; i < 7; ++i) {
+            items.insert(items.end(), {4, i, static_cast<int16_t>(40 + i), 0});
+        }
+        tables.listSources[0] = items;
+        tables.layers[8] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
+        serve(tables);
+        Game::loadGuiTables();
+        statics.references.saveSectionSizes = shortArrayOf({4});
+        statics.references.saveBuffer = byteArrayOf({0, 0, 0, 0});
+        statics.progressWord = 0;  // a save that is not a new game's
+    }
+    // The menu as the sound question leaves it (parameter 1) or a quit from the game (0).
+    void openMenu(int32_t parameter) {
+        Game::switchState(STATE_UNHANDLED_9, true);
+        Game::beginStateParams();
+        Game::writeStateParam(parameter);
+        Game::switchState(STATE_MAIN_MENU);
+    }
+    std::vector<int32_t> program() const {
+        std::vector<int32_t> steps;
+        for (int32_t i = 0; i < statics.loadingCount; ++i) {
+            steps.push_back((*statics.references.loadingOps)[i]);
+        }
+        return steps;
+    }
+};
+
+TEST_F(MainMenuTest, TheSavedGameAndTheModeValuesAddButtons) {
+    struct Case {
+        const char* name;
+        bool saved;
+        int16_t modeValue;
+        int32_t buttons;
+    };
+    const Case cases[] = {
+        {"neither", false, 0, 5},
+        {"a mode value", false, 3, 6},
+        {"a saved game", true, 0, 6},
+        {"both", true, 3, 7},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.saveBuffer)[2] = c.saved ? 1 : 0;
+        (*static_cast<ShortArray*>((*statics.references.modeValues)[2]))[0] = c.modeValue;
+        openMenu(0);
+        EXPECT_EQ(screens::mainMenuButtonCount(), c.buttons) << c.name;
+    }
+}
+
+TEST_F(MainMenuTest, TheParameterDecidesWhatFollowsTheLoading) {
+    struct Case {
+        const char* name;
+        int32_t parameter;
+        std::vector<int32_t> program;
+    };
+    const Case cases[] = {
+        {"1 opens the title page", 1, {STEP_ICON_SPRITE, STEP_TITLE_PAGE}},
+        {"0 comes back to the menu", 0, {STEP_ICON_SPRITE, STEP_END}},
+    };
+    for (const Case& c : cases) {
+        openMenu(c.parameter);
+        EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM) << c.name;
+        EXPECT_EQ(statics.loadingMode, LOADING_MENU) << c.name;
+        EXPECT_EQ(program(), c.program) << c.name;
+        EXPECT_EQ(statics.showLayer12 + statics.showLayer10, 0) << c.name;
+    }
+
+    // The quit to the menu writes 0 for the next level and empties the stack: the menu gets the 0,
+    // not what an earlier screen left at the start of the parameters.
+    openMenu(1);
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::beginStateParams();
+    Game::writeStateParam(5);
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::beginStateParams();
+    Game::writeStateParam(0);
+    Game::switchState(STATE_MAIN_MENU, true);
+    EXPECT_EQ(program(), (std::vector<int32_t>{STEP_ICON_SPRITE, STEP_END}));
+}
+
+TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    ASSERT_EQ(statics.menuTouchArmed, 0);
+    // The first tap on a button only arms the menu.
+    press(400, 280);
+    release(400, 280);
+    frame();
+    EXPECT_EQ(statics.menuTouchArmed, 1);
+    EXPECT_EQ(statics.pendingPressed & KEY_SELECT, 0);
+    EXPECT_EQ(statics.confirmArmed, 0);
+
+    // The second presses select; the blink starts when it is latched.
+    m_clock.advance(200);
+    press(400, 280);
+    frame();
+    release(400, 280);
+    frame();
+    EXPECT_NE(statics.pendingPressed & KEY_SELECT, 0) << "pressed for the next frame";
+    statics.menuActionFired = 0;
+    std::vector<int32_t> blink;
+    int32_t fired = -1;
+    for (int32_t update = 1; update <= 14 && fired == -1; ++update) {
+        frame();
+        blink.push_back(statics.confirmBlink);
+        if (statics.menuActionFired != 0) {
+            fired = update;
+        }
+    }
+    EXPECT_EQ(fired, 13) << "13 updates after the tap, 12 after the select key is latched";
+    EXPECT_EQ(blink, (std::vector<int32_t>{0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0}));
+    EXPECT_EQ(statics.confirmArmed + statics.confirmCounter, 0);
+
+    // The select key itself: 12 updates.
+    statics.menuActionFired = 0;
+    key(kSelect);
+    int32_t updates = 0;
+    while (statics.menuActionFired == 0 && updates < 20) {
+        frame();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 13) << "latched on the first, fired on the thirteenth";
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The start-up screens: each logo stays three seconds and until its animation has ended, the frame
+// counter parks instead of counting back through the jobs, and the notice hands over to the start-up
+// loading program.
+#include <utility>
+#include <vector>
+
+#include "game/frame.h"
+#include "game/game.h"
+#include "game/states.h"
+#include "game/world/location.h"
+#include "game/input.h"
+#include "game/sound_server.h"
+#include "tests/game/screens/screen_test_support.h"
+
+namespace {
+
+// A one-step logo whose animation ends after the given number of 100 ms updates.
+Bytes logoLasting(uint8_t updates) {
+    SpriteDefinition definition;
+    definition.palettes = {{0, kRed}};
+    definition.modules = {solidModule(8, 6, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    // A step of duration d lasts d x 30 / 12 updates.
+    definition.steps = {{0, static_cast<uint8_t>(updates * 12 / 30), 0, 0, 0}};
+    definition.animations = {{1, 0}};
+    return buildSprite(definition);
+}
+
+class StartupTest : public DrawingTest {
+protected:
+    static constexpr int32_t kUpdateMs = 100;
+
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        packs[0][47] = logoLasting(10);  // the maker's logo: 1 s
+        packs[0][48] = logoLasting(40);  // the title logo: 4 s
+        return packs;
+    }
+    void update() {
+        statics.frameDelta = kUpdateMs;
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    }
+};
+
+TEST_F(StartupTest, EachLogoStaysThreeSecondsAndUntilItsAnimationHasEnded) {
+    ASSERT_EQ(Game::topStateId(), STATE_STARTUP);
+    ASSERT_NE(statics.references.logoSprite, nullptr);
+    // (phase, ms since start when the phase began), and the counter's values once each phase's jobs
+    // are done (from its fourth update on).
+    std::vector<std::pair<int32_t, int32_t>> phases = {{0, 0}};
+    std::vector<std::vector<int32_t>> counters(3);
+    int32_t updatesInPhase = 0;
+    int32_t elapsed = 0;
+    while (Game::topStateId() == STATE_STARTUP && elapsed < 20000) {
+        update();
+        elapsed += kUpdateMs;
+        ++updatesInPhase;
+        if (Game::topStateId() != STATE_STARTUP) {
+            phases.emplace_back(3, elapsed);
+        } else if (statics.logoPhase != phases.back().first) {
+            phases.emplace_back(statics.logoPhase, elapsed);
+            updatesInPhase = 0;
+        } else if (updatesInPhase >= 4) {
+            counters[statics.logoPhase].push_back(statics.loadingCount);
+        }
+    }
+    // The 1 s logo waits for the three seconds; the 4 s logo goes when its animation ends.
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 0}, {1, 3000}, {2, 7000}, {3, 10000}};
+    EXPECT_EQ(phases, expected);
+    // Parked at 0x9C and counted once more: as a signed byte it would climb back through the jobs.
+    for (int32_t phase = 0; phase < 2; ++phase) {
+        ASSERT_FALSE(counters[phase].empty());
+        EXPECT_EQ(counters[phase], std::vector<int32_t>(counters[phase].size(), -99)) << "phase " << phase;
+    }
+    EXPECT_EQ(statics.loadingMode, LOADING_STARTUP);
+    EXPECT_GT(statics.loadingCount, 10) << "the start-up program is built";
+    EXPECT_EQ(statics.references.logoSprite, nullptr);
+    EXPECT_EQ((*statics.references.fonts)[1], nullptr) << "the start-up program loads the fonts again";
+}
+
+TEST_F(StartupTest, TheLogosLieOnWhiteAndTheNoticeOnBlack) {
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    update();
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(canvas, 10, 10, 3), "WWW");
+    EXPECT_EQ(row(canvas, 240, 396, 8), "RRRRRRRR") << "the logo's instance in the middle";
+    statics.logoPhase = 2;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(canvas, 10, 10, 3), "...");
+}
+
+// From the start to the main menu on a small archive of its own: both logos, the notice, the
+// start-up loading program, the sound question answered with a tap, the menu under the title page,
+// and, once the title page has gone, the menu's arming tap and a chosen item.
+class StartToMenuTest : public ScreenTest {
+protected:
+    static constexpr int32_t kButtonsEntry = 30;
+
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = ScreenTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack[47] = logoLasting(10);
+        pack[48] = logoLasting(10);
+        // The interface sprites the start-up program loads: only sprite 0, whose frames 11 and 12
+        // are the sound question's plain and highlighted buttons.
+        ByteWriter interfaceSprites;
+        writeShortArray(interfaceSprites, {kButtonsEntry}, 1);
+        pack[49] = interfaceSprites.data();
+        SpriteDefinition buttons;
+        buttons.palettes = {{0, kGreen, kBlue}};
+        buttons.modules = {solidModule(200, 40, 1), solidModule(200, 40, 2)};
+        buttons.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+        for (int32_t frame = 0; frame < 13; ++frame) {
+            buttons.frames.push_back({1, static_cast<int16_t>(frame == 12 ? 1 : 0)});
+        }
+        pack[kButtonsEntry] = buildSprite(buttons);
+        std::vector<std::string> loadingTexts(0x18, "");
+        loadingTexts[0] = "Sound?";
+        loadingTexts[0x17] = "Notice";
+        pack[21] = buildTextPack(loadingTexts);
+        std::vector<std::string> labels(10, "");
+        labels[4] = "No";
+        labels[9] = "Yes";
+        pack[17] = buildTextPack(labels);
+        return packs;
+    }
+    GameStatics& s = Game::statics;
+};
+
+TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
+    GuiTables tables = guiTables();
+    std::vector<int16_t> items;
+    for (int16_t i = 0; i < 7; ++i) {
+        items.insert(items.end(), {4, i, static_cast<int16_t>(40 + i), 0});
+    }
+    tables.listSources[0] = items;
+    tables.layers[8] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
+    serve(tables);
+    SoundServer::statics.soundEnabled = 1;
+
+    // The maker's logo on white.
+    frames(5);
+    EXPECT_EQ(Game::topStateId(), STATE_STARTUP);
+    EXPECT_EQ(backBufferPixel(10, 10), kWhite565);
+    EXPECT_EQ(backBufferPixel(400, 240), kRed565);
+    // Each logo and the notice take three seconds; the program then loads one step a frame.
+    int32_t frameCount = 5;
+    while (Game::topStateId() != STATE_SOUND_QUESTION && frameCount < 400) {
+        frame();
+        ++frameCount;
+    }
+    ASSERT_EQ(Game::topStateId(), STATE_SOUND_QUESTION);
+    EXPECT_GE(frameCount * static_cast<int32_t>(kFrameMs), 9000);
+    EXPECT_EQ(s.loadingMode, LOADING_STARTUP);
+
+    // The question: sound is on, so the upper button is highlighted.
+    frame();
+    EXPECT_EQ(backBufferPixel(300, 200), kBlue565);
+    EXPECT_EQ(backBufferPixel(300, 260), kGreen565);
+    EXPECT_EQ(backBufferPixel(10, 10), 0);
+    // A tap on the lower button: the highlight follows the stylus, the release confirms.
+    press(400, 280);
+    frame();
+    EXPECT_EQ(backBufferPixel(300, 260), kBlue565);
+    release(400, 280);
+    frames(3);
+    EXPECT_EQ(SoundServer::statics.soundEnabled, 0);
+
+    // The menu at the bottom loads its graphics; the title page (a screen of its own) opens over it.
+    frames(3);
+    EXPECT_EQ((*s.references.stateStack)[0] & ~kStateActivated, STATE_MAIN_MENU);
+    EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    EXPECT_EQ(s.inMainMenu, 1);
+
+    // With the title page gone, the menu is on top: the first tap arms it, the second chooses.
+    Game::popState();
+    frames(2);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    EXPECT_EQ(s.titleMusicPending, 0) << "the title music started";
+    s.menuActionFired = 0;
+    // Quick taps, each between two frames: a press seen on its own in a frame would arm the menu too.
+    for (int32_t tap = 0; tap < 2; ++tap) {
+        EXPECT_EQ(s.menuTouchArmed, tap) << "tap " << tap;
+        EXPECT_EQ(s.pendingPressed & KEY_SELECT, 0) << "tap " << tap;
+        m_clock.advance(200);
+        press(400, 300);
+        release(400, 300);
+        frame();
+    }
+    EXPECT_NE(s.pendingPressed & KEY_SELECT, 0) << "the second tap presses select";
+    int32_t updates = 0;
+    while (s.menuActionFired == 0 && updates < 20) {
+        frame();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 13);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The text scroller: the version property put into the text where it fits, the text's height by its
+// line breaks, the automatic speed of two pixels a frame, and the wrap at both ends.
+#include <string>
+#include <vector>
+
+#include "game/states.h"
+#include "runtime/java_util.h"
+#include "runtime/string.h"
+#include "tests/game/screens/screen_test_support.h"
+
+namespace {
+
+constexpr int32_t kScrollerTexts = 45;
+constexpr int32_t kUpKey = 19;
+
+class TextScrollerTest : public ScreenTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = ScreenTest::gameData();
+        packs[0][kScrollerTexts] = buildTextPack({m_text});
+        return packs;
+    }
+    void setVersion(const char* version) {
+        java_util_Hashtable::put(static_cast<java_util_Hashtable*>(midlet()->properties),
+                                 String::fromCString("constant 114"), String::fromCString(version));
+    }
+    // Loads the text pack as its data pack would, and shows the scroller.
+    void scroll(const std::string& text) {
+        m_text = text;
+        serve(guiTables());
+        // A scroller that leaves drops its text pack.
+        Game::switchState(STATE_UNHANDLED_9, true);
+        Game::loadTextPack(kScrollerTexts);
+        Game::switchState(STATE_TEXT_SCROLLER, true);
+    }
+    std::string shownText() const { return stringOf(Game::getText(kScrollerTexts << 8)); }
+
+    std::string m_text;
+};
+
+TEST_F(TextScrollerTest, TheVersionGoesIntoTheTextWhereItFits) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* version;
+        std::string shown;
+        int32_t lines;
+    };
+    const Case cases[] = {
+        {"the version and a line break over the text from X.", "Ver X.0 of the game", "2.5", "Ver 2.5\rof the game", 2},
+        {"a version that would not fit leaves the text", "Ver X.0", "12.34.5", "Ver X.0", 1},
+        {"the line break takes the last byte", "Ver X.0abc", "1.2.3", "Ver 1.2.3\r", 2},
+        {"without room for the line break the text stays", "Ver X.0ab", "1.2.3", "Ver X.0ab", 1},
+        {"a text without X. stays", "One\nTwo\rThree", "2.5", "One\nTwo\rThree", 3},
+    };
+    for (const Case& c : cases) {
+        setVersion(c.version);
+        scroll(c.text);
+        EXPECT_EQ(shownText(), c.shown) << c.name;
+        EXPECT_EQ(statics.scrollTextHeight, c.lines * (kFontLineSpacing + 10)) << c.name;
+    }
+}
+
+TEST_F(TextScrollerTest, TheTextMovesTwoPixelsAFrameAndWrapsAtBothEnds) {
+    scroll("One\nTwo");
+    std::vector<int32_t> positions;
+    for (int32_t i = 0; i < 4; ++i) {
+        frame();
+        positions.push_back(statics.scrollPos);
+    }
+    EXPECT_EQ(positions, (std::vector<int32_t>{-322, -320, -318, -316}));
+
+    // Past the text's end it starts again below the band.
+    statics.scrollPos = statics.scrollTextHeight;
+    statics.scrollPosFixed = statics.scrollTextHeight * 256 + 255;
+    frame();
+    EXPECT_EQ(statics.scrollPos, -324);
+    // Held back past the start it comes round to the text's end.
+    statics.scrollPosFixed = -324 * 256;
+    statics.scrollSpeed = -0x100;
+    Game::keyPressed(game(), kUpKey);
+    frame();
+    EXPECT_LT(statics.scrollSpeed, -0x100);
+    EXPECT_EQ(statics.scrollPos, statics.scrollTextHeight);
+}
+
+}  // namespace
