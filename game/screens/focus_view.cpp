@@ -108,47 +108,6 @@ void snapshotHotspot(int32_t layer) {
     }
 }
 
-// The digits against both codes; the fourth digit decides, and the entry starts again.
-void checkCode() {
-    statics.codeChanged = 0;
-    if (references.codeDigits == nullptr || references.codeTargets == nullptr) {
-        return;
-    }
-    bool first = true;
-    bool second = true;
-    for (int32_t k = 0; k < kCodeDigits; ++k) {
-        const int32_t digit = digitAt(k);
-        CActor* actor = screens::slotActor(references.levelActors, screens::shortAt(references.codeDigitActors, k, -1));
-        if (actor != nullptr && has(actor->params, 5)) {
-            (*actor->params)[5] = static_cast<int16_t>(digit == -1 ? kNoDigitFrame : digit);
-        }
-        first = first && digit == screens::shortAt(references.codeTargets, k, -2);
-        second = second && digit == screens::shortAt(references.codeTargets, kCodeDigits + k, -2);
-    }
-    if (statics.codeDigitCount < kCodeDigits) {
-        return;
-    }
-    for (int32_t k = 0; k < kCodeDigits; ++k) {
-        digitAt(k) = -1;
-    }
-    statics.codeDigitCount = 0;
-    int32_t script = statics.codeScriptOther;
-    if (first) {
-        SoundServer::playSound(kCodeRightSound);
-        script = statics.codeScriptFirst;
-    } else {
-        statics.codeChanged = 1;
-        if (!second) {
-            statics.codeWrongCount += 1;
-            // An every-count of 0 or less names no Nth entry.
-            if (statics.codeEveryCount > 0 && statics.codeWrongCount % statics.codeEveryCount == 0) {
-                script = statics.codeScriptEvery;
-            }
-        }
-    }
-    Game::runScript(script);
-}
-
 void drawCodeMessage() {
     Graphics* g = references.drawGraphics;
     if (g == nullptr) {
@@ -243,7 +202,9 @@ void onUpdate() {
 
 void onPaint() {
     if (statics.focusChainMode != 0 && statics.codeChanged != 0) {
-        checkCode();
+        if (const int32_t script = screens::checkCodeEntry(); script != -1) {
+            Game::runScript(script);
+        }
     }
     Graphics* g = references.drawGraphics;
     if (g != nullptr) {
@@ -306,6 +267,46 @@ void onExit() {
 }
 
 }  // namespace
+
+int32_t screens::checkCodeEntry() {
+    statics.codeChanged = 0;
+    if (references.codeDigits == nullptr || references.codeTargets == nullptr) {
+        return -1;
+    }
+    bool first = true;
+    bool second = true;
+    for (int32_t k = 0; k < kCodeDigits; ++k) {
+        const int32_t digit = digitAt(k);
+        CActor* actor = screens::slotActor(references.levelActors, screens::shortAt(references.codeDigitActors, k, -1));
+        if (actor != nullptr && has(actor->params, 5)) {
+            (*actor->params)[5] = static_cast<int16_t>(digit == -1 ? kNoDigitFrame : digit);
+        }
+        first = first && digit == screens::shortAt(references.codeTargets, k, -2);
+        second = second && digit == screens::shortAt(references.codeTargets, kCodeDigits + k, -2);
+    }
+    if (statics.codeDigitCount < kCodeDigits) {
+        return -1;
+    }
+    for (int32_t k = 0; k < kCodeDigits; ++k) {
+        digitAt(k) = -1;
+    }
+    statics.codeDigitCount = 0;
+    int32_t script = statics.codeScriptOther;
+    if (first) {
+        SoundServer::playSound(kCodeRightSound);
+        script = statics.codeScriptFirst;
+    } else {
+        statics.codeChanged = 1;
+        if (!second) {
+            statics.codeWrongCount += 1;
+            // An every-count of 0 or less names no Nth entry.
+            if (statics.codeEveryCount > 0 && statics.codeWrongCount % statics.codeEveryCount == 0) {
+                script = statics.codeScriptEvery;
+            }
+        }
+    }
+    return script;
+}
 
 void Game::openFocusView(int32_t layer, int32_t shadeColour) {
     if (statics.focusLayer == -1) {

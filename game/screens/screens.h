@@ -101,4 +101,9 @@ inline void updateOkButtonLook() {
     Game::setBarIcon(Game::isPointerInArea(kOkButtonX, kOkButtonY, kOkButtonWidth, kOkButtonHeight) ? 6 : 5);
 }
 
+// The focus view's code entry, once its digits have changed: the digit actors show the digits, and
+// after the fourth digit the entry starts again and the script it calls for is answered (the first
+// code's, the second code's or an ordinary wrong entry's, or every Nth wrong entry's); -1 before.
+int32_t checkCodeEntry();
+
 }  // namespace screens
