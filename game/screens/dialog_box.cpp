@@ -128,6 +128,19 @@ bool topicSolved() {
     return (((*references.caseObjects)[word] >> (topic & 15)) & 1) != 0;
 }
 
+int32_t topStateLayer() {
+    IntArray* layers = references.stateLayer;
+    return has(layers, statics.stateLevel) ? (*layers)[statics.stateLevel] : -1;
+}
+
+// The softkeys of the top state's layer's pair (right, then left).
+void installLayerSoftkeys() {
+    ObjectArray* pairs = references.softkeyPairs;
+    const int32_t layer = topStateLayer();
+    auto* pair = has(pairs, layer) ? static_cast<ShortArray*>((*pairs)[layer]) : nullptr;
+    Game::setSoftkeys(screens::shortAt(pair, 0, -1), screens::shortAt(pair, 1, -1));
+}
+
 ShortArray* questionSoftkeyPair() {
     ObjectArray* pairs = references.softkeyPairs;
     auto* pair = has(pairs, kQuestionLayer) ? static_cast<ShortArray*>((*pairs)[kQuestionLayer]) : nullptr;
@@ -354,9 +367,7 @@ void updateQuestionList() {
         return;
     }
     hideQuestionButtons();
-    Game::hideElement(Game::statics.references.stateLayer != nullptr ? (*references.stateLayer)[statics.stateLevel]
-                                                                     : kQuestionLayer,
-                      kQuestionFrameElement);
+    Game::hideElement(topStateLayer(), kQuestionFrameElement);
     Game::doAction((*items)[item * 4 + 2], (*items)[item * 4 + 3]);
 }
 
@@ -485,7 +496,7 @@ void onUpdate(int32_t) {
             if ((pair != nullptr && (*pair)[kLeftPairEntry] != kChooseSoftkey) || statics.leftSoftkey != kChooseSoftkey) {
                 setQuestionLeftSoftkey(kChooseSoftkey);
                 statics.softkeyBarDirty = 1;
-                Game::invalidateStateLayer(statics.stateLevel);
+                installLayerSoftkeys();
             }
         }
         if (statics.presentRequest != 0) {
