@@ -332,7 +332,7 @@ void updateQuestionList() {
     if (stepped) {
         if (listSelection() != before) {
             drawing::setDirty(kQuestionLayer, kQuestionListElement);
-            Game::invalidateStateLayer(statics.stateLevel);
+            (*references.guiRedrawMode)[kQuestionLayer] |= GUI_REDRAW_FULL;
         }
         return;
     }

@@ -53,6 +53,21 @@ protected:
                      {makeActor({0, 1, 100, 100, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 40, 40, 3, record, -1, 7, -1, 9})});
         statics.selectedActor = 0;
     }
+    // uiSprites 3 and 4, the items and the column: fourteen frames of one 4 x 4 block in three palettes.
+    void makeReelSprites() {
+        SpriteDefinition definition;
+        definition.modules = {solidModule(4, 4, 1)};
+        definition.elements = {{0, 0, 0, 0}};
+        for (int32_t frame = 0; frame < 14; ++frame) {
+            definition.frames.push_back({1, 0});
+        }
+        definition.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}};
+        definition.encoding = 0x64F0;
+        for (int32_t index : {3, 4}) {
+            Sprite* sprite = spriteOf(definition);
+            (*statics.references.uiSprites)[index] = sprite;
+        }
+    }
     void openPanel() {
         Game::pushState(STATE_EXAMINE_PANEL);
         update();  // the first update activates the panel
@@ -194,6 +209,8 @@ TEST_F(FocusViewTest, TheReelIsLaidOutBesideTheCursorInsideTheSceneBand) {
 }
 
 TEST_F(FocusViewTest, ATurnMovesTheReelInElevenTicksAndThenSelectsTheTarget) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeReelSprites();
     holdItems({10, 11, 12});
     openPanel();
     statics.examineTarget = 1;
@@ -202,7 +219,7 @@ TEST_F(FocusViewTest, ATurnMovesTheReelInElevenTicksAndThenSelectsTheTarget) {
     statics.examineTurnOffset = 0;
     std::vector<int32_t> offsets;
     for (int32_t tick = 1; tick <= 10; ++tick) {
-        update();
+        frame();
         offsets.push_back(statics.examineTurnOffset);
     }
     EXPECT_EQ(offsets, (std::vector<int32_t>{2, 6, 12, 20, 30, 38, 44, 48, 50, 51}));
@@ -214,7 +231,24 @@ TEST_F(FocusViewTest, ATurnMovesTheReelInElevenTicksAndThenSelectsTheTarget) {
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), 301) << "the new item's description";
 }
 
+TEST_F(FocusViewTest, TheReelShowsTheRowUnderTheFrameInItsOwnPalette) {
+    const Canvas backBuffer = useBackBuffer();
+    makeReelSprites();
+    holdItems({10, 11, 12});
+    openPanel();
+    paint();
+    // Three rows from y 64 + 23 at x 11 + 4; the frame stands on the middle one.
+    ASSERT_EQ(statics.examinePanelX[0], 11);
+    ASSERT_EQ(statics.examinePanelX[1], 64);
+    EXPECT_EQ(backBuffer.pixel(16, 88), kGreen565) << "palette 1 above the frame";
+    EXPECT_EQ(backBuffer.pixel(16, 88 + 54), kRed565) << "palette 0 under the frame";
+    EXPECT_EQ(backBuffer.pixel(16, 88 + 108), kGreen565);
+    EXPECT_EQ(backBuffer.pixel(16, 88 + 162), 0) << "no fourth row";
+}
+
 TEST_F(FocusViewTest, AChoiceIsJudgedSixteenFramesLaterRightOrWrong) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeReelSprites();
     holdItems({10, 11, 12});
     selectHotspotExpecting(1);
     ASSERT_EQ(Game::getSelectedHotspotItem(), 11);
@@ -222,7 +256,7 @@ TEST_F(FocusViewTest, AChoiceIsJudgedSixteenFramesLaterRightOrWrong) {
     openPanel();
     pressKeys(KEY_SELECT);
     for (int32_t frameCount = 1; frameCount < 16; ++frameCount) {
-        update();
+        frame();
     }
     EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL) << "15 frames after the choice";
     update();
