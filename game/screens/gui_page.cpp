@@ -103,10 +103,8 @@ void showPressed(int32_t pair, bool pressed) {
     screens::showInstanceAt(pageInstances(), pair + 1, pressed);
 }
 
-bool touchedOrShowPressed(int32_t pair, int32_t x, int32_t y, int32_t w, int32_t h) {
-    const bool touched = Game::isPointerInArea(x, y, w, h);
-    showPressed(pair, touched);
-    return touched;
+void showPressedWhileTouched(int32_t pair, int32_t x, int32_t y, int32_t w, int32_t h) {
+    showPressed(pair, Game::isPointerInArea(x, y, w, h));
 }
 
 void requestFullRedraw(int32_t page) {
@@ -216,10 +214,8 @@ bool updateKeys(int32_t page) {
 }
 
 bool updateModePage() {
-    const bool onLeft = touchedOrShowPressed(ARROW_LEFT, 166, 120, 83, 75);
-    const bool onRight = touchedOrShowPressed(ARROW_RIGHT, 550, 120, 83, 75);
-    static_cast<void>(onLeft);
-    static_cast<void>(onRight);
+    showPressedWhileTouched(ARROW_LEFT, 166, 120, 83, 75);
+    showPressedWhileTouched(ARROW_RIGHT, 550, 120, 83, 75);
     if (Game::isAreaTapped(550, 120, 83, 75)) {
         return Game::selectPageItem(PAGE_MODE, statics.pageItem + 1, 0);
     }
@@ -259,10 +255,9 @@ bool updateListPage(int32_t page) {
     screens::hideInstances(pageInstances(), 0, kPageInstances - 1);
     const bool buttons = page == PAGE_OPTIONS_LIST && optionsListHasButtons();
     const int32_t rows = buttons ? 3 : 2;
-    bool redraw = false;
     if (buttons) {
-        touchedOrShowPressed(BUTTON_DOWN, 350, 330, 100, 60);
-        touchedOrShowPressed(BUTTON_UP, 350, 123, 100, 60);
+        showPressedWhileTouched(BUTTON_DOWN, 350, 330, 100, 60);
+        showPressedWhileTouched(BUTTON_UP, 350, 123, 100, 60);
         requestFullRedraw(page);
     }
     const int32_t x = Game::pointerGameX();
@@ -290,12 +285,12 @@ bool updateListPage(int32_t page) {
             return Game::selectPageItem(page, statics.pageItem, statics.pageRow - 1);
         }
     }
-    return updateKeys(page) || redraw;
+    return updateKeys(page);
 }
 
 bool updatePlainPage(int32_t page) {
-    touchedOrShowPressed(ARROW_LEFT, 0, 187, 83, 67);
-    touchedOrShowPressed(ARROW_RIGHT, 716, 187, 83, 67);
+    showPressedWhileTouched(ARROW_LEFT, 0, 187, 83, 67);
+    showPressedWhileTouched(ARROW_RIGHT, 716, 187, 83, 67);
     const int32_t* area = statics.textScrollArea;
     const int32_t scrollX = area[0];
     const int32_t upY = area[1];

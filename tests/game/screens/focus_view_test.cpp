@@ -100,6 +100,37 @@ TEST_F(FocusViewTest, OpeningTheViewWithoutAHotspotStillStripesThePictureAndOpen
     Game::popState();
 }
 
+TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvidersSize) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.viewHeight = 324;
+    Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
+    Graphics::fillRect(cache.g, 10, 5, 4, 2);
+    // Hotspot 0 on layer 3 takes its rectangle from hotspot 1, which is twice its size.
+    CActor* hotspot = makeActor({0, 1, 10, 5, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 4, 2, 3, -1, -1, -1, -1, -1});
+    CActor* provider = makeActor({0, 2, 10, 5, 0, -3, ACTOR_SELECTABLE}, {0, 0, 0, 8, 4, 3, -1, -1, -1, -1, -1});
+    hotspot->linkIndex = 1;
+    setSlotTable(statics.references.hotspotActors, {hotspot, provider});
+    Game::openFocusView(3, static_cast<int32_t>(kBlue));
+
+    EXPECT_EQ(statics.focusedHotspot, 0);
+    EXPECT_EQ(hotspot->highlight & 1, 1);
+    EXPECT_EQ(provider->snapshot, nullptr);
+    ASSERT_NE(hotspot->snapshot, nullptr);
+    EXPECT_EQ(hotspot->snapshot->m_width, 8);
+    EXPECT_EQ(hotspot->snapshot->m_height, 4);
+    Canvas shown(8, 4);
+    Graphics::drawImage(shown.g, hotspot->snapshot, 0, 0, Graphics::TOP | Graphics::LEFT);
+    EXPECT_EQ(row(shown, 0) + row(shown, 3), "RRRRRRRRRRRRRRRR") << "taken before the stripes";
+    EXPECT_EQ(cache.pixel(10, 6), kBlue565) << "the picture itself is striped";
+    EXPECT_EQ(statics.viewCentreX, 400) << "the view centre is put back";
+
+    Game::popState();
+    EXPECT_EQ(hotspot->snapshot, nullptr);
+    EXPECT_EQ(hotspot->highlight, 0);
+}
+
 TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) {
     statics.codeScriptFirst = 11;
     statics.codeScriptOther = 12;
