@@ -8,6 +8,8 @@
 // over the data is bounded by the bytes that are really there. Every count and length is checked
 // against the bytes left before anything is allocated for it: one larger than they can hold is
 // damaged data, said so in the debug output.
+#include <algorithm>
+
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/resource_errors.h"
@@ -448,6 +450,13 @@ void Game::loadObjectRecords() {
     java_io_DataInputStream* stream = openDataEntry(kObjectRecordsEntry);
     ShortArray* objectRecords = readShortArray(stream, 6);
     statics.references.objectRecords = objectRecords;
+    // Every record may be held at once (a debug sequence marks them all), so the held-item list
+    // has room for each of them, and never fewer than its first 13.
+    const int32_t records = objectRecords != nullptr ? objectRecords->length / 6 : 0;
+    if (statics.references.examineItems == nullptr || statics.references.examineItems->length < records) {
+        IntArray* items = newIntArray(std::max(records, 13));
+        statics.references.examineItems = items;
+    }
     statics.examineItemCount = 0;
     statics.examineSelected = 0;
 }

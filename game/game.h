@@ -8,7 +8,8 @@
 //                elements, and the drawing helpers they share
 //   world/       what screens show: locations, the camera, actors
 //   script/      what changes it: the event queue
-//   screens/     one file per state handler: the loading program
+//   screens/     one file per state handler: the dialog box, the examine panel, the focus
+//                view, the GUI pages, the loading program
 //   seams.cpp    the operations of areas not built yet
 // The MIDlet (midlet.h), the sound server (sound_server.h), and the constants of states, input and
 // frames (states.h, input.h, frame.h) have headers of their own.
@@ -451,6 +452,37 @@ struct Game : javax_microedition_lcdui_Canvas {
     static int32_t selectPageItem(int32_t page, int32_t a, int32_t b);
     static void fillTopicPage();
     static void fillOptionsPage();
+    // ---- screens/dialog_box.cpp
+    static void dialogBoxState(int32_t level, int32_t message);
+
+    // ---- screens/examine_panel.cpp
+    static void examinePanelState(int32_t level, int32_t message);
+    // The reel's item: selected and target both, the turn stopped.
+    static void selectExamineItem(int32_t index);
+    // Counts a choice of the examine panel in the statistics: every one, and the right ones.
+    static void countItemChoice(bool right);
+    // The item frame the selected hotspot expects; -1 without a hotspot, its script or its record.
+    static int32_t getSelectedHotspotItem();
+    // The low byte of an object record word; true when the old word differs from the value.
+    static bool setObjectStateByte(int32_t wordIndex, int32_t value);
+    static void shadeRect(int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height, int32_t step);
+
+    // ---- screens/focus_view.cpp
+    // Freezes and dims the scene in the tile cache (unless a focus view is open) and pushes the view.
+    static void openFocusView(int32_t layer, int32_t shadeColour);
+    static javax_microedition_lcdui_Image* snapshotRegion(int32_t x, int32_t y, int32_t width, int32_t height,
+                                                          javax_microedition_lcdui_Image* source);
+    // The source itself when the sizes agree; else a new image of the nearest source pixels.
+    static javax_microedition_lcdui_Image* scaleImage(javax_microedition_lcdui_Image* source, int32_t sourceWidth,
+                                                      int32_t sourceHeight, int32_t width, int32_t height);
+    static void focusViewState(int32_t level, int32_t message);
+    static void contextAction();
+
+    // ---- screens/gui_page.cpp
+    static void guiPageState(int32_t level, int32_t message);
+    static void leavePage(int32_t page);
+    // One step of the summary page's gauge; false once its ten steps are done.
+    static bool stepRatingGauge();
 
     // ---- screens/loading_program.cpp
     static void loadingState(int32_t level, int32_t message);
@@ -489,13 +521,14 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void scrollTextState(int32_t level, int32_t message);
 
     // ---- seams.cpp: the areas not built yet, each doing nothing until it is
-    static void dialogBoxState(int32_t level, int32_t message);
-    static void focusViewState(int32_t level, int32_t message);
     static void locationViewState(int32_t level, int32_t message);
     static void pagedBrowserState(int32_t level, int32_t message);
     static void interrogationViewState(int32_t level, int32_t message);
     static void guiPageState(int32_t level, int32_t message);
     static void examinePanelState(int32_t level, int32_t message);
+    static void scrollTextState(int32_t level, int32_t message);
+    static void mainMenuState(int32_t level, int32_t message);
+    static void popupMenuState(int32_t level, int32_t message);
     static void toolViewState(int32_t level, int32_t message);
     static void pictureComparisonState(int32_t level, int32_t message);
     static void pairGameState(int32_t level, int32_t message);
@@ -529,4 +562,15 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void openMenu(int32_t title, int32_t body, int32_t iconSprite, int32_t iconAnim);
     static int32_t getFlagLevel(int32_t id);
     static int32_t getObjectNameText(int32_t object);
+    static void scriptTick();
+    static bool isAnyScriptRunning();
+    static bool selectPageItem(int32_t page, int32_t a, int32_t b);
+    static void openSummaryPage();
+    static void openModePage();
+    static void placeExamineFrame();
+    static void stepExamineReel(int32_t n);
+    static void paintActorsToTileCache(int32_t mask);
+    static void updateSceneInput();
+    static void pickHotspot();
+    static void placeClueMarkers();
 };

@@ -269,6 +269,10 @@ void Game::_init_(Game* self) {
     references.portraitCacheSprites = newObjectArray(0, 1);
     references.portraitCacheIds = newIntArray(1);
     statics.portraitCacheSlot = 0;
+    references.dialogArrowInstances = filledShortArray(4, -1);
+    statics.dialogPortraitInstance = -1;
+    statics.dialogNextInstance = -1;
+    statics.examineHintInstance = -1;
     statics.listCursorInstance = -1;
     statics.examineFrameInstance = -1;
     statics.unnamedArrowInstance = -1;
@@ -352,6 +356,7 @@ void Game::_init_(Game* self) {
     statics.boardWidth = 6;
     statics.firstCard = -1;
     statics.ratingStep = 0;
+    references.ratingValues = newShortArray(4);
     statics.cardsLeft = 0;
     references.codeDigits = newShortArray(4);
     references.codeTargets = newShortArray(8);

@@ -589,6 +589,7 @@ struct GameStatics {
     int8_t questionHighlighted;
     int8_t questionHighlightsChanged;
     int8_t presentRequest;                 // set by an action: open the case file to present evidence
+    int8_t presentRequest;                 // the evidence list is to be opened over the dialogue
 
     // ---- screens/popup_menu.cpp
     int16_t listCursorInstance;            // -1
@@ -639,6 +640,7 @@ struct GameStatics {
     int8_t examineDragActive;
     int32_t examinePanelX[2];              // x, y of the panel
     int32_t examineFrameX[2];              // x, y of the frame instance
+    int8_t examineOnRight;                 // the panel stands right of the screen's middle
 
     // ---- screens/tool_view.cpp
     int32_t toolViewMode;

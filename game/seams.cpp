@@ -7,13 +7,14 @@
 #include "game/world/actor.h"
 
 // ---- state handlers
-void Game::dialogBoxState(int32_t, int32_t) {}
-void Game::focusViewState(int32_t, int32_t) {}
 void Game::locationViewState(int32_t, int32_t) {}
 void Game::pagedBrowserState(int32_t, int32_t) {}
 void Game::interrogationViewState(int32_t, int32_t) {}
 void Game::guiPageState(int32_t, int32_t) {}
 void Game::examinePanelState(int32_t, int32_t) {}
+void Game::scrollTextState(int32_t, int32_t) {}
+void Game::mainMenuState(int32_t, int32_t) {}
+void Game::popupMenuState(int32_t, int32_t) {}
 void Game::toolViewState(int32_t, int32_t) {}
 void Game::pictureComparisonState(int32_t, int32_t) {}
 void Game::pairGameState(int32_t, int32_t) {}
@@ -72,3 +73,22 @@ void Game::openMenu(int32_t, int32_t, int32_t, int32_t) {}
 // Case objects build these.
 int32_t Game::getFlagLevel(int32_t) { return 0; }
 int32_t Game::getObjectNameText(int32_t) { return -1; }
+// ---- the script engine, actions and page fillers, the HUD helpers and the scene input
+void Game::scriptTick() {}                                  // script engine
+void Game::runScript(int32_t) {}                            // script engine
+void Game::runPendingScripts() {}                           // script engine
+bool Game::isAnyScriptRunning() { return false; }           // actions
+bool Game::setListSelection(int32_t, bool) { return false; }  // popup menu and menu drawing
+bool Game::selectPageItem(int32_t, int32_t, int32_t) { return false; }  // actions' page fillers
+int32_t Game::caseProgress() { return 0; }                  // actions
+void Game::openSummaryPage() {}                             // actions' page fillers
+void Game::openModePage() {}                                // actions' page fillers
+void Game::updateHudButtons() {}                            // HUD
+void Game::placeExamineFrame() {}                           // HUD
+void Game::stepExamineReel(int32_t) {}                      // HUD
+void Game::paintActorsToTileCache(int32_t) {}               // HUD
+void Game::updateSceneInput() {}                            // scene input
+void Game::pickHotspot() {}                                 // scene input
+void Game::placeClueMarkers() {}                            // scene input
+// The actors' exit-hotspot activation; until it is built no scene has an exit hotspot.
+bool CActor::activateFirstHotspot(int32_t) { return false; }  // actors and scripts

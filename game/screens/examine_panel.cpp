@@ -1,0 +1,445 @@
+// The examine panel: a reel of the held items next to the cursor, turned by the stylus or the keys,
+// from which the player picks the item that fits the selected hotspot. A choice is judged 16 frames
+// after it was confirmed: the right item runs the hotspot's script, a wrong one says so in a dialog.
+//
+// The reel lists Game::examineItems (word offsets of held object records); item indexes wrap around
+// the list. With no held item the reel shows empty rows and nothing can be chosen.
+#include <algorithm>
+#include <cstdlib>
+
+#include "device/lcdui.h"
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/screens/screens.h"
+#include "game/sound_server.h"
+#include "game/states.h"
+#include "game/world/camera.h"
+
+namespace {
+
+using lcdui::Graphics;
+using screens::has;
+
+GameStatics& statics = Game::statics;
+GameReferenceStatics& references = Game::statics.references;
+
+constexpr int32_t kPanelLayer = 13;
+constexpr int32_t kOpenSound = 122;
+constexpr int32_t kExamineHint = 0x421;
+constexpr int32_t kLabelFlagBits = 0x300;
+constexpr int32_t kLabelOpenFlags = 0x300;
+constexpr int32_t kLabelClosedFlags = 0x200;
+constexpr int32_t kBarText = 5891;
+constexpr int32_t kBarIcon = 5;
+constexpr int32_t kExamineIcon = 8;
+constexpr int32_t kChosenIcon = 7;
+
+// The layout: rows of 54 pixels, at most 5, the panel placed beside the cursor inside the scene band.
+constexpr int32_t kRowHeight = 54;
+constexpr int32_t kMaximumRows = 5;
+constexpr int32_t kPanelFrame = 45;
+constexpr int32_t kPanelRightGap = 11;
+constexpr int32_t kPanelLeftGap = 65;
+constexpr int32_t kPanelReach = 128;
+constexpr int32_t kSceneTop = 64;
+constexpr int32_t kSceneFoot = 388;
+constexpr int32_t kListTop = 27;
+constexpr int32_t kListWidth = 58;
+constexpr int32_t kListTrim = 9;
+constexpr int32_t kArrowHeight = 27;
+constexpr int32_t kUpperArrowHeight = 45;
+constexpr int32_t kReelTop = 23;
+constexpr int32_t kReelWidth = 53;
+constexpr int32_t kItemInset = 4;
+constexpr int32_t kHintInset = 14;
+constexpr int32_t kFrameRowBase = 147;
+
+constexpr int32_t kTurnTicks = 11;
+constexpr int32_t kConfirmDelay = 16;
+constexpr int32_t EVENT_PANEL_BAR = 4;
+constexpr int32_t EVENT_CLOSE_PANEL = 9;
+constexpr int32_t EVENT_RIGHT_ITEM = 265;
+constexpr int32_t kFirstWrongText = 10250;
+constexpr int32_t kWrongTexts = 10251;
+constexpr int32_t kWrongTextCount = 4;
+
+// Object records: six words; word 1 the name, 2 the HUD label, 3 the description, 4 the item frame.
+constexpr int32_t kRecordWords = 6;
+constexpr int32_t WORD_NAME = 1;
+constexpr int32_t WORD_LABEL = 2;
+constexpr int32_t WORD_DESCRIPTION = 3;
+constexpr int32_t WORD_FRAME = 4;
+
+constexpr int32_t kItemSprite = 3;
+constexpr int32_t kColumnSprite = 4;
+constexpr int32_t kSlotFrame = 8;
+constexpr int32_t kColumnTopFrame = 0;
+constexpr int32_t kColumnRowFrame = 2;
+constexpr int32_t kColumnFootFrame = 9;
+constexpr int32_t kLowerArrowFrame = 13;
+constexpr int32_t kUpperArrowFrame = 12;
+constexpr int32_t kNamePanelWidth = 166;
+constexpr int32_t kNamePanelHeight = 22;
+constexpr int32_t kNamePanelColour = static_cast<int32_t>(0xFFDDDDDD);
+constexpr int32_t kNameFlags = 2560;
+constexpr int32_t kBlinkTicks = 12;
+constexpr int32_t kBlinkOnTicks = 2;
+constexpr int32_t GAME_FLAG_SHOW_EXPECTED = 4;
+constexpr int32_t kBlinkListEntries = 25;
+
+int32_t itemCount() {
+    IntArray* items = references.examineItems;
+    return items == nullptr ? 0 : std::clamp(statics.examineItemCount, 0, items->length);
+}
+
+// An item index wrapped into the list: one count added or taken away, then clamped.
+int32_t wrapItem(int32_t index) {
+    const int32_t high = itemCount() - 1;
+    if (index < 0) {
+        index += high + 1;
+    } else if (index > high) {
+        index -= high + 1;
+    }
+    return std::clamp(index, 0, std::max(high, 0));
+}
+
+// A word of the held item's object record; the fallback when there is no such item.
+int32_t itemWord(int32_t index, int32_t word, int32_t fallback) {
+    if (itemCount() == 0) {
+        return fallback;
+    }
+    const int32_t offset = (*references.examineItems)[wrapItem(index)];
+    return screens::shortAt(references.objectRecords, offset + word, fallback);
+}
+
+int32_t panelX() { return statics.examinePanelX[0]; }
+int32_t panelY() { return statics.examinePanelX[1]; }
+int32_t panelHeight() { return statics.examineRows * kRowHeight + kPanelFrame; }
+
+Sprite* uiSprite(int32_t index) {
+    ObjectArray* sprites = references.uiSprites;
+    return has(sprites, index) ? static_cast<Sprite*>((*sprites)[index]) : nullptr;
+}
+
+void endHintInstance() {
+    Game::endSpriteInstance(statics.examineHintInstance);
+    statics.examineHintInstance = -1;
+}
+
+// The camera point on the screen.
+int32_t cameraScreenX() { return statics.viewX + (statics.viewWidth >> 1) + statics.cameraX - statics.viewCentreX; }
+int32_t cameraScreenY() { return statics.viewY + (statics.viewHeight >> 1) + statics.cameraY - statics.viewCentreY; }
+
+void layOut() {
+    const int32_t rows = std::clamp(statics.examineItemCount, 1, kMaximumRows);
+    statics.examineRows = rows;
+    statics.examineRowOffset = -((kMaximumRows - rows) / 2);
+    statics.examineRowLimit = -((kMaximumRows + 1 - rows) / 2);
+    const int32_t height = panelHeight();
+    const int32_t sx = cameraScreenX();
+    const int32_t sy = cameraScreenY();
+    const int32_t x = sx + kPanelReach < screens::kScreenWidth ? sx + kPanelRightGap : sx - kPanelLeftGap;
+    statics.examineOnRight = x > screens::kScreenWidth / 2 ? 1 : 0;
+    statics.examinePanelX[0] = x;
+    statics.examinePanelX[1] = std::clamp(sy - height / 2, kSceneTop, kSceneFoot - height);
+}
+
+void onEnter() {
+    SoundServer::playSound(kOpenSound);
+    Game::setStateLayer(kPanelLayer);
+    Game::setElementFlags(GUI_LAYER_OVERLAY, screens::kHudLabelElement, kLabelOpenFlags, kLabelFlagBits);
+    Game::setInteractionMode(kExamineHint);
+    layOut();
+    statics.examineTarget = statics.examineSelected;
+    statics.examineConfirmed = 0;
+    statics.examineConfirmTicks = 0;
+    Game::placeExamineFrame();
+    Game::hideRightBarButton();
+    (*references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+}
+
+void onActivate() {
+    Game::showCursor();
+    screens::setSceneBar(kBarText, kBarIcon);
+    Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement,
+                          screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 10,
+                                             -1));
+    Game::setBarIcon(kExamineIcon);
+    Game::showElement(GUI_LAYER_BAR, screens::kBarHintElement);
+    if (statics.examineTurning == 0) {
+        Game::selectExamineItem(statics.examineSelected);
+    }
+    Game::setSpriteInstanceVisible(statics.examineFrameInstance, true);
+    Game::hideCursor();
+    (*references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+}
+
+// Steps of a turn: 2, 4, 6, 8, 10, 8, 6, 4, 2 and 1 pixels.
+int32_t turnStep(int32_t tick) {
+    return std::max(1, ((5 - std::abs(5 - tick)) * 27648 / 50) / 256);
+}
+
+void judgeChoice() {
+    Game::setBarIcon(kChosenIcon);
+    const int32_t chosen = itemWord(statics.examineScroll + statics.examineSelected, WORD_FRAME, -1);
+    const bool right = chosen == Game::getSelectedHotspotItem();
+    Game::countItemChoice(right);
+    if (right) {
+        if (statics.selectedActor != -1) {
+            Game::runScript(
+                screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 8, -1));
+        }
+        Game::postEvent(EVENT_RIGHT_ITEM);
+        statics.examineWrongCount = 0;
+        return;
+    }
+    statics.examineConfirmed = 0;
+    statics.examineConfirmTicks = 0;
+    const int32_t text = statics.examineWrongCount == 0
+                             ? kFirstWrongText
+                             : kWrongTexts + statics.gameTick % kWrongTextCount;
+    statics.examineWrongCount += 1;
+    Game::openDialogBox(text, 0, -1, 0);
+}
+
+void onUpdate() {
+    Game::setElementParam(GUI_LAYER_OVERLAY, screens::kHudLabelElement,
+                          itemWord(statics.examineScroll + statics.examineTarget, WORD_LABEL, -1));
+    statics.hudLabel = itemWord(statics.examineScroll + statics.examineTarget, WORD_LABEL, -1);
+
+    if (const int32_t step = statics.examinePendingStep; step != 0) {
+        statics.examineScroll = std::clamp(statics.examineScroll + step, -2 - statics.examineRowOffset,
+                                           statics.examineRowLimit + 2);
+        statics.examineFrameX[1] += step * kRowHeight / 2;
+        Game::setSpriteInstancePosition(statics.examineFrameInstance, statics.examineFrameX[0],
+                                        statics.examineFrameX[1]);
+        Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement,
+                              itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
+        statics.hudHintIndex = -1;
+        statics.examinePendingStep = 0;
+    }
+    if (Game::removeEvent(EVENT_PANEL_BAR)) {
+        Game::setBarIcon(kExamineIcon);
+    }
+    if (statics.examineConfirmed != 0) {
+        statics.examineConfirmTicks += 1;
+    }
+    if (statics.examineTarget != statics.examineSelected && statics.examineTurning != 0) {
+        statics.examineTurnTick += 1;
+        if (statics.examineTurnTick < kTurnTicks) {
+            statics.examineTurnOffset += turnStep(statics.examineTurnTick);
+        } else {
+            Game::selectExamineItem(statics.examineTarget);
+        }
+    }
+
+    const int32_t x = panelX();
+    const int32_t y = panelY();
+    const int32_t listHeight = statics.examineRows * kRowHeight - kListTrim;
+    if (Game::isPointerInArea(x, y + kListTop, kListWidth, listHeight)) {
+        const int32_t row = (Game::pointerGameY() - y - kListTop) / kRowHeight;
+        Game::stepExamineReel(row - statics.examineScroll - statics.examineRowOffset - 2);
+        statics.examineDragActive = 1;
+    } else if (Game::isKeyPressed(screens::KEYS_DOWN) ||
+               Game::isAreaTapped(x, y + panelHeight() - kArrowHeight, kListWidth, kArrowHeight)) {
+        Game::stepExamineReel(1);
+    } else if (Game::isKeyPressed(screens::KEYS_UP) ||
+               Game::isAreaTapped(x, y - kArrowHeight, kListWidth, kUpperArrowHeight)) {
+        Game::stepExamineReel(-1);
+    }
+    if (Game::isKeyPressed(KEY_RIGHT_SOFTKEY) ||
+        Game::isAreaTapped(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight) ||
+        Game::removeEvent(EVENT_CLOSE_PANEL)) {
+        Game::popState();
+        return;
+    }
+    screens::updateOkButtonLook();
+    const bool confirm =
+        Game::isKeyPressed(screens::KEYS_CONFIRM) ||
+        (statics.leftSoftkey != 0 &&
+         Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight)) ||
+        Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth,
+                           screens::kOkButtonHeight) ||
+        (statics.examineDragActive != 0 && Game::isAreaTapped(x, y + kListTop, kListWidth, listHeight));
+    // Without a held item there is nothing to choose.
+    if (confirm && itemCount() > 0) {
+        statics.examineConfirmed = 1;
+        statics.examineDragActive = 0;
+    }
+    if (statics.examineConfirmed != 0 && statics.examineConfirmTicks == kConfirmDelay) {
+        judgeChoice();
+    }
+}
+
+int32_t rowPalette(int32_t item, int32_t row, int32_t frameRow) {
+    if ((statics.gameFlags & GAME_FLAG_SHOW_EXPECTED) != 0 && item == Game::getSelectedHotspotItem() &&
+        statics.gameTick % kBlinkTicks < kBlinkOnTicks) {
+        return 2;
+    }
+    if (row == frameRow) {
+        return statics.examineConfirmed != 0 ? 2 : 0;
+    }
+    return 1;
+}
+
+void paintReel(Graphics* g) {
+    const int32_t x = panelX();
+    const int32_t y = panelY();
+    const int32_t rows = statics.examineRows;
+    Graphics::setClip(g, x, y + kReelTop, kReelWidth, rows * kRowHeight);
+    Sprite* items = uiSprite(kItemSprite);
+    if (items == nullptr || itemCount() == 0) {
+        return;
+    }
+    const bool turning = statics.examineTurning != 0 && statics.examineTarget != statics.examineSelected;
+    const int32_t first = statics.examineSelected - statics.examineRowOffset - 2;
+    const int32_t shift = !turning ? 0
+                          : wrapItem(statics.examineSelected + 1) == statics.examineTarget
+                              ? statics.examineTurnOffset - kRowHeight
+                              : -statics.examineTurnOffset;
+    const int32_t frameRow = 2 + statics.examineRowOffset + statics.examineScroll;
+    const int32_t expected = Game::getSelectedHotspotItem();
+    for (int32_t row = 0; row < rows + (turning ? 1 : 0); ++row) {
+        const int32_t rowY = y + kReelTop + row * kRowHeight + shift;
+        const int32_t item = itemWord(first + row, WORD_FRAME, -1);
+        Sprite::setCurrentPalette(items, rowPalette(item, row, frameRow));
+        Sprite::paintFrame(items, g, kSlotFrame, x + kItemInset, rowY, 0, 0, 0);
+        if (item >= 0) {
+            Sprite::paintFrame(items, g, item, x + kItemInset, rowY, 0, 0, 0);
+        }
+        if (item == expected && statics.examineHintInstance != -1) {
+            if (turning && row == 0) {
+                endHintInstance();
+            } else {
+                Game::setSpriteInstancePosition(statics.examineHintInstance, x + kHintInset, rowY + kHintInset);
+            }
+        }
+    }
+}
+
+void paintColumn(Graphics* g) {
+    const int32_t x = panelX();
+    const int32_t y = panelY();
+    const int32_t rows = statics.examineRows;
+    Graphics::setClip(g, x, y, kReelWidth, panelHeight());
+    Sprite* column = uiSprite(kColumnSprite);
+    if (column == nullptr) {
+        return;
+    }
+    Sprite::paintFrame(column, g, kColumnTopFrame, x, y, 0, 0, 0);
+    for (int32_t row = 0; row < rows; ++row) {
+        Sprite::paintFrame(column, g, kColumnRowFrame, x, y + kReelTop + kRowHeight * row, 0, 0, 0);
+    }
+    Sprite::paintFrame(column, g, kColumnFootFrame, x, y + rows * kRowHeight + kReelTop, 0, 0, 0);
+    if (Game::isPointerInArea(x, y + panelHeight() - kArrowHeight, kListWidth, kArrowHeight)) {
+        Sprite::paintFrame(column, g, kLowerArrowFrame, x + 19, y + rows * kRowHeight + 27, 0, 0, 0);
+    }
+    if (Game::isPointerInArea(x, y - kArrowHeight, kListWidth, kUpperArrowHeight)) {
+        Sprite::paintFrame(column, g, kUpperArrowFrame, x + 20, y + 4, 0, 0, 0);
+    }
+}
+
+void onPaint(int32_t level) {
+    drawing::setDirty(GUI_LAYER_OVERLAY, screens::kHudLabelElement);
+    Game::paintLevelBelow(level, screens::kRedrawEverything);
+    Graphics* g = references.drawGraphics;
+    if (g == nullptr) {
+        return;
+    }
+    paintReel(g);
+    paintColumn(g);
+    // The item's name beside the frame; none while the in-game menu holds the screen still.
+    if (statics.raisedMenu == 0 && itemCount() > 0) {
+        const int32_t x = statics.examineOnRight != 0 ? panelX() - 176 : panelX() + 63;
+        const int32_t y = panelY() + (statics.examineScroll + statics.examineRowOffset) * kRowHeight + kFrameRowBase;
+        Graphics::setClip(g, 0, 0, screens::kScreenWidth, screens::kScreenHeight);
+        Game::drawRoundPanel(x, y, kNamePanelWidth, kNamePanelHeight, -1, -1, 255, false, false, kNamePanelColour, 0);
+        Game::drawTextById(itemWord(statics.examineScroll + statics.examineSelected, WORD_NAME, -1), x, y,
+                           kNamePanelWidth, kNamePanelHeight, kNameFlags);
+    }
+}
+
+void onExit() {
+    Game::endSpriteInstance(statics.examineFrameInstance);
+    statics.examineFrameInstance = -1;
+    Game::setElementFlags(GUI_LAYER_OVERLAY, screens::kHudLabelElement, kLabelClosedFlags, kLabelFlagBits);
+    Game::restoreInteractionMode();
+    Game::clearElementFlags(GUI_LAYER_BAR, screens::kBarHintElement, GUI_BLINK);
+    ShortArray* layers = references.blinkListLayers;
+    ShortArray* elements = references.blinkListElements;
+    for (int32_t i = 0; i < kBlinkListEntries && has(layers, i) && has(elements, i); ++i) {
+        if ((*layers)[i] == GUI_LAYER_BAR && (*elements)[i] == screens::kBarHintElement) {
+            (*layers)[i] = -1;
+            (*elements)[i] = -1;
+            break;
+        }
+    }
+    statics.examineScroll = 0;
+}
+
+}  // namespace
+
+void Game::examinePanelState(int32_t level, int32_t message) {
+    switch (message) {
+        case MSG_ENTER: onEnter(); break;
+        case MSG_ACTIVATE: onActivate(); break;
+        case MSG_UPDATE: onUpdate(); break;
+        case MSG_PAINT: onPaint(level); break;
+        case MSG_DEACTIVATE:
+            setSpriteInstanceVisible(statics.examineFrameInstance, false);
+            endHintInstance();
+            break;
+        case MSG_EXIT: onExit(); break;
+        default: break;
+    }
+}
+
+void Game::selectExamineItem(int32_t index) {
+    statics.examineSelected = index;
+    statics.examineTarget = index;
+    statics.examineTurning = 0;
+    statics.examineTurnOffset = 0;
+    setSpriteInstanceVisible(statics.examineFrameInstance, true);
+    endHintInstance();
+    setElementParam(GUI_LAYER_BAR, screens::kBarTextElement,
+                    itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
+}
+
+void Game::countItemChoice(bool right) {
+    ShortArray* counts = references.statistics;
+    if (has(counts, 5)) {
+        (*counts)[5] = static_cast<int16_t>((*counts)[5] + 1);
+    }
+    if (right && has(counts, 4)) {
+        (*counts)[4] = static_cast<int16_t>((*counts)[4] + 1);
+    }
+}
+
+int32_t Game::getSelectedHotspotItem() {
+    if (statics.selectedActor == -1) {
+        return -1;
+    }
+    CActor* hotspot = screens::slotActor(references.hotspotActors, statics.selectedActor);
+    if (screens::extraWord(hotspot, 8, -1) == -1) {
+        return -1;
+    }
+    const int32_t record = screens::extraWord(hotspot, 6, -1);
+    return record < 0 ? -1 : screens::shortAt(references.objectRecords, record * kRecordWords + WORD_FRAME, -1);
+}
+
+bool Game::setObjectStateByte(int32_t wordIndex, int32_t value) {
+    ShortArray* records = references.objectRecords;
+    if (!has(records, wordIndex)) {
+        return false;
+    }
+    const int32_t old = (*records)[wordIndex];
+    (*records)[wordIndex] = static_cast<int16_t>((old & 0xFF00) | (value & 0xFF));
+    return old != value;
+}
+
+void Game::shadeRect(int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height, int32_t step) {
+    drawStripes(colour, x, y, width, height, step, statics.references.drawGraphics);
+}

@@ -1,0 +1,463 @@
+// GUI pages: one full-screen GUI layer (pages 7 to 26) with its texts, pictures, lists and buttons.
+// Each kind of page takes the stylus its own way; every page takes the arrow keys, and selection
+// changes go through Game::selectPageItem. Confirm pages (20 to 23) show one redrawn frame after
+// the choice and leave on the following update.
+#include <algorithm>
+
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/screens/screens.h"
+#include "game/sound_server.h"
+#include "game/states.h"
+#include "runtime/java_lang.h"
+
+namespace {
+
+using screens::has;
+
+GameStatics& statics = Game::statics;
+GameReferenceStatics& references = Game::statics.references;
+
+constexpr int32_t PAGE_PLAIN_FIRST = 7;
+constexpr int32_t PAGE_TIP_PICTURE = 20;
+constexpr int32_t PAGE_TIP_PICTURE_2 = 21;
+constexpr int32_t PAGE_SUMMARY = 22;
+constexpr int32_t PAGE_MODE = 23;
+constexpr int32_t PAGE_OPTIONS = 24;
+constexpr int32_t PAGE_TOPICS = 25;
+constexpr int32_t PAGE_OPTIONS_LIST = 26;
+constexpr int32_t PAGE_PLAIN_19 = 19;
+
+constexpr int32_t kPageSprite = 1;
+constexpr int32_t kPageInstances = 10;
+// pageArrowInstances: pairs of (released, pressed) looks.
+constexpr int32_t ARROW_LEFT = 0;
+constexpr int32_t ARROW_RIGHT = 2;
+constexpr int32_t ARROW_SCROLL_DOWN = 4;
+constexpr int32_t ARROW_SCROLL_UP = 6;
+// The options list's up and down buttons share the slots of the scroll arrows: up, then down.
+constexpr int32_t BUTTON_UP = 4;
+constexpr int32_t BUTTON_DOWN = 6;
+
+constexpr int32_t kTipPictureType = 27;
+constexpr int32_t kRowHeight = 60;
+constexpr int32_t kRowX = 200;
+constexpr int32_t kRowWidth = 400;
+constexpr int32_t kOptionRows = 4;
+constexpr int32_t kOptionsTop = 204;
+constexpr int32_t kOptionsRaisedTop = 139;
+constexpr int32_t kRaisedShift = -65;
+constexpr int32_t kListTop = 198;
+constexpr int32_t kListBottom = 318;
+constexpr int32_t kListLeft = 200;
+constexpr int32_t kListRight = 600;
+constexpr int32_t kOptionsListSource = 2;
+constexpr int32_t kOptionsListFlags = 0xA15;
+constexpr int32_t kThirdOption = 2;
+constexpr int32_t ITEM_KINDS_WITH_BUTTONS = 4 | 8;
+constexpr int32_t kListItemWords = 4;
+
+constexpr int32_t kMainMenuLayer = 8;
+constexpr int32_t kRightSoftkeyFrame = 17;
+constexpr int32_t kLeftSoftkeyFrame = 15;
+constexpr int32_t kSoftkeyLabelWords = 3;
+
+constexpr int32_t kRatingSteps = 10;
+constexpr int32_t kRatingElement = 16;
+constexpr int32_t kGameModeStatistic = 16;
+constexpr int32_t kSummaryShownWord = 1;
+constexpr int32_t kSecondTipArgument = 135;
+constexpr int32_t kLastProgressBeforeEnd = 4;
+constexpr int32_t kOptionToggleAction = 29;
+constexpr int32_t kOptionsListAction = 3;
+constexpr int32_t kClickSound = 115;
+
+int32_t pageOf(int32_t level) {
+    IntArray* layers = references.stateLayer;
+    return has(layers, level) ? (*layers)[level] : -1;
+}
+
+bool isConfirmPage(int32_t page) { return page >= PAGE_TIP_PICTURE && page <= PAGE_MODE; }
+
+// The options list has up and down buttons when its third item is an actionable one.
+bool optionsListHasButtons() {
+    ObjectArray* sources = references.listSources;
+    auto* items = has(sources, kOptionsListSource) ? static_cast<ShortArray*>((*sources)[kOptionsListSource]) : nullptr;
+    return (screens::shortAt(items, kThirdOption * kListItemWords, 0) & ITEM_KINDS_WITH_BUTTONS) != 0;
+}
+
+ShortArray* pageInstances() { return references.pageArrowInstances; }
+
+void placeInstance(int32_t index, int32_t x, int32_t y) {
+    if (has(pageInstances(), index)) {
+        Game::setSpriteInstancePosition((*pageInstances())[index], x, y);
+    }
+}
+
+// A pair of looks: the pressed one shown while touched, the released one otherwise.
+void showPressed(int32_t pair, bool pressed) {
+    screens::showInstanceAt(pageInstances(), pair, !pressed);
+    screens::showInstanceAt(pageInstances(), pair + 1, pressed);
+}
+
+void showPressedWhileTouched(int32_t pair, int32_t x, int32_t y, int32_t w, int32_t h) {
+    showPressed(pair, Game::isPointerInArea(x, y, w, h));
+}
+
+void requestFullRedraw(int32_t page) {
+    statics.redrawBits |= screens::kRedrawEverything;
+    if (has(references.guiRedrawMode, page)) {
+        (*references.guiRedrawMode)[page] |= GUI_REDRAW_FULL;
+    }
+}
+
+void startTipPicture(int32_t set, int32_t x, int32_t animation) {
+    Game::endSpriteInstance(statics.tipPictureInstance);
+    statics.tipPictureInstance = static_cast<int16_t>(Game::newSpriteInstance(
+        Game::spriteForElementType(kTipPictureType, set), 0, x, 199, animation, 0, END_HOLD, false));
+}
+
+void onEnter(int32_t level) {
+    Game::beginReadingStateParams(level);
+    const int32_t page = Game::readStateParam();
+    const int32_t spriteId = Game::readStateParam();
+    Game::setStateLayer(page);
+    if (spriteId > 0 && has(references.iconSprites, kPageSprite)) {
+        Sprite* sprite = Game::loadSprite(spriteId, 0, true, false);
+        (*references.iconSprites)[kPageSprite] = sprite;
+    }
+    switch (page) {
+        case PAGE_TIP_PICTURE: startTipPicture(0, 631, 1); break;
+        case PAGE_TIP_PICTURE_2: startTipPicture(3, 608, 0); break;
+        case PAGE_OPTIONS_LIST:
+            if (optionsListHasButtons()) {
+                placeInstance(BUTTON_UP, 400, 165);
+                placeInstance(BUTTON_UP + 1, 400, 165);
+                placeInstance(BUTTON_DOWN, 400, 337);
+                placeInstance(BUTTON_DOWN + 1, 400, 337);
+                showPressed(BUTTON_UP, false);
+                showPressed(BUTTON_DOWN, false);
+            }
+            break;
+        case PAGE_OPTIONS:
+            if (statics.raisedMenu != 0) {
+                Game::hideElement(GUI_LAYER_BAR, 5);
+                Game::hideElement(GUI_LAYER_BAR, 7);
+                Game::hideElement(GUI_LAYER_BAR, 6);
+            }
+            break;
+        default: break;
+    }
+}
+
+void onActivate(int32_t level) {
+    const int32_t page = pageOf(level);
+    Game::selectPageItem(page, statics.pageItem, statics.pageRow);
+    if (page == PAGE_TOPICS) {
+        showPressed(ARROW_LEFT, false);
+        showPressed(ARROW_RIGHT, false);
+    }
+    Game::hideCursor();
+    requestFullRedraw(page);
+}
+
+void onPaint(int32_t level) {
+    const int32_t page = pageOf(level);
+    if ((statics.redrawBits & screens::kRedrawEverything) == screens::kRedrawEverything) {
+        Game::paintLevelBelow(level, screens::kRedrawEverything);
+        if (page == PAGE_MODE && statics.inMainMenu != 0) {
+            Game::drawGuiElement(kMainMenuLayer, 0, false);
+        }
+        if (page == PAGE_OPTIONS_LIST) {
+            Game::buildDrawList(kOptionsListSource, kOptionsListFlags, 0);
+        }
+    }
+    statics.currentDrawList = 0;
+    Game::redrawGuiLayer(page, 0, page == PAGE_OPTIONS && statics.raisedMenu != 0 ? kRaisedShift : 0);
+    if (page >= PAGE_TIP_PICTURE && page <= PAGE_SUMMARY) {
+        statics.softkeyLayerActive = -1;
+    }
+    if (page == PAGE_MODE && statics.inMainMenu != 0) {
+        statics.rightSoftkey = 0;
+        statics.leftSoftkey = 1;
+        statics.rightSoftkeyFrame = 0;
+        statics.leftSoftkeyFrame = 0;
+        statics.rightSoftkeyOffsetX = 0;
+        statics.rightSoftkeyOffsetY = 0;
+        Game::setSoftkeyTexts(screens::shortAt(references.softkeyTable, 0, -1),
+                              screens::shortAt(references.softkeyTable, kSoftkeyLabelWords, -1));
+        statics.rightSoftkeyFrame = kRightSoftkeyFrame;
+        statics.leftSoftkeyFrame = kLeftSoftkeyFrame;
+    }
+    statics.softkeyBarDirty = 1;
+}
+
+// Arrow keys: rows up and down, items left and right.
+bool updateKeys(int32_t page) {
+    bool redraw = false;
+    if (Game::isKeyPressed(screens::KEYS_DOWN)) {
+        redraw = Game::selectPageItem(page, statics.pageItem, statics.pageRow + 1);
+    } else if (Game::isKeyPressed(screens::KEYS_UP)) {
+        redraw = Game::selectPageItem(page, statics.pageItem, statics.pageRow - 1);
+    } else if (Game::isKeyPressed(screens::KEYS_RIGHT)) {
+        redraw = Game::selectPageItem(page, statics.pageItem + 1, 0);
+    } else if (Game::isKeyPressed(screens::KEYS_LEFT)) {
+        redraw = Game::selectPageItem(page, statics.pageItem - 1, 0);
+    }
+    if (page == PAGE_OPTIONS) {
+        statics.pageScroll = statics.pageRow;
+    }
+    return redraw;
+}
+
+bool updateModePage() {
+    showPressedWhileTouched(ARROW_LEFT, 166, 120, 83, 75);
+    showPressedWhileTouched(ARROW_RIGHT, 550, 120, 83, 75);
+    if (Game::isAreaTapped(550, 120, 83, 75)) {
+        return Game::selectPageItem(PAGE_MODE, statics.pageItem + 1, 0);
+    }
+    if (Game::isAreaTapped(166, 120, 83, 75)) {
+        return Game::selectPageItem(PAGE_MODE, statics.pageItem - 1, 0);
+    }
+    return updateKeys(PAGE_MODE);
+}
+
+bool updateOptionsPage() {
+    screens::hideInstances(pageInstances(), 0, kPageInstances - 1);
+    const int32_t top = statics.raisedMenu != 0 ? kOptionsRaisedTop : kOptionsTop;
+    for (int32_t row = 0; row < kOptionRows; ++row) {
+        const int32_t y = top + kRowHeight * row;
+        const bool tapped = Game::isAreaTapped(kRowX, y, kRowWidth, kRowHeight);
+        if (tapped || Game::isPointerInArea(kRowX, y, kRowWidth, kRowHeight)) {
+            bool redraw = Game::selectPageItem(PAGE_OPTIONS, statics.pageItem, statics.pageRow - statics.pageScroll + row);
+            statics.pageScroll = row;
+            if (tapped) {
+                redraw = Game::selectPageItem(PAGE_OPTIONS, statics.pageItem + 1, 0) || redraw;
+            }
+            return redraw;
+        }
+    }
+    return updateKeys(PAGE_OPTIONS);
+}
+
+// Moves the highlight of a two- or three-row list page to the row.
+bool moveListHighlight(int32_t page, int32_t row) {
+    const int32_t delta = row - statics.pageListRow;
+    statics.pageListRow = row;
+    return page == PAGE_TOPICS ? Game::selectPageItem(page, statics.pageItem + delta, 0)
+                               : Game::selectPageItem(page, statics.pageItem, statics.pageRow + delta);
+}
+
+bool updateListPage(int32_t page) {
+    screens::hideInstances(pageInstances(), 0, kPageInstances - 1);
+    const bool buttons = page == PAGE_OPTIONS_LIST && optionsListHasButtons();
+    const int32_t rows = buttons ? 3 : 2;
+    if (buttons) {
+        showPressedWhileTouched(BUTTON_DOWN, 350, 330, 100, 60);
+        showPressedWhileTouched(BUTTON_UP, 350, 123, 100, 60);
+        requestFullRedraw(page);
+    }
+    const int32_t x = Game::pointerGameX();
+    const int32_t y = Game::pointerGameY();
+    if (x > kListLeft && x < kListRight && y > kListTop && y < kListBottom) {
+        for (int32_t row = 0; row < rows; ++row) {
+            const int32_t rowY = kListTop + kRowHeight * row;
+            if (Game::isAreaTapped(kRowX, rowY, kRowWidth, kRowHeight)) {
+                if (row != statics.pageListRow) {
+                    return moveListHighlight(page, row);
+                }
+                Game::leavePage(page);
+                return false;
+            }
+            if (Game::isPointerInArea(kRowX, rowY, kRowWidth, kRowHeight)) {
+                return row != statics.pageListRow ? moveListHighlight(page, row) : false;
+            }
+        }
+    }
+    if (buttons) {
+        if (Game::isAreaTapped(350, 330, 100, 60)) {
+            return Game::selectPageItem(page, statics.pageItem, statics.pageRow + 1);
+        }
+        if (Game::isAreaTapped(350, 123, 100, 60)) {
+            return Game::selectPageItem(page, statics.pageItem, statics.pageRow - 1);
+        }
+    }
+    return updateKeys(page);
+}
+
+bool updatePlainPage(int32_t page) {
+    showPressedWhileTouched(ARROW_LEFT, 0, 187, 83, 67);
+    showPressedWhileTouched(ARROW_RIGHT, 716, 187, 83, 67);
+    const int32_t* area = statics.textScrollArea;
+    const int32_t scrollX = area[0];
+    const int32_t upY = area[1];
+    const int32_t downY = area[2];
+    const int32_t width = area[3];
+    const int32_t height = area[4];
+    showPressed(ARROW_SCROLL_DOWN, statics.textScrollDown != 0 && Game::isPointerInArea(scrollX, downY, width, height));
+    showPressed(ARROW_SCROLL_UP, statics.textScrollUp != 0 && Game::isPointerInArea(scrollX, upY, width, height));
+    if (statics.textScrollDown != 0 && Game::isAreaTapped(scrollX, downY, width, height)) {
+        return Game::selectPageItem(page, statics.pageItem, statics.pageRow + 1);
+    }
+    if (statics.textScrollUp != 0 && Game::isAreaTapped(scrollX, upY, width, height)) {
+        return Game::selectPageItem(page, statics.pageItem, statics.pageRow - 1);
+    }
+    if (Game::isAreaTapped(716, 187, 83, 67)) {
+        return Game::selectPageItem(page, statics.pageItem + 1, 0);
+    }
+    // The left arrow looks 83 pixels wide but answers taps over 75.
+    if (Game::isAreaTapped(0, 187, 75, 67)) {
+        return Game::selectPageItem(page, statics.pageItem - 1, 0);
+    }
+    return updateKeys(page);
+}
+
+void confirm(int32_t page) {
+    if (Game::isKeyPressed(screens::KEYS_CONFIRM) ||
+        (statics.leftSoftkey != 0 &&
+         Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight))) {
+        statics.confirmArmed = 1;
+    }
+    if (statics.confirmArmed != 0 && statics.confirmCounter <= 0) {
+        requestFullRedraw(page);
+        const int32_t before = statics.confirmCounter;
+        statics.confirmCounter += 1;
+        if ((before & 1) != 0) {
+            statics.confirmBlink = static_cast<int8_t>(statics.confirmBlink ^ 1);
+        }
+    } else if (statics.confirmCounter > 0) {
+        statics.confirmArmed = 0;
+        statics.confirmBlink = 0;
+        statics.confirmCounter = 0;
+        statics.lastTapTime = java_lang_System::currentTimeMillis();
+        Game::resetPointer();
+        Game::leavePage(page);
+    }
+}
+
+void onUpdate(int32_t level) {
+    const int32_t page = pageOf(level);
+    bool redraw = page == PAGE_TIP_PICTURE || page == PAGE_TIP_PICTURE_2;
+    if (page == PAGE_SUMMARY && Game::stepRatingGauge()) {
+        redraw = true;
+    }
+    switch (page) {
+        case PAGE_TIP_PICTURE:
+        case PAGE_TIP_PICTURE_2:
+        case PAGE_SUMMARY: redraw = updateKeys(page) || redraw; break;
+        case PAGE_MODE: redraw = updateModePage() || redraw; break;
+        case PAGE_OPTIONS: redraw = updateOptionsPage() || redraw; break;
+        case PAGE_TOPICS:
+        case PAGE_OPTIONS_LIST: redraw = updateListPage(page) || redraw; break;
+        default: redraw = updatePlainPage(page) || redraw; break;
+    }
+    if (pageOf(level) != page) {
+        return;  // a row tap left the page
+    }
+    if (page == PAGE_OPTIONS || page == PAGE_OPTIONS_LIST) {
+        if (Game::isKeyPressed(screens::KEYS_SELECT)) {
+            Game::leavePage(page);
+        }
+    } else if (isConfirmPage(page)) {
+        confirm(page);
+    } else if (page != PAGE_TOPICS &&
+               (Game::isKeyPressed(screens::KEYS_SELECT) ||
+                Game::isAreaTapped(0, 0, screens::kScreenWidth, screens::kScreenHeight))) {
+        Game::leavePage(page);
+    }
+    if (redraw) {
+        Game::invalidateScreen(level);
+    }
+}
+
+void onExit(int32_t level) {
+    const int32_t page = pageOf(level);
+    Game::beginReadingStateParams(level);
+    Game::readStateParam();
+    const int32_t spriteId = Game::readStateParam();
+    if (spriteId > 0 && has(references.iconSprites, kPageSprite)) {
+        if (auto* sprite = static_cast<Sprite*>((*references.iconSprites)[kPageSprite]); sprite != nullptr) {
+            Sprite::freeImageCaches(sprite);
+        }
+    }
+    if (page == PAGE_TIP_PICTURE || page == PAGE_TIP_PICTURE_2) {
+        Game::endSpriteInstance(statics.tipPictureInstance);
+        statics.tipPictureInstance = -1;
+    }
+    if (page == PAGE_OPTIONS_LIST && optionsListHasButtons()) {
+        screens::hideInstances(pageInstances(), BUTTON_UP, BUTTON_DOWN + 1);
+    }
+}
+
+}  // namespace
+
+void Game::guiPageState(int32_t level, int32_t message) {
+    switch (message) {
+        case MSG_ENTER: onEnter(level); break;
+        case MSG_ACTIVATE: onActivate(level); break;
+        case MSG_UPDATE: onUpdate(level); break;
+        case MSG_PAINT: onPaint(level); break;
+        case MSG_EXIT: onExit(level); break;
+        default: break;
+    }
+}
+
+void Game::leavePage(int32_t page) {
+    switch (page) {
+        case PAGE_PLAIN_FIRST:
+        case PAGE_PLAIN_19: popState(); break;
+        case PAGE_TIP_PICTURE:
+            if (screens::shortAt(references.statistics, kGameModeStatistic, 0) == 1 &&
+                screens::shortAt(references.summaryWords, kSummaryShownWord, 0) == 0 &&
+                caseProgress() >= kLastProgressBeforeEnd) {
+                openGuiPage(PAGE_TIP_PICTURE_2, kSecondTipArgument, true);
+            } else {
+                popState();
+                openSummaryPage();
+            }
+            break;
+        case PAGE_TIP_PICTURE_2:
+            popState();
+            openSummaryPage();
+            break;
+        case PAGE_SUMMARY:
+            if (has(references.summaryWords, kSummaryShownWord)) {
+                (*references.summaryWords)[kSummaryShownWord] = 1;
+            }
+            // The summary switched the highlight rectangles off while it was shown.
+            statics.highlightBarsEnabled = 1;
+            popState();
+            if (caseProgress() >= kLastProgressBeforeEnd) {
+                openModePage();
+            } else {
+                postEvent(screens::EVENT_SCREEN_CLOSED);
+            }
+            break;
+        case PAGE_MODE:
+            popState();
+            if (statics.inMainMenu == 0) {
+                postEvent(screens::EVENT_SCREEN_CLOSED);
+            }
+            break;
+        case PAGE_OPTIONS: doAction(kOptionToggleAction, 0); break;
+        case PAGE_OPTIONS_LIST:
+            doAction(kOptionsListAction, 0);
+            SoundServer::playSound(kClickSound);
+            break;
+        default: break;  // pages 8 to 18 and 25 have no follow-up
+    }
+}
+
+bool Game::stepRatingGauge() {
+    if (statics.ratingStep >= kRatingSteps) {
+        return false;
+    }
+    const int32_t band = std::clamp(caseProgress() - 1, 0, 3);
+    const int32_t value = screens::shortAt(references.ratingValues, band, 0);
+    setElementParam(PAGE_SUMMARY, kRatingElement, value / (kRatingSteps - statics.ratingStep));
+    statics.ratingStep += 1;
+    return true;
+}

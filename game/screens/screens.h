@@ -1,0 +1,109 @@
+// What the screen handlers of this folder share: safe reads of the current scene slot's actors and
+// of instance tables, and the small HUD steps several screens repeat. Every reader answers a
+// fallback for a table, slot or word the loaded data does not hold, so a screen over incomplete data
+// shows less instead of reading out of range.
+#pragma once
+
+#include <cstdint>
+
+#include "game/game.h"
+#include "game/world/actor.h"
+
+namespace screens {
+
+inline constexpr int32_t kScreenWidth = 800;
+inline constexpr int32_t kScreenHeight = 480;
+// Messages to the scripts: event 17 tells a waiting script that the screen it opened has closed.
+inline constexpr int32_t EVENT_SCREEN_CLOSED = 17;
+// The HUD bar's OK button and the HUD label of the overlay layer.
+inline constexpr int32_t kOkButtonX = 333;
+inline constexpr int32_t kOkButtonY = 408;
+inline constexpr int32_t kOkButtonWidth = 133;
+inline constexpr int32_t kOkButtonHeight = 33;
+inline constexpr int32_t kBarIconElement = 5;
+inline constexpr int32_t kBarTextElement = 7;
+inline constexpr int32_t kBarHintElement = 6;
+inline constexpr int32_t kHudLabelElement = 4;
+// Key masks the screens accept.
+inline constexpr int32_t KEYS_DOWN = 0x1100;
+inline constexpr int32_t KEYS_UP = 0x404;
+inline constexpr int32_t KEYS_RIGHT = 0x2040;
+inline constexpr int32_t KEYS_LEFT = 0x810;
+inline constexpr int32_t KEYS_SELECT = 0x40020;
+inline constexpr int32_t KEYS_CONFIRM = 0x60020;
+inline constexpr int32_t kRedrawEverything = 15;
+
+template <class A>
+bool has(A* array, int32_t index) {
+    return array != nullptr && index >= 0 && index < array->length;
+}
+
+// Entry index of the table of the current scene slot (the per-slot actor tables).
+inline CActor* slotActor(ObjectArray* tables, int32_t index) {
+    const int32_t slot = Game::statics.sceneSlot;
+    auto* table = has(tables, slot) ? static_cast<ObjectArray*>((*tables)[slot]) : nullptr;
+    return has(table, index) ? static_cast<CActor*>((*table)[index]) : nullptr;
+}
+
+inline int32_t extraWord(CActor* actor, int32_t index, int32_t fallback) {
+    return actor != nullptr && has(actor->extraParams, index) ? (*actor->extraParams)[index] : fallback;
+}
+
+inline int32_t paramWord(CActor* actor, int32_t index, int32_t fallback) {
+    return actor != nullptr && has(actor->params, index) ? (*actor->params)[index] : fallback;
+}
+
+// The current scene slot's room actor.
+inline CActor* backgroundActor() {
+    ObjectArray* actors = Game::statics.references.backgroundActors;
+    return has(actors, Game::statics.sceneSlot) ? static_cast<CActor*>((*actors)[Game::statics.sceneSlot]) : nullptr;
+}
+
+inline int32_t shortAt(ShortArray* array, int32_t index, int32_t fallback) {
+    return has(array, index) ? (*array)[index] : fallback;
+}
+
+// Shows or hides the sprite instance kept at `index` of a table of slots.
+inline void showInstanceAt(ShortArray* instances, int32_t index, bool visible) {
+    if (has(instances, index)) {
+        Game::setSpriteInstanceVisible((*instances)[index], visible);
+    }
+}
+
+inline void hideInstances(ShortArray* instances, int32_t first, int32_t last) {
+    for (int32_t index = first; index <= last; ++index) {
+        showInstanceAt(instances, index, false);
+    }
+}
+
+// Tells a waiting script that the screen closed.
+inline void notifyScriptsOfClose() {
+    if (Game::statics.scriptWaiting != 0) {
+        Game::postEvent(EVENT_SCREEN_CLOSED);
+    }
+}
+
+// The HUD bar as the scene screens set it: a text with its icon and the room's shortcut buttons.
+inline void setSceneBar(int32_t text, int32_t icon) {
+    CActor* room = backgroundActor();
+    Game::setBar(text, icon, extraWord(room, 8, 0), extraWord(room, 9, 0));
+}
+
+// The HUD label of the overlay layer shows the text, drawn as an element of the type.
+inline void showHudLabel(int32_t text, int32_t type) {
+    Game::setElementParam(12, kHudLabelElement, text);
+    Game::setElementType(12, kHudLabelElement, type);
+    Game::statics.hudLabel = text;
+}
+
+// The OK button's look: pressed (icon 6, the text unshaded) while the stylus is on it.
+inline void updateOkButtonLook() {
+    Game::setBarIcon(Game::isPointerInArea(kOkButtonX, kOkButtonY, kOkButtonWidth, kOkButtonHeight) ? 6 : 5);
+}
+
+// The focus view's code entry, once its digits have changed: the digit actors show the digits, and
+// after the fourth digit the entry starts again and the script it calls for is answered (the first
+// code's, the second code's or an ordinary wrong entry's, or every Nth wrong entry's); -1 before.
+int32_t checkCodeEntry();
+
+}  // namespace screens

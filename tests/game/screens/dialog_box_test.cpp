@@ -1,0 +1,226 @@
+// The dialog box: its parameters, Continue on the last page in and out of an interrogation, the
+// question list's half-second gate, the portrait cache, and painting the level below.
+#include <string>
+#include <vector>
+
+#include "game/drawing/sprite.h"
+#include "game/screens/screens.h"
+#include "tests/game/screens/screens_test_support.h"
+
+namespace {
+
+class DialogBoxTest : public ScreenTest {
+protected:
+    static constexpr int32_t kPortraitEntry = 54;
+    static constexpr int32_t kOtherPortraitEntry = 55;
+    // Text 1 is one line; text 2 is 200 words of 24 pixels, seven lines of the default panel.
+    std::vector<std::string> texts() const override {
+        std::string words;
+        for (int32_t word = 0; word < 200; ++word) {
+            words += word == 0 ? "AAAA" : " AAAA";
+        }
+        return {"AB", "HELLO THERE", words};
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        SpriteDefinition portrait;
+        portrait.modules = {solidModule(4, 4, 1)};
+        portrait.elements = {{0, 0, 0, 0}};
+        portrait.frames = {{1, 0}};
+        portrait.palettes = {{0, kWhite}};
+        portrait.encoding = 0x64F0;
+        packs[0].resize(kOtherPortraitEntry + 1, buildTextPack({}));
+        packs[0][kPortraitEntry] = buildSprite(portrait);
+        packs[0][kOtherPortraitEntry] = buildSprite(portrait);
+        return packs;
+    }
+
+    void open(int32_t text, int32_t flags, int32_t speaker, int32_t width = 750) {
+        Game::beginStateParams();
+        for (int32_t value : {text, flags, speaker, width, 0}) {
+            Game::writeStateParam(value);
+        }
+        Game::pushState(STATE_DIALOG_BOX);
+    }
+    // Reveals the whole page: one update at a ten-second frame, then a paint.
+    void readPage() {
+        statics.frameDelta = 10000;
+        frame();
+        statics.frameDelta = 33;
+    }
+    // The witness being questioned and the topic asked, with its solved bit as given.
+    void questionWitness(bool solved) {
+        statics.currentWitness = 0;
+        statics.topicIndex = 0;
+        (*statics.references.topicIds)[0] = 1;
+        std::vector<int16_t> objects(53 * 12, 0);
+        objects[52 * 12 + 7] = static_cast<int16_t>(solved ? 1 << 1 : 0);
+        ShortArray* caseObjects = shortArrayOf(objects);
+        statics.references.caseObjects = caseObjects;
+    }
+    void setTips(const std::vector<std::vector<int16_t>>& rows) {
+        ObjectArray* tips = newObjectArray(0, static_cast<int32_t>(rows.size()));
+        statics.references.loadingTips = tips;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ShortArray* row = shortArrayOf(rows[i]);
+            (*tips)[static_cast<int32_t>(i)] = row;
+        }
+    }
+};
+
+TEST_F(DialogBoxTest, TheParametersGiveTheSidePanelAndPointer) {
+    struct Case {
+        const char* name;
+        int32_t flags;
+        int32_t speaker;
+        int32_t width;
+        int32_t focusLayer;
+        int32_t side;
+        int32_t interrogation;
+        int32_t boxX;
+        int32_t pointerX;
+        int32_t pointerY;
+    };
+    // The view's foot is at 50 + 324: the pointer stands 189 + 24 above it, or at 175 over a focus view.
+    const Case cases[] = {
+        {"left without a speaker", 0x00, -1, 750, -1, 0x00, 0, 25, -1, 161},
+        {"right side", 0x10, 0, 600, -1, 0x10, 0, 100, 720, 161},
+        {"centre, questioning; high bits ignored", 0x30120, 1, 750, -1, 0x20, 1, 25, 400, 161},
+        {"over a focus view", 0x00, 2, 751, 3, 0x00, 0, 24, 80, 175},
+    };
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    for (const Case& c : cases) {
+        statics.focusLayer = c.focusLayer;
+        open(1, c.flags, c.speaker, c.width);
+        EXPECT_EQ(statics.dialogSide, c.side) << c.name;
+        EXPECT_EQ(statics.dialogInterrogation, c.interrogation) << c.name;
+        EXPECT_EQ(statics.dialogBoxX, c.boxX) << c.name;
+        EXPECT_EQ(statics.dialogPortraitX, c.pointerX) << c.name;
+        EXPECT_EQ(statics.dialogPortraitY, c.pointerY) << c.name;
+        EXPECT_EQ(Game::peekDialogueQueue(), 1) << c.name;
+        Game::popState();
+        EXPECT_EQ(statics.dialogueCount, 0) << c.name << ": the queue is emptied on exit";
+    }
+}
+
+TEST_F(DialogBoxTest, ContinueOnTheLastPageClosesOutsideAnInterrogation) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    statics.scriptWaiting = 1;
+    open(1, 0, -1);
+    readPage();
+    ASSERT_EQ(statics.dialogPageComplete, 1);
+    pressKeys(KEY_SELECT);
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    EXPECT_GE(Game::findEvent(17), 0) << "the waiting script hears of the close";
+}
+
+TEST_F(DialogBoxTest, InAnInterrogationContinueClosesOnlyOnceTheTopicIsSolved) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    questionWitness(false);
+    statics.interrogationPhase = 2;
+    open(1, 0x100, -1);
+    readPage();
+    pressKeys(KEY_SELECT);
+    EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "the question is still open";
+    EXPECT_EQ(statics.interrogationPhase, 2);
+
+    (*statics.references.caseObjects)[52 * 12 + 7] = 1 << 1;
+    paint();
+    pressKeys(KEY_SELECT);
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    EXPECT_EQ(statics.interrogationPhase, 0) << "the topic's script has been started";
+}
+
+TEST_F(DialogBoxTest, ContinueBeforeTheLastPageTurnsThePage) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    open(2, 0, -1);
+    readPage();
+    ASSERT_TRUE(Game::moreDialogueText());
+    pressKeys(KEY_SELECT);
+    EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    EXPECT_EQ(statics.dialogueFirstLine, 3);
+    readPage();
+    pressKeys(KEY_LEFT);
+    EXPECT_EQ(statics.dialogueFirstLine, 0) << "Back returns to the first page";
+}
+
+TEST_F(DialogBoxTest, TheQuestionListAnswersOnlyHalfASecondAfterTheBoxOpened) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makePageArrowInstances();
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    update();
+    ASSERT_EQ(statics.dialogQuestionsReady, 1);
+    // The down button of an empty list lies at (158, 172).
+    stylusAt(200, 200, POINTER_PRESSED);
+    m_clock.advance(400);
+    update();
+    EXPECT_FALSE(pageArrowVisible(7)) << "400 ms after opening";
+    m_clock.advance(100);
+    update();
+    EXPECT_TRUE(pageArrowVisible(7)) << "500 ms after opening";
+    EXPECT_FALSE(pageArrowVisible(6));
+}
+
+TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    // Speakers 0 and 1 have portraits; 2's array stops before word 2; 3 has no array at all.
+    setTips({{0, 0, kPortraitEntry}, {0, 0, kOtherPortraitEntry}, {0, 0}});
+    open(1, 0, 0);
+    Sprite* first = statics.references.dialogPortrait;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ((*statics.references.portraitCacheIds)[0], kPortraitEntry);
+    Game::popState();
+    open(1, 0, 0);
+    EXPECT_EQ(statics.references.dialogPortrait, first) << "taken from the cache";
+    Game::popState();
+
+    open(1, 0, 1);
+    EXPECT_NE(statics.references.dialogPortrait, nullptr);
+    EXPECT_NE(statics.references.dialogPortrait, first) << "another speaker replaces the cached one";
+    EXPECT_EQ((*statics.references.portraitCacheIds)[0], kOtherPortraitEntry);
+    Game::popState();
+
+    for (int32_t speaker : {2, 3}) {
+        open(1, 0, speaker);
+        EXPECT_EQ(statics.references.dialogPortrait, nullptr) << "speaker " << speaker;
+        frame();
+        EXPECT_EQ(statics.dialogPortraitInstance, -1) << "speaker " << speaker;
+        Game::popState();
+    }
+}
+
+std::vector<StateCall> g_paints;
+int32_t g_depthDuringPaint = -1;
+int32_t g_bitsDuringPaint = -1;
+
+TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwards) {
+    (*statics.references.stateLayer)[0] = GUI_LAYER_OPTIONS;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_OPTIONS] = 0;
+    g_paints.clear();
+    Game::stateObserver = [](int32_t id, int32_t level, int32_t message) {
+        g_paints.emplace_back(id, level, message);
+        g_depthDuringPaint = Game::statics.underlayPaintDepth;
+        g_bitsDuringPaint = Game::statics.redrawBits;
+    };
+    statics.redrawBits = 0;
+    Game::paintLevelBelow(1, 3);
+    Game::stateObserver = nullptr;
+    EXPECT_EQ(g_paints, (std::vector<StateCall>{{STATE_LOCATION_VIEW, 0, MSG_PAINT}}));
+    EXPECT_EQ(g_depthDuringPaint, 1);
+    EXPECT_EQ(g_bitsDuringPaint, 3);
+    EXPECT_EQ(statics.underlayPaintDepth, 0);
+    EXPECT_EQ(statics.redrawBits, 0);
+    EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_OPTIONS] & GUI_REDRAW_FULL, GUI_REDRAW_FULL);
+
+    g_paints.clear();
+    Game::stateObserver = [](int32_t id, int32_t level, int32_t message) { g_paints.emplace_back(id, level, message); };
+    Game::paintLevelBelow(0, 15);
+    Game::stateObserver = nullptr;
+    EXPECT_TRUE(g_paints.empty()) << "level 0 has nothing below it";
+    EXPECT_EQ(statics.redrawBits, 0);
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// The focus view and the examine panel: opening the view dims the picture, the code entry's
+// scripts, scaling the snapshots, the reel's layout and turn, and judging a chosen item.
+#include <vector>
+
+#include "game/screens/screens.h"
+#include "tests/game/screens/screens_test_support.h"
+
+namespace {
+
+using lcdui::Graphics;
+
+class FocusViewTest : public ScreenTest {
+protected:
+    static constexpr int32_t kObjectRecordsEntry = 56;
+    static constexpr int32_t kManyRecords = 16;
+    // Entry 56: sixteen object records, every one held.
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = ScreenTest::gameData();
+        std::vector<int16_t> records;
+        for (int32_t record = 0; record < kManyRecords; ++record) {
+            records.insert(records.end(), {1, 0, 0, 0, static_cast<int16_t>(record), 0});
+        }
+        ByteWriter writer;
+        writeShortArray(writer, records, 6);
+        packs[0].resize(kObjectRecordsEntry + 1, buildTextPack({}));
+        packs[0][kObjectRecordsEntry] = writer.data();
+        return packs;
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        statics.viewX = 0;
+        statics.viewWidth = 800;
+        statics.viewCentreX = 400;
+        statics.viewY = 0;
+        statics.viewHeight = 480;
+        statics.viewCentreY = 240;
+    }
+    // Held items from object records: each item's frame, every record held.
+    void holdItems(const std::vector<int16_t>& frames) {
+        std::vector<int16_t> records;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const auto name = static_cast<int16_t>(100 + i);
+            records.insert(records.end(), {1, name, static_cast<int16_t>(200 + i), static_cast<int16_t>(300 + i),
+                                           frames[i], 0});
+        }
+        ShortArray* objects = shortArrayOf(records);
+        statics.references.objectRecords = objects;
+        Game::rebuildHeldItems();
+    }
+    // Hotspot 0 of the slot expects the item of record `record` and runs script 7 when it gets it.
+    void selectHotspotExpecting(int16_t record) {
+        setSlotTable(statics.references.hotspotActors,
+                     {makeActor({0, 1, 100, 100, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 40, 40, 3, record, -1, 7, -1, 9})});
+        statics.selectedActor = 0;
+    }
+    // uiSprites 3 and 4, the items and the column: fourteen frames of one 4 x 4 block in three palettes.
+    void makeReelSprites() {
+        SpriteDefinition definition;
+        definition.modules = {solidModule(4, 4, 1)};
+        definition.elements = {{0, 0, 0, 0}};
+        for (int32_t frame = 0; frame < 14; ++frame) {
+            definition.frames.push_back({1, 0});
+        }
+        definition.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}};
+        definition.encoding = 0x64F0;
+        for (int32_t index : {3, 4}) {
+            Sprite* sprite = spriteOf(definition);
+            (*statics.references.uiSprites)[index] = sprite;
+        }
+    }
+    void openPanel() {
+        Game::pushState(STATE_EXAMINE_PANEL);
+        update();  // the first update activates the panel
+    }
+};
+
+TEST_F(FocusViewTest, OpeningTheViewWithoutAHotspotStillStripesThePictureAndOpens) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.viewHeight = 324;
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+    EXPECT_EQ(statics.focusLayer, 3);
+    EXPECT_EQ(statics.pickLayer, 3);
+    EXPECT_EQ(statics.paintLayer, 3);
+    EXPECT_EQ(cache.pixel(10, 0), kRed565);
+    EXPECT_EQ(cache.pixel(10, 1), 0) << "a stripe every second row";
+    EXPECT_EQ(cache.pixel(10, 322), kRed565);
+
+    // Opened again while open, it only pushes again.
+    cache.clear();
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    EXPECT_EQ(statics.stateLevel, 2);
+    EXPECT_EQ(cache.pixel(10, 0), 0);
+    Game::popState();
+    EXPECT_EQ(statics.focusLayer, -1);
+    EXPECT_EQ(statics.pickLayer, 0);
+    EXPECT_EQ(statics.previousPickLayer, 3);
+    Game::popState();
+}
+
+TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvidersSize) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.viewHeight = 324;
+    Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
+    Graphics::fillRect(cache.g, 10, 5, 4, 2);
+    // Hotspot 0 on layer 3 takes its rectangle from hotspot 1, which is twice its size.
+    CActor* hotspot = makeActor({0, 1, 10, 5, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 4, 2, 3, -1, -1, -1, -1, -1});
+    CActor* provider = makeActor({0, 2, 10, 5, 0, -3, ACTOR_SELECTABLE}, {0, 0, 0, 8, 4, 3, -1, -1, -1, -1, -1});
+    hotspot->linkIndex = 1;
+    setSlotTable(statics.references.hotspotActors, {hotspot, provider});
+    Game::openFocusView(3, static_cast<int32_t>(kBlue));
+
+    EXPECT_EQ(statics.focusedHotspot, 0);
+    EXPECT_EQ(hotspot->highlight & 1, 1);
+    EXPECT_EQ(provider->snapshot, nullptr);
+    ASSERT_NE(hotspot->snapshot, nullptr);
+    EXPECT_EQ(hotspot->snapshot->m_width, 8);
+    EXPECT_EQ(hotspot->snapshot->m_height, 4);
+    Canvas shown(8, 4);
+    Graphics::drawImage(shown.g, hotspot->snapshot, 0, 0, Graphics::TOP | Graphics::LEFT);
+    EXPECT_EQ(row(shown, 0) + row(shown, 3), "RRRRRRRRRRRRRRRR") << "taken before the stripes";
+    EXPECT_EQ(cache.pixel(10, 6), kBlue565) << "the picture itself is striped";
+    EXPECT_EQ(statics.viewCentreX, 400) << "the view centre is put back";
+
+    Game::popState();
+    EXPECT_EQ(hotspot->snapshot, nullptr);
+    EXPECT_EQ(hotspot->highlight, 0);
+}
+
+TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) {
+    statics.codeScriptFirst = 11;
+    statics.codeScriptOther = 12;
+    statics.codeScriptEvery = 13;
+    statics.codeEveryCount = 3;
+    ShortArray* targets = shortArrayOf({1, 2, 3, 4, 5, 6, 7, 8});
+    statics.references.codeTargets = targets;
+    struct Entry {
+        const char* name;
+        std::vector<int16_t> digits;
+        int32_t script;
+        int32_t wrongCount;
+    };
+    const Entry entries[] = {
+        {"three digits decide nothing", {1, 2, 3, -1}, -1, 0},
+        {"wrong 1", {9, 9, 9, 9}, 12, 1},
+        {"the second code", {5, 6, 7, 8}, 12, 1},
+        {"wrong 2", {1, 2, 3, 5}, 12, 2},
+        {"wrong 3", {0, 0, 0, 0}, 13, 3},
+        {"wrong 4", {0, 0, 0, 0}, 12, 4},
+        {"the first code", {1, 2, 3, 4}, 11, 4},
+    };
+    for (const Entry& entry : entries) {
+        int32_t count = 0;
+        for (int32_t k = 0; k < 4; ++k) {
+            (*statics.references.codeDigits)[k] = entry.digits[k];
+            count += entry.digits[k] != -1 ? 1 : 0;
+        }
+        statics.codeDigitCount = count;
+        EXPECT_EQ(screens::checkCodeEntry(), entry.script) << entry.name;
+        EXPECT_EQ(statics.codeWrongCount, entry.wrongCount) << entry.name;
+        if (count == 4) {
+            EXPECT_EQ(statics.codeDigitCount, 0) << entry.name << ": the next entry starts at the first digit";
+            EXPECT_EQ((*statics.references.codeDigits)[0], -1) << entry.name;
+        }
+    }
+
+    // With no every-count, no wrong entry is an Nth one.
+    statics.codeEveryCount = 0;
+    statics.codeWrongCount = 2;
+    statics.codeDigitCount = 4;
+    EXPECT_EQ(screens::checkCodeEntry(), 12);
+}
+
+TEST_F(FocusViewTest, ScalingTakesTheNearestSourcePixels) {
+    Canvas source(2, 2);
+    const uint32_t colours[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+    for (int32_t y = 0; y < 2; ++y) {
+        for (int32_t x = 0; x < 2; ++x) {
+            Graphics::setColor(source.g, static_cast<int32_t>(colours[y][x]));
+            Graphics::fillRect(source.g, x, y, 1, 1);
+        }
+    }
+    EXPECT_EQ(Game::scaleImage(source.image, 2, 2, 2, 2), source.image) << "the same size is the source itself";
+
+    javax_microedition_lcdui_Image* doubled = Game::scaleImage(source.image, 2, 2, 4, 3);
+    ASSERT_NE(doubled, nullptr);
+    Canvas view(4, 3);
+    Graphics::drawImage(view.g, doubled, 0, 0, Graphics::TOP | Graphics::LEFT);
+    EXPECT_EQ(row(view, 0), "RRGG");
+    EXPECT_EQ(row(view, 1), "RRGG");
+    EXPECT_EQ(row(view, 2), "BBWW");
+
+    javax_microedition_lcdui_Image* halved = Game::scaleImage(source.image, 2, 2, 1, 1);
+    Canvas one(1, 1);
+    Graphics::drawImage(one.g, halved, 0, 0, Graphics::TOP | Graphics::LEFT);
+    EXPECT_EQ(row(one, 0), "R");
+
+    javax_microedition_lcdui_Image* snapshot = Game::snapshotRegion(1, 0, 1, 2, source.image);
+    Canvas cut(1, 2);
+    Graphics::drawImage(cut.g, snapshot, 0, 0, Graphics::TOP | Graphics::LEFT);
+    EXPECT_EQ(row(cut, 0) + row(cut, 1), "GW");
+}
+
+TEST_F(FocusViewTest, TheReelIsLaidOutBesideTheCursorInsideTheSceneBand) {
+    struct Case {
+        const char* name;
+        int32_t items;
+        int32_t cameraX;
+        int32_t cameraY;
+        int32_t rows;
+        int32_t rowOffset;
+        int32_t rowLimit;
+        int32_t x;
+        int32_t y;
+        int32_t onRight;
+    };
+    const Case cases[] = {
+        {"seven items show five rows, held below the top", 7, 100, 200, 5, 0, 0, 111, 64, 0},
+        {"one item near the right edge flips left", 1, 700, 300, 1, -2, -2, 635, 251, 1},
+        {"no item still lays out one row, held above the foot", 0, 300, 380, 1, -2, -2, 311, 289, 0},
+        {"three items right of the middle", 3, 400, 100, 3, -1, -1, 411, 64, 1},
+    };
+    for (const Case& c : cases) {
+        holdItems(std::vector<int16_t>(c.items, 10));
+        statics.cameraX = c.cameraX;
+        statics.cameraY = c.cameraY;
+        Game::pushState(STATE_EXAMINE_PANEL);
+        EXPECT_EQ(statics.examineRows, c.rows) << c.name;
+        EXPECT_EQ(statics.examineRowOffset, c.rowOffset) << c.name;
+        EXPECT_EQ(statics.examineRowLimit, c.rowLimit) << c.name;
+        EXPECT_EQ(statics.examinePanelX[0], c.x) << c.name;
+        EXPECT_EQ(statics.examinePanelX[1], c.y) << c.name;
+        EXPECT_EQ(statics.examineOnRight, c.onRight) << c.name;
+        Game::popState();
+    }
+}
+
+TEST_F(FocusViewTest, ATurnMovesTheReelInElevenTicksAndThenSelectsTheTarget) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeReelSprites();
+    holdItems({10, 11, 12});
+    openPanel();
+    statics.examineTarget = 1;
+    statics.examineTurning = 1;
+    statics.examineTurnTick = 0;
+    statics.examineTurnOffset = 0;
+    std::vector<int32_t> offsets;
+    for (int32_t tick = 1; tick <= 10; ++tick) {
+        frame();
+        offsets.push_back(statics.examineTurnOffset);
+    }
+    EXPECT_EQ(offsets, (std::vector<int32_t>{2, 6, 12, 20, 30, 38, 44, 48, 50, 51}));
+    EXPECT_EQ(statics.examineSelected, 0);
+    update();
+    EXPECT_EQ(statics.examineSelected, 1);
+    EXPECT_EQ(statics.examineTurning, 0);
+    EXPECT_EQ(statics.examineTurnOffset, 0);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), 301) << "the new item's description";
+}
+
+TEST_F(FocusViewTest, TheReelShowsTheRowUnderTheFrameInItsOwnPalette) {
+    const Canvas backBuffer = useBackBuffer();
+    makeReelSprites();
+    holdItems({10, 11, 12});
+    openPanel();
+    paint();
+    // Three rows from y 64 + 23 at x 11 + 4; the frame stands on the middle one.
+    ASSERT_EQ(statics.examinePanelX[0], 11);
+    ASSERT_EQ(statics.examinePanelX[1], 64);
+    EXPECT_EQ(backBuffer.pixel(16, 88), kGreen565) << "palette 1 above the frame";
+    EXPECT_EQ(backBuffer.pixel(16, 88 + 54), kRed565) << "palette 0 under the frame";
+    EXPECT_EQ(backBuffer.pixel(16, 88 + 108), kGreen565);
+    EXPECT_EQ(backBuffer.pixel(16, 88 + 162), 0) << "no fourth row";
+}
+
+TEST_F(FocusViewTest, AChoiceIsJudgedSixteenFramesLaterRightOrWrong) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeReelSprites();
+    holdItems({10, 11, 12});
+    selectHotspotExpecting(1);
+    ASSERT_EQ(Game::getSelectedHotspotItem(), 11);
+    statics.gameTick = 6;
+    openPanel();
+    pressKeys(KEY_SELECT);
+    for (int32_t frameCount = 1; frameCount < 16; ++frameCount) {
+        frame();
+    }
+    EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL) << "15 frames after the choice";
+    update();
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "item 10 is the wrong one";
+    EXPECT_EQ(Game::peekDialogueQueue(), 10250) << "the first wrong choice";
+    Game::popState();
+    update();
+
+    pressKeys(KEY_SELECT);
+    for (int32_t frameCount = 1; frameCount <= 16; ++frameCount) {
+        update();
+    }
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    EXPECT_EQ(Game::peekDialogueQueue(), 10251 + 6 % 4) << "later wrong choices by game tick";
+    Game::popState();
+    update();
+    EXPECT_EQ(statics.examineWrongCount, 2);
+
+    Game::selectExamineItem(1);
+    pressKeys(KEY_SELECT);
+    for (int32_t frameCount = 1; frameCount <= 16; ++frameCount) {
+        update();
+    }
+    EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
+    EXPECT_GE(Game::findEvent(265), 0) << "the scripts hear of the right item";
+    EXPECT_EQ(statics.examineWrongCount, 0);
+    EXPECT_EQ((*statics.references.statistics)[5], 3) << "choices";
+    EXPECT_EQ((*statics.references.statistics)[4], 1) << "right choices";
+}
+
+TEST_F(FocusViewTest, APanelWithoutHeldItemsShowsNothingAndTakesNoChoice) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    holdItems({});
+    selectHotspotExpecting(0);
+    openPanel();
+    Game::setElementParam(GUI_LAYER_OVERLAY, 4, 77);
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), -1) << "no label";
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), -1) << "no description";
+    pressKeys(KEY_SELECT);
+    EXPECT_EQ(statics.examineConfirmed, 0);
+    paint();
+    EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
+}
+
+TEST_F(FocusViewTest, TheContextActionOpensThePanelOnlyForAHeldItemsHotspot) {
+    holdItems({10, 11});
+    selectHotspotExpecting(1);
+    Game::contextAction();
+    EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
+    EXPECT_EQ(statics.hudLabel, 9) << "the hotspot's examine label";
+    Game::popState();
+
+    (*statics.references.objectRecords)[6] = 0;  // record 1 no longer held
+    Game::contextAction();
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << "the hotspot's script runs instead";
+}
+
+TEST_F(FocusViewTest, TheHeldItemListHasRoomForEveryObjectRecord) {
+    Game::loadObjectRecords();
+    ASSERT_GE(statics.references.examineItems->length, kManyRecords);
+    Game::rebuildHeldItems();
+    ASSERT_GT(statics.examineItemCount, 0);
+    ASSERT_LE(statics.examineItemCount, statics.references.examineItems->length);
+    for (int32_t item = 0; item < statics.examineItemCount; ++item) {
+        EXPECT_EQ((*statics.references.examineItems)[item], item * 6);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// GUI pages: what leaving each page does, the two-update confirm, the rating gauge, the option
+// page's rows raised with the in-game menu and not, and taps on a plain page.
+#include <vector>
+
+#include "tests/game/screens/screens_test_support.h"
+
+namespace {
+
+class GuiPageTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ShortArray* summary = shortArrayOf({0, 0, 0, 0});
+        statics.references.summaryWords = summary;
+    }
+    void openPage(int32_t page) {
+        Game::openGuiPage(page, 0, false);
+        update();  // the first update activates the page
+    }
+    bool screenClosedEventQueued() const { return Game::findEvent(17) >= 0; }
+};
+
+TEST_F(GuiPageTest, LeavingAPageFollowsItsTable) {
+    struct Case {
+        const char* name;
+        int32_t page;
+        int8_t inMainMenu;
+        int32_t top;
+        bool event;
+    };
+    const Case cases[] = {
+        {"page 7 pops", 7, 0, STATE_LOCATION_VIEW, false},
+        {"page 19 pops", 19, 0, STATE_LOCATION_VIEW, false},
+        {"page 12 stays", 12, 0, STATE_GUI_PAGE, false},
+        {"page 25 stays", 25, 0, STATE_GUI_PAGE, false},
+        {"page 24 toggles its option and stays", 24, 0, STATE_GUI_PAGE, false},
+        {"page 23 in the game tells the scripts", 23, 0, STATE_LOCATION_VIEW, true},
+        {"page 23 in the main menu does not", 23, 1, STATE_LOCATION_VIEW, false},
+        {"page 22 before the case's end tells the scripts", 22, 0, STATE_LOCATION_VIEW, true},
+        {"page 21 goes on to the summary", 21, 0, STATE_LOCATION_VIEW, false},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(STATE_LOCATION_VIEW, true);
+        statics.eventCount = 0;
+        statics.inMainMenu = c.inMainMenu;
+        statics.highlightBarsEnabled = 0;
+        Game::openGuiPage(c.page, 0, false);
+        Game::leavePage(c.page);
+        EXPECT_EQ(Game::topStateId(), c.top) << c.name;
+        EXPECT_EQ(screenClosedEventQueued(), c.event) << c.name;
+        if (c.page == 22) {
+            EXPECT_EQ((*statics.references.summaryWords)[1], 1) << "the summary has been shown";
+            EXPECT_EQ(statics.highlightBarsEnabled, 1) << "the highlight rectangles come back";
+        }
+    }
+}
+
+TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
+    statics.inMainMenu = 0;
+    openPage(23);
+    statics.redrawBits = 0;
+    pressKeys(KEY_SELECT);
+    EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    EXPECT_EQ(statics.confirmArmed, 1);
+    EXPECT_EQ(statics.confirmCounter, 1);
+    EXPECT_EQ(statics.redrawBits & 15, 15);
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    EXPECT_EQ(statics.confirmArmed, 0);
+    EXPECT_EQ(statics.confirmCounter, 0);
+    EXPECT_TRUE(screenClosedEventQueued());
+}
+
+TEST_F(GuiPageTest, TheGaugeClimbsToItsValueInTenSteps) {
+    (*statics.references.ratingValues)[0] = 100;
+    statics.ratingStep = 0;
+    std::vector<int32_t> shown;
+    for (int32_t step = 0; step < 10; ++step) {
+        ASSERT_TRUE(Game::stepRatingGauge()) << step;
+        shown.push_back(Game::getElementParam(22, 16));
+    }
+    EXPECT_EQ(shown, (std::vector<int32_t>{10, 11, 12, 14, 16, 20, 25, 33, 50, 100}));
+    EXPECT_FALSE(Game::stepRatingGauge());
+    EXPECT_EQ(Game::getElementParam(22, 16), 100);
+}
+
+TEST_F(GuiPageTest, TheOptionRowsStandHigherWhileTheInGameMenuIsRaised) {
+    struct Case {
+        const char* name;
+        int8_t raised;
+        int32_t y;
+        int32_t row;
+    };
+    const Case cases[] = {
+        {"raised, third row", 1, 139 + 2 * 60 + 30, 2},
+        {"raised, first row", 1, 150, 0},
+        {"not raised, the same point is the second row", 0, 139 + 2 * 60 + 30, 1},
+        {"not raised, fourth row", 0, 204 + 3 * 60 + 30, 3},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(STATE_LOCATION_VIEW, true);
+        statics.raisedMenu = c.raised;
+        statics.pageScroll = -1;
+        openPage(24);
+        stylusAt(400, c.y, POINTER_PRESSED);
+        update();
+        EXPECT_EQ(statics.pageScroll, c.row) << c.name;
+        stylusUp();
+    }
+    statics.raisedMenu = 0;
+}
+
+TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {
+    makePageArrowInstances();
+    openPage(7);
+    stylusAt(30, 200, POINTER_PRESSED);
+    update();
+    EXPECT_TRUE(pageArrowVisible(1)) << "the left arrow looks pressed";
+    EXPECT_FALSE(pageArrowVisible(0));
+    stylusAt(30, 200, POINTER_RELEASED);
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << "an arrow tap moves the selection";
+    // The left arrow looks 83 pixels wide but takes taps over 75: a tap at x 80 leaves.
+    stylusAt(80, 200, POINTER_RELEASED);
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+}
+
+}  // namespace

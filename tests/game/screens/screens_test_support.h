@@ -1,0 +1,97 @@
+// The screens over the drawing test game: the location view at the bottom of the state stack, the
+// back buffer drawn into, frames of update and paint, the stylus in game coordinates, and hotspots
+// of the current scene slot made in code.
+#pragma once
+
+#include <vector>
+
+#include "game/drawing/sprite_instances.h"
+#include "game/frame.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "tests/game/drawing/drawing_test_support.h"
+
+class ScreenTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        // The layers the screens use: seventeen elements each that draw nothing.
+        for (int32_t layer = 4; layer < kGuiLayerCount; ++layer) {
+            setLayer(layer, std::vector<GuiElementDefinition>(17));
+        }
+        Game::switchState(STATE_LOCATION_VIEW, true);
+        statics.frameDelta = 33;
+    }
+
+    // A black 800 x 480 back buffer that the states draw into; keep it in a local of the test.
+    Canvas useBackBuffer() {
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        return canvas;
+    }
+
+    int32_t level() const { return statics.stateLevel; }
+    void update() { Game::sendStateMessage(statics.stateLevel, MSG_UPDATE); }
+    void paint() { Game::sendStateMessage(statics.stateLevel, MSG_PAINT); }
+    void frame() {
+        update();
+        paint();
+    }
+    // Keys pressed in the next update only.
+    void pressKeys(int32_t keys) {
+        statics.keysPressed = keys;
+        update();
+        statics.keysPressed = 0;
+    }
+
+    // The stylus at a point of the 800 x 480 game picture: held down, or just lifted (a tap).
+    void stylusAt(int32_t x, int32_t y, int32_t state) {
+        statics.pointerState = state;
+        statics.pointerY = x;
+        statics.pointerX = kGameHeight - y;
+        statics.lastTapTime = -1000000;
+    }
+    void stylusUp() { Game::resetPointer(); }
+
+    // Hotspots of scene slot 0: each one's seven common words and extra words, for a table.
+    CActor* makeActor(const std::vector<int16_t>& params, const std::vector<int16_t>& extra) {
+        CActor* actor = newObject<CActor>();
+        CActor::_init_(actor);
+        CActor::allocParams(actor, static_cast<int32_t>(extra.size()));
+        for (int32_t i = 0; i < static_cast<int32_t>(params.size()) && i < 7; ++i) {
+            (*actor->params)[i] = params[i];
+        }
+        for (int32_t i = 0; i < static_cast<int32_t>(extra.size()); ++i) {
+            (*actor->extraParams)[i] = extra[i];
+        }
+        actor->linkIndex = -1;
+        return actor;
+    }
+    // Puts the actors in as slot 0 of the per-slot table.
+    void setSlotTable(ObjectArray*& tables, const std::vector<CActor*>& actors) {
+        ObjectArray* slots = newObjectArray(0, 4);
+        tables = slots;
+        ObjectArray* table = newObjectArray(0, static_cast<int32_t>(actors.size()));
+        (*slots)[0] = table;
+        for (std::size_t i = 0; i < actors.size(); ++i) {
+            (*table)[static_cast<int32_t>(i)] = actors[i];
+        }
+        statics.sceneSlot = 0;
+    }
+    // Ten hidden instances for the page arrows and the question list's buttons.
+    void makePageArrowInstances() {
+        std::vector<int16_t> slots;
+        for (int32_t i = 0; i < 10; ++i) {
+            const int32_t slot = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_LOOP, false);
+            Game::setSpriteInstanceVisible(slot, false);
+            slots.push_back(static_cast<int16_t>(slot));
+        }
+        ShortArray* instances = shortArrayOf(slots);
+        statics.references.pageArrowInstances = instances;
+    }
+    bool pageArrowVisible(int32_t index) const {
+        return Game::isSpriteInstanceVisible((*statics.references.pageArrowInstances)[index]);
+    }
+};
