@@ -122,6 +122,17 @@ void setCursorHeld(bool held) {
     (*flags)[slot] = static_cast<int8_t>(held ? (*flags)[slot] | INSTANCE_HELD : (*flags)[slot] & ~INSTANCE_HELD);
 }
 
+// The width and height of the animation's first step; 0 x 0 without a sprite.
+void measureFrame(Sprite* sprite, int32_t animation, int32_t& width, int32_t& height) {
+    width = 0;
+    height = 0;
+    if (sprite != nullptr) {
+        Game::getFrameRect(sprite, animation, 0);
+        width = (*references.frameRect)[2];
+        height = (*references.frameRect)[3];
+    }
+}
+
 // The view's left edge and top in the scene, as the camera point is measured from them.
 int32_t viewSceneLeft() { return statics.viewCentreX + statics.shakeX - statics.viewWidth / 2; }
 int32_t viewSceneTop() { return statics.viewCentreY + statics.shakeY - statics.viewHeight / 2; }
@@ -155,11 +166,11 @@ bool focusRectangle(int32_t parameter, int32_t rect[4]) {
         if ((word(actor->params, 6) & ACTOR_SELECTABLE) == 0) {
             continue;
         }
-        Game::getFrameRect(actor->sprite, word(actor->params, 5), 0);
+        int32_t w = 0;
+        int32_t h = 0;
+        measureFrame(actor->sprite, word(actor->params, 5), w, h);
         const int32_t x = word(actor->params, 2);
         const int32_t y = word(actor->params, 3);
-        const int32_t w = (*references.frameRect)[2];
-        const int32_t h = (*references.frameRect)[3];
         if (!found) {
             rect[0] = x;
             rect[1] = y;
@@ -244,9 +255,9 @@ void onEnter(int32_t level) {
         statics.scanScript = -1;
     }
 
-    Game::getFrameRect(references.toolCursorSprite, mode.animation, 0);
-    const int32_t frameWidth = (*references.frameRect)[2];
-    const int32_t frameHeight = (*references.frameRect)[3];
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    measureFrame(references.toolCursorSprite, mode.animation, frameWidth, frameHeight);
     if (statics.toolViewMode != kZoomMode) {
         SoundServer::playSound(kToolSound, 1);
     }
