@@ -177,7 +177,8 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
     Game::popState();
 
     // A focused hotspot sweeps the rectangle of the hotspot it is linked to.
-    CActor* focused = addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, {10, 5, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
+    CActor* focused =
+        addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, {10, 5, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
     addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, {10, 6, 300, 20, 0, 0, 0}, {0, 0, 0, 50, 60});
     focused->linkIndex = 1;
     statics.focusedHotspot = 0;
