@@ -1,6 +1,7 @@
 // The tool view: the parameter's mode with its cursor, layers and interaction mode; the rectangle it
 // sweeps inside an open focus view; the leave rules with the lens leaving the screen below it; the
-// scanner's two lines and the script they run; the reach that only grows and the part it reveals.
+// zoom's hold; the scanner's two lines and the script they run; the reach that only grows and the
+// part it reveals.
 //
 // Scene input, hotspot picking and the scripts belong to other areas: here the camera is put where
 // the input would have moved it, and a test that needs a script running skips while the script
@@ -283,6 +284,27 @@ TEST_F(ToolViewTest, TheLensLeavesTheScreenBelowItButNeverTheBottomOne) {
         update(KEY_RIGHT_SOFTKEY);
         EXPECT_EQ(statics.stateLevel, c.levelAfter) << c.name;
     }
+}
+
+TEST_F(ToolViewTest, TheZoomHoldsUntilItsAnimationHasRun) {
+    openTool(10);
+    update();
+    ASSERT_EQ(statics.toolViewMode, 3);
+    update(KEY_SELECT);
+    EXPECT_EQ(statics.zoomHeld, 1);
+    update();
+    EXPECT_EQ(statics.zoomHeld, 1) << "held until the animation ends";
+    Game::postEvent(4);
+    update();
+    EXPECT_EQ(statics.zoomHeld, 0);
+    EXPECT_EQ(statics.zoomFrames, 1) << "the camera is at rest: the frames count";
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        update();
+    }
+    EXPECT_EQ(statics.zoomFrames, 31);
+    statics.cameraTargetX = statics.cameraX + 50;  // the camera moves again
+    update();
+    EXPECT_EQ(statics.zoomFrames, 0);
 }
 
 TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
