@@ -10,6 +10,7 @@
 //   script/      what changes it: the event queue
 //   screens/     one file per state handler: the dialog box, the examine panel, the focus
 //                view, the GUI pages, the loading program
+//   screens/     one file per state handler: the loading program, the paged browser, the tool view
 //   seams.cpp    the operations of areas not built yet
 // The MIDlet (midlet.h), the sound server (sound_server.h), and the constants of states, input and
 // frames (states.h, input.h, frame.h) have headers of their own.
@@ -519,10 +520,22 @@ struct Game : javax_microedition_lcdui_Canvas {
 
     // ---- screens/text_scroller.cpp
     static void scrollTextState(int32_t level, int32_t message);
+    // ---- screens/paged_browser.cpp
+    static void browserState(int32_t level, int32_t message);
+    static void showBrowserPage(int32_t page, int32_t level);
+    static void setBrowserLayout(int32_t mode, int32_t level);
+    // The raised case flags of the table (entry 7 up), last first, into draw list 0.
+    static void buildFlagList(ShortArray* table, int32_t level);
+
+    // ---- screens/tool_view.cpp
+    static void toolViewState(int32_t level, int32_t message);
+    // The part of the scene band that actors outside the view rectangle are clipped to.
+    static void setSceneViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 
     // ---- seams.cpp: the areas not built yet, each doing nothing until it is
     static void locationViewState(int32_t level, int32_t message);
     static void pagedBrowserState(int32_t level, int32_t message);
+    static void startupState(int32_t level, int32_t message);
     static void interrogationViewState(int32_t level, int32_t message);
     static void guiPageState(int32_t level, int32_t message);
     static void examinePanelState(int32_t level, int32_t message);
@@ -530,6 +543,7 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void mainMenuState(int32_t level, int32_t message);
     static void popupMenuState(int32_t level, int32_t message);
     static void toolViewState(int32_t level, int32_t message);
+    static void examinePanelState(int32_t level, int32_t message);
     static void pictureComparisonState(int32_t level, int32_t message);
     static void pairGameState(int32_t level, int32_t message);
     static void sliderState(int32_t level, int32_t message);
@@ -573,4 +587,16 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void updateSceneInput();
     static void pickHotspot();
     static void placeClueMarkers();
+    static void stopRightButtonAnim();
+    static void startScript(int32_t index);
+    static int32_t countObjects(int32_t mask, int32_t value, int32_t first, int32_t end);
+    static void collectObjects(int32_t mask, int32_t value, int32_t first, int32_t end);
+    static void collectObjectsOfKind(int32_t kind, int32_t mask, int32_t value);
+    static int32_t countFlagsSet(ShortArray* table);
+    static bool isFlagSet(ShortArray* table, int32_t entry);
+    static int32_t countCategoryObjects(int32_t category);
+    static int32_t wrapInt(int32_t value, int32_t low, int32_t high);
+    static void drawBrowserPicture(int32_t level);
+    static void showCursorSlotClipped(int32_t slot, int32_t animation, int32_t endMode, int32_t endEvent);
+    static void setCursorSlotsVisible(int32_t from, int32_t to, bool visible);
 };

@@ -9,6 +9,12 @@
 // ---- state handlers
 void Game::locationViewState(int32_t, int32_t) {}
 void Game::pagedBrowserState(int32_t, int32_t) {}
+// The first state leaves the sprite-instance pool empty on entry.
+void Game::startupState(int32_t, int32_t message) {
+    if (message == MSG_ENTER) {
+        drawing::resetSpriteInstances();
+    }
+}
 void Game::interrogationViewState(int32_t, int32_t) {}
 void Game::guiPageState(int32_t, int32_t) {}
 void Game::examinePanelState(int32_t, int32_t) {}
@@ -16,6 +22,7 @@ void Game::scrollTextState(int32_t, int32_t) {}
 void Game::mainMenuState(int32_t, int32_t) {}
 void Game::popupMenuState(int32_t, int32_t) {}
 void Game::toolViewState(int32_t, int32_t) {}
+void Game::examinePanelState(int32_t, int32_t) {}
 void Game::pictureComparisonState(int32_t, int32_t) {}
 void Game::pairGameState(int32_t, int32_t) {}
 void Game::sliderState(int32_t, int32_t) {}
@@ -92,3 +99,28 @@ void Game::pickHotspot() {}                                 // scene input
 void Game::placeClueMarkers() {}                            // scene input
 // The actors' exit-hotspot activation; until it is built no scene has an exit hotspot.
 bool CActor::activateFirstHotspot(int32_t) { return false; }  // actors and scripts
+// ---- what the paged browser and the tool view call, each built by its own area
+void Game::stopRightButtonAnim() {}                       // location views
+void Game::setScriptWait(int32_t, int32_t) {}             // script engine
+bool Game::isAnyScriptRunning() { return false; }         // script engine
+void Game::startScript(int32_t) {}                        // script engine
+void Game::runScript(int32_t) {}                          // script engine
+void Game::scriptTick() {}                                // script engine
+int32_t Game::countObjects(int32_t, int32_t, int32_t, int32_t) { return 0; }  // case objects
+void Game::collectObjects(int32_t, int32_t, int32_t, int32_t) {}            // case objects
+void Game::collectObjectsOfKind(int32_t, int32_t, int32_t) {}               // case objects
+int32_t Game::countFlagsSet(ShortArray*) { return 0; }                      // case objects
+bool Game::isFlagSet(ShortArray*, int32_t) { return false; }                // case objects
+int32_t Game::countCategoryObjects(int32_t) { return 0; }                   // case objects
+int32_t Game::wrapInt(int32_t value, int32_t, int32_t) { return value; }    // actions
+bool Game::setListSelection(int32_t, bool) { return false; }                // popup menu and menu drawing
+void Game::placeRowBrackets(int32_t, int32_t, int32_t, int32_t, int32_t) {}  // HUD
+void Game::updateHudButtons() {}                                             // HUD
+void Game::drawBrowserPicture(int32_t) {}                                    // HUD
+void Game::showCursorSlotClipped(int32_t, int32_t, int32_t, int32_t) {}      // HUD
+void Game::paintActorsToTileCache(int32_t) {}                                // HUD
+void Game::setCursorSlotsVisible(int32_t, int32_t, bool) {}                  // scene input
+void Game::updateSceneInput() {}                                             // scene input
+void Game::pickHotspot() {}                                                  // scene input
+void Game::shadeRect(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}  // focus view
+bool CActor::activateFirstHotspot(int32_t) { return false; }                 // actors, with the script engine

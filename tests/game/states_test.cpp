@@ -41,39 +41,39 @@ TEST_F(StatesTest, MessageSequences) {
         {"a push over a state never updated does not deactivate it",
          [](StatesTest&) {
              Game::pushState(2);
-             Game::pushState(3);
+             Game::pushState(10);
          },
-         {call(2, 1, MSG_ENTER), call(3, 2, MSG_ENTER)}},
+         {call(2, 1, MSG_ENTER), call(10, 2, MSG_ENTER)}},
         {"a push over an activated state deactivates it",
          [](StatesTest& t) {
              Game::pushState(2);
              t.frame();
-             Game::pushState(3);
+             Game::pushState(10);
              t.frame();
          },
          {call(2, 1, MSG_ENTER), call(2, 1, MSG_ACTIVATE), call(2, 1, MSG_UPDATE), call(2, 1, MSG_PAINT),
-          call(2, 1, MSG_DEACTIVATE), call(3, 2, MSG_ENTER), call(3, 2, MSG_ACTIVATE), call(3, 2, MSG_UPDATE),
-          call(3, 2, MSG_PAINT)}},
+          call(2, 1, MSG_DEACTIVATE), call(10, 2, MSG_ENTER), call(10, 2, MSG_ACTIVATE), call(10, 2, MSG_UPDATE),
+          call(10, 2, MSG_PAINT)}},
         {"a pop; the state below hears nothing until the next frame",
          [](StatesTest& t) {
              Game::pushState(2);
              t.frame();
-             Game::pushState(3);
+             Game::pushState(10);
              t.frame();
              t.takeStateCalls();
              Game::popState();
              t.frame();
          },
-         {call(3, 2, MSG_DEACTIVATE), call(3, 2, MSG_EXIT), call(2, 1, MSG_ACTIVATE), call(2, 1, MSG_UPDATE),
+         {call(10, 2, MSG_DEACTIVATE), call(10, 2, MSG_EXIT), call(2, 1, MSG_ACTIVATE), call(2, 1, MSG_UPDATE),
           call(2, 1, MSG_PAINT)}},
         {"popping until a state that is not there stops at level 0",
          [](StatesTest& t) {
              Game::pushState(2);
-             Game::pushState(3);
+             Game::pushState(10);
              t.takeStateCalls();
              Game::popStatesUntil(9);
          },
-         {call(3, 2, MSG_EXIT), call(2, 1, MSG_EXIT)}},
+         {call(10, 2, MSG_EXIT), call(2, 1, MSG_EXIT)}},
         {"switching replaces the top", [](StatesTest&) { Game::switchState(5); },
          {call(4, 0, MSG_EXIT), call(5, 0, MSG_ENTER)}},
         {"switching with clearAll empties the stack first",

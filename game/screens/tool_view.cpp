@@ -1,0 +1,537 @@
+// The tool view (state 15): the player sweeps one of the investigation tools over the scene, or over
+// the area of the open focus view, to find hidden hotspots. The state parameter picks the tool:
+//   mode 1  a lens swept left to right; what it passed over is revealed, the rest stays as drawn
+//   mode 2  the same over purple stripes
+//   mode 3  a zoom: select holds it, and only while it is held do its hotspots answer
+//   mode 4  a scanner swept top to bottom; a scan (event 3) opens two lines from the cursor, and the
+//           scan script of the hotspot found runs once both lines reach the view's edges
+// Hotspots answer only on the tool's pick layer. The view is left by event 15, by the right softkey
+// when no script runs unwaited, or by select after the scripts allowed it; a hotspot with state bit
+// 0x10 is run instead of leaving when one exists.
+//
+// The reach only grows: it is the farthest the cursor has been, within the view, along the sweep.
+#include "device/lcdui.h"
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/sound_server.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "game/world/camera.h"
+#include "runtime/debug.h"
+
+namespace {
+
+using lcdui::Graphics;
+
+GameStatics& statics = Game::statics;
+GameReferenceStatics& references = Game::statics.references;
+
+constexpr int32_t kLensMode = 1;
+constexpr int32_t kStripesMode = 2;
+constexpr int32_t kZoomMode = 3;
+constexpr int32_t kScanMode = 4;
+
+// Per mode (index mode - 1): the cursor's uiSprites entry, its first animation, the pick and paint
+// layer, and the interaction mode.
+struct ToolMode {
+    int32_t sprite;
+    int32_t animation;
+    int32_t layer;
+    int32_t hint;
+};
+constexpr ToolMode kToolModes[] = {
+    {6, 0, 1, 0x662},
+    {7, 5, 2, 0x666},
+    {8, 13, 13, 0x662},
+    {9, 0, 3, 0x667},
+};
+
+constexpr int32_t kToolSound = 123;
+constexpr int32_t kCursorEndEvent = 0x104;  // event 4, once: the cursor's animation has run
+constexpr int32_t EVENT_CURSOR_DONE = 4;
+constexpr int32_t EVENT_SCAN = 3;
+constexpr int32_t EVENT_CLOSE_TOOL = 15;
+constexpr int32_t kEventKept = 0x200;
+constexpr int32_t kEventIdBits = 0xFF;
+constexpr int32_t kExitHotspotBits = 0x10;
+constexpr int32_t kHighlightLinked = 0x2;
+constexpr int32_t kSceneTop = 64;
+constexpr int32_t kZoomRestFrames = 25;
+constexpr int32_t kScanStep = 6;
+constexpr int32_t kHintLowBits = 0xF;
+constexpr int32_t kHintFlagBits = 0xF000;
+constexpr int32_t kPurple = static_cast<int32_t>(0xFF440066);
+constexpr int32_t kTeal = static_cast<int32_t>(0xFF008080);
+
+constexpr int32_t kKeysSelect = KEY_SELECT | KEY_NUM5;
+
+const ToolMode& toolMode() { return kToolModes[statics.toolViewMode - 1]; }
+
+// The parameter is one 16-bit big-endian value.
+int32_t readStateShort(int32_t level) {
+    Game::beginReadingStateParams(level);
+    ByteArray* params = references.stateParams;
+    const int32_t at = statics.stateParamsPos;
+    if (params == nullptr || at < 0 || at + 2 > params->length) {
+        debugPrint("tool view: the parameter lies outside the parameter buffer");
+        return 0;
+    }
+    statics.stateParamsPos += 2;
+    return static_cast<int16_t>(((*params)[at] & 0xFF) << 8 | ((*params)[at + 1] & 0xFF));
+}
+
+int32_t modeOfParameter(int32_t parameter) {
+    switch (parameter) {
+        case 1: return kLensMode;
+        case 6: return kStripesMode;
+        case 10: return kZoomMode;
+        default: return kScanMode;
+    }
+}
+
+ObjectArray* slotActors(ObjectArray* tables) {
+    return tables != nullptr && statics.sceneSlot >= 0 && statics.sceneSlot < tables->length
+               ? static_cast<ObjectArray*>((*tables)[statics.sceneSlot])
+               : nullptr;
+}
+
+CActor* hotspot(int32_t index) {
+    ObjectArray* hotspots = slotActors(references.hotspotActors);
+    return hotspots != nullptr && index >= 0 && index < hotspots->length ? static_cast<CActor*>((*hotspots)[index])
+                                                                         : nullptr;
+}
+
+int32_t word(ShortArray* words, int32_t index) {
+    return words != nullptr && index >= 0 && index < words->length ? (*words)[index] : 0;
+}
+
+int32_t cursorSlot(int32_t index) {
+    ShortArray* slots = references.cursorInstances;
+    return slots != nullptr && index < slots->length ? (*slots)[index] : -1;
+}
+
+void setCursorHeld(bool held) {
+    const int32_t slot = cursorSlot(CURSOR_MAIN);
+    ByteArray* flags = references.spriteInstanceFlags;
+    if (slot < 0 || flags == nullptr || slot >= flags->length) {
+        return;
+    }
+    (*flags)[slot] = static_cast<int8_t>(held ? (*flags)[slot] | INSTANCE_HELD : (*flags)[slot] & ~INSTANCE_HELD);
+}
+
+// The width and height of the animation's first step; 0 x 0 without a sprite.
+void measureFrame(Sprite* sprite, int32_t animation, int32_t& width, int32_t& height) {
+    width = 0;
+    height = 0;
+    if (sprite != nullptr) {
+        Game::getFrameRect(sprite, animation, 0);
+        width = (*references.frameRect)[2];
+        height = (*references.frameRect)[3];
+    }
+}
+
+// The view's left edge and top in the scene, as the camera point is measured from them.
+int32_t viewSceneLeft() { return statics.viewCentreX + statics.shakeX - statics.viewWidth / 2; }
+int32_t viewSceneTop() { return statics.viewCentreY + statics.shakeY - statics.viewHeight / 2; }
+
+// The rectangle the tool sweeps inside an open focus view: the focused hotspot's linked rectangle,
+// or what the selectable objects of the focus layer span. False when neither gives one.
+bool focusRectangle(int32_t parameter, int32_t rect[4]) {
+    if (statics.focusedHotspot != -1) {
+        CActor* focused = hotspot(statics.focusedHotspot);
+        if (focused == nullptr || focused->linkIndex == -1) {
+            return false;
+        }
+        CActor* linked = hotspot(focused->linkIndex);
+        if (linked == nullptr) {
+            return false;
+        }
+        rect[0] = word(linked->params, 2);
+        rect[1] = word(linked->params, 3);
+        rect[2] = word(linked->extraParams, 3);
+        rect[3] = word(linked->extraParams, 4);
+        if (parameter == 10) {
+            focused->highlight = static_cast<int8_t>(focused->highlight | kHighlightLinked);
+        }
+        return true;
+    }
+    // Each later object only lowers the corner and raises the size, so the rectangle need not
+    // cover all of them.
+    bool found = false;
+    for (CActor* actor = CActor::findPreviousObjectOnLayer(nullptr, statics.focusLayer); actor != nullptr;
+         actor = CActor::findPreviousObjectOnLayer(actor, statics.focusLayer)) {
+        if ((word(actor->params, 6) & ACTOR_SELECTABLE) == 0) {
+            continue;
+        }
+        int32_t w = 0;
+        int32_t h = 0;
+        measureFrame(actor->sprite, word(actor->params, 5), w, h);
+        const int32_t x = word(actor->params, 2);
+        const int32_t y = word(actor->params, 3);
+        if (!found) {
+            rect[0] = x;
+            rect[1] = y;
+            rect[2] = w;
+            rect[3] = h;
+            found = true;
+            continue;
+        }
+        rect[0] = x < rect[0] ? x : rect[0];
+        rect[1] = y < rect[1] ? y : rect[1];
+        rect[2] = w > rect[2] ? w : rect[2];
+        rect[3] = h > rect[3] ? h : rect[3];
+    }
+    return found;
+}
+
+// Every queued code of the event that may be removed by id goes.
+void dropQueuedEvent(int32_t event) {
+    IntArray* queue = references.eventQueue;
+    for (int32_t index = statics.eventCount - 1; queue != nullptr && index >= 0; --index) {
+        const int32_t code = (*queue)[index];
+        if ((code & kEventIdBits) == event && (code & kEventKept) == 0) {
+            Game::removeEventAt(index);
+        }
+    }
+}
+
+void placeScanLines() {
+    const int32_t y =
+        statics.viewHeight / 2 - statics.viewCentreY + statics.cameraY + statics.viewY;
+    Game::setSpriteInstancePosition(cursorSlot(0), statics.cameraX, y + statics.scanTop);
+    Game::setSpriteInstancePosition(cursorSlot(1), statics.cameraX, y + statics.scanBottom);
+}
+
+void showScanLines() {
+    Game::showCursorSlotClipped(0, 2, END_LOOP, 0);
+    Game::showCursorSlotClipped(1, 3, END_LOOP, 0);
+}
+
+void onEnter(int32_t level) {
+    references.toolCursorSprite = nullptr;
+    statics.toolReach = 0;
+    statics.toolReady = 0;
+    statics.scanDone = 0;
+    statics.toolViewExitAllowed = 0;
+    const int32_t parameter = readStateShort(level);
+    if (statics.focusLayer == -1) {
+        references.drawGraphics = references.tileCacheGraphics;
+        Game::resetTileScroll();
+        Game::updateTileCache(false);
+        Game::paintActorsToTileCache(-1);
+    } else if (int32_t rect[4] = {0, 0, 0, 0}; focusRectangle(parameter, rect)) {
+        rect[1] += kSceneTop;
+        if (parameter == 7) {
+            Game::setViewport(rect[0], rect[1] - 20, rect[2], rect[3] + 40);
+        } else {
+            Game::setViewport(rect[0], rect[1], rect[2], rect[3]);
+        }
+    }
+    dropQueuedEvent(EVENT_CURSOR_DONE);
+    dropQueuedEvent(EVENT_CLOSE_TOOL);
+    Game::hideElement(GUI_LAYER_BAR, 6);
+
+    statics.toolViewMode = modeOfParameter(parameter);
+    const ToolMode& mode = toolMode();
+    ObjectArray* sprites = references.uiSprites;
+    references.toolCursorSprite =
+        sprites != nullptr && mode.sprite < sprites->length ? static_cast<Sprite*>((*sprites)[mode.sprite]) : nullptr;
+    statics.previousPickLayer = statics.pickLayer;
+    statics.previousPaintLayer = statics.paintLayer;
+    statics.pickLayer = mode.layer;
+    statics.paintLayer = mode.layer;
+    statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? 19 : 3;
+    if (statics.toolViewMode == kStripesMode) {
+        Game::drawStripes(kPurple, statics.viewX, statics.viewY - kSceneTop, statics.viewWidth, statics.viewHeight, 2,
+                          references.tileCacheGraphics);
+    } else if (statics.toolViewMode == kZoomMode) {
+        statics.toolReady = 1;
+        statics.zoomHeld = 0;
+        statics.zoomFrames = 0;
+    } else if (statics.toolViewMode == kScanMode) {
+        statics.scanScript = -1;
+    }
+
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    measureFrame(references.toolCursorSprite, mode.animation, frameWidth, frameHeight);
+    if (statics.toolViewMode != kZoomMode) {
+        SoundServer::playSound(kToolSound, 1);
+    }
+    Game::resetCursor();
+    Game::showCursorIndicators();
+    const int32_t slots = references.cursorInstances != nullptr ? references.cursorInstances->length : 0;
+    Game::setCursorSlotsVisible(CURSOR_FIRST_INDICATOR, slots, false);
+
+    int32_t x = viewSceneLeft();
+    int32_t y = statics.viewY - kSceneTop;
+    switch (statics.toolViewMode) {
+        case kScanMode: y = statics.viewY + frameHeight / 2 - 51; break;
+        case kZoomMode:
+            x += (statics.viewWidth - frameWidth) / 2;
+            y = statics.viewY + (statics.viewHeight - frameHeight) / 2 - kSceneTop;
+            break;
+        default: x += frameWidth / 2; break;
+    }
+    Game::setCamera(x, y);
+
+    statics.toolCursorWidth = frameWidth;
+    statics.toolCursorHeight = frameHeight;
+    if (statics.toolViewMode == kZoomMode) {
+        Game::showCursorSlotClipped(0, 0, END_LOOP, 0);
+    } else {
+        Game::showCursorSlotClipped(0, 0, END_CHAIN, kCursorEndEvent);
+    }
+}
+
+void onActivate() {
+    if (statics.toolViewMode == kZoomMode || statics.toolViewMode == kScanMode) {
+        statics.scrollLeft = -10;
+        statics.scrollRight = statics.sceneWidth;
+    } else {
+        statics.scrollLeft = viewSceneLeft();
+        statics.scrollRight = statics.scrollLeft + statics.viewWidth;
+    }
+    statics.previousHintWord = statics.hintWord;
+    statics.hintWord = (statics.hintWord & kHintFlagBits) | toolMode().hint;
+    Game::showCursor();
+    if (statics.toolViewMode == kScanMode && statics.scanDone != 0) {
+        statics.hintWord = (statics.hintWord & ~kHintLowBits) | 1;
+    }
+    Game::hideLeftBarButton();
+    Game::hideRightBarButton();
+    Game::hideElement(GUI_LAYER_BAR, 6);
+    Game::setSoftkeys(3, 0);
+    setCursorHeld(false);
+}
+
+void updateScan() {
+    if (statics.scanDone != 0) {
+        showScanLines();
+        placeScanLines();
+        return;
+    }
+    const bool scanRequested = Game::removeEvent(EVENT_SCAN);
+    if (!scanRequested && statics.scanRunning == 0) {
+        return;
+    }
+    if (statics.scanRunning == 0) {
+        statics.scanTop = 0;
+        statics.scanBottom = 0;
+        showScanLines();
+        statics.scanRunning = 1;
+        statics.hintWord = (statics.hintWord & ~kHintLowBits) | 1;
+        return;
+    }
+    const int32_t topLimit = statics.viewY - statics.cameraY - 15;
+    const int32_t bottomLimit = statics.viewY - statics.cameraY + statics.viewHeight - 105;
+    statics.scanTop = statics.scanTop - kScanStep > topLimit ? statics.scanTop - kScanStep : topLimit;
+    statics.scanBottom = statics.scanBottom + kScanStep < bottomLimit ? statics.scanBottom + kScanStep : bottomLimit;
+    placeScanLines();
+    // Without a scan script the lines stay at their limits and the scan never finishes.
+    if (statics.scanTop == topLimit && statics.scanBottom == bottomLimit && statics.scanScript >= 0) {
+        Game::runScript(statics.scanScript);
+        statics.scanScript = -1;
+        statics.scanRunning = 0;
+        statics.scanDone = 1;
+    }
+}
+
+bool leaveRequested() {
+    if (Game::removeEvent(EVENT_CLOSE_TOOL)) {
+        return true;
+    }
+    if ((Game::isKeyPressed(KEY_RIGHT_SOFTKEY) ||
+         Game::isAreaTapped(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight)) &&
+        (statics.scriptWaiting == 1 || !Game::isAnyScriptRunning())) {
+        return true;
+    }
+    return statics.toolViewExitAllowed != 0 && Game::isKeyPressed(kKeysSelect);
+}
+
+void updateZoom() {
+    if (Game::isKeyPressed(kKeysSelect)) {
+        Game::trace(107);
+        statics.zoomHeld = 1;
+        statics.zoomFrames = 0;
+        Game::showCursorSlotClipped(0, 2, END_HOLD, kCursorEndEvent);
+    }
+    if (statics.zoomHeld != 0) {
+        return;
+    }
+    if (Game::isCameraAtRest()) {
+        if (statics.zoomFrames == kZoomRestFrames) {
+            Game::showCursorSlotClipped(0, 1, END_LOOP, 0);
+        }
+        statics.zoomFrames += 1;
+    } else {
+        if (statics.zoomFrames > kZoomRestFrames) {
+            Game::showCursorSlotClipped(0, 0, END_LOOP, 0);
+        }
+        statics.zoomFrames = 0;
+    }
+}
+
+void onUpdate() {
+    if (statics.toolReady != 0) {
+        Game::updateSceneInput();
+        const int32_t position = statics.toolViewMode == kScanMode ? statics.cameraY - viewSceneTop()
+                                                                   : statics.cameraX - viewSceneLeft();
+        if (position > statics.toolReach) {
+            statics.toolReach = position;
+        }
+    }
+    Game::pickHotspot();
+    if (Game::removeEvent(EVENT_CURSOR_DONE)) {
+        if (statics.toolViewMode == kZoomMode) {
+            statics.zoomHeld = 0;
+        }
+        statics.toolReady = 1;
+        Game::showCursorSlotClipped(0, statics.toolViewMode == kZoomMode ? 0 : 1, END_LOOP, 0);
+    }
+    if (statics.toolViewMode == kScanMode) {
+        updateScan();
+    }
+    Game::scriptTick();
+    if (leaveRequested()) {
+        Game::trace(106);
+        if (!CActor::activateFirstHotspot(kExitHotspotBits)) {
+            const int32_t mode = statics.toolViewMode;
+            Game::popState();
+            // The lens leaves the screen below it too, but never the bottom of the stack.
+            if (mode == kLensMode && statics.stateLevel >= 1) {
+                Game::popState();
+            }
+            statics.scanTop = 0;
+            statics.scanBottom = 0;
+            return;
+        }
+    }
+    if (statics.toolViewMode == kZoomMode) {
+        updateZoom();
+    }
+    Game::updateHudButtons();
+}
+
+void onPaint() {
+    Game::redrawOverlayLayer();
+    Game::updateBarButtons();
+    if (statics.showLayer10 != 0) {
+        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
+        Game::drawHighlightRects();
+    }
+    Graphics* g = references.drawGraphics;
+    Game::setClipArea(g, CLIP_SCENE_BAND);
+    if (g != nullptr && references.tileCache != nullptr) {
+        Graphics::drawImage(g, references.tileCache, kSceneBandX, kSceneBandY, Graphics::TOP | Graphics::LEFT);
+    }
+    if (statics.toolViewMode == kScanMode) {
+        Game::setSceneViewport(statics.viewX, statics.viewY, statics.viewWidth, statics.toolReach);
+    } else {
+        Game::setSceneViewport(statics.viewX, statics.viewY, statics.toolReach, statics.viewHeight);
+    }
+    if (statics.focusLayer != -1) {
+        Game::setSceneViewport(statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight);
+        Game::setClipArea(references.drawGraphics, CLIP_SCENE_BAND);
+        Game::drawActorFrame(statics.previousPaintLayer);
+        Game::paintFocusedActors();
+    }
+    const bool bandShown = statics.toolViewMode == kScanMode &&
+                           !((statics.hintWord & HINT_CURSOR_HIDDEN) != 0 && statics.scanDone == 0);
+    if (statics.toolViewMode == kScanMode && !bandShown) {
+        Game::setSceneViewport(0, 0, 0, 0);
+    }
+    if (bandShown) {
+        // The band between the two scan lines; striped above and below it.
+        const int32_t h = statics.toolCursorHeight;
+        const int32_t lineOffset = statics.viewHeight / 2 - h / 2 - statics.shakeY - statics.viewCentreY;
+        int32_t bandTop = lineOffset + statics.scanTop + statics.viewY + statics.cameraY;
+        bandTop = bandTop < statics.viewY ? statics.viewY
+                                          : (bandTop > statics.viewY + statics.viewHeight ? statics.viewY +
+                                                                                                statics.viewHeight
+                                                                                          : bandTop);
+        const int32_t bandHeight = h - statics.scanTop + statics.scanBottom;
+        Game::setSceneViewport(statics.viewX, bandTop, statics.viewWidth, bandHeight);
+        Game::shadeRect(kTeal, statics.viewX, statics.viewY + 15, statics.viewWidth, lineOffset + statics.cameraY, 2);
+        Game::shadeRect(kTeal, statics.viewX,
+                        h / 2 + statics.viewHeight / 2 - statics.shakeY - statics.viewCentreY + statics.cameraY +
+                            statics.viewY,
+                        statics.viewWidth,
+                        statics.shakeY - statics.viewHeight / 2 + statics.viewCentreY - h / 2 - statics.cameraY +
+                            statics.viewHeight - 10,
+                        2);
+        const int32_t clipY = lineOffset + statics.scanTop + statics.cameraY + statics.viewY;
+        if (Graphics* band = references.drawGraphics; band != nullptr) {
+            Graphics::setClip(band, statics.viewX, clipY, statics.viewWidth, bandHeight);
+        }
+        Game::drawColorRect(statics.viewX, clipY, statics.viewWidth, bandHeight, 0, 1);
+    }
+    Game::paintActors(statics.actorLayerMask, statics.paintLayer, true, 0);
+    statics.softkeyBarDirty = 1;
+}
+
+void onDeactivate() {
+    Game::restoreInteractionMode();
+    setCursorHeld(true);
+}
+
+void onExit() {
+    if (CActor* focused = statics.focusedHotspot != -1 ? hotspot(statics.focusedHotspot) : nullptr;
+        focused != nullptr && focused->linkIndex != -1) {
+        focused->highlight = static_cast<int8_t>(focused->highlight & ~kHighlightLinked);
+    }
+    if (statics.toolViewMode == kStripesMode && statics.focusLayer != -1) {
+        ObjectArray* objects = slotActors(references.objectActors);
+        for (int32_t i = 0; objects != nullptr && i < objects->length; ++i) {
+            auto* actor = static_cast<CActor*>((*objects)[i]);
+            if (actor != nullptr && word(actor->extraParams, 4) == statics.focusLayer &&
+                (actor->kind == ACTOR_OBJECT || actor->kind == ACTOR_BACKGROUND) && actor->extraParams != nullptr &&
+                actor->extraParams->length > 3) {
+                (*actor->extraParams)[3] = 0;
+            }
+        }
+    }
+    statics.scrollRight = -1;
+    statics.scrollLeft = 0;
+    references.toolCursorSprite = nullptr;
+    statics.toolReady = 0;
+    statics.toolViewMode = 0;
+    Game::resetCursor();
+    Game::resetInteractionMode();
+    if (statics.focusLayer != -1) {
+        statics.pickLayer = statics.previousPickLayer;
+        statics.paintLayer = statics.previousPaintLayer;
+    } else {
+        statics.previousPickLayer = statics.pickLayer;
+        statics.pickLayer = 0;
+        statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? 19 : 3;
+    }
+    Game::resetSceneViewport();
+    statics.scanRunning = 0;
+    statics.scanTop = 0;
+    statics.scanBottom = 0;
+}
+
+}  // namespace
+
+void Game::toolViewState(int32_t level, int32_t message) {
+    switch (message) {
+        case MSG_ENTER: onEnter(level); break;
+        case MSG_ACTIVATE: onActivate(); break;
+        case MSG_UPDATE: onUpdate(); break;
+        case MSG_PAINT: onPaint(); break;
+        case MSG_DEACTIVATE: onDeactivate(); break;
+        case MSG_EXIT: onExit(); break;
+        default: break;
+    }
+}
+
+void Game::setSceneViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+    statics.sceneViewport[0] = x;
+    statics.sceneViewport[1] = y;
+    statics.sceneViewport[2] = width;
+    statics.sceneViewport[3] = height;
+}

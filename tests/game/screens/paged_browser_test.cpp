@@ -1,0 +1,342 @@
+// The case file: a page of the evidence kind, paging round both ends, the flag list's order, the
+// selector with nothing to show and its left/right stepping past greyed categories, the hand-over to
+// an interrogation, and the page button's values.
+//
+// The object queries, wrapping and the flag test belong to the case-object and action areas; a test
+// that needs their real answers says so and skips while they are not there.
+#include <string>
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/states.h"
+#include "tests/game/drawing/drawing_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+// The softkeys of the tables run no action (-1): the screens here are left by the softkeys.
+void withoutSoftkeyActions(GuiTables& tables) {
+    for (std::size_t entry = 1; entry < tables.softkeyTable.size(); entry += 3) {
+        tables.softkeyTable[entry] = -1;
+    }
+}
+
+constexpr int32_t kBaseState = STATE_UNHANDLED_9;  // a state without a handler lies below
+constexpr int32_t kPortraitEntry = 67 + 61;
+constexpr int32_t kEvidenceEntry = 131;
+constexpr int32_t kCaseObjectWords = 12;
+constexpr int32_t kCaseObjectCount = 70;
+
+// A case object: its state word, its flag table, and that table's entries as (level, value).
+struct CaseObjectDefinition {
+    int32_t record;
+    int16_t state;
+    std::vector<std::pair<int16_t, int16_t>> flags;
+};
+
+class BrowserTest : public DrawingTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack.resize(kEvidenceEntry + 1, buildTextPack({}));
+        SpriteDefinition picture;
+        picture.modules = {{4, 4, std::vector<uint8_t>(16, 1), std::nullopt}};
+        picture.elements = {{0, 0, 0, 0}};
+        picture.frames = {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}};
+        picture.palettes = {{0, 0xFFFFFFFF}};
+        pack[kPortraitEntry] = buildSprite(picture);
+        pack[kEvidenceEntry] = buildSprite(picture);
+        return packs;
+    }
+    void SetUp() override {
+        DrawingTest::SetUp();
+        GuiTables tables = guiTables();
+        for (int32_t layer : {0, 1, 2}) {
+            tables.layers[static_cast<std::size_t>(layer)] = guiLayerShorts(std::vector<GuiElementDefinition>(12));
+        }
+        tables.layers[GUI_LAYER_BAR] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
+        tables.listSources.resize(15);
+        // The three categories: bits, text, action and its flags.
+        tables.listSources[14] = {0, 0x301, 49, 0, 0, 0x302, 50, 0, 0, 0x303, 51, 0};
+        withoutSoftkeyActions(tables);
+        serve(tables);
+        Game::loadGuiTables();
+        Game::switchState(kBaseState, true);
+        takeDebugOutput();
+    }
+
+    // Records 0..69: the given ones with their flag tables, the others in state 0 without one.
+    void setCaseObjects(const std::vector<CaseObjectDefinition>& objects) {
+        std::vector<int16_t> words(kCaseObjectCount * kCaseObjectWords, 0);
+        for (int32_t record = 0; record < kCaseObjectCount; ++record) {
+            words[static_cast<std::size_t>(record * kCaseObjectWords + 1)] = static_cast<int16_t>(0xFF00);
+        }
+        std::vector<std::vector<int16_t>> tables;
+        for (const CaseObjectDefinition& object : objects) {
+            words[static_cast<std::size_t>(object.record * kCaseObjectWords)] = object.state;
+            words[static_cast<std::size_t>(object.record * kCaseObjectWords + 1)] =
+                static_cast<int16_t>(tables.size() << 8);
+            std::vector<int16_t> table;
+            for (const auto& [level, value] : object.flags) {
+                table.insert(table.end(), {level, value});
+            }
+            tables.push_back(table);
+        }
+        statics.references.caseObjects = shortArrayOf(words);
+        ObjectArray* flagTables = newObjectArray(0, static_cast<int32_t>(tables.size()));
+        statics.references.flagTables = flagTables;
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            ShortArray* table = shortArrayOf(tables[t]);
+            (*statics.references.flagTables)[static_cast<int32_t>(t)] = table;
+        }
+    }
+    // What the activation collects: the stand-in of the case-object area keeps these, the real
+    // query collects the same records from the objects set above.
+    void setCollected(const std::vector<uint32_t>& records) {
+        IntArray* collected = intArrayOf(records);
+        statics.references.collectedObjects = collected;
+        statics.collectedObjectCount = static_cast<int32_t>(records.size());
+    }
+    // An evidence object: its name 0x100 + record, a script, a picture frame and a category.
+    static CaseObjectDefinition evidence(int32_t record, int16_t state, int16_t script, int16_t frame,
+                                         int16_t category) {
+        return {record,
+                state,
+                {{0, static_cast<int16_t>(0x100 + record)}, {0, script}, {0, -1}, {0, -1}, {0, 0}, {0, frame},
+                 {0, category}}};
+    }
+
+    void openBrowser(int32_t mode, int32_t mask, int32_t value, int32_t keep) {
+        Game::beginStateParams();
+        Game::writeStateParam(mode);
+        Game::writeStateParam(mask);
+        Game::writeStateParam(value);
+        (*statics.references.stateParams)[statics.stateParamsPos] = static_cast<int8_t>(keep);
+        statics.stateParamsPos += 1;
+        Game::pushState(STATE_PAGED_BROWSER);
+    }
+    void update(int32_t keys = 0) {
+        statics.keysPressed = keys;
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        statics.keysPressed = 0;
+    }
+    // A stylus tap released inside the game rectangle's middle.
+    void tap(int32_t x, int32_t y, int32_t w, int32_t h) {
+        statics.pointerState = POINTER_RELEASED;
+        statics.lastTapTime = -1000;  // no tap just before
+        statics.pointerX = 480 - y - h / 2;
+        statics.pointerY = x + w / 2;
+    }
+    int32_t param(int32_t layer, int32_t element) const { return Game::getElementParam(layer, element); }
+    std::vector<int32_t> listTexts(int32_t list) const {
+        std::vector<int32_t> texts;
+        auto* text = static_cast<ShortArray*>((*statics.references.drawListText)[list]);
+        for (int32_t i = 0; i < (*statics.references.drawListCount)[list]; ++i) {
+            texts.push_back((*text)[i]);
+        }
+        return texts;
+    }
+};
+
+TEST_F(BrowserTest, AnEvidencePageShowsItsObject) {
+    setCaseObjects({evidence(4, 4, -1, 3, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, 2, 0)});
+    setCollected({4, 9, 12});
+    openBrowser(2, 0, -1, 0);
+    ASSERT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    const int32_t level = statics.stateLevel;
+    EXPECT_EQ((*statics.references.stateLayer)[level], 1);
+    EXPECT_EQ(field(1, 11, GuiElement::WIDTH), 64) << "the evidence layout";
+    EXPECT_EQ(field(1, 9, GuiElement::X), 100);
+
+    Game::showBrowserPage(2, level);
+    EXPECT_EQ(statics.browserPage, 2);
+    EXPECT_EQ(statics.browserObject, 12);
+    EXPECT_EQ(param(1, 8), 0x100 + 12) << "the name";
+    EXPECT_EQ(param(1, 3), 3) << "the page number";
+    EXPECT_EQ(param(1, 5), 3) << "the number of objects";
+    EXPECT_NE(statics.references.browserPicture, nullptr);
+    EXPECT_EQ(statics.browserPictureFrame, 2);
+    EXPECT_EQ(field(1, 9, GuiElement::FLAGS), 2) << "the list element's flags";
+
+    Game::showBrowserPage(1, level);
+    EXPECT_EQ(statics.browserObject, 9);
+    EXPECT_EQ(statics.references.browserPicture, nullptr) << "an object without a picture frame";
+}
+
+TEST_F(BrowserTest, PagingPastEitherEndContinuesAtTheOther) {
+    if (Game::wrapInt(3, 0, 2) != 0) {
+        GTEST_SKIP() << "needs the actions area's wrapInt";
+    }
+    setCaseObjects({evidence(4, 4, -1, 3, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, 2, 0)});
+    setCollected({4, 9, 12});
+    openBrowser(2, 0, -1, 0);
+    update();  // activation shows page 0
+    struct Case {
+        const char* name;
+        int32_t from;
+        int32_t keys;
+        int32_t page;
+        int32_t object;
+    };
+    const Case cases[] = {
+        {"next from the last", 2, KEY_RIGHT, 0, 4},
+        {"previous from the first", 0, KEY_LEFT, 2, 12},
+        {"next inside", 0, KEY_RIGHT, 1, 9},
+    };
+    for (const Case& c : cases) {
+        Game::showBrowserPage(c.from, statics.stateLevel);
+        update(c.keys);
+        EXPECT_EQ(statics.browserPage, c.page) << c.name;
+        EXPECT_EQ(statics.browserObject, c.object) << c.name;
+        EXPECT_EQ(param(1, 3), c.page + 1) << c.name;
+    }
+}
+
+TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
+    // Levels of entries 7..10: 1, 0, 1, 2.
+    ShortArray* table = shortArrayOf({0, 0x100, 0, -1, 0, -1, 0, -1, 0, 0, 0, -1, 0, 0, 1, 0x207, 0, 0x208, 1, 0x209,
+                                      2, 0x20A});
+    if (!Game::isFlagSet(table, 7)) {
+        GTEST_SKIP() << "needs the case-object area's isFlagSet";
+    }
+    openBrowser(1, 0, -1, 0);
+    Game::resetDrawList(0);
+    Game::buildFlagList(table, statics.stateLevel);
+    EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x209, 0x207}));
+    EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListFlags)[0]))[0], 0x48);
+    EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListKind)[0]))[0], 4);
+}
+
+TEST_F(BrowserTest, ASelectorWithNothingToShowOnlyLeaves) {
+    openBrowser(3, 0, -1, 0);
+    const int32_t level = statics.stateLevel;
+    ASSERT_EQ(statics.browserEmpty, 1);
+    EXPECT_EQ(statics.browserSelectorOpen, 1);
+    EXPECT_EQ((*statics.references.stateLayer)[level], 2);
+    auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+    EXPECT_EQ(((*items)[0] << 16) | ((*items)[4] << 8) | (*items)[8], (16 << 16) | (16 << 8) | 16)
+        << "every category greyed out";
+    update();
+    ASSERT_EQ(listTexts(2), (std::vector<int32_t>{0x301, 0x302, 0x303}));
+
+    tap(283, 330, 233, 67);
+    update();
+    update(KEY_RIGHT);
+    update(KEY_LEFT);
+    update(KEY_SELECT);
+    tap(0, 397, 100, 82);
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    EXPECT_EQ(statics.browserTab, 0);
+    EXPECT_EQ((*statics.references.drawListSelection)[2], 0);
+
+    update(KEY_RIGHT_SOFTKEY);
+    EXPECT_EQ(Game::topStateId(), kBaseState);
+    EXPECT_EQ(statics.browserSelectorOpen, 0);
+    EXPECT_EQ(listTexts(2), (std::vector<int32_t>{})) << "the tabs' list is emptied";
+}
+
+TEST_F(BrowserTest, StepsBetweenTabsSkipGreyedCategoriesAndPutBothBack) {
+    openBrowser(3, 0, -1, 0);
+    update();
+    struct Case {
+        const char* name;
+        std::vector<int16_t> kinds;
+        int32_t from;
+        int32_t keys;
+        int32_t selection;
+        int32_t tab;
+    };
+    const Case cases[] = {
+        {"right over a greyed one", {4, 16, 4}, 0, KEY_RIGHT, 2, 2},
+        {"left over a greyed one", {4, 16, 4}, 2, KEY_LEFT, 0, 0},
+        {"right with only greyed ones after", {16, 4, 16}, 1, KEY_RIGHT, 1, 1},
+        {"left with only greyed ones before", {16, 4, 16}, 1, KEY_LEFT, 1, 1},
+        {"left from the first", {4, 4, 4}, 0, KEY_LEFT, 0, 0},
+    };
+    for (const Case& c : cases) {
+        statics.browserEmpty = 0;  // as when some category has objects
+        auto* kinds = static_cast<ShortArray*>((*statics.references.drawListKind)[2]);
+        for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+            (*kinds)[static_cast<int32_t>(i)] = c.kinds[i];
+        }
+        (*statics.references.drawListSelection)[2] = c.from;
+        statics.browserTab = c.from;
+        update(c.keys);
+        EXPECT_EQ((*statics.references.drawListSelection)[2], c.selection) << c.name;
+        EXPECT_EQ(statics.browserTab, c.tab) << c.name;
+    }
+}
+
+TEST_F(BrowserTest, FromAnInterrogationThePageButtonHandsTheObjectOver) {
+    setCaseObjects({evidence(4, 4, -1, 3, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, 2, 0)});
+    setCollected({4, 9, 12});
+    statics.dialogInterrogation = 1;
+    openBrowser(2, 0, -1, 1);
+    const int32_t level = statics.stateLevel;
+    update();
+    update(KEY_RIGHT);
+    ASSERT_EQ(statics.browserObject, 9);
+    EXPECT_EQ(statics.dialogCloseRequest, -1);
+    update(KEY_SELECT);
+    EXPECT_EQ(statics.dialogCloseRequest, 9);
+    EXPECT_EQ(statics.stateLevel, level - 1);
+    EXPECT_EQ(statics.browserMode, 3) << "a selector below gets its mode back";
+    EXPECT_EQ(statics.references.collectedObjects, nullptr);
+    statics.dialogInterrogation = 0;
+}
+
+TEST_F(BrowserTest, ThePageButtonLeavesForTheMapOnTheNextUpdate) {
+    struct Case {
+        const char* name;
+        int32_t value;
+        int16_t state;
+        int16_t script;
+        int32_t next;
+    };
+    const Case cases[] = {
+        {"value 2 without a script", 2, 4, -1, STATE_PICTURE_COMPARISON},
+        {"value 2 with a script", 2, 4, 7, STATE_PICTURE_COMPARISON},
+        {"value 3", 3, 4, -1, STATE_PAIR_GAME},
+        {"value 1 with objects in the category", 1, 0x404, -1, STATE_PICTURE_COMPARISON},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        setCaseObjects({evidence(4, c.state, c.script, -1, 5)});
+        setCollected({4});
+        openBrowser(2, 0, c.value, 1);
+        update();
+        if (c.value == 1 && Game::countCategoryObjects(5) < 1) {
+            continue;  // needs the case-object area's category count
+        }
+        EXPECT_EQ(param(GUI_LAYER_BAR, 7), c.value == 3 ? 0x1514 : (c.value == 2 ? 0x1515 : 0x1512)) << c.name;
+        update(KEY_SELECT);
+        EXPECT_EQ(statics.browserGoPending, 1) << c.name;
+        EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << c.name;
+        update();
+        EXPECT_EQ(Game::topStateId(), c.next) << c.name;
+        EXPECT_EQ(statics.stateLevel, 1) << c.name << ": the browser made way for it";
+    }
+}
+
+TEST_F(BrowserTest, ValueOneWithAnEmptyCategoryOpensTheNoticeAndStays) {
+    setCaseObjects({evidence(4, 4, 7, -1, 5)});
+    setCollected({4});
+    openBrowser(2, 0, 1, 1);
+    const int32_t level = statics.stateLevel;
+    update();
+    update(KEY_SELECT);
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    EXPECT_EQ(statics.stateLevel, level + 1);
+    Game::beginReadingStateParams(level + 1);
+    EXPECT_EQ(Game::readStateParam(), 0x96A);
+    EXPECT_EQ(statics.browserGoPending, 0);
+    Game::popState();
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << "the page stays";
+}
+
+}  // namespace

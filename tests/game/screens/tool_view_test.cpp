@@ -1,0 +1,384 @@
+// The tool view: the parameter's mode with its cursor, layers and interaction mode; the rectangle it
+// sweeps inside an open focus view; the leave rules with the lens leaving the screen below it; the
+// zoom's hold; the scanner's two lines and the script they run; the reach that only grows and the
+// part it reveals.
+//
+// Scene input, hotspot picking and the scripts belong to other areas: here the camera is put where
+// the input would have moved it, and a test that needs a script running skips while the script
+// engine is not there.
+#include <string>
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/frame.h"
+#include "game/drawing/sprite.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "game/world/camera.h"
+#include "tests/game/drawing/drawing_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+// The softkeys of the tables run no action (-1): the screens here are left by the softkeys.
+void withoutSoftkeyActions(GuiTables& tables) {
+    for (std::size_t entry = 1; entry < tables.softkeyTable.size(); entry += 3) {
+        tables.softkeyTable[entry] = -1;
+    }
+}
+
+constexpr int32_t kBaseState = STATE_UNHANDLED_9;  // a state without a handler lies below
+constexpr int32_t kCursorEntry = 60;
+constexpr int32_t kFocusLayer = 5;
+
+class ToolViewTest : public DrawingTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack.resize(kCursorEntry + 1, buildTextPack({}));
+        // Fourteen animations of one step: animation 1 shows a 30 x 40 frame, the others 20 x 10.
+        SpriteDefinition cursor;
+        cursor.modules = {{20, 10, std::vector<uint8_t>(200, 1), std::nullopt},
+                          {30, 40, std::vector<uint8_t>(1200, 1), std::nullopt}};
+        cursor.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+        cursor.frames = {{1, 0}, {1, 1}};
+        for (int16_t animation = 0; animation < 14; ++animation) {
+            cursor.steps.push_back({static_cast<uint8_t>(animation == 1 ? 1 : 0), 1, 0, 0, 0});
+            cursor.animations.push_back({1, animation});
+        }
+        cursor.palettes = {{0, 0xFFFFFFFF}};
+        pack[kCursorEntry] = buildSprite(cursor);
+        return packs;
+    }
+    void SetUp() override {
+        DrawingTest::SetUp();
+        GuiTables tables = guiTables();
+        tables.layers[GUI_LAYER_BAR] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
+        withoutSoftkeyActions(tables);
+        serve(tables);
+        Game::loadGuiTables();
+        m_cursor = Game::loadSprite(kCursorEntry, 0, false, true);
+        for (int32_t entry = 6; entry <= 9; ++entry) {
+            (*statics.references.uiSprites)[entry] = m_cursor;
+        }
+        statics.sceneWidth = 1600;
+        statics.sceneHeight = 324;
+        Game::setViewport(0, 64, 800, 324);
+        statics.viewCentreX = 400;
+        statics.viewCentreY = 162;
+        Game::switchState(kBaseState, true);
+        takeDebugOutput();
+    }
+
+    void openTool(int32_t parameter) {
+        Game::beginStateParams();
+        ByteArray& params = *statics.references.stateParams;
+        params[statics.stateParamsPos] = static_cast<int8_t>(parameter >> 8);
+        params[statics.stateParamsPos + 1] = static_cast<int8_t>(parameter);
+        statics.stateParamsPos += 2;
+        Game::pushState(STATE_TOOL_VIEW);
+    }
+    void update(int32_t keys = 0) {
+        statics.keysPressed = keys;
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        statics.keysPressed = 0;
+    }
+    // An actor of the current scene slot's level table (and, for hotspots, of the hotspot table).
+    CActor* addActor(ObjectArray*& tables, int32_t kind, std::vector<int16_t> params, std::vector<int16_t> extra) {
+        if (tables == nullptr) {
+            ObjectArray* slots = newObjectArray(0, 4);
+            tables = slots;
+        }
+        auto* old = static_cast<ObjectArray*>((*tables)[0]);
+        const int32_t count = old != nullptr ? old->length : 0;
+        ObjectArray* grown = newObjectArray(0, count + 1);
+        old = static_cast<ObjectArray*>((*tables)[0]);
+        for (int32_t i = 0; i < count; ++i) {
+            (*grown)[i] = (*old)[i];
+        }
+        (*tables)[0] = grown;
+        CActor* actor = newObject<CActor>();
+        CActor::_init_(actor);
+        (*static_cast<ObjectArray*>((*tables)[0]))[count] = actor;
+        CActor::allocParams(actor, static_cast<int32_t>(extra.size()));
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            (*actor->params)[static_cast<int32_t>(i)] = params[i];
+        }
+        for (std::size_t i = 0; i < extra.size(); ++i) {
+            (*actor->extraParams)[static_cast<int32_t>(i)] = extra[i];
+        }
+        actor->kind = static_cast<int8_t>(kind);
+        actor->index = count;
+        actor->sprite = m_cursor;
+        return actor;
+    }
+    std::vector<int32_t> view() const {
+        return {statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight};
+    }
+
+    Sprite* m_cursor = nullptr;
+};
+
+TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
+    struct Case {
+        int32_t parameter;
+        int32_t mode;
+        int32_t layer;
+        int32_t hint;
+        int32_t ready;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 0x662, 0}, {6, 2, 2, 0x666, 0}, {10, 3, 13, 0x662, 1}, {7, 4, 3, 0x667, 0}, {0, 4, 3, 0x667, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string name = "parameter " + std::to_string(c.parameter);
+        statics.pickLayer = 4;
+        statics.hintWord = 0x2001;
+        openTool(c.parameter);
+        update();
+        EXPECT_EQ(statics.toolViewMode, c.mode) << name;
+        EXPECT_EQ(statics.references.toolCursorSprite, m_cursor) << name;
+        EXPECT_EQ(statics.pickLayer, c.layer) << name;
+        EXPECT_EQ(statics.paintLayer, c.layer) << name;
+        EXPECT_EQ(statics.previousPickLayer, 4) << name;
+        EXPECT_EQ(statics.hintWord & 0xF000, 0x2000) << name << ": the flags stay";
+        EXPECT_EQ(statics.hintWord & 0xFFF, c.hint) << name;
+        EXPECT_EQ(statics.toolReady, c.ready) << name;
+        EXPECT_EQ(statics.toolCursorWidth, 20) << name;
+        EXPECT_EQ(statics.toolCursorHeight, 10) << name;
+        Game::popState();
+        EXPECT_EQ(statics.toolViewMode, 0) << name;
+        EXPECT_EQ(statics.pickLayer, 0) << name;
+        EXPECT_EQ(statics.scrollRight, -1) << name;
+        EXPECT_EQ(statics.references.toolCursorSprite, nullptr) << name;
+    }
+}
+
+TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
+    statics.focusLayer = kFocusLayer;
+    // Two selectable objects: animation 0 (20 x 10) at (100, 50) and animation 1 (30 x 40) at
+    // (80, 70); the smallest corner and the largest size do not cover the first one's right edge.
+    addActor(statics.references.levelActors, ACTOR_OBJECT, {11, 1, 100, 50, 0, 0, ACTOR_SELECTABLE},
+             {0, 0, 0, 0, kFocusLayer});
+    addActor(statics.references.levelActors, ACTOR_OBJECT, {11, 2, 80, 70, 0, 1, ACTOR_SELECTABLE},
+             {0, 0, 0, 0, kFocusLayer});
+    addActor(statics.references.levelActors, ACTOR_OBJECT, {11, 3, 0, 0, 0, 1, 0}, {0, 0, 0, 0, kFocusLayer});
+    addActor(statics.references.levelActors, ACTOR_OBJECT, {11, 4, 0, 0, 0, 1, ACTOR_SELECTABLE}, {0, 0, 0, 0, 9});
+    openTool(6);
+    EXPECT_EQ(view(), (std::vector<int32_t>{80, 50 + 64, 30, 40}));
+    EXPECT_EQ(statics.viewClip[2], 30);
+    Game::popState();
+
+    Game::setViewport(0, 64, 800, 324);
+    openTool(7);
+    EXPECT_EQ(view(), (std::vector<int32_t>{80, 50 + 64 - 20, 30, 80})) << "the scanner's view is taller";
+    Game::popState();
+
+    // A focused hotspot sweeps the rectangle of the hotspot it is linked to.
+    CActor* focused =
+        addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, {10, 5, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
+    addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, {10, 6, 300, 20, 0, 0, 0}, {0, 0, 0, 50, 60});
+    focused->linkIndex = 1;
+    statics.focusedHotspot = 0;
+    openTool(10);
+    EXPECT_EQ(view(), (std::vector<int32_t>{300, 84, 50, 60}));
+    EXPECT_EQ(focused->highlight & 2, 2);
+    Game::popState();
+    EXPECT_EQ(focused->highlight & 2, 0);
+
+    focused->linkIndex = -1;
+    Game::setViewport(0, 64, 800, 324);
+    openTool(1);
+    EXPECT_EQ(view(), (std::vector<int32_t>{0, 64, 800, 324})) << "no rectangle found, the view stays";
+}
+
+struct LeaveCase {
+    const char* name;
+    bool closeEvent;
+    int32_t keys;
+    bool tapRightSoftkey;
+    bool exitAllowed;
+    bool leaves;
+};
+
+TEST_F(ToolViewTest, TheLeaveRules) {
+    const LeaveCase cases[] = {
+        {"event 15", true, 0, false, false, true},
+        {"right softkey", false, KEY_RIGHT_SOFTKEY, false, false, true},
+        {"right softkey zone", false, 0, true, false, true},
+        {"select", false, KEY_SELECT, false, false, false},
+        {"select once the scripts allow it", false, KEY_SELECT, false, true, true},
+        {"nothing", false, 0, false, false, false},
+    };
+    for (const LeaveCase& c : cases) {
+        Game::switchState(kBaseState, true);
+        openTool(7);
+        update();
+        statics.toolViewExitAllowed = c.exitAllowed ? 1 : 0;
+        if (c.closeEvent) {
+            Game::postEvent(0x10F);
+        }
+        if (c.tapRightSoftkey) {
+            statics.pointerState = POINTER_RELEASED;
+            statics.lastTapTime = -1000;
+            statics.pointerX = 480 - 397 - 41;
+            statics.pointerY = 750;
+        }
+        update(c.keys);
+        EXPECT_EQ(Game::topStateId(), c.leaves ? kBaseState : STATE_TOOL_VIEW) << c.name;
+    }
+}
+
+TEST_F(ToolViewTest, WhileAScriptRunsOnlyTheCloseEventOrAWaitLeaves) {
+    statics.references.scriptIds = shortArrayOf({1});
+    statics.references.scriptTime = shortArrayOf({0});
+    if (!Game::isAnyScriptRunning()) {
+        GTEST_SKIP() << "needs the script engine's isAnyScriptRunning";
+    }
+    struct Case {
+        const char* name;
+        bool closeEvent;
+        int32_t waiting;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"right softkey", false, 0, false},
+        {"right softkey while the scripts wait", false, 1, true},
+        {"event 15", true, 0, true},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        openTool(7);
+        update();
+        statics.scriptWaiting = static_cast<int8_t>(c.waiting);
+        if (c.closeEvent) {
+            Game::postEvent(0x10F);
+        }
+        update(KEY_RIGHT_SOFTKEY);
+        EXPECT_EQ(Game::topStateId(), c.leaves ? kBaseState : STATE_TOOL_VIEW) << c.name;
+    }
+}
+
+TEST_F(ToolViewTest, TheLensLeavesTheScreenBelowItButNeverTheBottomOne) {
+    struct Case {
+        const char* name;
+        int32_t parameter;
+        int32_t statesBelow;
+        int32_t levelAfter;
+    };
+    const Case cases[] = {
+        {"lens over two states", 1, 2, 0},
+        {"lens over the bottom state", 1, 1, 0},
+        {"scanner over two states", 7, 2, 1},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        for (int32_t below = 1; below < c.statesBelow; ++below) {
+            Game::pushState(kBaseState);
+        }
+        openTool(c.parameter);
+        update();
+        update(KEY_RIGHT_SOFTKEY);
+        EXPECT_EQ(statics.stateLevel, c.levelAfter) << c.name;
+    }
+}
+
+TEST_F(ToolViewTest, TheZoomHoldsUntilItsAnimationHasRun) {
+    openTool(10);
+    update();
+    ASSERT_EQ(statics.toolViewMode, 3);
+    update(KEY_SELECT);
+    EXPECT_EQ(statics.zoomHeld, 1);
+    update();
+    EXPECT_EQ(statics.zoomHeld, 1) << "held until the animation ends";
+    Game::postEvent(4);
+    update();
+    EXPECT_EQ(statics.zoomHeld, 0);
+    EXPECT_EQ(statics.zoomFrames, 1) << "the camera is at rest: the frames count";
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        update();
+    }
+    EXPECT_EQ(statics.zoomFrames, 31);
+    statics.cameraTargetX = statics.cameraX + 50;  // the camera moves again
+    update();
+    EXPECT_EQ(statics.zoomFrames, 0);
+}
+
+TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
+    for (const int32_t script : {5, -1}) {
+        const std::string name = script == -1 ? "without a scan script" : "with a scan script";
+        Game::switchState(kBaseState, true);
+        openTool(7);
+        update();
+        EXPECT_EQ(statics.scanRunning, 0) << name;
+        Game::postEvent(3);
+        update();
+        ASSERT_EQ(statics.scanRunning, 1) << name;
+        EXPECT_EQ(statics.scanTop, 0) << name;
+        EXPECT_EQ(statics.hintWord & 0xF, 1) << name;
+        statics.scanScript = script;
+        const int32_t topLimit = statics.viewY - statics.cameraY - 15;
+        const int32_t bottomLimit = statics.viewY - statics.cameraY + statics.viewHeight - 105;
+        update();
+        EXPECT_EQ(statics.scanTop, std::max(-6, topLimit)) << name;
+        EXPECT_EQ(statics.scanBottom, std::min(6, bottomLimit)) << name;
+        for (int32_t frame = 0; frame < 100; ++frame) {
+            update();
+        }
+        EXPECT_EQ(statics.scanTop, topLimit) << name;
+        EXPECT_EQ(statics.scanBottom, bottomLimit) << name;
+        EXPECT_EQ(statics.scanDone, script == -1 ? 0 : 1) << name;
+        EXPECT_EQ(statics.scanRunning, script == -1 ? 1 : 0) << name;
+        EXPECT_EQ(statics.scanScript, -1) << name;
+    }
+}
+
+TEST_F(ToolViewTest, TheReachOnlyGrowsAndRevealsThatMuch) {
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    struct Case {
+        const char* name;
+        int32_t parameter;
+        std::vector<int32_t> positions;
+        std::vector<int32_t> reach;
+    };
+    const Case cases[] = {
+        {"lens, across", 1, {30, 120, 60}, {30, 120, 120}},
+        {"scanner, down", 7, {50, 20, 90}, {50, 50, 90}},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        openTool(c.parameter);
+        update();
+        Game::postEvent(4);  // the cursor's first animation has run
+        statics.cameraX = statics.viewCentreX - statics.viewWidth / 2;
+        statics.cameraY = statics.viewCentreY - statics.viewHeight / 2;
+        update();
+        ASSERT_EQ(statics.toolReady, 1) << c.name;
+        std::vector<int32_t> reach;
+        for (int32_t position : c.positions) {
+            if (c.parameter == 7) {
+                statics.cameraY = statics.viewCentreY - statics.viewHeight / 2 + position;
+            } else {
+                statics.cameraX = statics.viewCentreX - statics.viewWidth / 2 + position;
+            }
+            statics.cameraTargetX = statics.cameraX;
+            statics.cameraTargetY = statics.cameraY;
+            update();
+            reach.push_back(statics.toolReach);
+        }
+        EXPECT_EQ(reach, c.reach) << c.name;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        // The lens reveals what it passed over; the scanner the band between its two lines, which
+        // before a scan lie on the cursor (10 high, centred on the last position, 90).
+        const std::vector<int32_t> revealed = c.parameter == 7
+                                                  ? std::vector<int32_t>{0, 64 + 90 - 5, 800, 10}
+                                                  : std::vector<int32_t>{0, 64, c.reach.back(), 324};
+        EXPECT_EQ(std::vector<int32_t>(statics.sceneViewport, statics.sceneViewport + 4), revealed) << c.name;
+    }
+}
+
+}  // namespace
