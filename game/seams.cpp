@@ -24,21 +24,11 @@ void Game::guiPageState(int32_t, int32_t) {}
 void Game::popupMenuState(int32_t, int32_t) {}
 void Game::examinePanelState(int32_t, int32_t) {}
 void Game::toolViewState(int32_t, int32_t) {}
-void Game::pictureComparisonState(int32_t, int32_t) {}
-void Game::pairGameState(int32_t, int32_t) {}
-void Game::sliderState(int32_t, int32_t) {}
 void Game::soundQuestionState(int32_t, int32_t) {}
 
-// ---- debug overlay and hidden key sequences
-void Game::initKeySequences() {}
-void Game::detectKeySequences() {}
-void Game::updateDebugOverlay() {}
-void Game::drawDebugLines() {}
-
-// ---- script effects, scene input and map progress
+// ---- script effects and scene input
 void Game::updateJitter() {}
 void Game::placeCursorSlots() {}
-void Game::updateMapProgress() {}
 
 // ---- scripts, case objects, actors and the tile map, as the loading program calls them
 // No scripts are loaded until the engine is built, so no location has trigger rules yet; the rule
@@ -65,3 +55,28 @@ void Game::drawTabRow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void Game::setSoftkeyTexts(int32_t, int32_t) {}
 int32_t Game::doAction(int32_t, int32_t) { return 0; }
 void Game::closeCinemaBars(int32_t) {}
+
+// ---- what the mini-games, the case score and the debug overlay call in areas not built yet
+// Case objects and the script engine.
+void Game::setMinigameObjectState(bool, int32_t) {}
+int32_t Game::findObjectList(int32_t) { return -1; }
+int32_t Game::countCategoryObjects(int32_t) { return 0; }
+void Game::setActorState2(int32_t, int32_t, int32_t) {}
+void Game::scriptTick() {}
+// Actions and the popup menu.
+void Game::openMenu(int32_t, int32_t, int32_t, int32_t) {}
+void Game::countStatistic(bool) {}
+int32_t Game::caseProgress() { return 0; }
+// The HUD and the mini-game timer.
+void Game::startMinigameTimer(int32_t, int32_t) {}
+bool Game::stepMinigameTimer() { return true; }
+void Game::updateHudButtons() {}
+void Game::drawCandidatePips() {}
+void Game::updateCaseCounter(int32_t) {}
+void Game::updateFlagCounter() {}
+// Scene input and the location views.
+void Game::updateSceneInput() {}
+void Game::pickHotspot() {}
+void Game::focusMapMarker() {}
+// The examine panel.
+bool Game::setObjectStateByte(int32_t, int32_t) { return false; }
