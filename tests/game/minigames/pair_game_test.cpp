@@ -8,6 +8,7 @@
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "game/world/location.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
 
@@ -215,6 +216,39 @@ TEST_F(PairGameTest, TurnsOnlyASelectedFaceDownCard) {
     }
     EXPECT_EQ((*card(4)->params)[5], 1) << "turning";
     EXPECT_EQ((*card(4)->extraParams)[5], 8);
+}
+
+TEST_F(PairGameTest, WrongPairsTurnBackOnePairPerFrame) {
+    buildCardScene(4);
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t state;
+        int32_t animation;
+        int32_t mistakes;
+        int32_t animationAfter;
+        int32_t mistakesAfter;
+    };
+    // The cards have no sprite: their turn-back animation has no step left to play.
+    const Case cases[] = {
+        {"a played turn-back goes face down", LOCATION_PAIRS, 6, 0, 2, 3, 1},
+        {"no wrong pair counted", LOCATION_PAIRS, 6, 0, 0, 0, 0},
+        {"a hidden card stays", LOCATION_PAIRS, 0, 0, 1, 0, 1},
+        {"a matched card stays", LOCATION_PAIRS, 6, 2, 1, 2, 1},
+        {"only on the pair game's board", 7, 6, 0, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        statics.pairMistakes = static_cast<int8_t>(c.mistakes);
+        for (int32_t i = 0; i < 2; ++i) {
+            (*card(i)->params)[6] = static_cast<int16_t>(c.state);
+            (*card(i)->params)[5] = static_cast<int16_t>(c.animation);
+        }
+        Game::pairGameViewState(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ((*card(0)->params)[5], c.animationAfter) << c.name;
+        EXPECT_EQ((*card(1)->params)[5], c.animationAfter) << c.name;
+        EXPECT_EQ(statics.pairMistakes, c.mistakesAfter) << c.name;
+    }
 }
 
 TEST_F(PairGameTest, LeavingBeforeTheFirstDealScoresNothing) {
