@@ -183,7 +183,7 @@ void updateComparison(int32_t level) {
             // Without a candidate beside the object there is nothing to compare: the screen closes
             // as if left, with no result and nothing counted.
             if (candidateCount() < 2) {
-                leaveSubView();
+                leave();
                 return;
             }
             statics.minigamePhase = PHASE_RUNNING;
