@@ -371,11 +371,11 @@ void Game::buildCandidates() {
     const int32_t base = background != nullptr ? background->spriteId : 0;
     const int32_t maps = tileSlotMapCount(findTileSlot(base));
     int32_t chosen = maps > 0 ? statics.gameTick % maps : 0;
+    int32_t next = chosen + 1;
     const int32_t view = statics.browserValue;
     if (view == 2 && list == kSecondViewList) {
         chosen = kSecondViewFirstMap;
     }
-    int32_t next = chosen + 1;
     // The list holds what is appended; it is cut to that length below.
     IntArray* objects = newIntArray(kMaximumCandidates);
     references.compareObjects = objects;
