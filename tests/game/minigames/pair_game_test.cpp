@@ -251,6 +251,37 @@ TEST_F(PairGameTest, WrongPairsTurnBackOnePairPerFrame) {
     }
 }
 
+TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
+    buildCardScene(12);
+    deal(0, 0);
+    statics.minigamePhase = 5;  // won: no timer step
+    m_clock.advance(10000);
+    // Card 5 (row 1, column 1), its centre turned onto the portrait screen.
+    auto* row = static_cast<ObjectArray*>((*statics.references.cardPositions)[1]);
+    auto* corner = static_cast<IntArray*>((*row)[1]);
+    const int32_t screenX = 480 - ((*corner)[1] + 22);
+    const int32_t screenY = (*corner)[0] + 22;
+    struct Case {
+        const char* name;
+        int32_t pointer;
+        int32_t selected;
+        int32_t pointerAfter;
+    };
+    const Case cases[] = {
+        {"a press selects the card", POINTER_PRESSED, 5, POINTER_PRESSED},
+        {"a tap acts and is used up", POINTER_RELEASED, -1, POINTER_NONE},
+    };
+    for (const Case& c : cases) {
+        statics.selectedActor = -1;
+        statics.pointerState = c.pointer;
+        statics.pointerX = screenX;
+        statics.pointerY = screenY;
+        Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
+        EXPECT_EQ(statics.selectedActor, c.selected) << c.name;
+        EXPECT_EQ(statics.pointerState, c.pointerAfter) << c.name;
+    }
+}
+
 TEST_F(PairGameTest, LeavingBeforeTheFirstDealScoresNothing) {
     buildCardScene(12);
     struct Case {
