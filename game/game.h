@@ -488,7 +488,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void closeCinemaBars(int32_t ticks);
     static void setMinigameObjectState(bool report, int32_t state);
     static int32_t findObjectList(int32_t object);
-    static int32_t countCategoryObjects(int32_t category);
     static void setActorState2(int32_t index, int32_t state, int32_t id);
     static void scriptTick();
     static void openMenu(int32_t title, int32_t body, int32_t iconSprite, int32_t iconAnim);

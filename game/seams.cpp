@@ -60,14 +60,13 @@ void Game::closeCinemaBars(int32_t) {}
 // Case objects and the script engine.
 void Game::setMinigameObjectState(bool, int32_t) {}
 int32_t Game::findObjectList(int32_t) { return -1; }
-int32_t Game::countCategoryObjects(int32_t) { return 0; }
 void Game::setActorState2(int32_t, int32_t, int32_t) {}
 void Game::scriptTick() {}
 // Actions and the popup menu.
 void Game::openMenu(int32_t, int32_t, int32_t, int32_t) {}
 void Game::countStatistic(bool) {}
 int32_t Game::caseProgress() { return 0; }
-// The HUD and the mini-game timer.
+// The HUD and the mini-game timer; until it is built the time never runs out.
 void Game::startMinigameTimer(int32_t, int32_t) {}
 bool Game::stepMinigameTimer() { return true; }
 void Game::updateHudButtons() {}
