@@ -11,6 +11,9 @@
 //   screens/     one file per state handler: the dialog box, the examine panel, the focus
 //                view, the GUI pages, the loading program
 //   screens/     one file per state handler: the loading program, the paged browser, the tool view
+//   script/      what changes it: the event queue, the case score
+//   screens/     one file per state handler: the loading program, the debug overlay
+//   minigames/   the picture comparison, the pair game and the slider, with their screens
 //   seams.cpp    the operations of areas not built yet
 // The MIDlet (midlet.h), the sound server (sound_server.h), and the constants of states, input and
 // frames (states.h, input.h, frame.h) have headers of their own.
@@ -416,7 +419,9 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void drawTileRun(int32_t firstColumn, int32_t endColumn, int32_t row);
     static void drawTile(int32_t tile, int32_t x, int32_t y);
     static void blitTileCache(int32_t x, int32_t y, int32_t width, int32_t height);
-    static int32_t compareTileCell(int32_t cell);
+    // A cell's share of 100 when it matches (0 otherwise, -1 past the last cell); matched, when
+    // given, says whether it matched, which the share cannot for pictures of over 100 cells.
+    static int32_t compareTileCell(int32_t cell, bool* matched = nullptr);
     static void resetMinigameTimer();
 
     // ---- script/script_engine.cpp: the event queue
@@ -484,6 +489,13 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void leavePage(int32_t page);
     // One step of the summary page's gauge; false once its ten steps are done.
     static bool stepRatingGauge();
+    // ---- script/case_score.cpp
+    // The case summary of the end of a case: the progress digit in the title text, then the ratings,
+    // the score and its band, the verdict and stars of the summary page, and the page opened.
+    static void setProgressDigit();
+    static void computeCaseScore();
+    // The city map's counters for the location whose map sign the camera rests on.
+    static void updateMapProgress();
 
     // ---- screens/loading_program.cpp
     static void loadingState(int32_t level, int32_t message);
@@ -531,6 +543,44 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void toolViewState(int32_t level, int32_t message);
     // The part of the scene band that actors outside the view rectangle are clipped to.
     static void setSceneViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+    // ---- screens/debug_overlay.cpp
+    static void initKeySequences();
+    static void initDebugSequences();
+    // One key of each sequence per frame; a completed sequence toggles its slot's flag.
+    static void detectKeySequences();
+    static void applyCheatFlags();
+    static void updateDebugOverlay();
+    static void drawDebugLines();
+    static void saveClip();
+
+    // ---- minigames/picture_comparison.cpp
+    static void comparisonViewState(int32_t level, int32_t message);
+    static void startComparison(int32_t level);
+    static void showComparisonPair(int32_t level);
+    static void buildCandidates();
+    static bool isMapUsed(int32_t map, int32_t count);
+    static void moveToFront(int32_t object);
+    static void shuffleCandidates();
+    static void sequenceGameStep();
+    static void startBlink(bool on);
+    static void updateBlink();
+    static void drawStartSignal();
+
+    // ---- minigames/pair_game.cpp
+    static void pairGameViewState(int32_t level, int32_t message);
+    static void startPairGame();
+    static void sizeBoard(int32_t n);
+    static void dealCards();
+    static void pairMatchStep(int32_t card);
+    static void turnCards(int32_t a, int32_t b, bool matched);
+    static void countPairAttempt(bool matched);
+    static void countPairResult(bool won);
+    // The selected card, face down, starts turning and takes its turn.
+    static void setObjectMatched();
+
+    // ---- minigames/slider.cpp
+    static void sliderViewState(int32_t level, int32_t message);
+    static void moveSlider(int32_t step);
 
     // ---- seams.cpp: the areas not built yet, each doing nothing until it is
     static void locationViewState(int32_t level, int32_t message);
@@ -551,9 +601,9 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void detectKeySequences();
     static void updateDebugOverlay();
     static void drawDebugLines();
+    static void soundQuestionState(int32_t level, int32_t message);
     static void updateJitter();
     static void placeCursorSlots();
-    static void updateMapProgress();
     static void loadScripts(ByteArray* entry);
     static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
     static int32_t getObjectState(int32_t object);
@@ -599,4 +649,16 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void drawBrowserPicture(int32_t level);
     static void showCursorSlotClipped(int32_t slot, int32_t animation, int32_t endMode, int32_t endEvent);
     static void setCursorSlotsVisible(int32_t from, int32_t to, bool visible);
+    static void setMinigameObjectState(bool report, int32_t state);
+    static int32_t findObjectList(int32_t object);
+    static void setActorState2(int32_t index, int32_t state, int32_t id);
+    static void countStatistic(bool won);
+    static void startMinigameTimer(int32_t limitMs, int32_t barWidth);
+    // False once the time has run out.
+    static bool stepMinigameTimer();
+    static void drawCandidatePips();
+    static void updateCaseCounter(int32_t location);
+    static void updateFlagCounter();
+    static void focusMapMarker();
+    static bool setObjectStateByte(int32_t wordIndex, int32_t value);
 };

@@ -205,8 +205,8 @@ struct GameReferenceStatics {
     IntArray* collectedObjects;
 
     // ---- script/case_score.cpp
-    ShortArray* caseScores;                // short[4]
-    ObjectArray* bestScores;
+    // The last score per rank band and the best ones per difficulty are progressValues and
+    // modeValues (save_game.cpp), which the saved game keeps and the mode page shows.
 
     // ---- screens/startup.cpp
     Sprite* logoSprite;
@@ -482,6 +482,7 @@ struct GameStatics {
     int32_t hotspotArrowX[3];              // the two stepping buttons' x, then their y
     int8_t keypadTapped;
     int8_t sceneInputLocked;
+    int8_t arrivalPicked;                  // the location's arrival hotspot has been picked
 
     // ---- script/script_engine.cpp
     int32_t scriptWaitKind;                // -1
@@ -666,6 +667,8 @@ struct GameStatics {
 
     // ---- screens/debug_overlay.cpp
     int32_t fpsTimeAccumulator;
+    int8_t unnamedDebugByte;               // set by a key sequence, read by nothing (unnamed, debug overlay)
+    int8_t debugRevealHotspots;            // set by a key sequence; location 6's view then reveals its hotspots
 
     // ---- minigames/picture_comparison.cpp
     int32_t minigameObject;
@@ -681,6 +684,7 @@ struct GameStatics {
     int32_t blinkCount;
     int32_t blinkColour;
     int8_t timeUpHandled;
+    int32_t compareMatchedCells;           // cells of the current pair found the same
 
     // ---- minigames/pair_game.cpp
     int8_t boardHeight;                    // 4

@@ -26,17 +26,11 @@ void Game::examinePanelState(int32_t, int32_t) {}
 void Game::pictureComparisonState(int32_t, int32_t) {}
 void Game::pairGameState(int32_t, int32_t) {}
 void Game::sliderState(int32_t, int32_t) {}
+void Game::soundQuestionState(int32_t, int32_t) {}
 
-// ---- debug overlay and hidden key sequences
-void Game::initKeySequences() {}
-void Game::detectKeySequences() {}
-void Game::updateDebugOverlay() {}
-void Game::drawDebugLines() {}
-
-// ---- script effects, scene input and map progress
+// ---- script effects and scene input
 void Game::updateJitter() {}
 void Game::placeCursorSlots() {}
-void Game::updateMapProgress() {}
 
 // ---- scripts, case objects, actors and the tile map, as the loading program calls them
 // No scripts are loaded until the engine is built, so no location has trigger rules yet; the rule
@@ -124,3 +118,24 @@ void Game::updateSceneInput() {}                                             // 
 void Game::pickHotspot() {}                                                  // scene input
 void Game::shadeRect(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}  // focus view
 bool CActor::activateFirstHotspot(int32_t) { return false; }                 // actors, with the script engine
+// ---- what the mini-games, the case score and the debug overlay call in areas not built yet
+// Case objects and the script engine.
+void Game::setMinigameObjectState(bool, int32_t) {}
+int32_t Game::findObjectList(int32_t) { return -1; }
+void Game::setActorState2(int32_t, int32_t, int32_t) {}
+void Game::scriptTick() {}
+// Actions and the popup menu.
+void Game::countStatistic(bool) {}
+// The HUD and the mini-game timer; until it is built the time never runs out.
+void Game::startMinigameTimer(int32_t, int32_t) {}
+bool Game::stepMinigameTimer() { return true; }
+void Game::updateHudButtons() {}
+void Game::drawCandidatePips() {}
+void Game::updateCaseCounter(int32_t) {}
+void Game::updateFlagCounter() {}
+// Scene input and the location views.
+void Game::updateSceneInput() {}
+void Game::pickHotspot() {}
+void Game::focusMapMarker() {}
+// The examine panel.
+bool Game::setObjectStateByte(int32_t, int32_t) { return false; }

@@ -315,9 +315,9 @@ void Game::dispatchState(int32_t id, int32_t level, int32_t message) {
         case STATE_POPUP_MENU: popupMenuState(level, message); break;
         case STATE_EXAMINE_PANEL: examinePanelState(level, message); break;
         case STATE_TOOL_VIEW: toolViewState(level, message); break;
-        case STATE_PICTURE_COMPARISON: pictureComparisonState(level, message); break;
-        case STATE_PAIR_GAME: pairGameState(level, message); break;
-        case STATE_SLIDER: sliderState(level, message); break;
+        case STATE_PICTURE_COMPARISON: comparisonViewState(level, message); break;
+        case STATE_PAIR_GAME: pairGameViewState(level, message); break;
+        case STATE_SLIDER: sliderViewState(level, message); break;
         case STATE_SOUND_QUESTION: soundQuestionState(level, message); break;
         default: break;  // 9, 10 and 13 have no handler
     }

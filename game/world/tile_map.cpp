@@ -499,7 +499,7 @@ void Game::blitTileCache(int32_t x, int32_t y, int32_t width, int32_t height) {
     }
 }
 
-int32_t Game::compareTileCell(int32_t cell) {
+int32_t Game::compareTileCell(int32_t cell, bool* matched) {
     const int32_t slot = sceneSlot();
     const int32_t width = intAt(references.scenePieceWidth, slot);
     const int32_t cells = width * intAt(references.sceneMapHeight, slot);
@@ -510,6 +510,9 @@ int32_t Game::compareTileCell(int32_t cell) {
     const int32_t row = cell / width;
     const int32_t reference = tileAt(column, row);
     const bool match = reference != kOutside && reference == tileAt(width + column, row);
+    if (matched != nullptr) {
+        *matched = match;
+    }
     Graphics* g = references.tileCacheGraphics;
     if (g != nullptr) {
         const int32_t tileWidth = intAt(references.sceneTileWidth, slot);

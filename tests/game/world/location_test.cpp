@@ -210,8 +210,10 @@ TEST_F(LocationTest, GoingToALocationByKind) {
         {"back to the location left last", -1, 0, {STATE_LOCATION_VIEW}, 3, {}},
         {"to the map", 3, 0, {STATE_LOCATION_VIEW}, 1, {}},
         {"a sub-view of the slider", 2, 3, {STATE_LOCATION_VIEW, STATE_SLIDER}, 3, {}},
-        {"a sub-view of the comparison", 2, 7, {STATE_LOCATION_VIEW, STATE_PICTURE_COMPARISON}, 7, {}},
-        {"a sub-view of the pairs", 2, 8, {STATE_LOCATION_VIEW, STATE_PAIR_GAME}, 8, {}},
+        // The two sub-location screens load their scripts through the loading state at once.
+        {"a sub-view of the comparison", 2, 7,
+         {STATE_LOCATION_VIEW, STATE_PICTURE_COMPARISON, STATE_LOADING_PROGRAM}, 7, {}},
+        {"a sub-view of the pairs", 2, 8, {STATE_LOCATION_VIEW, STATE_PAIR_GAME, STATE_LOADING_PROGRAM}, 8, {}},
         {"a sub-view of nothing: the parameter only", 2, 5, {STATE_LOCATION_VIEW}, -1, {}},
         {"a state pushed as it is", 0, STATE_TOOL_VIEW, {STATE_LOCATION_VIEW, STATE_TOOL_VIEW}, -1, {}},
         {"the event that asks for a location", 4, 0, {STATE_LOCATION_VIEW}, -1, {0x114}},

@@ -338,10 +338,14 @@ TEST_F(TileMapTest, CompareTileCellStripesTheSecondPicture) {
         int32_t cell;
         int32_t result;
         uint32_t stripe;
+        bool matched;
     };
     // 1 = 1 matches; -1 against 2 and the others differ.
-    const Case cases[] = {{0, 25, 0x00FF00}, {1, 0, 0xFF6A00}, {3, 0, 0xFF6A00}};
+    const Case cases[] = {{0, 25, 0x00FF00, true}, {1, 0, 0xFF6A00, false}, {3, 0, 0xFF6A00, false}};
     for (const Case& c : cases) {
+        bool matched = !c.matched;
+        EXPECT_EQ(Game::compareTileCell(c.cell, &matched), c.result) << c.cell;
+        EXPECT_EQ(matched, c.matched) << c.cell;
         EXPECT_EQ(Game::compareTileCell(c.cell), c.result) << c.cell;
         const int32_t x = (2 + c.cell % 2) * kTile;
         const int32_t y = c.cell / 2 * kTile;

@@ -1,0 +1,141 @@
+// What the mini-game screens share (minigames.h).
+#include "game/minigames/minigames.h"
+
+#include "game/drawing/gui.h"
+#include "game/sound_server.h"
+#include "game/states.h"
+#include "runtime/debug.h"
+
+namespace minigames {
+
+namespace {
+
+GameStatics& statics = Game::statics;
+
+constexpr int32_t kHudBarText = 0x1B07;
+constexpr int32_t kHudBarIcon = 5;
+constexpr int32_t kOverlayTitleElement = 4;
+constexpr int32_t kOverlayHintElement = 13;
+constexpr int32_t kOverlayHintParamElement = 14;
+constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
+
+bool hasWord(ShortArray* words, int32_t index) { return words != nullptr && index >= 0 && index < words->length; }
+
+}  // namespace
+
+ObjectArray* slotTable(ObjectArray* tables) {
+    const int32_t slot = statics.sceneSlot;
+    return tables != nullptr && slot >= 0 && slot < tables->length ? static_cast<ObjectArray*>((*tables)[slot])
+                                                                   : nullptr;
+}
+
+CActor* actorAt(ObjectArray* table, int32_t index) {
+    return table != nullptr && index >= 0 && index < table->length ? static_cast<CActor*>((*table)[index]) : nullptr;
+}
+
+CActor* backgroundActor() {
+    ObjectArray* actors = statics.references.backgroundActors;
+    const int32_t slot = statics.sceneSlot;
+    return actors != nullptr && slot >= 0 && slot < actors->length ? static_cast<CActor*>((*actors)[slot]) : nullptr;
+}
+
+int32_t param(CActor* actor, int32_t index) {
+    return actor != nullptr && hasWord(actor->params, index) ? (*actor->params)[index] : -1;
+}
+
+int32_t extraParam(CActor* actor, int32_t index) {
+    return actor != nullptr && hasWord(actor->extraParams, index) ? (*actor->extraParams)[index] : -1;
+}
+
+void setParam(CActor* actor, int32_t index, int32_t value) {
+    if (actor != nullptr && hasWord(actor->params, index)) {
+        (*actor->params)[index] = static_cast<int16_t>(value);
+    }
+}
+
+void setExtraParam(CActor* actor, int32_t index, int32_t value) {
+    if (actor != nullptr && hasWord(actor->extraParams, index)) {
+        (*actor->extraParams)[index] = static_cast<int16_t>(value);
+    }
+}
+
+CActor* levelActor(int32_t index) { return actorAt(slotTable(statics.references.levelActors), index); }
+
+int32_t statistic(int32_t index) {
+    ShortArray* values = statics.references.statistics;
+    return hasWord(values, index) ? (*values)[index] : 0;
+}
+
+void setStatistic(int32_t index, int32_t value) {
+    ShortArray* values = statics.references.statistics;
+    if (hasWord(values, index)) {
+        (*values)[index] = static_cast<int16_t>(value);
+    }
+}
+
+void openPopupTemplate(int32_t templateIndex) {
+    ShortArray* templates = statics.references.menuTemplates;
+    ShortArray* stack = statics.references.menuStack;
+    const int32_t from = templateIndex * kMenuTemplateSize;
+    const int32_t to = statics.menuDepth * kMenuTemplateSize;
+    if (templates == nullptr || stack == nullptr || from < 0 || from + kMenuTemplateSize > templates->length ||
+        to < 0 || to + kMenuTemplateSize > stack->length) {
+        debugPrint("openPopupTemplate %d: no such template or no room on the menu stack", templateIndex);
+        return;
+    }
+    for (int32_t i = 0; i < kMenuTemplateSize; ++i) {
+        (*stack)[to + i] = (*templates)[from + i];
+    }
+    Game::pushState(STATE_POPUP);
+}
+
+ShortArray* objectFlagTable(int32_t object) {
+    ShortArray* objects = statics.references.caseObjects;
+    ObjectArray* tables = statics.references.flagTables;
+    if (!hasWord(objects, object * kCaseObjectSize + 1) || object < 0 || tables == nullptr) {
+        return nullptr;
+    }
+    const int32_t table = static_cast<int8_t>((*objects)[object * kCaseObjectSize + 1] >> 8);
+    return table >= 0 && table < tables->length ? static_cast<ShortArray*>((*tables)[table]) : nullptr;
+}
+
+int32_t flagValue(ShortArray* table, int32_t entry) {
+    return hasWord(table, entry * 2 + 1) ? (*table)[entry * 2 + 1] : -1;
+}
+
+void showSubViewHud() {
+    CActor* background = backgroundActor();
+    Game::showElement(GUI_LAYER_OVERLAY, kOverlayHintElement);
+    Game::showElement(GUI_LAYER_OVERLAY, kOverlayHintParamElement);
+    Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayHintParamElement, -1);
+    const int32_t title = extraParam(background, EXTRA_TITLE);
+    Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayTitleElement, title);
+    Game::setElementType(GUI_LAYER_OVERLAY, kOverlayTitleElement, GUI_TYPE_TEXT);
+    statics.hudLabel = title;
+    if (IntArray* modes = statics.references.guiRedrawMode; modes != nullptr) {
+        (*modes)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
+    }
+    Game::setBar(kHudBarText, kHudBarIcon, extraParam(background, EXTRA_LEFT_BUTTON),
+                 extraParam(background, EXTRA_RIGHT_BUTTON));
+    Game::setSoftkeys(extraParam(background, EXTRA_RIGHT_SOFTKEY), extraParam(background, EXTRA_LEFT_SOFTKEY));
+    statics.softkeyLayerActive = 0;
+}
+
+void startSubViewMusic() {
+    const int32_t music = extraParam(backgroundActor(), EXTRA_MUSIC);
+    if (statics.musicPending != 0 && music != -1) {
+        SoundServer::stopSound();
+        SoundServer::playSoundNow(music, -1, 1);
+        statics.musicPending = 0;
+    }
+}
+
+void leaveSubView() {
+    Game::writeLocationSections();
+    Game::writeSaveData();
+    Game::buildReenterProgram(statics.previousLocation, false);
+    Game::removeLoadingStep(STEP_VIEW_SNAPSHOTS, -1);
+    Game::switchState(STATE_LOADING_PROGRAM);
+}
+
+}  // namespace minigames

@@ -1,0 +1,103 @@
+// What the mini-game screens share: the actors of the current scene slot by table, the words of an
+// actor, the statistics they count, the popups they open, the case objects' flag tables, and the
+// set-up and leaving of the two sub-location screens (states 16 and 17).
+//
+// The screens trust their data as the game does, but a missing table, actor or word reads as null
+// or -1 and is written nowhere, so a scene without the expected actors shows nothing instead of
+// crashing.
+#pragma once
+
+#include <cstdint>
+
+#include "game/game.h"
+#include "game/world/actor.h"
+
+namespace minigames {
+
+// Words of an actor's params.
+inline constexpr int32_t PARAM_ID = 1;
+inline constexpr int32_t PARAM_X = 2;
+inline constexpr int32_t PARAM_Y = 3;
+inline constexpr int32_t PARAM_ANIMATION = 5;
+inline constexpr int32_t PARAM_STATE = 6;
+// Words of an actor's extra params.
+inline constexpr int32_t EXTRA_PALETTE = 3;
+inline constexpr int32_t EXTRA_ANIMATION_MODE = 5;
+// Of the background actor: the scene's set-up.
+inline constexpr int32_t EXTRA_CAMERA_X = 4;
+inline constexpr int32_t EXTRA_CAMERA_Y = 5;
+inline constexpr int32_t EXTRA_HINT_WORD = 6;
+inline constexpr int32_t EXTRA_TITLE = 7;
+inline constexpr int32_t EXTRA_LEFT_BUTTON = 8;
+inline constexpr int32_t EXTRA_RIGHT_BUTTON = 9;
+inline constexpr int32_t EXTRA_RIGHT_SOFTKEY = 10;
+inline constexpr int32_t EXTRA_LEFT_SOFTKEY = 11;
+inline constexpr int32_t EXTRA_MUSIC = 12;
+
+// The statistics the mini-games count.
+inline constexpr int32_t STAT_PAIRS_FOUND = 0;
+inline constexpr int32_t STAT_PAIR_ATTEMPTS = 1;
+inline constexpr int32_t STAT_TIME_LEFT = 2;
+inline constexpr int32_t STAT_TIME_FULL = 3;
+inline constexpr int32_t STAT_PAIR_RATINGS = 6;
+inline constexpr int32_t STAT_PAIRS_WON = 7;
+inline constexpr int32_t STAT_PAIRS_LOST = 8;
+inline constexpr int32_t STAT_DIFFICULTY = 16;
+
+// The mini-game phases.
+inline constexpr int32_t PHASE_START = 0;
+inline constexpr int32_t PHASE_RUNNING = -1;
+inline constexpr int32_t PHASE_DEALT = 1;
+inline constexpr int32_t PHASE_COMPARING = 2;
+inline constexpr int32_t PHASE_NEXT_CANDIDATE = 3;
+inline constexpr int32_t PHASE_LOST = 4;
+inline constexpr int32_t PHASE_WON = 5;
+
+// The mini-game's result is written: the screen closes.
+inline constexpr int32_t EVENT_RESULT = 20;
+// The notifications' icon sprite, and the popup menu's state.
+inline constexpr int32_t kNotificationIcon = 133;
+inline constexpr int32_t STATE_POPUP = 12;
+inline constexpr int32_t kMenuTemplateSize = 14;
+inline constexpr int32_t kMenuDepthLimit = 16;
+// The popups the mini-games open from templates: the answer, and what to do after a loss.
+inline constexpr int32_t MENU_ANSWER = 1;
+inline constexpr int32_t MENU_AFTER_LOSS = 2;
+
+// Case objects: 12 words per record; byte 3 names the object's flag table (0xFF none).
+inline constexpr int32_t kCaseObjectSize = 12;
+inline constexpr int32_t kFirstPlayableObject = 4;
+inline constexpr int32_t kLastPlayableObject = 65;
+
+// The current scene slot's table of the per-slot tables, null when there is none.
+ObjectArray* slotTable(ObjectArray* tables);
+CActor* actorAt(ObjectArray* table, int32_t index);
+// The background actor of the current scene slot.
+CActor* backgroundActor();
+// -1 for a word the actor does not have.
+int32_t param(CActor* actor, int32_t index);
+int32_t extraParam(CActor* actor, int32_t index);
+void setParam(CActor* actor, int32_t index, int32_t value);
+void setExtraParam(CActor* actor, int32_t index, int32_t value);
+// The actor of the current slot's level table at the index (actors 7, 9, 10, 75, 76 ...).
+CActor* levelActor(int32_t index);
+
+int32_t statistic(int32_t index);
+void setStatistic(int32_t index, int32_t value);
+
+// Copies menu template k onto the menu stack and pushes the popup menu.
+void openPopupTemplate(int32_t templateIndex);
+
+// The flag table of case object `object` (its number), null when it has none; the value word of an
+// entry of it, -1 when there is none.
+ShortArray* objectFlagTable(int32_t object);
+int32_t flagValue(ShortArray* table, int32_t entry);
+
+// The sub-location screens' shared activation: the HUD title, bar text, softkeys from the background
+// actor; and their music when it is due.
+void showSubViewHud();
+void startSubViewMusic();
+// Saves the progress and replaces the screen by the loading state with the host's re-enter program.
+void leaveSubView();
+
+}  // namespace minigames

@@ -1,0 +1,227 @@
+// The case summary at the end of a case, and the city map's progress counters.
+//
+// The summary rates the statistics the game collected: A the item choices, B the mini-games, C the
+// investigation (evidence, approaches and topics), each 0..100, into a score weighted by the
+// difficulty (at most 8500 at difficulty 2). The score is kept per rank band, the band being the
+// case progress: the last one in progressValues and the best one per difficulty in modeValues, both
+// saved with the game.
+#include <algorithm>
+#include <iterator>
+
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/game.h"
+#include "game/world/actor.h"
+#include "game/world/location.h"
+
+namespace {
+
+GameStatics& statics = Game::statics;
+GameReferenceStatics& references = Game::statics.references;
+
+enum Statistic : int32_t {
+    RIGHT_ITEMS = 4,
+    ITEM_CHOICES = 5,
+    PAIR_RATINGS = 6,
+    PAIRS_WON = 7,
+    PAIRS_LOST = 8,
+    COMPARISONS_WON = 9,
+    COMPARISONS_LOST = 10,
+    RIGHT_EVIDENCE = 11,
+    EVIDENCE_SHOWN = 12,
+    RIGHT_APPROACHES = 13,
+    APPROACHES = 14,
+    TOPICS_ASKED = 15,
+    DIFFICULTY = 16,
+};
+
+constexpr int32_t kDifficultyFactor[] = {25, 50, 100};
+constexpr int32_t kBands = 4;
+constexpr int32_t kTopVerdictScore = 6000;
+constexpr int32_t kMiddleVerdictScore = 3500;
+// Verdicts, best first; the last band has texts of its own.
+constexpr int32_t kVerdicts[] = {6154, 6155, 6156};
+constexpr int32_t kLastBandVerdicts[] = {6162, 6163, 6164};
+
+constexpr int32_t kSummaryLayer = 20;
+constexpr int32_t kStarsLayer = 22;
+constexpr int32_t kVerdictElement = 7;
+constexpr int32_t kTitleElement = 4;
+constexpr int32_t kRankElement = 5;
+constexpr int32_t kItemStarsElement = 10;
+constexpr int32_t kGameStarsElement = 12;
+constexpr int32_t kInvestigationStarsElement = 14;
+constexpr int32_t kSummaryArgument = 135;
+// The title "<case> <digit>" and the rank word beside it, centred on x 400 with a gap of 11.
+constexpr int32_t kTitleText = (21 << 8) | 1;
+constexpr int32_t kRankText = (23 << 8) | 5;
+constexpr int32_t kTitlePalette = 20;
+constexpr int32_t kRankPalette = 4;
+constexpr int32_t kTitleGap = 11;
+
+constexpr int32_t kOverlayHintElement = 13;
+constexpr int32_t kOverlayHintParamElement = 14;
+constexpr int32_t kLocationsWithoutSign[] = {LOCATION_SUB_HOST, LOCATION_INTERROGATION};
+
+int32_t statistic(int32_t index) {
+    ShortArray* values = references.statistics;
+    return values != nullptr && index < values->length ? (*values)[index] : 0;
+}
+
+int32_t percentClamped(int32_t part, int32_t whole) { return whole != 0 ? std::clamp(part * 100 / whole, 0, 100) : 0; }
+
+struct Ratings {
+    int32_t items;
+    int32_t games;
+    int32_t investigation;
+};
+
+Ratings rate() {
+    Ratings ratings{};
+    if (statistic(ITEM_CHOICES) >= 1) {
+        ratings.items = percentClamped(statistic(RIGHT_ITEMS), statistic(ITEM_CHOICES));
+    }
+    // A won comparison counts 100; each lost one takes 30, at most 100 per won comparison.
+    const int32_t won = statistic(PAIRS_WON) + statistic(COMPARISONS_WON);
+    if (won >= 1) {
+        const int32_t mean = (statistic(PAIR_RATINGS) + 100 * statistic(COMPARISONS_WON)) / won;
+        ratings.games = std::clamp(mean - std::min(5 * statistic(PAIRS_LOST), 100 * statistic(PAIRS_WON)) -
+                                       std::min(30 * statistic(COMPARISONS_LOST), 100 * statistic(COMPARISONS_WON)),
+                                   0, 100);
+    }
+    int32_t parts = 0;
+    int32_t sum = 0;
+    if (statistic(EVIDENCE_SHOWN) + statistic(TOPICS_ASKED) > 0) {
+        const int32_t weighed = 100 * statistic(EVIDENCE_SHOWN) + 50 * statistic(TOPICS_ASKED);
+        sum += weighed != 0 ? std::clamp(10000 * statistic(RIGHT_EVIDENCE) / weighed, 0, 100) : 0;
+        parts += 1;
+    }
+    if (statistic(APPROACHES) > 0) {
+        sum += percentClamped(statistic(RIGHT_APPROACHES), statistic(APPROACHES));
+        parts += 1;
+    }
+    ratings.investigation = parts > 0 ? sum / parts : 0;
+    return ratings;
+}
+
+void setShort(ShortArray* values, int32_t index, int32_t value) {
+    if (values != nullptr && index >= 0 && index < values->length) {
+        (*values)[index] = static_cast<int16_t>(value);
+    }
+}
+
+Sprite* firstFont() {
+    ObjectArray* fonts = references.fonts;
+    return fonts != nullptr && fonts->length > 0 ? static_cast<Sprite*>((*fonts)[0]) : nullptr;
+}
+
+int32_t textWidth(Sprite* font, int32_t textId, int32_t palette) {
+    ByteArray* text = Game::getText(textId);
+    if (font == nullptr || text == nullptr) {
+        return 0;
+    }
+    Sprite::setCurrentPalette(font, palette);
+    Game::setFontSpacing(font);
+    Sprite::measureString(font, text, true);
+    return Sprite::statics.measuredWidth;
+}
+
+void placeTitle() {
+    Game::loadTextPack(kTitleText >> 8);
+    Game::loadTextPack(kRankText >> 8);
+    Sprite* font = firstFont();
+    const int32_t title = textWidth(font, kTitleText, kTitlePalette);
+    const int32_t rank = textWidth(font, kRankText, kRankPalette);
+    const int32_t half = (title + rank + kTitleGap) / 2;
+    const int32_t xs[] = {400 - half, 400 - half + title + kTitleGap};
+    const int32_t elements[] = {kTitleElement, kRankElement};
+    for (int32_t i = 0; i < 2; ++i) {
+        Game::getElementRect(kSummaryLayer, elements[i]);
+        IntArray* rect = references.frameRect;
+        Game::setElementRect(kSummaryLayer, elements[i], xs[i], (*rect)[1], (*rect)[2], (*rect)[3]);
+    }
+}
+
+bool isMapSignInFocus(int32_t location) {
+    ShortArray* table = references.locationTable;
+    const int32_t record = location * kLocationRecordSize;
+    if (table == nullptr || record + kLocationRecordSize > table->length) {
+        return false;
+    }
+    const int32_t sign = (*table)[record + LOCATION_MAP_ACTOR];
+    if (sign == -1 || (*table)[record + LOCATION_MAP_STATE] < 1 || CActor::findById(sign) == nullptr) {
+        return false;
+    }
+    return CActor::findHotspotIndexById(sign) == statics.selectedActor && Game::isCameraAtRest();
+}
+
+}  // namespace
+
+void Game::setProgressDigit() {
+    ObjectArray* texts = loadTextPack(kTitleText >> 8);
+    ByteArray* text = texts != nullptr && (kTitleText & 0xFF) < texts->length
+                          ? static_cast<ByteArray*>((*texts)[kTitleText & 0xFF])
+                          : nullptr;
+    if (text == nullptr || text->length < 1) {
+        return;
+    }
+    (*text)[text->length - 1] = static_cast<int8_t>('0' + caseProgress());
+    if (Sprite* font = firstFont(); font != nullptr) {
+        Sprite::measureString(font, text, true);
+    }
+}
+
+void Game::computeCaseScore() {
+    const Ratings ratings = rate();
+    const int32_t difficulty = statistic(DIFFICULTY);
+    const bool knownDifficulty = difficulty >= 0 && difficulty < 3;
+    const int32_t factor = knownDifficulty ? kDifficultyFactor[difficulty] : 0;
+    const int32_t score = (25 * ratings.items + 30 * (ratings.games + ratings.investigation)) * factor / 100;
+    const int32_t band = std::clamp(caseProgress() - 1, 0, kBands - 1);
+    setShort(references.progressValues, band, score);
+    // A restored difficulty outside 0..2 has no table of best scores.
+    ObjectArray* best = references.modeValues;
+    if (knownDifficulty && best != nullptr && difficulty < best->length) {
+        auto* scores = static_cast<ShortArray*>((*best)[difficulty]);
+        if (scores != nullptr && band < scores->length && score > (*scores)[band]) {
+            (*scores)[band] = static_cast<int16_t>(score);
+        }
+    }
+    clearStatistics();
+    const int32_t* verdicts = band == kBands - 1 ? kLastBandVerdicts : kVerdicts;
+    const int32_t verdict = score >= kTopVerdictScore * factor / 100      ? verdicts[0]
+                            : score >= kMiddleVerdictScore * factor / 100 ? verdicts[1]
+                                                                          : verdicts[2];
+    setElementParam(kSummaryLayer, kVerdictElement, verdict);
+    setElementParam(kStarsLayer, kItemStarsElement, (ratings.items + 5) / 10);
+    setElementParam(kStarsLayer, kGameStarsElement, (ratings.games + 5) / 10);
+    setElementParam(kStarsLayer, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
+    placeTitle();
+    openGuiPage(kSummaryLayer, kSummaryArgument, false);
+}
+
+void Game::updateMapProgress() {
+    if (statics.currentLocation != LOCATION_MAP) {
+        return;
+    }
+    bool shown = false;
+    for (int32_t location = 0; location < kLocationCount && !shown; ++location) {
+        if (std::ranges::find(kLocationsWithoutSign, location) != std::end(kLocationsWithoutSign) ||
+            !isMapSignInFocus(location)) {
+            continue;
+        }
+        updateCaseCounter(location);
+        updateFlagCounter();
+        hideElement(GUI_LAYER_OVERLAY, kOverlayHintElement);
+        hideElement(GUI_LAYER_OVERLAY, kOverlayHintParamElement);
+        shown = true;
+    }
+    if (!shown) {
+        showElement(GUI_LAYER_OVERLAY, kOverlayHintElement);
+        showElement(GUI_LAYER_OVERLAY, kOverlayHintParamElement);
+        setElementParam(GUI_LAYER_OVERLAY, kOverlayHintParamElement, -1);
+    }
+    if (IntArray* modes = references.guiRedrawMode; modes != nullptr) {
+        (*modes)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
+    }
+}

@@ -1,0 +1,304 @@
+// The pair game: board sizes, the deal with a fixed clock, turns to the last pair, the scoring of a
+// finished game, the turning of a selected card, and leaving before the first deal.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "game/game.h"
+#include "game/input.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "game/world/location.h"
+#include "tests/game/game_test_support.h"
+#include "tests/game/minigames/minigame_scene.h"
+
+namespace {
+
+class PairGameTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        statics.viewWidth = 800;
+        statics.viewHeight = 324;
+        takeDebugOutput();
+    }
+    void setStatistics(const std::map<int32_t, int32_t>& values) {
+        for (const auto& [index, value] : values) {
+            (*statics.references.statistics)[index] = static_cast<int16_t>(value);
+        }
+    }
+    int32_t statistic(int32_t index) const { return (*statics.references.statistics)[index]; }
+    static CActor* card(int32_t i) {
+        return static_cast<CActor*>((*static_cast<ObjectArray*>((*Game::statics.references.objectActors)[0]))[i]);
+    }
+    static int32_t symbol(int32_t i) { return (*card(i)->extraParams)[3]; }
+    void deal(int32_t difficulty, int32_t flags) {
+        setStatistics({{16, difficulty}});
+        Game::sizeBoard(flags);
+        Game::dealCards();
+    }
+};
+
+TEST_F(PairGameTest, SizesTheBoard) {
+    struct Case {
+        const char* name;
+        int32_t difficulty;
+        int32_t flags;
+        int32_t previousAcross;
+        int32_t previousDown;
+        int32_t across;
+        int32_t down;
+    };
+    const Case cases[] = {
+        {"difficulty 0 is always 4 x 3", 0, 28, 6, 4, 4, 3},
+        {"difficulty 1 at half the flags", 1, 14, 6, 4, 4, 3},
+        {"difficulty 1 past half", 1, 15, 6, 4, 4, 4},
+        {"difficulty 2 at half the flags", 2, 14, 6, 4, 4, 4},
+        {"difficulty 2 past half", 2, 15, 6, 4, 5, 4},
+        {"flags above 28 count 28", 2, 99, 6, 4, 5, 4},
+        {"another difficulty keeps the size", 7, 0, 6, 4, 6, 4},
+        {"a 3 x 3 board is widened", 7, 0, 3, 3, 4, 3},
+        {"an odd board at the widest stays within 6", 7, 0, 5, 3, 6, 3},
+    };
+    for (const Case& c : cases) {
+        statics.boardWidth = static_cast<int8_t>(c.previousAcross);
+        statics.boardHeight = static_cast<int8_t>(c.previousDown);
+        statics.minigameRunning = 1;
+        setStatistics({{16, c.difficulty}});
+        Game::sizeBoard(c.flags);
+        EXPECT_EQ(statics.boardWidth, c.across) << c.name;
+        EXPECT_EQ(statics.boardHeight, c.down) << c.name;
+        EXPECT_EQ(statics.minigameRunning, 0) << c.name;
+    }
+}
+
+TEST_F(PairGameTest, DealsPairsOfAtMostSixSymbols) {
+    buildCardScene(20);
+    statics.gameTick = 3;
+    deal(2, 28);  // 5 x 4
+    ASSERT_EQ(statics.boardWidth, 5);
+    ASSERT_EQ(statics.boardHeight, 4);
+    std::map<int32_t, int32_t> counts;
+    std::vector<int32_t> first;
+    for (int32_t i = 0; i < 20; ++i) {
+        first.push_back(symbol(i));
+        counts[symbol(i)] += 1;
+        EXPECT_EQ((*card(i)->params)[5], 3) << "face down " << i;
+        EXPECT_EQ((*card(i)->extraParams)[5], 2) << "dealt " << i;
+        EXPECT_EQ((*card(i)->params)[6], 6) << "shown " << i;
+        const int32_t x = i % 5 * 54 + (800 - 5 * 54 + 10) / 2;
+        const int32_t y = i / 5 * 54 + (324 - 4 * 54 + 37) / 2;
+        EXPECT_EQ((*card(i)->params)[2], x) << i;
+        EXPECT_EQ((*card(i)->params)[3], y) << i;
+        auto* row = static_cast<ObjectArray*>((*statics.references.cardPositions)[i / 5]);
+        auto* corner = static_cast<IntArray*>((*row)[i % 5]);
+        EXPECT_EQ((*corner)[0], x) << i;
+        EXPECT_EQ((*corner)[1], y + 64) << i;
+    }
+    // Ten pairs of six symbols: from the tick on, symbols 3, 4, 5 and 0 take two pairs each.
+    const std::map<int32_t, int32_t> expected = {{0, 4}, {1, 2}, {2, 2}, {3, 4}, {4, 4}, {5, 4}};
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(statics.cardsLeft, 20);
+    EXPECT_EQ(statics.references.matchedSymbols->length, 10);
+    EXPECT_EQ((*statics.references.matchedSymbols)[9], -1);
+    EXPECT_EQ(statics.firstCard, -1);
+    EXPECT_EQ(statics.minigameRunning, 1);
+
+    // The same clock and tick deal the same board.
+    deal(2, 28);
+    for (int32_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(symbol(i), first[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
+    buildCardScene(14);
+    deal(0, 0);  // 4 x 3
+    std::map<int32_t, int32_t> counts;
+    for (int32_t i = 0; i < 12; ++i) {
+        counts[symbol(i)] += 1;
+    }
+    for (const auto& [value, count] : counts) {
+        EXPECT_EQ(count, 2) << "symbol " << value;
+    }
+    EXPECT_EQ(counts.size(), 6u);
+    EXPECT_EQ((*card(12)->params)[6], 0);
+    EXPECT_EQ((*card(13)->params)[6], 0);
+}
+
+TEST_F(PairGameTest, AWrongPairThenEveryPairWinsTheBoard) {
+    buildCardScene(12);
+    deal(0, 0);
+    statics.timerBarWidth = 300;
+    statics.timerBarFill = 120;
+    statics.pickLayer = 3;
+    std::map<int32_t, std::vector<int32_t>> bySymbol;
+    for (int32_t i = 0; i < 12; ++i) {
+        bySymbol[symbol(i)].push_back(i);
+    }
+    const int32_t a = bySymbol.begin()->second[0];
+    const int32_t b = std::next(bySymbol.begin())->second[0];
+    Game::pairMatchStep(a);
+    Game::pairMatchStep(b);
+    EXPECT_EQ(statics.pairMistakes, 1);
+    EXPECT_EQ(statics.missStreak, 1);
+    for (int32_t i : {a, b}) {
+        EXPECT_EQ((*card(i)->params)[5], 0) << "turned back";
+        EXPECT_EQ((*card(i)->extraParams)[5], 8);
+    }
+    for (const auto& [value, cards] : bySymbol) {
+        Game::pairMatchStep(cards[0]);
+        Game::pairMatchStep(cards[1]);
+        EXPECT_EQ((*card(cards[0])->params)[5], 2) << "matched";
+        EXPECT_EQ((*card(cards[1])->extraParams)[5], 4);
+    }
+    EXPECT_EQ(statics.cardsLeft, 0);
+    EXPECT_EQ(statics.matchStreak, 6);
+    EXPECT_EQ(statics.minigamePhase, 5);
+    EXPECT_EQ(statics.pickLayer, 6);
+    EXPECT_EQ(statics.previousPickLayer, 3);
+    EXPECT_EQ(statistic(0), 6);
+    EXPECT_EQ(statistic(1), 7);
+    EXPECT_EQ(statistic(2), 120);
+    EXPECT_EQ(statistic(3), 300);
+    IntArray* found = statics.references.matchedSymbols;
+    for (int32_t i = 0; i < found->length; ++i) {
+        EXPECT_EQ((*found)[i], std::next(bySymbol.begin(), i)->first) << i;
+    }
+}
+
+TEST_F(PairGameTest, CountsAFinishedGame) {
+    struct Case {
+        const char* name;
+        bool won;
+        std::map<int32_t, int32_t> before;
+        int32_t ratings;
+        int32_t won7;
+        int32_t lost8;
+    };
+    const Case cases[] = {
+        {"won: the mean of the time and pair shares", true, {{0, 3}, {1, 4}, {2, 150}, {3, 300}, {6, 10}}, 72, 1, 0},
+        {"won with nothing to share", true, {{6, 10}}, 10, 1, 0},
+        {"not won", false, {{0, 3}, {1, 4}, {8, 2}}, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        for (int32_t i = 0; i < 16; ++i) {
+            (*statics.references.statistics)[i] = 0;
+        }
+        setStatistics(c.before);
+        Game::countPairResult(c.won);
+        EXPECT_EQ(statistic(6), c.ratings) << c.name;
+        EXPECT_EQ(statistic(7), c.won7) << c.name;
+        EXPECT_EQ(statistic(8), c.lost8) << c.name;
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(statistic(i), 0) << c.name << " " << i;
+        }
+    }
+}
+
+TEST_F(PairGameTest, TurnsOnlyASelectedFaceDownCard) {
+    buildCardScene(12);
+    deal(0, 0);
+    (*card(5)->params)[5] = 2;
+    struct Case {
+        const char* name;
+        int32_t selected;
+        int32_t firstCard;
+    };
+    const Case cases[] = {
+        {"no selection", -1, -1}, {"past the cards", 40, -1}, {"a matched card", 5, -1}, {"a face-down card", 4, 4}};
+    for (const Case& c : cases) {
+        statics.firstCard = -1;
+        statics.selectedActor = c.selected;
+        Game::setObjectMatched();
+        EXPECT_EQ(statics.firstCard, c.firstCard) << c.name;
+    }
+    EXPECT_EQ((*card(4)->params)[5], 1) << "turning";
+    EXPECT_EQ((*card(4)->extraParams)[5], 8);
+}
+
+TEST_F(PairGameTest, WrongPairsTurnBackOnePairPerFrame) {
+    buildCardScene(4);
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t state;
+        int32_t animation;
+        int32_t mistakes;
+        int32_t animationAfter;
+        int32_t mistakesAfter;
+    };
+    // The cards have no sprite: their turn-back animation has no step left to play.
+    const Case cases[] = {
+        {"a played turn-back goes face down", LOCATION_PAIRS, 6, 0, 2, 3, 1},
+        {"no wrong pair counted", LOCATION_PAIRS, 6, 0, 0, 0, 0},
+        {"a hidden card stays", LOCATION_PAIRS, 0, 0, 1, 0, 1},
+        {"a matched card stays", LOCATION_PAIRS, 6, 2, 1, 2, 1},
+        {"only on the pair game's board", 7, 6, 0, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        statics.pairMistakes = static_cast<int8_t>(c.mistakes);
+        for (int32_t i = 0; i < 2; ++i) {
+            (*card(i)->params)[6] = static_cast<int16_t>(c.state);
+            (*card(i)->params)[5] = static_cast<int16_t>(c.animation);
+        }
+        Game::pairGameViewState(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ((*card(0)->params)[5], c.animationAfter) << c.name;
+        EXPECT_EQ((*card(1)->params)[5], c.animationAfter) << c.name;
+        EXPECT_EQ(statics.pairMistakes, c.mistakesAfter) << c.name;
+    }
+}
+
+TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
+    buildCardScene(12);
+    deal(0, 0);
+    statics.minigamePhase = 5;  // won: no timer step
+    m_clock.advance(10000);
+    // Card 5 (row 1, column 1), its centre turned onto the portrait screen.
+    auto* row = static_cast<ObjectArray*>((*statics.references.cardPositions)[1]);
+    auto* corner = static_cast<IntArray*>((*row)[1]);
+    const int32_t screenX = 480 - ((*corner)[1] + 22);
+    const int32_t screenY = (*corner)[0] + 22;
+    struct Case {
+        const char* name;
+        int32_t pointer;
+        int32_t selected;
+        int32_t pointerAfter;
+    };
+    const Case cases[] = {
+        {"a press selects the card", POINTER_PRESSED, 5, POINTER_PRESSED},
+        {"a tap acts and is used up", POINTER_RELEASED, -1, POINTER_NONE},
+    };
+    for (const Case& c : cases) {
+        statics.selectedActor = -1;
+        statics.pointerState = c.pointer;
+        statics.pointerX = screenX;
+        statics.pointerY = screenY;
+        Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
+        EXPECT_EQ(statics.selectedActor, c.selected) << c.name;
+        EXPECT_EQ(statics.pointerState, c.pointerAfter) << c.name;
+    }
+}
+
+TEST_F(PairGameTest, LeavingBeforeTheFirstDealScoresNothing) {
+    buildCardScene(12);
+    struct Case {
+        const char* name;
+        int32_t phase;
+        int32_t lost;
+    };
+    const Case cases[] = {{"before the deal", 0, 0}, {"while playing", -1, 1}};
+    for (const Case& c : cases) {
+        (*statics.references.statistics)[8] = 0;
+        statics.minigamePhase = c.phase;
+        statics.cardsLeft = 4;
+        statics.keysPressed = KEY_RIGHT_SOFTKEY;
+        Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
+        EXPECT_EQ(statistic(8), c.lost) << c.name;
+        EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The picture comparison: the outcome of a scan against the player's answer (with the 96 % rule on
+// the cells), the shuffle keeping the mini-game object first, a comparison without candidates, and
+// the start signal.
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "game/game.h"
+#include "game/states.h"
+#include "tests/game/game_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+constexpr int32_t kReference = 10;       // 5 x 5, all tile 1
+constexpr int32_t kOneDiffers = 11;      // 24 of 25 cells match: 96 %
+constexpr int32_t kTwoDiffer = 12;       // 23 of 25: 92 %
+constexpr int32_t kLargeReference = 13;  // 11 x 10: a cell is worth less than 1 %
+constexpr int32_t kLargeSame = 14;
+
+std::vector<int16_t> tiles(int32_t count, int32_t differing) {
+    std::vector<int16_t> values(static_cast<std::size_t>(count), 1);
+    for (int32_t i = 0; i < differing; ++i) {
+        values[static_cast<std::size_t>(i * 3)] = 2;
+    }
+    return values;
+}
+
+class PictureComparisonTest : public GameTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<Bytes> pack(20);
+        pack[kReference] = buildMapPiece(5, 5, tiles(25, 0));
+        pack[kOneDiffers] = buildMapPiece(5, 5, tiles(25, 1));
+        pack[kTwoDiffer] = buildMapPiece(5, 5, tiles(25, 2));
+        pack[kLargeReference] = buildMapPiece(11, 10, tiles(110, 0));
+        pack[kLargeSame] = buildMapPiece(11, 10, tiles(110, 0));
+        return {pack};
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        takeDebugOutput();
+    }
+    void showPictures(uint32_t reference, uint32_t candidate) {
+        if (statics.references.sceneMap != nullptr) {
+            (*statics.references.sceneMap)[0] = nullptr;
+        }
+        Game::loadMap(intArrayOf({reference, candidate}), 0, 0, true);
+    }
+    void setCandidates(const std::vector<uint32_t>& objects, const std::vector<uint32_t>& maps) {
+        IntArray* madeObjects = intArrayOf(objects);
+        statics.references.compareObjects = madeObjects;
+        IntArray* madeMaps = intArrayOf(maps);
+        statics.references.compareMaps = madeMaps;
+    }
+    std::vector<std::pair<int32_t, int32_t>> candidates() const {
+        std::vector<std::pair<int32_t, int32_t>> entries;
+        for (int32_t i = 0; i < statics.references.compareObjects->length; ++i) {
+            entries.emplace_back((*statics.references.compareObjects)[i], (*statics.references.compareMaps)[i]);
+        }
+        return entries;
+    }
+};
+
+TEST_F(PictureComparisonTest, ScanOutcomes) {
+    struct Case {
+        const char* name;
+        uint32_t reference;
+        uint32_t candidate;
+        int32_t answer;  // 1 the same
+        int32_t round;
+        int32_t phase;
+        int32_t matched;
+    };
+    // Three candidates: the object itself and two others.
+    const Case cases[] = {
+        {"96 % is the same picture, answered so: the result is written", kReference, kOneDiffers, 1, 1, 2, 1},
+        {"92 % is another picture: answering the same is wrong", kReference, kTwoDiffer, 1, 1, 4, 0},
+        {"answered different with a candidate to come: the next one", kReference, kTwoDiffer, 0, 1, 3, 0},
+        {"answered different at the last candidate: the result is written", kReference, kTwoDiffer, 0, 2, 2, 0},
+        {"the same picture answered different is wrong", kReference, kOneDiffers, 0, 1, 4, 1},
+        {"110 matching cells are the same picture", kLargeReference, kLargeSame, 1, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        showPictures(c.reference, c.candidate);
+        setCandidates({3, 5, 6}, {0, 1, 2});
+        statics.compareRound = c.round;
+        statics.compareAnswer = static_cast<int8_t>(c.answer);
+        statics.compareMatched = 0;
+        statics.compareStep = 0;
+        statics.compareSum = 0;
+        statics.compareMatchedCells = 0;
+        statics.minigamePhase = 2;
+        // One step per cell, and one that finds no cell left and judges.
+        const int32_t cells = c.reference == kLargeReference ? 110 : 25;
+        for (int32_t step = 0; step <= cells; ++step) {
+            Game::sequenceGameStep();
+        }
+        EXPECT_EQ(statics.minigamePhase, c.phase) << c.name;
+        EXPECT_EQ(statics.compareMatched, c.matched) << c.name;
+    }
+}
+
+TEST_F(PictureComparisonTest, ShuffleKeepsTheObjectFirstAndPairsTogether) {
+    statics.minigameObject = 7;
+    for (uint32_t time = 0; time < 12; ++time) {
+        setCandidates({5, 9, 7, 3}, {20, 21, 22, 23});
+        const auto before = candidates();
+        Game::shuffleCandidates();
+        const auto after = candidates();
+        EXPECT_EQ(after[0], std::make_pair(7, 22)) << time;
+        EXPECT_EQ(std::set(after.begin(), after.end()), std::set(before.begin(), before.end())) << time;
+        m_clock.advance(1);
+    }
+    // Two pictures of one map never come first and second.
+    for (uint32_t time = 0; time < 6; ++time) {
+        setCandidates({5, 7, 9}, {20, 20, 21});
+        Game::shuffleCandidates();
+        EXPECT_EQ(candidates()[0].first, 7) << time;
+        EXPECT_EQ(candidates()[1], std::make_pair(9, 21)) << time;
+        m_clock.advance(1);
+    }
+}
+
+TEST_F(PictureComparisonTest, WithoutCandidatesTheScreenClosesAsIfLeft) {
+    struct Case {
+        const char* name;
+        int32_t view;
+        int32_t entries;
+    };
+    // No case object is in a state that makes it a candidate: at most the object itself is listed.
+    const Case cases[] = {{"the first view lists the object alone", 1, 1}, {"another view lists nothing", 0, 0}};
+    for (const Case& c : cases) {
+        statics.minigameObject = 3;
+        statics.browserValue = c.view;
+        statics.minigamePhase = 0;
+        Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+        ASSERT_NE(statics.references.compareObjects, nullptr) << c.name;
+        EXPECT_EQ(statics.references.compareObjects->length, c.entries) << c.name;
+        EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM) << c.name;
+    }
+}
+
+TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
+    struct Frame {
+        int8_t active;
+        int8_t on;
+        int32_t colour;
+    };
+    const Frame frames[] = {{1, 1, 0},
+                            {1, 0, 0},
+                            {1, 1, static_cast<int32_t>(0xFFCCEEEE)},
+                            {1, 0, static_cast<int32_t>(0xFFCCEEEE)},
+                            {0, 0, static_cast<int32_t>(0xFFCCEEEE)}};
+    statics.minigameRunning = 0;
+    statics.pickLayer = 0;
+    statics.timeUpHandled = 1;
+    Game::startBlink(true);
+    int32_t n = 0;
+    for (const Frame& frame : frames) {
+        Game::updateBlink();
+        EXPECT_EQ(statics.blinkActive, frame.active) << n;
+        EXPECT_EQ(statics.blinkOn, frame.on) << n;
+        EXPECT_EQ(statics.blinkColour, frame.colour) << n;
+        n += 1;
+    }
+    EXPECT_EQ(statics.minigameRunning, 1) << "the look starts";
+    EXPECT_EQ(statics.pickLayer, 4);
+    EXPECT_EQ(statics.timeUpHandled, 0);
+
+    // At the end of the look the signal opens the answer popup (template 1) instead.
+    ShortArray* templates = newShortArray(3 * 14);
+    statics.references.menuTemplates = templates;
+    (*templates)[14] = 0x1B00;
+    Game::startBlink(true);
+    for (int32_t i = 0; i < 5; ++i) {
+        Game::updateBlink();
+    }
+    EXPECT_EQ(Game::topStateId(), 12);
+    EXPECT_EQ((*statics.references.menuStack)[statics.menuDepth * 14], 0x1B00);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The slider of location 3: its steps and bounds with the five actors that move with it, and the
+// arrows held on an update.
+#include <vector>
+
+#include "game/game.h"
+#include "game/input.h"
+#include "game/states.h"
+#include "game/world/location.h"
+#include "tests/game/game_test_support.h"
+#include "tests/game/minigames/minigame_scene.h"
+
+namespace {
+
+constexpr int32_t kCompanions[] = {17, 18, 19, 20, 21};
+
+class SliderTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        buildCardScene(0);
+        for (int32_t index : {7, 9, 10, 17, 18, 19, 20, 21}) {
+            newSceneActor(index, index, 6);
+        }
+        takeDebugOutput();
+    }
+    static CActor* actor(int32_t index) {
+        return static_cast<CActor*>((*static_cast<ObjectArray*>((*Game::statics.references.levelActors)[0]))[index]);
+    }
+    static int32_t x(int32_t index) { return (*actor(index)->params)[2]; }
+    static void placeSlider(int32_t at) {
+        (*actor(7)->params)[2] = static_cast<int16_t>(at);
+        for (int32_t index : kCompanions) {
+            (*actor(index)->params)[2] = static_cast<int16_t>(1000 + index);
+        }
+    }
+};
+
+TEST_F(SliderTest, MovesWithinItsBounds) {
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t from;
+        int32_t step;
+        int32_t to;
+    };
+    const Case cases[] = {
+        {"right by one pixel per update", LOCATION_SLIDER, 500, 3, 501},
+        {"left by three", LOCATION_SLIDER, 500, -3, 497},
+        {"stops at the right bound", LOCATION_SLIDER, 666, 3, 666},
+        {"reaches the left bound", LOCATION_SLIDER, 451, -3, 450},
+        {"only in location 3", 2, 500, 3, 500},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        placeSlider(c.from);
+        Game::moveSlider(c.step);
+        EXPECT_EQ(x(7), c.to) << c.name;
+        for (int32_t index : kCompanions) {
+            EXPECT_EQ(x(index), 1000 + index + c.to - c.from) << c.name << " actor " << index;
+        }
+    }
+}
+
+TEST_F(SliderTest, HeldArrowsMoveTheSlider) {
+    struct Case {
+        const char* name;
+        int32_t held;
+        int32_t to;
+        int32_t leftArrow;
+        int32_t rightArrow;
+    };
+    const Case cases[] = {
+        {"nothing held", 0, 500, 5, 8},
+        {"left held", KEY_LEFT, 497, 7, 9},
+        {"right held", KEY_RIGHT, 501, 6, 10},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = LOCATION_SLIDER;
+        placeSlider(500);
+        statics.keysHeld = c.held;
+        Game::sliderViewState(statics.stateLevel, MSG_UPDATE);
+        EXPECT_EQ(x(7), c.to) << c.name;
+        EXPECT_EQ((*actor(9)->params)[5], c.leftArrow) << c.name;
+        EXPECT_EQ((*actor(10)->params)[5], c.rightArrow) << c.name;
+    }
+}
+
+}  // namespace

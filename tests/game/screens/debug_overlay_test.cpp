@@ -1,0 +1,155 @@
+// The hidden key sequences, the overlay's frame-rate line, the one-shot changes, and the overlay
+// drawn over the frame with the clip and colour given back.
+#include <string>
+#include <vector>
+
+#include "device/lcdui.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/world/location.h"
+#include "runtime/string.h"
+#include "tests/game/game_test_support.h"
+
+namespace {
+
+using lcdui::Graphics;
+using lcdui::Image;
+
+// The frame-rate sequence: left, right, left, right, select.
+const std::vector<int32_t> kFrameRateKeys = {KEY_LEFT, KEY_RIGHT, KEY_LEFT, KEY_RIGHT, KEY_SELECT};
+
+class DebugOverlayTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        takeDebugOutput();
+    }
+    static void press(const std::vector<int32_t>& frames) {
+        for (int32_t keys : frames) {
+            Game::statics.keysPressed = keys;
+            Game::detectKeySequences();
+        }
+        Game::statics.keysPressed = 0;
+    }
+    static bool flag(int32_t slot) { return (*Game::statics.references.debugFlags)[slot]; }
+    static String* line(int32_t slot) { return static_cast<String*>((*Game::statics.references.debugLines)[slot]); }
+    static std::string constant(int32_t n) { return toUtf8(StaticClass::getStringConstant(n)); }
+};
+
+TEST_F(DebugOverlayTest, KeySequencesToggleTheirFlag) {
+    const std::vector<int32_t> keys = kFrameRateKeys;
+    struct Case {
+        const char* name;
+        std::vector<int32_t> frames;
+        bool flag;
+    };
+    const Case cases[] = {
+        {"the keys on consecutive frames", keys, true},
+        {"frames without a key keep the progress", {KEY_LEFT, 0, KEY_RIGHT, 0, KEY_LEFT, KEY_RIGHT, 0, KEY_SELECT}, true},
+        {"a wrong key in the middle starts again", {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_LEFT, KEY_RIGHT, KEY_SELECT}, false},
+        {"a wrong key, then the whole sequence", {KEY_LEFT, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_LEFT, KEY_RIGHT, KEY_SELECT},
+         true},
+        {"two keys in one frame count once", {KEY_LEFT | KEY_RIGHT, KEY_RIGHT, KEY_LEFT, KEY_RIGHT, KEY_SELECT}, true},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.debugFlags)[0] = false;
+        (*statics.references.keySequenceProgress)[0] = 0;
+        press(c.frames);
+        EXPECT_EQ(flag(0), c.flag) << c.name;
+    }
+    // Completing it again switches the line off.
+    (*statics.references.debugFlags)[0] = false;
+    (*statics.references.keySequenceProgress)[0] = 0;
+    press(keys);
+    (*statics.references.debugLines)[0] = StaticClass::getStringConstant(16);
+    press(keys);
+    EXPECT_FALSE(flag(0));
+    EXPECT_EQ(line(0), nullptr);
+}
+
+TEST_F(DebugOverlayTest, FrameRateLine) {
+    struct Case {
+        const char* name;
+        int32_t tick;
+        int32_t frameDelta;
+        const char* figure;  // null: no line
+    };
+    const Case cases[] = {
+        {"40 ms frames", 8, 40, "200|0"},
+        {"33 ms frames", 16, 33, "242|4"},
+        {"only on every eighth tick", 9, 40, nullptr},
+        {"a frame time of 0 counts as 1 ms", 0, 0, "8000|0"},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.debugFlags)[0] = true;
+        (*statics.references.debugLines)[0] = nullptr;
+        statics.gameTick = c.tick;
+        statics.frameDelta = c.frameDelta;
+        Game::updateDebugOverlay();
+        if (c.figure == nullptr) {
+            EXPECT_EQ(line(0), nullptr) << c.name;
+            continue;
+        }
+        std::string figure = c.figure;
+        const std::string expected = constant(16) + figure.substr(0, figure.find('|')) + constant(17) +
+                                     figure.substr(figure.find('|') + 1);
+        ASSERT_NE(line(0), nullptr) << c.name;
+        EXPECT_EQ(toUtf8(line(0)), expected) << c.name;
+        EXPECT_EQ(statics.fpsTimeAccumulator, 0) << c.name;
+    }
+}
+
+TEST_F(DebugOverlayTest, OneShotChanges) {
+    ShortArray* locations = newShortArray(kLocationCount * kLocationRecordSize);
+    statics.references.locationTable = locations;
+    ShortArray* objects = newShortArray(70 * 12);
+    statics.references.caseObjects = objects;
+    const int16_t before[] = {0x0400, 0x0000, 0x0001, 0x0002, 0x0403};
+    for (int32_t i = 0; i < 5; ++i) {
+        (*objects)[(4 + i) * 12] = before[i];
+    }
+
+    // Opening the locations only works on the map; the flag goes either way.
+    statics.currentLocation = 2;
+    (*statics.references.debugFlags)[10] = true;
+    Game::applyCheatFlags();
+    EXPECT_FALSE(flag(10));
+    EXPECT_EQ((*locations)[3 * kLocationRecordSize], 0);
+    statics.currentLocation = LOCATION_MAP;
+    (*statics.references.debugFlags)[10] = true;
+    Game::applyCheatFlags();
+    EXPECT_EQ((*locations)[3 * kLocationRecordSize], 2);
+
+    // Solving: objects neither solved nor failed get 0x404 (high byte 4) or 0x204.
+    (*statics.references.debugFlags)[6] = true;
+    Game::applyCheatFlags();
+    EXPECT_FALSE(flag(6));
+    const int16_t after[] = {0x0404, 0x0204, 0x0001, 0x0002, 0x0403};
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ((*objects)[(4 + i) * 12], after[i]) << i;
+    }
+}
+
+TEST_F(DebugOverlayTest, LinesAreDrawnOverTheFrame) {
+    Graphics* g = Image::getGraphics(game()->backBuffer);
+    statics.references.currentGraphics = g;
+    Graphics::setClip(g, 100, 100, 50, 40);
+    Graphics::setColor(g, 0x123456);
+    Graphics::setClip(g, 0, 0, 800, 480);
+    Graphics::setColor(g, 0);
+    Graphics::fillRect(g, 0, 0, 800, 480);
+    Graphics::setClip(g, 100, 100, 50, 40);
+    Graphics::setColor(g, 0x123456);
+    (*statics.references.debugLines)[2] = StaticClass::getStringConstant(19);
+    Game::drawDebugLines();
+    EXPECT_EQ(backBufferPixel(0, 0), 0xFFFF) << "the line's white box";
+    EXPECT_EQ(backBufferPixel(700, 300), 0) << "nothing else";
+    EXPECT_EQ(Graphics::getClipX(g), 100);
+    EXPECT_EQ(Graphics::getClipY(g), 100);
+    EXPECT_EQ(Graphics::getClipWidth(g), 50);
+    EXPECT_EQ(Graphics::getClipHeight(g), 40);
+    EXPECT_EQ(Graphics::getColor(g) & 0xFFFFFF, 0x123456);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The case summary's ratings, score, verdict and stars, the best scores, and the city map's progress
+// counters shown for the location whose sign is in focus.
+#include <map>
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/game.h"
+#include "game/states.h"
+#include "game/world/location.h"
+#include "tests/game/game_test_support.h"
+#include "tests/game/minigames/minigame_scene.h"
+
+namespace {
+
+constexpr int32_t kElementsPerLayer = 16;
+
+class CaseScoreTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startGame();
+        // Every layer with 16 elements that draw nothing.
+        ObjectArray* layers = newObjectArray(0, kGuiLayerCount);
+        statics.references.guiLayers = layers;
+        for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+            ShortArray* elements = newShortArray(kElementsPerLayer * GuiElement::SIZE);
+            (*layers)[layer] = elements;
+            for (int32_t i = 0; i < kElementsPerLayer; ++i) {
+                (*elements)[i * GuiElement::SIZE + GuiElement::TYPE] = GUI_TYPE_NOTHING;
+            }
+        }
+        takeDebugOutput();
+    }
+    void setStatistics(const std::map<int32_t, int32_t>& values) {
+        for (int32_t i = 0; i < 17; ++i) {
+            (*statics.references.statistics)[i] = 0;
+        }
+        for (const auto& [index, value] : values) {
+            (*statics.references.statistics)[index] = static_cast<int16_t>(value);
+        }
+    }
+    static int32_t bestScore(int32_t difficulty, int32_t band) {
+        return (*static_cast<ShortArray*>((*Game::statics.references.modeValues)[difficulty]))[band];
+    }
+};
+
+TEST_F(CaseScoreTest, RatesAndScores) {
+    struct Case {
+        const char* name;
+        std::map<int32_t, int32_t> statistics;
+        int32_t score;
+        int32_t verdict;
+        std::vector<int32_t> stars;  // items, games, investigation
+    };
+    const Case cases[] = {
+        {"no statistics", {}, 0, 6156, {0, 0, 0}},
+        {"perfect at difficulty 2", {{4, 5}, {5, 5}, {9, 2}, {13, 3}, {14, 3}, {16, 2}}, 8500, 6154, {10, 10, 10}},
+        {"difficulty 0 at the top verdict", {{9, 1}, {13, 1}, {14, 1}}, 1500, 6154, {0, 10, 10}},
+        {"difficulty 0 just under it", {{9, 1}, {13, 99}, {14, 100}}, 1492, 6155, {0, 10, 10}},
+        {"difficulty 0 at the middle verdict", {{9, 1}, {13, 17}, {14, 100}}, 877, 6155, {0, 10, 2}},
+        {"difficulty 0 just under it", {{9, 1}, {13, 16}, {14, 100}}, 870, 6156, {0, 10, 2}},
+        {"lost comparisons take 30 each", {{9, 1}, {10, 2}, {16, 2}}, 1200, 6156, {0, 4, 0}},
+        {"but never more than 100 per won one", {{9, 1}, {10, 5}, {16, 2}}, 0, 6156, {0, 0, 0}},
+        {"won pair games rate by their mean, lost ones take 5",
+         {{6, 160}, {7, 2}, {8, 2}, {16, 2}},
+         2100,
+         6156,
+         {0, 7, 0}},
+        {"the investigation is the mean of its parts",
+         {{11, 1}, {12, 2}, {13, 1}, {14, 1}, {16, 1}},
+         1125,
+         6156,
+         {0, 0, 8}},
+        {"a difficulty outside 0..2 scores nothing", {{4, 5}, {5, 5}, {16, 5}}, 0, 6154, {10, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        setStatistics(c.statistics);
+        Game::computeCaseScore();
+        EXPECT_EQ((*statics.references.progressValues)[0], c.score) << c.name;
+        EXPECT_EQ(Game::getElementParam(20, 7), c.verdict) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(22, 10), Game::getElementParam(22, 12),
+                                        Game::getElementParam(22, 14)}),
+                  c.stars)
+            << c.name;
+        for (int32_t i = 0; i < 16; ++i) {
+            EXPECT_EQ((*statics.references.statistics)[i], 0) << c.name << " " << i;
+        }
+        EXPECT_EQ((*statics.references.statistics)[16], c.statistics.contains(16) ? c.statistics.at(16) : 0);
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << c.name;
+    }
+}
+
+TEST_F(CaseScoreTest, BestScoresOnlyRise) {
+    setStatistics({{9, 1}, {13, 1}, {14, 1}, {16, 1}});  // 3000
+    Game::computeCaseScore();
+    setStatistics({{9, 1}, {16, 1}});  // 1500
+    Game::computeCaseScore();
+    EXPECT_EQ((*statics.references.progressValues)[0], 1500) << "the last score";
+    EXPECT_EQ(bestScore(1, 0), 3000) << "the best one";
+    EXPECT_EQ(bestScore(0, 0), 0);
+    EXPECT_EQ(bestScore(2, 0), 0);
+}
+
+TEST_F(CaseScoreTest, MapProgressFollowsTheSignInFocus) {
+    buildCardScene(2);  // hotspots 0 and 1 have ids 200 and 201
+    ShortArray* table = newShortArray(kLocationCount * kLocationRecordSize);
+    statics.references.locationTable = table;
+    for (int32_t location = 0; location < kLocationCount; ++location) {
+        (*table)[location * kLocationRecordSize + LOCATION_MAP_ACTOR] = -1;
+    }
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t signLocation;
+        int32_t mapState;
+        int32_t selected;
+        int32_t cameraSpeed;
+        bool countersShown;
+    };
+    const Case cases[] = {
+        {"the sign's hotspot selected and the camera at rest", 1, 2, 1, 0, 0, true},
+        {"another hotspot selected", 1, 2, 1, 1, 0, false},
+        {"the camera still moving", 1, 2, 1, 0, 4, false},
+        {"a location not yet on the map", 1, 2, 0, 0, 0, false},
+        {"the sub-location host has no counters", 1, LOCATION_SUB_HOST, 1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        for (int32_t location = 0; location < kLocationCount; ++location) {
+            (*table)[location * kLocationRecordSize + LOCATION_MAP_ACTOR] = -1;
+        }
+        (*table)[c.signLocation * kLocationRecordSize + LOCATION_MAP_ACTOR] = 200;
+        (*table)[c.signLocation * kLocationRecordSize + LOCATION_MAP_STATE] = static_cast<int16_t>(c.mapState);
+        statics.currentLocation = c.location;
+        statics.selectedActor = c.selected;
+        statics.cameraSpeedX = c.cameraSpeed;
+        Game::setElementParam(12, 14, 77);
+        (*statics.references.guiRedrawMode)[12] = 0;
+        Game::updateMapProgress();
+        EXPECT_EQ(Game::isElementVisible(12, 13), !c.countersShown) << c.name;
+        EXPECT_EQ(Game::isElementVisible(12, 14), !c.countersShown) << c.name;
+        EXPECT_EQ(Game::getElementParam(12, 14), c.countersShown ? 77 : -1) << c.name;
+        EXPECT_EQ((*statics.references.guiRedrawMode)[12], GUI_REDRAW_FULL) << c.name;
+    }
+    // Away from the map nothing changes.
+    statics.currentLocation = 2;
+    Game::hideElement(12, 13);
+    (*statics.references.guiRedrawMode)[12] = 0;
+    Game::updateMapProgress();
+    EXPECT_FALSE(Game::isElementVisible(12, 13));
+    EXPECT_EQ((*statics.references.guiRedrawMode)[12], 0);
+}
+
+}  // namespace
