@@ -399,7 +399,6 @@ struct GameStatics {
     int32_t minigameTimeLimit;
     int32_t timerBarWidth;
     int32_t timerBarFill;
-    int8_t examineOnRight;                 // the examine panel's frame stands on its right side
 
     // ---- drawing/sprite_instances.cpp
     int16_t unnamedArrowInstance;          // -1 (unnamed, sprite instances)
@@ -589,8 +588,7 @@ struct GameStatics {
     int64_t dialogEnterTime;
     int8_t questionHighlighted;
     int8_t questionHighlightsChanged;
-    int8_t presentRequest;                 // set by an action: open the case file to present evidence
-    int8_t presentRequest;                 // the evidence list is to be opened over the dialogue
+    int8_t presentRequest;                 // set by an action: open the case file over the dialogue to present evidence
 
     // ---- screens/popup_menu.cpp
     int16_t listCursorInstance;            // -1

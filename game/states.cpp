@@ -303,10 +303,8 @@ void Game::dispatchState(int32_t id, int32_t level, int32_t message) {
         case STATE_DIALOG_BOX: dialogBoxState(level, message); break;
         case STATE_FOCUS_VIEW: focusViewState(level, message); break;
         case STATE_LOCATION_VIEW: locationViewState(level, message); break;
-        case STATE_PAGED_BROWSER: pagedBrowserState(level, message); break;
-        case STATE_STARTUP: showStartupLogos(level, message); break;
         case STATE_PAGED_BROWSER: browserState(level, message); break;
-        case STATE_STARTUP: startupState(level, message); break;
+        case STATE_STARTUP: showStartupLogos(level, message); break;
         case STATE_INTERROGATION_VIEW: interrogationViewState(level, message); break;
         case STATE_LOADING_PROGRAM: loadingState(level, message); break;
         case STATE_TEXT_SCROLLER: scrollTextState(level, message); break;

@@ -272,7 +272,7 @@ void Game::applyCheatFlags() {
         {SLOT_PROGRESS_BIT,
          [] {
              if (statics.inMainMenu != 0) {
-                 statics.progressWord |= PROGRESS_DEBUG_BIT;
+                 statics.gameFlags |= PROGRESS_DEBUG_BIT;
              }
          }},
         {SLOT_FLAG_OBJECT_RECORDS, flagObjectRecords},

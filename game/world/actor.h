@@ -59,9 +59,6 @@ struct CActor : Object {
     static bool activateFirstHotspot(int32_t stateBits);
     // Draws the actor by its kind, when it is visible.
     static void paint(CActor* self, javax_microedition_lcdui_Graphics* g, int32_t yOffset);
-    // The first selectable hotspot whose state word has one of the bits and which has a script
-    // becomes the selected actor and runs its script; false when there is none.
-    static bool activateFirstHotspot(int32_t stateBits);
 };
 
 inline constexpr int32_t kActorKinds = 10;

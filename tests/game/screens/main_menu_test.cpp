@@ -28,7 +28,7 @@ protected:
         Game::loadGuiTables();
         statics.references.saveSectionSizes = shortArrayOf({4});
         statics.references.saveBuffer = byteArrayOf({0, 0, 0, 0});
-        statics.progressWord = 0;  // a save that is not a new game's
+        statics.gameFlags = 0;  // a save that is not a new game's
     }
     // The menu as the sound question leaves it (parameter 1) or a quit from the game (0).
     void openMenu(int32_t parameter) {
