@@ -1,7 +1,12 @@
-// The script engine's event queue and its look-up of scripts by id. Animations, screens and scripts
-// tell the scripts what happened through the queue: up to 20 int codes. The low byte of a code is the
-// event id; bit 0x100 queues a code only when no code with that id is queued; bit 0x200 keeps a code
-// from removal by id.
+// The event scripts: loading a location's script data, starting and queueing scripts, the tick that
+// advances every running script by one step, waits, ends and fast-forward, and the event queue
+// through which animations, screens and scripts tell the scripts what happened: up to 20 int codes.
+// The low byte of a code is the event id; bit 0x100 queues a code only when no code with that id is
+// queued; bit 0x200 keeps a code from removal by id.
+//
+// The loader walks every track with the operand sizes before it copies anything, and keeps only whole
+// keyframes: the tick then reads every command it meets inside its track's copy. A track's resume
+// point packs its byte position into the high 16 bits, so the loader also ends a track before 64 KB.
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -82,6 +87,9 @@ namespace {
 
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
+
+// A track's bytes, with the two of its start, stay within what a resume point can address.
+constexpr int32_t kLongestTrack = 0xFFFF - 2;
 
 // Where a track lies in the entry, found before anything is allocated (the entry's bytes may move
 // with every allocation, offsets do not).
@@ -189,7 +197,7 @@ bool readTrack(EntryReader& reader, TrackSpan& track, bool& broken) {
             }
             reader.skip(size);
         }
-        if (reader.failed()) {
+        if (reader.failed() || reader.position() - track.start > kLongestTrack) {
             debugPrint("scripts: a keyframe at %d runs past the entry", static_cast<int>(track.end));
             broken = true;
             return true;
@@ -586,6 +594,7 @@ void Game::scriptTick() {
     if (statics.scriptWaiting != 0) {
         return;
     }
+    ObjectArray* const loaded = references.scriptTracks;
     for (int32_t i = 0; i < scriptCount(); ++i) {
         const int32_t t = (*references.scriptTime)[i];
         if (t < 0) {
@@ -651,6 +660,10 @@ void Game::scriptTick() {
                         continue;
                     }
                     position += execScriptCommand(opcode, track, position, t, kt);
+                    if (references.scriptTracks != loaded) {
+                        // A command loaded other scripts: these arrays are no longer theirs.
+                        return;
+                    }
                     if (statics.scriptWaiting != 0 && k != commands - 1 && statics.scriptFastForward == 0) {
                         (*resumes)[j] = ((k + 1) & 0xFFFF) | (position << 16);
                         (*references.scriptTime)[i] = static_cast<int16_t>(t);
@@ -714,6 +727,9 @@ void Game::scriptTick() {
             endScript(i);
             rewindScript(i);
             onScriptEnded();
+        }
+        if (references.scriptTracks != loaded) {
+            return;
         }
     }
 }
