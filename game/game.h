@@ -437,8 +437,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static int32_t packTriggerCode(int32_t type, int32_t index, int32_t value);
     static int32_t clampState(int32_t state, int32_t expected);
     static bool evalTriggerCode(int32_t code);
-    // Starts the script of the first rule (of every rule, or of rule only) that holds and names the
-    // change, unless a script runs.
+    // Over every rule (or rule only): once a condition has named the change (-1 names any), a rule
+    // whose conditions all hold runs its script, unless a script runs.
     static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
     static int32_t getObjectState(int32_t object);
     // The flag's level; -1 for a flag no table holds.
@@ -466,6 +466,7 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void setMinigameObjectState(bool report, int32_t state);
     // True when it started an object's script.
     static bool advanceObjectStates(bool apply, bool runScripts);
+
     // ---- screens/loading_program.cpp
     static void loadingState(int32_t level, int32_t message);
     static void pickLoadingTip();
