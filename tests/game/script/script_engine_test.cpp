@@ -99,10 +99,10 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     EXPECT_EQ(track(0, 1)->length, 4 + 2) << "the second track keeps its header only";
     EXPECT_NE(takeDebugOutput().find("past the entry"), std::string::npos);
 
-    // An empty entry changes nothing; a missing one leaves no scripts.
+    // An empty entry changes nothing; a missing one leaves the location no scripts.
     Game::loadScripts(newByteArray(0));
     EXPECT_EQ(Game::findScript(72), 0);
-    Game::loadScripts(nullptr);
+    Game::loadLocationScripts(999);
     EXPECT_EQ(Game::statics.references.scriptTime->length, 0);
     Game::runScript(72);
     Game::scriptTick();
