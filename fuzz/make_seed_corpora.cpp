@@ -416,6 +416,33 @@ Seeds menuSeeds() {
         menuInput(1, 24, {buttons, bars, tabs}, {three, six, three}, joined({keys, keys, lists})),
         menuInput(0x0E, 12, {tabs, message, bars}, {six, {}, three}, joined({lists, keys})),
     };
+// Script entries behind the three prefix bytes (ticks, event, fast-forward).
+Seeds scriptSeeds() {
+    auto input = [](uint8_t ticks, uint8_t event, uint8_t fastForward, const std::vector<ScriptDefinition>& scripts) {
+        Bytes bytes = {ticks, event, fastForward};
+        const Bytes entry = buildScripts(scripts);
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+        return bytes;
+    ScriptTrack camera;
+    camera.type = 1;
+    camera.smooth = 1;
+    camera.keyframes = {{0, {scriptCommand(11, {-1, 20})}}, {4, {{13, ByteWriter().u8(1).u16le(3).u16le(4).data()}}}};
+    ScriptTrack actor;
+    actor.type = 2;
+    actor.actorId = 1;
+    actor.keyframes = {{2, {scriptCommand(21, {50, -1}), scriptCommand(22, {2})}}};
+    ScriptTrack commands;
+    commands.keyframes = {{0, {scriptCommand(126, {2, 0}), scriptCommand(102, {0x100, 7, 1})}},
+                          {3, {scriptCommand(152), scriptCommand(106, {7, 4}), scriptCommand(153),
+                               scriptCommand(138, {5, 3, 1, 0}), scriptCommand(141, {4, 7})}}};
+    ScriptTrack every;
+    std::vector<ScriptCommand> all;
+    for (int16_t opcode = 100; opcode <= 162; ++opcode) {
+        if (opcode != 100 && opcode != 160) {
+            all.push_back(scriptCommand(opcode, {1, 2, 3, 4}));
+    every.keyframes = {{1, all}};
+    return {input(40, 13, 1, {{30, {camera, actor, commands}}, {31, {commands}}}), input(8, 17, 0, {{5, {every}}}),
+            input(20, 0, 1, {{7, {actor}}})};
 }
 
 struct Target {
@@ -430,6 +457,7 @@ constexpr Target kTargets[] = {
     {"fuzz_sprite", spriteSeeds},            {"fuzz_gui", guiSeeds},
     {"fuzz_location", locationSeeds},        {"fuzz_level", levelSeeds},
     {"fuzz_menu", menuSeeds},
+    {"fuzz_script", scriptSeeds},
 };
 
 }  // namespace

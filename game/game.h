@@ -14,6 +14,8 @@
 //   script/      what changes it: the event queue, the case score
 //   screens/     one file per state handler: the loading program, the debug overlay
 //   minigames/   the picture comparison, the pair game and the slider, with their screens
+//   script/      what changes it: the event scripts, their commands, the case objects and triggers
+//   screens/     one file per state handler: the loading program
 //   seams.cpp    the operations of areas not built yet
 // The MIDlet (midlet.h), the sound server (sound_server.h), and the constants of states, input and
 // frames (states.h, input.h, frame.h) have headers of their own.
@@ -424,7 +426,28 @@ struct Game : javax_microedition_lcdui_Canvas {
     static int32_t compareTileCell(int32_t cell, bool* matched = nullptr);
     static void resetMinigameTimer();
 
-    // ---- script/script_engine.cpp: the event queue
+    // ---- script/script_engine.cpp: loading and running the event scripts, and the event queue
+    // A null entry leaves no scripts; an empty one changes nothing.
+    static void loadScripts(ByteArray* entry);
+    static void resetScripts();
+    static int32_t scriptOperandSize(int32_t opcode);
+    static void startScript(int32_t index);
+    // Starts the script, or queues it (one place) while another runs.
+    static void runScript(int32_t id);
+    static bool isAnyScriptRunning();
+    static bool isScriptRunning(int32_t index);
+    static bool isScriptAdvancing();
+    static void setScriptWait(int32_t kind, int32_t arg);
+    static void clearScriptWait();
+    static void checkScriptWait(int32_t kind, int32_t arg);
+    static void scriptTick();
+    static void rewindScript(int32_t index);
+    static void endScript(int32_t index);
+    static void endAllScripts();
+    // True when the queued script was started.
+    static bool onScriptEnded();
+    // Runs the running scripts to their end at once.
+    static void runPendingScripts();
     static void postEvent(int32_t code);
     // True when a code with the event's id was queued; it is removed unless it carries 0x200.
     static bool removeEvent(int32_t code);
@@ -433,9 +456,50 @@ struct Game : javax_microedition_lcdui_Canvas {
     // The index of the loaded script with that id, -1 when none.
     static int32_t findScript(int32_t id);
 
-    // ---- script/case_objects.cpp
+    // ---- script/script_commands.cpp
+    // Answers the command's operand size; it acts only when t is kt.
+    static int32_t execScriptCommand(int32_t opcode, ByteArray* track, int32_t position, int32_t t, int32_t kt);
+    static void startFlash(int32_t duration, int32_t period);
+    static void startJitter(int32_t duration, int32_t amplitude);
+    static void stopJitter();
+    static void updateJitter();
+    static void setBarMotion(int32_t bar, int32_t widthTicks, int32_t heightTicks, int32_t x, int32_t y, int32_t width,
+                             int32_t height, int32_t colour, int32_t mode);
+    static void showCaptionBars(int32_t duration, int32_t height, int32_t mode);
+
+    // ---- script/case_objects.cpp: case objects, flags, trigger codes and rules (script.h)
+    static int32_t packTriggerCode(int32_t type, int32_t index, int32_t value);
+    static int32_t clampState(int32_t state, int32_t expected);
+    static bool evalTriggerCode(int32_t code);
+    // Over every rule (or rule only): once a condition has named the change (-1 names any), a rule
+    // whose conditions all hold runs its script, unless a script runs.
+    static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
+    static int32_t getObjectState(int32_t object);
+    // The flag's level; -1 for a flag no table holds.
+    static int32_t getFlagLevel(int32_t id);
+    static int32_t getObjectNameText(int32_t object);
+    static bool isFlagSet(int32_t table, int32_t entry);
+    static int32_t countObjects(int32_t mask, int32_t value, int32_t first, int32_t end);
+    static int32_t countObjectsOfKind(int32_t kind, int32_t mask, int32_t value);
+    static void collectObjects(int32_t mask, int32_t value, int32_t first, int32_t end);
+    static void collectObjectsOfKind(int32_t kind, int32_t mask, int32_t value);
+    static int32_t countFlagsSet(int32_t table);
+    static int32_t countCategoryObjects(int32_t category);
+    static int32_t findObjectList(int32_t object);
+    static bool isInObjectList(int32_t object, int32_t list);
+    // Answers the old state.
+    static int32_t setObjectState(int32_t object, int32_t state);
+    // Only ever upward.
+    static void raiseCaseFlag(int32_t id, int32_t level);
+    static void setActorState(int32_t index, int32_t state, int32_t id);
+    static void setActorState2(int32_t index, int32_t state, int32_t id);
+    static void setObjectBitA(int32_t object, int32_t bit, int32_t value);
+    static void setObjectBitB(int32_t object, int32_t bit, int32_t value);
     // The offsets of the object records the player holds (bit 1 of word 0), at most 13.
     static void rebuildHeldItems();
+    static void setMinigameObjectState(bool report, int32_t state);
+    // True when it started an object's script.
+    static bool advanceObjectStates(bool apply, bool runScripts);
 
     // ---- script/actions.cpp
     // Runs the action (or, with flag 0x1000, the event script of that number); 1 when the top state
@@ -596,6 +660,15 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
     static int32_t getObjectState(int32_t object);
     static void setActorState(int32_t index, int32_t state, int32_t id);
+    static void soundQuestionState(int32_t level, int32_t message);
+    static void initKeySequences();
+    static void detectKeySequences();
+    static void updateDebugOverlay();
+    static void drawDebugLines();
+    static void updateMapProgress();
+    static void drawHighlightRects();
+    static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
+    static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
     static void setSoftkeyTexts(int32_t right, int32_t left);
     static void closeCinemaBars(int32_t ticks);
     static void runScript(int32_t id);
@@ -621,4 +694,16 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void setActorState2(int32_t index, int32_t state, int32_t id);
     // False once the time has run out.
     static void focusMapMarker();
+    static void openMenu(int32_t title, int32_t body, int32_t iconSprite, int32_t iconAnim);
+    static void buildInterrogationList();
+    static int32_t animateLeftBarButton();
+    static int32_t animateRightBarButton();
+    static bool notifyObjectChange(int32_t object, int32_t oldState, int32_t newState);
+    static void updateFlagCounter();
+    static int32_t caseProgress();
+    static bool setObjectStateByte(int32_t wordIndex, int32_t value);
+    static void openFocusView(int32_t layer, int32_t shadeColour);
+    static void setObjectMatched();
+    static void setProgressDigit();
+    static void computeCaseScore();
 };

@@ -500,9 +500,11 @@ struct GameStatics {
     int32_t jitterX;
     int32_t jitterY;
     int32_t jitterDuration;
+    int8_t casesSolved[3];                 // per difficulty: a case was closed on it
 
     // ---- script/case_objects.cpp
     int32_t collectedObjectCount;
+    int8_t objectCountMode;                // counting also needs word 2 of an object to be 1
 
     // ---- script/actions.cpp
     int32_t pendingMode;

@@ -4,7 +4,6 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/states.h"
-#include "game/world/actor.h"
 
 // ---- state handlers
 void Game::locationViewState(int32_t, int32_t) {}
@@ -22,25 +21,14 @@ void Game::sliderState(int32_t, int32_t) {}
 
 // ---- script effects and scene input
 void Game::updateJitter() {}
-void Game::placeCursorSlots() {}
+// ---- debug overlay and hidden key sequences
+void Game::initKeySequences() {}
+void Game::detectKeySequences() {}
+void Game::updateDebugOverlay() {}
+void Game::drawDebugLines() {}
 
-// ---- scripts, case objects, actors and the tile map, as the loading program calls them
-// No scripts are loaded until the engine is built, so no location has trigger rules yet; the rule
-// check, once built, passes over the null rule of a trigger actor whose script has no conditions.
-void Game::loadScripts(ByteArray*) {}
-void Game::checkTriggers(ObjectArray*, int32_t, int32_t) {}
-int32_t Game::getObjectState(int32_t) { return 0; }
-// Stores the actor's state word; the trigger rules it should check come with the case objects.
-void Game::setActorState(int32_t index, int32_t state, int32_t) {
-    auto* actors = statics.references.levelActors;
-    auto* slot = actors != nullptr && statics.sceneSlot < actors->length
-                     ? static_cast<ObjectArray*>((*actors)[statics.sceneSlot])
-                     : nullptr;
-    auto* actor = slot != nullptr && index >= 0 && index < slot->length ? static_cast<CActor*>((*slot)[index]) : nullptr;
-    if (actor != nullptr && actor->params != nullptr) {
-        (*actor->params)[6] = static_cast<int16_t>(state);
-    }
-}
+// ---- script effects, scene input and map progress
+void Game::placeCursorSlots() {}
 
 // ---- HUD, menus, the softkey labels and actions
 void Game::setSoftkeyTexts(int32_t, int32_t) {}
@@ -82,3 +70,16 @@ void Game::setActorState2(int32_t, int32_t, int32_t) {}
 // Scene input and the location views.
 void Game::focusMapMarker() {}
 // The examine panel.
+void Game::openMenu(int32_t, int32_t, int32_t, int32_t) {}  // popup menu (actions and menus)
+void Game::updateSceneInput() {}                          // scene input (location views)
+void Game::buildInterrogationList() {}                    // interrogation view (location views)
+int32_t Game::animateLeftBarButton() { return -1; }       // HUD
+int32_t Game::animateRightBarButton() { return -1; }      // HUD
+bool Game::notifyObjectChange(int32_t, int32_t, int32_t) { return false; }  // HUD notifications
+void Game::updateFlagCounter() {}                         // HUD counters
+int32_t Game::caseProgress() { return 0; }                // actions
+bool Game::setObjectStateByte(int32_t, int32_t) { return false; }  // examine panel
+void Game::openFocusView(int32_t, int32_t) {}             // focus view
+void Game::setObjectMatched() {}                          // pair game (mini-games)
+void Game::setProgressDigit() {}                          // case score
+void Game::computeCaseScore() {}                          // case score

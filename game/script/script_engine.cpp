@@ -1,8 +1,20 @@
-// The script engine's event queue and its look-up of scripts by id. Animations, screens and scripts
-// tell the scripts what happened through the queue: up to 20 int codes. The low byte of a code is the
-// event id; bit 0x100 queues a code only when no code with that id is queued; bit 0x200 keeps a code
-// from removal by id.
+// The event scripts: loading a location's script data, starting and queueing scripts, the tick that
+// advances every running script by one step, waits, ends and fast-forward, and the event queue
+// through which animations, screens and scripts tell the scripts what happened: up to 20 int codes.
+// The low byte of a code is the event id; bit 0x100 queues a code only when no code with that id is
+// queued; bit 0x200 keeps a code from removal by id.
+//
+// The loader walks every track with the operand sizes before it copies anything, and keeps only whole
+// keyframes: the tick then reads every command it meets inside its track's copy. A track's resume
+// point packs its byte position into the high 16 bits, so the loader also ends a track before 64 KB.
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "game/game.h"
+#include "game/script/script.h"
+#include "game/world/actor.h"
+#include "runtime/debug.h"
 
 namespace {
 
@@ -65,4 +77,659 @@ int32_t Game::findScript(int32_t id) {
         }
     }
     return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+GameStatics& statics = Game::statics;
+GameReferenceStatics& references = Game::statics.references;
+
+// A track's bytes, with the two of its start, stay within what a resume point can address.
+constexpr int32_t kLongestTrack = 0xFFFF - 2;
+
+// Where a track lies in the entry, found before anything is allocated (the entry's bytes may move
+// with every allocation, offsets do not).
+struct TrackSpan {
+    int32_t start = 0;
+    int32_t end = 0;
+    int32_t smooth = 0;
+    int32_t actor = 0;
+    int32_t firstKeyframe = 0;
+};
+struct ScriptSpan {
+    int32_t id = 0;
+    std::vector<TrackSpan> tracks;
+};
+
+// Reads within the entry only; a read past its end marks the reader failed.
+class EntryReader {
+public:
+    EntryReader(ByteArray* data, int32_t position) : m_data(data), m_position(position) {}
+    bool fits(int32_t bytes) const { return !m_failed && bytes >= 0 && m_position <= m_data->length - bytes; }
+    int32_t signedByte() {
+        if (!take(1)) {
+            return 0;
+        }
+        return static_cast<int8_t>((*m_data)[m_position - 1]);
+    }
+    int32_t unsignedShort() {
+        if (!take(2)) {
+            return 0;
+        }
+        return (static_cast<uint8_t>((*m_data)[m_position - 2])) | (static_cast<uint8_t>((*m_data)[m_position - 1]) << 8);
+    }
+    int32_t signedShort() { return static_cast<int16_t>(unsignedShort()); }
+    bool skip(int32_t bytes) { return take(bytes); }
+    bool failed() const { return m_failed; }
+    int32_t position() const { return m_position; }
+
+private:
+    bool take(int32_t bytes) {
+        if (!fits(bytes)) {
+            m_failed = true;
+            return false;
+        }
+        m_position += bytes;
+        return true;
+    }
+    ByteArray* m_data;
+    int32_t m_position;
+    bool m_failed = false;
+};
+
+// The operand bytes of any opcode; -1 for an opcode past the command table.
+int32_t operandSize(int32_t opcode) {
+    if (opcode >= kFirstScriptCommand) {
+        IntArray* sizes = references.scriptOperandSizes;
+        const int32_t index = opcode - kFirstScriptCommand;
+        return sizes != nullptr && index < sizes->length && opcode <= kLastScriptCommand ? (*sizes)[index] : -1;
+    }
+    switch (opcode) {
+        case 11: case 12: case 21: case 23: case 24: case 31: case 41: case 43: case 44: case 34: case 38:
+            return 4;
+        case 13:
+            return 5;
+        case 22: case 32: case 42:
+            return 1;
+        case 35: case 39:
+            return 6;
+        case 36:
+            return 8;
+        case 37:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+// One track from its type byte; false when the entry cannot hold even its header. A keyframe that
+// runs past the entry or names an opcode past the table ends the track before it, and `broken`
+// tells the caller that nothing after it can be found.
+bool readTrack(EntryReader& reader, TrackSpan& track, bool& broken) {
+    track.start = reader.position();
+    const int32_t type = reader.signedByte();
+    track.smooth = reader.signedByte();
+    if (type == TRACK_ACTOR) {
+        track.actor = reader.unsignedShort();
+    }
+    const int32_t keyframes = reader.signedShort();
+    if (reader.failed()) {
+        broken = true;
+        return false;
+    }
+    track.firstKeyframe = reader.position() - track.start;
+    track.end = reader.position();
+    for (int32_t k = 0; k < keyframes; ++k) {
+        reader.skip(2);
+        const int32_t commands = reader.signedByte();
+        for (int32_t c = 0; c < commands && !reader.failed(); ++c) {
+            const int32_t opcode = reader.signedShort();
+            const int32_t size = operandSize(opcode);
+            if (size < 0) {
+                debugPrint("scripts: opcode %d at %d is not a command", static_cast<int>(opcode),
+                           static_cast<int>(reader.position() - 2));
+                broken = true;
+                return true;
+            }
+            reader.skip(size);
+        }
+        if (reader.failed() || reader.position() - track.start > kLongestTrack) {
+            debugPrint("scripts: a keyframe at %d runs past the entry", static_cast<int>(track.end));
+            broken = true;
+            return true;
+        }
+        track.end = reader.position();
+    }
+    return true;
+}
+
+std::vector<ScriptSpan> readScriptSpans(ByteArray* data) {
+    std::vector<ScriptSpan> scripts;
+    EntryReader reader(data, 0);
+    const int32_t count = reader.signedByte();
+    bool broken = false;
+    for (int32_t i = 0; i < count && !broken; ++i) {
+        ScriptSpan script;
+        script.id = reader.unsignedShort();
+        const int32_t trackCount = reader.signedByte();
+        reader.skip(2);
+        if (reader.failed()) {
+            debugPrint("scripts: script %d runs past the entry", static_cast<int>(i));
+            break;
+        }
+        for (int32_t j = 0; j < trackCount && !broken; ++j) {
+            TrackSpan track;
+            if (readTrack(reader, track, broken)) {
+                script.tracks.push_back(track);
+            }
+        }
+        scripts.push_back(std::move(script));
+    }
+    return scripts;
+}
+
+ObjectArray* scriptTracksOf(int32_t script) {
+    ObjectArray* all = references.scriptTracks;
+    return all != nullptr && script >= 0 && script < all->length ? static_cast<ObjectArray*>((*all)[script]) : nullptr;
+}
+
+template <class A>
+A* perScript(ObjectArray* all, int32_t script) {
+    return all != nullptr && script >= 0 && script < all->length ? static_cast<A*>((*all)[script]) : nullptr;
+}
+
+int32_t scriptCount() {
+    ShortArray* times = references.scriptTime;
+    return times == nullptr ? 0 : times->length;
+}
+
+int32_t trackByte(ByteArray* track, int32_t position) { return static_cast<int8_t>((*track)[position]); }
+
+int32_t trackShort(ByteArray* track, int32_t position) {
+    return static_cast<int16_t>(static_cast<uint8_t>((*track)[position]) |
+                                (static_cast<uint8_t>((*track)[position + 1]) << 8));
+}
+
+int32_t trackStart(ByteArray* track) {
+    return static_cast<uint8_t>((*track)[track->length - 2]) | (static_cast<uint8_t>((*track)[track->length - 1]) << 8);
+}
+
+// The event that ends a wait of each kind; 0 for the kinds that no event ends.
+constexpr int32_t kWaitEvents[] = {0, EVENT_SCREEN_CLOSED, 13, 10, 0, 12, 5, 0, EVENT_SCREEN_CLOSED, 7};
+constexpr int32_t WAIT_CAMERA = 0;
+constexpr int32_t WAIT_SCREEN_SOFTKEYS = 1;
+constexpr int32_t WAIT_TIMER = 4;
+constexpr int32_t WAIT_NOW = 7;
+constexpr int32_t kWaitSoftkeyText = 13;
+constexpr int32_t kCameraCentreX = 400;
+constexpr int32_t kCameraCentreY = 162;
+// Fast-forward gives up after this many ticks: more than the longest script takes (a keyframe time
+// of 32767 is 81917 ticks) several times over, so only a rule that keeps restarting a script whose
+// end changes nothing reaches it.
+constexpr int32_t kFastForwardTickLimit = 1 << 18;
+// While fast-forward runs, a queued script that starts at an end joins the running loop instead of
+// starting a loop of its own.
+int32_t fastForwardDepth = 0;
+
+// The position of the actor of a track, or the view centre for a camera track.
+struct Mover {
+    CActor* actor = nullptr;
+    bool camera = false;
+    int32_t x() const { return camera ? statics.viewCentreX : (*actor->params)[2]; }
+    int32_t y() const { return camera ? statics.viewCentreY : (*actor->params)[3]; }
+    bool present() const { return camera || (actor != nullptr && actor->params != nullptr && actor->params->length > 3); }
+    void moveTo(int32_t x, int32_t y) const {
+        if (camera) {
+            Game::setViewCentre(x, y);
+        } else {
+            (*actor->params)[2] = static_cast<int16_t>(x);
+            (*actor->params)[3] = static_cast<int16_t>(y);
+        }
+    }
+};
+
+// Aims the camera at the actor of another track of the script (command 13); false when that track
+// has no actor in the scene.
+bool lookAtTrackActor(ObjectArray* tracks, IntArray* actors, int32_t trackNumber, int32_t dx, int32_t dy) {
+    if (tracks == nullptr || actors == nullptr || trackNumber < 0 || trackNumber >= tracks->length ||
+        trackNumber >= actors->length) {
+        return false;
+    }
+    auto* track = static_cast<ByteArray*>((*tracks)[trackNumber]);
+    if (track == nullptr || track->length < 1 || (*track)[0] != TRACK_ACTOR) {
+        return false;
+    }
+    CActor* actor = CActor::findById((*actors)[trackNumber]);
+    if (actor == nullptr || actor->params == nullptr || actor->params->length < 4) {
+        return false;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    if (actor->kind == ACTOR_OBJECT && actor->sprite != nullptr) {
+        Game::getFrameRect(actor->sprite, (*actor->params)[5], actor->animStep);
+        width = (*references.frameRect)[2];
+        height = (*references.frameRect)[3];
+    } else if (actor->extraParams != nullptr && actor->extraParams->length > 4) {
+        width = (*actor->extraParams)[3];
+        height = (*actor->extraParams)[4];
+    }
+    Game::setCamera((*actor->params)[2] + dx + width / 2, (*actor->params)[3] + dy + height / 2);
+    return true;
+}
+
+}  // namespace
+
+void Game::loadScripts(ByteArray* entry) {
+    if (entry != nullptr && entry->length == 0) {
+        return;
+    }
+    statics.queuedScript = -1;
+    const std::vector<ScriptSpan> scripts = entry != nullptr ? readScriptSpans(entry) : std::vector<ScriptSpan>{};
+    const auto count = static_cast<int32_t>(scripts.size());
+    references.scriptTime = nullptr;
+    references.scriptTracks = newObjectArray(0, count);
+    references.scriptIds = newShortArray(count);
+    references.trackPc = newObjectArray(0, count);
+    references.trackSmooth = newObjectArray(0, count);
+    references.trackActor = newObjectArray(0, count);
+    references.trackResume = newObjectArray(0, count);
+    if (references.scriptTracks == nullptr || references.scriptIds == nullptr || references.trackPc == nullptr ||
+        references.trackSmooth == nullptr || references.trackActor == nullptr || references.trackResume == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const auto trackCount = static_cast<int32_t>(scripts[i].tracks.size());
+        (*references.scriptIds)[i] = static_cast<int16_t>(scripts[i].id);
+        ObjectArray* tracks = newObjectArray(0, trackCount);
+        (*references.scriptTracks)[i] = tracks;
+        IntArray* positions = newIntArray(trackCount);
+        (*references.trackPc)[i] = positions;
+        ByteArray* smooth = newByteArray(trackCount);
+        (*references.trackSmooth)[i] = smooth;
+        IntArray* actors = newIntArray(trackCount);
+        (*references.trackActor)[i] = actors;
+        IntArray* resumes = newIntArray(trackCount);
+        (*references.trackResume)[i] = resumes;
+        if (tracks == nullptr || positions == nullptr || smooth == nullptr || actors == nullptr || resumes == nullptr) {
+            return;
+        }
+        for (int32_t j = 0; j < trackCount; ++j) {
+            const TrackSpan& span = scripts[i].tracks[j];
+            const int32_t length = span.end - span.start;
+            ByteArray* copy = newByteArray(length + 2);
+            if (copy == nullptr) {
+                return;
+            }
+            (*tracks)[j] = copy;
+            // Nothing below allocates, so both payloads stay where they are.
+            for (int32_t b = 0; b < length; ++b) {
+                (*copy)[b] = (*entry)[span.start + b];
+            }
+            (*copy)[length] = static_cast<int8_t>(span.firstKeyframe & 0xFF);
+            (*copy)[length + 1] = static_cast<int8_t>(span.firstKeyframe >> 8);
+            (*smooth)[j] = static_cast<int8_t>(span.smooth);
+            (*actors)[j] = span.actor;
+        }
+    }
+    references.scriptTime = newShortArray(count);
+    resetScripts();
+}
+
+void Game::resetScripts() {
+    ShortArray* times = references.scriptTime;
+    for (int32_t i = 0; times != nullptr && i < times->length; ++i) {
+        (*times)[i] = SCRIPT_IDLE;
+        rewindScript(i);
+    }
+    statics.scriptWaiting = 0;
+    statics.scriptWaitKind = -1;
+    statics.scriptWaitArg = -1;
+    statics.scriptSkipping = 0;
+    statics.scriptFastForward = 0;
+}
+
+int32_t Game::scriptOperandSize(int32_t opcode) {
+    const int32_t size = operandSize(opcode);
+    return size < 0 ? 0 : size;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting, waiting and ending
+// ---------------------------------------------------------------------------------------------
+
+void Game::startScript(int32_t index) {
+    if (index < 0 || index >= scriptCount()) {
+        return;
+    }
+    statics.scriptStartLocation = statics.currentLocation;
+    (*references.scriptTime)[index] = 0;
+    statics.scriptFastForward = 0;
+}
+
+void Game::runScript(int32_t id) {
+    if (id == -1) {
+        return;
+    }
+    if (isAnyScriptRunning() && statics.queuedScript == -1) {
+        const int32_t index = findScript(id);
+        if (!isScriptRunning(index)) {
+            statics.queuedScript = index;
+        }
+        return;
+    }
+    const int32_t queued = statics.queuedScript;
+    if (queued != -1 && queued < scriptCount() && (*references.scriptIds)[queued] == static_cast<int16_t>(id)) {
+        startScript(queued);
+        statics.queuedScript = -1;
+    } else {
+        startScript(findScript(id));
+    }
+}
+
+bool Game::isAnyScriptRunning() {
+    ShortArray* times = references.scriptTime;
+    for (int32_t i = 0; times != nullptr && i < times->length; ++i) {
+        if ((*times)[i] >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Game::isScriptRunning(int32_t index) {
+    return index >= 0 && index < scriptCount() && (*references.scriptTime)[index] >= 0;
+}
+
+bool Game::isScriptAdvancing() { return isAnyScriptRunning() && statics.scriptWaiting == 0; }
+
+void Game::setScriptWait(int32_t kind, int32_t arg) {
+    if (isAnyScriptRunning() && statics.scriptWaiting == 0) {
+        statics.scriptWaiting = 1;
+    }
+    statics.scriptWaitKind = kind;
+    statics.scriptWaitArg = arg;
+}
+
+void Game::clearScriptWait() {
+    statics.scriptWaitKind = -1;
+    statics.scriptWaitArg = -1;
+    statics.scriptWaiting = 0;
+}
+
+void Game::checkScriptWait(int32_t kind, int32_t arg) {
+    const bool fastForward = statics.scriptFastForward != 0;
+    bool ended = fastForward;
+    const int32_t event = kind >= 0 && kind < static_cast<int32_t>(std::size(kWaitEvents)) ? kWaitEvents[kind] : 0;
+    if (kind == WAIT_SCREEN_SOFTKEYS) {
+        setSoftkeys(statics.rightSoftkey, findEvent(EVENT_SCREEN_CLOSED) == -1 ? kWaitSoftkeyText : 0);
+    }
+    if (event != 0) {
+        if (fastForward) {
+            postEvent(event);
+        }
+        ended = removeEvent(event) || ended;
+    } else if (kind == WAIT_CAMERA) {
+        ended = ended || isCameraAtRest();
+    } else if (kind == WAIT_TIMER) {
+        if (statics.waitTimer == -1) {
+            statics.waitTimer = 0;
+        } else {
+            statics.waitTimer += statics.frameDelta;
+        }
+        if (statics.waitTimer >= arg) {
+            statics.waitTimer = -1;
+            ended = true;
+        }
+    } else if (kind == WAIT_NOW) {
+        ended = true;
+    }
+    if (ended) {
+        clearScriptWait();
+    }
+}
+
+void Game::rewindScript(int32_t index) {
+    ObjectArray* tracks = scriptTracksOf(index);
+    auto* positions = perScript<IntArray>(references.trackPc, index);
+    auto* resumes = perScript<IntArray>(references.trackResume, index);
+    for (int32_t j = 0; tracks != nullptr && positions != nullptr && j < tracks->length && j < positions->length;
+         ++j) {
+        auto* track = static_cast<ByteArray*>((*tracks)[j]);
+        (*positions)[j] = track != nullptr && track->length >= 2 ? trackStart(track) : 0;
+        // A script ended while it waited must not resume there when it starts again.
+        if (resumes != nullptr && j < resumes->length) {
+            (*resumes)[j] = 0;
+        }
+    }
+}
+
+void Game::endScript(int32_t index) {
+    if (index < 0 || index >= scriptCount()) {
+        return;
+    }
+    ObjectArray* locations = references.locationScriptFlags;
+    const int32_t location = statics.scriptStartLocation;
+    auto* ended = locations != nullptr && location >= 0 && location < locations->length
+                      ? static_cast<ByteArray*>((*locations)[location])
+                      : nullptr;
+    if (ended != nullptr && index < ended->length) {
+        (*ended)[index] = 1;
+    }
+    (*references.scriptTime)[index] = SCRIPT_ENDED;
+    if (statics.queuedScript == -1) {
+        statics.scriptFastForward = 0;
+    }
+    clearScriptWait();
+    ObjectArray* slots = references.levelActors;
+    const int32_t slot = statics.sceneSlot;
+    if (slots != nullptr && slot >= 0 && slot < slots->length && (*slots)[slot] != nullptr) {
+        const int32_t current = statics.currentLocation;
+        statics.currentLocation = location;
+        writeLocationSections();
+        if (statics.toolViewMode != 1) {
+            writeSaveData();
+        }
+        statics.currentLocation = current;
+    }
+}
+
+void Game::endAllScripts() {
+    for (int32_t i = 0; i < scriptCount(); ++i) {
+        if ((*references.scriptTime)[i] >= 0) {
+            endScript(i);
+        }
+    }
+}
+
+bool Game::onScriptEnded() {
+    const int32_t queued = statics.queuedScript;
+    if (!isAnyScriptRunning() && queued != -1) {
+        rewindScript(queued);
+        const bool fastForward = statics.scriptFastForward != 0;
+        startScript(queued);
+        statics.queuedScript = -1;
+        if (fastForward) {
+            runPendingScripts();
+        }
+        return true;
+    }
+    checkTriggers(references.actorTriggers, -1, -1);
+    return false;
+}
+
+void Game::runPendingScripts() {
+    statics.scriptFastForward = 1;
+    if (fastForwardDepth > 0) {
+        return;
+    }
+    fastForwardDepth += 1;
+    int32_t ticks = 0;
+    while (isAnyScriptRunning() && ticks < kFastForwardTickLimit) {
+        statics.scriptFastForward = 1;
+        scriptTick();
+        ticks += 1;
+    }
+    if (ticks == kFastForwardTickLimit && isAnyScriptRunning()) {
+        debugPrint("scripts: fast-forward stopped after %d ticks", static_cast<int>(ticks));
+    }
+    endAllScripts();
+    fastForwardDepth -= 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tick
+// ---------------------------------------------------------------------------------------------
+
+void Game::scriptTick() {
+    if (references.scriptTime == nullptr) {
+        return;
+    }
+    if (statics.scriptWaitKind != -1) {
+        checkScriptWait(statics.scriptWaitKind, statics.scriptWaitArg);
+    }
+    if (statics.scriptWaiting != 0) {
+        return;
+    }
+    ObjectArray* const loaded = references.scriptTracks;
+    for (int32_t i = 0; i < scriptCount(); ++i) {
+        const int32_t t = (*references.scriptTime)[i];
+        if (t < 0) {
+            continue;
+        }
+        (*references.scriptTime)[i] = static_cast<int16_t>(t + 1);
+        bool finished = true;
+        ObjectArray* tracks = scriptTracksOf(i);
+        auto* positions = perScript<IntArray>(references.trackPc, i);
+        auto* smoothFlags = perScript<ByteArray>(references.trackSmooth, i);
+        auto* actorIds = perScript<IntArray>(references.trackActor, i);
+        auto* resumes = perScript<IntArray>(references.trackResume, i);
+        const int32_t trackCount = tracks == nullptr || positions == nullptr || smoothFlags == nullptr ||
+                                           actorIds == nullptr || resumes == nullptr
+                                       ? 0
+                                       : tracks->length;
+        for (int32_t j = 0; j < trackCount; ++j) {
+            auto* track = static_cast<ByteArray*>((*tracks)[j]);
+            const int32_t keyframe = (*positions)[j];
+            if (track == nullptr || keyframe >= track->length - 2) {
+                continue;
+            }
+            const int32_t type = trackByte(track, 0);
+            const bool smooth = (*smoothFlags)[j] == 1;
+            Mover mover;
+            mover.camera = type == TRACK_CAMERA;
+            if (type == TRACK_ACTOR) {
+                mover.actor = CActor::findById((*actorIds)[j]);
+            }
+            const int32_t kt = static_cast<int16_t>(trackShort(track, keyframe) * 30 / 12);
+            const int32_t commands = trackByte(track, keyframe + 2);
+            int32_t position = keyframe + 3;
+            int32_t k = 0;
+            if ((*resumes)[j] != 0) {
+                k = (*resumes)[j] & 0xFFFF;
+                position = static_cast<int32_t>(static_cast<uint32_t>((*resumes)[j]) >> 16);
+                (*resumes)[j] = 0;
+            }
+            int32_t targetTick = -1;
+            int32_t targetX = 0;
+            int32_t targetY = 0;
+            for (; k < commands; ++k) {
+                const int32_t opcode = trackShort(track, position);
+                position += 2;
+                if (opcode >= kFirstScriptCommand) {
+                    if (statics.scriptFastForward == 0) {
+                        if (opcode == 152) {
+                            ObjectArray* flags = references.locationScriptFlags;
+                            const int32_t location = statics.currentLocation;
+                            auto* ended = flags != nullptr && location >= 0 && location < flags->length
+                                              ? static_cast<ByteArray*>((*flags)[location])
+                                              : nullptr;
+                            if ((ended != nullptr && i < ended->length && (*ended)[i] == 1) ||
+                                (statics.gameFlags & 2) == 0) {
+                                statics.scriptSkipping = 1;
+                            }
+                        } else if (opcode == 153) {
+                            statics.scriptSkipping = 0;
+                        }
+                    }
+                    if (statics.scriptSkipping != 0) {
+                        position += scriptOperandSize(opcode);
+                        continue;
+                    }
+                    position += execScriptCommand(opcode, track, position, t, kt);
+                    if (references.scriptTracks != loaded) {
+                        // A command loaded other scripts: these arrays are no longer theirs.
+                        return;
+                    }
+                    if (statics.scriptWaiting != 0 && k != commands - 1 && statics.scriptFastForward == 0) {
+                        (*resumes)[j] = ((k + 1) & 0xFFFF) | (position << 16);
+                        (*references.scriptTime)[i] = static_cast<int16_t>(t);
+                        return;
+                    }
+                    continue;
+                }
+                const int32_t size = operandSize(opcode);
+                if (statics.scriptSkipping != 0) {
+                    position += size;
+                    continue;
+                }
+                switch (opcode) {
+                    case 11: case 12: case 21: case 31: case 41: {
+                        int32_t x = trackShort(track, position);
+                        int32_t y = trackShort(track, position + 2);
+                        if (t <= kt && mover.present()) {
+                            x = x == -1 ? mover.x() : x;
+                            y = y == -1 ? mover.y() : y;
+                            targetX = opcode == 11 ? x + kCameraCentreX : x;
+                            targetY = opcode == 11 ? y + kCameraCentreY : y;
+                            targetTick = kt;
+                            if (!smooth) {
+                                mover.moveTo(targetX, targetY);
+                            }
+                        }
+                        break;
+                    }
+                    case 13:
+                        if (t <= kt && lookAtTrackActor(tracks, actorIds, trackByte(track, position),
+                                                        trackShort(track, position + 1),
+                                                        trackShort(track, position + 3))) {
+                            targetX = statics.cameraX;
+                            targetY = statics.cameraY;
+                            targetTick = kt;
+                        }
+                        break;
+                    case 22: case 32: case 42:
+                        if (kt <= t && mover.actor != nullptr && mover.actor->params != nullptr &&
+                            mover.actor->params->length > 5) {
+                            (*mover.actor->params)[5] = static_cast<int16_t>(trackByte(track, position));
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                position += size;
+            }
+            if (kt <= t) {
+                (*positions)[j] = position;
+            }
+            if ((*positions)[j] < track->length - 2 || statics.scriptWaiting != 0) {
+                finished = false;
+            }
+            if (targetTick != -1 && smooth && mover.present()) {
+                const int32_t steps = kt - t + 1;
+                mover.moveTo(mover.x() + (targetX - mover.x()) / steps, mover.y() + (targetY - mover.y()) / steps);
+            }
+        }
+        if (finished) {
+            endScript(i);
+            rewindScript(i);
+            onScriptEnded();
+        }
+        if (references.scriptTracks != loaded) {
+            return;
+        }
+    }
 }

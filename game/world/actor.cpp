@@ -242,6 +242,26 @@ int32_t CActor::findHotspotIndexById(int32_t id) {
     return -1;
 }
 
+bool CActor::isSelectable(CActor* self) {
+    return self != nullptr && has(self->params, 6) && ((*self->params)[6] & ACTOR_SELECTABLE) != 0;
+}
+
+bool CActor::activateFirstHotspot(int32_t stateBits) {
+    constexpr int32_t kHotspotScript = 8;
+    ObjectArray* hotspots = slotTable(references.hotspotActors);
+    for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
+        auto* hotspot = static_cast<CActor*>((*hotspots)[i]);
+        if (hotspot == nullptr || !isSelectable(hotspot) || ((*hotspot->params)[6] & stateBits) == 0 ||
+            !has(hotspot->extraParams, kHotspotScript) || (*hotspot->extraParams)[kHotspotScript] == -1) {
+            continue;
+        }
+        statics.selectedActor = i;
+        Game::runScript((*hotspot->extraParams)[kHotspotScript]);
+        return true;
+    }
+    return false;
+}
+
 void Game::countActorKinds(IntArray* counts, ByteArray* data) {
     walkRecords(data, [counts](int32_t, int32_t kind, int32_t) {
         if (kind != 0 && has(counts, kind)) {

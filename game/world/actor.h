@@ -44,6 +44,10 @@ struct CActor : Object {
     // hotspot table, -1 when none.
     static CActor* findById(int32_t id);
     static int32_t findHotspotIndexById(int32_t id);
+    static bool isSelectable(CActor* self);
+    // The first hotspot of the slot with any of the state bits that is selectable and has a script
+    // becomes the selected actor, and its script runs (or waits its turn); false when there is none.
+    static bool activateFirstHotspot(int32_t stateBits);
     // The first hotspot of the slot on the same pick layer that provides its rectangle (params[5]
     // -3); -1 when none.
     static int32_t findLinkedHotspot(CActor* self);

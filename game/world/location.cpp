@@ -450,10 +450,9 @@ int32_t Game::tileSlotMapCount(int32_t slot) {
 // ---------------------------------------------------------------------------------------------
 
 void Game::loadLocationScripts(int32_t entry) {
+    // A missing entry leaves the location without scripts; an empty one keeps those loaded.
     ByteArray* data = getDataEntry(entry);
-    if (data != nullptr) {
-        loadScripts(data);
-    }
+    loadScripts(data);
     ObjectArray* slots = references.kind8Actors;
     const int32_t slot = statics.sceneSlot;
     auto* triggers = slots != nullptr && slot >= 0 && slot < slots->length ? static_cast<ObjectArray*>((*slots)[slot])

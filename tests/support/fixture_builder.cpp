@@ -1112,3 +1112,71 @@ std::vector<std::string> sampleArchiveConstants() {
     constants[61] = "tidewatch";
     return constants;
 }
+
+// ---- Event scripts
+
+int scriptOperandBytes(int opcode) {
+    static const int kCommandSizes[63] = {
+        4, 4, 6, 4, 4, 4, 4, 4, 4, 4,   // 100..109
+        4, 2, 4, 2, 6, 2, 2, 2, 2, 4,   // 110..119
+        0, 0, 4, 2, 4, 0, 4, 10, 0, 0,  // 120..129
+        2, 2, 4, 4, 4, 0, 6, 0, 8, 4,   // 130..139
+        0, 4, 6, 4, 6, 6, 4, 0, 0, 10,  // 140..149
+        4, 0, 0, 0, 4, 6, 0, 4, 0, 18,  // 150..159
+        0, 0, 0,                        // 160..162
+    };
+    if (opcode >= 100) {
+        return opcode <= 162 ? kCommandSizes[opcode - 100] : -1;
+    }
+    switch (opcode) {
+        case 11: case 12: case 21: case 23: case 24: case 31: case 41: case 43: case 44: case 34: case 38:
+            return 4;
+        case 13:
+            return 5;
+        case 22: case 32: case 42:
+            return 1;
+        case 35: case 39:
+            return 6;
+        case 36:
+            return 8;
+        case 37:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+ScriptCommand scriptCommand(int16_t opcode, const std::vector<int16_t>& words) {
+    ByteWriter writer;
+    for (int16_t word : words) {
+        writer.u16le(static_cast<uint16_t>(word));
+    }
+    Bytes operands = writer.data();
+    const int size = scriptOperandBytes(opcode);
+    if (size >= 0 && operands.size() < static_cast<std::size_t>(size)) {
+        operands.resize(static_cast<std::size_t>(size), 0);
+    }
+    return ScriptCommand{opcode, operands};
+}
+
+Bytes buildScripts(const std::vector<ScriptDefinition>& scripts) {
+    ByteWriter writer;
+    writer.u8(static_cast<uint8_t>(scripts.size()));
+    for (const ScriptDefinition& script : scripts) {
+        writer.u16le(script.id).u8(static_cast<uint8_t>(script.tracks.size())).u16le(0);
+        for (const ScriptTrack& track : script.tracks) {
+            writer.u8(static_cast<uint8_t>(track.type)).u8(static_cast<uint8_t>(track.smooth));
+            if (track.type == 2) {
+                writer.u16le(track.actorId);
+            }
+            writer.u16le(static_cast<uint16_t>(track.keyframes.size()));
+            for (const ScriptKeyframe& keyframe : track.keyframes) {
+                writer.u16le(static_cast<uint16_t>(keyframe.time)).u8(static_cast<uint8_t>(keyframe.commands.size()));
+                for (const ScriptCommand& command : keyframe.commands) {
+                    writer.u16le(static_cast<uint16_t>(command.opcode)).bytes(command.operands);
+                }
+            }
+        }
+    }
+    return writer.data();
+}

@@ -264,3 +264,37 @@ std::vector<std::vector<Bytes>> sampleSoundPacks();
 // The sample's string constants: the game tests' pool with the four sound content types
 // (constants 1 to 4) and the saved game's store name (constant 61).
 std::vector<std::string> sampleArchiveConstants();
+
+// ---- Event scripts (little-endian): the script data entry of a location.
+
+// A command: its opcode and its operand bytes as written. scriptCommand writes 16-bit words and pads
+// them with zeros to the opcode's operand size, so the command is one the loader accepts.
+struct ScriptCommand {
+    int16_t opcode = 0;
+    Bytes operands;
+};
+ScriptCommand scriptCommand(int16_t opcode, const std::vector<int16_t>& words = {});
+// The operand bytes the format fixes for an opcode: track commands below 100 (11, 12, 21, 23, 24, 31,
+// 41, 43, 44, 34 and 38: 4; 13: 5; 22, 32, 42: 1; 35 and 39: 6; 36: 8; 37: 2; others 0) and the
+// script commands 100..162; -1 past 162.
+int scriptOperandBytes(int opcode);
+// A keyframe: its time in script units (the tick is time x 30 / 12) and its commands.
+struct ScriptKeyframe {
+    int16_t time = 0;
+    std::vector<ScriptCommand> commands;
+};
+// A track: type 1 camera, 2 actor (with its actor id), any other commands; smooth 1 interpolates.
+struct ScriptTrack {
+    int8_t type = 3;
+    int8_t smooth = 0;
+    uint16_t actorId = 0;
+    std::vector<ScriptKeyframe> keyframes;
+};
+struct ScriptDefinition {
+    uint16_t id = 0;
+    std::vector<ScriptTrack> tracks;
+};
+// The entry: a signed count byte, then per script its id, a signed track count, two unread bytes and
+// the tracks; per track its type, smooth flag, actor id (actor tracks only), a 16-bit keyframe count
+// and the keyframes; per keyframe its time, a signed command count and the commands.
+Bytes buildScripts(const std::vector<ScriptDefinition>& scripts);

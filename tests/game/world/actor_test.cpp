@@ -1,5 +1,5 @@
-// Actors: loading a record, the walks' limits on bad records, the tables each build step makes, and
-// the compaction of the objects' sprite references.
+// Actors: loading a record, the walks' limits on bad records, the tables each build step makes,
+// the compaction of the objects' sprite references, and the activation of the first hotspot.
 #include <string>
 #include <vector>
 
@@ -424,6 +424,43 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
     EXPECT_EQ(imagePixel(cache, 42, 22), 0) << "an outline";
     EXPECT_EQ(imagePixel(cache, 52, 21), 0) << "only the keyed actor";
     EXPECT_EQ(statics.references.drawGraphics, statics.references.currentGraphics);
+}
+
+}  // namespace
+
+namespace {
+
+// The first hotspot with one of the state bits, selectable and with a script, is chosen and runs it.
+TEST_F(ActorTest, ActivatesTheFirstHotspotWithItsStateBits) {
+    Game::statics.sceneSlot = 0;
+    ScriptTrack track;
+    track.keyframes = {{100, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{60, {track}}, {61, {track}}})));
+    ObjectArray* slots = newObjectArray(0, 4);
+    Game::statics.references.hotspotActors = slots;
+    ObjectArray* hotspots = newObjectArray(0, 4);
+    (*slots)[0] = hotspots;
+    struct Hotspot {
+        int16_t state;
+        int16_t script;
+    };
+    // 0: not selectable; 1: no script; 2: without the bit; 3 fits.
+    const Hotspot table[] = {{0x10, 60}, {0x12, -1}, {0x02, 60}, {0x12, 61}};
+    for (int32_t i = 0; i < 4; ++i) {
+        CActor* hotspot = newObject<CActor>();
+        (*hotspots)[i] = hotspot;
+        CActor::_init_(hotspot);
+        CActor::allocParams(hotspot, 12);
+        (*hotspot->params)[6] = table[i].state;
+        (*hotspot->extraParams)[8] = table[i].script;
+    }
+    Game::statics.selectedActor = -1;
+    EXPECT_FALSE(CActor::activateFirstHotspot(0x20));
+    EXPECT_EQ(Game::statics.selectedActor, -1);
+    EXPECT_TRUE(CActor::activateFirstHotspot(0x10));
+    EXPECT_EQ(Game::statics.selectedActor, 3);
+    EXPECT_TRUE(Game::isScriptRunning(1));
+    EXPECT_FALSE(Game::isScriptRunning(0));
 }
 
 }  // namespace

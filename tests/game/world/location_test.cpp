@@ -20,6 +20,7 @@ class LocationTest : public GameTest {
 protected:
     static constexpr int32_t kStartupSpritesEntry = 49;
     static constexpr int32_t kLevelEntry = 40;
+    static constexpr int32_t kEmptyEntry = 45;
 
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<Bytes> pack(kStartupSpritesEntry + 1);
@@ -367,7 +368,8 @@ TEST_F(LocationTest, TriggerRulesComeFromTheScriptsConditions) {
         (*actor->extraParams)[8] = static_cast<int16_t>(40 + i);
     }
     statics.sceneSlot = 0;
-    Game::loadLocationScripts(3000);
+    // An empty script entry keeps the scripts set up above.
+    Game::loadLocationScripts(kEmptyEntry);
 
     ObjectArray* rules = statics.references.actorTriggers;
     ASSERT_NE(rules, nullptr);

@@ -1,0 +1,279 @@
+// Case objects, flags and triggers: every trigger type, the rule check's matching, raising flags only
+// upward with the rules and notifications that follow, the bit fields' trigger codes, and the object
+// states that advance to a script.
+#include <string>
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
+#include "tests/game/drawing/sprite_test_support.h"
+#include "tests/game/script/script_test_support.h"
+
+namespace {
+
+class CaseObjectsTest : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        makeCaseTables(3, 10);
+        // Scripts 30 and 31 run for a while: which one a rule starts shows in isScriptRunning.
+        ScriptTrack track;
+        track.keyframes = {{100, {}}};
+        load({{30, {track}}, {31, {track}}});
+    }
+
+    static int16_t& objectWord(int32_t object, int32_t word) {
+        return (*Game::statics.references.caseObjects)[object * kCaseObjectWords + word];
+    }
+    static int16_t& flagWord(int32_t table, int32_t word) {
+        return (*static_cast<ShortArray*>((*Game::statics.references.flagTables)[table]))[word];
+    }
+
+    // Trigger actors 0 and 1 of the scene slot (1 not selectable) and one rule per condition list.
+    static void setRules(const std::vector<std::vector<uint32_t>>& rules) {
+        ObjectArray* slots = newObjectArray(0, 4);
+        Game::statics.references.kind8Actors = slots;
+        ObjectArray* actors = newObjectArray(0, 2);
+        (*slots)[0] = actors;
+        for (int32_t i = 0; i < 2; ++i) {
+            CActor* actor = newObject<CActor>();
+            (*actors)[i] = actor;
+            CActor::_init_(actor);
+            CActor::allocParams(actor, 9);
+            (*actor->params)[6] = static_cast<int16_t>(i == 0 ? ACTOR_SELECTABLE : 0);
+        }
+        ObjectArray* list = newObjectArray(0, static_cast<int32_t>(rules.size()));
+        Game::statics.references.actorTriggers = list;
+        for (std::size_t r = 0; r < rules.size(); ++r) {
+            IntArray* rule = intArrayOf(rules[r]);
+            (*Game::statics.references.actorTriggers)[static_cast<int32_t>(r)] = rule;
+        }
+    }
+    static uint32_t code(int32_t type, int32_t index, int32_t value) {
+        return static_cast<uint32_t>(Game::packTriggerCode(type, index, value));
+    }
+};
+
+TEST_F(CaseObjectsTest, EveryTriggerType) {
+    objectWord(7, 0) = 6;
+    objectWord(9, 0) = 3;
+    flagWord(1, 2 * 8) = 0x4502;  // flag 0x108 at level 2, the high byte kept from the data
+    Game::statics.gameFlags = 0x0A;
+    addActor(40, 0, 0, 0x12);
+    objectWord(5, 2 + 1) = 1 << 3;  // bit 19 of field A
+    objectWord(5, 7 + 4) = INT16_MIN;  // bit 79 of field B
+    Game::statics.interrogationPhase = 2;
+    (*Game::statics.references.topicIds)[4] = 0x21;
+    Game::statics.topicIndex = 4;
+    struct Case {
+        const char* name;
+        int32_t type;
+        int32_t index;
+        int32_t value;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"state 6 counts as at least 4", 1, 4, 7, true},
+        {"state 6 is not at least 8", 1, 8, 7, false},
+        {"state 3 needs exactly 3", 1, 3, 9, true},
+        {"state 3 is not at least 4", 1, 4, 9, false},
+        {"a case object past 69", 1, 0, 70, false},
+        {"flag level 2", 2, 2, 0x108, true},
+        {"flag level 1", 2, 1, 0x108, false},
+        {"a flag table past the list", 2, 0, 0x908, false},
+        {"an entry past the table", 2, 0, 0x10A, false},
+        {"every bit of the mask", 3, 0x0A, 0, true},
+        {"a bit of the mask missing", 3, 0x0B, 0, false},
+        {"actor state", 4, 0x12, 40, true},
+        {"another actor state", 4, 0x02, 40, false},
+        {"an actor the scene lacks", 4, 0x12, 41, false},
+        {"bit A set", 5, 1, 5 << 8 | 19, true},
+        {"bit A clear", 5, 0, 5 << 8 | 18, true},
+        {"bit A expected set", 5, 1, 5 << 8 | 18, false},
+        {"bit A above 79", 5, 0, 5 << 8 | 80, false},
+        {"bit B 79", 6, 1, 5 << 8 | 79, true},
+        {"bit B reads field B", 6, 1, 5 << 8 | 19, false},
+        {"phase", 7, 2, 0, true},
+        {"phase and topic", 7, 2, 0x21, true},
+        {"another topic", 7, 2, 0x22, false},
+        {"another phase", 7, 3, 0, false},
+        {"type 0", 0, 0, 0, false},
+        {"type 8", 8, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::evalTriggerCode(Game::packTriggerCode(c.type, c.index, c.value)), c.holds) << c.name;
+    }
+    Game::statics.topicIndex = -1;
+    EXPECT_FALSE(Game::evalTriggerCode(Game::packTriggerCode(7, 2, 0x21))) << "no topic chosen";
+    EXPECT_TRUE(Game::evalTriggerCode(Game::packTriggerCode(7, 2, 0))) << "no topic asked for";
+}
+
+TEST_F(CaseObjectsTest, RulesStartTheirScriptWhenTheyNameTheChange) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint32_t>> rules;
+        int32_t code;
+        int32_t only;
+        int32_t started;  // index of the script running afterwards, -1 none
+    };
+    const uint32_t state7 = code(1, 2, 7);
+    const uint32_t flag = code(2, 1, 0x105);
+    const Case cases[] = {
+        {"the index field is ignored", {{state7, 0, 30}}, Game::packTriggerCode(1, 9, 7), -1, 0},
+        {"another object", {{state7, 0, 30}}, Game::packTriggerCode(1, 2, 8), -1, -1},
+        {"a condition that fails", {{state7, flag, 0, 30}}, Game::packTriggerCode(1, 2, 7), -1, -1},
+        {"the wildcard", {{state7, 0, 31}}, -1, -1, 1},
+        {"an unselectable trigger actor", {{state7, 1, 30}}, Game::packTriggerCode(1, 2, 7), -1, -1},
+        {"the match carries to a later rule", {{state7, flag, 0, 30}, {0, 31}}, Game::packTriggerCode(1, 2, 7), -1, 1},
+        {"only another rule", {{state7, 0, 30}, {0, 31}}, Game::packTriggerCode(1, 2, 7), 1, -1},
+        {"only this rule", {{state7, 0, 30}, {0, 31}}, Game::packTriggerCode(1, 2, 7), 0, 0},
+    };
+    objectWord(7, 0) = 2;
+    for (const Case& c : cases) {
+        Game::endAllScripts();
+        setRules(c.rules);
+        Game::checkTriggers(Game::statics.references.actorTriggers, c.code, c.only);
+        for (int32_t script = 0; script < 2; ++script) {
+            EXPECT_EQ(Game::isScriptRunning(script), script == c.started) << c.name << ": script " << script;
+        }
+    }
+
+    // A null rule is passed over; while a script runs no rule starts one.
+    Game::endAllScripts();
+    setRules({{state7, 0, 30}, {0, 31}});
+    (*Game::statics.references.actorTriggers)[0] = nullptr;
+    Game::checkTriggers(Game::statics.references.actorTriggers, -1, -1);
+    EXPECT_TRUE(Game::isScriptRunning(1));
+    setRules({{0, 30}});
+    Game::checkTriggers(Game::statics.references.actorTriggers, -1, -1);
+    EXPECT_FALSE(Game::isScriptRunning(0));
+    EXPECT_EQ(Game::statics.queuedScript, -1);
+}
+
+TEST_F(CaseObjectsTest, ChangesRunTheRulesThatNameThem) {
+    // Setting object 7 to state 2 fires a rule that expects state 2 and names object 7.
+    setRules({{code(1, 2, 7), 0, 30}});
+    EXPECT_EQ(Game::setObjectState(7, 2), 0);
+    EXPECT_TRUE(Game::isScriptRunning(0));
+    EXPECT_EQ(Game::getObjectState(7), 2);
+
+    // An actor's state word: only a change runs the rules.
+    Game::endAllScripts();
+    CActor* actor = addActor(40, 0, 0, 0);
+    setRules({{code(4, 6, 40), 0, 31}});
+    Game::setActorState(actor->index, 0, 40);
+    EXPECT_FALSE(Game::isScriptRunning(1));
+    Game::setActorState(actor->index, 6, 40);
+    EXPECT_EQ((*actor->params)[6], 6);
+    EXPECT_TRUE(Game::isScriptRunning(1));
+
+    // Bit field A: a change re-checks every rule; setting a bit already set names it in the code.
+    struct Case {
+        const char* name;
+        int32_t value;
+        bool wasSet;
+        bool fires;
+    };
+    const std::vector<uint32_t> otherChange = {code(1, 0, 9), 0, 30};
+    for (const Case& c : {Case{"a change re-checks every rule", 1, false, true},
+                          Case{"no change names the bit, not object 9", 1, true, false}}) {
+        Game::endAllScripts();
+        objectWord(9, 2) = 0;
+        objectWord(5, 2) = static_cast<int16_t>(c.wasSet ? 1 << 3 : 0);
+        setRules({otherChange});
+        Game::setObjectBitA(5, 3, c.value);
+        EXPECT_EQ(objectWord(5, 2), 1 << 3) << c.name;
+        EXPECT_EQ(Game::isScriptRunning(0), c.fires) << c.name;
+    }
+    Game::endAllScripts();
+    setRules({{code(5, 1, 5 << 8 | 3), 0, 31}});
+    Game::setObjectBitA(5, 3, 1);
+    EXPECT_TRUE(Game::isScriptRunning(1)) << "the unchanged bit's own code";
+    Game::endAllScripts();
+    setRules({otherChange});
+    Game::setObjectBitB(5, 3, 0);
+    EXPECT_TRUE(Game::isScriptRunning(0)) << "field B always re-checks every rule";
+}
+
+TEST_F(CaseObjectsTest, FlagsOnlyRise) {
+    setRules({{code(2, 1, 0x107), 0, 30}, {code(2, 3, 0x107), 0, 31}});
+    Game::raiseCaseFlag(0x107, 1);
+    EXPECT_EQ(Game::getFlagLevel(0x107), 1);
+    EXPECT_TRUE(Game::isScriptRunning(0));
+    Game::endAllScripts();
+    flagWord(1, 14) = static_cast<int16_t>(0x3300 | 3);
+    for (int32_t level : {3, 2}) {
+        Game::raiseCaseFlag(0x107, level);
+        EXPECT_EQ(flagWord(1, 14), 0x3303) << "level " << level;
+        EXPECT_FALSE(Game::isAnyScriptRunning()) << "level " << level << ": no rule runs";
+    }
+    Game::raiseCaseFlag(0x107, 200);
+    EXPECT_EQ(flagWord(1, 14), 0x33C8) << "the high byte stays";
+    Game::raiseCaseFlag(0x10A, 1);
+    Game::raiseCaseFlag(0x90A, 1);
+    EXPECT_EQ(Game::getFlagLevel(0x10A), -1) << "nothing outside the tables";
+}
+
+TEST_F(CaseObjectsTest, ACaseFlagOfTableOneShowsItsStar) {
+    // The star: uiSprites[5] animation 16 at (680, 31), only while the top bar shows no element 13.
+    SpriteDefinition star;
+    star.modules = {{2, 2, std::vector<uint8_t>(4, 1), std::nullopt}};
+    star.elements = {{0, 0, 0, 0}};
+    star.frames = {{1, 0}};
+    star.steps = {{0, 1, 0, 0, 0}};
+    star.animations = std::vector<SpriteRange>(17, SpriteRange{1, 0});
+    star.palettes = {{0, 0xFFFFFFFF}};
+    ObjectArray* sprites = newObjectArray(0, 13);
+    Game::statics.references.uiSprites = sprites;
+    Sprite* sprite = spriteOf(star);
+    ASSERT_NE(sprite, nullptr);
+    (*sprites)[5] = sprite;
+    Game::statics.showLayer12 = 1;
+    ObjectArray* layers = newObjectArray(0, 27);
+    Game::statics.references.guiLayers = layers;
+    ShortArray* topBar = newShortArray(14 * 8);
+    (*layers)[12] = topBar;
+    Game::setElementFlags(12, 13, GUI_HIDDEN, 0);
+    struct Case {
+        const char* name;
+        int32_t id;
+        int32_t level;
+        int8_t captionBars;
+        bool star;
+    };
+    const Case cases[] = {
+        {"table 1, level 1", 0x107, 1, 0, true},
+        {"caption bars shown", 0x108, 1, 1, false},
+        {"level 2", 0x109, 2, 0, false},
+        {"table 2", 0x207, 1, 0, false},
+        {"a header entry", 0x105, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        drawing::resetSpriteInstances();
+        Game::statics.captionBarsShown = c.captionBars;
+        Game::raiseCaseFlag(c.id, c.level);
+        EXPECT_EQ(Game::findSpriteInstance(sprite, 16) != -1, c.star) << c.name;
+    }
+}
+
+TEST_F(CaseObjectsTest, ObjectsReadyToAdvanceStartTheirScripts) {
+    objectWord(4, 1) = 2 << 8;
+    flagWord(2, 2 * 2 + 1) = 31;  // entry 2's script of object 4
+    objectWord(4, 0) = 0x208 | 0x40;
+    objectWord(6, 0) = 0x210;
+    objectWord(6, 1) = -256;
+    EXPECT_TRUE(Game::advanceObjectStates(false, true));
+    EXPECT_TRUE(Game::isScriptRunning(1));
+    EXPECT_EQ(objectWord(4, 0), 0x248) << "without apply the states stay";
+    EXPECT_FALSE(Game::advanceObjectStates(true, true)) << "script 31 runs already, object 6 has none";
+    EXPECT_EQ(objectWord(4, 0), 0x108);
+    EXPECT_EQ(objectWord(6, 0), 0x204);
+
+    Game::statics.minigameObject = 3;
+    Game::setMinigameObjectState(true, 5);
+    EXPECT_EQ(objectWord(7, 0), 5);
+    EXPECT_NE(Game::findEvent(20), -1);
+}
+
+}  // namespace

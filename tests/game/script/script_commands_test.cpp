@@ -1,0 +1,242 @@
+// The script commands: every opcode's operands walked, what fast-forward leaves out, operands outside
+// their tables, the jitter, the blink list and the caption bars.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/states.h"
+#include "tests/game/script/script_test_support.h"
+
+namespace {
+
+using ScriptCommandsTest = ScriptTest;
+
+ScriptTrack commandTrack(std::vector<ScriptKeyframe> keyframes) {
+    ScriptTrack track;
+    track.keyframes = std::move(keyframes);
+    return track;
+}
+
+// Runs one command on its keyframe's tick, with fast-forward on or off.
+void runCommand(const ScriptCommand& command, bool fastForward) {
+    Game::loadScripts(byteArrayOf(buildScripts({{40, {commandTrack({{0, {command}}, {50, {}}})}}})));
+    Game::runScript(40);
+    Game::statics.scriptFastForward = fastForward ? 1 : 0;
+    Game::scriptTick();
+    Game::statics.scriptFastForward = 0;
+}
+
+TEST_F(ScriptCommandsTest, EveryOpcodeOnceIsWalkedToExactlyItsEnd) {
+    std::vector<ScriptCommand> all;
+    int32_t operandBytes = 0;
+    for (int16_t opcode = 100; opcode <= 162; ++opcode) {
+        // Operands that name nothing the test has, so that each command does as little as it can.
+        std::vector<int16_t> words;
+        if (opcode == 100) {
+            words = {5, 0};  // a kind of location change that changes nothing
+        } else if (opcode == 126) {
+            words = {7, 0};  // a wait that ends at once
+        }
+        all.push_back(scriptCommand(opcode, words));
+        operandBytes += 2 + scriptOperandBytes(opcode);
+    }
+    ASSERT_EQ(operandBytes, 2 * 63 + 206) << "the operand table's bytes";
+    const ScriptTrack walked = commandTrack({{0, all}, {1, {scriptCommand(147)}}});
+    load({{40, {walked}}});
+    const int32_t secondKeyframe = 4 + 3 + operandBytes;
+    Bytes entry = buildScripts({{40, {walked}}});
+    ASSERT_EQ(track(0, 0)->length, static_cast<int32_t>(entry.size()) - 6 + 2) << "the loader walked it whole";
+
+    Game::runScript(40);
+    Game::statics.scriptFastForward = 1;
+    Game::statics.interrogationPhase = 7;
+    Game::scriptTick();
+    EXPECT_EQ(trackPc(0, 0), secondKeyframe);
+    EXPECT_EQ((*track(0, 0))[secondKeyframe + 2], 1) << "the next keyframe's command count";
+    EXPECT_EQ(Game::statics.toolViewExitAllowed, 1) << "162 ran last";
+    EXPECT_EQ(Game::statics.interrogationPhase, 4) << "147 then 148 ran; the next keyframe has not";
+}
+
+TEST_F(ScriptCommandsTest, FastForwardLeavesOutWhatOnlyShowsOrSounds) {
+    ShortArray* locations = newShortArray(19 * 8);
+    Game::statics.references.locationTable = locations;
+    makeCaseTables(2, 10);
+    struct Case {
+        const char* name;
+        ScriptCommand command;
+        std::function<int32_t()> observe;
+        int32_t fastForward;
+        int32_t normal;
+    };
+    const Case cases[] = {
+        {"101 sets the location state", scriptCommand(101, {3, 2}),
+         [] { return (*Game::statics.references.locationTable)[3 * 8]; }, 2, 2},
+        {"102 raises the flag", scriptCommand(102, {0x100, 7, 1}), [] { return Game::getFlagLevel(0x107); }, 1, 1},
+        {"114 stores the browser's values", scriptCommand(114, {1, 2, 3}),
+         [] { return Game::statics.browserMode * 100 + Game::statics.browserMask * 10 + Game::statics.browserValue; },
+         123, 0},
+        {"112 sets the scroll limits", scriptCommand(112, {48, 480}),
+         [] { return Game::statics.scrollLeft * 1000 + Game::statics.scrollRight; }, 0, 80 * 1000 + 800},
+        {"131 shakes", scriptCommand(131, {4}), [] { return Game::statics.shakeDuration; }, 0, 10},
+        {"109 flashes", scriptCommand(109, {4, 2}), [] { return Game::statics.flashPeriod; }, 0, 5},
+        {"139 jitters", scriptCommand(139, {4, 3}), [] { return Game::statics.jitterTick; }, -1, 0},
+        {"137 closes the focus view", scriptCommand(137), [] { return Game::findEvent(16); }, -1, 0},
+        {"156 hides the tooltip", scriptCommand(156), [] { return Game::statics.tooltipShown; }, 1, 0},
+    };
+    for (bool fastForward : {true, false}) {
+        for (const Case& c : cases) {
+            Game::statics.eventCount = 0;
+            (*Game::statics.references.locationTable)[3 * 8] = 0;
+            (*static_cast<ShortArray*>((*Game::statics.references.flagTables)[1]))[14] = 0;
+            Game::statics.browserMode = Game::statics.browserMask = Game::statics.browserValue = 0;
+            Game::statics.scrollLeft = Game::statics.scrollRight = 0;
+            Game::statics.shakeDuration = Game::statics.flashPeriod = 0;
+            Game::statics.jitterTick = -1;
+            Game::statics.tooltipShown = 1;
+            runCommand(c.command, fastForward);
+            EXPECT_EQ(c.observe(), fastForward ? c.fastForward : c.normal)
+                << c.name << (fastForward ? " (fast-forward)" : "");
+        }
+    }
+}
+
+TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
+    ShortArray* locations = newShortArray(19 * 8);
+    Game::statics.references.locationTable = locations;
+    makeCaseTables(2, 10);
+    // One case-object record more than the game uses, to see that it is not written.
+    ShortArray* objects = newShortArray((kCaseObjectCount + 1) * kCaseObjectWords);
+    Game::statics.references.caseObjects = objects;
+    ShortArray* records = newShortArray(6);
+    Game::statics.references.objectRecords = records;
+    Game::statics.selectedActor = 3;
+    struct Case {
+        const char* name;
+        ScriptCommand command;
+    };
+    const Case cases[] = {
+        {"101 location 18", scriptCommand(101, {18, 5})},
+        {"101 location -1", scriptCommand(101, {-1, 5})},
+        {"102 a flag table past the list", scriptCommand(102, {0x500, 7, 1})},
+        {"102 an entry past the table", scriptCommand(102, {0x100, 10, 1})},
+        {"105 an object record past the table", scriptCommand(105, {1, 1})},
+        {"106 case object 70", scriptCommand(106, {70, 5})},
+        {"115 a menu template past the table", scriptCommand(115, {40})},
+        {"122 a GUI layer past the list", scriptCommand(122, {99, 0})},
+        {"130 a hotspot id the scene lacks", scriptCommand(130, {77})},
+        {"138 bit 80 of field A", scriptCommand(138, {5, 80, 1, 0})},
+        {"138 case object 70", scriptCommand(138, {70, 0, 1, 1})},
+        {"149 case object 70", scriptCommand(149, {70, 1, 2, 3, 4})},
+        {"150 question 3", scriptCommand(150, {3, 1})},
+    };
+    const int32_t topState = Game::topStateId();
+    for (const Case& c : cases) {
+        runCommand(c.command, false);
+        EXPECT_EQ((*Game::statics.references.locationTable)[18 * 8], 0) << c.name;
+        for (int32_t w = 0; w < objects->length; ++w) {
+            ASSERT_EQ((*objects)[w], 0) << c.name << ": word " << w;
+        }
+        EXPECT_EQ(Game::statics.selectedActor, 3) << c.name;
+        EXPECT_EQ(Game::topStateId(), topState) << c.name;
+    }
+}
+
+TEST_F(ScriptCommandsTest, JitterWithoutAmplitudeKeepsStill) {
+    struct Case {
+        const char* name;
+        int32_t amplitude;
+        int32_t xAtTick5;
+        int32_t yAtTick5;
+    };
+    for (const Case& c : {Case{"amplitude 3", 3, 2, 0}, Case{"amplitude 0", 0, 0, 0}, Case{"amplitude -1", -1, 0, 0}}) {
+        Game::statics.eventCount = 0;
+        Game::startJitter(10, c.amplitude);
+        for (int32_t tick = 0; tick <= 25; ++tick) {
+            Game::updateJitter();
+            if (tick == 5) {
+                EXPECT_EQ(Game::statics.jitterX, c.xAtTick5) << c.name;
+                EXPECT_EQ(Game::statics.jitterY, c.yAtTick5) << c.name;
+            }
+            if (c.amplitude <= 0) {
+                ASSERT_EQ(Game::statics.jitterX | Game::statics.jitterY, 0) << c.name << " tick " << tick;
+            }
+        }
+        EXPECT_EQ(Game::findEvent(EVENT_JITTER_ENDED), -1) << c.name << ": 25 ticks long";
+        Game::updateJitter();
+        EXPECT_NE(Game::findEvent(EVENT_JITTER_ENDED), -1) << c.name << ": its end is posted";
+        EXPECT_EQ(Game::statics.jitterTick, -1) << c.name;
+        EXPECT_EQ(Game::statics.jitterAmplitude, 1) << c.name;
+    }
+}
+
+TEST_F(ScriptCommandsTest, LookingAtATrackWithoutAnActorFindsNone) {
+    addActor(7, 300, 100);
+    Game::statics.cameraX = 11;
+    Game::statics.cameraY = 22;
+    ScriptTrack camera;
+    camera.type = TRACK_CAMERA;
+    ScriptTrack actor;
+    actor.type = TRACK_ACTOR;
+    actor.actorId = 7;
+    auto lookAt = [](int8_t trackNumber) {
+        return ScriptCommand{13, ByteWriter().u8(static_cast<uint8_t>(trackNumber)).u16le(0).u16le(0).data()};
+    };
+    for (int8_t missing : {int8_t{5}, int8_t{-1}, int8_t{0}}) {
+        camera.keyframes = {{0, {lookAt(missing)}}};
+        load({{1, {camera, actor}}});
+        Game::runScript(1);
+        Game::scriptTick();
+        EXPECT_EQ(Game::statics.cameraX, 11) << "track " << int{missing};
+        EXPECT_EQ(Game::statics.cameraY, 22) << "track " << int{missing};
+    }
+}
+
+TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
+    ObjectArray* layers = newObjectArray(0, 27);
+    Game::statics.references.guiLayers = layers;
+    ShortArray* elements = newShortArray(30 * 8);
+    (*layers)[3] = elements;
+    ShortArray* blinkLayers = Game::statics.references.blinkListLayers;
+    ShortArray* blinkElements = Game::statics.references.blinkListElements;
+    runCommand(scriptCommand(122, {3, 2}), false);
+    EXPECT_TRUE(Game::testElementFlags(3, 2, 0x4000));
+    EXPECT_EQ((*blinkLayers)[0], 3);
+    EXPECT_EQ((*blinkElements)[0], 2);
+    runCommand(scriptCommand(122, {3, 2}), false);
+    EXPECT_FALSE(Game::testElementFlags(3, 2, 0x4000));
+    EXPECT_EQ((*blinkLayers)[0], -1);
+    EXPECT_EQ((*blinkElements)[0], -1);
+
+    for (int16_t element = 0; element < 25; ++element) {
+        runCommand(scriptCommand(122, {3, element}), false);
+    }
+    runCommand(scriptCommand(122, {3, 29}), false);
+    EXPECT_TRUE(Game::testElementFlags(3, 29, 0x4000)) << "a full list still sets the flag";
+    for (int32_t i = 0; i < 25; ++i) {
+        EXPECT_EQ((*blinkElements)[i], i) << "but records nothing";
+    }
+}
+
+TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
+    IntArray* bars = Game::statics.references.highlightBars;
+    (*bars)[3] = 800;
+    (*bars)[4] = 10;
+    (*Game::statics.references.highlightBarLabels)[1] = 77;
+    runCommand(scriptCommand(110, {4, 2}), false);
+    EXPECT_EQ(Game::statics.captionBarsShown, 1);
+    IntArray* transitions = Game::statics.references.transitions;
+    std::vector<int32_t> first;
+    std::vector<int32_t> second;
+    for (int32_t i = 0; i < 6; ++i) {
+        first.push_back((*transitions)[i]);
+        second.push_back((*transitions)[6 + i]);
+    }
+    EXPECT_EQ(first, (std::vector<int32_t>{10, 10, 0, 0, 470, 2})) << "to 800 x 480 over 4 x 30 / 12 ticks";
+    EXPECT_EQ(second, (std::vector<int32_t>{10, 10, 0, 800, -92, 2})) << "upwards from the bottom";
+    EXPECT_EQ((*bars)[7], 0);
+    EXPECT_EQ((*bars)[8], 480);
+    EXPECT_EQ((*Game::statics.references.highlightBarLabels)[1], -1);
+}
+
+}  // namespace

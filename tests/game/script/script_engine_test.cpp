@@ -1,0 +1,336 @@
+// The script engine: the run-time copies the loader makes and what it refuses, keyframe timing, waits
+// inside and at the end of a keyframe, smooth moves, the queue of one, the event queue's flags and
+// fast-forward.
+#include <string>
+#include <vector>
+
+#include "tests/game/script/script_test_support.h"
+
+namespace {
+
+// Commands whose effect is one static: 162 allows leaving the tool view, 147 sets the interrogation
+// phase to 0.
+const ScriptCommand kMark = scriptCommand(162);
+const ScriptCommand kPhaseZero = scriptCommand(147);
+ScriptCommand waitFor(int16_t kind, int16_t arg = 0) { return scriptCommand(126, {kind, arg}); }
+
+ScriptTrack commandTrack(std::vector<ScriptKeyframe> keyframes) {
+    ScriptTrack track;
+    track.keyframes = std::move(keyframes);
+    return track;
+}
+
+// The bytes of a track as the entry holds them.
+Bytes trackBytes(const ScriptTrack& track) {
+    const Bytes entry = buildScripts({{1, {track}}});
+    return Bytes(entry.begin() + 6, entry.end());
+}
+
+Bytes arrayBytes(ByteArray* array) {
+    Bytes bytes;
+    for (int32_t i = 0; array != nullptr && i < array->length; ++i) {
+        bytes.push_back(static_cast<uint8_t>((*array)[i]));
+    }
+    return bytes;
+}
+
+using ScriptEngineTest = ScriptTest;
+
+TEST_F(ScriptEngineTest, LoaderCopiesEachTrackWithItsStart) {
+    ScriptTrack camera;
+    camera.type = TRACK_CAMERA;
+    camera.smooth = 1;
+    camera.keyframes = {{0, {{13, ByteWriter().u8(1).u16le(5).u16le(6).data()}, scriptCommand(11, {1, 2})}}};
+    ScriptTrack actor;
+    actor.type = TRACK_ACTOR;
+    actor.actorId = 0x1234;
+    actor.keyframes = {{2, {scriptCommand(102, {1, 0x105, 2}), scriptCommand(159, {1, 2, 3, 4, 5, 6, 7, 8, 9})}},
+                       {3, {scriptCommand(22, {}), kMark}}};
+    const ScriptTrack commands = commandTrack({{0, {kMark}}});
+    load({{500, {camera, actor, commands}}, {501, {}}});
+
+    ASSERT_EQ(Game::findScript(500), 0);
+    EXPECT_EQ(Game::findScript(501), 1);
+    EXPECT_EQ((*Game::statics.references.scriptIds)[0], 500);
+    struct Case {
+        const char* name;
+        int32_t index;
+        const ScriptTrack& track;
+        uint8_t start;
+    };
+    for (const Case& c : {Case{"camera track", 0, camera, 4}, Case{"actor track", 1, actor, 6},
+                          Case{"command track", 2, commands, 4}}) {
+        Bytes expected = trackBytes(c.track);
+        expected.push_back(c.start);
+        expected.push_back(0);
+        EXPECT_EQ(arrayBytes(track(0, c.index)), expected) << c.name;
+        EXPECT_EQ(trackPc(0, c.index), c.start) << c.name;
+    }
+    EXPECT_EQ((*static_cast<IntArray*>((*Game::statics.references.trackActor)[0]))[1], 0x1234);
+    EXPECT_EQ((*static_cast<ByteArray*>((*Game::statics.references.trackSmooth)[0]))[0], 1);
+    EXPECT_EQ(scriptTime(0), SCRIPT_IDLE);
+    EXPECT_EQ(scriptTime(1), SCRIPT_IDLE);
+}
+
+TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
+    const ScriptTrack good = commandTrack({{0, {kMark}}});
+    const ScriptTrack badOpcode = commandTrack({{0, {kMark}}, {1, {scriptCommand(163)}}});
+    const ScriptTrack tail = commandTrack({{0, {kPhaseZero}}});
+    Bytes goodPart = trackBytes(good);
+    goodPart.insert(goodPart.end(), {4, 0});
+
+    // An opcode past the table: the keyframes before it stay, nothing after it is read.
+    load({{70, {badOpcode, tail}}, {71, {tail}}});
+    ASSERT_EQ(Game::statics.references.scriptTime->length, 1);
+    ASSERT_EQ(static_cast<ObjectArray*>((*Game::statics.references.scriptTracks)[0])->length, 1);
+    Bytes cut = trackBytes(badOpcode);
+    cut.resize(goodPart.size() - 2);
+    cut.insert(cut.end(), {4, 0});
+    EXPECT_EQ(arrayBytes(track(0, 0)), cut);
+    EXPECT_NE(takeDebugOutput().find("not a command"), std::string::npos);
+
+    // A keyframe that runs past the entry.
+    Bytes entry = buildScripts({{72, {good, tail}}});
+    entry.pop_back();
+    Game::loadScripts(byteArrayOf(entry));
+    ASSERT_EQ(Game::statics.references.scriptTime->length, 1);
+    ASSERT_EQ(static_cast<ObjectArray*>((*Game::statics.references.scriptTracks)[0])->length, 2);
+    EXPECT_EQ(arrayBytes(track(0, 0)), goodPart);
+    EXPECT_EQ(track(0, 1)->length, 4 + 2) << "the second track keeps its header only";
+    EXPECT_NE(takeDebugOutput().find("past the entry"), std::string::npos);
+
+    // An empty entry changes nothing; a missing one leaves the location no scripts.
+    Game::loadScripts(newByteArray(0));
+    EXPECT_EQ(Game::findScript(72), 0);
+    Game::loadLocationScripts(999);
+    EXPECT_EQ(Game::statics.references.scriptTime->length, 0);
+    Game::runScript(72);
+    Game::scriptTick();
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+}
+
+TEST_F(ScriptEngineTest, KeyframesRunOnTheirTick) {
+    load({{5, {commandTrack({{0, {kPhaseZero}}, {4, {kMark}}})}}});
+    Game::statics.interrogationPhase = 7;
+    Game::runScript(5);
+    for (int32_t tick = 0; tick <= 10; ++tick) {
+        Game::scriptTick();
+        EXPECT_EQ(Game::statics.interrogationPhase, 0) << "time 0 runs on the first tick";
+        EXPECT_EQ(Game::statics.toolViewExitAllowed, tick == 10 ? 1 : 0) << "tick " << tick;
+    }
+    EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
+}
+
+TEST_F(ScriptEngineTest, AWaitInsideAKeyframeResumesItAtTheSameTime) {
+    load({{5, {commandTrack({{0, {waitFor(2), kMark}}, {1, {kPhaseZero}}})}}});
+    Game::statics.interrogationPhase = 7;
+    Game::runScript(5);
+    Game::scriptTick();
+    EXPECT_EQ(Game::statics.scriptWaiting, 1);
+    EXPECT_EQ(Game::statics.toolViewExitAllowed, 0);
+    EXPECT_EQ(scriptTime(0), 0) << "the same tick repeats";
+    Game::scriptTick();
+    EXPECT_EQ(Game::statics.toolViewExitAllowed, 0) << "event 13 has not come";
+    Game::postEvent(13);
+    Game::scriptTick();
+    EXPECT_EQ(Game::statics.toolViewExitAllowed, 1) << "the rest of the keyframe";
+    EXPECT_EQ(Game::statics.scriptWaiting, 0);
+    EXPECT_EQ(Game::statics.eventCount, 0) << "the wait consumed the event";
+    EXPECT_EQ(scriptTime(0), 1);
+    EXPECT_EQ(Game::statics.interrogationPhase, 7) << "the next keyframe is two ticks later";
+}
+
+TEST_F(ScriptEngineTest, AWaitOnTheLastCommandLeavesTheKeyframe) {
+    load({{5, {commandTrack({{0, {kMark, waitFor(2)}}, {1, {kPhaseZero}}})}}});
+    Game::statics.interrogationPhase = 7;
+    Game::runScript(5);
+    Game::scriptTick();
+    EXPECT_EQ(Game::statics.toolViewExitAllowed, 1);
+    EXPECT_EQ(Game::statics.scriptWaiting, 1);
+    EXPECT_EQ(scriptTime(0), 1);
+    EXPECT_EQ(trackPc(0, 0), 4 + 3 + 2 + 2 + 4) << "past the first keyframe";
+    Game::scriptTick();
+    EXPECT_EQ(scriptTime(0), 1) << "the wait blocks the next tick";
+    Game::postEvent(13);
+    Game::scriptTick();
+    Game::scriptTick();
+    EXPECT_EQ(Game::statics.interrogationPhase, 0);
+}
+
+TEST_F(ScriptEngineTest, MovesLandOnTheKeyframesTick) {
+    struct Case {
+        const char* name;
+        int8_t smooth;
+        int16_t firstX;  // after the first tick
+    };
+    for (const Case& c : {Case{"smooth", 1, 109}, Case{"at once", 0, 200}}) {
+        Game::statics.references.levelActors = nullptr;
+        CActor* actor = addActor(7, 100, 50);
+        ScriptTrack move;
+        move.type = TRACK_ACTOR;
+        move.smooth = c.smooth;
+        move.actorId = 7;
+        move.keyframes = {{4, {scriptCommand(21, {200, -1})}}};
+        load({{5, {move, commandTrack({{5, {kMark}}})}}});
+        Game::runScript(5);
+        Game::scriptTick();
+        EXPECT_EQ((*actor->params)[2], c.firstX) << c.name << ": 100 / 11 on the first of eleven ticks";
+        EXPECT_EQ((*actor->params)[3], 50) << c.name << ": -1 keeps the actor's y";
+        for (int32_t tick = 1; tick <= 10; ++tick) {
+            Game::scriptTick();
+            EXPECT_EQ((*actor->params)[2] == 200, tick == 10 || c.smooth == 0) << c.name << " tick " << tick;
+        }
+    }
+}
+
+TEST_F(ScriptEngineTest, RunScriptQueuesOne) {
+    const ScriptTrack longTrack = commandTrack({{100, {kMark}}});
+    const ScriptTrack shortTrack = commandTrack({{0, {kPhaseZero}}});
+    load({{1, {shortTrack}}, {2, {longTrack}}, {3, {longTrack}}});
+
+    Game::runScript(1);
+    Game::runScript(1);
+    EXPECT_EQ(Game::statics.queuedScript, -1) << "a running script is not queued";
+    Game::runScript(2);
+    EXPECT_EQ(Game::statics.queuedScript, 1);
+    EXPECT_FALSE(Game::isScriptRunning(1));
+    Game::runScript(99);
+    EXPECT_EQ(Game::statics.queuedScript, 1) << "with one queued, an unknown id starts nothing";
+    Game::runScript(3);
+    EXPECT_TRUE(Game::isScriptRunning(2)) << "with one queued, another id starts at once";
+    EXPECT_EQ(Game::statics.queuedScript, 1);
+
+    Game::endScript(2);
+    Game::scriptTick();
+    EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
+    EXPECT_TRUE(Game::isScriptRunning(1)) << "the queued script starts when nothing runs";
+    EXPECT_EQ(Game::statics.queuedScript, -1);
+
+    Game::endAllScripts();
+    Game::runScript(1);
+    Game::runScript(2);
+    Game::runScript(2);
+    EXPECT_TRUE(Game::isScriptRunning(1)) << "the queued id starts at once";
+    EXPECT_EQ(Game::statics.queuedScript, -1);
+}
+
+TEST_F(ScriptEngineTest, EventFlagsDecideWhatIsQueuedAndConsumed) {
+    Game::postEvent(0x10D);
+    Game::postEvent(0x10D);
+    EXPECT_EQ(Game::statics.eventCount, 1) << "0x100 queues an id once";
+    Game::removeEventAt(0);
+
+    load({{5, {commandTrack({{0, {waitFor(2), waitFor(2), kMark}}})}}});
+    Game::postEvent(0x20D);
+    Game::runScript(5);
+    for (int32_t tick = 0; tick < 3; ++tick) {
+        Game::scriptTick();
+    }
+    EXPECT_EQ(Game::statics.toolViewExitAllowed, 1) << "0x200 ends both waits";
+    EXPECT_EQ(Game::statics.eventCount, 1) << "and stays queued";
+}
+
+TEST_F(ScriptEngineTest, WaitKinds) {
+    struct Case {
+        const char* name;
+        int32_t kind;
+        int32_t event;  // posted before the check; 0 none
+        bool ends;
+    };
+    const Case cases[] = {
+        {"screen closed", 8, 17, true},  {"screen closed, softkeys", 1, 17, true}, {"flash", 2, 13, true},
+        {"event 10", 3, 10, true},       {"shake", 5, 12, true},                   {"animation", 6, 5, true},
+        {"caption bar", 9, 7, true},     {"another event", 8, 13, false},          {"at once", 7, 0, true},
+        {"no event ends it", 12, 0, false},
+    };
+    load({{5, {commandTrack({{10, {kMark}}})}}});
+    for (const Case& c : cases) {
+        Game::runScript(5);
+        Game::statics.eventCount = 0;
+        Game::setScriptWait(c.kind, 0);
+        if (c.event != 0) {
+            Game::postEvent(c.event);
+        }
+        Game::checkScriptWait(c.kind, 0);
+        EXPECT_EQ(Game::statics.scriptWaiting == 0, c.ends) << c.name;
+        Game::statics.scriptFastForward = 1;
+        Game::checkScriptWait(c.kind, 0);
+        EXPECT_EQ(Game::statics.scriptWaiting, 0) << c.name << ": fast-forward ends every wait";
+        EXPECT_EQ(Game::statics.scriptWaitKind, -1) << c.name;
+        Game::statics.scriptFastForward = 0;
+        Game::endAllScripts();
+    }
+
+    // The timer counts frame time from its first check on.
+    Game::runScript(5);
+    Game::setScriptWait(4, 100);
+    Game::statics.frameDelta = 60;
+    Game::checkScriptWait(4, 100);
+    Game::checkScriptWait(4, 100);
+    EXPECT_EQ(Game::statics.scriptWaiting, 1);
+    EXPECT_EQ(Game::statics.waitTimer, 60);
+    Game::checkScriptWait(4, 100);
+    EXPECT_EQ(Game::statics.scriptWaiting, 0);
+    EXPECT_EQ(Game::statics.waitTimer, -1);
+}
+
+TEST_F(ScriptEngineTest, FastForwardRunsToTheEndAndIsBounded) {
+    load({{5, {commandTrack({{0, {waitFor(2), kMark}}, {40, {waitFor(9), kPhaseZero}}})}}});
+    Game::statics.interrogationPhase = 7;
+    Game::runScript(5);
+    Game::runPendingScripts();
+    EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
+    EXPECT_EQ(Game::statics.toolViewExitAllowed, 1);
+    EXPECT_EQ(Game::statics.interrogationPhase, 0);
+    EXPECT_EQ(Game::statics.scriptFastForward, 0) << "the end turns it off";
+    EXPECT_EQ(trackPc(0, 0), 4);
+
+    // A rule without conditions restarts its script at every end: fast-forward gives up.
+    ObjectArray* slots = newObjectArray(0, 4);
+    Game::statics.references.kind8Actors = slots;
+    ObjectArray* triggers = newObjectArray(0, 1);
+    (*slots)[0] = triggers;
+    CActor* trigger = newObject<CActor>();
+    (*triggers)[0] = trigger;
+    CActor::_init_(trigger);
+    CActor::allocParams(trigger, 9);
+    (*trigger->params)[6] = ACTOR_SELECTABLE;
+    ObjectArray* rules = newObjectArray(0, 1);
+    Game::statics.references.actorTriggers = rules;
+    IntArray* rule = intArrayOf({0, 6});
+    (*rules)[0] = rule;
+    load({{6, {commandTrack({{0, {kMark}}})}}});
+    takeDebugOutput();
+    Game::runScript(6);
+    Game::runPendingScripts();
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+    EXPECT_NE(takeDebugOutput().find("fast-forward stopped after"), std::string::npos);
+}
+
+TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
+    ObjectArray* locations = newObjectArray(0, 18);
+    Game::statics.references.locationScriptFlags = locations;
+    ByteArray* ended = newByteArray(1);
+    (*locations)[9] = ended;
+    load({{5, {commandTrack({{0, {scriptCommand(152), kMark, scriptCommand(153), kPhaseZero}}})}}});
+    struct Case {
+        const char* name;
+        int32_t gameFlags;
+        bool markRuns;
+    };
+    for (const Case& c : {Case{"first run", 2, true}, Case{"second run", 2, false}, Case{"option off", 0, false}}) {
+        if (c.markRuns) {
+            (*ended)[0] = 0;
+        }
+        Game::statics.gameFlags = c.gameFlags;
+        Game::statics.toolViewExitAllowed = 0;
+        Game::statics.interrogationPhase = 7;
+        Game::runScript(5);
+        Game::scriptTick();
+        EXPECT_EQ(Game::statics.toolViewExitAllowed, c.markRuns ? 1 : 0) << c.name;
+        EXPECT_EQ(Game::statics.interrogationPhase, 0) << c.name << ": after the block";
+        EXPECT_EQ((*ended)[0], 1) << c.name;
+    }
+}
+
+}  // namespace
