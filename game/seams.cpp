@@ -9,7 +9,6 @@
 // ---- state handlers
 void Game::dialogBoxState(int32_t, int32_t) {}
 void Game::focusViewState(int32_t, int32_t) {}
-void Game::locationViewState(int32_t, int32_t) {}
 void Game::pagedBrowserState(int32_t, int32_t) {}
 // The first state leaves the sprite-instance pool empty on entry.
 void Game::startupState(int32_t, int32_t message) {
@@ -17,7 +16,6 @@ void Game::startupState(int32_t, int32_t message) {
         drawing::resetSpriteInstances();
     }
 }
-void Game::interrogationViewState(int32_t, int32_t) {}
 void Game::scrollTextState(int32_t, int32_t) {}
 void Game::mainMenuState(int32_t, int32_t) {}
 void Game::guiPageState(int32_t, int32_t) {}
@@ -35,9 +33,8 @@ void Game::detectKeySequences() {}
 void Game::updateDebugOverlay() {}
 void Game::drawDebugLines() {}
 
-// ---- script effects, scene input and map progress
+// ---- script effects and map progress
 void Game::updateJitter() {}
-void Game::placeCursorSlots() {}
 void Game::updateMapProgress() {}
 
 // ---- scripts, case objects, actors and the tile map, as the loading program calls them
@@ -62,6 +59,21 @@ void Game::setActorState(int32_t index, int32_t state, int32_t) {
 void Game::drawHighlightRects() {}
 void Game::drawMenuList(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void Game::drawTabRow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void Game::setSoftkeyTexts(int32_t, int32_t) {}
 int32_t Game::doAction(int32_t, int32_t) { return 0; }
-void Game::closeCinemaBars(int32_t) {}
+
+// ---- called by the location views until their areas are built
+// The scene paint and the HUD's buttons and counters: the HUD area.
+void Game::paintScene() {}
+void Game::updateHudButtons() {}
+void Game::updateCaseCounter(int32_t) {}
+void Game::updateFlagCounter() {}
+// Running scripts: the script engine.
+void Game::scriptTick() {}
+void Game::runScript(int32_t) {}
+bool Game::isAnyScriptRunning() { return false; }
+// The caption bars' motion: the script commands.
+void Game::setBarMotion(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+// Case objects and their bit fields: the case-object area.
+bool Game::advanceObjectStates(bool, bool) { return false; }
+void Game::setObjectBitB(int32_t, int32_t, int32_t) {}
+int32_t Game::countObjectsOfKind(int32_t, int32_t, int32_t) { return 0; }

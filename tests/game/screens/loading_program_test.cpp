@@ -51,7 +51,7 @@ protected:
         DrawingTest::SetUp();
         // The loading screen: fourteen elements that draw nothing.
         setLayer(GUI_LAYER_LOADING, std::vector<GuiElementDefinition>(14));
-        Game::switchState(STATE_LOCATION_VIEW, true);
+        switchToState(STATE_LOCATION_VIEW);
         statics.loadingCount = 0;
     }
     void start(const std::vector<int32_t>& ops) {
@@ -181,7 +181,7 @@ TEST_F(SampleLoadingTest, TheFirstLocationLoadsOnItsLoadingScreen) {
     Game::loadGuiTables();
     Game::loadTipTable();
     statics.references.currentGraphics = Image::getGraphics(game()->backBuffer);
-    Game::switchState(STATE_LOCATION_VIEW, true);
+    switchToState(STATE_LOCATION_VIEW);
     statics.loadingCount = 0;
     Game::addLoadingStep(STEP_LOCATIONS, -1);
     statics.previousLocation = 1;
