@@ -359,8 +359,8 @@ void runPhase(int32_t level) {
 
 void loadWitnessPortrait() {
     ObjectArray* tips = references.loadingTips;
-    auto* list = has(tips, statics.currentLocation - 11) ? static_cast<ShortArray*>((*tips)[statics.currentLocation - 11])
-                                                         : nullptr;
+    const int32_t index = statics.currentLocation - 11;
+    auto* list = has(tips, index) ? static_cast<ShortArray*>((*tips)[index]) : nullptr;
     if (!has(list, kWitnessSpriteItem)) {
         return;
     }

@@ -186,7 +186,8 @@ bool onPickLayer(int32_t layer) {
 
 bool pickLayerDrivesBar() {
     const int32_t layer = statics.pickLayer;
-    return layer == LAYER_SCENE || layer == LAYER_OWN_BAR_TEXT || (layer >= LAYER_FIXED_FIRST && layer <= LAYER_FIXED_LAST);
+    return layer == LAYER_SCENE || layer == LAYER_OWN_BAR_TEXT ||
+           (layer >= LAYER_FIXED_FIRST && layer <= LAYER_FIXED_LAST);
 }
 
 Sprite* uiSprite(int32_t index) {
@@ -244,11 +245,12 @@ void moveFreeCursor() {
 void stepThroughHotspots() {
     const bool onMap = statics.currentLocation == LOCATION_MAP;
     const int32_t* buttons = statics.hotspotArrowX;
-    const bool next = Game::isKeyPressed(onMap ? 0x2040 : 0x2444) ||
-                      (onMap && Game::isAreaTapped(buttons[1], buttons[2], kSteppingButtonWidth, kSteppingButtonHeight));
+    auto buttonTapped = [buttons](int32_t which) {
+        return Game::isAreaTapped(buttons[which], buttons[2], kSteppingButtonWidth, kSteppingButtonHeight);
+    };
+    const bool next = Game::isKeyPressed(onMap ? 0x2040 : 0x2444) || (onMap && buttonTapped(1));
     const bool previous =
-        !next && (Game::isKeyPressed(onMap ? 0x810 : 0x1910) ||
-                  (onMap && Game::isAreaTapped(buttons[0], buttons[2], kSteppingButtonWidth, kSteppingButtonHeight)));
+        !next && (Game::isKeyPressed(onMap ? 0x810 : 0x1910) || (onMap && buttonTapped(0)));
     if (next || previous) {
         int32_t target;
         if (next) {
@@ -434,11 +436,13 @@ void placeCamera() {
             break;
         case PLACE_GLIDE:
             if (statics.cameraX != statics.cameraTargetX) {
-                statics.cameraXFixed = glideFixed(statics.cameraXFixed, statics.cameraTargetX, statics.glideSpeedX << kFractionBits);
+                statics.cameraXFixed =
+                    glideFixed(statics.cameraXFixed, statics.cameraTargetX, statics.glideSpeedX << kFractionBits);
                 statics.cameraX = statics.cameraXFixed >> kFractionBits;
             }
             if (statics.cameraY != statics.cameraTargetY) {
-                statics.cameraYFixed = glideFixed(statics.cameraYFixed, statics.cameraTargetY, statics.glideSpeedY << kFractionBits);
+                statics.cameraYFixed =
+                    glideFixed(statics.cameraYFixed, statics.cameraTargetY, statics.glideSpeedY << kFractionBits);
                 statics.cameraY = statics.cameraYFixed >> kFractionBits;
             }
             break;
@@ -814,7 +818,8 @@ int32_t Game::updateCursorAxis(int32_t speed, int32_t plusKeys, int32_t minusKey
     const int32_t stylus = horizontal ? pointerGameX() : pointerGameY();
     const int32_t target = horizontal ? targetX : targetY;
     const bool plus = isKeyHeld(plusKeys) || (pulling && stylus > target && (horizontal || pulls[PULL_UP] == 0));
-    const bool minus = !plus && (isKeyHeld(minusKeys) || (pulling && stylus < target && (horizontal || pulls[PULL_DOWN] == 0)));
+    const bool minus =
+        !plus && (isKeyHeld(minusKeys) || (pulling && stylus < target && (horizontal || pulls[PULL_DOWN] == 0)));
     const int32_t change = statics.frameDelta * accel * 12 / 1000;
     if (plus) {
         if (statics.stylusInScene != 0) {
@@ -844,8 +849,10 @@ void Game::updateSceneInput() {
         default: break;
     }
     placeCamera();
-    if (statics.cursorOff != 0 && statics.cameraX == statics.cameraTargetX && statics.cameraY == statics.cameraTargetY &&
-        statics.scriptWaitKind == -1 && (statics.scriptWaiting == 1 || !isAnyScriptRunning())) {
+    // A cut-scene that moved the camera lets the scripts go on once the point has arrived.
+    const bool arrived = statics.cameraX == statics.cameraTargetX && statics.cameraY == statics.cameraTargetY;
+    if (statics.cursorOff != 0 && arrived && statics.scriptWaitKind == -1 &&
+        (statics.scriptWaiting == 1 || !isAnyScriptRunning())) {
         statics.scriptWaiting = 0;
     }
     followCamera();
@@ -905,7 +912,8 @@ void Game::pickHotspot() {
         } else {
             taken = underCursor(hotspot, layer);
         }
-        const bool onLayer = layer == statics.pickLayer || (layer == LAYER_OWN_BAR_TEXT && statics.pickLayer == LAYER_SCENE);
+        const bool onLayer =
+            layer == statics.pickLayer || (layer == LAYER_OWN_BAR_TEXT && statics.pickLayer == LAYER_SCENE);
         if (taken && onLayer && followedObjectAllows(hotspot)) {
             statics.selectedActor = i;
             break;
@@ -948,11 +956,6 @@ void Game::pickHotspot() {
     references.hotspotLabel = label;
     statics.hotspotLabelIndex = selectedIndex;
 
-    // The label's string may have moved nothing, but the actor is read again after the allocation.
-    selected = hotspotAt(selectedIndex);
-    if (selected == nullptr) {
-        return;
-    }
     if (pickLayerDrivesBar()) {
         showBarTextOf(selected, name);
     }
@@ -1031,7 +1034,8 @@ void Game::placeClueMarkers() {
             }
             continue;
         }
-        const int32_t x = extra(hotspot, EXTRA_WIDTH) / 2 - CActor::getParallaxOffset(hotspot) + param(hotspot, PARAM_X);
+        const int32_t x =
+            extra(hotspot, EXTRA_WIDTH) / 2 - CActor::getParallaxOffset(hotspot) + param(hotspot, PARAM_X);
         const int32_t y = extra(hotspot, EXTRA_HEIGHT) / 2 + half(statics.viewHeight) + param(hotspot, PARAM_Y) -
                           statics.viewCentreY + statics.viewY;
         if (marker > 0) {
