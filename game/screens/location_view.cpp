@@ -354,9 +354,13 @@ void screens::setUpSceneBand() {
     const int32_t slot = statics.sceneSlot;
     int32_t width = kSceneBandWidth;
     int32_t height = kSceneBandHeight;
-    if (has(references.sceneMap, slot) && (*references.sceneMap)[slot] != nullptr) {
-        width = (*references.sceneMapWidth)[slot] * (*references.sceneTileWidth)[slot];
-        height = (*references.sceneMapHeight)[slot] * (*references.sceneTileHeight)[slot];
+    // A map without tiles (its pieces were missing) leaves the scene one band in size.
+    const bool hasMap = has(references.sceneMap, slot) && (*references.sceneMap)[slot] != nullptr;
+    const int32_t mapWidth = hasMap ? (*references.sceneMapWidth)[slot] * (*references.sceneTileWidth)[slot] : 0;
+    const int32_t mapHeight = hasMap ? (*references.sceneMapHeight)[slot] * (*references.sceneTileHeight)[slot] : 0;
+    if (mapWidth > 0 && mapHeight > 0) {
+        width = mapWidth;
+        height = mapHeight;
         Game::setViewport(kSceneBandX, kSceneBandY, width < kSceneBandWidth ? width : kSceneBandWidth,
                           height < kSceneBandHeight ? height : kSceneBandHeight);
     }
