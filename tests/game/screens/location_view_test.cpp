@@ -21,6 +21,8 @@ constexpr int32_t kActorEntry = 60;
 constexpr int32_t kScriptEntry = 61;
 constexpr int32_t kTitle = 0x0003;
 const HotspotRecord kDoor = {21, 300, 100, 80, 60, 2, 0, 7, 0x0001, -1, -1};
+// A hotspot with a bottom-bar text of its own (layer 14).
+const HotspotRecord kDesk = {22, 600, 200, 40, 40, 2, 14, -1, 0x0002, 0x0004, -1};
 const BackgroundRecord kRoom = {250, 120, 0x002, kTitle, 1, 0, 2, 3, -1};
 
 class LocationViewTest : public DrawingTest {
@@ -30,7 +32,7 @@ protected:
         std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
         std::vector<Bytes>& pack = packs[0];
         pack.resize(kScriptEntry + 1);
-        pack[kActorEntry] = buildLevelRecords({backgroundRecord(kRoom), hotspotRecord(kDoor)});
+        pack[kActorEntry] = buildLevelRecords({backgroundRecord(kRoom), hotspotRecord(kDoor), hotspotRecord(kDesk)});
         pack[kScriptEntry] = Bytes{0};
         return packs;
     }
@@ -152,6 +154,37 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
     EXPECT_EQ(statics.cameraX, 500);
     EXPECT_EQ(statics.cameraY, 200);
     EXPECT_EQ(statics.viewCentreX, 400);
+}
+
+TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t selected;  // before the activation
+        int32_t barText;
+        int32_t savedBarTextAfter;
+        int32_t titleIcon;
+    };
+    const Case cases[] = {
+        {"the scene's own bar text", 2, -1, 0x1703, -1, 4},
+        {"a hotspot with its own bar text keeps it", 2, 1, 0x2E54, 0x55, 4},
+        {"a hotspot of the scene layer", 2, 0, 0x1703, -1, 4},
+        {"the map", 1, -1, 0x1702, -1, 3},
+    };
+    for (const Case& c : cases) {
+        switchToState(STATE_UNHANDLED_9);
+        enterLocation(c.location);
+        Game::pushState(STATE_UNHANDLED_9);
+        update();
+        statics.selectedActor = c.selected;
+        statics.savedBarText = 0x55;
+        Game::popState();
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), c.barText) << c.name;
+        EXPECT_EQ(statics.savedBarText, c.savedBarTextAfter) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 3), c.titleIcon) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kTitle) << c.name;
+    }
 }
 
 TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
