@@ -422,16 +422,15 @@ void Game::locationViewState(int32_t level, int32_t message) {
 }
 
 void Game::focusMapMarker() {
+    // The sign of the location the player comes from, when it has one on the map and is on it;
+    // otherwise the first sign that can be stepped to.
     const int32_t previous = statics.previousLocation;
-    if (previous == -1) {
-        return;
+    const int32_t markerId = previous != -1 ? world::locationValue(previous, LOCATION_MAP_ACTOR) : -1;
+    int32_t index = -1;
+    if (markerId != -1 && world::locationValue(previous, LOCATION_MAP_STATE) >= 1 &&
+        CActor::findById(markerId) != nullptr) {
+        index = CActor::findHotspotIndexById(markerId);
     }
-    const int32_t markerId = world::locationValue(previous, LOCATION_MAP_ACTOR);
-    if (markerId == -1 || world::locationValue(previous, LOCATION_MAP_STATE) < 1) {
-        return;
-    }
-    CActor* marker = CActor::findById(markerId);
-    int32_t index = marker != nullptr ? CActor::findHotspotIndexById(markerId) : -1;
     if (index == -1) {
         index = nextSelectableHotspot(-1);
     }

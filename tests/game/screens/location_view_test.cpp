@@ -164,12 +164,13 @@ TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
         int32_t barText;
         int32_t savedBarTextAfter;
         int32_t titleIcon;
+        int32_t cameraX;  // the map puts the cursor on a sign (here the first hotspot's middle)
     };
     const Case cases[] = {
-        {"the scene's own bar text", 2, -1, 0x1703, -1, 4},
-        {"a hotspot with its own bar text keeps it", 2, 1, 0x2E54, 0x55, 4},
-        {"a hotspot of the scene layer", 2, 0, 0x1703, -1, 4},
-        {"the map", 1, -1, 0x1702, -1, 3},
+        {"the scene's own bar text", 2, -1, 0x1703, -1, 4, kRoom.cameraX},
+        {"a hotspot with its own bar text keeps it", 2, 1, 0x2E54, 0x55, 4, kRoom.cameraX},
+        {"a hotspot of the scene layer", 2, 0, 0x1703, -1, 4, kRoom.cameraX},
+        {"the map", 1, -1, 0x1702, -1, 3, kDoor.x + kDoor.width / 2},
     };
     for (const Case& c : cases) {
         switchToState(STATE_UNHANDLED_9);
@@ -184,6 +185,7 @@ TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
         EXPECT_EQ(statics.savedBarText, c.savedBarTextAfter) << c.name;
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 3), c.titleIcon) << c.name;
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kTitle) << c.name;
+        EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
     }
 }
 
