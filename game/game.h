@@ -6,7 +6,7 @@
 //                the saved game, the class initialiser and the constructor
 //   drawing/     what screens draw with: sprites, bitmap text, text boxes, GUI layers and
 //                elements, and the drawing helpers they share
-//   world/       what screens show: locations, the camera, actors
+//   world/       what screens show: locations, the camera, actors, scene input
 //   script/      what changes it: the event queue
 //   screens/     one file per state handler: the dialog box, the examine panel, the focus
 //                view, the GUI pages, the loading program
@@ -16,6 +16,7 @@
 //   minigames/   the picture comparison, the pair game and the slider, with their screens
 //   script/      what changes it: the event scripts, their commands, the case objects and triggers
 //   screens/     one file per state handler: the loading program
+//   screens/     one file per state handler: the loading program, the location views
 //   seams.cpp    the operations of areas not built yet
 // The MIDlet (midlet.h), the sound server (sound_server.h), and the constants of states, input and
 // frames (states.h, input.h, frame.h) have headers of their own.
@@ -448,6 +449,30 @@ struct Game : javax_microedition_lcdui_Canvas {
     static bool onScriptEnded();
     // Runs the running scripts to their end at once.
     static void runPendingScripts();
+    // ---- world/scene_input.cpp: the cursor over the scene and the hotspot under it
+    static void updateSceneInput();
+    static void pickHotspot();
+    // The new speed (1/256 pixels a frame) of the axis whose keys are given.
+    static int32_t updateCursorAxis(int32_t speed, int32_t plusKeys, int32_t minusKeys, int32_t accel,
+                                    int32_t maxSpeed);
+    // The index one step away on a board, wrapping round; -1 for no index or no board.
+    static int32_t stepGridIndex(int32_t index, int32_t columns, int32_t rows, int32_t dx, int32_t dy);
+    // The hotspot's highlight on the screen, into frameRect.
+    static void getHotspotRect(int32_t index);
+    static void drawHotspotHighlight();
+    static void placeClueMarkers();
+    // Edges count for the point; rectangles that only touch do not overlap.
+    static bool pointInRect(int32_t px, int32_t py, int32_t x, int32_t y, int32_t w, int32_t h);
+    static bool rectsOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2, int32_t w2,
+                             int32_t h2);
+    static bool areCursorSlotsVisible(int32_t from, int32_t to);
+    static void setCursorSlotsVisible(int32_t from, int32_t to, bool visible);
+    static void placeCursorSlots();
+    static void revealLocationHotspots();
+    static void stopLeftButtonAnim();
+    static void stopRightButtonAnim();
+
+    // ---- script/script_engine.cpp: the event queue
     static void postEvent(int32_t code);
     // True when a code with the event's id was queued; it is removed unless it carries 0x200.
     static bool removeEvent(int32_t code);
@@ -651,6 +676,23 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void pagedBrowserState(int32_t level, int32_t message);
     static void startupState(int32_t level, int32_t message);
     static void interrogationViewState(int32_t level, int32_t message);
+    // ---- screens/location_view.cpp
+    static void focusMapMarker();
+    // Softkey labels by TextId (-1: none); a changed label repaints the softkey bar.
+    static void setSoftkeyTexts(int32_t right, int32_t left);
+    static void closeCinemaBars(int32_t duration);
+
+    // ---- screens/interrogation_view.cpp
+    static void buildInterrogationList();
+    // True when the topic's evidence chain holds the case object, or asks for none.
+    static bool chainHasValue(int32_t value, int32_t topic);
+    static void countEvidenceCheck(bool right);
+    static void countApproach(bool right);
+
+    static void dialogBoxState(int32_t level, int32_t message);
+    static void focusViewState(int32_t level, int32_t message);
+    static void guiPageState(int32_t level, int32_t message);
+    static void examinePanelState(int32_t level, int32_t message);
     static void pictureComparisonState(int32_t level, int32_t message);
     static void pairGameState(int32_t level, int32_t message);
     static void sliderState(int32_t level, int32_t message);
@@ -665,6 +707,7 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void detectKeySequences();
     static void updateDebugOverlay();
     static void drawDebugLines();
+    static void updateJitter();
     static void updateMapProgress();
     static void drawHighlightRects();
     static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
@@ -706,4 +749,14 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void setObjectMatched();
     static void setProgressDigit();
     static void computeCaseScore();
+    static int32_t doAction(int32_t action, int32_t flags);
+    static void paintScene();
+    static void updateHudButtons();
+    static void updateCaseCounter(int32_t location);
+    static bool isAnyScriptRunning();
+    static void setBarMotion(int32_t bar, int32_t widthTicks, int32_t heightTicks, int32_t x, int32_t y, int32_t width,
+                             int32_t height, int32_t colour, int32_t mode);
+    static bool advanceObjectStates(bool apply, bool runScripts);
+    static void setObjectBitB(int32_t object, int32_t bit, int32_t value);
+    static int32_t countObjectsOfKind(int32_t kind, int32_t mask, int32_t value);
 };

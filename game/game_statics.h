@@ -35,6 +35,11 @@ struct GameReferenceStatics {
     // ---- frame.cpp
     javax_microedition_lcdui_Graphics* currentGraphics;
 
+    // ---- input.cpp
+    // The softkey labels shown now (null: no label); a changed label repaints the softkey bar.
+    ByteArray* leftSoftkeyShown;
+    ByteArray* rightSoftkeyShown;
+
     // ---- states.cpp
     IntArray* stateStack;                  // int[16]: id in bits 0-30, activated in bit 31
     IntArray* stateLevelStarts;            // int[16]
@@ -334,8 +339,6 @@ struct GameStatics {
     int32_t keysPressed;
     int32_t keysReleased;
     int32_t keysHeld;
-    int8_t leftSoftkeyShown;
-    int8_t rightSoftkeyShown;
     int8_t leftBarButtonShown;
     int8_t rightBarButtonShown;
     int8_t cursorOff;
@@ -482,6 +485,7 @@ struct GameStatics {
     int8_t keypadTapped;
     int8_t sceneInputLocked;
     int8_t arrivalPicked;                  // the location's arrival hotspot has been picked
+    int8_t arrivalPicked;                  // the location's arrival hotspot has had its pick
 
     // ---- script/script_engine.cpp
     int32_t scriptWaitKind;                // -1
@@ -540,6 +544,8 @@ struct GameStatics {
     int8_t viewInitialised;
     int8_t tooltipShown;
     int32_t viewCoverCount;
+    int8_t locationSixLoaded;              // location 6's scenes stay loaded for its rooms
+    int8_t debugRevealHotspots;            // set by a debug sequence: location 6 shows every hotspot
 
     // ---- screens/focus_view.cpp
     int32_t focusLayer;                    // -1

@@ -71,13 +71,14 @@ void paintSoftkeyButtons() {
     auto* sprite = Game::statics.references.uiSprites != nullptr
                        ? static_cast<Sprite*>((*Game::statics.references.uiSprites)[0])
                        : nullptr;
-    if (sprite != nullptr && Game::statics.leftSoftkeyShown != 0 && Game::statics.leftSoftkeyFrame != 0) {
+    const GameReferenceStatics& references = Game::statics.references;
+    if (sprite != nullptr && references.leftSoftkeyShown != nullptr && Game::statics.leftSoftkeyFrame != 0) {
         const int32_t pressed =
             Game::isPointerInArea(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight) ? 1 : 0;
         Sprite::paintFrame(sprite, g, Game::statics.leftSoftkeyFrame + pressed, kLeftSoftkeyFrameX, kSoftkeyBarY, 0,
                            0, 0);
     }
-    if (sprite != nullptr && Game::statics.rightSoftkeyShown != 0 && Game::statics.rightSoftkeyFrame != 0) {
+    if (sprite != nullptr && references.rightSoftkeyShown != nullptr && Game::statics.rightSoftkeyFrame != 0) {
         const int32_t y = kSoftkeyBarY + Game::statics.rightSoftkeyOffsetY;
         const int32_t pressed =
             Game::isPointerInArea(kRightSoftkeyZoneX, y, kSoftkeyZoneWidth, kSoftkeyBarHeight) ? 1 : 0;

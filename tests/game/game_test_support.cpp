@@ -89,3 +89,10 @@ std::vector<StateCall> GameTest::takeStateCalls() {
     stateCalls.clear();
     return calls;
 }
+
+void GameTest::switchToState(int32_t id) {
+    Game::switchState(id, true);
+    while (Game::statics.stateLevel > 0 && Game::topStateId() != id) {
+        Game::popState();
+    }
+}

@@ -43,6 +43,10 @@ protected:
     uint16_t& backBufferPixel(int32_t x, int32_t y) const;
     static uint16_t imagePixel(javax_microedition_lcdui_Image* image, int32_t x, int32_t y);
 
+    // Switches to the state, emptying the stack, and pops what its entry pushed over it (a location
+    // view pushes its loading state), so that the state itself is on top.
+    static void switchToState(int32_t id);
+
     // The state messages dispatched since the last take.
     std::vector<StateCall> takeStateCalls();
 

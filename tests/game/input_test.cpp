@@ -81,7 +81,7 @@ TEST_F(InputTest, SyntheticHoldByStateAndMode) {
         {STATE_LOCATION_VIEW, 0, 0, 2, 23, 0},  {STATE_MAIN_MENU, 0, 0, 2, 19, 0},
     };
     for (const Case& c : cases) {
-        Game::switchState(c.state, true);
+        switchToState(c.state);
         Game::clearInput();
         statics.keyHoldCode = -1;
         statics.toolViewMode = c.toolViewMode;
@@ -95,7 +95,7 @@ TEST_F(InputTest, SyntheticHoldByStateAndMode) {
 }
 
 TEST_F(InputTest, AHeldKeyShowsOnItsFramesThenReleasesOnce) {
-    Game::switchState(STATE_LOCATION_VIEW, true);
+    switchToState(STATE_LOCATION_VIEW);
     statics.currentLocation = 2;
     nextFrame();  // activation
     Game::clearInput();

@@ -32,7 +32,8 @@ TEST_F(StatesTest, MessageSequences) {
         std::function<void(StatesTest&)> steps;
         std::vector<StateCall> calls;
     };
-    // The stack starts as state 4 at level 0, entered and not yet updated.
+    // The stack starts as state 4 at level 0, entered and not yet updated. States 9 and 10 stand for
+    // any state: they have no handler, so nothing but the dispatcher hears their messages.
     const std::vector<Case> cases = {
         {"a paint before the first update is dropped", [](StatesTest&) { Game::sendStateMessage(0, MSG_PAINT); }, {}},
         {"the first frame activates",
@@ -44,9 +45,12 @@ TEST_F(StatesTest, MessageSequences) {
              Game::pushState(10);
          },
          {call(2, 1, MSG_ENTER), call(10, 2, MSG_ENTER)}},
+             Game::pushState(9);
+             Game::pushState(3);
+         {call(9, 1, MSG_ENTER), call(3, 2, MSG_ENTER)}},
         {"a push over an activated state deactivates it",
          [](StatesTest& t) {
-             Game::pushState(2);
+             Game::pushState(9);
              t.frame();
              Game::pushState(10);
              t.frame();
@@ -54,9 +58,12 @@ TEST_F(StatesTest, MessageSequences) {
          {call(2, 1, MSG_ENTER), call(2, 1, MSG_ACTIVATE), call(2, 1, MSG_UPDATE), call(2, 1, MSG_PAINT),
           call(2, 1, MSG_DEACTIVATE), call(10, 2, MSG_ENTER), call(10, 2, MSG_ACTIVATE), call(10, 2, MSG_UPDATE),
           call(10, 2, MSG_PAINT)}},
+         {call(9, 1, MSG_ENTER), call(9, 1, MSG_ACTIVATE), call(9, 1, MSG_UPDATE), call(9, 1, MSG_PAINT),
+          call(9, 1, MSG_DEACTIVATE), call(3, 2, MSG_ENTER), call(3, 2, MSG_ACTIVATE), call(3, 2, MSG_UPDATE),
+          call(3, 2, MSG_PAINT)}},
         {"a pop; the state below hears nothing until the next frame",
          [](StatesTest& t) {
-             Game::pushState(2);
+             Game::pushState(9);
              t.frame();
              Game::pushState(10);
              t.frame();
@@ -70,19 +77,27 @@ TEST_F(StatesTest, MessageSequences) {
          [](StatesTest& t) {
              Game::pushState(2);
              Game::pushState(10);
+         {call(3, 2, MSG_DEACTIVATE), call(3, 2, MSG_EXIT), call(9, 1, MSG_ACTIVATE), call(9, 1, MSG_UPDATE),
+          call(9, 1, MSG_PAINT)}},
+             Game::pushState(9);
+             Game::pushState(3);
              t.takeStateCalls();
-             Game::popStatesUntil(9);
+             Game::popStatesUntil(13);
          },
          {call(10, 2, MSG_EXIT), call(2, 1, MSG_EXIT)}},
         {"switching replaces the top", [](StatesTest&) { Game::switchState(5); },
          {call(4, 0, MSG_EXIT), call(5, 0, MSG_ENTER)}},
+         {call(3, 2, MSG_EXIT), call(9, 1, MSG_EXIT)}},
+        {"switching replaces the top", [](StatesTest&) { Game::switchState(10); },
+         {call(4, 0, MSG_EXIT), call(10, 0, MSG_ENTER)}},
         {"switching with clearAll empties the stack first",
          [](StatesTest& t) {
-             Game::pushState(2);
+             Game::pushState(9);
              t.takeStateCalls();
              Game::switchState(9, true);
          },
          {call(2, 1, MSG_EXIT), call(4, 0, MSG_EXIT), call(9, 0, MSG_ENTER)}},
+         {call(9, 1, MSG_EXIT), call(4, 0, MSG_EXIT), call(8, 0, MSG_ENTER)}},
         {"a pause deactivates and a resume activates; the activated bit stays",
          [](StatesTest& t) {
              t.frame();
@@ -125,7 +140,7 @@ TEST_F(StatesTest, ActivationAndDeactivationClearInput) {
 }
 
 TEST_F(StatesTest, ExitForgetsTheLevelsLayer) {
-    Game::pushState(2);
+    Game::pushState(9);
     (*statics.references.stateLayer)[1] = 12;
     Game::popState();
     EXPECT_EQ((*statics.references.stateLayer)[1], -1);
@@ -179,7 +194,7 @@ TEST_F(StatesTest, TheParameterBufferHolds256Bytes) {
 }
 
 TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
-    Game::pushState(2);
+    Game::pushState(9);
     Game::beginStateParams();
     Game::writeStateParam(77);  // parameters of level 2
     Game::pushState(3);

@@ -1179,4 +1179,27 @@ Bytes buildScripts(const std::vector<ScriptDefinition>& scripts) {
         }
     }
     return writer.data();
+// ---- Scene views
+
+std::vector<int16_t> actorRecord(int16_t type, int16_t id, int16_t state, const std::vector<int16_t>& extraWords) {
+    std::vector<int16_t> words = {type, id, 0, 0, 0, 0, state};
+    words.insert(words.end(), extraWords.begin(), extraWords.end());
+    return words;
+
+std::vector<int16_t> hotspotRecord(const HotspotRecord& hotspot) {
+    std::vector<int16_t> words = actorRecord(
+        10, hotspot.id, hotspot.state,
+        {0, 0, 0, hotspot.width, hotspot.height, hotspot.layer, 0, hotspot.focusScript, 0, hotspot.name,
+         hotspot.barText});
+    words[2] = hotspot.x;
+    words[3] = hotspot.y;
+    words[4] = 1;
+    words[5] = hotspot.clueMarker;
+    return words;
+
+std::vector<int16_t> backgroundRecord(const BackgroundRecord& background) {
+    return actorRecord(0, 1, 0,
+                       {0, 0, 0, 0, background.cameraX, background.cameraY, background.hint, background.title,
+                        background.leftButton, background.rightButton, background.rightSoftkey,
+                        background.leftSoftkey, background.music});
 }

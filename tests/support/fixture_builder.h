@@ -298,3 +298,37 @@ struct ScriptDefinition {
 // the tracks; per track its type, smooth flag, actor id (actor tracks only), a 16-bit keyframe count
 // and the keyframes; per keyframe its time, a signed command count and the commands.
 Bytes buildScripts(const std::vector<ScriptDefinition>& scripts);
+// ---- Scene views: level records of the actors the location views read, as buildLevelRecords takes
+// them. Words 0..6 are the type (a row of the game's actor table), the id, x, y, the layer mask, a
+// per-kind word (a hotspot's clue marker) and the state flags (2: selectable); the kind's extra
+// words follow.
+std::vector<int16_t> actorRecord(int16_t type, int16_t id, int16_t state, const std::vector<int16_t>& extraWords);
+// A hotspot (type 10, 18 words): its rectangle in the scene, pick layer, focus script, name and
+// bottom-bar text; no parallax.
+struct HotspotRecord {
+    int16_t id = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t width = 0;
+    int16_t height = 0;
+    int16_t state = 2;
+    int16_t layer = 0;
+    int16_t focusScript = -1;
+    int16_t name = -1;
+    int16_t barText = -1;
+    int16_t clueMarker = 0;
+std::vector<int16_t> hotspotRecord(const HotspotRecord& hotspot);
+// A room background (type 0, 20 words) with the scene view's settings in extra words 4..12: the
+// camera's start, the hint word, the HUD title, the two HUD buttons (1 shown), the right and left
+// softkey entries and the music.
+struct BackgroundRecord {
+    int16_t cameraX = 400;
+    int16_t cameraY = 162;
+    int16_t hint = 0x2;
+    int16_t title = -1;
+    int16_t leftButton = 0;
+    int16_t rightButton = 0;
+    int16_t rightSoftkey = -1;
+    int16_t leftSoftkey = -1;
+    int16_t music = -1;
+std::vector<int16_t> backgroundRecord(const BackgroundRecord& background);

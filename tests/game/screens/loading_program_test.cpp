@@ -51,7 +51,7 @@ protected:
         DrawingTest::SetUp();
         // The loading screen: fourteen elements that draw nothing.
         setLayer(GUI_LAYER_LOADING, std::vector<GuiElementDefinition>(14));
-        Game::switchState(STATE_LOCATION_VIEW, true);
+        switchToState(STATE_LOCATION_VIEW);
         statics.loadingCount = 0;
         // The first screen drops the second font as it leaves; the start-up program loads it again.
         Game::loadFonts();
@@ -183,7 +183,7 @@ TEST_F(SampleLoadingTest, TheFirstLocationLoadsOnItsLoadingScreen) {
     Game::loadGuiTables();
     Game::loadTipTable();
     statics.references.currentGraphics = Image::getGraphics(game()->backBuffer);
-    Game::switchState(STATE_LOCATION_VIEW, true);
+    switchToState(STATE_LOCATION_VIEW);
     statics.loadingCount = 0;
     Game::addLoadingStep(STEP_LOCATIONS, -1);
     statics.previousLocation = 1;

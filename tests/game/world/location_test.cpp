@@ -206,10 +206,11 @@ TEST_F(LocationTest, GoingToALocationByKind) {
         std::vector<int32_t> events;
     };
     const std::vector<Case> cases = {
-        {"to a location", 1, 4, {STATE_LOCATION_VIEW}, 4, {}},
-        {"to an interrogation room", 1, 16, {STATE_INTERROGATION_VIEW}, 16, {}},
-        {"back to the location left last", -1, 0, {STATE_LOCATION_VIEW}, 3, {}},
-        {"to the map", 3, 0, {STATE_LOCATION_VIEW}, 1, {}},
+        // A view entered pushes the loading state over itself.
+        {"to a location", 1, 4, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 4, {}},
+        {"to an interrogation room", 1, 16, {STATE_INTERROGATION_VIEW, STATE_LOADING_PROGRAM}, 16, {}},
+        {"back to the location left last", -1, 0, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 3, {}},
+        {"to the map", 3, 0, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 1, {}},
         {"a sub-view of the slider", 2, 3, {STATE_LOCATION_VIEW, STATE_SLIDER}, 3, {}},
         // The two sub-location screens load their scripts through the loading state at once.
         {"a sub-view of the comparison", 2, 7,
@@ -220,8 +221,8 @@ TEST_F(LocationTest, GoingToALocationByKind) {
         {"the event that asks for a location", 4, 0, {STATE_LOCATION_VIEW}, -1, {0x114}},
     };
     for (const Case& c : cases) {
-        // A location view with a popup over it.
-        Game::switchState(STATE_LOCATION_VIEW, true);
+        // A location view, loaded, with a popup over it.
+        switchToState(STATE_LOCATION_VIEW);
         Game::pushState(STATE_POPUP_MENU);
         Game::popState();
         statics.previousLocation = 3;
@@ -243,7 +244,7 @@ TEST_F(LocationTest, GoingToALocationByKind) {
         EXPECT_EQ(events, c.events) << c.name;
     }
     // A sub-view of nothing still writes its parameter at the start of the next level.
-    Game::switchState(STATE_LOCATION_VIEW, true);
+    switchToState(STATE_LOCATION_VIEW);
     Game::goToLocation(2, 5);
     Game::beginReadingStateParams(1);
     EXPECT_EQ(Game::readStateParam(), 5);

@@ -1,0 +1,169 @@
+// One whole frame of the sample's first location in its view: the input latch, the view's update
+// (scene input with the cursor sweeping, the hotspot pick, the scripts idle), its paint, the back
+// buffer drawn turned onto the screen, the present and the collection. The sample archive as the
+// fixture builder writes it, with a room of sixteen hotspots as the location's actors (the sample has
+// no scene yet). Target: under 3 ms, a tenth of the 33 ms frame; "share_of_33ms" is the time per
+// frame as a share of those 33 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/bench_host.h"
+#include "device/app_shell.h"
+#include "device/midlet.h"
+#include "device/program_paths.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/states.h"
+#include "game/world/location.h"
+#include "platform/clock.h"
+#include "platform/phone_application.h"
+#include "platform/system_status.h"
+#include "platform/wave_out_volume.h"
+#include "platform/window_keys.h"
+#include "platform/window_system.h"
+#include "runtime/debug.h"
+#include "tests/support/fixture_builder.h"
+
+namespace {
+
+[[noreturn]] void refuseToEnd(int) { throw std::runtime_error("the program asked to end"); }
+
+constexpr int32_t kFirstLocation = 9;
+constexpr int kSoundPackIndex = 2;       // entries 59.. of the sample
+constexpr int kActorEntryInPack = 1;     // entry 60: the first location's actors
+constexpr int kHotspots = 16;
+
+Bytes sampleWithARoom() {
+    BackgroundRecord room;
+    room.cameraX = 100;
+    room.cameraY = 70;  // along the first row of hotspots
+    std::vector<std::vector<int16_t>> records = {backgroundRecord(room)};
+    for (int i = 0; i < kHotspots; ++i) {
+        HotspotRecord hotspot;
+        hotspot.id = static_cast<int16_t>(20 + i);
+        hotspot.x = static_cast<int16_t>(40 + (i % 8) * 95);
+        hotspot.y = static_cast<int16_t>(30 + (i / 8) * 150);
+        hotspot.width = 60;
+        hotspot.height = 80;
+        hotspot.name = 0x0002;
+        records.push_back(hotspotRecord(hotspot));
+    }
+    std::vector<std::vector<Bytes>> packs = sampleGamePacks();
+    packs[kSoundPackIndex][kActorEntryInPack] = buildLevelRecords(records);
+    std::vector<ArchiveEntry> entries = {
+        {"constants.bin", buildConstantsPool(sampleArchiveConstants())},
+        {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},
+    };
+    for (ArchiveEntry& entry : buildGameData(packs)) {
+        entries.push_back(std::move(entry));
+    }
+    return buildArchive(entries);
+}
+
+// A program folder with the archive, removed afterwards.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        char pattern[] = "/tmp/tidewatch-bench-XXXXXX";
+        m_path = std::string(mkdtemp(pattern) != nullptr ? pattern : "/tmp") + "/";
+        const Bytes archive = sampleWithARoom();
+        std::ofstream(m_path + "data.bar", std::ios::binary)
+            .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+        std::snprintf(programFolder, sizeof programFolder, "%s", m_path.c_str());
+        std::snprintf(recordStoreFolder, sizeof recordStoreFolder, "%s", m_path.c_str());
+        std::snprintf(archivePath, sizeof archivePath, "%sdata.bar", m_path.c_str());
+    }
+    ~ProgramFolder() { std::filesystem::remove_all(m_path); }
+
+private:
+    std::string m_path;
+};
+
+// Loads what the location's program expects to find and enters the location through it.
+bool enterFirstLocation(javax_microedition_lcdui_Canvas* game, FakeClock& clock) {
+    Game::countDataEntries();
+    Game::loadTextPack(0);
+    Game::loadFonts();
+    Game::loadGuiTables();
+    Game::loadTipTable();
+    // The location records first, as the new-game program reads them before the first location.
+    Game::switchState(STATE_UNHANDLED_9, true);
+    Game::statics.loadingCount = 0;
+    Game::statics.loadingMode = LOADING_MENU;
+    for (int32_t step : {STEP_LOCATIONS, STEP_SECTION_SIZES, STEP_END}) {
+        Game::addLoadingStep(step, -1);
+    }
+    Game::pushState(STATE_LOADING_PROGRAM);
+    auto runUntil = [&](int32_t state) {
+        for (int frame = 0; frame < 100 && Game::topStateId() != state; ++frame) {
+            clock.advance(34);
+            javax_microedition_lcdui_Canvas::repaint(game);
+        }
+        return Game::topStateId() == state;
+    };
+    if (!runUntil(STATE_UNHANDLED_9)) {
+        return false;
+    }
+    Game::goToLocation(1, kFirstLocation);
+    return runUntil(STATE_LOCATION_VIEW);
+}
+
+void LocationFrame(benchmark::State& state) {
+    ProgramFolder folder;
+    FakeClock clock(1000);
+    setCurrentClock(&clock);
+    setDebugSink(discardDebugText);
+    FakeWindowSystem windows;
+    FakeWindowKeyQueue keys;
+    FakeDisplayOrientation orientation;
+    FakeWaveOutVolume volume{0};
+    FakePhoneApplication phone{false};
+    FakeMemoryStatus memory{uint64_t{1} << 30, uint64_t{2} << 30};
+    registerGameClasses();
+    {
+        AppShell shell({&windows, &keys, &orientation, &volume, &phone, &memory, refuseToEnd}, DesktopLayout::Turned);
+        shell.m_stackBase = benchStackBase();
+        if (!shell.init()) {
+            state.SkipWithError("the shell did not start");
+            return;
+        }
+        shell.m_active = 1;
+        setDebugSink(discardDebugText);
+        auto* game = static_cast<javax_microedition_lcdui_Canvas*>(shell.m_application->m_currentDisplayable);
+        if (!enterFirstLocation(game, clock)) {
+            state.SkipWithError("the location view did not come up");
+            shell.close();
+            return;
+        }
+        // The cursor sweeps the room right and back, over and off the hotspots.
+        int frame = 0;
+        int selectedFrames = 0;
+        for (auto _ : state) {
+            clock.advance(34);
+            const int32_t key = (frame / 60) % 2 == 0 ? KEY_RIGHT : KEY_LEFT;
+            Game::statics.pendingHeld = key;
+            Game::statics.pendingPressed = key;
+            javax_microedition_lcdui_Canvas::repaint(game);
+            selectedFrames += Game::statics.selectedActor >= 0 ? 1 : 0;
+            ++frame;
+        }
+        state.counters["share_of_33ms"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * 0.033, benchmark::Counter::kIsRate |
+                                                                                     benchmark::Counter::kInvert);
+        // The share of frames in which the cursor was on a hotspot, so a run that never picks shows.
+        state.counters["on_a_hotspot"] = frame > 0 ? static_cast<double>(selectedFrames) / frame : 0.0;
+        shell.close();
+    }
+    setDebugSink(nullptr);
+    setCurrentClock(nullptr);
+}
+BENCHMARK(LocationFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,466 @@
+// The location view (state 2): the investigation screen. Entering it builds the location's loading
+// program and pushes the loading state over it, so that its first activation finds the scene loaded;
+// every activation (the first, and each return from a screen pushed over it) sets up the view, the
+// cursor, the HUD, the softkeys and the music again from the background actor's extra words; each
+// frame moves the cursor, picks the hotspot under it and runs the scripts.
+//
+// The softkey labels and the caption bars' closing live here too: the view is their main user.
+#include "game/screens/scene_views.h"
+
+#include "device/lcdui.h"
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/sound_server.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "game/world/camera.h"
+#include "game/world/location.h"
+#include "runtime/string.h"
+
+namespace {
+
+using lcdui::Graphics;
+
+GameStatics& statics = Game::statics;
+GameReferenceStatics& references = Game::statics.references;
+
+// The background actor's extra words that configure a scene view.
+constexpr int32_t SETTING_CAMERA_X = 4;
+constexpr int32_t SETTING_CAMERA_Y = 5;
+constexpr int32_t SETTING_HINT = 6;
+constexpr int32_t SETTING_TITLE = 7;
+constexpr int32_t SETTING_LEFT_BUTTON = 8;
+constexpr int32_t SETTING_RIGHT_BUTTON = 9;
+constexpr int32_t SETTING_RIGHT_SOFTKEY = 10;
+constexpr int32_t SETTING_LEFT_SOFTKEY = 11;
+constexpr int32_t SETTING_MUSIC = 12;
+
+constexpr int32_t kHintFlagBits = 0xF000;
+constexpr int32_t HINT_STEPPING_BUTTONS = 0x800;
+constexpr int32_t kNormalCursorLooks = 12;
+
+// HUD texts and icons.
+constexpr int32_t kTitleIcon = 4;
+constexpr int32_t kMapTitleIcon = 3;
+constexpr int32_t kBarIcon = 5;
+constexpr int32_t kBarText = 0x1703;
+constexpr int32_t kOwnBarText = 0x2E54;
+constexpr int32_t kMapBarText = 0x1702;
+constexpr int32_t kOwnBarTextLayer = 14;
+constexpr int32_t kHiddenTopElements[] = {13, 14};
+
+// The bottom bar's centre button and its elements.
+constexpr int32_t kCentreX = 333;
+constexpr int32_t kCentreY = 408;
+constexpr int32_t kCentreWidth = 133;
+constexpr int32_t kCentreHeight = 33;
+constexpr int32_t kCentreElement = 5;
+constexpr int32_t kCentreIdle = 5;
+constexpr int32_t kCentrePressed = 6;
+constexpr int32_t kBarTextElement = 7;
+constexpr int32_t kBarTextPalette = 0x18;
+constexpr int32_t kBarTextPaletteMask = 0x3C;
+constexpr int32_t kRightButtonFrame = 3;
+constexpr int32_t kLeftButtonFrame = 4;
+constexpr int32_t kRightButtonIdle = 4;
+constexpr int32_t kLeftButtonIdle = 3;
+
+constexpr int32_t ACTION_USE_HOTSPOT = 22;
+constexpr int32_t kSelectKeys = KEY_SELECT | KEY_NUM5 | KEY_LEFT_SOFTKEY;
+
+// The view's snapshot while something is pushed over it.
+constexpr int32_t kViewSnapshot = 1;
+constexpr int32_t kArrivalPickLayer = 4;
+
+// Panels over the scene: the tooltip and the hotspot label.
+constexpr int32_t kPanelHeight = 22;
+constexpr int32_t kPanelPadding = 16;
+constexpr int32_t kLabelWidth = 200;
+constexpr int32_t kPanelFill = 0;
+constexpr int32_t kPanelBorder = static_cast<int32_t>(0xFFDDDDDD);
+constexpr int32_t kPanelTextFlags = 0xA00;
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kScreenHeight = 480;
+
+constexpr int32_t kBlinkListSize = 25;
+constexpr int32_t kFlashEndEvent = 13;
+constexpr int32_t kShakeEndEvent = 12;
+constexpr int32_t kThirdGameMode = 2;
+constexpr int32_t kClueMarkerOption = 8;
+constexpr int32_t kGameModeStatistic = 16;
+
+template <class A>
+bool has(A* array, int32_t index) {
+    return array != nullptr && index >= 0 && index < array->length;
+}
+
+CActor* selectedHotspot() {
+    ObjectArray* tables = references.hotspotActors;
+    auto* hotspots = has(tables, statics.sceneSlot) ? static_cast<ObjectArray*>((*tables)[statics.sceneSlot]) : nullptr;
+    return has(hotspots, statics.selectedActor) ? static_cast<CActor*>((*hotspots)[statics.selectedActor]) : nullptr;
+}
+
+int32_t keepHintFlags(int32_t value) { return (statics.hintWord & kHintFlagBits) | (value & ~kHintFlagBits); }
+
+void placeCursorFromScene() {
+    Game::resetCursor();
+    Game::showCursorIndicators();
+    Game::setCameraNow(screens::sceneSetting(SETTING_CAMERA_X), screens::sceneSetting(SETTING_CAMERA_Y));
+    statics.hintWord = keepHintFlags(screens::sceneSetting(SETTING_HINT));
+    if ((statics.hintWord & HINT_STEPPING_BUTTONS) != 0) {
+        auto* cursor = static_cast<Sprite*>((*references.uiSprites)[kCursorSprite]);
+        Game::showCursorInstance(cursor, CURSOR_MAIN, 10, END_LOOP, 0);
+        Game::showCursorInstance(cursor, CURSOR_COMPANION, 11, END_LOOP, 0);
+    }
+}
+
+void setUpHud() {
+    const int32_t location = statics.currentLocation;
+    Game::setLayer12Pair(screens::sceneSetting(SETTING_TITLE), kTitleIcon);
+    for (int32_t element : kHiddenTopElements) {
+        Game::hideElement(GUI_LAYER_OVERLAY, element);
+    }
+    CActor* selected = selectedHotspot();
+    const bool ownBarText =
+        selected != nullptr && has(selected->extraParams, 5) && (*selected->extraParams)[5] == kOwnBarTextLayer;
+    if (!ownBarText) {
+        statics.savedBarText = -1;
+    }
+    const int32_t leftButton = screens::sceneSetting(SETTING_LEFT_BUTTON);
+    const int32_t rightButton = screens::sceneSetting(SETTING_RIGHT_BUTTON);
+    Game::setBar(ownBarText ? kOwnBarText : kBarText, kBarIcon, leftButton, rightButton);
+    Game::updateCaseCounter(location);
+    Game::updateFlagCounter();
+    Game::setSoftkeys(screens::sceneSetting(SETTING_RIGHT_SOFTKEY), screens::sceneSetting(SETTING_LEFT_SOFTKEY));
+    statics.softkeyLayerActive = 0;
+    if (location == LOCATION_MAP) {
+        Game::focusMapMarker();
+        Game::setBar(kMapBarText, kBarIcon, leftButton, rightButton);
+        Game::updateMapProgress();
+        Game::setLayer12Pair(screens::sceneSetting(SETTING_TITLE), kMapTitleIcon);
+    } else if (location == LOCATION_SUB_HOST) {
+        Game::advanceObjectStates(false, true);
+        Game::resetCursor();
+        Game::showCursorIndicators();
+        statics.hintWord = keepHintFlags(screens::sceneSetting(SETTING_HINT));
+    } else if (location == LOCATION_INTERROGATION && statics.debugRevealHotspots != 0) {
+        Game::revealLocationHotspots();
+    }
+}
+
+void enterView(int32_t level) {
+    Game::beginReadingStateParams(level);
+    const int32_t location = Game::readStateParam();
+    statics.currentLocation = location;
+    Game::writeSaveSection(2);
+    Game::writeSaveData();
+    statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? 19 : 3;
+    if (statics.locationSixLoaded != 0 && location == LOCATION_INTERROGATION) {
+        Game::buildReenterProgram(LOCATION_INTERROGATION, false);
+    } else {
+        if (statics.locationSixLoaded != 0) {
+            Game::unloadScenes();
+            statics.locationSixLoaded = 0;
+        }
+        Game::buildLocationProgram(location, true);
+        if (location == LOCATION_INTERROGATION) {
+            statics.locationSixLoaded = 1;
+        }
+    }
+    if (location == LOCATION_AFTER_SCROLLER) {
+        Game::removeLoadingStep(STEP_SAVE, -1);
+        Game::pushState(STATE_TEXT_SCROLLER);
+    }
+    Game::pushState(STATE_LOADING_PROGRAM);
+    statics.scrollLeft = 0;
+    statics.scrollRight = -1;
+    statics.selectedActor = -1;
+    statics.viewInitialised = 0;
+    statics.dialogInterrogation = 0;
+}
+
+void activateView() {
+    screens::setUpSceneBand();
+    const int32_t cursorSlot = (*references.cursorInstances)[CURSOR_MAIN];
+    const bool cursorAtRest = Game::getSpriteInstanceAnim(cursorSlot) <= kNormalCursorLooks;
+    if (statics.viewInitialised == 0 || !cursorAtRest) {
+        placeCursorFromScene();
+    }
+    Game::showCursor();
+    setUpHud();
+    Game::restoreView(kViewSnapshot);
+    screens::startPickAndMusic();
+    statics.viewInitialised = 1;
+}
+
+void updateView() {
+    Game::updateSceneInput();
+    Game::pickHotspot();
+    Game::scriptTick();
+    if (Game::isPointerInArea(kCentreX, kCentreY, kCentreWidth, kCentreHeight)) {
+        Game::setElementParam(GUI_LAYER_BAR, kCentreElement, kCentrePressed);
+        Game::setElementFlags(GUI_LAYER_BAR, kBarTextElement, 0, kBarTextPaletteMask);
+    } else {
+        Game::setElementParam(GUI_LAYER_BAR, kCentreElement, kCentreIdle);
+        Game::setElementFlags(GUI_LAYER_BAR, kBarTextElement, kBarTextPalette, kBarTextPaletteMask);
+    }
+    const int32_t* highlight = statics.highlightRect;
+    if (Game::isKeyPressed(kSelectKeys) || Game::isAreaTapped(kCentreX, kCentreY, kCentreWidth, kCentreHeight) ||
+        Game::isAreaTapped(highlight[0], highlight[1], highlight[2], highlight[3])) {
+        Game::trace(73);
+        statics.idleHintShown = 0;
+        Game::doAction(ACTION_USE_HOTSPOT, 0);
+    }
+    Game::updateHudButtons();
+    if (statics.currentLocation == LOCATION_MAP) {
+        Game::advanceTextReveal();
+    }
+}
+
+void paintTooltip() {
+    ShortArray* tooltip = references.tooltip;
+    auto* font = has(references.fonts, 0) ? static_cast<Sprite*>((*references.fonts)[0]) : nullptr;
+    ByteArray* text = Game::getText((*tooltip)[2]);
+    const int32_t width =
+        (font != nullptr && text != nullptr ? Sprite::stringWidthRange(font, text, 0, text->length, false, false) : 0) +
+        kPanelPadding;
+    if ((*tooltip)[0] + width > kScreenWidth) {
+        (*tooltip)[0] = static_cast<int16_t>(kScreenWidth - width);
+    } else if ((*tooltip)[0] < 0) {
+        (*tooltip)[0] = 0;
+    }
+    const int32_t x = (*tooltip)[0];
+    const int32_t y = (*tooltip)[1];
+    Game::drawRoundPanel(x, y, width, kPanelHeight, -1, -1, 200, false, false, kPanelFill, kPanelBorder);
+    Game::drawTextById((*tooltip)[2], x, y, width, kPanelHeight, kPanelTextFlags);
+}
+
+void paintHotspotLabel() {
+    Game::getHotspotRect(statics.hotspotLabelIndex);
+    IntArray* rect = references.frameRect;
+    int32_t x = (*rect)[0] + (*rect)[2] / 2 - kLabelWidth / 2;
+    if (x < 1) {
+        x = 1;
+    } else if (x > statics.viewWidth - kLabelWidth - 1) {
+        x = statics.viewWidth - kLabelWidth - 1;
+    }
+    const int32_t y = (*rect)[1];
+    if (Graphics* g = references.drawGraphics; g != nullptr) {
+        Graphics::setClip(g, 0, 0, kScreenWidth, kScreenHeight);
+    }
+    Game::drawRoundPanel(x, y - kPanelHeight, kLabelWidth, kPanelHeight, -1, -1, 200, false, false, kPanelFill,
+                         kPanelBorder);
+    ByteArray* bytes = String::getBytes(references.hotspotLabel);
+    Game::drawTextBox(bytes, x, y - kPanelHeight, kLabelWidth, kPanelHeight, kPanelTextFlags, 0);
+}
+
+void paintView() {
+    Game::paintScene();
+    if (screens::clueMarkersWanted()) {
+        Game::placeClueMarkers();
+    }
+    if (statics.tooltipShown != 0) {
+        paintTooltip();
+    }
+    Game::redrawOverlayLayer();
+    Game::updateBarButtons();
+    if (statics.showLayer10 != 0) {
+        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
+        Game::drawHighlightRects();
+    }
+    if (statics.cursorOff == 0 && references.hotspotLabel != nullptr && (statics.hintWord & HINT_CURSOR_HIDDEN) == 0 &&
+        statics.underlayPaintDepth == 0) {
+        paintHotspotLabel();
+    }
+    statics.softkeyBarDirty = 1;
+}
+
+void clearSnapshot(int32_t index) {
+    ObjectArray* snapshots = references.viewSnapshots;
+    auto* fields = has(snapshots, index) ? static_cast<IntArray*>((*snapshots)[index]) : nullptr;
+    for (int32_t i = 0; fields != nullptr && i < fields->length; ++i) {
+        (*fields)[i] = -1;
+    }
+}
+
+void stopBlinking() {
+    ShortArray* layers = references.blinkListLayers;
+    ShortArray* elements = references.blinkListElements;
+    for (int32_t i = 0; i < kBlinkListSize && has(layers, i) && has(elements, i); ++i) {
+        if ((*layers)[i] != -1 && (*elements)[i] != -1) {
+            Game::clearElementFlags((*layers)[i], (*elements)[i], GUI_BLINK);
+            (*layers)[i] = -1;
+            (*elements)[i] = -1;
+        }
+    }
+}
+
+void leaveView() {
+    clearSnapshot(kViewSnapshot);
+    Game::restoreBar();
+    statics.previousLocation = statics.currentLocation;
+    screens::cancelSceneTimers();
+    if (statics.currentLocation == LOCATION_AFTER_SCROLLER && statics.returnLocation != -1) {
+        statics.currentLocation = statics.returnLocation;
+    }
+    if (statics.scriptsLocation == statics.currentLocation) {
+        Game::writeLocationSections();
+        Game::writeSaveData();
+    }
+    if (statics.scriptsLocation != LOCATION_INTERROGATION) {
+        Game::unloadScenes();
+    }
+    Game::stopLeftButtonAnim();
+    Game::stopRightButtonAnim();
+    statics.hudButtonAction = -1;
+    Game::restoreInteractionMode();
+    Game::setElementParam(GUI_LAYER_BAR, kLeftButtonFrame, kLeftButtonIdle);
+    Game::setElementParam(GUI_LAYER_BAR, kRightButtonFrame, kRightButtonIdle);
+    if (const int32_t text = world::locationValue(statics.currentLocation, LOCATION_TEXT); text != -1) {
+        Game::unloadTextPack((text >> 8) & 0xFF);
+    }
+    statics.viewInitialised = 0;
+    statics.tooltipShown = 0;
+    statics.cursorBlocked = 0;
+    statics.captionBarsShown = 0;
+    Game::closeCinemaBars(1);
+    stopBlinking();
+    if (screens::clueMarkersWanted()) {
+        Game::placeClueMarkers();
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// What both location views share
+// ---------------------------------------------------------------------------------------------
+
+CActor* screens::backgroundActor() {
+    ObjectArray* actors = references.backgroundActors;
+    return has(actors, statics.sceneSlot) ? static_cast<CActor*>((*actors)[statics.sceneSlot]) : nullptr;
+}
+
+int32_t screens::sceneSetting(int32_t index) {
+    CActor* actor = backgroundActor();
+    return actor != nullptr && has(actor->extraParams, index) ? (*actor->extraParams)[index] : -1;
+}
+
+void screens::setUpSceneBand() {
+    Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight);
+    const int32_t slot = statics.sceneSlot;
+    int32_t width = kSceneBandWidth;
+    int32_t height = kSceneBandHeight;
+    // A map without tiles (its pieces were missing) leaves the scene one band in size.
+    const bool hasMap = has(references.sceneMap, slot) && (*references.sceneMap)[slot] != nullptr;
+    const int32_t mapWidth = hasMap ? (*references.sceneMapWidth)[slot] * (*references.sceneTileWidth)[slot] : 0;
+    const int32_t mapHeight = hasMap ? (*references.sceneMapHeight)[slot] * (*references.sceneTileHeight)[slot] : 0;
+    if (mapWidth > 0 && mapHeight > 0) {
+        width = mapWidth;
+        height = mapHeight;
+        Game::setViewport(kSceneBandX, kSceneBandY, width < kSceneBandWidth ? width : kSceneBandWidth,
+                          height < kSceneBandHeight ? height : kSceneBandHeight);
+    }
+    statics.sceneWidth = width;
+    statics.sceneHeight = height;
+    if (statics.scrollRight == -1) {
+        statics.scrollLeft = 0;
+        statics.scrollRight = width;
+    }
+}
+
+void screens::startPickAndMusic() {
+    statics.previousPickLayer = statics.pickLayer;
+    statics.previousPaintLayer = statics.paintLayer;
+    statics.selectedActor = -1;
+    statics.pickLayer = kArrivalPickLayer;
+    statics.paintLayer = 0;
+    const int32_t music = sceneSetting(SETTING_MUSIC);
+    if (statics.musicPending != 0 && music != -1) {
+        SoundServer::stopSound();
+        SoundServer::playSoundNow(music, -1, 1);
+        statics.musicPending = 0;
+    }
+}
+
+void screens::cancelSceneTimers() {
+    statics.flashTick = -1;
+    Game::removeEvent(kFlashEndEvent);
+    statics.shakeTick = -1;
+    Game::removeEvent(kShakeEndEvent);
+}
+
+bool screens::clueMarkersWanted() {
+    ShortArray* statistics = references.statistics;
+    return has(statistics, kGameModeStatistic) && (*statistics)[kGameModeStatistic] != kThirdGameMode &&
+           (statics.gameFlags & kClueMarkerOption) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The state
+// ---------------------------------------------------------------------------------------------
+
+void Game::locationViewState(int32_t level, int32_t message) {
+    switch (message) {
+        case MSG_ENTER: enterView(level); break;
+        case MSG_ACTIVATE: activateView(); break;
+        case MSG_UPDATE: updateView(); break;
+        case MSG_PAINT: paintView(); break;
+        case MSG_DEACTIVATE:
+            saveViewSnapshot(kViewSnapshot);
+            statics.viewCoverCount += 1;
+            if (screens::clueMarkersWanted()) {
+                placeClueMarkers();
+            }
+            break;
+        case MSG_EXIT: leaveView(); break;
+        default: break;
+    }
+}
+
+void Game::focusMapMarker() {
+    // The sign of the location the player comes from, when it has one on the map and is on it;
+    // otherwise the first sign that can be stepped to.
+    const int32_t previous = statics.previousLocation;
+    const int32_t markerId = previous != -1 ? world::locationValue(previous, LOCATION_MAP_ACTOR) : -1;
+    int32_t index = -1;
+    if (markerId != -1 && world::locationValue(previous, LOCATION_MAP_STATE) >= 1 &&
+        CActor::findById(markerId) != nullptr) {
+        index = CActor::findHotspotIndexById(markerId);
+    }
+    if (index == -1) {
+        index = nextSelectableHotspot(-1);
+    }
+    if (index >= 0) {
+        focusHotspot(index);
+        setCameraNow(statics.cameraTargetX, statics.cameraTargetY);
+    }
+}
+
+void Game::setSoftkeyTexts(int32_t right, int32_t left) {
+    auto label = [](int32_t id) -> ByteArray* {
+        const auto textId = static_cast<int16_t>(id);
+        return textId == -1 ? nullptr : getText(textId);
+    };
+    ByteArray* rightLabel = label(right);
+    ByteArray* leftLabel = label(left);
+    if (references.leftSoftkeyShown != leftLabel || references.rightSoftkeyShown != rightLabel) {
+        statics.softkeyBarDirty = 1;
+    }
+    references.leftSoftkeyShown = leftLabel;
+    references.rightSoftkeyShown = rightLabel;
+}
+
+void Game::closeCinemaBars(int32_t duration) {
+    const int32_t ticks = duration == 1 ? 1 : duration * 30 / 12;
+    statics.captionBarsShown = 0;
+    setBarMotion(0, ticks, ticks, 0, 0, kScreenWidth, 0, 0, 1);
+    setBarMotion(1, ticks, ticks, 0, kScreenHeight, kScreenWidth, 0, 0, 1);
+    if (auto* font = has(references.fonts, 0) ? static_cast<Sprite*>((*references.fonts)[0]) : nullptr) {
+        font->currentPalette = font->paletteCount > 0 ? 0 : -1;
+        setFontSpacing(font);
+    }
+}

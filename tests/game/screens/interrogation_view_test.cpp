@@ -1,0 +1,232 @@
+// The interrogation view: the texts its program loads before the end step, the topic and approach
+// lists, the evidence chains (with broken and circular ones), and the phases from a chosen topic to
+// its solution, with the wrong-approach and wrong-evidence dialogues.
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "game/world/location.h"
+#include "tests/game/drawing/drawing_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+constexpr int32_t kActorEntry = 60;
+constexpr int32_t kWitnessRoom = 16;
+constexpr int32_t kWitnessObject = kWitnessRoom + 52;
+constexpr int32_t kRoomText = 0x2B05;
+
+// Topic actors (kind 7): text, evidence chain, first approach, an unused word, solved script.
+std::vector<int16_t> topic(int16_t id, int16_t text, int16_t chain, int16_t approach) {
+    return actorRecord(13, id, 2, {text, chain, approach, 0, 40});
+}
+// Chain links (kind 9): an approach (scripts, text, right, portrait, next) or a piece of evidence
+// (object, next).
+std::vector<int16_t> approach(int16_t id, int16_t text, int16_t right, int16_t next) {
+    return actorRecord(42, id, 0, {-1, 30, text, right, 3, next});
+}
+std::vector<int16_t> evidence(int16_t id, int16_t object, int16_t next) {
+    return actorRecord(42, id, 0, {object, next, 0, 0, 0, 0});
+}
+
+class InterrogationViewTest : public DrawingTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack.resize(kActorEntry + 1);
+        pack[kActorEntry] = buildLevelRecords({
+            // Topic 0: approaches 101 (wrong), 102 (right); evidence 201 -> 202 (objects 7, 9).
+            topic(10, 0x0501, 201, 101),
+            // Topic 1: not offered. Topic 2: offered without approaches. Topic 3: one approach, no chain.
+            topic(11, 0x0502, -1, 103), topic(12, 0x0503, -1, 0), topic(13, 0x0504, -1, 103),
+            // Topic 4: a circular approach list and a circular chain; topic 5: a chain to no actor.
+            topic(14, 0x0505, 203, 104), topic(15, 0x0506, 205, 103),
+            approach(101, 0x0601, 0, 102), approach(102, 0x0602, 1, -1), approach(103, 0x0603, 1, -1),
+            approach(104, 0x0604, 0, 105), approach(105, 0x0605, 0, 104),
+            evidence(201, 7, 202), evidence(202, 9, -1), evidence(203, 1, 204), evidence(204, 2, 203),
+            evidence(205, 3, 999),
+        });
+        return packs;
+    }
+    void SetUp() override {
+        DrawingTest::SetUp();
+        setLayer(3, std::vector<GuiElementDefinition>(4));
+        setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
+        setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(15));
+        Game::buildLevelActors(kActorEntry, BUILD_KIND7);
+        Game::buildLevelActors(kActorEntry, BUILD_KIND9);
+        Game::setupSceneActors();
+        // The witness offers topics 0, 2, 3 and 4 and has solved topic 0.
+        std::vector<int16_t> objects(70 * 12, 0);
+        objects[kWitnessObject * 12 + 2] = 0b11101;
+        objects[kWitnessObject * 12 + 7] = 0b00001;
+        ShortArray* table = shortArrayOf(objects);
+        statics.references.caseObjects = table;
+        std::vector<int16_t> records;
+        for (int32_t location = 0; location < kLocationCount; ++location) {
+            records.insert(records.end(), {0, 0, -1, kActorEntry, -1, static_cast<int16_t>(kRoomText), 0, -1});
+        }
+        ShortArray* locations = shortArrayOf(records);
+        statics.references.locationTable = locations;
+        statics.currentLocation = kWitnessRoom;
+        switchToState(STATE_UNHANDLED_9);
+        statics.flashTick = -1;
+        statics.shakeTick = -1;
+        takeDebugOutput();
+    }
+    std::vector<int32_t> listTexts() const {
+        std::vector<int32_t> texts;
+        auto* items = static_cast<ShortArray*>((*statics.references.drawListText)[3]);
+        for (int32_t i = 0; i < (*statics.references.drawListCount)[3]; ++i) {
+            texts.push_back((*items)[i]);
+        }
+        return texts;
+    }
+    std::vector<int32_t> listFlags() const {
+        std::vector<int32_t> flags;
+        auto* items = static_cast<ShortArray*>((*statics.references.drawListFlags)[3]);
+        for (int32_t i = 0; i < (*statics.references.drawListCount)[3]; ++i) {
+            flags.push_back((*items)[i]);
+        }
+        return flags;
+    }
+    // One update of the view at level 0, with the phase's input delay over.
+    void update() {
+        m_clock.advance(600);
+        Game::interrogationViewState(0, MSG_UPDATE);
+    }
+    int32_t statistic(int32_t index) const { return (*statics.references.statistics)[index]; }
+};
+
+TEST_F(InterrogationViewTest, TheRoomsTextsLoadBeforeTheEndStep) {
+    statics.loadingCount = 0;
+    Game::goToLocation(1, kWitnessRoom);
+    ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    const int32_t count = statics.loadingCount;
+    ASSERT_GE(count, 3);
+    auto step = [this](int32_t i) {
+        return std::vector<int32_t>{(*statics.references.loadingOps)[i], (*statics.references.loadingArgs)[i]};
+    };
+    EXPECT_EQ(step(count - 3), (std::vector<int32_t>{STEP_PACK_5_TEXTS, kRoomText >> 8}));
+    EXPECT_EQ(step(count - 2), (std::vector<int32_t>{STEP_PACK_5_TEXTS, 44}));
+    EXPECT_EQ(step(count - 1)[0], STEP_END);
+    EXPECT_EQ(statics.currentWitness, kWitnessRoom);
+    EXPECT_EQ(statics.interrogationPhase, 0);
+}
+
+TEST_F(InterrogationViewTest, TheListsRunFromTheLastTopicAndFollowTheApproaches) {
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    EXPECT_EQ(listTexts(), (std::vector<int32_t>{0x0505, 0x0504, 0x0501})) << "topics 4, 3, 0; 2 has no approach";
+    EXPECT_EQ(listFlags(), (std::vector<int32_t>{0xA08, 0xA08, 0xA10})) << "topic 0 is solved";
+    EXPECT_EQ((*statics.references.topicIds)[2], 0);
+
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 2;  // topic 0
+    Game::buildInterrogationList();
+    EXPECT_EQ(listTexts(), (std::vector<int32_t>{0x0601, 0x0602}));
+    EXPECT_EQ((*statics.references.approachIds)[1], 102);
+
+    // A circular list of approaches ends after as many links as the scene has actors.
+    statics.topicIndex = 0;  // topic 4
+    Game::buildInterrogationList();
+    auto* actors = static_cast<ObjectArray*>((*statics.references.levelActors)[0]);
+    EXPECT_EQ(listTexts().size(), static_cast<std::size_t>(actors->length));
+}
+
+TEST_F(InterrogationViewTest, EvidenceChains) {
+    struct Case {
+        const char* name;
+        int32_t value;
+        int32_t topic;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"the first link", 7, 0, true},
+        {"a later link", 9, 0, true},
+        {"not in the chain", 8, 0, false},
+        {"nothing presented", -1, 0, false},
+        {"an empty chain takes anything", -1, 3, true},
+        {"a circular chain ends", 5, 4, false},
+        {"a circular chain still finds its links", 2, 4, true},
+        {"a link to no actor ends the chain", 5, 5, false},
+        {"no such topic", 7, 9, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::chainHasValue(c.value, c.topic), c.expected) << c.name;
+    }
+}
+
+TEST_F(InterrogationViewTest, ATopicFromChoiceToSolution) {
+    statics.interrogationPhase = 0;
+    statics.interrogationSeenPhase = -1;
+    Game::buildInterrogationList();
+
+    // Input waits 500 ms after the phase begins.
+    statics.keysPressed = KEY_SELECT;
+    Game::interrogationViewState(0, MSG_UPDATE);
+    EXPECT_EQ(statics.interrogationPhase, 0);
+
+    // Down twice to topic 0, then select.
+    statics.keysPressed = KEY_DOWN;
+    update();
+    update();
+    statics.keysPressed = KEY_SELECT;
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 1);
+    EXPECT_EQ(statics.topicIndex, 2);
+    EXPECT_EQ(listTexts(), (std::vector<int32_t>{0x0601, 0x0602}));
+
+    // The first approach is the wrong one; the witness answers it.
+    statics.keysPressed = KEY_SELECT;
+    update();  // the new phase's delay begins
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_EQ(statics.approachIndex, 0);
+    statics.keysPressed = 0;
+    statics.gameTick = 7;
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 0);
+    EXPECT_EQ(statistic(14), 0) << "a solved topic is not counted again";
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    Game::beginReadingStateParams(statics.stateLevel);
+    EXPECT_EQ(Game::readStateParam(), 0x2B00 + 2 + 5) << "location 16's wrong-approach texts";
+    Game::popState();
+
+    // Unsolved, the right approach is counted and asks for evidence; wrong evidence is answered and
+    // the approach runs again; the right evidence solves the topic.
+    (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = 0;
+    statics.topicIndex = 2;
+    statics.approachIndex = 1;
+    statics.interrogationPhase = 2;
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 3);
+    EXPECT_EQ(statistic(13), 1);
+    EXPECT_EQ(statistic(14), 1);
+    statics.dialogCloseRequest = 8;
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_EQ(statics.dialogCloseRequest, -1);
+    EXPECT_EQ(statistic(11), 0);
+    EXPECT_EQ(statistic(12), 1);
+    Game::popState();
+    update();
+    statics.dialogCloseRequest = 9;
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 0);
+    EXPECT_EQ(statistic(11), 1);
+    EXPECT_EQ(statistic(12), 2);
+    EXPECT_EQ(Game::topStateId(), STATE_UNHANDLED_9) << "no dialogue for the right evidence";
+
+    // While a scene timer runs the phases wait.
+    statics.interrogationPhase = 2;
+    statics.flashTick = 0;
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 2);
+}
+
+}  // namespace

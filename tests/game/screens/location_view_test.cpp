@@ -1,0 +1,276 @@
+// The location view: which loading program its entry builds, what its activation sets up and what a
+// return keeps, what leaving saves and unloads, the softkey labels, and a location entered through
+// its loading program whose hotspot the stylus selects and select or a tap on the highlight uses.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "game/world/camera.h"
+#include "game/world/location.h"
+#include "tests/game/drawing/drawing_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+constexpr int32_t kActorEntry = 60;
+constexpr int32_t kScriptEntry = 61;
+constexpr int32_t kTitle = 0x0003;
+const HotspotRecord kDoor = {21, 300, 100, 80, 60, 2, 0, 7, 0x0001, -1, -1};
+// A hotspot with a bottom-bar text of its own (layer 14).
+const HotspotRecord kDesk = {22, 600, 200, 40, 40, 2, 14, -1, 0x0002, 0x0004, -1};
+const BackgroundRecord kRoom = {250, 120, 0x002, kTitle, 1, 0, 2, 3, -1};
+
+class LocationViewTest : public DrawingTest {
+protected:
+    std::vector<std::string> texts() const override { return {"AB", "DOOR", "LEFT", "TITLE", "RIGHT"}; }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack.resize(kScriptEntry + 1);
+        pack[kActorEntry] = buildLevelRecords({backgroundRecord(kRoom), hotspotRecord(kDoor), hotspotRecord(kDesk)});
+        pack[kScriptEntry] = Bytes{0};
+        return packs;
+    }
+    void SetUp() override {
+        DrawingTest::SetUp();
+        setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
+        setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(15));
+        setLayer(GUI_LAYER_LOADING, std::vector<GuiElementDefinition>(14));
+        // Every location shows the same room; its text pack is none.
+        std::vector<int16_t> records;
+        for (int32_t location = 0; location < kLocationCount; ++location) {
+            records.insert(records.end(), {0, 0, -1, kActorEntry, kScriptEntry, -1, 0, -1});
+        }
+        ShortArray* table = shortArrayOf(records);
+        statics.references.locationTable = table;
+        statics.frameDelta = 33;
+        switchToState(STATE_UNHANDLED_9);
+        takeDebugOutput();
+    }
+    std::vector<int32_t> program() const {
+        std::vector<int32_t> ops;
+        for (int32_t i = 0; i < statics.loadingCount; ++i) {
+            ops.push_back((*statics.references.loadingOps)[i]);
+        }
+        return ops;
+    }
+    std::vector<int32_t> stack() const {
+        std::vector<int32_t> ids;
+        for (int32_t level = 0; level <= statics.stateLevel; ++level) {
+            ids.push_back((*statics.references.stateStack)[level] & ~kStateActivated);
+        }
+        return ids;
+    }
+    void update() { Game::sendStateMessage(statics.stateLevel, MSG_UPDATE); }
+    // Goes to the location and runs its loading program until the view has had its first frame.
+    void enterLocation(int32_t location) {
+        Game::goToLocation(1, location);
+        for (int32_t frame = 0; frame < 80 && Game::topStateId() != STATE_LOCATION_VIEW; ++frame) {
+            // Location 0's scrolling view, under the loading state, is closed by the player.
+            if (Game::topStateId() == STATE_TEXT_SCROLLER) {
+                Game::popState();
+            }
+            // The loading screen (after a first location) waits for a tap.
+            statics.keysPressed = statics.loadingAwaitTap != 0 ? KEY_SELECT : 0;
+            update();
+        }
+        statics.keysPressed = 0;
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+        update();
+        takeDebugOutput();
+    }
+    // The stylus at a point of the game screen (which the device sees turned).
+    void pressAt(int32_t x, int32_t y) { Game::pointerPressed(game(), 480 - y, x); }
+    void releaseAt(int32_t x, int32_t y) { Game::pointerReleased(game(), 480 - y, x); }
+};
+
+TEST_F(LocationViewTest, TheEntryChoosesTheProgram) {
+    struct Case {
+        const char* name;
+        int32_t location;
+        int8_t sixLoaded;
+        std::vector<int32_t> stack;
+        bool actors;  // the program builds the scene's actors
+        bool saves;
+        int8_t sixLoadedAfter;
+        int8_t sceneSlotAfter;
+    };
+    const Case cases[] = {
+        {"a first visit to location 6 keeps its scenes", 6, 0, {2, 6}, true, true, 1, 3},
+        {"location 6 again only re-enters", 6, 1, {2, 6}, false, false, 1, 3},
+        {"leaving location 6 for another unloads its scenes", 4, 1, {2, 6}, true, true, 0, 0},
+        {"location 0 shows the scrolling view first and does not save", 0, 0, {2, 7, 6}, true, false, 0, 3},
+    };
+    for (const Case& c : cases) {
+        switchToState(STATE_UNHANDLED_9);
+        statics.loadingCount = 0;
+        statics.locationSixLoaded = c.sixLoaded;
+        statics.sceneSlot = 3;
+        Game::goToLocation(1, c.location);
+        const std::vector<int32_t> ops = program();
+        EXPECT_EQ(stack(), c.stack) << c.name;
+        EXPECT_EQ(statics.currentLocation, c.location) << c.name;
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), STEP_FIRST_ACTORS) > 0, c.actors) << c.name;
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), STEP_SAVE) > 0, c.saves) << c.name;
+        EXPECT_EQ(ops.back(), STEP_END) << c.name;
+        EXPECT_EQ(statics.locationSixLoaded, c.sixLoadedAfter) << c.name;
+        EXPECT_EQ(statics.sceneSlot, c.sceneSlotAfter) << c.name;
+        EXPECT_EQ(statics.scrollRight, -1) << c.name;
+        EXPECT_EQ(statics.viewInitialised, 0) << c.name;
+    }
+}
+
+TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
+    enterLocation(2);
+    EXPECT_EQ(statics.viewWidth, kSceneBandWidth);
+    EXPECT_EQ(statics.viewY, kSceneBandY);
+    EXPECT_EQ(statics.scrollRight, kSceneBandWidth) << "no map: the scene is one band wide";
+    EXPECT_EQ(statics.cameraX, kRoom.cameraX);
+    EXPECT_EQ(statics.cameraY, kRoom.cameraY);
+    EXPECT_EQ(statics.hintWord & 0xFFF, kRoom.hint);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kTitle);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), 0x1703);
+    EXPECT_EQ(statics.leftBarButtonShown, 1);
+    EXPECT_EQ(statics.rightBarButtonShown, 0);
+    EXPECT_EQ(statics.rightSoftkey, kRoom.rightSoftkey);
+    EXPECT_EQ(statics.leftSoftkey, kRoom.leftSoftkey);
+    EXPECT_EQ(statics.softkeyLayerActive, 0);
+    EXPECT_EQ(statics.viewInitialised, 1);
+    EXPECT_EQ(statics.pickLayer, 0) << "the arrival layer is picked in the first frame only";
+    EXPECT_EQ(statics.previousPickLayer, 4);
+
+    // Something pushed over the view and popped: camera and cursor stay where they were.
+    Game::setCameraNow(500, 200);
+    Game::pushState(STATE_UNHANDLED_9);
+    update();
+    EXPECT_EQ(statics.viewCoverCount, 1);
+    Game::popState();
+    update();
+    EXPECT_EQ(statics.cameraX, 500);
+    EXPECT_EQ(statics.cameraY, 200);
+    EXPECT_EQ(statics.viewCentreX, 400);
+}
+
+TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t selected;  // before the activation
+        int32_t barText;
+        int32_t savedBarTextAfter;
+        int32_t titleIcon;
+        int32_t cameraX;  // the map puts the cursor on a sign (here the first hotspot's middle)
+    };
+    const Case cases[] = {
+        {"the scene's own bar text", 2, -1, 0x1703, -1, 4, kRoom.cameraX},
+        {"a hotspot with its own bar text keeps it", 2, 1, 0x2E54, 0x55, 4, kRoom.cameraX},
+        {"a hotspot of the scene layer", 2, 0, 0x1703, -1, 4, kRoom.cameraX},
+        {"the map", 1, -1, 0x1702, -1, 3, kDoor.x + kDoor.width / 2},
+    };
+    for (const Case& c : cases) {
+        switchToState(STATE_UNHANDLED_9);
+        enterLocation(c.location);
+        Game::pushState(STATE_UNHANDLED_9);
+        update();
+        statics.selectedActor = c.selected;
+        statics.savedBarText = 0x55;
+        Game::popState();
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), c.barText) << c.name;
+        EXPECT_EQ(statics.savedBarText, c.savedBarTextAfter) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 3), c.titleIcon) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kTitle) << c.name;
+        EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
+    }
+}
+
+TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t returnLocation;
+        int32_t currentAfter;
+        bool unloaded;
+    };
+    const Case cases[] = {
+        {"a location is unloaded", 2, -1, 2, true},
+        {"location 6 keeps its scenes for its rooms", 6, -1, 6, false},
+        {"location 0 goes back to the location it was opened from", 0, 4, 4, true},
+    };
+    for (const Case& c : cases) {
+        switchToState(STATE_UNHANDLED_9);
+        statics.locationSixLoaded = 0;
+        enterLocation(c.location);
+        statics.returnLocation = c.returnLocation;
+        statics.tooltipShown = 1;
+        statics.flashTick = 3;
+        Game::setElementFlags(GUI_LAYER_BAR, 1, GUI_BLINK, 0);
+        (*statics.references.blinkListLayers)[4] = GUI_LAYER_BAR;
+        (*statics.references.blinkListElements)[4] = 1;
+        const bool loadedBefore = CActor::findById(kDoor.id) != nullptr;
+        Game::switchState(STATE_UNHANDLED_9);
+        EXPECT_TRUE(loadedBefore) << c.name;
+        EXPECT_EQ(statics.currentLocation, c.currentAfter) << c.name;
+        EXPECT_EQ(statics.previousLocation, c.location) << c.name;
+        EXPECT_EQ(CActor::findById(kDoor.id) == nullptr, c.unloaded) << c.name;
+        EXPECT_EQ(statics.tooltipShown, 0) << c.name;
+        EXPECT_EQ(statics.flashTick, -1) << c.name;
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, 1, GUI_BLINK)) << c.name;
+        EXPECT_EQ((*statics.references.blinkListLayers)[4], -1) << c.name;
+        EXPECT_EQ(statics.viewInitialised, 0) << c.name;
+    }
+}
+
+TEST_F(LocationViewTest, SoftkeyLabelsAreTheTextsAndOnlyAChangeRepaints) {
+    ByteArray* left = Game::getText(2);
+    ByteArray* right = Game::getText(4);
+    Game::setSoftkeyTexts(4, 2);
+    EXPECT_EQ(statics.references.leftSoftkeyShown, left);
+    EXPECT_EQ(statics.references.rightSoftkeyShown, right);
+    EXPECT_EQ(statics.softkeyBarDirty, 1);
+    statics.softkeyBarDirty = 0;
+    Game::setSoftkeyTexts(4, 2);
+    EXPECT_EQ(statics.softkeyBarDirty, 0);
+    // The ids are 16-bit: 0xFFFF is no label.
+    Game::setSoftkeyTexts(0xFFFF, 2);
+    EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr);
+    EXPECT_EQ(statics.softkeyBarDirty, 1);
+}
+
+TEST_F(LocationViewTest, AStylusPressSelectsTheHotspotAndSelectOrATapUsesIt) {
+    enterLocation(2);
+    pressAt(340, 194);
+    update();
+    update();  // the highlight follows the pick of the frame before
+    EXPECT_EQ(statics.cameraX, 340);
+    EXPECT_EQ(statics.cameraY, 130);
+    EXPECT_EQ(statics.selectedActor, 0);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kDoor.name);
+    EXPECT_EQ((std::vector<int32_t>(statics.highlightRect, statics.highlightRect + 4)),
+              (std::vector<int32_t>{300, 164, 80, 60}));
+
+    // Select acts on the hotspot (the action resets the idle hint first).
+    statics.idleHintShown = 1;
+    statics.keysPressed = KEY_SELECT;
+    update();
+    statics.keysPressed = 0;
+    EXPECT_EQ(statics.idleHintShown, 0);
+
+    // So does a tap on the highlight, but not one beside it.
+    statics.idleHintShown = 1;
+    m_clock.advance(1000);
+    releaseAt(100, 300);
+    update();
+    EXPECT_EQ(statics.idleHintShown, 1);
+    releaseAt(340, 194);
+    update();
+    EXPECT_EQ(statics.idleHintShown, 0);
+    EXPECT_EQ(statics.selectedActor, 0);
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// Scene input and hotspot picking: grid stepping, the cursor axis (hold, reverse, release, clamp), the
+// geometry tests' edges, the free cursor under the stylus, the pick and its one-shot arrival pick, the
+// highlight's least size, the idle clue markers and the keypad's four digits.
+#include <string>
+#include <vector>
+
+#include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/world/actor.h"
+#include "game/world/camera.h"
+#include "game/world/location.h"
+#include "tests/game/drawing/drawing_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+constexpr int32_t kSceneEntry = 54;
+constexpr int32_t kMarkerEntry = 55;
+constexpr int32_t kStepless = 56;
+constexpr int32_t kClueSprite = 10;
+
+// Hotspots of the scene: two on the scene layer (the second small), two arrival hotspots (layer 4).
+const HotspotRecord kDoor = {21, 300, 100, 80, 60, 2, 0, 7, 0x0101, -1, -1};
+const HotspotRecord kKey = {22, 100, 50, 10, 5, 2, 0, 8, 0x0102, -1, -1};
+const HotspotRecord kFirstArrival = {23, 0, 0, 10, 10, 2, 4, 9, 0x0103, -1, 0};
+const HotspotRecord kSecondArrival = {24, 0, 0, 10, 10, 2, 4, 10, 0x0104, -1, 0};
+
+// A marker sprite with animations 0..2 (animation 2 has three steps), and one whose animation 2 has none.
+Bytes markerSprite(uint8_t stepsOfAnimation2) {
+    SpriteDefinition sprite;
+    sprite.modules = {{4, 4, std::vector<uint8_t>(16, 1), std::nullopt}};
+    sprite.elements = {{0, 0, 0, 0}};
+    sprite.frames = {{1, 0}};
+    sprite.steps = {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}};
+    sprite.animations = {{1, 0}, {1, 0}, {stepsOfAnimation2, 0}};
+    sprite.palettes = {{0, 0xFFFFFFFF}};
+    return buildSprite(sprite);
+}
+
+class SceneInputTest : public DrawingTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack.resize(kStepless + 1);
+        pack[kSceneEntry] = buildLevelRecords({hotspotRecord(kDoor), hotspotRecord(kKey),
+                                                hotspotRecord(kFirstArrival), hotspotRecord(kSecondArrival)});
+        pack[kMarkerEntry] = markerSprite(3);
+        pack[kStepless] = markerSprite(0);
+        return packs;
+    }
+    void SetUp() override {
+        DrawingTest::SetUp();
+        setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
+        setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(15));
+        Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
+        Game::setupSceneActors();
+        Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight);
+        statics.scrollLeft = 0;
+        statics.scrollRight = 800;
+        statics.sceneHeight = kSceneBandHeight;
+        statics.currentLocation = 2;
+        statics.frameDelta = 33;
+        Game::setCameraNow(400, 162);
+        ShortArray* locations = newShortArray(kLocationCount * kLocationRecordSize);
+        statics.references.locationTable = locations;
+        takeDebugOutput();
+    }
+    // The stylus pressed at a point of the game screen (which the device sees turned).
+    void pressAt(int32_t gameX, int32_t gameY) { Game::pointerPressed(game(), 480 - gameY, gameX); }
+    void setMapState(int32_t location, int32_t value) {
+        (*statics.references.locationTable)[location * kLocationRecordSize + LOCATION_MAP_STATE] =
+            static_cast<int16_t>(value);
+    }
+    int32_t overlayLabel() { return Game::getElementParam(GUI_LAYER_OVERLAY, 4); }
+    void pickAt(int32_t x, int32_t y) {
+        Game::setCamera(x, y);
+        Game::pickHotspot();
+    }
+    CActor* hotspot(int32_t index) {
+        auto* table = static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]);
+        return static_cast<CActor*>((*table)[index]);
+    }
+};
+
+TEST_F(SceneInputTest, StepGridIndexWrapsRound) {
+    struct Case {
+        const char* name;
+        int32_t index, columns, rows, dx, dy, expected;
+    };
+    const Case cases[] = {
+        {"right off the row wraps to its first column", 2, 3, 4, 1, 0, 0},
+        {"up off the top wraps to the last row", 0, 3, 4, 0, -1, 9},
+        {"left off the row wraps to its last column", 3, 3, 4, -1, 0, 5},
+        {"down off the bottom wraps to the first row", 11, 3, 4, 0, 1, 2},
+        {"a step inside the board", 4, 3, 4, 0, 1, 7},
+        {"no index", -1, 3, 4, 1, 0, -1},
+        {"no board (no columns)", 5, 0, 0, 1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::stepGridIndex(c.index, c.columns, c.rows, c.dx, c.dy), c.expected) << c.name;
+    }
+}
+
+TEST_F(SceneInputTest, CursorAxisHoldsReversesReleasesAndClamps) {
+    // 33 ms at 0x300: 33 x 768 x 12 / 1000 = 304 a frame.
+    struct Case {
+        const char* name;
+        int32_t held;
+        int32_t speed;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"holding right accelerates", KEY_RIGHT, 100, 404},
+        {"pressing left while moving right starts from zero", KEY_LEFT, 2000, -304},
+        {"holding both: plus wins", KEY_LEFT | KEY_RIGHT, -500, 304},
+        {"releasing every key stops at once", 0, 2000, 0},
+        {"the speed is held to its maximum", KEY_RIGHT, 0xB00 - 10, 0xB00},
+        {"and to its minimum", KEY_LEFT, -0xB00, -0xB00},
+    };
+    statics.hintWord = 0x002;
+    for (const Case& c : cases) {
+        statics.keysHeld = c.held;
+        EXPECT_EQ(Game::updateCursorAxis(c.speed, 0x2248, 0x892, 0x300, 0xB00), c.expected) << c.name;
+    }
+    EXPECT_EQ(statics.cursorPulls[0], 0) << "keys pull nothing";
+
+    // In the free mode the stylus right of the target pulls to the right.
+    statics.keysHeld = 0;
+    pressAt(600, 200);
+    EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 304);
+    EXPECT_EQ(statics.stylusInScene, 1);
+    EXPECT_EQ(statics.cursorPulls[0], 1);
+}
+
+TEST_F(SceneInputTest, PointInRectTakesEdgesAndTouchingRectanglesDoNotOverlap) {
+    struct Case {
+        const char* name;
+        bool inside;
+        bool expected;
+        std::vector<int32_t> values;
+    };
+    const Case cases[] = {
+        {"the right and bottom edge", true, true, {20, 15, 10, 5, 10, 10}},
+        {"the top left corner", true, true, {10, 5, 10, 5, 10, 10}},
+        {"one past the right edge", true, false, {21, 15, 10, 5, 10, 10}},
+        {"one above", true, false, {10, 4, 10, 5, 10, 10}},
+        {"touching side by side", false, false, {0, 0, 10, 10, 10, 0, 10, 10}},
+        {"touching one above the other", false, false, {0, 0, 10, 10, 0, 10, 10, 10}},
+        {"one pixel shared", false, true, {0, 0, 10, 10, 9, 9, 10, 10}},
+        {"one inside the other", false, true, {0, 0, 100, 100, 40, 40, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        const auto& v = c.values;
+        const bool result = c.inside ? Game::pointInRect(v[0], v[1], v[2], v[3], v[4], v[5])
+                                     : Game::rectsOverlap(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        EXPECT_EQ(result, c.expected) << c.name;
+    }
+}
+
+TEST_F(SceneInputTest, AStylusPressInTheFreeModePutsTheCursorAtThePoint) {
+    statics.hintWord = 0x002;  // free cursor, the camera jumps to the target, no follow
+    pressAt(340, 194);
+    Game::updateSceneInput();
+    EXPECT_EQ(statics.cameraTargetX, 340);
+    EXPECT_EQ(statics.cameraTargetY, 130);
+    EXPECT_EQ(statics.cameraX, 340);
+    EXPECT_EQ(statics.cameraY, 130);
+    EXPECT_EQ(statics.stylusSceneX, 340);
+}
+
+TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
+    statics.hintWord = 0x002;
+    pickAt(340, 130);
+    EXPECT_EQ(statics.selectedActor, 0);
+    EXPECT_EQ(overlayLabel(), kDoor.name);
+    EXPECT_EQ(statics.hudLabel, kDoor.name);
+    EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_BAR, 6));
+
+    // Off every hotspot while the cursor still moves: the label goes.
+    Game::setCamera(600, 300);
+    statics.cameraSpeedX = 256;
+    Game::pickHotspot();
+    EXPECT_EQ(statics.selectedActor, -1);
+    EXPECT_EQ(overlayLabel(), -1);
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, 6));
+
+    statics.cameraSpeedX = 0;
+    // A hotspot that is not selectable is passed over; a cut-scene or the fixed cursor picks nothing.
+    (*hotspot(0)->params)[6] = 0;
+    pickAt(340, 130);
+    EXPECT_EQ(statics.selectedActor, -1);
+    (*hotspot(0)->params)[6] = 2;
+    statics.hintWord = 0x001;
+    statics.selectedActor = 5;
+    pickAt(340, 130);
+    EXPECT_EQ(statics.selectedActor, 5);
+}
+
+TEST_F(SceneInputTest, TheArrivalPickTakesTheHotspotTheMapStateNamesOnce) {
+    struct Case {
+        const char* name;
+        int32_t mapState;
+        int8_t picked;
+        int32_t label;  // what the top bar names afterwards
+    };
+    const Case cases[] = {
+        {"a location not visited: no arrival", 0, 0, -1},
+        {"map state 2 takes the first arrival hotspot", 2, 0, kFirstArrival.name},
+        {"map state 3 the second", 3, 0, kSecondArrival.name},
+        {"only once per visit", 2, 1, -1},
+    };
+    statics.hintWord = 0x002;
+    for (const Case& c : cases) {
+        setMapState(2, c.mapState);
+        statics.arrivalPicked = c.picked;
+        statics.pickLayer = 4;
+        statics.selectedActor = 1;
+        Game::setElementParam(GUI_LAYER_OVERLAY, 4, -1);
+        Game::setCameraNow(600, 300);
+        Game::pickHotspot();
+        EXPECT_EQ(overlayLabel(), c.label) << c.name;
+        EXPECT_EQ(statics.arrivalPicked, c.mapState >= 2 ? 1 : 0) << c.name;
+        EXPECT_EQ(statics.selectedActor, c.label != -1 ? 1 : -1) << c.name << ": the selection goes back";
+        EXPECT_EQ(statics.pickLayer, 0) << c.name << ": the arrival layer is picked for one frame";
+        EXPECT_EQ(statics.previousPickLayer, 4) << c.name;
+    }
+}
+
+TEST_F(SceneInputTest, ASmallHotspotGetsAHighlightOfSixteenByFifteen) {
+    Game::getHotspotRect(1);  // 10 x 5 at (100, 50); the view shows the scene unscrolled
+    IntArray* rect = statics.references.frameRect;
+    EXPECT_EQ((*rect)[0], 97);
+    EXPECT_EQ((*rect)[1], 64 + 50 - 5);
+    EXPECT_EQ((*rect)[2], 16);
+    EXPECT_EQ((*rect)[3], 15);
+}
+
+TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
+    auto markers = [this] {
+        std::vector<int32_t> values;
+        for (int32_t i = 0; i < 2; ++i) {
+            values.push_back((*hotspot(i)->params)[5]);
+        }
+        return values;
+    };
+    statics.hintWord = 0x002;
+    statics.gameFlags = 8;
+    (*statics.references.statistics)[16] = 1;
+    for (int32_t i = 0; i < 2; ++i) {
+        (*hotspot(i)->params)[5] = -1;
+    }
+
+    // Without the marker sprite, or with its animation 2 empty, no marker is made.
+    statics.idleHintShown = 1;
+    Game::placeClueMarkers();
+    EXPECT_EQ(markers(), (std::vector<int32_t>{-1, -1}));
+    (*statics.references.uiSprites)[kClueSprite] = Game::loadSprite(kStepless, -1, true, false);
+    Game::placeClueMarkers();
+    EXPECT_EQ(markers(), (std::vector<int32_t>{-1, -1}));
+
+    // Twenty seconds without a select in game mode 1.
+    (*statics.references.uiSprites)[kClueSprite] = Game::loadSprite(kMarkerEntry, -1, true, false);
+    statics.idleHintShown = 0;
+    statics.idleTime = 0;
+    statics.frameDelta = 1000;
+    for (int32_t second = 0; second < 19; ++second) {
+        pickAt(600, 300);
+    }
+    EXPECT_EQ(statics.idleHintShown, 0);
+    pickAt(600, 300);
+    EXPECT_EQ(statics.idleHintShown, 1);
+    Game::placeClueMarkers();
+    const std::vector<int32_t> made = markers();
+    ASSERT_GT(made[0], 0);
+    ASSERT_GT(made[1], 0);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(made[0] - 1));
+    EXPECT_EQ((*statics.references.spriteInstanceX)[made[0] - 1], 300 + 40) << "the middle of the door";
+    EXPECT_EQ((*statics.references.spriteInstanceY)[made[0] - 1], 64 + 100 + 30);
+
+    // The select clears the idle hint; the next paint ends the markers.
+    statics.idleHintShown = 0;
+    Game::placeClueMarkers();
+    EXPECT_EQ(markers(), (std::vector<int32_t>{-1, -1}));
+    EXPECT_NE((*statics.references.spriteInstanceFlags)[made[0] - 1] & INSTANCE_ENDING, 0);
+}
+
+TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
+    statics.hintWord = 0x005;
+    statics.chainPosition = 4;  // the button that types 5
+    statics.codeDigitCount = 0;
+    for (int32_t press = 0; press < 6; ++press) {
+        statics.keysPressed = KEY_SELECT;
+        Game::updateSceneInput();
+    }
+    EXPECT_EQ(statics.codeDigitCount, 4);
+    ShortArray* digits = statics.references.codeDigits;
+    EXPECT_EQ((std::vector<int32_t>{(*digits)[0], (*digits)[1], (*digits)[2], (*digits)[3]}),
+              (std::vector<int32_t>{5, 5, 5, 5}));
+
+    // A number key types its digit and moves to its button; 0 is the eleventh button.
+    statics.codeDigitCount = 0;
+    statics.keysPressed = 0;
+    statics.lastKeyCode = 7;
+    Game::updateSceneInput();
+    EXPECT_EQ((*statics.references.codeDigits)[0], 0);
+    EXPECT_EQ(statics.chainPosition, 10);
+    EXPECT_EQ(statics.lastKeyCode, 0);
+}
+
+}  // namespace
