@@ -416,6 +416,8 @@ Seeds menuSeeds() {
         menuInput(1, 24, {buttons, bars, tabs}, {three, six, three}, joined({keys, keys, lists})),
         menuInput(0x0E, 12, {tabs, message, bars}, {six, {}, three}, joined({lists, keys})),
     };
+}
+
 // Script entries behind the three prefix bytes (ticks, event, fast-forward).
 Seeds scriptSeeds() {
     auto input = [](uint8_t ticks, uint8_t event, uint8_t fastForward, const std::vector<ScriptDefinition>& scripts) {
@@ -423,6 +425,7 @@ Seeds scriptSeeds() {
         const Bytes entry = buildScripts(scripts);
         bytes.insert(bytes.end(), entry.begin(), entry.end());
         return bytes;
+    };
     ScriptTrack camera;
     camera.type = 1;
     camera.smooth = 1;
@@ -440,6 +443,8 @@ Seeds scriptSeeds() {
     for (int16_t opcode = 100; opcode <= 162; ++opcode) {
         if (opcode != 100 && opcode != 160) {
             all.push_back(scriptCommand(opcode, {1, 2, 3, 4}));
+        }
+    }
     every.keyframes = {{1, all}};
     return {input(40, 13, 1, {{30, {camera, actor, commands}}, {31, {commands}}}), input(8, 17, 0, {{5, {every}}}),
             input(20, 0, 1, {{7, {actor}}})};

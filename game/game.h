@@ -5,19 +5,12 @@
 //                the canvas and its frame loop, the state machine, keys and stylus, game data,
 //                the saved game, the class initialiser and the constructor
 //   drawing/     what screens draw with: sprites, bitmap text, text boxes, GUI layers and
-//                elements, and the drawing helpers they share
-//   world/       what screens show: locations, the camera, actors, scene input
-//   script/      what changes it: the event queue
-//   screens/     one file per state handler: the dialog box, the examine panel, the focus
-//                view, the GUI pages, the loading program
-//   screens/     one file per state handler: the loading program, the paged browser, the tool view
-//   script/      what changes it: the event queue, the case score
-//   screens/     one file per state handler: the loading program, the debug overlay
+//                elements, the HUD and the drawing helpers they share, sprite instances
+//   world/       what screens show: locations, the camera, actors, the tile map, scene input
+//   script/      what changes it: the event scripts and their commands, the case objects and
+//                triggers, the actions, the case score
+//   screens/     one file per state handler, and the debug overlay
 //   minigames/   the picture comparison, the pair game and the slider, with their screens
-//   script/      what changes it: the event scripts, their commands, the case objects and triggers
-//   screens/     one file per state handler: the loading program
-//   screens/     one file per state handler: the loading program, the location views
-//   seams.cpp    the operations of areas not built yet
 // The MIDlet (midlet.h), the sound server (sound_server.h), and the constants of states, input and
 // frames (states.h, input.h, frame.h) have headers of their own.
 #pragma once
@@ -427,28 +420,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static int32_t compareTileCell(int32_t cell, bool* matched = nullptr);
     static void resetMinigameTimer();
 
-    // ---- script/script_engine.cpp: loading and running the event scripts, and the event queue
-    // A null entry leaves no scripts; an empty one changes nothing.
-    static void loadScripts(ByteArray* entry);
-    static void resetScripts();
-    static int32_t scriptOperandSize(int32_t opcode);
-    static void startScript(int32_t index);
-    // Starts the script, or queues it (one place) while another runs.
-    static void runScript(int32_t id);
-    static bool isAnyScriptRunning();
-    static bool isScriptRunning(int32_t index);
-    static bool isScriptAdvancing();
-    static void setScriptWait(int32_t kind, int32_t arg);
-    static void clearScriptWait();
-    static void checkScriptWait(int32_t kind, int32_t arg);
-    static void scriptTick();
-    static void rewindScript(int32_t index);
-    static void endScript(int32_t index);
-    static void endAllScripts();
-    // True when the queued script was started.
-    static bool onScriptEnded();
-    // Runs the running scripts to their end at once.
-    static void runPendingScripts();
     // ---- world/scene_input.cpp: the cursor over the scene and the hotspot under it
     static void updateSceneInput();
     static void pickHotspot();
@@ -472,7 +443,28 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void stopLeftButtonAnim();
     static void stopRightButtonAnim();
 
-    // ---- script/script_engine.cpp: the event queue
+    // ---- script/script_engine.cpp: loading and running the event scripts, and the event queue
+    // A null entry leaves no scripts; an empty one changes nothing.
+    static void loadScripts(ByteArray* entry);
+    static void resetScripts();
+    static int32_t scriptOperandSize(int32_t opcode);
+    static void startScript(int32_t index);
+    // Starts the script, or queues it (one place) while another runs.
+    static void runScript(int32_t id);
+    static bool isAnyScriptRunning();
+    static bool isScriptRunning(int32_t index);
+    static bool isScriptAdvancing();
+    static void setScriptWait(int32_t kind, int32_t arg);
+    static void clearScriptWait();
+    static void checkScriptWait(int32_t kind, int32_t arg);
+    static void scriptTick();
+    static void rewindScript(int32_t index);
+    static void endScript(int32_t index);
+    static void endAllScripts();
+    // True when the queued script was started.
+    static bool onScriptEnded();
+    // Runs the running scripts to their end at once.
+    static void runPendingScripts();
     static void postEvent(int32_t code);
     // True when a code with the event's id was queued; it is removed unless it carries 0x200.
     static bool removeEvent(int32_t code);
@@ -530,7 +522,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     // Runs the action (or, with flag 0x1000, the event script of that number); 1 when the top state
     // was popped (flag 0x2000, or an action that closes its screen itself), else 0.
     static int32_t doAction(int32_t action, int32_t flags);
-    static bool isAnyScriptRunning();
     // From the highest case flag 11..6 of flag table 0 that is set: that flag - 7; 0 when none is.
     static int32_t caseProgress();
     static void showLocationHud();
@@ -547,8 +538,60 @@ struct Game : javax_microedition_lcdui_Canvas {
     static int32_t selectPageItem(int32_t page, int32_t a, int32_t b);
     static void fillTopicPage();
     static void fillOptionsPage();
+
+    // ---- script/case_score.cpp
+    // The case summary of the end of a case: the progress digit in the title text, then the ratings,
+    // the score and its band, the verdict and stars of the summary page, and the page opened.
+    static void setProgressDigit();
+    static void computeCaseScore();
+    // The city map's counters for the location whose map sign the camera rests on.
+    static void updateMapProgress();
+
+    // ---- screens/startup.cpp
+    static void showStartupLogos(int32_t level, int32_t message);
+
+    // ---- screens/sound_question.cpp
+    static void soundQuestionState(int32_t level, int32_t message);
+
+    // ---- screens/text_scroller.cpp
+    static void scrollTextState(int32_t level, int32_t message);
+
+    // ---- screens/main_menu.cpp
+    static void mainMenuState(int32_t level, int32_t message);
+
+    // ---- screens/loading_program.cpp
+    static void loadingState(int32_t level, int32_t message);
+    static void pickLoadingTip();
+    static void loadSlotSprites();
+
+    // ---- screens/location_view.cpp
+    static void locationViewState(int32_t level, int32_t message);
+    static void focusMapMarker();
+    // Softkey labels by TextId (-1: none); a changed label repaints the softkey bar.
+    static void setSoftkeyTexts(int32_t right, int32_t left);
+    static void closeCinemaBars(int32_t duration);
+
+    // ---- screens/interrogation_view.cpp
+    static void interrogationViewState(int32_t level, int32_t message);
+    static void buildInterrogationList();
+    // True when the topic's evidence chain holds the case object, or asks for none.
+    static bool chainHasValue(int32_t value, int32_t topic);
+    static void countEvidenceCheck(bool right);
+    static void countApproach(bool right);
+
     // ---- screens/dialog_box.cpp
     static void dialogBoxState(int32_t level, int32_t message);
+
+    // ---- screens/focus_view.cpp
+    // Freezes and dims the scene in the tile cache (unless a focus view is open) and pushes the view.
+    static void openFocusView(int32_t layer, int32_t shadeColour);
+    static javax_microedition_lcdui_Image* snapshotRegion(int32_t x, int32_t y, int32_t width, int32_t height,
+                                                          javax_microedition_lcdui_Image* source);
+    // The source itself when the sizes agree; else a new image of the nearest source pixels.
+    static javax_microedition_lcdui_Image* scaleImage(javax_microedition_lcdui_Image* source, int32_t sourceWidth,
+                                                      int32_t sourceHeight, int32_t width, int32_t height);
+    static void focusViewState(int32_t level, int32_t message);
+    static void contextAction();
 
     // ---- screens/examine_panel.cpp
     static void examinePanelState(int32_t level, int32_t message);
@@ -562,34 +605,11 @@ struct Game : javax_microedition_lcdui_Canvas {
     static bool setObjectStateByte(int32_t wordIndex, int32_t value);
     static void shadeRect(int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height, int32_t step);
 
-    // ---- screens/focus_view.cpp
-    // Freezes and dims the scene in the tile cache (unless a focus view is open) and pushes the view.
-    static void openFocusView(int32_t layer, int32_t shadeColour);
-    static javax_microedition_lcdui_Image* snapshotRegion(int32_t x, int32_t y, int32_t width, int32_t height,
-                                                          javax_microedition_lcdui_Image* source);
-    // The source itself when the sizes agree; else a new image of the nearest source pixels.
-    static javax_microedition_lcdui_Image* scaleImage(javax_microedition_lcdui_Image* source, int32_t sourceWidth,
-                                                      int32_t sourceHeight, int32_t width, int32_t height);
-    static void focusViewState(int32_t level, int32_t message);
-    static void contextAction();
-
     // ---- screens/gui_page.cpp
     static void guiPageState(int32_t level, int32_t message);
     static void leavePage(int32_t page);
     // One step of the summary page's gauge; false once its ten steps are done.
     static bool stepRatingGauge();
-    // ---- script/case_score.cpp
-    // The case summary of the end of a case: the progress digit in the title text, then the ratings,
-    // the score and its band, the verdict and stars of the summary page, and the page opened.
-    static void setProgressDigit();
-    static void computeCaseScore();
-    // The city map's counters for the location whose map sign the camera rests on.
-    static void updateMapProgress();
-
-    // ---- screens/loading_program.cpp
-    static void loadingState(int32_t level, int32_t message);
-    static void pickLoadingTip();
-    static void loadSlotSprites();
 
     // ---- screens/popup_menu.cpp (popup_menu.h)
     // A popup from template 0: each argument that is not -1 replaces the template's field.
@@ -610,17 +630,7 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void drawItemFlag(int32_t x, int32_t y, int32_t w, int32_t h, int32_t font, int32_t textId, bool remember);
     // Moves the current list's selection (over items of kind 2); true when it changed.
     static bool setListSelection(int32_t index, bool wrap);
-    // ---- screens/main_menu.cpp
-    static void mainMenuState(int32_t level, int32_t message);
 
-    // ---- screens/sound_question.cpp
-    static void soundQuestionState(int32_t level, int32_t message);
-
-    // ---- screens/startup.cpp
-    static void showStartupLogos(int32_t level, int32_t message);
-
-    // ---- screens/text_scroller.cpp
-    static void scrollTextState(int32_t level, int32_t message);
     // ---- screens/paged_browser.cpp
     static void browserState(int32_t level, int32_t message);
     static void showBrowserPage(int32_t page, int32_t level);
@@ -632,6 +642,7 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void toolViewState(int32_t level, int32_t message);
     // The part of the scene band that actors outside the view rectangle are clipped to.
     static void setSceneViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+
     // ---- screens/debug_overlay.cpp
     static void initKeySequences();
     static void initDebugSequences();
@@ -670,93 +681,4 @@ struct Game : javax_microedition_lcdui_Canvas {
     // ---- minigames/slider.cpp
     static void sliderViewState(int32_t level, int32_t message);
     static void moveSlider(int32_t step);
-
-    // ---- seams.cpp: the areas not built yet, each doing nothing until it is
-    static void locationViewState(int32_t level, int32_t message);
-    static void pagedBrowserState(int32_t level, int32_t message);
-    static void startupState(int32_t level, int32_t message);
-    static void interrogationViewState(int32_t level, int32_t message);
-    // ---- screens/location_view.cpp
-    static void focusMapMarker();
-    // Softkey labels by TextId (-1: none); a changed label repaints the softkey bar.
-    static void setSoftkeyTexts(int32_t right, int32_t left);
-    static void closeCinemaBars(int32_t duration);
-
-    // ---- screens/interrogation_view.cpp
-    static void buildInterrogationList();
-    // True when the topic's evidence chain holds the case object, or asks for none.
-    static bool chainHasValue(int32_t value, int32_t topic);
-    static void countEvidenceCheck(bool right);
-    static void countApproach(bool right);
-
-    static void dialogBoxState(int32_t level, int32_t message);
-    static void focusViewState(int32_t level, int32_t message);
-    static void guiPageState(int32_t level, int32_t message);
-    static void examinePanelState(int32_t level, int32_t message);
-    static void pictureComparisonState(int32_t level, int32_t message);
-    static void pairGameState(int32_t level, int32_t message);
-    static void sliderState(int32_t level, int32_t message);
-    static void updateJitter();
-    static void placeCursorSlots();
-    static void loadScripts(ByteArray* entry);
-    static void checkTriggers(ObjectArray* rules, int32_t code, int32_t only);
-    static int32_t getObjectState(int32_t object);
-    static void setActorState(int32_t index, int32_t state, int32_t id);
-    static void soundQuestionState(int32_t level, int32_t message);
-    static void initKeySequences();
-    static void detectKeySequences();
-    static void updateDebugOverlay();
-    static void drawDebugLines();
-    static void updateJitter();
-    static void updateMapProgress();
-    static void drawHighlightRects();
-    static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
-    static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
-    static void setSoftkeyTexts(int32_t right, int32_t left);
-    static void closeCinemaBars(int32_t ticks);
-    static void runScript(int32_t id);
-    static void setScriptWait(int32_t kind, int32_t arg);
-    static void runPendingScripts();
-    static int32_t getFlagLevel(int32_t id);
-    static int32_t getObjectNameText(int32_t object);
-    static void scriptTick();
-    static void updateSceneInput();
-    static void pickHotspot();
-    static void placeClueMarkers();
-    static void stopRightButtonAnim();
-    static void startScript(int32_t index);
-    static int32_t countObjects(int32_t mask, int32_t value, int32_t first, int32_t end);
-    static void collectObjects(int32_t mask, int32_t value, int32_t first, int32_t end);
-    static void collectObjectsOfKind(int32_t kind, int32_t mask, int32_t value);
-    static int32_t countFlagsSet(ShortArray* table);
-    static bool isFlagSet(ShortArray* table, int32_t entry);
-    static int32_t countCategoryObjects(int32_t category);
-    static void setCursorSlotsVisible(int32_t from, int32_t to, bool visible);
-    static void setMinigameObjectState(bool report, int32_t state);
-    static int32_t findObjectList(int32_t object);
-    static void setActorState2(int32_t index, int32_t state, int32_t id);
-    // False once the time has run out.
-    static void focusMapMarker();
-    static void openMenu(int32_t title, int32_t body, int32_t iconSprite, int32_t iconAnim);
-    static void buildInterrogationList();
-    static int32_t animateLeftBarButton();
-    static int32_t animateRightBarButton();
-    static bool notifyObjectChange(int32_t object, int32_t oldState, int32_t newState);
-    static void updateFlagCounter();
-    static int32_t caseProgress();
-    static bool setObjectStateByte(int32_t wordIndex, int32_t value);
-    static void openFocusView(int32_t layer, int32_t shadeColour);
-    static void setObjectMatched();
-    static void setProgressDigit();
-    static void computeCaseScore();
-    static int32_t doAction(int32_t action, int32_t flags);
-    static void paintScene();
-    static void updateHudButtons();
-    static void updateCaseCounter(int32_t location);
-    static bool isAnyScriptRunning();
-    static void setBarMotion(int32_t bar, int32_t widthTicks, int32_t heightTicks, int32_t x, int32_t y, int32_t width,
-                             int32_t height, int32_t colour, int32_t mode);
-    static bool advanceObjectStates(bool apply, bool runScripts);
-    static void setObjectBitB(int32_t object, int32_t bit, int32_t value);
-    static int32_t countObjectsOfKind(int32_t kind, int32_t mask, int32_t value);
 };

@@ -485,7 +485,6 @@ struct GameStatics {
     int8_t keypadTapped;
     int8_t sceneInputLocked;
     int8_t arrivalPicked;                  // the location's arrival hotspot has been picked
-    int8_t arrivalPicked;                  // the location's arrival hotspot has had its pick
 
     // ---- script/script_engine.cpp
     int32_t scriptWaitKind;                // -1
@@ -545,7 +544,6 @@ struct GameStatics {
     int8_t tooltipShown;
     int32_t viewCoverCount;
     int8_t locationSixLoaded;              // location 6's scenes stay loaded for its rooms
-    int8_t debugRevealHotspots;            // set by a debug sequence: location 6 shows every hotspot
 
     // ---- screens/focus_view.cpp
     int32_t focusLayer;                    // -1

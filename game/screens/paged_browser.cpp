@@ -149,14 +149,25 @@ void setLeftSoftkeyEntry(int32_t layer, int32_t entry) {
 }
 
 // The flag table of a case object record, null when it has none.
-ShortArray* flagTableOf(int32_t object) {
+// The number of the object's flag table, -1 when it has none.
+int32_t flagTableIndexOf(int32_t object) {
     ShortArray* objects = references.caseObjects;
-    ObjectArray* tables = references.flagTables;
-    if (objects == nullptr || tables == nullptr || object < 0 || (object + 1) * kCaseObjectWords > objects->length) {
-        return nullptr;
+    if (objects == nullptr || object < 0 || (object + 1) * kCaseObjectWords > objects->length) {
+        return -1;
     }
-    const int32_t table = (*objects)[object * kCaseObjectWords + 1] >> 8;
-    return table >= 0 && table < tables->length ? static_cast<ShortArray*>((*tables)[table]) : nullptr;
+    return (*objects)[object * kCaseObjectWords + 1] >> 8;
+}
+
+ShortArray* flagTableOf(int32_t object) {
+    ObjectArray* tables = references.flagTables;
+    const int32_t table = flagTableIndexOf(object);
+    return tables != nullptr && table >= 0 && table < tables->length ? static_cast<ShortArray*>((*tables)[table])
+                                                                      : nullptr;
+}
+
+// An entry of the table is set when its level (the low byte of its first word) is 1.
+bool entrySet(ShortArray* table, int32_t entry) {
+    return table != nullptr && entry >= 0 && 2 * entry < table->length && ((*table)[2 * entry] & 0xFF) == 1;
 }
 
 int32_t flagValue(ShortArray* table, int32_t entry) {
@@ -279,7 +290,7 @@ void enterSelector() {
     if (Game::countObjects(0, -1, 2, 3) > 0) {
         Game::collectObjects(0, -1, 2, 3);
         const int32_t first = collectedCount() > 0 ? (*references.collectedObjects)[0] : -1;
-        single = Game::countFlagsSet(flagTableOf(first)) > 0;
+        single = Game::countFlagsSet(flagTableIndexOf(first)) > 0;
     }
     const int32_t bits[kTabCount] = {
         single ? kItemEnabled : kItemGreyed,
@@ -603,7 +614,7 @@ void Game::buildFlagList(ShortArray* table, int32_t level) {
     const int32_t list = statics.currentDrawList;
     const int32_t selection = (*references.drawListSelection)[list];
     for (int32_t entry = table->length / 2 - 1; entry >= kFirstCaseFlag; --entry) {
-        if (isFlagSet(table, entry)) {
+        if (entrySet(table, entry)) {
             addListItem((*table)[2 * entry + 1], kFlagItemFlags, kFlagItemKind, kPageList);
         }
     }

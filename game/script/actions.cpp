@@ -467,16 +467,6 @@ int32_t Game::doAction(int32_t action, int32_t flags) {
 // Queries
 // ---------------------------------------------------------------------------------------------
 
-bool Game::isAnyScriptRunning() {
-    ShortArray* times = statics.references.scriptTime;
-    for (int32_t i = 0; times != nullptr && i < times->length; ++i) {
-        if ((*times)[i] >= 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int32_t Game::caseProgress() {
     ObjectArray* tables = statics.references.flagTables;
     auto* table = tables != nullptr && tables->length > 0 ? static_cast<ShortArray*>((*tables)[0]) : nullptr;

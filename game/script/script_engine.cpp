@@ -390,6 +390,7 @@ void Game::resetScripts() {
     statics.scriptWaitArg = -1;
     statics.scriptSkipping = 0;
     statics.scriptFastForward = 0;
+    statics.arrivalPicked = 0;
 }
 
 int32_t Game::scriptOperandSize(int32_t opcode) {

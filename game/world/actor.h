@@ -58,9 +58,6 @@ struct CActor : Object {
     static bool updateAnimation(CActor* self);
     // The first object on the layer below from's index (from the last one when from is null).
     static CActor* findPreviousObjectOnLayer(CActor* from, int32_t layer);
-    // The first hotspot (table order) with any of the state bits that is selectable and has a script
-    // becomes the selected actor and runs it; false when there is none.
-    static bool activateFirstHotspot(int32_t stateBits);
     // Draws the actor by its kind, when it is visible.
     static void paint(CActor* self, javax_microedition_lcdui_Graphics* g, int32_t yOffset);
 };

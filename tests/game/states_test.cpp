@@ -32,7 +32,7 @@ TEST_F(StatesTest, MessageSequences) {
         std::function<void(StatesTest&)> steps;
         std::vector<StateCall> calls;
     };
-    // The stack starts as state 4 at level 0, entered and not yet updated. States 9 and 10 stand for
+    // The stack starts as state 4 at level 0, entered and not yet updated. States 9, 10 and 13 stand for
     // any state: they have no handler, so nothing but the dispatcher hears their messages.
     const std::vector<Case> cases = {
         {"a paint before the first update is dropped", [](StatesTest&) { Game::sendStateMessage(0, MSG_PAINT); }, {}},
@@ -41,13 +41,10 @@ TEST_F(StatesTest, MessageSequences) {
          {call(4, 0, MSG_ACTIVATE), call(4, 0, MSG_UPDATE), call(4, 0, MSG_PAINT)}},
         {"a push over a state never updated does not deactivate it",
          [](StatesTest&) {
-             Game::pushState(2);
+             Game::pushState(9);
              Game::pushState(10);
          },
-         {call(2, 1, MSG_ENTER), call(10, 2, MSG_ENTER)}},
-             Game::pushState(9);
-             Game::pushState(3);
-         {call(9, 1, MSG_ENTER), call(3, 2, MSG_ENTER)}},
+         {call(9, 1, MSG_ENTER), call(10, 2, MSG_ENTER)}},
         {"a push over an activated state deactivates it",
          [](StatesTest& t) {
              Game::pushState(9);
@@ -55,12 +52,9 @@ TEST_F(StatesTest, MessageSequences) {
              Game::pushState(10);
              t.frame();
          },
-         {call(2, 1, MSG_ENTER), call(2, 1, MSG_ACTIVATE), call(2, 1, MSG_UPDATE), call(2, 1, MSG_PAINT),
-          call(2, 1, MSG_DEACTIVATE), call(10, 2, MSG_ENTER), call(10, 2, MSG_ACTIVATE), call(10, 2, MSG_UPDATE),
-          call(10, 2, MSG_PAINT)}},
          {call(9, 1, MSG_ENTER), call(9, 1, MSG_ACTIVATE), call(9, 1, MSG_UPDATE), call(9, 1, MSG_PAINT),
-          call(9, 1, MSG_DEACTIVATE), call(3, 2, MSG_ENTER), call(3, 2, MSG_ACTIVATE), call(3, 2, MSG_UPDATE),
-          call(3, 2, MSG_PAINT)}},
+          call(9, 1, MSG_DEACTIVATE), call(10, 2, MSG_ENTER), call(10, 2, MSG_ACTIVATE), call(10, 2, MSG_UPDATE),
+          call(10, 2, MSG_PAINT)}},
         {"a pop; the state below hears nothing until the next frame",
          [](StatesTest& t) {
              Game::pushState(9);
@@ -71,33 +65,25 @@ TEST_F(StatesTest, MessageSequences) {
              Game::popState();
              t.frame();
          },
-         {call(10, 2, MSG_DEACTIVATE), call(10, 2, MSG_EXIT), call(2, 1, MSG_ACTIVATE), call(2, 1, MSG_UPDATE),
-          call(2, 1, MSG_PAINT)}},
+         {call(10, 2, MSG_DEACTIVATE), call(10, 2, MSG_EXIT), call(9, 1, MSG_ACTIVATE), call(9, 1, MSG_UPDATE),
+          call(9, 1, MSG_PAINT)}},
         {"popping until a state that is not there stops at level 0",
          [](StatesTest& t) {
-             Game::pushState(2);
-             Game::pushState(10);
-         {call(3, 2, MSG_DEACTIVATE), call(3, 2, MSG_EXIT), call(9, 1, MSG_ACTIVATE), call(9, 1, MSG_UPDATE),
-          call(9, 1, MSG_PAINT)}},
              Game::pushState(9);
-             Game::pushState(3);
+             Game::pushState(10);
              t.takeStateCalls();
              Game::popStatesUntil(13);
          },
-         {call(10, 2, MSG_EXIT), call(2, 1, MSG_EXIT)}},
-        {"switching replaces the top", [](StatesTest&) { Game::switchState(5); },
-         {call(4, 0, MSG_EXIT), call(5, 0, MSG_ENTER)}},
-         {call(3, 2, MSG_EXIT), call(9, 1, MSG_EXIT)}},
+         {call(10, 2, MSG_EXIT), call(9, 1, MSG_EXIT)}},
         {"switching replaces the top", [](StatesTest&) { Game::switchState(10); },
          {call(4, 0, MSG_EXIT), call(10, 0, MSG_ENTER)}},
         {"switching with clearAll empties the stack first",
          [](StatesTest& t) {
              Game::pushState(9);
              t.takeStateCalls();
-             Game::switchState(9, true);
+             Game::switchState(13, true);
          },
-         {call(2, 1, MSG_EXIT), call(4, 0, MSG_EXIT), call(9, 0, MSG_ENTER)}},
-         {call(9, 1, MSG_EXIT), call(4, 0, MSG_EXIT), call(8, 0, MSG_ENTER)}},
+         {call(9, 1, MSG_EXIT), call(4, 0, MSG_EXIT), call(13, 0, MSG_ENTER)}},
         {"a pause deactivates and a resume activates; the activated bit stays",
          [](StatesTest& t) {
              t.frame();
@@ -156,7 +142,7 @@ TEST_F(StatesTest, EnteringTheLocationViewResetsTheIdleHint) {
 
 TEST_F(StatesTest, TheStackHoldsFifteenLevels) {
     for (int32_t level = 1; level <= kMaximumStateLevel; ++level) {
-        Game::pushState(3);
+        Game::pushState(10);
     }
     EXPECT_EQ(statics.stateLevel, 14);
     takeDebugOutput();
@@ -197,7 +183,7 @@ TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
     Game::pushState(9);
     Game::beginStateParams();
     Game::writeStateParam(77);  // parameters of level 2
-    Game::pushState(3);
+    Game::pushState(10);
     Game::openDialogBox(0x1203, 0x110, 4, 9);
     ASSERT_EQ(statics.stateLevel, 3);
     EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX);

@@ -1179,12 +1179,15 @@ Bytes buildScripts(const std::vector<ScriptDefinition>& scripts) {
         }
     }
     return writer.data();
+}
+
 // ---- Scene views
 
 std::vector<int16_t> actorRecord(int16_t type, int16_t id, int16_t state, const std::vector<int16_t>& extraWords) {
     std::vector<int16_t> words = {type, id, 0, 0, 0, 0, state};
     words.insert(words.end(), extraWords.begin(), extraWords.end());
     return words;
+}
 
 std::vector<int16_t> hotspotRecord(const HotspotRecord& hotspot) {
     std::vector<int16_t> words = actorRecord(
@@ -1196,6 +1199,7 @@ std::vector<int16_t> hotspotRecord(const HotspotRecord& hotspot) {
     words[4] = 1;
     words[5] = hotspot.clueMarker;
     return words;
+}
 
 std::vector<int16_t> backgroundRecord(const BackgroundRecord& background) {
     return actorRecord(0, 1, 0,

@@ -298,6 +298,7 @@ struct ScriptDefinition {
 // the tracks; per track its type, smooth flag, actor id (actor tracks only), a 16-bit keyframe count
 // and the keyframes; per keyframe its time, a signed command count and the commands.
 Bytes buildScripts(const std::vector<ScriptDefinition>& scripts);
+
 // ---- Scene views: level records of the actors the location views read, as buildLevelRecords takes
 // them. Words 0..6 are the type (a row of the game's actor table), the id, x, y, the layer mask, a
 // per-kind word (a hotspot's clue marker) and the state flags (2: selectable); the kind's extra
@@ -317,6 +318,7 @@ struct HotspotRecord {
     int16_t name = -1;
     int16_t barText = -1;
     int16_t clueMarker = 0;
+};
 std::vector<int16_t> hotspotRecord(const HotspotRecord& hotspot);
 // A room background (type 0, 20 words) with the scene view's settings in extra words 4..12: the
 // camera's start, the hint word, the HUD title, the two HUD buttons (1 shown), the right and left
@@ -331,4 +333,5 @@ struct BackgroundRecord {
     int16_t rightSoftkey = -1;
     int16_t leftSoftkey = -1;
     int16_t music = -1;
+};
 std::vector<int16_t> backgroundRecord(const BackgroundRecord& background);

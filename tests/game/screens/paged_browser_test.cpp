@@ -1,9 +1,6 @@
 // The case file: a page of the evidence kind, paging round both ends, the flag list's order, the
 // selector with nothing to show and its left/right stepping past greyed categories, the hand-over to
 // an interrogation, and the page button's values.
-//
-// The object queries, wrapping and the flag test belong to the case-object and action areas; a test
-// that needs their real answers says so and skips while they are not there.
 #include <string>
 #include <vector>
 
@@ -167,9 +164,6 @@ TEST_F(BrowserTest, AnEvidencePageShowsItsObject) {
 }
 
 TEST_F(BrowserTest, PagingPastEitherEndContinuesAtTheOther) {
-    if (Game::wrapInt(3, 0, 2) != 0) {
-        GTEST_SKIP() << "needs the actions area's wrapInt";
-    }
     setCaseObjects({evidence(4, 4, -1, 3, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, 2, 0)});
     setCollected({4, 9, 12});
     openBrowser(2, 0, -1, 0);
@@ -199,9 +193,6 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
     // Levels of entries 7..10: 1, 0, 1, 2.
     ShortArray* table = shortArrayOf({0, 0x100, 0, -1, 0, -1, 0, -1, 0, 0, 0, -1, 0, 0, 1, 0x207, 0, 0x208, 1, 0x209,
                                       2, 0x20A});
-    if (!Game::isFlagSet(table, 7)) {
-        GTEST_SKIP() << "needs the case-object area's isFlagSet";
-    }
     openBrowser(1, 0, -1, 0);
     Game::resetDrawList(0);
     Game::buildFlagList(table, statics.stateLevel);
@@ -309,9 +300,6 @@ TEST_F(BrowserTest, ThePageButtonLeavesForTheMapOnTheNextUpdate) {
         setCollected({4});
         openBrowser(2, 0, c.value, 1);
         update();
-        if (c.value == 1 && Game::countCategoryObjects(5) < 1) {
-            continue;  // needs the case-object area's category count
-        }
         EXPECT_EQ(param(GUI_LAYER_BAR, 7), c.value == 3 ? 0x1514 : (c.value == 2 ? 0x1515 : 0x1512)) << c.name;
         update(KEY_SELECT);
         EXPECT_EQ(statics.browserGoPending, 1) << c.name;

@@ -3,9 +3,7 @@
 // zoom's hold; the scanner's two lines and the script they run; the reach that only grows and the
 // part it reveals.
 //
-// Scene input, hotspot picking and the scripts belong to other areas: here the camera is put where
-// the input would have moved it, and a test that needs a script running skips while the script
-// engine is not there.
+// The camera is put where the scene input would have moved it.
 #include <string>
 #include <vector>
 
@@ -235,9 +233,6 @@ TEST_F(ToolViewTest, TheLeaveRules) {
 TEST_F(ToolViewTest, WhileAScriptRunsOnlyTheCloseEventOrAWaitLeaves) {
     statics.references.scriptIds = shortArrayOf({1});
     statics.references.scriptTime = shortArrayOf({0});
-    if (!Game::isAnyScriptRunning()) {
-        GTEST_SKIP() << "needs the script engine's isAnyScriptRunning";
-    }
     struct Case {
         const char* name;
         bool closeEvent;
