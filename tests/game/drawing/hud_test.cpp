@@ -276,15 +276,18 @@ TEST_F(HudTest, HighlightRectanglesFlipNegativeSizesAndShowTheirLabelOnceStill) 
 
 class ObjectChangeTest : public HudTest {
 protected:
+    static constexpr int16_t kName = 0x0305;
     void SetUp() override {
         HudTest::SetUp();
-        // Seventy case objects; object 10 uses flag table 0 (its picture frame 42), object 11 has none.
+        // Seventy case objects; all but object 11 use flag table 0 (its name text kName, its picture
+        // frame 42), object 11 has none.
         std::vector<int16_t> objects(70 * 12, 0);
         objects[11 * 12 + 1] = static_cast<int16_t>(0xFF00);
         statics.references.caseObjects = shortArrayOf(objects);
         ObjectArray* tables = newObjectArray(0, 1);
         statics.references.flagTables = tables;
         std::vector<int16_t> table(12, 0);
+        table[1] = kName;
         table[11] = 42;
         (*statics.references.flagTables)[0] = shortArrayOf(table);
     }
@@ -301,11 +304,12 @@ TEST_F(ObjectChangeTest, APopupFollowsTheObjectsNewState) {
     const Case cases[] = {
         {"an old low byte of 0x10 shows nothing", 10, 0x10, 0x14, false, none},
         {"the same low byte shows nothing", 10, 0x108, 0x208, false, none},
-        {"found", 10, 0x00, 0x08, false, {true, 0x2809, -1, 133, 10}},
-        {"noted", 10, 0x00, 0x20, false, {true, 0x2800, -1, 133, 10}},
-        {"solved shows the picture of the flag table", 10, 0x00, 0x04, false, {true, 0x2802, -1, 140, 42}},
-        {"solved without a flag table keeps the template's icon", 11, 0x00, 0x04, false, {true, 0x2802, -1, 140, -1}},
-        {"a place solved", 68, 0x00, 0x04, false, {true, 0x2806, -1, 133, 31}},
+        {"found", 10, 0x00, 0x08, false, {true, 0x2809, kName, 133, 10}},
+        {"noted", 10, 0x00, 0x20, false, {true, 0x2800, kName, 133, 10}},
+        {"solved shows the picture of the flag table", 10, 0x00, 0x04, false, {true, 0x2802, kName, 140, 42}},
+        {"solved without a flag table keeps the template's body and icon", 11, 0x00, 0x04, false,
+         {true, 0x2802, -1, 140, -1}},
+        {"a place solved", 68, 0x00, 0x04, false, {true, 0x2806, kName, 133, 31}},
         {"a place found shows nothing", 68, 0x00, 0x08, false, none},
         {"outside the ranges", 66, 0x00, 0x04, false, none},
         {"fast-forwarding shows nothing", 10, 0x00, 0x08, true, none},

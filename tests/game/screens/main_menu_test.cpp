@@ -1,26 +1,30 @@
-// The main menu: its button count from the saved game and the mode values, the first tap that only
-// arms it, the confirmation that runs the action twelve updates after the select key, and the
-// parameter that decides whether the title page opens after loading.
+// The main menu: its button count from the saved game and the mode values, the down key that wraps,
+// the first tap that only arms it, the confirmation that runs the action twelve updates after the
+// select key, and the parameter that decides whether the title page opens after loading.
 #include <vector>
 
 #include "game/screens/main_menu.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "tests/game/screens/screen_test_support.h"
+#include "tests/support/fixture_builder.h"
 
 namespace {
 
 constexpr int32_t kSelect = 23;
+constexpr int32_t kDown = 20;
+constexpr int16_t kFirstScript = 60;
 
 class MainMenuTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
         GuiTables tables = guiTables();
-        // Seven items: continue, four fixed ones, the bonus item, one more; each runs action 40 + i.
+        // Seven items: continue, four fixed ones, the bonus item, one more; each starts script
+        // kFirstScript + i, which leaves the menu where it is.
         std::vector<int16_t> items;
         for (int16_t i = 0; i < 7; ++i) {
-            items.insert(items.end(), {4, i, static_cast<int16_t>(40 + i), 0});
+            items.insert(items.end(), {4, i, static_cast<int16_t>(kFirstScript + i), 0x1000});
         }
         tables.listSources[0] = items;
         tables.layers[8] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
@@ -36,6 +40,23 @@ protected:
         Game::beginStateParams();
         Game::writeStateParam(parameter);
         Game::switchState(STATE_MAIN_MENU);
+    }
+    // The item scripts, each waiting long before its first command; the one that runs, -1 none.
+    static void loadItemScripts() {
+        ScriptTrack track;
+        track.keyframes = {{3000, {scriptCommand(162)}}};
+        std::vector<ScriptDefinition> scripts;
+        for (uint16_t i = 0; i < 7; ++i) {
+            scripts.push_back({static_cast<uint16_t>(kFirstScript + i), {track}});
+        }
+        Game::loadScripts(byteArrayOf(buildScripts(scripts)));
+    }
+    static int32_t runningItemScript() {
+        int32_t running = -1;
+        for (int32_t id = kFirstScript; id < kFirstScript + 7; ++id) {
+            running = Game::isScriptRunning(Game::findScript(id)) ? id : running;
+        }
+        return running;
     }
     std::vector<int32_t> program() const {
         std::vector<int32_t> steps;
@@ -98,7 +119,25 @@ TEST_F(MainMenuTest, TheParameterDecidesWhatFollowsTheLoading) {
     EXPECT_EQ(program(), (std::vector<int32_t>{STEP_ICON_SPRITE, STEP_END}));
 }
 
+TEST_F(MainMenuTest, TheDownKeyWrapsFromTheLastButtonToTheFirst) {
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    ASSERT_EQ(screens::mainMenuButtonCount(), 5);
+    std::vector<int32_t> highlighted;
+    std::vector<int32_t> selected;
+    for (int32_t step = 0; step < 5; ++step) {
+        key(kDown);
+        frame();
+        highlighted.push_back(statics.listSelection);
+        selected.push_back((*statics.references.drawListSelection)[statics.currentDrawList]);
+    }
+    EXPECT_EQ(highlighted, (std::vector<int32_t>{1, 2, 3, 4, 0}));
+    EXPECT_EQ(selected, highlighted) << "the list's own selection goes along";
+}
+
 TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
+    loadItemScripts();
     openMenu(0);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
@@ -131,8 +170,12 @@ TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
     EXPECT_EQ(fired, 13) << "13 updates after the tap, 12 after the select key is latched";
     EXPECT_EQ(blink, (std::vector<int32_t>{0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0}));
     EXPECT_EQ(statics.confirmArmed + statics.confirmCounter, 0);
+    EXPECT_EQ(runningItemScript(), kFirstScript + 1) << "the top button's item: item 0 is off without a save";
 
-    // The select key itself: 12 updates.
+    // The select key itself: 12 updates, on the item highlighted by the down key.
+    Game::endAllScripts();
+    key(kDown);
+    frame();
     statics.menuActionFired = 0;
     key(kSelect);
     int32_t updates = 0;
@@ -141,6 +184,7 @@ TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
         ++updates;
     }
     EXPECT_EQ(updates, 13) << "latched on the first, fired on the thirteenth";
+    EXPECT_EQ(runningItemScript(), kFirstScript + 2);
 }
 
 }  // namespace

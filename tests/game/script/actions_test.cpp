@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/sound_server.h"
 #include "tests/game/screens/menu_test_support.h"
+#include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -41,34 +42,48 @@ protected:
         statics.gameFlags &= ~1;
     }
     int32_t statistic(int32_t index) const { return (*statics.references.statistics)[index]; }
+    // A location view on entry pushes the loading program of its location over itself.
+    bool loadingOverLocationView() const {
+        const int32_t below = (*statics.references.stateStack)[statics.stateLevel - 1] & ~kStateActivated;
+        return Game::topStateId() == STATE_LOADING_PROGRAM && below == STATE_LOCATION_VIEW;
+    }
     int32_t itemBits(int32_t source, int32_t item) const {
         return (*static_cast<ShortArray*>((*statics.references.listSources)[source]))[item * 4];
     }
 };
 
 TEST_F(ActionsTest, Dispatch) {
+    // Scripts 52 and 11, each one keyframe long after a second; nothing else runs them.
+    ScriptTrack track;
+    track.keyframes = {{30, {scriptCommand(162)}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{52, {track}}, {11, {track}}})));
     struct Case {
         const char* name;
         int32_t action;
         int32_t flags;
         int32_t result;  // also the number of states popped
+        int32_t script;  // the script that runs afterwards, -1 none
     };
     const std::vector<Case> cases = {
-        {"a script id never runs the table (52 would close)", 52, 0x1000, 0},
-        {"a script id with the close bit pops", 52, 0x3000, 1},
-        {"script id -1 does nothing", -1, 0x1000, 0},
-        {"action 52 closes the top state", 52, 0, 1},
-        {"action 28 pops whatever the flags", 28, 0, 1},
-        {"action 11 does nothing", 11, 0, 0},
-        {"action 11 with the close bit pops", 11, 0x2000, 1},
-        {"action 53 is outside the table", 53, 0x2000, 1},
-        {"action -1 is outside the table", -1, 0, 0},
+        {"a script id starts that script and never runs the table (52 would close)", 52, 0x1000, 0, 52},
+        {"a script id with the close bit starts it and pops", 11, 0x3000, 1, 11},
+        {"script id -1 does nothing", -1, 0x1000, 0, -1},
+        {"action 52 closes the top state", 52, 0, 1, -1},
+        {"action 28 pops whatever the flags", 28, 0, 1, -1},
+        {"action 11 does nothing", 11, 0, 0, -1},
+        {"action 11 with the close bit pops", 11, 0x2000, 1, -1},
+        {"action 53 is outside the table", 53, 0x2000, 1, -1},
+        {"action -1 is outside the table", -1, 0, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Game::endAllScripts();
         pushScreen();
         EXPECT_EQ(Game::doAction(c.action, c.flags), c.result);
         EXPECT_EQ(statics.stateLevel, 1 - c.result);
+        for (int32_t id : {52, 11}) {
+            EXPECT_EQ(Game::isScriptRunning(Game::findScript(id)), id == c.script) << "script " << id;
+        }
     }
 }
 
@@ -88,7 +103,7 @@ TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
     useSaveBuffer(false);
     statics.gameFlags |= 0xE;
     EXPECT_EQ(Game::doAction(7, 2), 0);
-    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << "no question without a saved game";
+    EXPECT_TRUE(loadingOverLocationView()) << "no question without a saved game";
     EXPECT_EQ(statistic(16), 2);
     EXPECT_EQ(statics.gameFlags & 0xE, 0) << "mode 2 starts with the options off";
     EXPECT_EQ(statics.previousLocation, -1);
@@ -103,8 +118,8 @@ TEST_F(ActionsTest, ContinuingGoesToThePlaceThatHostsTheSavedLocation) {
         statics.currentLocation = saved;
         Game::doAction(9, 0);
         EXPECT_EQ(statics.currentLocation, shown);
-        EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
-        Game::beginReadingStateParams(statics.stateLevel);
+        ASSERT_TRUE(loadingOverLocationView());
+        Game::beginReadingStateParams(statics.stateLevel - 1);
         EXPECT_EQ(Game::readStateParam(), shown);
     }
 }
