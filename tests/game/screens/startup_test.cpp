@@ -91,9 +91,9 @@ TEST_F(StartupTest, TheLogosLieOnWhiteAndTheNoticeOnBlack) {
     EXPECT_EQ(row(canvas, 10, 10, 3), "...");
 }
 
-// From the start to the main menu on a small archive of its own: both logos, the notice, the
-// start-up loading program, the sound question answered with a tap, the menu under the title page,
-// and, once the title page has gone, the menu's arming tap and a chosen item.
+// From the start to a new game on a small archive of its own: both logos, the notice, the start-up
+// loading program, the sound question answered with a tap, the menu under the title page, the tap
+// that closes the title page, the menu's arming tap and the chosen item, which starts the game.
 class StartToMenuTest : public ScreenTest {
 protected:
     static constexpr int32_t kButtonsEntry = 30;
@@ -131,9 +131,11 @@ protected:
 
 TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
     GuiTables tables = guiTables();
-    std::vector<int16_t> items;
-    for (int16_t i = 0; i < 7; ++i) {
-        items.insert(items.end(), {4, i, static_cast<int16_t>(40 + i), 0});
+    // Continue, then a new game in mode 1 (the top button while there is no save), then items that
+    // do nothing.
+    std::vector<int16_t> items = {4, 0, 9, 0, 4, 1, 7, 1};
+    for (int16_t i = 2; i < 7; ++i) {
+        items.insert(items.end(), {4, i, 11, 0});
     }
     tables.listSources[0] = items;
     tables.layers[8] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
@@ -174,8 +176,10 @@ TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     EXPECT_EQ(s.inMainMenu, 1);
 
-    // With the title page gone, the menu is on top: the first tap arms it, the second chooses.
-    Game::popState();
+    // A tap anywhere closes the title page; it does not count as the menu's first tap.
+    m_clock.advance(200);
+    press(700, 50);
+    release(700, 50);
     frames(2);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     EXPECT_EQ(s.titleMusicPending, 0) << "the title music started";
@@ -196,6 +200,12 @@ TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
         ++updates;
     }
     EXPECT_EQ(updates, 13);
+    // Without a saved game the new game starts at once, in the chosen mode, at its first location.
+    EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    EXPECT_EQ((*s.references.stateStack)[s.stateLevel - 1] & ~kStateActivated, STATE_LOCATION_VIEW);
+    EXPECT_EQ(s.currentLocation, 9);
+    EXPECT_EQ((*s.references.statistics)[16], 1);
+    EXPECT_EQ(s.inMainMenu, 0) << "the menu has gone";
 }
 
 }  // namespace
