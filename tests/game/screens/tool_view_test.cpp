@@ -231,8 +231,9 @@ TEST_F(ToolViewTest, TheLeaveRules) {
 }
 
 TEST_F(ToolViewTest, WhileAScriptRunsOnlyTheCloseEventOrAWaitLeaves) {
-    statics.references.scriptIds = shortArrayOf({1});
-    statics.references.scriptTime = shortArrayOf({0});
+    ScriptTrack track;
+    track.keyframes = {{0, {}}, {50, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{1, {track}}})));
     struct Case {
         const char* name;
         bool closeEvent;
@@ -246,8 +247,11 @@ TEST_F(ToolViewTest, WhileAScriptRunsOnlyTheCloseEventOrAWaitLeaves) {
     };
     for (const Case& c : cases) {
         Game::switchState(kBaseState, true);
+        Game::resetScripts();
+        Game::runScript(1);
         openTool(7);
         update();
+        ASSERT_TRUE(Game::isAnyScriptRunning()) << c.name;
         statics.scriptWaiting = static_cast<int8_t>(c.waiting);
         if (c.closeEvent) {
             Game::postEvent(0x10F);
@@ -297,8 +301,12 @@ TEST_F(ToolViewTest, TheZoomHoldsUntilItsAnimationHasRun) {
         update();
     }
     EXPECT_EQ(statics.zoomFrames, 31);
-    statics.cameraTargetX = statics.cameraX + 50;  // the camera moves again
+    // An arrow key held moves the camera again.
+    statics.frameDelta = 33;
+    statics.keysHeld = KEY_RIGHT;
     update();
+    statics.keysHeld = 0;
+    EXPECT_FALSE(Game::isCameraAtRest());
     EXPECT_EQ(statics.zoomFrames, 0);
 }
 
