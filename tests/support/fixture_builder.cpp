@@ -1192,7 +1192,7 @@ std::vector<int16_t> actorRecord(int16_t type, int16_t id, int16_t state, const 
 std::vector<int16_t> hotspotRecord(const HotspotRecord& hotspot) {
     std::vector<int16_t> words = actorRecord(
         10, hotspot.id, hotspot.state,
-        {0, 0, 0, hotspot.width, hotspot.height, hotspot.layer, 0, hotspot.focusScript, 0, hotspot.name,
+        {0, 0, 0, hotspot.width, hotspot.height, hotspot.layer, 0, hotspot.focusScript, hotspot.script, hotspot.name,
          hotspot.barText});
     words[2] = hotspot.x;
     words[3] = hotspot.y;

@@ -304,8 +304,8 @@ Bytes buildScripts(const std::vector<ScriptDefinition>& scripts);
 // per-kind word (a hotspot's clue marker) and the state flags (2: selectable); the kind's extra
 // words follow.
 std::vector<int16_t> actorRecord(int16_t type, int16_t id, int16_t state, const std::vector<int16_t>& extraWords);
-// A hotspot (type 10, 18 words): its rectangle in the scene, pick layer, focus script, name and
-// bottom-bar text; no parallax.
+// A hotspot (type 10, 18 words): its rectangle in the scene, pick layer, focus script, name,
+// bottom-bar text and the script its use runs; no parallax.
 struct HotspotRecord {
     int16_t id = 0;
     int16_t x = 0;
@@ -318,6 +318,7 @@ struct HotspotRecord {
     int16_t name = -1;
     int16_t barText = -1;
     int16_t clueMarker = 0;
+    int16_t script = 0;
 };
 std::vector<int16_t> hotspotRecord(const HotspotRecord& hotspot);
 // A room background (type 0, 20 words) with the scene view's settings in extra words 4..12: the

@@ -20,7 +20,8 @@ namespace {
 constexpr int32_t kActorEntry = 60;
 constexpr int32_t kScriptEntry = 61;
 constexpr int32_t kTitle = 0x0003;
-const HotspotRecord kDoor = {21, 300, 100, 80, 60, 2, 0, 7, 0x0001, -1, -1};
+constexpr int16_t kDoorScript = 40;
+const HotspotRecord kDoor = {21, 300, 100, 80, 60, 2, 0, 7, 0x0001, -1, -1, kDoorScript};
 // A hotspot with a bottom-bar text of its own (layer 14).
 const HotspotRecord kDesk = {22, 600, 200, 40, 40, 2, 14, -1, 0x0002, 0x0004, -1};
 const BackgroundRecord kRoom = {250, 120, 0x002, kTitle, 1, 0, 2, 3, -1};
@@ -33,7 +34,10 @@ protected:
         std::vector<Bytes>& pack = packs[0];
         pack.resize(kScriptEntry + 1);
         pack[kActorEntry] = buildLevelRecords({backgroundRecord(kRoom), hotspotRecord(kDoor), hotspotRecord(kDesk)});
-        pack[kScriptEntry] = Bytes{0};
+        // The door's script, long enough to be seen running.
+        ScriptTrack track;
+        track.keyframes = {{0, {}}, {1000, {}}};
+        pack[kScriptEntry] = buildScripts({{kDoorScript, {track}}});
         return packs;
     }
     void SetUp() override {
@@ -254,23 +258,30 @@ TEST_F(LocationViewTest, AStylusPressSelectsTheHotspotAndSelectOrATapUsesIt) {
     EXPECT_EQ((std::vector<int32_t>(statics.highlightRect, statics.highlightRect + 4)),
               (std::vector<int32_t>{300, 164, 80, 60}));
 
-    // Select acts on the hotspot (the action resets the idle hint first).
+    // Select uses the hotspot: the idle hint is reset and the hotspot's script runs.
+    const int32_t doorScript = Game::findScript(kDoorScript);
+    ASSERT_NE(doorScript, -1);
+    ASSERT_FALSE(Game::isAnyScriptRunning());
     statics.idleHintShown = 1;
     statics.keysPressed = KEY_SELECT;
     update();
     statics.keysPressed = 0;
     EXPECT_EQ(statics.idleHintShown, 0);
+    EXPECT_TRUE(Game::isScriptRunning(doorScript));
 
     // So does a tap on the highlight, but not one beside it.
+    Game::resetScripts();
     statics.idleHintShown = 1;
     m_clock.advance(1000);
     releaseAt(100, 300);
     update();
     EXPECT_EQ(statics.idleHintShown, 1);
+    EXPECT_FALSE(Game::isAnyScriptRunning());
     releaseAt(340, 194);
     update();
     EXPECT_EQ(statics.idleHintShown, 0);
     EXPECT_EQ(statics.selectedActor, 0);
+    EXPECT_TRUE(Game::isScriptRunning(doorScript));
 }
 
 }  // namespace

@@ -128,6 +128,13 @@ protected:
         statics.pointerY = x + w / 2;
     }
     int32_t param(int32_t layer, int32_t element) const { return Game::getElementParam(layer, element); }
+    std::vector<int32_t> stateStack() const {
+        std::vector<int32_t> ids;
+        for (int32_t level = 0; level <= statics.stateLevel; ++level) {
+            ids.push_back((*statics.references.stateStack)[level] & ~kStateActivated);
+        }
+        return ids;
+    }
     std::vector<int32_t> listTexts(int32_t list) const {
         std::vector<int32_t> texts;
         auto* text = static_cast<ShortArray*>((*statics.references.drawListText)[list]);
@@ -294,8 +301,17 @@ TEST_F(BrowserTest, ThePageButtonLeavesForTheMapOnTheNextUpdate) {
         {"value 3", 3, 4, -1, STATE_PAIR_GAME},
         {"value 1 with objects in the category", 1, 0x404, -1, STATE_PICTURE_COMPARISON},
     };
+    // Scripts 0..7, each running for a while, so that a start shows.
+    ScriptTrack track;
+    track.keyframes = {{0, {}}, {50, {}}};
+    std::vector<ScriptDefinition> scripts;
+    for (uint16_t id = 0; id < 8; ++id) {
+        scripts.push_back({id, {track}});
+    }
+    Game::loadScripts(byteArrayOf(buildScripts(scripts)));
     for (const Case& c : cases) {
         Game::switchState(kBaseState, true);
+        Game::resetScripts();
         setCaseObjects({evidence(4, c.state, c.script, -1, 5)});
         setCollected({4});
         openBrowser(2, 0, c.value, 1);
@@ -304,9 +320,13 @@ TEST_F(BrowserTest, ThePageButtonLeavesForTheMapOnTheNextUpdate) {
         update(KEY_SELECT);
         EXPECT_EQ(statics.browserGoPending, 1) << c.name;
         EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << c.name;
+        EXPECT_EQ(Game::isAnyScriptRunning(), c.script != -1) << c.name;
+        if (c.script != -1) {
+            EXPECT_TRUE(Game::isScriptRunning(c.script)) << c.name << ": the object's script";
+        }
         update();
-        EXPECT_EQ(Game::topStateId(), c.next) << c.name;
-        EXPECT_EQ(statics.stateLevel, 1) << c.name << ": the browser made way for it";
+        // The mini-game took the browser's place and loads its location above it.
+        EXPECT_EQ(stateStack(), (std::vector<int32_t>{kBaseState, c.next, STATE_LOADING_PROGRAM})) << c.name;
     }
 }
 

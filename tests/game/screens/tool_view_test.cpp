@@ -113,6 +113,16 @@ protected:
         actor->sprite = m_cursor;
         return actor;
     }
+    // Scripts of the ids given that run for a good while once started.
+    static void loadLongScripts(const std::vector<uint16_t>& ids) {
+        ScriptTrack track;
+        track.keyframes = {{0, {}}, {1000, {}}};
+        std::vector<ScriptDefinition> scripts;
+        for (uint16_t id : ids) {
+            scripts.push_back({id, {track}});
+        }
+        Game::loadScripts(byteArrayOf(buildScripts(scripts)));
+    }
     std::vector<int32_t> view() const {
         return {statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight};
     }
@@ -231,8 +241,7 @@ TEST_F(ToolViewTest, TheLeaveRules) {
 }
 
 TEST_F(ToolViewTest, WhileAScriptRunsOnlyTheCloseEventOrAWaitLeaves) {
-    statics.references.scriptIds = shortArrayOf({1});
-    statics.references.scriptTime = shortArrayOf({0});
+    loadLongScripts({1});
     struct Case {
         const char* name;
         bool closeEvent;
@@ -246,8 +255,11 @@ TEST_F(ToolViewTest, WhileAScriptRunsOnlyTheCloseEventOrAWaitLeaves) {
     };
     for (const Case& c : cases) {
         Game::switchState(kBaseState, true);
+        Game::resetScripts();
+        Game::runScript(1);
         openTool(7);
         update();
+        ASSERT_TRUE(Game::isAnyScriptRunning()) << c.name;
         statics.scriptWaiting = static_cast<int8_t>(c.waiting);
         if (c.closeEvent) {
             Game::postEvent(0x10F);
@@ -255,6 +267,26 @@ TEST_F(ToolViewTest, WhileAScriptRunsOnlyTheCloseEventOrAWaitLeaves) {
         update(KEY_RIGHT_SOFTKEY);
         EXPECT_EQ(Game::topStateId(), c.leaves ? kBaseState : STATE_TOOL_VIEW) << c.name;
     }
+}
+
+TEST_F(ToolViewTest, LeavingRunsTheExitHotspotInsteadWhenTheSceneHasOne) {
+    loadLongScripts({30});
+    // The first exit hotspot has no script to run.
+    addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, {10, 5, 0, 0, 0, 0, ACTOR_SELECTABLE | 0x10},
+             {0, 0, 0, 0, 0, 0, 0, 0, -1});
+    CActor* exit = addActor(statics.references.hotspotActors, ACTOR_HOTSPOT,
+                            {10, 6, 0, 0, 0, 0, ACTOR_SELECTABLE | 0x10}, {0, 0, 0, 0, 0, 0, 0, 0, 30});
+    openTool(7);
+    update();
+    update(KEY_RIGHT_SOFTKEY);
+    EXPECT_EQ(Game::topStateId(), STATE_TOOL_VIEW) << "the exit hotspot runs, the view stays";
+    EXPECT_EQ(statics.selectedActor, exit->index);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(30)));
+
+    (*exit->params)[6] = ACTOR_SELECTABLE;
+    Game::postEvent(0x10F);
+    update();
+    EXPECT_EQ(Game::topStateId(), kBaseState) << "without an exit hotspot the view is left";
 }
 
 TEST_F(ToolViewTest, TheLensLeavesTheScreenBelowItButNeverTheBottomOne) {
@@ -297,15 +329,21 @@ TEST_F(ToolViewTest, TheZoomHoldsUntilItsAnimationHasRun) {
         update();
     }
     EXPECT_EQ(statics.zoomFrames, 31);
-    statics.cameraTargetX = statics.cameraX + 50;  // the camera moves again
+    // An arrow key held moves the camera again.
+    statics.frameDelta = 33;
+    statics.keysHeld = KEY_RIGHT;
     update();
+    statics.keysHeld = 0;
+    EXPECT_FALSE(Game::isCameraAtRest());
     EXPECT_EQ(statics.zoomFrames, 0);
 }
 
 TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
+    loadLongScripts({5});
     for (const int32_t script : {5, -1}) {
         const std::string name = script == -1 ? "without a scan script" : "with a scan script";
         Game::switchState(kBaseState, true);
+        Game::resetScripts();
         openTool(7);
         update();
         EXPECT_EQ(statics.scanRunning, 0) << name;
@@ -328,6 +366,7 @@ TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
         EXPECT_EQ(statics.scanDone, script == -1 ? 0 : 1) << name;
         EXPECT_EQ(statics.scanRunning, script == -1 ? 1 : 0) << name;
         EXPECT_EQ(statics.scanScript, -1) << name;
+        EXPECT_EQ(Game::isAnyScriptRunning(), script != -1) << name << ": the scan script runs at the edges";
     }
 }
 

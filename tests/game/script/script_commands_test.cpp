@@ -73,9 +73,13 @@ TEST_F(ScriptCommandsTest, FastForwardLeavesOutWhatOnlyShowsOrSounds) {
         {"101 sets the location state", scriptCommand(101, {3, 2}),
          [] { return (*Game::statics.references.locationTable)[3 * 8]; }, 2, 2},
         {"102 raises the flag", scriptCommand(102, {0x100, 7, 1}), [] { return Game::getFlagLevel(0x107); }, 1, 1},
-        {"114 stores the browser's values", scriptCommand(114, {1, 2, 3}),
-         [] { return Game::statics.browserMode * 100 + Game::statics.browserMask * 10 + Game::statics.browserValue; },
-         123, 0},
+        // Without fast-forward the values reach the browser through its parameters.
+        {"114 opens the browser or only stores its values", scriptCommand(114, {1, 2, 3}),
+         [] {
+             return (Game::topStateId() == STATE_PAGED_BROWSER ? 1000 : 0) + Game::statics.browserMode * 100 +
+                    Game::statics.browserMask * 10 + Game::statics.browserValue;
+         },
+         123, 1123},
         {"112 sets the scroll limits", scriptCommand(112, {48, 480}),
          [] { return Game::statics.scrollLeft * 1000 + Game::statics.scrollRight; }, 0, 80 * 1000 + 800},
         {"131 shakes", scriptCommand(131, {4}), [] { return Game::statics.shakeDuration; }, 0, 10},
@@ -97,6 +101,9 @@ TEST_F(ScriptCommandsTest, FastForwardLeavesOutWhatOnlyShowsOrSounds) {
             runCommand(c.command, fastForward);
             EXPECT_EQ(c.observe(), fastForward ? c.fastForward : c.normal)
                 << c.name << (fastForward ? " (fast-forward)" : "");
+            if (Game::topStateId() == STATE_PAGED_BROWSER) {
+                Game::popState();
+            }
         }
     }
 }
