@@ -145,7 +145,8 @@ TEST_F(PictureComparisonTest, WithoutCandidatesTheScreenClosesAsIfLeft) {
 }
 
 TEST_F(PictureComparisonTest, CandidatesAreTheObjectAndTheListedOnesOfItsCategory) {
-    // Every object uses flag table 0 (category 5) but object 10, which uses table 1 (category 3).
+    // Every object uses flag table 0 (category 5) but object 10, which uses table 1 (category 3);
+    // the category is the value word of entry 6.
     ShortArray* objects = newShortArray(66 * 12);
     statics.references.caseObjects = objects;
     ObjectArray* tables = newObjectArray(0, 2);
