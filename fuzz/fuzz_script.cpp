@@ -3,7 +3,8 @@
 // events the input names posted between ticks, the last part of the run under fast-forward. The
 // commands act on small case tables, a location table, object records and a scene slot with two
 // actors that the target makes, so that every table a command or condition indexes is there to be
-// read or missed.
+// read or missed. They act on the game's own instance, made first as the game's start makes it, so
+// that the screens and the scene input the commands reach find the statics they always have.
 //
 // The input: byte 0 the ticks per script (its low 6 bits), byte 1 the event posted before every
 // tick, byte 2 bit 0 ends each run with the fast-forward loop; the rest is the script data entry.
@@ -24,7 +25,8 @@
 namespace {
 
 constexpr std::size_t kPrefixSize = 3;
-constexpr FuzzRuntime kRuntime{1024 * 1024, 1024 * 1024, registerGameClasses};
+// The buffer heap holds the game's back buffer.
+constexpr FuzzRuntime kRuntime{1024 * 1024, 4 * 1024 * 1024, registerGameClasses};
 constexpr int32_t kTickMask = 63;
 constexpr int32_t kFastForwardTicks = 100;
 constexpr int32_t kMaximumScripts = 8;
@@ -126,6 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int32_t event = data[1];
     const bool fastForward = (data[2] & 1) != 0;
     runInput(kRuntime, [&] {
+        Game* game = newObject<Game>();
+        if (game == nullptr) {
+            return;
+        }
+        Game::_init_(game);
         makeStateMachine();
         makeTables();
         makeScene();

@@ -404,7 +404,8 @@ Seeds menuSeeds() {
     const std::vector<int16_t> buttons = {2, -1, 0, -1, 0, 0x0A05, 8, 200, 80, 400, 300, 0, 0, 0};
     const std::vector<int16_t> bars = {-1, 4, 0, 1, 1, 0x0245, 256, 150, 60, 500, 320, 1, 2, 3};
     const std::vector<int16_t> tabs = {3, -1, 0, -1, 2, 0x0A08, 1024, 100, 50, 600, 200, 2, 4, 5};
-    const std::vector<int16_t> three = {4, 2, 8, 3, 52, 0, 5, 2, 2, 0, 8, 6, 11, 0};
+    // Three items of kind, text and two words: a plain one, a flagged one and a skipped one.
+    const std::vector<int16_t> three = {4, 2, 52, 0, 8, 3, 52, 0, 2, 5, 52, 0};
     std::vector<int16_t> six;
     for (int16_t item = 0; item < 6; ++item) {
         six.insert(six.end(), {static_cast<int16_t>(item == 3 ? 2 : 4), static_cast<int16_t>(item % 8), 52, 0});

@@ -4,7 +4,6 @@
 #include "game/drawing/gui.h"
 #include "game/sound_server.h"
 #include "game/states.h"
-#include "runtime/debug.h"
 
 namespace minigames {
 
@@ -71,22 +70,6 @@ void setStatistic(int32_t index, int32_t value) {
     if (hasWord(values, index)) {
         (*values)[index] = static_cast<int16_t>(value);
     }
-}
-
-void openPopupTemplate(int32_t templateIndex) {
-    ShortArray* templates = statics.references.menuTemplates;
-    ShortArray* stack = statics.references.menuStack;
-    const int32_t from = templateIndex * kMenuTemplateSize;
-    const int32_t to = statics.menuDepth * kMenuTemplateSize;
-    if (templates == nullptr || stack == nullptr || from < 0 || from + kMenuTemplateSize > templates->length ||
-        to < 0 || to + kMenuTemplateSize > stack->length) {
-        debugPrint("openPopupTemplate %d: no such template or no room on the menu stack", templateIndex);
-        return;
-    }
-    for (int32_t i = 0; i < kMenuTemplateSize; ++i) {
-        (*stack)[to + i] = (*templates)[from + i];
-    }
-    Game::pushState(STATE_POPUP);
 }
 
 ShortArray* objectFlagTable(int32_t object) {

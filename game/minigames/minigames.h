@@ -1,6 +1,6 @@
 // What the mini-game screens share: the actors of the current scene slot by table, the words of an
-// actor, the statistics they count, the popups they open, the case objects' flag tables, and the
-// set-up and leaving of the two sub-location screens (states 16 and 17).
+// actor, the statistics they count, the case objects' flag tables, and the set-up and leaving of the
+// two sub-location screens (states 16 and 17).
 //
 // The screens trust their data as the game does, but a missing table, actor or word reads as null
 // or -1 and is written nowhere, so a scene without the expected actors shows nothing instead of
@@ -55,11 +55,8 @@ inline constexpr int32_t PHASE_WON = 5;
 
 // The mini-game's result is written: the screen closes.
 inline constexpr int32_t EVENT_RESULT = 20;
-// The notifications' icon sprite, and the popup menu's state.
+// The notifications' icon sprite.
 inline constexpr int32_t kNotificationIcon = 133;
-inline constexpr int32_t STATE_POPUP = 12;
-inline constexpr int32_t kMenuTemplateSize = 14;
-inline constexpr int32_t kMenuDepthLimit = 16;
 // The popups the mini-games open from templates: the answer, and what to do after a loss.
 inline constexpr int32_t MENU_ANSWER = 1;
 inline constexpr int32_t MENU_AFTER_LOSS = 2;
@@ -84,9 +81,6 @@ CActor* levelActor(int32_t index);
 
 int32_t statistic(int32_t index);
 void setStatistic(int32_t index, int32_t value);
-
-// Copies menu template k onto the menu stack and pushes the popup menu.
-void openPopupTemplate(int32_t templateIndex);
 
 // The flag table of case object `object` (its number), null when it has none; the value word of an
 // entry of it, -1 when there is none.

@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/minigames/minigames.h"
+#include "game/screens/popup_menu.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -209,7 +210,7 @@ void updateBoard() {
             break;
         }
         case PHASE_LOST:
-            openPopupTemplate(MENU_AFTER_LOSS);
+            screens::openPopup(MENU_AFTER_LOSS);
             return;
         case PHASE_WON:
             break;

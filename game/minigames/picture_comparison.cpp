@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/minigames/minigames.h"
+#include "game/screens/popup_menu.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
@@ -197,7 +198,7 @@ void updateComparison(int32_t level) {
             }
             return;
         case PHASE_NEXT_CANDIDATE: nextCandidate(level); break;
-        case PHASE_LOST: openPopupTemplate(MENU_AFTER_LOSS); return;
+        case PHASE_LOST: screens::openPopup(MENU_AFTER_LOSS); return;
         default: break;
     }
     if (!Game::stepMinigameTimer() && statics.timeUpHandled == 0) {
@@ -547,7 +548,7 @@ void Game::updateBlink() {
                 resetTileScroll();
             }
         } else {
-            openPopupTemplate(MENU_ANSWER);
+            screens::openPopup(MENU_ANSWER);
         }
         return;
     }

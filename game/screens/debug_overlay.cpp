@@ -11,6 +11,7 @@
 #include "device/lcdui.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/screens/popup_menu.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
 #include "runtime/application.h"
@@ -94,8 +95,6 @@ constexpr int32_t kFirstCaseFlag = 6;
 constexpr int32_t PROGRESS_DEBUG_BIT = 0x100;
 constexpr int32_t RESULT_DEBUG = 520;
 constexpr int32_t kDebugMenuTemplate = 10;
-constexpr int32_t kMenuTemplateSize = 14;
-constexpr int32_t STATE_POPUP = 12;
 
 bool flag(int32_t slot) { return (*references.debugFlags)[slot]; }
 void clearFlag(int32_t slot) { (*references.debugFlags)[slot] = false; }
@@ -201,20 +200,7 @@ void setCaseFlags() {
     saveSections({8, 9});
 }
 
-void openDebugMenu() {
-    ShortArray* templates = references.menuTemplates;
-    ShortArray* stack = references.menuStack;
-    const int32_t from = kDebugMenuTemplate * kMenuTemplateSize;
-    const int32_t to = statics.menuDepth * kMenuTemplateSize;
-    if (templates == nullptr || stack == nullptr || from + kMenuTemplateSize > templates->length || to < 0 ||
-        to + kMenuTemplateSize > stack->length) {
-        return;
-    }
-    for (int32_t i = 0; i < kMenuTemplateSize; ++i) {
-        (*stack)[to + i] = (*templates)[from + i];
-    }
-    Game::pushState(STATE_POPUP);
-}
+void openDebugMenu() { screens::openPopup(kDebugMenuTemplate); }
 
 }  // namespace
 

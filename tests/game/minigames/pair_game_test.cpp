@@ -254,6 +254,21 @@ TEST_F(PairGameTest, WrongPairsTurnBackOnePairPerFrame) {
 TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
     buildCardScene(12);
     deal(0, 0);
+    // The board's scene: grid stepping with the cursor jumping to its point, card-sized hotspots on
+    // the scene's pick layer, so the frame's pick finds the card the board input focused.
+    statics.hintWord = 4;
+    statics.pickLayer = 0;
+    statics.sceneWidth = 800;
+    statics.sceneHeight = 324;
+    statics.scrollLeft = 0;
+    statics.scrollRight = 800;
+    Game::setViewCentre(400, 162);
+    for (int32_t i = 0; i < 12; ++i) {
+        CActor* hotspot = static_cast<CActor*>(
+            (*static_cast<ObjectArray*>((*Game::statics.references.hotspotActors)[0]))[i]);
+        (*hotspot->extraParams)[3] = 44;
+        (*hotspot->extraParams)[4] = 44;
+    }
     statics.minigamePhase = 5;  // won: no timer step
     m_clock.advance(10000);
     // Card 5 (row 1, column 1), its centre turned onto the portrait screen.
@@ -261,25 +276,22 @@ TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
     auto* corner = static_cast<IntArray*>((*row)[1]);
     const int32_t screenX = 480 - ((*corner)[1] + 22);
     const int32_t screenY = (*corner)[0] + 22;
-    struct Case {
-        const char* name;
-        int32_t pointer;
-        int32_t selected;
-        int32_t pointerAfter;
-    };
-    const Case cases[] = {
-        {"a press selects the card", POINTER_PRESSED, 5, POINTER_PRESSED},
-        {"a tap acts and is used up", POINTER_RELEASED, -1, POINTER_NONE},
-    };
-    for (const Case& c : cases) {
-        statics.selectedActor = -1;
-        statics.pointerState = c.pointer;
-        statics.pointerX = screenX;
-        statics.pointerY = screenY;
-        Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
-        EXPECT_EQ(statics.selectedActor, c.selected) << c.name;
-        EXPECT_EQ(statics.pointerState, c.pointerAfter) << c.name;
-    }
+
+    statics.selectedActor = -1;
+    statics.pointerState = POINTER_PRESSED;
+    statics.pointerX = screenX;
+    statics.pointerY = screenY;
+    Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
+    EXPECT_EQ(statics.selectedActor, 5) << "a press selects the card";
+    EXPECT_EQ(statics.pointerState, POINTER_PRESSED) << "a press stays for the frame's other tests";
+
+    statics.pointerState = POINTER_RELEASED;
+    statics.pointerX = screenX;
+    statics.pointerY = screenY;
+    Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
+    // The tap runs the selected card's action (its script turns it) and no other test sees it.
+    EXPECT_EQ(statics.pointerState, POINTER_NONE) << "a tap is used up";
+    EXPECT_EQ(statics.pointerX, -1);
 }
 
 TEST_F(PairGameTest, LeavingBeforeTheFirstDealScoresNothing) {

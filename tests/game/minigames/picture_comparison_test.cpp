@@ -1,12 +1,13 @@
 // The picture comparison: the outcome of a scan against the player's answer (with the 96 % rule on
-// the cells), the shuffle keeping the mini-game object first, a comparison without candidates, and
-// the start signal.
+// the cells), the candidates and their shuffle keeping the mini-game object first, a comparison
+// without candidates, the look's time limit, the statistics of leaving early, and the start signal.
 #include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "game/game.h"
+#include "game/input.h"
 #include "game/states.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/java_values.h"
@@ -143,6 +144,95 @@ TEST_F(PictureComparisonTest, WithoutCandidatesTheScreenClosesAsIfLeft) {
     }
 }
 
+TEST_F(PictureComparisonTest, CandidatesAreTheObjectAndTheListedOnesOfItsCategory) {
+    // Every object uses flag table 0 (category 5) but object 10, which uses table 1 (category 3);
+    // the category is the value word of entry 6.
+    ShortArray* objects = newShortArray(66 * 12);
+    statics.references.caseObjects = objects;
+    ObjectArray* tables = newObjectArray(0, 2);
+    statics.references.flagTables = tables;
+    for (int32_t t = 0; t < 2; ++t) {
+        ShortArray* table = newShortArray(16);
+        (*statics.references.flagTables)[t] = table;
+        (*table)[13] = static_cast<int16_t>(t == 0 ? 5 : 3);
+    }
+    (*statics.references.caseObjects)[10 * 12 + 1] = 1 << 8;
+    const std::pair<int32_t, int32_t> states[] = {
+        {8, 0x400}, {12, 0x400}, {9, 0x402}, {11, 0x401}, {13, 0x403}, {10, 0x402}, {14, 0x002}};
+    for (const auto& [object, state] : states) {
+        (*statics.references.caseObjects)[object * 12] = static_cast<int16_t>(state);
+    }
+    struct Case {
+        const char* name;
+        int32_t view;
+        std::set<int32_t> expected;  // object numbers minus 4
+    };
+    const Case cases[] = {
+        {"the first view: listed and neither done bit", 1, {2, 4, 8}},
+        {"the second view: listed and solved", 2, {2, 5, 9}},
+    };
+    for (const Case& c : cases) {
+        statics.minigameObject = 2;
+        statics.browserValue = c.view;
+        statics.compareRound = 0;
+        Game::buildCandidates();
+        const auto entries = candidates();
+        std::set<int32_t> found;
+        for (const auto& entry : entries) {
+            found.insert(entry.first);
+        }
+        EXPECT_EQ(entries.size(), c.expected.size()) << c.name;
+        EXPECT_EQ(found, c.expected) << c.name;
+        ASSERT_FALSE(entries.empty()) << c.name;
+        EXPECT_EQ(entries[0].first, 2) << c.name;
+        EXPECT_EQ(statics.compareRound, 1) << c.name;
+    }
+}
+
+TEST_F(PictureComparisonTest, TheLookEndsAtItsTimeLimit) {
+    (*statics.references.statistics)[16] = 1;  // a tenth less: 4500 ms
+    setCandidates({3, 5, 6}, {kReference, kOneDiffers, kTwoDiffer});
+    statics.compareRound = 0;
+    statics.minigamePhase = 3;  // the next candidate: its look starts at once, without a signal
+    statics.minigameRunning = 1;
+    statics.timeUpHandled = 1;
+    statics.frameDelta = 500;
+    for (int32_t frame = 1; frame <= 9; ++frame) {
+        Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+        EXPECT_EQ(statics.blinkActive, frame == 9 ? 1 : 0) << frame;
+        EXPECT_EQ(statics.timeUpHandled, frame == 9 ? 1 : 0) << frame;
+    }
+    EXPECT_EQ(statics.compareRound, 1);
+}
+
+TEST_F(PictureComparisonTest, LeavingBeforeTheLastCandidateCountsTheComparison) {
+    struct Case {
+        const char* name;
+        int32_t round;
+        int32_t matched;
+        int32_t found;    // statistics 9
+        int32_t missed;   // statistics 10
+    };
+    const Case cases[] = {
+        {"a matching candidate was met", 1, 1, 1, 0},
+        {"none was met yet", 1, 0, 0, 1},
+        {"at the last candidate nothing is counted", 2, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.statistics)[9] = 0;
+        (*statics.references.statistics)[10] = 0;
+        setCandidates({3, 5, 6}, {0, 1, 2});
+        statics.compareRound = c.round;
+        statics.compareMatched = static_cast<int8_t>(c.matched);
+        statics.minigamePhase = -1;
+        statics.keysPressed = KEY_RIGHT_SOFTKEY;
+        Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+        EXPECT_EQ((*statics.references.statistics)[9], c.found) << c.name;
+        EXPECT_EQ((*statics.references.statistics)[10], c.missed) << c.name;
+        EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM) << c.name;
+    }
+}
+
 TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
     struct Frame {
         int8_t active;
@@ -179,7 +269,9 @@ TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
         Game::updateBlink();
     }
     EXPECT_EQ(Game::topStateId(), 12);
-    EXPECT_EQ((*statics.references.menuStack)[statics.menuDepth * 14], 0x1B00);
+    // The popup counts itself on entering: its record is the one below the depth.
+    ASSERT_GE(statics.menuDepth, 1);
+    EXPECT_EQ((*statics.references.menuStack)[(statics.menuDepth - 1) * 14], 0x1B00);
 }
 
 }  // namespace

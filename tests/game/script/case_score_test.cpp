@@ -134,8 +134,10 @@ TEST_F(CaseScoreTest, MapProgressFollowsTheSignInFocus) {
         statics.selectedActor = c.selected;
         statics.cameraSpeedX = c.cameraSpeed;
         Game::setElementParam(12, 14, 77);
+        Game::hideElement(12, 12);
         (*statics.references.guiRedrawMode)[12] = 0;
         Game::updateMapProgress();
+        EXPECT_EQ(Game::isElementVisible(12, 12), c.countersShown) << c.name << ": the flag counter";
         EXPECT_EQ(Game::isElementVisible(12, 13), !c.countersShown) << c.name;
         EXPECT_EQ(Game::isElementVisible(12, 14), !c.countersShown) << c.name;
         EXPECT_EQ(Game::getElementParam(12, 14), c.countersShown ? 77 : -1) << c.name;
