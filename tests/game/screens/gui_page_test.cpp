@@ -77,7 +77,7 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
 }
 
 TEST_F(GuiPageTest, TheGaugeClimbsToItsValueInTenSteps) {
-    (*statics.references.ratingValues)[0] = 100;
+    (*statics.references.progressValues)[0] = 100;  // the case's last score
     statics.ratingStep = 0;
     std::vector<int32_t> shown;
     for (int32_t step = 0; step < 10; ++step) {
