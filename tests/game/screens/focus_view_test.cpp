@@ -11,13 +11,13 @@ namespace {
 
 using lcdui::Graphics;
 
-class FocusViewTest : public ScreenTest {
+class FocusViewTest : public ScreenOverLocationTest {
 protected:
     static constexpr int32_t kObjectRecordsEntry = 56;
     static constexpr int32_t kManyRecords = 16;
     // Entry 56: sixteen object records, every one held.
     std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = ScreenTest::gameData();
+        std::vector<std::vector<Bytes>> packs = ScreenOverLocationTest::gameData();
         std::vector<int16_t> records;
         for (int32_t record = 0; record < kManyRecords; ++record) {
             records.insert(records.end(), {1, 0, 0, 0, static_cast<int16_t>(record), 0});
@@ -29,7 +29,7 @@ protected:
         return packs;
     }
     void SetUp() override {
-        ScreenTest::SetUp();
+        ScreenOverLocationTest::SetUp();
         statics.viewX = 0;
         statics.viewWidth = 800;
         statics.viewCentreX = 400;

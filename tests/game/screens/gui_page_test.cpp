@@ -6,10 +6,10 @@
 
 namespace {
 
-class GuiPageTest : public ScreenTest {
+class GuiPageTest : public ScreenOverLocationTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ScreenOverLocationTest::SetUp();
         ShortArray* summary = shortArrayOf({0, 0, 0, 0});
         statics.references.summaryWords = summary;
     }

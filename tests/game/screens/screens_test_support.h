@@ -13,7 +13,9 @@
 #include "game/world/actor.h"
 #include "tests/game/drawing/drawing_test_support.h"
 
-class ScreenTest : public DrawingTest {
+// Named apart from the whole-frame ScreenTest of screen_test_support.h: both fixtures link into one
+// test program, and two classes of one name would share whichever inline members the linker keeps.
+class ScreenOverLocationTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
