@@ -356,7 +356,6 @@ void Game::_init_(Game* self) {
     statics.boardWidth = 6;
     statics.firstCard = -1;
     statics.ratingStep = 0;
-    references.ratingValues = newShortArray(4);
     statics.cardsLeft = 0;
     references.codeDigits = newShortArray(4);
     references.codeTargets = newShortArray(8);

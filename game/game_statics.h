@@ -211,7 +211,8 @@ struct GameReferenceStatics {
 
     // ---- script/case_score.cpp
     // The last score per rank band and the best ones per difficulty are progressValues and
-    // modeValues (save_game.cpp), which the saved game keeps and the mode page shows.
+    // modeValues (save_game.cpp), which the saved game keeps, the summary's gauge and the mode page
+    // show.
 
     // ---- screens/startup.cpp
     Sprite* logoSprite;
@@ -248,7 +249,6 @@ struct GameReferenceStatics {
 
     // ---- screens/gui_page.cpp
     ShortArray* pageArrowInstances;
-    ShortArray* ratingValues;              // short[4]
     ShortArray* summaryWords;
 
     // ---- screens/paged_browser.cpp

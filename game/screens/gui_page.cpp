@@ -451,12 +451,13 @@ void Game::leavePage(int32_t page) {
     }
 }
 
+// The gauge climbs to the score the case summary has just stored for the case's band.
 bool Game::stepRatingGauge() {
     if (statics.ratingStep >= kRatingSteps) {
         return false;
     }
     const int32_t band = std::clamp(caseProgress() - 1, 0, 3);
-    const int32_t value = screens::shortAt(references.ratingValues, band, 0);
+    const int32_t value = screens::shortAt(references.progressValues, band, 0);
     setElementParam(PAGE_SUMMARY, kRatingElement, value / (kRatingSteps - statics.ratingStep));
     statics.ratingStep += 1;
     return true;

@@ -9,7 +9,7 @@
 
 namespace {
 
-class DialogBoxTest : public ScreenTest {
+class DialogBoxTest : public ScreenOverLocationTest {
 protected:
     static constexpr int32_t kPortraitEntry = 54;
     static constexpr int32_t kOtherPortraitEntry = 55;

@@ -4,18 +4,20 @@
 
 #include "game/screens/screens.h"
 #include "tests/game/screens/screens_test_support.h"
+#include "tests/support/fixture_builder.h"
+#include "tests/support/java_values.h"
 
 namespace {
 
 using lcdui::Graphics;
 
-class FocusViewTest : public ScreenTest {
+class FocusViewTest : public ScreenOverLocationTest {
 protected:
     static constexpr int32_t kObjectRecordsEntry = 56;
     static constexpr int32_t kManyRecords = 16;
     // Entry 56: sixteen object records, every one held.
     std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = ScreenTest::gameData();
+        std::vector<std::vector<Bytes>> packs = ScreenOverLocationTest::gameData();
         std::vector<int16_t> records;
         for (int32_t record = 0; record < kManyRecords; ++record) {
             records.insert(records.end(), {1, 0, 0, 0, static_cast<int16_t>(record), 0});
@@ -27,7 +29,7 @@ protected:
         return packs;
     }
     void SetUp() override {
-        ScreenTest::SetUp();
+        ScreenOverLocationTest::SetUp();
         statics.viewX = 0;
         statics.viewWidth = 800;
         statics.viewCentreX = 400;
@@ -68,6 +70,15 @@ protected:
             (*statics.references.uiSprites)[index] = sprite;
         }
     }
+    // Scripts that do nothing but run until the next tick, so a test sees which one was started.
+    static void loadIdleScripts(const std::vector<uint16_t>& ids) {
+        std::vector<ScriptDefinition> scripts;
+        for (uint16_t id : ids) {
+            scripts.push_back({id, {}});
+        }
+        Game::loadScripts(byteArrayOf(buildScripts(scripts)));
+    }
+    static bool scriptRunning(int32_t id) { return Game::isScriptRunning(Game::findScript(id)); }
     void openPanel() {
         Game::pushState(STATE_EXAMINE_PANEL);
         update();  // the first update activates the panel
@@ -173,6 +184,32 @@ TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) 
     statics.codeWrongCount = 2;
     statics.codeDigitCount = 4;
     EXPECT_EQ(screens::checkCodeEntry(), 12);
+}
+
+TEST_F(FocusViewTest, AWrongCodeTypedInTheViewStartsItsScript) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    loadIdleScripts({11, 12, 13});
+    statics.codeScriptFirst = 11;
+    statics.codeScriptOther = 12;
+    statics.codeScriptEvery = 13;
+    statics.codeEveryCount = 3;
+    ShortArray* targets = shortArrayOf({1, 2, 3, 4, 5, 6, 7, 8});
+    statics.references.codeTargets = targets;
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    statics.focusChainMode = 1;
+    update();
+    for (int32_t k = 0; k < 4; ++k) {
+        (*statics.references.codeDigits)[k] = 9;
+    }
+    statics.codeDigitCount = 4;
+    statics.codeChanged = 1;
+    paint();
+    EXPECT_TRUE(scriptRunning(12));
+    EXPECT_FALSE(scriptRunning(11));
+    EXPECT_FALSE(scriptRunning(13));
 }
 
 TEST_F(FocusViewTest, ScalingTakesTheNearestSourcePixels) {
@@ -334,16 +371,19 @@ TEST_F(FocusViewTest, APanelWithoutHeldItemsShowsNothingAndTakesNoChoice) {
 }
 
 TEST_F(FocusViewTest, TheContextActionOpensThePanelOnlyForAHeldItemsHotspot) {
+    loadIdleScripts({7});
     holdItems({10, 11});
     selectHotspotExpecting(1);
     Game::contextAction();
     EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
     EXPECT_EQ(statics.hudLabel, 9) << "the hotspot's examine label";
+    EXPECT_FALSE(scriptRunning(7));
     Game::popState();
 
     (*statics.references.objectRecords)[6] = 0;  // record 1 no longer held
     Game::contextAction();
-    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << "the hotspot's script runs instead";
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    EXPECT_TRUE(scriptRunning(7)) << "the hotspot's script runs instead";
 }
 
 TEST_F(FocusViewTest, TheHeldItemListHasRoomForEveryObjectRecord) {

@@ -6,10 +6,10 @@
 
 namespace {
 
-class GuiPageTest : public ScreenTest {
+class GuiPageTest : public ScreenOverLocationTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ScreenOverLocationTest::SetUp();
         ShortArray* summary = shortArrayOf({0, 0, 0, 0});
         statics.references.summaryWords = summary;
     }
@@ -26,21 +26,22 @@ TEST_F(GuiPageTest, LeavingAPageFollowsItsTable) {
         int32_t page;
         int8_t inMainMenu;
         int32_t top;
+        int32_t shownPage;  // the page on top when a page is
         bool event;
     };
     const Case cases[] = {
-        {"page 7 pops", 7, 0, STATE_LOCATION_VIEW, false},
-        {"page 19 pops", 19, 0, STATE_LOCATION_VIEW, false},
-        {"page 12 stays", 12, 0, STATE_GUI_PAGE, false},
-        {"page 25 stays", 25, 0, STATE_GUI_PAGE, false},
-        {"page 24 toggles its option and stays", 24, 0, STATE_GUI_PAGE, false},
-        {"page 23 in the game tells the scripts", 23, 0, STATE_LOCATION_VIEW, true},
-        {"page 23 in the main menu does not", 23, 1, STATE_LOCATION_VIEW, false},
-        {"page 22 before the case's end tells the scripts", 22, 0, STATE_LOCATION_VIEW, true},
-        {"page 21 goes on to the summary", 21, 0, STATE_LOCATION_VIEW, false},
+        {"page 7 pops", 7, 0, STATE_LOCATION_VIEW, -1, false},
+        {"page 19 pops", 19, 0, STATE_LOCATION_VIEW, -1, false},
+        {"page 12 stays", 12, 0, STATE_GUI_PAGE, 12, false},
+        {"page 25 stays", 25, 0, STATE_GUI_PAGE, 25, false},
+        {"page 24 toggles its option and stays", 24, 0, STATE_GUI_PAGE, 24, false},
+        {"page 23 in the game tells the scripts", 23, 0, STATE_LOCATION_VIEW, -1, true},
+        {"page 23 in the main menu does not", 23, 1, STATE_LOCATION_VIEW, -1, false},
+        {"page 22 before the case's end tells the scripts", 22, 0, STATE_LOCATION_VIEW, -1, true},
+        {"page 21 goes on to the summary", 21, 0, STATE_GUI_PAGE, 22, false},
     };
     for (const Case& c : cases) {
-        Game::switchState(STATE_LOCATION_VIEW, true);
+        enterLocationView();
         statics.eventCount = 0;
         statics.inMainMenu = c.inMainMenu;
         statics.highlightBarsEnabled = 0;
@@ -48,6 +49,10 @@ TEST_F(GuiPageTest, LeavingAPageFollowsItsTable) {
         Game::leavePage(c.page);
         EXPECT_EQ(Game::topStateId(), c.top) << c.name;
         EXPECT_EQ(screenClosedEventQueued(), c.event) << c.name;
+        if (c.top == STATE_GUI_PAGE) {
+            EXPECT_EQ(statics.stateLevel, 1) << c.name << ": the page left is not kept below";
+            EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], c.shownPage) << c.name;
+        }
         if (c.page == 22) {
             EXPECT_EQ((*statics.references.summaryWords)[1], 1) << "the summary has been shown";
             EXPECT_EQ(statics.highlightBarsEnabled, 1) << "the highlight rectangles come back";
@@ -72,7 +77,7 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
 }
 
 TEST_F(GuiPageTest, TheGaugeClimbsToItsValueInTenSteps) {
-    (*statics.references.ratingValues)[0] = 100;
+    (*statics.references.progressValues)[0] = 100;  // the case's last score
     statics.ratingStep = 0;
     std::vector<int32_t> shown;
     for (int32_t step = 0; step < 10; ++step) {
@@ -98,7 +103,7 @@ TEST_F(GuiPageTest, TheOptionRowsStandHigherWhileTheInGameMenuIsRaised) {
         {"not raised, fourth row", 0, 204 + 3 * 60 + 30, 3},
     };
     for (const Case& c : cases) {
-        Game::switchState(STATE_LOCATION_VIEW, true);
+        enterLocationView();
         statics.raisedMenu = c.raised;
         statics.pageScroll = -1;
         openPage(24);

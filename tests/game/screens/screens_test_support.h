@@ -13,7 +13,9 @@
 #include "game/world/actor.h"
 #include "tests/game/drawing/drawing_test_support.h"
 
-class ScreenTest : public DrawingTest {
+// Named apart from the whole-frame ScreenTest of screen_test_support.h: both fixtures link into one
+// test program, and two classes of one name would share whichever inline members the linker keeps.
+class ScreenOverLocationTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
@@ -21,8 +23,19 @@ protected:
         for (int32_t layer = 4; layer < kGuiLayerCount; ++layer) {
             setLayer(layer, std::vector<GuiElementDefinition>(17));
         }
-        Game::switchState(STATE_LOCATION_VIEW, true);
+        enterLocationView();
         statics.frameDelta = 33;
+    }
+
+    // An ordinary location's view alone on the stack, as after its loading program: entering the view
+    // pushes the loading state, which pops itself once its last step has run.
+    static constexpr int32_t kOrdinaryLocation = 2;
+    void enterLocationView() {
+        Game::beginStateParams();
+        Game::writeStateParam(kOrdinaryLocation);
+        Game::switchState(STATE_LOCATION_VIEW, true);
+        ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+        Game::popState();
     }
 
     // A black 800 x 480 back buffer that the states draw into; keep it in a local of the test.
