@@ -1,11 +1,16 @@
 // The program end to end on the sample archive: the real shell and main loop run the game's MIDlet,
 // the frame loop paints frames that reach the screen, and the game's quit ends the program cleanly.
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "device/lcdui.h"
 #include "game/game.h"
+#include "game/states.h"
 #include "tests/support/device_host.h"
 #include "tests/support/fixture_builder.h"
 
@@ -94,6 +99,108 @@ TEST_F(ProgramTest, TheGameRunsOnTheSampleArchiveAndQuitsCleanly) {
     EXPECT_GT(lastTick, 15);
     EXPECT_EQ(shell.m_running, 0);
     EXPECT_EQ(shell.m_application, nullptr);
+    setCurrentClock(&m_clock);
+}
+
+// A player's first minutes on the sample: the logos, the sound question answered with a tap, the
+// title page tapped away, "New game" chosen in the main menu (its first tap only arms the menu),
+// the loading screen tapped on, and the Harbour Office entered, where the door is tapped.
+TEST_F(ProgramTest, ANewGameOnTheSampleLeadsIntoTheHarbourOffice) {
+    const Bytes archive = buildSampleArchive();
+    m_programFolder.write("data.bar", std::string(archive.begin(), archive.end()));
+    registerGameClasses();
+    ScriptedClock clock;
+    setCurrentClock(&clock);
+    captureDebugOutput();
+
+    GameStatics& s = Game::statics;
+    // The screens in the order the player meets them, each with the tap that leaves it (none for
+    // the logos) and a point where it draws something that is not black.
+    struct Stop {
+        const char* name;
+        std::function<bool()> reached;
+        int tapX;
+        int tapY;
+        int litX;
+        int litY;
+    };
+    auto top = [] { return Game::topStateId(); };
+    auto loaded = [&s] { return s.loadingCount == 0; };
+    const std::vector<Stop> stops = {
+        {"sound question", [&] { return top() == STATE_SOUND_QUESTION; }, 400, 220, 300, 220},
+        {"title page", [&] { return top() == STATE_GUI_PAGE; }, 400, 300, 400, 180},
+        {"main menu", [&] { return top() == STATE_MAIN_MENU && loaded(); }, 400, 277, 400, 277},
+        {"main menu armed", [&] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, 400, 277, 400, 100},
+        {"loading screen", [&] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; }, 400, 450, 400, 220},
+        // The door, in the middle of the view: its hotspot's rectangle shown at (608, 192, 64, 96).
+        {"harbour office", [&] { return top() == STATE_LOCATION_VIEW; }, 640, 240, 100, 150},
+    };
+    std::size_t next = 0;
+    int settle = 0;
+    std::vector<std::string> reached;
+    std::vector<std::string> lit;
+    clock.onSleep = [&](uint32_t) {
+        Game* game = s.references.instance;
+        SDL_Surface* screen = m_shell->m_backBuffer;
+        if (game == nullptr || game->backBuffer == nullptr || screen == nullptr || ScriptedInput::queuedEvents() > 0) {
+            return;
+        }
+        if (next == stops.size()) {
+            if (++settle > 60) {
+                s.references.gameThread = nullptr;
+            }
+            return;
+        }
+        const Stop& stop = stops[next];
+        if (!stop.reached()) {
+            settle = 0;
+            return;
+        }
+        // A few frames on the screen before the tap, so that it is drawn and takes input.
+        if (++settle < 30) {
+            return;
+        }
+        settle = 0;
+        reached.push_back(stop.name);
+        const auto* row = static_cast<const uint8_t*>(screen->pixels) + stop.litX * screen->pitch;
+        if (reinterpret_cast<const uint16_t*>(row)[479 - stop.litY] != 0) {
+            lit.push_back(stop.name);
+        }
+        // TIDEWATCH_SCREEN_DUMPS names a folder for a picture (PPM) of every screen as the player sees it.
+        if (const char* folder = std::getenv("TIDEWATCH_SCREEN_DUMPS"); folder != nullptr) {
+            const std::string path = std::string(folder) + "/" + std::to_string(next) + ".ppm";
+            if (FILE* file = std::fopen(path.c_str(), "wb"); file != nullptr) {
+                std::fprintf(file, "P6 800 480 255\n");
+                for (int y = 0; y < 480; ++y) {
+                    for (int x = 0; x < 800; ++x) {
+                        const auto* line = static_cast<const uint8_t*>(screen->pixels) + x * screen->pitch;
+                        const uint16_t p = reinterpret_cast<const uint16_t*>(line)[479 - y];
+                        const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
+                                                      static_cast<unsigned char>(((p >> 5) & 63) << 2),
+                                                      static_cast<unsigned char>((p & 31) << 3)};
+                        std::fwrite(rgb, 1, 3, file);
+                    }
+                }
+                std::fclose(file);
+            }
+        }
+        ScriptedInput::tap(stop.tapX, stop.tapY);
+        ++next;
+    };
+
+    AppShell& shell = makeShell();
+    ASSERT_TRUE(shell.init(2 * 1024 * 1024, 4 * 1024 * 1024));
+    shell.run();
+
+    std::vector<std::string> expected;
+    for (const Stop& stop : stops) {
+        expected.push_back(stop.name);
+    }
+    EXPECT_EQ(reached, expected);
+    EXPECT_EQ(lit, expected);
+    EXPECT_EQ(s.currentLocation, 9);
+    EXPECT_EQ(capturedDebugText().find("xception"), std::string::npos) << capturedDebugText();
+    EXPECT_EQ(shell.m_running, 0);
     setCurrentClock(&m_clock);
 }
 
