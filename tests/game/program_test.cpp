@@ -104,7 +104,7 @@ TEST_F(ProgramTest, TheGameRunsOnTheSampleArchiveAndQuitsCleanly) {
 
 // A player's first minutes on the sample: the logos, the sound question answered with a tap, the
 // title page tapped away, "New game" chosen in the main menu (its first tap only arms the menu),
-// the loading screen tapped on, and the Harbour Office entered, where the door is tapped.
+// the loading screen tapped on, and the Harbour Office entered, where the stylus picks the door.
 TEST_F(ProgramTest, ANewGameOnTheSampleLeadsIntoTheHarbourOffice) {
     const Bytes archive = buildSampleArchive();
     m_programFolder.write("data.bar", std::string(archive.begin(), archive.end()));
@@ -114,32 +114,42 @@ TEST_F(ProgramTest, ANewGameOnTheSampleLeadsIntoTheHarbourOffice) {
     captureDebugOutput();
 
     GameStatics& s = Game::statics;
-    // The screens in the order the player meets them, each with the tap that leaves it (none for
-    // the logos) and a point where it draws something that is not black.
+    // The screens in the order the player meets them (after the logos), each with the touch that
+    // leaves it and a point where it draws something that is not black.
+    enum class Touch { Tap, Press, Release };
     struct Stop {
         const char* name;
         std::function<bool()> reached;
-        int tapX;
-        int tapY;
+        Touch touch;
+        int x;
+        int y;
         int litX;
         int litY;
     };
     auto top = [] { return Game::topStateId(); };
     auto loaded = [&s] { return s.loadingCount == 0; };
     const std::vector<Stop> stops = {
-        {"sound question", [&] { return top() == STATE_SOUND_QUESTION; }, 400, 220, 300, 220},
-        {"title page", [&] { return top() == STATE_GUI_PAGE; }, 400, 300, 400, 180},
-        {"main menu", [&] { return top() == STATE_MAIN_MENU && loaded(); }, 400, 277, 400, 277},
-        {"main menu armed", [&] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, 400, 277, 400, 100},
-        {"loading screen", [&] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; }, 400, 450, 400, 220},
-        // The door, in the middle of the view: its hotspot's rectangle shown at (608, 192, 64, 96).
-        {"harbour office", [&] { return top() == STATE_LOCATION_VIEW; }, 640, 240, 100, 150},
+        {"sound question", [&] { return top() == STATE_SOUND_QUESTION; }, Touch::Tap, 400, 220, 300, 220},
+        {"title page", [&] { return top() == STATE_GUI_PAGE; }, Touch::Tap, 400, 300, 400, 180},
+        {"main menu", [&] { return top() == STATE_MAIN_MENU && loaded(); }, Touch::Tap, 400, 277, 400, 277},
+        {"main menu armed", [&] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, Touch::Tap, 400, 277,
+         400, 100},
+        {"loading screen", [&] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; }, Touch::Tap, 400,
+         450, 400, 220},
+        // The stylus held on the door, whose hotspot the view shows at (608, 192, 64, 96).
+        {"harbour office", [&] { return top() == STATE_LOCATION_VIEW; }, Touch::Press, 640, 240, 100, 150},
+        {"door picked", [&] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; }, Touch::Release, 640, 240,
+         640, 240},
     };
     std::size_t next = 0;
     int settle = 0;
     std::vector<std::string> reached;
     std::vector<std::string> lit;
-    clock.onSleep = [&](uint32_t) {
+    clock.onSleep = [&](uint32_t now) {
+        // A run that stops short of the last screen ends after two minutes of play.
+        if (now > 120000) {
+            s.references.gameThread = nullptr;
+        }
         Game* game = s.references.instance;
         SDL_Surface* screen = m_shell->m_backBuffer;
         if (game == nullptr || game->backBuffer == nullptr || screen == nullptr || ScriptedInput::queuedEvents() > 0) {
@@ -184,7 +194,11 @@ TEST_F(ProgramTest, ANewGameOnTheSampleLeadsIntoTheHarbourOffice) {
                 std::fclose(file);
             }
         }
-        ScriptedInput::tap(stop.tapX, stop.tapY);
+        switch (stop.touch) {
+            case Touch::Tap: ScriptedInput::tap(stop.x, stop.y); break;
+            case Touch::Press: ScriptedInput::press(stop.x, stop.y); break;
+            case Touch::Release: ScriptedInput::release(stop.x, stop.y); break;
+        }
         ++next;
     };
 

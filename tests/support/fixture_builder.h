@@ -324,9 +324,6 @@ std::vector<int16_t> hotspotRecord(const HotspotRecord& hotspot);
 // camera's start, the hint word, the HUD title, the two HUD buttons (1 shown), the right and left
 // softkey entries and the music.
 struct BackgroundRecord {
-    // Extra words 1 and 2: the background's tile size.
-    int16_t tileWidth = 0;
-    int16_t tileHeight = 0;
     int16_t cameraX = 400;
     int16_t cameraY = 162;
     int16_t hint = 0x2;
@@ -336,5 +333,8 @@ struct BackgroundRecord {
     int16_t rightSoftkey = -1;
     int16_t leftSoftkey = -1;
     int16_t music = -1;
+    // Extra words 1 and 2: the background's tile size.
+    int16_t tileWidth = 0;
+    int16_t tileHeight = 0;
 };
 std::vector<int16_t> backgroundRecord(const BackgroundRecord& background);
