@@ -104,7 +104,8 @@ TEST_F(ProgramTest, TheGameRunsOnTheSampleArchiveAndQuitsCleanly) {
 
 // A player's first minutes on the sample: the logos, the sound question answered with a tap, the
 // title page tapped away, "New game" chosen in the main menu (its first tap only arms the menu),
-// the loading screen tapped on, and the Harbour Office entered, where the stylus picks the door.
+// the loading screen tapped on, and the Harbour Office entered, where a script runs once and then
+// the stylus picks the door.
 TEST_F(ProgramTest, ANewGameOnTheSampleLeadsIntoTheHarbourOffice) {
     const Bytes archive = buildSampleArchive();
     m_programFolder.write("data.bar", std::string(archive.begin(), archive.end()));
@@ -136,8 +137,14 @@ TEST_F(ProgramTest, ANewGameOnTheSampleLeadsIntoTheHarbourOffice) {
          400, 100},
         {"loading screen", [&] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; }, Touch::Tap, 400,
          450, 400, 220},
-        // The stylus held on the door, whose hotspot the view shows at (608, 192, 64, 96).
-        {"harbour office", [&] { return top() == STATE_LOCATION_VIEW; }, Touch::Press, 640, 240, 100, 150},
+        // On arrival the office's script walks the clerk to the door and raises the clerk's flag
+        // (0x107) once, which tells of it in a notification.
+        {"notification", [&] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(0x107) == 1; }, Touch::Tap, 400,
+         200, 400, 200},
+        // Then the stylus is held on the door, whose hotspot the view shows at (608, 192, 64, 96).
+        {"harbour office",
+         [&] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() && Game::getFlagLevel(0x107) == 1; },
+         Touch::Press, 640, 240, 100, 150},
         {"door picked", [&] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; }, Touch::Release, 640, 240,
          640, 240},
     };

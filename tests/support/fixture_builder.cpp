@@ -1305,11 +1305,17 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     gui.listSources[0] = {1, 0x110A, 9, 0,  4, 0x110B, 7, 0,  4, 0x110C, 23, 0,  1, 0x110D, 52, 0,
                           4, 0x110E, 0, 0,  4, 0x110F, 0, 0,  4, 0x1110, 10, 0};
     gui.softkeyTable = {0x0000, 0, 0};
+    // Menu template 0, the notification a raised flag opens: its text (given when it opens) in a
+    // shaded, centred box with an icon of the markers' sprite, and no list.
+    gui.menuTemplates = {-1, -1, 0x85, 16, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1};
 
     std::vector<Bytes> tables(kLastTableEntry - kGuiTablesEntry + 1);
     tables[0] = buildGuiTables(gui);  // 53
     ByteWriter caseTables;            // 55: flag tables, case objects, two lists of object lists
-    writeShortArrays(caseTables, {{0, 0}}, 2);
+    // Flag table 1: eight flags of (level, text); flag 7 (0x107) the clerk's, whose text tells of it.
+    std::vector<int16_t> harbourFlags(16, 0);
+    harbourFlags[15] = 0x000B;
+    writeShortArrays(caseTables, {{0, 0}, harbourFlags}, 2);
     writeShortArray(caseTables, std::vector<int16_t>(12, 0), 12);
     writeShortArrays(caseTables, {}, 1);
     writeShortArrays(caseTables, {}, 1);
@@ -1325,7 +1331,8 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     for (int16_t location = 0; location < 18; ++location) {
         const int16_t name = location == 9 ? 0x0002 : -1;
         const int16_t actors = location == 9 ? 60 : 59;
-        locations.records.push_back({static_cast<int16_t>(location == 9 ? 1 : 0), 0, name, actors, 61, 0x0000, 0, -1});
+        const int16_t scripts = location == 9 ? 62 : 61;
+        locations.records.push_back({static_cast<int16_t>(location == 9 ? 1 : 0), 0, name, actors, scripts, 0x0000, 0, -1});
         locations.clueLists.push_back({});
     }
     locations.stageFlagLists = {{}};
@@ -1370,7 +1377,19 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     background[4] = 1;
     background[6] = 0x4;
     clerk[4] = 1;
-    packs[8][1] = buildLevelRecords({background, clerk, hotspotRecord(door)});
+    // A trigger (type 31) that runs script 1 while its condition holds.
+    const std::vector<int16_t> trigger = actorRecord(31, 200, 0x2, {0, 0, 0, 0, 0, 0, 0, 1, 1});
+    packs[8][1] = buildLevelRecords({background, clerk, hotspotRecord(door), trigger});
+    // Entry 62, the Harbour Office's script 1, run once on arrival while flag 0x107 is at level 0:
+    // the clerk walks 100 pixels to the door as a cut-scene, and the flag rises to level 1.
+    ScriptTrack walk{2, 1, 100, {{0, {scriptCommand(21, {17 * kTile, 7 * kTile})}},
+                                {8, {scriptCommand(21, {17 * kTile + 100, 7 * kTile})}}}};
+    // The first keyframe holds the trigger's conditions and nothing else.
+    ScriptTrack commands{3, 0, 0, {{0, {scriptCommand(142, {0, 0x107, 0})}},
+                                   {1, {scriptCommand(128)}},
+                                   {8, {scriptCommand(102, {0x107, 0, 1})}},
+                                   {9, {scriptCommand(129)}}}};
+    packs[8][3] = buildScripts({{1, {walk, commands}}});
     // The pack after the sounds: entries 124 to 190, the interface sprites, the clerk, the tiles and
     // the map among them.
     std::vector<Bytes> pictures(190 - 124 + 1, Bytes{});
