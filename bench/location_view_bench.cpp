@@ -36,7 +36,7 @@ namespace {
 [[noreturn]] void refuseToEnd(int) { throw std::runtime_error("the program asked to end"); }
 
 constexpr int32_t kFirstLocation = 9;
-constexpr int kSoundPackIndex = 2;       // entries 59.. of the sample
+constexpr int kSoundPackIndex = 8;       // entries 59.. of the sample
 constexpr int kActorEntryInPack = 1;     // entry 60: the first location's actors
 constexpr int kHotspots = 16;
 

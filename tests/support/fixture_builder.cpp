@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #ifdef TIDEWATCH_FIXTURE_OGG
@@ -943,6 +944,218 @@ Bytes buildTitleLogo() {
     return buildSprite(sprite);
 }
 
+// ---- The sample's pictures: flat shapes in a few palette colours.
+
+// A module of width x height whose pixels a painter chooses (palette indices).
+template <class Paint>
+SpriteModule shapeModule(int width, int height, Paint paint) {
+    SpriteModule module;
+    module.width = static_cast<uint8_t>(width);
+    module.height = static_cast<uint8_t>(height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            module.pixels.push_back(static_cast<uint8_t>(paint(x, y)));
+        }
+    }
+    return module;
+}
+
+SpriteModule filledBox(int width, int height, int fill, int border) {
+    return shapeModule(width, height, [=](int x, int y) {
+        return x < 2 || y < 2 || x >= width - 2 || y >= height - 2 ? border : fill;
+    });
+}
+
+// A triangle pointing up (or down), centred in its box.
+SpriteModule arrowModule(int width, int height, bool up, int ink) {
+    return shapeModule(width, height, [=](int x, int y) {
+        const int row = up ? y : height - 1 - y;
+        const int half = (row + 1) * width / (2 * height);
+        return std::abs(2 * x + 1 - width) <= 2 * half ? ink : 0;
+    });
+}
+
+// A ring of the given thickness.
+SpriteModule ringModule(int size, int thickness, int ink) {
+    return shapeModule(size, size, [=](int x, int y) {
+        const int dx = 2 * x + 1 - size;
+        const int dy = 2 * y + 1 - size;
+        const int distance = dx * dx + dy * dy;
+        const int outer = size * size;
+        const int inner = (size - 2 * thickness) * (size - 2 * thickness);
+        return distance <= outer && distance >= inner ? ink : 0;
+    });
+}
+
+// A sprite of the given modules, frames of elements, and animations of (frame, duration) steps.
+Bytes shapeSprite(std::vector<uint32_t> palette, std::vector<SpriteModule> modules,
+                  const std::vector<std::vector<SpriteFrameElement>>& frames,
+                  const std::vector<std::vector<std::pair<int, int>>>& animations) {
+    SpriteDefinition sprite;
+    sprite.encoding = 0x56F2;
+    sprite.palettes = {std::move(palette)};
+    sprite.modules = std::move(modules);
+    FrameTable table(frames.size());
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        table.set(frame, frames[frame]);
+    }
+    table.writeTo(sprite);
+    for (const std::vector<std::pair<int, int>>& steps : animations) {
+        sprite.animations.push_back({static_cast<uint8_t>(steps.size()), static_cast<int16_t>(sprite.steps.size())});
+        for (auto [frame, duration] : steps) {
+            sprite.steps.push_back({static_cast<uint8_t>(frame), static_cast<uint8_t>(duration)});
+        }
+    }
+    return buildSprite(sprite);
+}
+
+// A band of a wide button: a border along the top and bottom, and on the sides asked for.
+SpriteModule buttonBand(int width, int height, int fill, int border, bool left, bool right) {
+    return shapeModule(width, height, [=](int x, int y) {
+        const bool edge = y < 3 || y >= height - 3 || (left && x < 3) || (right && x >= width - 3);
+        return edge ? border : fill;
+    });
+}
+
+// Interface sprite 0: frames 11 and 12 the plain and highlighted wide buttons (358 x 60), made of
+// two nested halves since an element's offset reaches 127 at most; frames 13 to 20 the softkey
+// buttons; animations 0 and 1 the HUD's buttons.
+Bytes buildButtonSprite() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1, 0xFFFFE066, 0xFF17324D};
+    std::vector<SpriteModule> modules;
+    for (auto [fill, border] : {std::pair{1, 2}, std::pair{3, 4}}) {
+        modules.push_back(buttonBand(120, 60, fill, border, true, false));
+        modules.push_back(buttonBand(120, 60, fill, border, false, false));
+        modules.push_back(buttonBand(120, 60, fill, border, false, true));
+    }
+    modules.push_back(buttonBand(88, 60, 5, 2, true, true));
+    constexpr uint8_t kNested = 0x10;
+    std::vector<std::vector<SpriteFrameElement>> frames(21);
+    for (uint8_t look = 0; look < 2; ++look) {
+        const auto first = static_cast<uint8_t>(3 * look);
+        frames[2u * look] = {{first, 0, 0, 0}, {static_cast<uint8_t>(first + 1), 120, 0, 0}};
+        frames[2u * look + 1] = {{static_cast<uint8_t>(first + 1), 0, 0, 0}, {static_cast<uint8_t>(first + 2), 119, 0, 0}};
+        frames[11u + look] = {{static_cast<uint8_t>(2 * look), 0, 0, kNested},
+                              {static_cast<uint8_t>(2 * look + 1), 119, 0, kNested}};
+    }
+    for (std::size_t frame = 13; frame <= 20; ++frame) {
+        frames[frame] = {{6, 0, 0, 0}};
+    }
+    return shapeSprite(palette, modules, frames, {{{13, 1}}, {{14, 1}}});
+}
+
+// Interface sprite 5, the markers: animations 0 to 35, the menu's arrows among them (26 and 27 up,
+// 28 and 29 down, the second of each pair the pressed look), frames 9 and 10 panel tails, 14 a pip
+// and animation 15 a flash.
+Bytes buildMarkerSprite() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933};
+    std::vector<SpriteModule> modules = {arrowModule(40, 20, true, 1), arrowModule(40, 20, false, 1),
+                                         arrowModule(40, 20, true, 2), arrowModule(40, 20, false, 2),
+                                         filledBox(10, 10, 3, 3), arrowModule(16, 12, false, 3),
+                                         filledBox(10, 10, 4, 2)};
+    std::vector<std::vector<SpriteFrameElement>> frames(16, {{4, -5, -5, 0}});
+    frames[0] = {{0, -20, -10, 0}};
+    frames[1] = {{2, -20, -10, 0}};
+    frames[2] = {{1, -20, -10, 0}};
+    frames[3] = {{3, -20, -10, 0}};
+    frames[9] = {{5, -8, 0, 0}};
+    frames[10] = {{5, -8, 0, 2}};
+    frames[15] = {{6, -5, -5, 0}};
+    std::vector<std::vector<std::pair<int, int>>> animations(36, {{14, 1}});
+    animations[26] = {{0, 1}};
+    animations[27] = {{1, 1}};
+    animations[28] = {{2, 1}};
+    animations[29] = {{3, 1}};
+    animations[15] = {{15, 2}, {14, 2}};
+    return shapeSprite(palette, modules, frames, animations);
+}
+
+// Interface sprite 2, the scene cursor: a ring in every one of its 17 animations, and sprite 10,
+// the clue marker: a pulsing dot in its three.
+Bytes buildCursorSprite() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFFFFE066, 0xFF17324D};
+    std::vector<std::vector<SpriteFrameElement>> frames = {{{1, -14, -14, 0}, {0, -12, -12, 0}}};
+    return shapeSprite(palette, {ringModule(24, 3, 1), ringModule(28, 2, 2)}, frames,
+                       std::vector<std::vector<std::pair<int, int>>>(17, {{0, 1}}));
+}
+
+Bytes buildClueMarkerSprite() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFFFF9933};
+    std::vector<std::vector<SpriteFrameElement>> frames = {{{0, -6, -6, 0}}, {{1, -4, -4, 0}}};
+    return shapeSprite(palette, {ringModule(12, 6, 1), ringModule(8, 4, 1)}, frames,
+                       std::vector<std::vector<std::pair<int, int>>>(3, {{0, 4}, {1, 4}}));
+}
+
+// The harbour office's tileset (entry 173): 32 x 32 tiles, frame n tile n: 0 sky, 1 wall, 2 window,
+// 3 door, 4 roof, 5 quay stones, 6 water, 7 crates.
+constexpr int kTile = 32;
+Bytes buildHarbourTiles() {
+    const std::vector<uint32_t> palette = {0xFF000000, 0xFF9CC3E0, 0xFFC9A36B, 0xFF8A6A3F, 0xFF2E4A66,
+                                           0xFFFFE8A0, 0xFF6B3B2A, 0xFF9E2F2F, 0xFF8C8C8C, 0xFF5E5E5E,
+                                           0xFF2E86C1, 0xFF1B5E8C, 0xFFB07A3C};
+    std::vector<SpriteModule> modules = {
+        shapeModule(kTile, kTile, [](int, int) { return 1; }),
+        shapeModule(kTile, kTile, [](int x, int y) { return y % 8 == 7 || (x + (y / 8) * 16) % 32 == 0 ? 3 : 2; }),
+        shapeModule(kTile, kTile, [](int x, int y) {
+            const bool pane = x >= 6 && x < 26 && y >= 6 && y < 26;
+            return pane ? (x == 15 || x == 16 || y == 15 || y == 16 ? 3 : 5) : 2;
+        }),
+        shapeModule(kTile, kTile, [](int x, int y) { return x < 3 || x >= 29 ? 3 : (x == 24 && y > 14 && y < 18 ? 5 : 6); }),
+        shapeModule(kTile, kTile, [](int, int y) { return y % 6 < 2 ? 6 : 7; }),
+        shapeModule(kTile, kTile, [](int x, int y) { return y % 16 == 15 || (x + (y / 16) * 12) % 24 == 0 ? 9 : 8; }),
+        shapeModule(kTile, kTile, [](int x, int y) { return (y % 8 == 2 && (x / 4) % 3 == 0) ? 1 : (y < 16 ? 10 : 11); }),
+        shapeModule(kTile, kTile, [](int x, int y) { return x < 2 || y < 2 || x == y || x + y == 31 ? 3 : 12; }),
+    };
+    std::vector<std::vector<SpriteFrameElement>> frames;
+    for (uint8_t tile = 0; tile < modules.size(); ++tile) {
+        frames.push_back({{tile, 0, 0, 0}});
+    }
+    return shapeSprite(palette, modules, frames, {});
+}
+
+// The harbour front (entry 185), 40 x 10 tiles: sky, the office from column 12 to 27 with its roof,
+// windows and door, the quay with crates, and the water.
+Bytes buildHarbourMap() {
+    constexpr int kColumns = 40;
+    constexpr int kRows = 10;
+    std::vector<int16_t> tiles;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const bool office = column >= 12 && column <= 27;
+            int16_t tile = 0;
+            if (row == 1 && office) {
+                tile = 4;
+            } else if (row >= 2 && row <= 6 && office) {
+                const bool door = (column == 19 || column == 20) && row >= 4;
+                const bool window = row % 2 == 0 && column % 3 == 1 && !door;
+                tile = door ? 3 : window ? 2 : 1;
+            } else if (row == 6 && (column == 4 || column == 5 || column == 33)) {
+                tile = 7;
+            } else if (row == 7) {
+                tile = 5;
+            } else if (row >= 8) {
+                tile = 6;
+            }
+            tiles.push_back(tile);
+        }
+    }
+    return buildMapPiece(kColumns, kRows, tiles);
+}
+
+// The harbour clerk (entry 153), standing with his feet at the sprite's point: animation 0 still,
+// animation 1 walking.
+Bytes buildClerkSprite() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF17324D, 0xFFF2C9A0, 0xFF2E2E2E, 0xFFFFFFFF};
+    std::vector<SpriteModule> modules = {
+        shapeModule(24, 40, [](int x, int y) { return y < 30 ? (x >= 10 && x <= 13 && y < 12 ? 4 : 1) : (x < 10 || x > 13 ? 3 : 0); }),
+        ringModule(16, 8, 2),
+        shapeModule(24, 40, [](int x, int y) { return y < 30 ? (x >= 10 && x <= 13 && y < 12 ? 4 : 1) : ((x < 6 || (x > 9 && x < 14) || x > 17) ? 3 : 0); }),
+    };
+    std::vector<std::vector<SpriteFrameElement>> frames = {{{0, -12, -40, 0}, {1, -8, -56, 0}},
+                                                           {{2, -12, -40, 0}, {1, -8, -57, 0}}};
+    return shapeSprite(palette, modules, frames, {{{0, 1}}, {{0, 4}, {1, 4}}});
+}
+
 }  // namespace
 
 Bytes buildFont(const FontDefinition& font) {
@@ -981,9 +1194,36 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     texts[0] = buildTextPack({"Tidewatch", "A sample archive: the game's own data is not part of the source.",
                               "Harbour Office", "Loading", "Tap to continue", "Tip", "Finding your way",
                               "Tap a place in the scene and the cursor glides there.",
-                              "The bar at the bottom names what the cursor rests on."});
-    // Text 0x1503, the start-up loading text.
-    texts[21] = buildTextPack({"", "", "", "Loading"});
+                              "The bar at the bottom names what the cursor rests on.", "Office door",
+                              "The door of the harbour office", "The clerk has opened the office."});
+    // Text pack 17, kept from the start on: the sound question's two answers (texts 4 and 9), the
+    // main menu's items and the title page's lines.
+    texts[17] = buildTextPack({"", "", "", "", "Sound off", "", "", "", "", "Sound on", "Continue", "New game",
+                               "Options", "Extras", "Help", "About", "Quit", "Tap to begin",
+                               "A small harbour story"});
+    // Text pack 21: the start-up question (text 0), the loading text (3) and the notice (0x17).
+    std::vector<std::string> startup(0x18, "");
+    startup[0] = "Play with sound?";
+    startup[3] = "Loading";
+    startup[0x17] = "Tidewatch is a sample story. Nothing in it is real.";
+    texts[21] = buildTextPack(startup);
+    // Entry 49: the data entries of the interface sprites, slot by slot. Slots the sample draws
+    // nothing in share the markers.
+    constexpr int16_t kButtons = 124;
+    constexpr int16_t kMarkers = 125;
+    constexpr int16_t kCursor = 126;
+    constexpr int16_t kClueMarker = 127;
+    {
+        std::vector<int16_t> slots(13, kMarkers);
+        slots[0] = kButtons;
+        slots[2] = kCursor;
+        slots[10] = kClueMarker;
+        ByteWriter writer;
+        writeShortArray(writer, slots, 1);
+        texts[49] = writer.data();
+    }
+    // Entry 50: the menu's picture, the title logo.
+    texts[50] = buildTitleLogo();
     // The start-up logos and the two text fonts (white, yellow, grey, orange, light blue, green and,
     // for the second, pink ink).
     texts[47] = buildMakerLogo();
@@ -1015,6 +1255,11 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
         {0, 0x0000, 0xA11, 0, 0, 800, 64, 0},
         {3, 0, static_cast<int16_t>(kHidden | 0x900), 700, 20, 80, 24, 0},
     });
+    // The top bar's later elements (3 to 14: the location HUD's counters and marks) draw nothing yet.
+    for (int element = 3; element <= 14; ++element) {
+        const std::vector<int16_t> nothing = guiLayerShorts({{15, -1, kHidden, 0, 0, 0, 0, -1}});
+        gui.layers[12].insert(gui.layers[12].end(), nothing.begin(), nothing.end());
+    }
     // The loading screen: the location's name over the band, the tip's picture (its bottom right
     // corner at the element's point), title, subtitle and text, and at the bottom "Loading" while
     // the program runs, then "Tap to continue" with a line under it.
@@ -1034,13 +1279,43 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
         {9, 0xFFF, static_cast<int16_t>(kHidden | 1), 300, 470, 200, 2, 0},
         {0, 0x0003, 0xA01, 0, 440, 800, 30, 0},
     });
+    // The title page (7): the title logo (the menu's picture, icon sprite 4) over the harbour blue,
+    // a line of story and the prompt.
+    gui.layers[7] = guiLayerShorts({
+        {9, 0x124, 1, 0, 0, 800, 480, -1},
+        {23, 0, 0x200, 0, 120, 800, 120, 0},
+        {0, 0x1112, 0xA04, 0, 270, 800, 40, 0},
+        {0, 0x1111, 0xA01, 0, 400, 800, 40, 0},
+    });
+    // The main menu (8): the same backdrop and picture, the buttons of list 0 (rows from y 247),
+    // their arrows, and the selection rectangle as element 7.
+    gui.layers[8] = guiLayerShorts({
+        {9, 0x124, 1, 0, 0, 800, 480, -1},
+        {23, 0, 0x200, 0, 40, 800, 120, 0},
+        {4, -1, 16, 200, 250, 400, 177, 0},
+        {7, -1, 0, 400, 217, 0, 218, 0},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {15, -1, 0, 200, 247, 400, 60, -1},
+    });
+    // List source 0, the main menu: continue (while a game is saved), new game, options, the
+    // extras (never offered in the sample), help, about and quit.
     gui.listSources.assign(4, {});
+    gui.listSources[0] = {1, 0x110A, 9, 0,  4, 0x110B, 7, 0,  4, 0x110C, 23, 0,  1, 0x110D, 52, 0,
+                          4, 0x110E, 0, 0,  4, 0x110F, 0, 0,  4, 0x1110, 10, 0};
     gui.softkeyTable = {0x0000, 0, 0};
+    // Menu template 0, the notification a raised flag opens: its text (given when it opens) in a
+    // shaded, centred box with an icon of the markers' sprite, and no list.
+    gui.menuTemplates = {-1, -1, 0x85, 16, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1};
 
     std::vector<Bytes> tables(kLastTableEntry - kGuiTablesEntry + 1);
     tables[0] = buildGuiTables(gui);  // 53
     ByteWriter caseTables;            // 55: flag tables, case objects, two lists of object lists
-    writeShortArrays(caseTables, {{0, 0}}, 2);
+    // Flag table 1: eight flags of (level, text); flag 7 (0x107) the clerk's, whose text tells of it.
+    std::vector<int16_t> harbourFlags(16, 0);
+    harbourFlags[15] = 0x000B;
+    writeShortArrays(caseTables, {{0, 0}, harbourFlags}, 2);
     writeShortArray(caseTables, std::vector<int16_t>(12, 0), 12);
     writeShortArrays(caseTables, {}, 1);
     writeShortArrays(caseTables, {}, 1);
@@ -1049,12 +1324,15 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     writeShortArray(objectRecords, {0, 0x0000, -1, -1, 0, 0}, 6);
     tables[3] = objectRecords.data();
     tables[4] = shortArraysEntry({{-1, 0, 0x0000, 0x0001}}, 4);  // 57: topic lists
-    // 54: eighteen locations, all with empty scenes and no scripts (entries 60 and 61); location 9,
-    // the first of a new game, has a name for the loading screen.
+    // 54: eighteen locations, all with empty scenes (entry 59) and no scripts (entry 61) but location 9,
+    // the first of a new game: the Harbour Office, whose actors are entry 60 and whose name the
+    // loading screen shows.
     LocationTables locations;
     for (int16_t location = 0; location < 18; ++location) {
         const int16_t name = location == 9 ? 0x0002 : -1;
-        locations.records.push_back({static_cast<int16_t>(location == 9 ? 1 : 0), 0, name, 60, 61, 0x0000, 0, -1});
+        const int16_t actors = location == 9 ? 60 : 59;
+        const int16_t scripts = location == 9 ? 62 : 61;
+        locations.records.push_back({static_cast<int16_t>(location == 9 ? 1 : 0), 0, name, actors, scripts, 0x0000, 0, -1});
         locations.clueLists.push_back({});
     }
     locations.stageFlagLists = {{}};
@@ -1063,10 +1341,67 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     // picture animation and tip text.
     tables[5] = shortArraysEntry({{0x0005, 0x0006, 48, 0, 0x0007}, {0x0005, 0x0006, 48, 0, 0x0008}}, 1);
 
-    std::vector<std::vector<Bytes>> packs = {texts, tables};
-    for (std::vector<Bytes>& pack : sampleSoundPacks()) {
-        packs.push_back(std::move(pack));
-    }
+    // The start-up reads data packs 1 to 4 and 7 as text packs, and the sounds from pack 16: the
+    // text packs it keeps (17 to 21) have pack 1 to themselves, the sprites and tables come after the
+    // text packs' turn, and packs 2 to 4, 7 and 9 to 15 are empty.
+    std::vector<std::vector<Bytes>> packs(17);
+    packs[0].assign(texts.begin(), texts.begin() + 17);
+    packs[1].assign(texts.begin() + 17, texts.begin() + 22);
+    packs[5].assign(texts.begin() + 22, texts.end());
+    packs[6] = tables;
+    std::vector<std::vector<Bytes>> sounds = sampleSoundPacks();
+    packs[8] = std::move(sounds.front());
+    packs[16] = std::move(sounds.back());
+    // Entry 60: the Harbour Office. The harbour front as its background (actor type 0: map 185 on
+    // tileset 173, 32-pixel tiles), the clerk by the door (type 11,
+    // sprite 153) and the office door as a hotspot.
+    BackgroundRecord harbour;
+    harbour.tileWidth = kTile;
+    harbour.tileHeight = kTile;
+    harbour.cameraX = 400;
+    harbour.cameraY = 162;
+    harbour.title = 0x0002;
+    HotspotRecord door;
+    door.id = 20;
+    door.x = 19 * kTile;
+    door.y = 4 * kTile;
+    door.width = 2 * kTile;
+    door.height = 3 * kTile;
+    door.name = 0x0009;
+    door.barText = 0x000A;
+    std::vector<int16_t> clerk = actorRecord(11, 100, 0x4, {0, 0, 0, 0, 0, 2});
+    clerk[2] = 17 * kTile;
+    clerk[3] = 7 * kTile;
+    // Both visible, on the scene's first layer, which the location view paints.
+    std::vector<int16_t> background = backgroundRecord(harbour);
+    background[4] = 1;
+    background[6] = 0x4;
+    clerk[4] = 1;
+    // A trigger (type 31) that runs script 1 while its condition holds.
+    const std::vector<int16_t> trigger = actorRecord(31, 200, 0x2, {0, 0, 0, 0, 0, 0, 0, 1, 1});
+    packs[8][1] = buildLevelRecords({background, clerk, hotspotRecord(door), trigger});
+    // Entry 62, the Harbour Office's script 1, run once on arrival while flag 0x107 is at level 0:
+    // the clerk walks 100 pixels to the door as a cut-scene, and the flag rises to level 1.
+    ScriptTrack walk{2, 1, 100, {{0, {scriptCommand(21, {17 * kTile, 7 * kTile})}},
+                                {8, {scriptCommand(21, {17 * kTile + 100, 7 * kTile})}}}};
+    // The first keyframe holds the trigger's conditions and nothing else.
+    ScriptTrack commands{3, 0, 0, {{0, {scriptCommand(142, {0, 0x107, 0})}},
+                                   {1, {scriptCommand(128)}},
+                                   {8, {scriptCommand(102, {0x107, 0, 1})}},
+                                   {9, {scriptCommand(129)}}}};
+    packs[8][3] = buildScripts({{1, {walk, commands}}});
+    // The pack after the sounds: entries 124 to 190, the interface sprites, the clerk, the tiles and
+    // the map among them.
+    std::vector<Bytes> pictures(190 - 124 + 1, Bytes{});
+    auto place = [&pictures](int entry, Bytes bytes) { pictures[static_cast<std::size_t>(entry - 124)] = std::move(bytes); };
+    place(kButtons, buildButtonSprite());
+    place(kMarkers, buildMarkerSprite());
+    place(kCursor, buildCursorSprite());
+    place(kClueMarker, buildClueMarkerSprite());
+    place(153, buildClerkSprite());
+    place(173, buildHarbourTiles());
+    place(185, buildHarbourMap());
+    packs.push_back(std::move(pictures));
     return packs;
 }
 
@@ -1203,7 +1538,8 @@ std::vector<int16_t> hotspotRecord(const HotspotRecord& hotspot) {
 
 std::vector<int16_t> backgroundRecord(const BackgroundRecord& background) {
     return actorRecord(0, 1, 0,
-                       {0, 0, 0, 0, background.cameraX, background.cameraY, background.hint, background.title,
+                       {0, background.tileWidth, background.tileHeight, 0,
+                        background.cameraX, background.cameraY, background.hint, background.title,
                         background.leftButton, background.rightButton, background.rightSoftkey,
                         background.leftSoftkey, background.music});
 }

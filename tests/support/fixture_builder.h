@@ -244,22 +244,30 @@ struct FontDefinition {
 };
 Bytes buildFont(const FontDefinition& font);
 
-// The sample "data.bar" that tools/make_sample_archive writes and the program's end-to-end test
-// runs on: the game's string constants, application properties, and game data: pack 0 holds the
-// entries 0 to 52 (text packs, empty ones where the game has no sample yet, and sprites: 47 the
-// maker's logo "QUORVEX", 48 the title logo "TIDEWATCH" over rolling waves, 51 and 52 the two text
-// fonts with six and seven ink colours), pack 1 the tables of entries 53 to 58 (53 with GUI layers 10,
-// 11, 12 and 14: the HUD bar, the softkey bar, the top bar and the loading screen with its tip, its
-// location name and its tap-to-continue prompt; 54 the locations, of which location 9, "Harbour
-// Office", is the first a new game goes to; 58 two loading tips), the later packs the sounds. It grows
-// as the game's areas are built.
+// The sample "data.bar" that tools/make_sample_archive writes and the program's end-to-end test runs on:
+// the game's string constants, application properties, and game data laid out as the start-up reads it
+// (data packs 1 to 4 and 7 as text packs, the sounds in pack 16). Pack 0 holds entries 0 to 16 (text pack 0
+// with the loading screen's and the Harbour Office's texts), pack 1 the text packs 17 to 21 kept from the
+// start (the sound question, the main menu's items, the title page's lines, the notice), pack 5 entries 22
+// to 52 (47 the maker's logo "QUORVEX", 48 the title logo "TIDEWATCH" over rolling waves, 49 the interface
+// sprites' entries, 50 the menu's picture, 51 and 52 the two text fonts with six and seven ink colours),
+// pack 6 the tables of entries 53 to 58 (53 with menu template 0, the notification, and GUI layers 7, 8,
+// 10, 11, 12 and 14: the title page, the main menu over list source 0, the HUD bar, the softkey bar, the
+// top bar and the loading screen; 54 the locations, of which location 9, "Harbour Office", is the first a
+// new game goes to; 55 with flag table 1 of eight flags; 58 two loading tips), pack 8 entries 59 to 101 (60
+// the Harbour Office's actors: its background, a clerk, the door as a hotspot and a trigger; 62 its script,
+// which walks the clerk to the door once and raises flag 0x107), pack 16 the sounds, and pack 17 entries
+// 124 to 190 (the interface sprites: 124 buttons, 125 markers, 126 the cursor, 127 the clue marker; 153 the
+// clerk, 173 the harbour's tiles, 185 its map); the other packs are empty. It grows as the game's areas are
+// built.
 Bytes buildSampleArchive();
 // The sample archive's game data: its packs in order, entry ids counting up through them.
 std::vector<std::vector<Bytes>> sampleGamePacks();
 
-// The sample archive's sounds, as the packs after pack 1: entries 59 to 101 are empty in pack 2,
-// packs 3 to 15 are empty, and pack 16 holds sounds 102 to 123 as short WAV tones (102 the title
-// music, 115 and 116 the softkey clicks).
+// The sample archive's sounds, as packs of their own: the first holds the empty entries 59 to 101,
+// then 13 empty packs, and the last sounds 102 to 123 as short WAV tones (102 the title music, 115
+// and 116 the softkey clicks). The sample puts the first as pack 8 and the last as pack 16; a test
+// that puts them after two packs of its own has them as packs 2 to 16.
 std::vector<std::vector<Bytes>> sampleSoundPacks();
 // The sample's string constants: the game tests' pool with the four sound content types
 // (constants 1 to 4) and the saved game's store name (constant 61).
@@ -334,5 +342,8 @@ struct BackgroundRecord {
     int16_t rightSoftkey = -1;
     int16_t leftSoftkey = -1;
     int16_t music = -1;
+    // Extra words 1 and 2: the background's tile size.
+    int16_t tileWidth = 0;
+    int16_t tileHeight = 0;
 };
 std::vector<int16_t> backgroundRecord(const BackgroundRecord& background);
