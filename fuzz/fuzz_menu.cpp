@@ -265,6 +265,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Game::_init_(game);
         GameStatics& statics = Game::statics;
         GameReferenceStatics& references = statics.references;
+        // Under the popups a state that paints nothing: the start-up state would draw its logos
+        // under every frame. Switched before the fonts load, as leaving the start-up drops one.
+        Game::switchState(STATE_UNHANDLED_9, true);
         Game::countDataEntries();
         Game::loadTextPack(0);
         Game::loadFonts();
@@ -285,10 +288,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             }
         }
         references.currentGraphics = Image::getGraphics(game->backBuffer);
+        // A small view: a shading popup stripes the whole view on every full redraw.
         statics.viewX = 0;
         statics.viewY = 64;
-        statics.viewWidth = 800;
-        statics.viewHeight = 320;
+        statics.viewWidth = 200;
+        statics.viewHeight = 80;
 
         Reader reader(data, size);
         const uint8_t options = reader.byte();
