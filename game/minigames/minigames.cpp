@@ -86,6 +86,22 @@ int32_t flagValue(ShortArray* table, int32_t entry) {
     return hasWord(table, entry * 2 + 1) ? (*table)[entry * 2 + 1] : -1;
 }
 
+void activateSubViewScene() {
+    Game::setViewport(0, 64, 800, 324);
+    if (statics.scrollRight == -1) {
+        statics.scrollLeft = 0;
+        statics.scrollRight = statics.sceneWidth;
+    }
+    Game::resetCursor();
+    Game::showCursorIndicators();
+    CActor* background = backgroundActor();
+    Game::setCameraNow(extraParam(background, EXTRA_CAMERA_X), extraParam(background, EXTRA_CAMERA_Y));
+    const int32_t hint = extraParam(background, EXTRA_HINT_WORD);
+    statics.hintWord = (statics.hintWord & static_cast<int32_t>(0xF0000000)) | (hint & 0x0FFFFFFF);
+    Game::showCursor();
+    showSubViewHud();
+}
+
 void showSubViewHud() {
     CActor* background = backgroundActor();
     Game::showElement(GUI_LAYER_OVERLAY, kOverlayHintElement);

@@ -91,6 +91,9 @@ int32_t flagValue(ShortArray* table, int32_t entry);
 // actor; and their music when it is due.
 void showSubViewHud();
 void startSubViewMusic();
+// The scene under the HUD as the sub-location screens show it: the scene viewport and its scroll
+// range, the cursor, the camera at the background's start, its hint word, then the HUD.
+void activateSubViewScene();
 // Saves the progress and replaces the screen by the loading state with the host's re-enter program.
 void leaveSubView();
 

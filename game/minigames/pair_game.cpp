@@ -299,19 +299,7 @@ void paintBoard() {
 
 void activateBoard() {
     Game::resetTileScroll();
-    Game::setViewport(0, 64, 800, 324);
-    if (statics.scrollRight == -1) {
-        statics.scrollLeft = 0;
-        statics.scrollRight = statics.sceneWidth;
-    }
-    Game::resetCursor();
-    Game::showCursorIndicators();
-    CActor* background = backgroundActor();
-    Game::setCameraNow(extraParam(background, EXTRA_CAMERA_X), extraParam(background, EXTRA_CAMERA_Y));
-    const int32_t hint = extraParam(background, EXTRA_HINT_WORD);
-    statics.hintWord = (statics.hintWord & static_cast<int32_t>(0xF0000000)) | (hint & 0x0FFFFFFF);
-    Game::showCursor();
-    showSubViewHud();
+    activateSubViewScene();
     // The board is one screen wide.
     statics.viewWidth = 800;
     statics.sceneWidth = 800;
