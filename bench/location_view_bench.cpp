@@ -6,34 +6,15 @@
 // frame as a share of those 33 ms.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
-#include "bench/bench_host.h"
-#include "device/app_shell.h"
-#include "device/midlet.h"
-#include "device/program_paths.h"
+#include "bench/bench_program.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/location.h"
-#include "platform/clock.h"
-#include "platform/phone_application.h"
-#include "platform/system_status.h"
-#include "platform/wave_out_volume.h"
-#include "platform/window_keys.h"
-#include "platform/window_system.h"
-#include "runtime/debug.h"
-#include "tests/support/fixture_builder.h"
 
 namespace {
-
-[[noreturn]] void refuseToEnd(int) { throw std::runtime_error("the program asked to end"); }
 
 constexpr int32_t kFirstLocation = 9;
 constexpr int kSoundPackIndex = 8;       // entries 59.. of the sample
@@ -67,25 +48,6 @@ Bytes sampleWithARoom() {
     return buildArchive(entries);
 }
 
-// A program folder with the archive, removed afterwards.
-class ProgramFolder {
-public:
-    ProgramFolder() {
-        char pattern[] = "/tmp/tidewatch-bench-XXXXXX";
-        m_path = std::string(mkdtemp(pattern) != nullptr ? pattern : "/tmp") + "/";
-        const Bytes archive = sampleWithARoom();
-        std::ofstream(m_path + "data.bar", std::ios::binary)
-            .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
-        std::snprintf(programFolder, sizeof programFolder, "%s", m_path.c_str());
-        std::snprintf(recordStoreFolder, sizeof recordStoreFolder, "%s", m_path.c_str());
-        std::snprintf(archivePath, sizeof archivePath, "%sdata.bar", m_path.c_str());
-    }
-    ~ProgramFolder() { std::filesystem::remove_all(m_path); }
-
-private:
-    std::string m_path;
-};
-
 // Loads what the location's program expects to find and enters the location through it.
 bool enterFirstLocation(javax_microedition_lcdui_Canvas* game, FakeClock& clock) {
     Game::countDataEntries();
@@ -116,53 +78,33 @@ bool enterFirstLocation(javax_microedition_lcdui_Canvas* game, FakeClock& clock)
 }
 
 void LocationFrame(benchmark::State& state) {
-    ProgramFolder folder;
-    FakeClock clock(1000);
-    setCurrentClock(&clock);
-    setDebugSink(discardDebugText);
-    FakeWindowSystem windows;
-    FakeWindowKeyQueue keys;
-    FakeDisplayOrientation orientation;
-    FakeWaveOutVolume volume{0};
-    FakePhoneApplication phone{false};
-    FakeMemoryStatus memory{uint64_t{1} << 30, uint64_t{2} << 30};
-    registerGameClasses();
-    {
-        AppShell shell({&windows, &keys, &orientation, &volume, &phone, &memory, refuseToEnd}, DesktopLayout::Turned);
-        shell.m_stackBase = benchStackBase();
-        if (!shell.init()) {
-            state.SkipWithError("the shell did not start");
-            return;
-        }
-        shell.m_active = 1;
-        setDebugSink(discardDebugText);
-        auto* game = static_cast<javax_microedition_lcdui_Canvas*>(shell.m_application->m_currentDisplayable);
-        if (!enterFirstLocation(game, clock)) {
-            state.SkipWithError("the location view did not come up");
-            shell.close();
-            return;
-        }
-        // The cursor sweeps the room right and back, over and off the hotspots.
-        int frame = 0;
-        int selectedFrames = 0;
-        for (auto _ : state) {
-            clock.advance(34);
-            const int32_t key = (frame / 60) % 2 == 0 ? KEY_RIGHT : KEY_LEFT;
-            Game::statics.pendingHeld = key;
-            Game::statics.pendingPressed = key;
-            javax_microedition_lcdui_Canvas::repaint(game);
-            selectedFrames += Game::statics.selectedActor >= 0 ? 1 : 0;
-            ++frame;
-        }
-        state.counters["share_of_33ms"] =
-            benchmark::Counter(static_cast<double>(state.iterations()) * 0.033, benchmark::Counter::kIsRate |
-                                                                                     benchmark::Counter::kInvert);
-        // The share of frames in which the cursor was on a hotspot, so a run that never picks shows.
-        state.counters["on_a_hotspot"] = frame > 0 ? static_cast<double>(selectedFrames) / frame : 0.0;
-        shell.close();
+    BenchProgram program(sampleWithARoom());
+    auto* game = program.start();
+    if (game == nullptr) {
+        state.SkipWithError("the shell did not start");
+        return;
     }
-    setDebugSink(nullptr);
-    setCurrentClock(nullptr);
+    if (!enterFirstLocation(game, program.clock)) {
+        state.SkipWithError("the location view did not come up");
+        return;
+    }
+    // The cursor sweeps the room right and back, over and off the hotspots.
+    int frame = 0;
+    int selectedFrames = 0;
+    for (auto _ : state) {
+        program.clock.advance(34);
+        const int32_t key = (frame / 60) % 2 == 0 ? KEY_RIGHT : KEY_LEFT;
+        Game::statics.pendingHeld = key;
+        Game::statics.pendingPressed = key;
+        javax_microedition_lcdui_Canvas::repaint(game);
+        selectedFrames += Game::statics.selectedActor >= 0 ? 1 : 0;
+        ++frame;
+    }
+    state.counters["share_of_33ms"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 0.033, benchmark::Counter::kIsRate |
+                                                                                 benchmark::Counter::kInvert);
+    // The share of frames in which the cursor was on a hotspot, so a run that never picks shows.
+    state.counters["on_a_hotspot"] = frame > 0 ? static_cast<double>(selectedFrames) / frame : 0.0;
 }
 BENCHMARK(LocationFrame)->Unit(benchmark::kMillisecond);
 
