@@ -22,6 +22,7 @@
 
 #include "device/lcdui.h"
 #include "fuzz/fuzz_host.h"
+#include "fuzz/fuzz_interface_sprite.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/text_box.h"
@@ -297,26 +298,6 @@ const Bytes& fontBytes(int index) {
     return fonts[index];
 }
 
-// A sprite for the sprite slots the elements draw from: frames of small modules and animations of
-// a few steps.
-const Bytes& uiSpriteBytes() {
-    static const Bytes made = [] {
-        SpriteDefinition sprite;
-        sprite.palettes = {{0, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF}};
-        for (uint8_t m = 0; m < 4; ++m) {
-            const auto width = static_cast<uint8_t>(3 + m);
-            const std::vector<uint8_t> pixels(static_cast<std::size_t>(4 * width), static_cast<uint8_t>(m % 3 + 1));
-            sprite.modules.push_back({width, 4, pixels, std::nullopt});
-            sprite.elements.push_back({m, static_cast<int8_t>(m), 0, 0});
-        }
-        sprite.frames = {{1, 0}, {2, 1}, {1, 2}, {3, 1}};
-        sprite.steps = {{0, 2}, {1, 3}, {2, 1}, {3, 2}};
-        sprite.animations = {{4, 0}, {2, 1}, {0, 0}};
-        return buildSprite(sprite);
-    }();
-    return made;
-}
-
 // The archive as the fuzz host names things: the data index is "" and pack p is "p".
 void writeGameData(const std::string& text, const Bytes& guiEntry) {
     std::vector<Bytes> entries(kGuiEntry + 1, buildTextPack({}));
@@ -359,14 +340,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             if (references.guiLayers == nullptr || references.fonts == nullptr) {
                 return;
             }
-            ByteArray* bytes = newByteArray(static_cast<int32_t>(uiSpriteBytes().size()));
-            Sprite* sprite = newObject<Sprite>();
-            if (bytes == nullptr || sprite == nullptr) {
-                return;
-            }
-            std::memcpy(bytes->m_data, uiSpriteBytes().data(), uiSpriteBytes().size());
-            Sprite::_init_(sprite);
-            if (Sprite::parseSpriteData(sprite, bytes, 0)) {
+            if (Sprite* sprite = newInterfaceSprite(); sprite != nullptr) {
                 for (int32_t slot = 0; slot < references.uiSprites->length; ++slot) {
                     (*references.uiSprites)[slot] = sprite;
                 }

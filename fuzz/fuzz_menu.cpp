@@ -17,6 +17,7 @@
 
 #include "device/lcdui.h"
 #include "fuzz/fuzz_host.h"
+#include "fuzz/fuzz_interface_sprite.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
@@ -198,25 +199,6 @@ const Bytes& fontBytes(int index) {
     return fonts[index];
 }
 
-// A sprite for every interface slot: small frames and a few animations.
-const Bytes& uiSpriteBytes() {
-    static const Bytes made = [] {
-        SpriteDefinition sprite;
-        sprite.palettes = {{0, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF}};
-        for (uint8_t m = 0; m < 4; ++m) {
-            const auto width = static_cast<uint8_t>(3 + m);
-            const std::vector<uint8_t> pixels(static_cast<std::size_t>(4 * width), static_cast<uint8_t>(m % 3 + 1));
-            sprite.modules.push_back({width, 4, pixels, std::nullopt});
-            sprite.elements.push_back({m, static_cast<int8_t>(m), 0, 0});
-        }
-        sprite.frames = {{1, 0}, {2, 1}, {1, 2}, {3, 1}};
-        sprite.steps = {{0, 2}, {1, 3}, {2, 1}, {3, 2}};
-        sprite.animations = {{4, 0}, {2, 1}, {0, 0}};
-        return buildSprite(sprite);
-    }();
-    return made;
-}
-
 // Written once: the data never changes between inputs. Only the layers the popup and the HUD change
 // have elements (the bar, the overlay, the softkey menu's), so that reading the entry stays cheap.
 void writeGameDataOnce() {
@@ -275,14 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (references.guiLayers == nullptr || references.fonts == nullptr || game->backBuffer == nullptr) {
             return;
         }
-        ByteArray* bytes = newByteArray(static_cast<int32_t>(uiSpriteBytes().size()));
-        Sprite* sprite = newObject<Sprite>();
-        if (bytes == nullptr || sprite == nullptr) {
-            return;
-        }
-        std::memcpy(bytes->m_data, uiSpriteBytes().data(), uiSpriteBytes().size());
-        Sprite::_init_(sprite);
-        if (Sprite::parseSpriteData(sprite, bytes, 0)) {
+        if (Sprite* sprite = newInterfaceSprite(); sprite != nullptr) {
             for (int32_t slot = 0; slot < references.uiSprites->length; ++slot) {
                 (*references.uiSprites)[slot] = sprite;
             }
