@@ -1,8 +1,11 @@
 #include "tests/support/fixture_builder.h"
+#include "tests/support/sample_story.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <stdexcept>
 #include <string>
 
 #ifdef TIDEWATCH_FIXTURE_OGG
@@ -946,19 +949,7 @@ Bytes buildTitleLogo() {
 
 // ---- The sample's pictures: flat shapes in a few palette colours.
 
-// A module of width x height whose pixels a painter chooses (palette indices).
-template <class Paint>
-SpriteModule shapeModule(int width, int height, Paint paint) {
-    SpriteModule module;
-    module.width = static_cast<uint8_t>(width);
-    module.height = static_cast<uint8_t>(height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            module.pixels.push_back(static_cast<uint8_t>(paint(x, y)));
-        }
-    }
-    return module;
-}
+}  // namespace
 
 SpriteModule filledBox(int width, int height, int fill, int border) {
     return shapeModule(width, height, [=](int x, int y) {
@@ -966,7 +957,6 @@ SpriteModule filledBox(int width, int height, int fill, int border) {
     });
 }
 
-// A triangle pointing up (or down), centred in its box.
 SpriteModule arrowModule(int width, int height, bool up, int ink) {
     return shapeModule(width, height, [=](int x, int y) {
         const int row = up ? y : height - 1 - y;
@@ -975,7 +965,6 @@ SpriteModule arrowModule(int width, int height, bool up, int ink) {
     });
 }
 
-// A ring of the given thickness.
 SpriteModule ringModule(int size, int thickness, int ink) {
     return shapeModule(size, size, [=](int x, int y) {
         const int dx = 2 * x + 1 - size;
@@ -987,7 +976,6 @@ SpriteModule ringModule(int size, int thickness, int ink) {
     });
 }
 
-// A sprite of the given modules, frames of elements, and animations of (frame, duration) steps.
 Bytes shapeSprite(std::vector<uint32_t> palette, std::vector<SpriteModule> modules,
                   const std::vector<std::vector<SpriteFrameElement>>& frames,
                   const std::vector<std::vector<std::pair<int, int>>>& animations) {
@@ -1008,6 +996,8 @@ Bytes shapeSprite(std::vector<uint32_t> palette, std::vector<SpriteModule> modul
     }
     return buildSprite(sprite);
 }
+
+namespace {
 
 // A band of a wide button: a border along the top and bottom, and on the sides asked for.
 SpriteModule buttonBand(int width, int height, int fill, int border, bool left, bool right) {
@@ -1181,32 +1171,169 @@ Bytes buildFont(const FontDefinition& font) {
     return buildSprite(sprite);
 }
 
-std::vector<std::vector<Bytes>> sampleGamePacks() {
-    constexpr int kGuiTablesEntry = 53;
-    constexpr int kLastTableEntry = 58;
-    auto shortArraysEntry = [](const std::vector<std::vector<int16_t>>& arrays, int recordSize) {
-        ByteWriter writer;
-        writeShortArrays(writer, arrays, recordSize);
-        return writer.data();
-    };
+// ---- The sample story
 
-    std::vector<Bytes> texts(kGuiTablesEntry, buildTextPack({}));
-    texts[0] = buildTextPack({"Tidewatch", "A sample archive: the game's own data is not part of the source.",
-                              "Harbour Office", "Loading", "Tap to continue", "Tip", "Finding your way",
-                              "Tap a place in the scene and the cursor glides there.",
-                              "The bar at the bottom names what the cursor rests on.", "Office door",
-                              "The door of the harbour office", "The clerk has opened the office."});
+void SampleStory::put(int entry, Bytes bytes) {
+    if (!entries.emplace(entry, std::move(bytes)).second) {
+        throw std::logic_error("sample story: entry " + std::to_string(entry) + " is given twice");
+    }
+}
+
+int16_t SampleStory::text(int pack, int index, const std::string& value) {
+    std::vector<std::string>& texts = textPacks[pack];
+    if (texts.size() <= static_cast<std::size_t>(index)) {
+        texts.resize(static_cast<std::size_t>(index) + 1);
+    }
+    std::string& slot = texts[static_cast<std::size_t>(index)];
+    if (!slot.empty() && slot != value) {
+        throw std::logic_error("sample story: text " + std::to_string(index) + " of pack " + std::to_string(pack) +
+                               " is already \"" + slot + "\"");
+    }
+    slot = value;
+    return static_cast<int16_t>(pack << 8 | index);
+}
+
+int16_t SampleStory::addText(int pack, const std::string& value) {
+    return text(pack, static_cast<int>(textPacks[pack].size()), value);
+}
+
+void SampleStory::setLocation(int location, const std::vector<int16_t>& record) {
+    locations.records.at(static_cast<std::size_t>(location)) = record;
+}
+
+namespace {
+
+// Sets record `index` of a table of `size`-value records, filling the records before it with `fill`.
+void setRecord(std::vector<int16_t>& table, int size, int index, const std::vector<int16_t>& values, int16_t fill) {
+    const std::size_t at = static_cast<std::size_t>(index) * static_cast<std::size_t>(size);
+    if (table.size() < at + static_cast<std::size_t>(size)) {
+        table.resize(at + static_cast<std::size_t>(size), fill);
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i) {
+        table[at + i] = i < values.size() ? values[i] : fill;
+    }
+}
+
+}  // namespace
+
+void SampleStory::setMenuTemplate(int index, const std::vector<int16_t>& values) {
+    setRecord(gui.menuTemplates, 14, index, values, -1);
+}
+
+void SampleStory::setCaseObject(int index, const std::vector<int16_t>& words) {
+    setRecord(caseObjects, 12, index, words, 0);
+}
+
+void SampleStory::setObjectRecord(int index, const std::vector<int16_t>& words) {
+    setRecord(objectRecords, 6, index, words, 0);
+}
+
+void SampleStory::setFlagTable(int table, const std::vector<int16_t>& pairs) {
+    if (flagTables.size() <= static_cast<std::size_t>(table)) {
+        flagTables.resize(static_cast<std::size_t>(table) + 1);
+    }
+    flagTables[static_cast<std::size_t>(table)] = pairs;
+}
+
+std::vector<std::vector<Bytes>> SampleStory::packs() const {
+    constexpr int kTextEntries = 53;   // entries 0 to 52 are text packs unless given otherwise
+    constexpr int kFirstPicture = 124;
+    constexpr int kLastPicture = 190;
+    std::map<int, Bytes> all = entries;
+    auto add = [&all](int entry, Bytes bytes) {
+        if (!all.emplace(entry, std::move(bytes)).second) {
+            throw std::logic_error("sample story: entry " + std::to_string(entry) + " is given twice");
+        }
+    };
+    for (const auto& [entry, texts] : textPacks) {
+        add(entry, buildTextPack(texts));
+    }
+    add(53, buildGuiTables(gui));
+    add(54, buildLocationTables(locations));
+    ByteWriter caseTables;
+    writeShortArrays(caseTables, flagTables, 2);
+    writeShortArray(caseTables, caseObjects, 12);
+    writeShortArrays(caseTables, {}, 1);
+    writeShortArrays(caseTables, objectLists, 1);
+    add(55, caseTables.data());
+    ByteWriter records;
+    writeShortArray(records, objectRecords, 6);
+    add(56, records.data());
+    ByteWriter topics;
+    writeShortArrays(topics, topicLists, 4);
+    add(57, topics.data());
+    ByteWriter tipTable;
+    writeShortArrays(tipTable, tips, 1);
+    add(58, tipTable.data());
+    for (const auto& [entry, list] : actors) {
+        add(entry, buildLevelRecords(list));
+    }
+    for (const auto& [entry, definitions] : scripts) {
+        add(entry, buildScripts(definitions));
+    }
+
+    int lastEntry = kLastPicture;
+    if (!all.empty()) {
+        lastEntry = std::max(lastEntry, all.rbegin()->first);
+    }
+    auto range = [&all](int first, int last) {
+        std::vector<Bytes> pack;
+        for (int entry = first; entry <= last; ++entry) {
+            auto found = all.find(entry);
+            if (found != all.end()) {
+                pack.push_back(found->second);
+            } else {
+                pack.push_back(entry < kTextEntries ? buildTextPack({}) : Bytes{});
+            }
+        }
+        return pack;
+    };
+    // The start-up reads data packs 1 to 4 and 7 as text packs, and the sounds from pack 16: the text
+    // packs it keeps (17 to 21) have pack 1 to themselves, the pictures and tables come after the text
+    // packs' turn, and packs 2 to 4, 7 and 9 to 15 are empty.
+    std::vector<std::vector<Bytes>> packs(18);
+    packs[0] = range(0, 16);
+    packs[1] = range(17, 21);
+    packs[5] = range(22, 52);
+    packs[6] = range(53, 58);
+    packs[8] = range(59, 101);
+    std::vector<std::vector<Bytes>> sounds = sampleSoundPacks();
+    packs[16] = std::move(sounds.back());
+    for (int entry = 102; entry < kFirstPicture; ++entry) {
+        if (all.count(entry) != 0) {
+            throw std::logic_error("sample story: entry " + std::to_string(entry) + " is a sound");
+        }
+    }
+    packs[17] = range(kFirstPicture, lastEntry);
+    return packs;
+}
+
+std::vector<std::vector<Bytes>> sampleGamePacks() {
+    SampleStory story;
+    addSampleFrame(story);
+    addHarbourOffice(story);
+    addSampleMenus(story);
+    addSampleTalk(story);
+    addSampleCasework(story);
+    addSampleEndgame(story);
+    return story.packs();
+}
+
+void addSampleFrame(SampleStory& story) {
     // Text pack 17, kept from the start on: the sound question's two answers (texts 4 and 9), the
     // main menu's items and the title page's lines.
-    texts[17] = buildTextPack({"", "", "", "", "Sound off", "", "", "", "", "Sound on", "Continue", "New game",
-                               "Options", "Extras", "Help", "About", "Quit", "Tap to begin",
-                               "A small harbour story"});
+    const std::vector<std::string> kept = {"", "", "", "", "Sound off", "", "", "", "", "Sound on", "Continue",
+                                           "New game", "Options", "Extras", "Help", "About", "Quit",
+                                           "Tap to begin", "A small harbour story"};
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        if (!kept[index].empty()) {
+            story.text(17, static_cast<int>(index), kept[index]);
+        }
+    }
     // Text pack 21: the start-up question (text 0), the loading text (3) and the notice (0x17).
-    std::vector<std::string> startup(0x18, "");
-    startup[0] = "Play with sound?";
-    startup[3] = "Loading";
-    startup[0x17] = "Tidewatch is a sample story. Nothing in it is real.";
-    texts[21] = buildTextPack(startup);
+    story.text(21, 0, "Play with sound?");
+    story.text(21, 3, "Loading");
+    story.text(21, 0x17, "Tidewatch is a sample story. Nothing in it is real.");
     // Entry 49: the data entries of the interface sprites, slot by slot. Slots the sample draws
     // nothing in share the markers.
     constexpr int16_t kButtons = 124;
@@ -1220,19 +1347,23 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
         slots[10] = kClueMarker;
         ByteWriter writer;
         writeShortArray(writer, slots, 1);
-        texts[49] = writer.data();
+        story.put(49, writer.data());
     }
     // Entry 50: the menu's picture, the title logo.
-    texts[50] = buildTitleLogo();
+    story.put(50, buildTitleLogo());
     // The start-up logos and the two text fonts (white, yellow, grey, orange, light blue, green and,
     // for the second, pink ink).
-    texts[47] = buildMakerLogo();
-    texts[48] = buildTitleLogo();
+    story.put(47, buildMakerLogo());
+    story.put(48, buildTitleLogo());
     const std::vector<uint32_t> inks = {0xFFFFFFFF, 0xFFFFE066, 0xFFB4B4B4, 0xFFFF9933, 0xFF80C8FF, 0xFF8BE28B, 0xFFFF8FB0};
-    texts[51] = buildFont({1, {inks.begin(), inks.begin() + 6}, 0x64F0});
-    texts[52] = buildFont({2, inks, 0x27F1});
+    story.put(51, buildFont({1, {inks.begin(), inks.begin() + 6}, 0x64F0}));
+    story.put(52, buildFont({2, inks, 0x27F1}));
+    story.put(kButtons, buildButtonSprite());
+    story.put(kMarkers, buildMarkerSprite());
+    story.put(kCursor, buildCursorSprite());
+    story.put(kClueMarker, buildClueMarkerSprite());
 
-    GuiTables gui;
+    GuiTables& gui = story.gui;
     gui.softkeyPairs.assign(27, {-1, -1, 0});
     gui.layers.assign(27, {});
     // A few layers, drawn with the sample's fonts and texts: the HUD bar (10) with the bar label
@@ -1305,56 +1436,47 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     gui.listSources[0] = {1, 0x110A, 9, 0,  4, 0x110B, 7, 0,  4, 0x110C, 23, 0,  1, 0x110D, 52, 0,
                           4, 0x110E, 0, 0,  4, 0x110F, 0, 0,  4, 0x1110, 10, 0};
     gui.softkeyTable = {0x0000, 0, 0};
+
+    // Eighteen locations, none visited until a chapter fills its record: an empty scene (entry 59)
+    // and no scripts (entry 61).
+    for (int location = 0; location < 18; ++location) {
+        story.locations.records.push_back({0, 0, -1, 59, 61, 0x0000, 0, -1});
+        story.locations.clueLists.push_back({});
+    }
+    story.locations.stageFlagLists = {{}};
+    story.setFlagTable(0, {0, 0});
+}
+
+void addHarbourOffice(SampleStory& story) {
+    // Text pack 0, the Harbour Office's: its name, the loading screen's words, the tips, the door.
+    const std::vector<std::string> texts = {"Tidewatch", "A sample archive: the game's own data is not part of the source.",
+                                            "Harbour Office", "Loading", "Tap to continue", "Tip", "Finding your way",
+                                            "Tap a place in the scene and the cursor glides there.",
+                                            "The bar at the bottom names what the cursor rests on.", "Office door",
+                                            "The door of the harbour office", "The clerk has opened the office."};
+    for (const std::string& value : texts) {
+        story.addText(0, value);
+    }
+    // Location 9, the first of a new game: the Harbour Office, whose actors are entry 60, whose
+    // script entry 62, and whose name the loading screen shows.
+    story.setLocation(9, {1, 0, 0x0002, 60, 62, 0x0000, 0, -1});
     // Menu template 0, the notification a raised flag opens: its text (given when it opens) in a
     // shaded, centred box with an icon of the markers' sprite, and no list.
-    gui.menuTemplates = {-1, -1, 0x85, 16, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1};
-
-    std::vector<Bytes> tables(kLastTableEntry - kGuiTablesEntry + 1);
-    tables[0] = buildGuiTables(gui);  // 53
-    ByteWriter caseTables;            // 55: flag tables, case objects, two lists of object lists
+    story.setMenuTemplate(0, {-1, -1, 0x85, 16, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1});
     // Flag table 1: eight flags of (level, text); flag 7 (0x107) the clerk's, whose text tells of it.
     std::vector<int16_t> harbourFlags(16, 0);
     harbourFlags[15] = 0x000B;
-    writeShortArrays(caseTables, {{0, 0}, harbourFlags}, 2);
-    writeShortArray(caseTables, std::vector<int16_t>(12, 0), 12);
-    writeShortArrays(caseTables, {}, 1);
-    writeShortArrays(caseTables, {}, 1);
-    tables[2] = caseTables.data();
-    ByteWriter objectRecords;  // 56
-    writeShortArray(objectRecords, {0, 0x0000, -1, -1, 0, 0}, 6);
-    tables[3] = objectRecords.data();
-    tables[4] = shortArraysEntry({{-1, 0, 0x0000, 0x0001}}, 4);  // 57: topic lists
-    // 54: eighteen locations, all with empty scenes (entry 59) and no scripts (entry 61) but location 9,
-    // the first of a new game: the Harbour Office, whose actors are entry 60 and whose name the
-    // loading screen shows.
-    LocationTables locations;
-    for (int16_t location = 0; location < 18; ++location) {
-        const int16_t name = location == 9 ? 0x0002 : -1;
-        const int16_t actors = location == 9 ? 60 : 59;
-        const int16_t scripts = location == 9 ? 62 : 61;
-        locations.records.push_back({static_cast<int16_t>(location == 9 ? 1 : 0), 0, name, actors, scripts, 0x0000, 0, -1});
-        locations.clueLists.push_back({});
-    }
-    locations.stageFlagLists = {{}};
-    tables[1] = buildLocationTables(locations);
-    // 58: two loading tips: title, subtitle, the picture (the title logo, entry 48), then pairs of
+    story.setFlagTable(1, harbourFlags);
+    story.setCaseObject(0, {});
+    story.setObjectRecord(0, {0, 0x0000, -1, -1, 0, 0});
+    story.topicLists = {{-1, 0, 0x0000, 0x0001}};
+    // Two loading tips: title, subtitle, the picture (the title logo, entry 48), then pairs of
     // picture animation and tip text.
-    tables[5] = shortArraysEntry({{0x0005, 0x0006, 48, 0, 0x0007}, {0x0005, 0x0006, 48, 0, 0x0008}}, 1);
+    story.tips = {{0x0005, 0x0006, 48, 0, 0x0007}, {0x0005, 0x0006, 48, 0, 0x0008}};
 
-    // The start-up reads data packs 1 to 4 and 7 as text packs, and the sounds from pack 16: the
-    // text packs it keeps (17 to 21) have pack 1 to themselves, the sprites and tables come after the
-    // text packs' turn, and packs 2 to 4, 7 and 9 to 15 are empty.
-    std::vector<std::vector<Bytes>> packs(17);
-    packs[0].assign(texts.begin(), texts.begin() + 17);
-    packs[1].assign(texts.begin() + 17, texts.begin() + 22);
-    packs[5].assign(texts.begin() + 22, texts.end());
-    packs[6] = tables;
-    std::vector<std::vector<Bytes>> sounds = sampleSoundPacks();
-    packs[8] = std::move(sounds.front());
-    packs[16] = std::move(sounds.back());
     // Entry 60: the Harbour Office. The harbour front as its background (actor type 0: map 185 on
-    // tileset 173, 32-pixel tiles), the clerk by the door (type 11,
-    // sprite 153) and the office door as a hotspot.
+    // tileset 173, 32-pixel tiles), the clerk by the door (type 11, sprite 153) and the office door
+    // as a hotspot.
     BackgroundRecord harbour;
     harbour.tileWidth = kTile;
     harbour.tileHeight = kTile;
@@ -1379,7 +1501,7 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     clerk[4] = 1;
     // A trigger (type 31) that runs script 1 while its condition holds.
     const std::vector<int16_t> trigger = actorRecord(31, 200, 0x2, {0, 0, 0, 0, 0, 0, 0, 1, 1});
-    packs[8][1] = buildLevelRecords({background, clerk, hotspotRecord(door), trigger});
+    story.actors[60] = {background, clerk, hotspotRecord(door), trigger};
     // Entry 62, the Harbour Office's script 1, run once on arrival while flag 0x107 is at level 0:
     // the clerk walks 100 pixels to the door as a cut-scene, and the flag rises to level 1.
     ScriptTrack walk{2, 1, 100, {{0, {scriptCommand(21, {17 * kTile, 7 * kTile})}},
@@ -1389,20 +1511,10 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
                                    {1, {scriptCommand(128)}},
                                    {8, {scriptCommand(102, {0x107, 0, 1})}},
                                    {9, {scriptCommand(129)}}}};
-    packs[8][3] = buildScripts({{1, {walk, commands}}});
-    // The pack after the sounds: entries 124 to 190, the interface sprites, the clerk, the tiles and
-    // the map among them.
-    std::vector<Bytes> pictures(190 - 124 + 1, Bytes{});
-    auto place = [&pictures](int entry, Bytes bytes) { pictures[static_cast<std::size_t>(entry - 124)] = std::move(bytes); };
-    place(kButtons, buildButtonSprite());
-    place(kMarkers, buildMarkerSprite());
-    place(kCursor, buildCursorSprite());
-    place(kClueMarker, buildClueMarkerSprite());
-    place(153, buildClerkSprite());
-    place(173, buildHarbourTiles());
-    place(185, buildHarbourMap());
-    packs.push_back(std::move(pictures));
-    return packs;
+    story.scripts[62] = {{1, {walk, commands}}};
+    story.put(153, buildClerkSprite());
+    story.put(173, buildHarbourTiles());
+    story.put(185, buildHarbourMap());
 }
 
 Bytes buildSampleArchive() {

@@ -245,21 +245,8 @@ struct FontDefinition {
 Bytes buildFont(const FontDefinition& font);
 
 // The sample "data.bar" that tools/make_sample_archive writes and the program's end-to-end test runs on:
-// the game's string constants, application properties, and game data laid out as the start-up reads it
-// (data packs 1 to 4 and 7 as text packs, the sounds in pack 16). Pack 0 holds entries 0 to 16 (text pack 0
-// with the loading screen's and the Harbour Office's texts), pack 1 the text packs 17 to 21 kept from the
-// start (the sound question, the main menu's items, the title page's lines, the notice), pack 5 entries 22
-// to 52 (47 the maker's logo "QUORVEX", 48 the title logo "TIDEWATCH" over rolling waves, 49 the interface
-// sprites' entries, 50 the menu's picture, 51 and 52 the two text fonts with six and seven ink colours),
-// pack 6 the tables of entries 53 to 58 (53 with menu template 0, the notification, and GUI layers 7, 8,
-// 10, 11, 12 and 14: the title page, the main menu over list source 0, the HUD bar, the softkey bar, the
-// top bar and the loading screen; 54 the locations, of which location 9, "Harbour Office", is the first a
-// new game goes to; 55 with flag table 1 of eight flags; 58 two loading tips), pack 8 entries 59 to 101 (60
-// the Harbour Office's actors: its background, a clerk, the door as a hotspot and a trigger; 62 its script,
-// which walks the clerk to the door once and raises flag 0x107), pack 16 the sounds, and pack 17 entries
-// 124 to 190 (the interface sprites: 124 buttons, 125 markers, 126 the cursor, 127 the clue marker; 153 the
-// clerk, 173 the harbour's tiles, 185 its map); the other packs are empty. It grows as the game's areas are
-// built.
+// the game's string constants, application properties, and the sample story's game data laid out as
+// the start-up reads it (see tests/support/sample_story.h for what is where).
 Bytes buildSampleArchive();
 // The sample archive's game data: its packs in order, entry ids counting up through them.
 std::vector<std::vector<Bytes>> sampleGamePacks();
