@@ -1217,7 +1217,24 @@ void setRecord(std::vector<int16_t>& table, int size, int index, const std::vect
 }  // namespace
 
 void SampleStory::setMenuTemplate(int index, const std::vector<int16_t>& values) {
+    const std::size_t at = static_cast<std::size_t>(index) * 14;
+    for (std::size_t i = at; i < at + 14 && i < gui.menuTemplates.size(); ++i) {
+        if (gui.menuTemplates[i] != -1) {
+            throw std::logic_error("sample story: menu template " + std::to_string(index) + " is given twice");
+        }
+    }
     setRecord(gui.menuTemplates, 14, index, values, -1);
+}
+
+void SampleStory::setListSource(int index, const std::vector<int16_t>& items) {
+    std::vector<std::vector<int16_t>>& sources = gui.listSources;
+    if (sources.size() <= static_cast<std::size_t>(index)) {
+        sources.resize(static_cast<std::size_t>(index) + 1);
+    }
+    if (!sources[static_cast<std::size_t>(index)].empty()) {
+        throw std::logic_error("sample story: list source " + std::to_string(index) + " is given twice");
+    }
+    sources[static_cast<std::size_t>(index)] = items;
 }
 
 void SampleStory::setCaseObject(int index, const std::vector<int16_t>& words) {
@@ -1248,6 +1265,9 @@ std::vector<std::vector<Bytes>> SampleStory::packs() const {
     for (const auto& [entry, texts] : textPacks) {
         add(entry, buildTextPack(texts));
     }
+    ByteWriter slots;
+    writeShortArray(slots, uiSprites, 1);
+    add(49, slots.data());
     add(53, buildGuiTables(gui));
     add(54, buildLocationTables(locations));
     ByteWriter caseTables;
@@ -1340,15 +1360,10 @@ void addSampleFrame(SampleStory& story) {
     constexpr int16_t kMarkers = 125;
     constexpr int16_t kCursor = 126;
     constexpr int16_t kClueMarker = 127;
-    {
-        std::vector<int16_t> slots(13, kMarkers);
-        slots[0] = kButtons;
-        slots[2] = kCursor;
-        slots[10] = kClueMarker;
-        ByteWriter writer;
-        writeShortArray(writer, slots, 1);
-        story.put(49, writer.data());
-    }
+    story.uiSprites.assign(13, kMarkers);
+    story.uiSprites[0] = kButtons;
+    story.uiSprites[2] = kCursor;
+    story.uiSprites[10] = kClueMarker;
     // Entry 50: the menu's picture, the title logo.
     story.put(50, buildTitleLogo());
     // The start-up logos and the two text fonts (white, yellow, grey, orange, light blue, green and,
@@ -1433,8 +1448,8 @@ void addSampleFrame(SampleStory& story) {
     // List source 0, the main menu: continue (while a game is saved), new game, options, the
     // extras (never offered in the sample), help, about and quit.
     gui.listSources.assign(4, {});
-    gui.listSources[0] = {1, 0x110A, 9, 0,  4, 0x110B, 7, 0,  4, 0x110C, 23, 0,  1, 0x110D, 52, 0,
-                          4, 0x110E, 0, 0,  4, 0x110F, 0, 0,  4, 0x1110, 10, 0};
+    story.setListSource(0, {1, 0x110A, 9, 0,  4, 0x110B, 7, 0,  4, 0x110C, 23, 0,  1, 0x110D, 52, 0,
+                          4, 0x110E, 0, 0,  4, 0x110F, 0, 0,  4, 0x1110, 10, 0});
     gui.softkeyTable = {0x0000, 0, 0};
 
     // Eighteen locations, none visited until a chapter fills its record: an empty scene (entry 59)

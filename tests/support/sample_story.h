@@ -19,6 +19,8 @@ struct SampleStory {
     std::map<int, Bytes> entries;
     // Text packs by entry id, each a list of texts; written over the entry of the same id.
     std::map<int, std::vector<std::string>> textPacks;
+    // Entry 49: the data entry of each interface sprite slot (13 slots).
+    std::vector<int16_t> uiSprites;
     GuiTables gui;               // entry 53
     LocationTables locations;    // entry 54: 18 records; only the ones the story visits are filled
     // Entry 55: flag tables (pairs of level and text), the case objects (12 words each), an unread list,
@@ -42,8 +44,11 @@ struct SampleStory {
     int16_t addText(int pack, const std::string& value);
     // Sets location `location`'s record of eight values.
     void setLocation(int location, const std::vector<int16_t>& record);
-    // Sets menu template `index` (14 values), the templates before it filled with -1 if missing.
+    // Sets menu template `index` (14 values), the templates before it filled with -1 if missing; a
+    // template given twice throws.
     void setMenuTemplate(int index, const std::vector<int16_t>& values);
+    // Sets list source `index` (items of 4 values); a list source given twice throws.
+    void setListSource(int index, const std::vector<int16_t>& items);
     // Sets case object `index` (12 words), with zeroed records before it if missing.
     void setCaseObject(int index, const std::vector<int16_t>& words);
     // Sets object record `index` (6 words), with zeroed records before it if missing.

@@ -1,0 +1,181 @@
+#include "tests/game/story/story_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/game.h"
+#include "game/states.h"
+#include "tests/support/fixture_builder.h"
+
+namespace {
+
+// The fake clock with a hook on every wait, which is where the frame loop pumps events.
+class StoryClock final : public Clock {
+public:
+    uint32_t milliseconds() override { return m_now; }
+    void sleep(uint32_t milliseconds) override {
+        m_now += milliseconds;
+        if (onSleep) {
+            onSleep(m_now);
+        }
+    }
+    std::function<void(uint32_t now)> onSleep;
+
+private:
+    uint32_t m_now = 1000;
+};
+
+constexpr int kFramesOnAStop = 30;
+
+}  // namespace
+
+void StoryTest::SetUp() {
+    DeviceTest::SetUp();
+    const Bytes archive = buildSampleArchive();
+    m_programFolder.write("data.bar", std::string(archive.begin(), archive.end()));
+    registerGameClasses();
+    captureDebugOutput();
+}
+
+void StoryTest::TearDown() {
+    setCurrentClock(&m_clock);
+    DeviceTest::TearDown();
+}
+
+std::vector<StoryStop> StoryTest::openingStops() {
+    GameStatics& s = Game::statics;
+    auto top = [] { return Game::topStateId(); };
+    return {
+        {"sound question", [=] { return top() == STATE_SOUND_QUESTION; }, tapAt(400, 220), 300, 220, {}},
+        {"title page", [=] { return top() == STATE_GUI_PAGE; }, tapAt(400, 300), 400, 180, {}},
+        {"main menu", [=, &s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 277), 400, 277, {}},
+        {"main menu armed", [=, &s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, tapAt(400, 277),
+         400, 100, {}},
+        {"loading screen", [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
+         tapAt(400, 450), 400, 220, {}},
+        // On arrival the office's script walks the clerk to the door and raises the clerk's flag
+        // (0x107) once, which tells of it in a notification.
+        {"notification", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(0x107) == 1; }, tapAt(400, 200),
+         400, 200, {}},
+        {"harbour office",
+         [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() && Game::getFlagLevel(0x107) == 1; },
+         {}, 100, 150, {}},
+    };
+}
+
+std::vector<std::string> StoryTest::names(const std::vector<StoryStop>& stops) {
+    std::vector<std::string> list;
+    for (const StoryStop& stop : stops) {
+        list.push_back(stop.name);
+    }
+    return list;
+}
+
+StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, int settleFrames) {
+    StoryClock clock;
+    setCurrentClock(&clock);
+    GameStatics& s = Game::statics;
+    StoryRun run;
+    std::size_t next = 0;
+    int settle = 0;
+    clock.onSleep = [&](uint32_t now) {
+        if (now > limitMs) {
+            s.references.gameThread = nullptr;
+        }
+        Game* game = s.references.instance;
+        if (game == nullptr || game->backBuffer == nullptr || m_shell->m_backBuffer == nullptr ||
+            ScriptedInput::queuedEvents() > 0) {
+            return;
+        }
+        if (next == stops.size()) {
+            if (++settle > settleFrames) {
+                s.references.gameThread = nullptr;
+            }
+            return;
+        }
+        const StoryStop& stop = stops[next];
+        if (!stop.reached()) {
+            settle = 0;
+            return;
+        }
+        // A few frames on the screen before acting, so that it is drawn and takes input.
+        if (++settle < kFramesOnAStop) {
+            return;
+        }
+        settle = 0;
+        run.reached.push_back(stop.name);
+        if (stop.litX >= 0 && shown(stop.litX, stop.litY) == 0) {
+            run.unlit.push_back(stop.name);
+        }
+        dumpScreen(std::to_string(next) + "-" + stop.name);
+        if (stop.check) {
+            stop.check();
+        }
+        if (stop.act) {
+            stop.act();
+        }
+        ++next;
+    };
+
+    AppShell& shell = makeShell();
+    if (!shell.init(2 * 1024 * 1024, 4 * 1024 * 1024)) {
+        ADD_FAILURE() << "the shell did not start";
+        return run;
+    }
+    shell.run();
+    run.stopped = shell.m_running == 0;
+    run.debugText = capturedDebugText();
+    setCurrentClock(&m_clock);
+    return run;
+}
+
+uint16_t StoryTest::shown(int x, int y) const {
+    SDL_Surface* screen = m_shell->m_backBuffer;
+    const auto* row = static_cast<const uint8_t*>(screen->pixels) + x * screen->pitch;
+    return reinterpret_cast<const uint16_t*>(row)[479 - y];
+}
+
+void StoryTest::dumpScreen(const std::string& name) const {
+    const char* folder = std::getenv("TIDEWATCH_SCREEN_DUMPS");
+    if (folder == nullptr || m_shell == nullptr || m_shell->m_backBuffer == nullptr) {
+        return;
+    }
+    std::string file = std::string(folder) + "/" + name + ".ppm";
+    for (char& c : file) {
+        c = c == ' ' ? '-' : c;
+    }
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        return;
+    }
+    std::fprintf(out, "P6 800 480 255\n");
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const uint16_t p = shown(x, y);
+            const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
+                                          static_cast<unsigned char>(((p >> 5) & 63) << 2),
+                                          static_cast<unsigned char>((p & 31) << 3)};
+            std::fwrite(rgb, 1, 3, out);
+        }
+    }
+    std::fclose(out);
+}
+
+std::function<void()> tapAt(int x, int y) {
+    return [=] { ScriptedInput::tap(x, y); };
+}
+
+std::function<void()> pressAt(int x, int y) {
+    return [=] { ScriptedInput::press(x, y); };
+}
+
+std::function<void()> releaseAt(int x, int y) {
+    return [=] { ScriptedInput::release(x, y); };
+}
+
+std::function<void()> pressKey(SDLKey key) {
+    return [=] {
+        ScriptedInput::key(key, true);
+        ScriptedInput::key(key, false);
+    };
+}

@@ -1,0 +1,60 @@
+// A player on the sample story: the real shell and main loop run the game on the sample archive with a
+// fake clock, and a list of stops plays it. Each stop is a screen the player waits for, a point of it
+// that must not be black, checks of what the player sees there, and the touch or key that leaves it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/device_host.h"
+
+struct StoryStop {
+    std::string name;
+    // The stop is reached when this answers true for 30 frames in a row with no input queued.
+    std::function<bool()> reached;
+    // What the player does there: a touch or key through ScriptedInput. Empty: nothing.
+    std::function<void()> act;
+    // A point in game coordinates (800 x 480, as the game draws) that is lit when the stop is reached.
+    int litX = -1;
+    int litY = -1;
+    // Checks made when the stop is reached, before the act (EXPECT_... of pixels and statics).
+    std::function<void()> check;
+};
+
+struct StoryRun {
+    std::vector<std::string> reached;  // the stops reached, in order
+    std::vector<std::string> unlit;    // the stops whose lit point was black
+    std::string debugText;             // everything the runtime printed
+    bool stopped = false;              // the program ended (its main loop returned)
+};
+
+class StoryTest : public DeviceTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // From the start to the Harbour Office: the logos, the sound question answered with a tap, the
+    // title page tapped away, "New game" chosen in the main menu (its first tap only arms it), the
+    // loading screen tapped on, the notification the office's arrival script raises tapped away, and
+    // the office view with its script ended.
+    static std::vector<StoryStop> openingStops();
+    // The stop names of a list, for comparing with StoryRun::reached.
+    static std::vector<std::string> names(const std::vector<StoryStop>& stops);
+
+    // Plays the stops on the program folder's archive (the sample's unless a test wrote another),
+    // ending the program `settleFrames` frames after the last stop or after `limitMs` of play.
+    StoryRun play(const std::vector<StoryStop>& stops, uint32_t limitMs = 180000, int settleFrames = 60);
+
+    // The colour (RGB 565) the player sees at game point (x, y): the screen shows the game turned.
+    uint16_t shown(int x, int y) const;
+    // Saves what the player sees as a PPM picture to the folder TIDEWATCH_SCREEN_DUMPS names, if set.
+    void dumpScreen(const std::string& name) const;
+};
+
+// Shorthands for a stop's act.
+std::function<void()> tapAt(int x, int y);
+std::function<void()> pressAt(int x, int y);
+std::function<void()> releaseAt(int x, int y);
+std::function<void()> pressKey(SDLKey key);
