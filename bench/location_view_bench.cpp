@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t kFirstLocation = 9;
-constexpr int kSoundPackIndex = 8;       // entries 59.. of the sample
+constexpr int kScenePackIndex = 10;      // entries 59.. of the sample
 constexpr int kActorEntryInPack = 1;     // entry 60: the first location's actors
 constexpr int kHotspots = 16;
 
@@ -37,7 +37,7 @@ Bytes sampleWithARoom() {
         records.push_back(hotspotRecord(hotspot));
     }
     std::vector<std::vector<Bytes>> packs = sampleGamePacks();
-    packs[kSoundPackIndex][kActorEntryInPack] = buildLevelRecords(records);
+    packs[kScenePackIndex][kActorEntryInPack] = buildLevelRecords(records);
     std::vector<ArchiveEntry> entries = {
         {"constants.bin", buildConstantsPool(sampleArchiveConstants())},
         {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},

@@ -33,8 +33,11 @@ Bytes textBytes(const std::string& text) { return Bytes(text.begin(), text.end()
 Bytes sampleAppDescriptor() { return buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}}); }
 
 Seeds archiveSeeds() {
-    const std::vector<std::vector<Bytes>> packs = sampleGamePacks();
-    std::vector<ArchiveEntry> gameData = buildGameData({{packs[0][0], packs[0][1]}, packs[6]});
+    std::vector<Bytes> tables;
+    for (int entry = 53; entry <= 58; ++entry) {
+        tables.push_back(sampleGameEntry(entry));
+    }
+    std::vector<ArchiveEntry> gameData = buildGameData({{sampleGameEntry(0), sampleGameEntry(1)}, tables});
     gameData.push_back({"constants.bin", buildConstantsPool(sampleArchiveConstants())});
     gameData.push_back({"app.jad", sampleAppDescriptor()});
     return {
@@ -140,13 +143,13 @@ Bytes framedGameData(const std::vector<std::vector<Bytes>>& packs) {
     return framed.data();
 }
 
-// The sample's texts and tables (entries 53 to 58 follow 53 text packs), without its sprites, and
-// small packs of texts and records.
+// The sample's texts and tables (entries 0 to 58), its sprites replaced by short texts, and small
+// packs of texts and records.
 Seeds gameDataSeeds() {
     std::vector<std::vector<Bytes>> sample = sampleGamePacks();
-    sample.resize(7);  // up to the tables' pack; the sprites of pack 5 (from entry 22) replaced
-    for (int entry : {47, 48, 50, 51, 52}) {
-        sample[5][static_cast<std::size_t>(entry - 22)] = buildTextPack({"sprite"});
+    sample.resize(10);  // up to the tables' pack; the pictures (entries 47 to 52, pack 8) replaced
+    for (Bytes& picture : sample[8]) {
+        picture = buildTextPack({"sprite"});
     }
     ByteWriter shorts;
     writeShortArray(shorts, {1, 2, 3, 4, 5, 6, 7, 8}, 4);
@@ -216,7 +219,6 @@ Bytes sampleSprite(uint16_t encoding, uint16_t paletteFormat, int colours, int p
 Seeds spriteSeeds() {
     const std::string text = "Hello ^Bworld^b, a longer line\nsecond ^H line ^h \x01\x01 palette \x02\x05 e ^9 end^";
     const std::string plain = "The quick brown fox jumps over the lazy dog. The quick brown fox.";
-    const std::vector<Bytes> samplePack = sampleGamePacks()[5];  // entries 22 to 52
     return {
         spriteInput(sampleSprite(0x5602, 0x8888, 16, 2), 0x01, text),
         spriteInput(sampleSprite(0x1600, 0x4444, 16, 3), 0x12, plain),
@@ -227,9 +229,9 @@ Seeds spriteSeeds() {
         spriteInput(sampleSprite(0x56F2, 0x6505, 256, 1), 0x07, plain),
         spriteInput(buildFont({1, {0xFFFFFFFF, 0xFFFF0000, 0x80FFFFFF}, 0x64F0}), 0x15, text),
         spriteInput(buildFont({2, {0xFF00FF00, 0xFF0000FF}, 0x27F1}), 0x6C, plain),
-        spriteInput(samplePack[47 - 22], 0x00, plain),
-        spriteInput(samplePack[48 - 22], 0x81, text),
-        spriteInput(samplePack[51 - 22], 0x16, text),
+        spriteInput(sampleGameEntry(47), 0x00, plain),
+        spriteInput(sampleGameEntry(48), 0x81, text),
+        spriteInput(sampleGameEntry(51), 0x16, text),
     };
 }
 
@@ -297,7 +299,7 @@ GuiTables hostileShapes() {
 Seeds guiSeeds() {
     const std::string codes = "Tidewatch ^Bbold^b and ^Hmarked^h\nsecond line \x01\x02 glyph \x02\x05 end ^";
     const std::string words = "The quick brown fox jumps over the lazy dog again and again and again.";
-    const Bytes sampleEntry = sampleGamePacks()[6][0];
+    const Bytes sampleEntry = sampleGameEntry(53);
     const Bytes sample = joined({{0x08, 0x0A, 0x44, 9, static_cast<uint8_t>(words.size())}, textBytes(words), sampleEntry});
     return {
         sample,
@@ -340,7 +342,7 @@ Seeds locationSeeds() {
     const Bytes actors = buildLevelRecords({std::vector<int16_t>(7, 0), std::vector<int16_t>(12, 3)});
     const Bytes hostile = {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFE, 0x80, 1};
     return {
-        joined({{9, kSave | kPrevious, 0, 0}, sampleGamePacks()[6][1]}),
+        joined({{9, kSave | kPrevious, 0, 0}, sampleGameEntry(54)}),
         locationInput(5, kSave | kPrevious, 3, actors, locations(kActors, kScripts)),
         locationInput(6, kSave | kPrevious | 3 << kProgramShift, 2, actors, locations(kActors, kScripts)),
         locationInput(15, kSave | 1 << kProgramShift | 5 << kGoToShift, 1, hostile, locations(kActors, 999)),

@@ -1308,15 +1308,20 @@ std::vector<std::vector<Bytes>> SampleStory::packs() const {
         }
         return pack;
     };
-    // The start-up reads data packs 1 to 4 and 7 as text packs, and the sounds from pack 16: the text
-    // packs it keeps (17 to 21) have pack 1 to themselves, the pictures and tables come after the text
-    // packs' turn, and packs 2 to 4, 7 and 9 to 15 are empty.
+    // Which pack an entry is in matters where the game reads a whole pack as text packs: the start-up
+    // reads packs 1 to 4 and 7 and keeps them (the texts of the frame and of every screen: 17 to 43),
+    // the text scroller reads pack 6 (45 and 46). Text pack 44, the interrogation room's, is read
+    // alone from pack 5; the locations' own text packs (0 to 16) alone from pack 0. The pictures and
+    // tables come after the text packs, the sounds are pack 16, and the other packs are empty.
     std::vector<std::vector<Bytes>> packs(18);
     packs[0] = range(0, 16);
     packs[1] = range(17, 21);
-    packs[5] = range(22, 52);
-    packs[6] = range(53, 58);
-    packs[8] = range(59, 101);
+    packs[2] = range(22, 43);
+    packs[5] = range(44, 44);
+    packs[6] = range(45, 46);
+    packs[8] = range(47, 52);
+    packs[9] = range(53, 58);
+    packs[10] = range(59, 101);
     std::vector<std::vector<Bytes>> sounds = sampleSoundPacks();
     packs[16] = std::move(sounds.back());
     for (int entry = 102; entry < kFirstPicture; ++entry) {
@@ -1326,6 +1331,17 @@ std::vector<std::vector<Bytes>> SampleStory::packs() const {
     }
     packs[17] = range(kFirstPicture, lastEntry);
     return packs;
+}
+
+Bytes sampleGameEntry(int entry) {
+    int first = 0;
+    for (const std::vector<Bytes>& pack : sampleGamePacks()) {
+        if (entry < first + static_cast<int>(pack.size())) {
+            return pack[static_cast<std::size_t>(entry - first)];
+        }
+        first += static_cast<int>(pack.size());
+    }
+    return {};
 }
 
 std::vector<std::vector<Bytes>> sampleGamePacks() {

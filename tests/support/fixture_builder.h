@@ -250,6 +250,8 @@ Bytes buildFont(const FontDefinition& font);
 Bytes buildSampleArchive();
 // The sample archive's game data: its packs in order, entry ids counting up through them.
 std::vector<std::vector<Bytes>> sampleGamePacks();
+// One entry of the sample's game data by its id; empty when there is none.
+Bytes sampleGameEntry(int entry);
 
 // The sample archive's sounds, as packs of their own: the first holds the empty entries 59 to 101,
 // then 13 empty packs, and the last sounds 102 to 123 as short WAV tones (102 the title music, 115

@@ -78,6 +78,7 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
     StoryRun run;
     std::size_t next = 0;
     int settle = 0;
+    int64_t frameStart = -1;
     clock.onSleep = [&](uint32_t now) {
         if (now > limitMs) {
             s.references.gameThread = nullptr;
@@ -87,6 +88,11 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
             ScriptedInput::queuedEvents() > 0) {
             return;
         }
+        // The loop waits several times a frame: the stops count frames, so look once per frame.
+        if (s.frameStartTime == frameStart) {
+            return;
+        }
+        frameStart = s.frameStartTime;
         if (next == stops.size()) {
             if (++settle > settleFrames) {
                 s.references.gameThread = nullptr;

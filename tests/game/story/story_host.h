@@ -12,7 +12,8 @@
 
 struct StoryStop {
     std::string name;
-    // The stop is reached when this answers true for 30 frames in a row with no input queued.
+    // The stop is reached when this answers true for 30 frames in a row (about a second) with no
+    // input queued.
     std::function<bool()> reached;
     // What the player does there: a touch or key through ScriptedInput. Empty: nothing.
     std::function<void()> act;
