@@ -1494,6 +1494,8 @@ void addHarbourOffice(SampleStory& story) {
     // Menu template 0, the notification a raised flag opens: its text (given when it opens) in a
     // shaded, centred box with an icon of the markers' sprite, and no list.
     story.setMenuTemplate(0, {-1, -1, 0x85, 16, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1});
+    // The notifications' titles, kept from the start: a raised flag's (0x2805).
+    story.text(40, 5, "Case note");
     // Flag table 1: eight flags of (level, text); flag 7 (0x107) the clerk's, whose text tells of it.
     std::vector<int16_t> harbourFlags(16, 0);
     harbourFlags[15] = 0x000B;
@@ -1533,15 +1535,18 @@ void addHarbourOffice(SampleStory& story) {
     // A trigger (type 31) that runs script 1 while its condition holds.
     const std::vector<int16_t> trigger = actorRecord(31, 200, 0x2, {0, 0, 0, 0, 0, 0, 0, 1, 1});
     story.actors[60] = {background, clerk, hotspotRecord(door), trigger};
-    // Entry 62, the Harbour Office's script 1, run once on arrival while flag 0x107 is at level 0:
-    // the clerk walks 100 pixels to the door as a cut-scene, and the flag rises to level 1.
+    // Entry 62, the Harbour Office's script 1, run once on arrival while flag 0x107 is at level 0: a
+    // cut-scene between caption bars in which the clerk walks 100 pixels to the door, stands there two
+    // seconds, and the flag rises to level 1, which tells of it in a notification.
     ScriptTrack walk{2, 1, 100, {{0, {scriptCommand(21, {17 * kTile, 7 * kTile})}},
                                 {8, {scriptCommand(21, {17 * kTile + 100, 7 * kTile})}}}};
     // The first keyframe holds the trigger's conditions and nothing else.
+    constexpr int16_t kWaitTimer = 4;
     ScriptTrack commands{3, 0, 0, {{0, {scriptCommand(142, {0, 0x107, 0})}},
-                                   {1, {scriptCommand(128)}},
-                                   {8, {scriptCommand(102, {0x107, 0, 1})}},
-                                   {9, {scriptCommand(129)}}}};
+                                   {1, {scriptCommand(128), scriptCommand(110, {4, 0})}},
+                                   {8, {scriptCommand(126, {kWaitTimer, 2000})}},
+                                   {9, {scriptCommand(111, {4}), scriptCommand(102, {0x107, 0, 1})}},
+                                   {10, {scriptCommand(129)}}}};
     story.scripts[62] = {{1, {walk, commands}}};
     story.put(153, buildClerkSprite());
     story.put(173, buildHarbourTiles());
