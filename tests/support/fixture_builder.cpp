@@ -1592,6 +1592,12 @@ std::vector<std::string> sampleArchiveConstants() {
     constants[2] = "audio/x-wav";
     constants[3] = "audio/amr";
     constants[4] = "audio/mpeg";
+    // The record stores' file names: "rms_" marks them as saved data, which the setup library keeps
+    // on removal when asked to.
+    constants[6] = "~";
+    constants[7] = "rms_";
+    constants[8] = ".db";
+    constants[10] = "_";
     constants[61] = "tidewatch";
     return constants;
 }

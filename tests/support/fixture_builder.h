@@ -259,7 +259,8 @@ Bytes sampleGameEntry(int entry);
 // that puts them after two packs of its own has them as packs 2 to 16.
 std::vector<std::vector<Bytes>> sampleSoundPacks();
 // The sample's string constants: the game tests' pool with the four sound content types
-// (constants 1 to 4) and the saved game's store name (constant 61).
+// (constants 1 to 4), the record stores' file-name pieces (6, 7, 8 and 10: "~", "rms_", ".db", "_")
+// and the saved game's store name (constant 61).
 std::vector<std::string> sampleArchiveConstants();
 
 // ---- Event scripts (little-endian): the script data entry of a location.
