@@ -1285,6 +1285,26 @@ std::vector<std::vector<Bytes>> SampleStory::packs() const {
     ByteWriter tipTable;
     writeShortArrays(tipTable, tips, 1);
     add(58, tipTable.data());
+    // Entry 59: the saved game's section sizes, as the story's tables need them. Sections 11 to 28
+    // (one per location) the game sizes itself.
+    std::size_t flagValues = 0;
+    for (const std::vector<int16_t>& table : flagTables) {
+        flagValues += table.size();
+    }
+    std::vector<int16_t> sectionSizes(32, 0);
+    sectionSizes[0] = 31;                                                 // which sections hold data
+    sectionSizes[1] = 2;                                                  // the game's flags word
+    sectionSizes[2] = 2;                                                  // the current location
+    sectionSizes[3] = (17 + 4 + 3 * 4) * 2;                               // statistics and scores
+    sectionSizes[4] = 3;                                                  // progress flags
+    sectionSizes[5] = static_cast<int16_t>(locations.records.size());     // map states
+    sectionSizes[6] = static_cast<int16_t>(locations.records.size());
+    sectionSizes[7] = static_cast<int16_t>(objectRecords.size() / 6);    // object states
+    sectionSizes[8] = 67 + 67 * 2 + 36 * 2;                               // case objects
+    sectionSizes[9] = static_cast<int16_t>(flagValues * 2);               // flag levels
+    ByteWriter sections;
+    writeShortArray(sections, sectionSizes, 1);
+    add(59, sections.data());
     for (const auto& [entry, list] : actors) {
         add(entry, buildLevelRecords(list));
     }
@@ -1468,10 +1488,10 @@ void addSampleFrame(SampleStory& story) {
                           4, 0x110E, 0, 0,  4, 0x110F, 0, 0,  4, 0x1110, 10, 0});
     gui.softkeyTable = {0x0000, 0, 0};
 
-    // Eighteen locations, none visited until a chapter fills its record: an empty scene (entry 59)
-    // and no scripts (entry 61).
+    // Eighteen locations, none visited until a chapter fills its record: an empty scene and no
+    // scripts (entry 61).
     for (int location = 0; location < 18; ++location) {
-        story.locations.records.push_back({0, 0, -1, 59, 61, 0x0000, 0, -1});
+        story.locations.records.push_back({0, 0, -1, 61, 61, 0x0000, 0, -1});
         story.locations.clueLists.push_back({});
     }
     story.locations.stageFlagLists = {{}};

@@ -16,7 +16,8 @@ struct SampleStory {
     // given is an empty entry. Entries 0-16 are the locations' text packs (each read when its location
     // is entered), 17-43 the text packs read at the start and kept, 44 the interrogation room's text
     // pack, 45-46 the text scroller's, 47-52 the logos, interface sprite slots, menu picture and fonts,
-    // 53-58 the tables, 59-101 scenes and scripts, 102-123 the sounds, 124 on pictures and maps.
+    // 53-58 the tables, 59 the saved game's section sizes (made from the tables), 60-101 scenes and
+    // scripts, 102-123 the sounds, 124 on pictures and maps.
     std::map<int, Bytes> entries;
     // Text packs by entry id, each a list of texts; written over the entry of the same id.
     std::map<int, std::vector<std::string>> textPacks;

@@ -27,10 +27,16 @@ private:
 
 constexpr int kFramesOnAStop = 30;
 
+// What the player does one frame after an act: a key let go a frame after it was pressed, since the
+// game reads a key's press from one frame to the next.
+std::vector<std::function<void()>> nextFrameActs;
+
 }  // namespace
 
 void StoryTest::SetUp() {
     DeviceTest::SetUp();
+    // Keys come from SDL's queue, as on the desktop.
+    m_fakes.useSdlKeys = true;
     const Bytes archive = buildSampleArchive();
     m_programFolder.write("data.bar", std::string(archive.begin(), archive.end()));
     registerGameClasses();
@@ -72,6 +78,7 @@ std::vector<std::string> StoryTest::names(const std::vector<StoryStop>& stops) {
 }
 
 StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, int settleFrames) {
+    nextFrameActs.clear();
     StoryClock clock;
     setCurrentClock(&clock);
     GameStatics& s = Game::statics;
@@ -93,6 +100,13 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
             return;
         }
         frameStart = s.frameStartTime;
+        if (!nextFrameActs.empty()) {
+            for (const std::function<void()>& act : nextFrameActs) {
+                act();
+            }
+            nextFrameActs.clear();
+            return;
+        }
         if (next == stops.size()) {
             if (++settle > settleFrames) {
                 s.references.gameThread = nullptr;
@@ -182,6 +196,6 @@ std::function<void()> releaseAt(int x, int y) {
 std::function<void()> pressKey(SDLKey key) {
     return [=] {
         ScriptedInput::key(key, true);
-        ScriptedInput::key(key, false);
+        nextFrameActs.push_back([=] { ScriptedInput::key(key, false); });
     };
 }

@@ -58,4 +58,5 @@ protected:
 std::function<void()> tapAt(int x, int y);
 std::function<void()> pressAt(int x, int y);
 std::function<void()> releaseAt(int x, int y);
+// A key pressed, and let go on the next frame.
 std::function<void()> pressKey(SDLKey key);
