@@ -1,110 +1,134 @@
-// One whole frame of the sample's first location in its view: the input latch, the view's update
-// (scene input with the cursor sweeping, the hotspot pick, the scripts idle), its paint, the back
-// buffer drawn turned onto the screen, the present and the collection. The sample archive as the
-// fixture builder writes it, with a room of sixteen hotspots as the location's actors (the sample has
-// no scene yet). Target: under 3 ms, a tenth of the 33 ms frame; "share_of_33ms" is the time per
-// frame as a share of those 33 ms.
+// One whole frame of the sample's Harbour Office in its view, the busiest screen of the sample: the
+// input latch, the view's update (scene input with the cursor sweeping the 1280-pixel harbour from
+// end to end and the view gliding after it, the hotspot pick, the scripts idle), its paint (the
+// tile-map background scrolling, the clerk and the cursor's sprite instances, the HUD's top and
+// bottom bars), the back buffer drawn turned onto the screen, the present and the collection. The
+// office is entered as a player enters it: the start-up, the sound question, the title page, "New
+// game" in the main menu, the loading screen and the clerk's notification. Target: under 3 ms, a
+// tenth of the 33 ms frame; "share_of_33ms" is the time per frame as a share of those 33 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "bench/bench_program.h"
+#include "device/lcdui.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
-#include "game/world/location.h"
 
 namespace {
 
-constexpr int32_t kFirstLocation = 9;
-constexpr int kScenePackIndex = 10;      // entries 59.. of the sample
-constexpr int kActorEntryInPack = 1;     // entry 60: the first location's actors
-constexpr int kHotspots = 16;
+constexpr int32_t kHarbourOffice = 9;
+constexpr int32_t kClerkFlag = 0x107;
+class Player {
+public:
+    Player(javax_microedition_lcdui_Canvas* game, FakeClock& clock) : m_game(game), m_clock(clock) {}
 
-Bytes sampleWithARoom() {
-    BackgroundRecord room;
-    room.cameraX = 100;
-    room.cameraY = 70;  // along the first row of hotspots
-    std::vector<std::vector<int16_t>> records = {backgroundRecord(room)};
-    for (int i = 0; i < kHotspots; ++i) {
-        HotspotRecord hotspot;
-        hotspot.id = static_cast<int16_t>(20 + i);
-        hotspot.x = static_cast<int16_t>(40 + (i % 8) * 95);
-        hotspot.y = static_cast<int16_t>(30 + (i / 8) * 150);
-        hotspot.width = 60;
-        hotspot.height = 80;
-        hotspot.name = 0x0002;
-        records.push_back(hotspotRecord(hotspot));
+    void frame() {
+        m_clock.advance(34);
+        javax_microedition_lcdui_Canvas::repaint(m_game);
     }
-    std::vector<std::vector<Bytes>> packs = sampleGamePacks();
-    packs[kScenePackIndex][kActorEntryInPack] = buildLevelRecords(records);
-    std::vector<ArchiveEntry> entries = {
-        {"constants.bin", buildConstantsPool(sampleArchiveConstants())},
-        {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},
-    };
-    for (ArchiveEntry& entry : buildGameData(packs)) {
-        entries.push_back(std::move(entry));
+    // Plays until the screen is reached and has been up for a moment, then taps it at (x, y).
+    bool tapWhen(const std::function<bool()>& reached, int32_t x, int32_t y) {
+        if (!settleOn(reached)) {
+            return false;
+        }
+        // The stylus as the device sees the game screen, turned.
+        Game::pointerPressed(m_game, 480 - y, x);
+        Game::pointerReleased(m_game, 480 - y, x);
+        frame();
+        return true;
     }
-    return buildArchive(entries);
+    bool settleOn(const std::function<bool()>& reached) {
+        int shown = 0;
+        for (int frames = 0; frames < 3000 && shown < 30; ++frames) {
+            frame();
+            shown = reached() ? shown + 1 : 0;
+        }
+        return shown == 30;
+    }
+
+private:
+    javax_microedition_lcdui_Canvas* m_game;
+    FakeClock& m_clock;
+};
+
+bool playIntoTheOffice(Player& player) {
+    const GameStatics& s = Game::statics;
+    auto top = [](int32_t state) { return [state] { return Game::topStateId() == state; }; };
+    return player.tapWhen(top(STATE_SOUND_QUESTION), 400, 220) && player.tapWhen(top(STATE_GUI_PAGE), 400, 300) &&
+           player.tapWhen([&s] { return Game::topStateId() == STATE_MAIN_MENU && s.loadingCount == 0; }, 400, 277) &&
+           player.tapWhen([&s] { return Game::topStateId() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, 400, 277) &&
+           player.tapWhen([&s] { return Game::topStateId() == STATE_LOADING_PROGRAM && s.loadingAwaitTap != 0; }, 400,
+                          450) &&
+           player.tapWhen([] { return Game::topStateId() == STATE_POPUP_MENU && Game::getFlagLevel(kClerkFlag) == 1; },
+                          400, 200) &&
+           player.settleOn([&s] {
+               return Game::topStateId() == STATE_LOCATION_VIEW && s.currentLocation == kHarbourOffice &&
+                      !Game::isAnyScriptRunning();
+           });
 }
 
-// Loads what the location's program expects to find and enters the location through it.
-bool enterFirstLocation(javax_microedition_lcdui_Canvas* game, FakeClock& clock) {
-    Game::countDataEntries();
-    Game::loadTextPack(0);
-    Game::loadFonts();
-    Game::loadGuiTables();
-    Game::loadTipTable();
-    // The location records first, as the new-game program reads them before the first location.
-    Game::switchState(STATE_UNHANDLED_9, true);
-    Game::statics.loadingCount = 0;
-    Game::statics.loadingMode = LOADING_MENU;
-    for (int32_t step : {STEP_LOCATIONS, STEP_SECTION_SIZES, STEP_END}) {
-        Game::addLoadingStep(step, -1);
-    }
-    Game::pushState(STATE_LOADING_PROGRAM);
-    auto runUntil = [&](int32_t state) {
-        for (int frame = 0; frame < 100 && Game::topStateId() != state; ++frame) {
-            clock.advance(34);
-            javax_microedition_lcdui_Canvas::repaint(game);
-        }
-        return Game::topStateId() == state;
-    };
-    if (!runUntil(STATE_UNHANDLED_9)) {
+// The frame's picture is painted: the harbour's sky in the scene and the HUD's bottom bar.
+bool sceneAndHudPainted() {
+    Game* game = Game::statics.references.instance;
+    if (game == nullptr || game->backBuffer == nullptr) {
         return false;
     }
-    Game::goToLocation(1, kFirstLocation);
-    return runUntil(STATE_LOCATION_VIEW);
+    const auto* pixels = static_cast<const uint16_t*>(game->backBuffer->m_pixels->m_data);
+    const int32_t stride = game->backBuffer->m_stride / 2;
+    return pixels[80 * stride + 100] != 0 && pixels[440 * stride + 400] != 0;
 }
 
 void LocationFrame(benchmark::State& state) {
-    BenchProgram program(sampleWithARoom());
+    BenchProgram program(buildSampleArchive());
     auto* game = program.start();
     if (game == nullptr) {
         state.SkipWithError("the shell did not start");
         return;
     }
-    if (!enterFirstLocation(game, program.clock)) {
-        state.SkipWithError("the location view did not come up");
+    Player player(game, program.clock);
+    if (!playIntoTheOffice(player)) {
+        state.SkipWithError("the Harbour Office did not come up");
         return;
     }
-    // The cursor sweeps the room right and back, over and off the hotspots.
-    int frame = 0;
+    if (!sceneAndHudPainted()) {
+        state.SkipWithError("the harbour or the HUD is not painted");
+        return;
+    }
+    // The cursor keys are held towards one end of the harbour until the view is there, then towards
+    // the other.
+    const GameStatics& s = Game::statics;
+    int32_t key = KEY_RIGHT;
+    int frames = 0;
     int selectedFrames = 0;
+    int64_t scrolled = 0;
+    int ends = 0;
     for (auto _ : state) {
-        program.clock.advance(34);
-        const int32_t key = (frame / 60) % 2 == 0 ? KEY_RIGHT : KEY_LEFT;
+        const bool viewAtRight = s.viewCentreX == s.scrollRight - s.viewWidth / 2;
+        const bool viewAtLeft = s.viewCentreX == s.scrollLeft + s.viewWidth / 2;
+        if ((key == KEY_RIGHT && viewAtRight) || (key == KEY_LEFT && viewAtLeft)) {
+            key = key == KEY_RIGHT ? KEY_LEFT : KEY_RIGHT;
+            ++ends;
+            Game::statics.pendingPressed = key;
+        }
         Game::statics.pendingHeld = key;
-        Game::statics.pendingPressed = key;
-        javax_microedition_lcdui_Canvas::repaint(game);
-        selectedFrames += Game::statics.selectedActor >= 0 ? 1 : 0;
-        ++frame;
+        const int32_t centre = s.viewCentreX;
+        player.frame();
+        scrolled += std::abs(s.viewCentreX - centre);
+        selectedFrames += s.selectedActor >= 0 ? 1 : 0;
+        ++frames;
     }
     state.counters["share_of_33ms"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 0.033, benchmark::Counter::kIsRate |
                                                                                  benchmark::Counter::kInvert);
-    // The share of frames in which the cursor was on a hotspot, so a run that never picks shows.
-    state.counters["on_a_hotspot"] = frame > 0 ? static_cast<double>(selectedFrames) / frame : 0.0;
+    // How far the view moved a frame, how often it reached an end of the harbour, and the share of
+    // frames in which the cursor was on the door, so that a run that stands still or never picks shows.
+    state.counters["scrolled_px_per_frame"] = frames > 0 ? static_cast<double>(scrolled) / frames : 0.0;
+    state.counters["ends_reached"] = ends;
+    state.counters["on_a_hotspot"] = frames > 0 ? static_cast<double>(selectedFrames) / frames : 0.0;
 }
 BENCHMARK(LocationFrame)->Unit(benchmark::kMillisecond);
 

@@ -1536,6 +1536,11 @@ void addHarbourOffice(SampleStory& story) {
     harbour.cameraX = 400;
     harbour.cameraY = 162;
     harbour.title = 0x0002;
+    // The view glides after the cursor (0x40) across the harbour, and the cursor is drawn (0x400).
+    harbour.hint = 0x442;
+    // Shown, on the scene's first layer, which the location view paints.
+    harbour.layerMask = 1;
+    harbour.state = 0x4;
     HotspotRecord door;
     door.id = 20;
     door.x = 19 * kTile;
@@ -1544,17 +1549,14 @@ void addHarbourOffice(SampleStory& story) {
     door.height = 3 * kTile;
     door.name = 0x0009;
     door.barText = 0x000A;
+    // The clerk, shown on the same layer.
     std::vector<int16_t> clerk = actorRecord(11, 100, 0x4, {0, 0, 0, 0, 0, 2});
     clerk[2] = 17 * kTile;
     clerk[3] = 7 * kTile;
-    // Both visible, on the scene's first layer, which the location view paints.
-    std::vector<int16_t> background = backgroundRecord(harbour);
-    background[4] = 1;
-    background[6] = 0x4;
     clerk[4] = 1;
     // A trigger (type 31) that runs script 1 while its condition holds.
     const std::vector<int16_t> trigger = actorRecord(31, 200, 0x2, {0, 0, 0, 0, 0, 0, 0, 1, 1});
-    story.actors[60] = {background, clerk, hotspotRecord(door), trigger};
+    story.actors[60] = {backgroundRecord(harbour), clerk, hotspotRecord(door), trigger};
     // Entry 62, the Harbour Office's script 1, run once on arrival while flag 0x107 is at level 0: a
     // cut-scene between caption bars in which the clerk walks 100 pixels to the door, stands there two
     // seconds, and the flag rises to level 1, which tells of it in a notification.
@@ -1711,9 +1713,11 @@ std::vector<int16_t> hotspotRecord(const HotspotRecord& hotspot) {
 }
 
 std::vector<int16_t> backgroundRecord(const BackgroundRecord& background) {
-    return actorRecord(0, 1, 0,
-                       {0, background.tileWidth, background.tileHeight, 0,
-                        background.cameraX, background.cameraY, background.hint, background.title,
-                        background.leftButton, background.rightButton, background.rightSoftkey,
-                        background.leftSoftkey, background.music});
+    std::vector<int16_t> words =
+        actorRecord(0, 1, background.state,
+                    {0, background.tileWidth, background.tileHeight, 0, background.cameraX, background.cameraY,
+                     background.hint, background.title, background.leftButton, background.rightButton,
+                     background.rightSoftkey, background.leftSoftkey, background.music});
+    words[4] = background.layerMask;
+    return words;
 }

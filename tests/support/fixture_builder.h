@@ -335,5 +335,9 @@ struct BackgroundRecord {
     // Extra words 1 and 2: the background's tile size.
     int16_t tileWidth = 0;
     int16_t tileHeight = 0;
+    // Words 4 and 6: the scene layers it is painted on and its state flags. A scene view paints a
+    // background on its first layer (mask 1) that is shown (state 0x4); the 0s leave it unpainted.
+    int16_t layerMask = 0;
+    int16_t state = 0;
 };
 std::vector<int16_t> backgroundRecord(const BackgroundRecord& background);

@@ -1,5 +1,6 @@
 // The sample story's beginning: a new game into the Harbour Office, where the arrival script runs once
 // as a cut-scene and the stylus then picks the door.
+#include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/states.h"
 #include "tests/game/story/story_host.h"
@@ -25,10 +26,11 @@ TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePick
             EXPECT_EQ(Game::getFlagLevel(0x107), 0);
         }};
     stops.insert(stops.begin() + 5, cutScene);
-    // The stylus held on the door, whose hotspot the view shows at (608, 192, 64, 96).
+    // The stylus goes down on the door, whose hotspot the view shows at (608, 192, 64, 96): the door is
+    // picked in the first frame of the press (the view then starts gliding after the stylus).
     stops.back().act = pressAt(640, 240);
     stops.push_back({"door picked", [&s] { return Game::topStateId() == STATE_LOCATION_VIEW && s.selectedActor >= 0; },
-                     releaseAt(640, 240), 640, 240, {}});
+                     releaseAt(640, 240), 640, 240, {}, 1});
 
     const StoryRun run = play(stops);
 
@@ -37,6 +39,70 @@ TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePick
     EXPECT_EQ(s.currentLocation, 9);
     EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
     EXPECT_TRUE(run.stopped);
+}
+
+// The harbour is 1280 pixels wide and the view 800, gliding after the cursor. The stylus held right
+// of the middle scrolls the harbour until its right end meets the screen's edge, and no further:
+// what is shown has moved by the 480 pixels scrolled. A tap on the office door where the scroll put
+// it picks the door, and the view comes to rest on it. The stylus held on the left scrolls back to
+// the left end, where the office is shown as on arrival.
+TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
+    const GameStatics& s = Game::statics;
+    // The view's centre with the harbour's left end at the screen's left edge, and with its right end
+    // at the right edge; the office door's place on arrival.
+    constexpr int kLeftEnd = 400;
+    constexpr int kRightEnd = 1280 - 400;
+    constexpr int kScroll = kRightEnd - kLeftEnd;
+    constexpr int kDoorX = 19 * 32;
+    constexpr int kDoorY = 64 + 4 * 32;
+    auto view = [] { return Game::topStateId() == STATE_LOCATION_VIEW; };
+    std::vector<uint16_t> arrival;
+    // The office from the sky to the foot of its door (screen rows 64 to 287) in columns [from, to)
+    // shows what arrival showed `shift` pixels to the right.
+    auto expectShownAsOnArrival = [&](int shift, int from, int to, const char* where) {
+        int differing = 0;
+        for (int y = 64; y < 288; ++y) {
+            for (int x = from; x < to; ++x) {
+                differing += shown(x, y) != arrival[static_cast<std::size_t>(y * 800 + x + shift)] ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << where;
+    };
+    std::vector<StoryStop> stops = openingStops();
+    stops.back().act = pressAt(760, 226);
+    stops.back().check = [&] {
+        EXPECT_EQ(s.viewCentreX, kLeftEnd);
+        arrival = shownScreen();
+    };
+    const std::vector<StoryStop> scrolling = {
+        // Reached, the end holds while the stylus still pulls to the right.
+        {"right end", [=, &s] { return view() && s.viewCentreX == kRightEnd; }, releaseAt(760, 226), 100, 150,
+         [&] { expectShownAsOnArrival(kScroll, 0, 800 - kScroll - 40, "at the right end"); }},
+        // The stylus goes down on the door where the scroll has put it.
+        {"released at the right end", [=, &s] { return view() && s.viewCentreX == kRightEnd; },
+         pressAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}},
+        // The door is picked in the first frame of the press (the view starts gliding towards it).
+        {"door tapped at its new place", [=, &s] { return view() && s.selectedActor == 0; },
+         releaseAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}, 1},
+        {"view at rest on the door", [=, &s] { return view() && s.selectedActor == 0 && s.viewCentreX == s.cameraX; },
+         pressAt(40, 226), 400, 240,
+         [&] {
+             const int scrolled = s.viewCentreX - kLeftEnd;
+             EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), 0x0009) << "the door's name in the top bar";
+             EXPECT_EQ(std::vector<int32_t>(s.highlightRect, s.highlightRect + 4),
+                       (std::vector<int32_t>{kDoorX - scrolled, kDoorY, 64, 96}));
+         }},
+        // Columns from 420 on, clear of the cursor's place now (on the left) and on arrival (the middle).
+        {"left end", [=, &s] { return view() && s.viewCentreX == kLeftEnd; }, releaseAt(40, 226), 100, 150,
+         [&] { expectShownAsOnArrival(0, 420, 800, "back at the left end"); }},
+    };
+    stops.insert(stops.end(), scrolling.begin(), scrolling.end());
+
+    const StoryRun run = play(stops);
+
+    EXPECT_EQ(run.reached, names(stops));
+    EXPECT_TRUE(run.unlit.empty()) << run.unlit.front();
+    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
 }
 
 }  // namespace

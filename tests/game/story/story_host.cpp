@@ -25,8 +25,6 @@ private:
     uint32_t m_now = 1000;
 };
 
-constexpr int kFramesOnAStop = 30;
-
 // What the player does one frame after an act: a key let go a frame after it was pressed, since the
 // game reads a key's press from one frame to the next.
 std::vector<std::function<void()>> nextFrameActs;
@@ -119,7 +117,7 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
             return;
         }
         // A few frames on the screen before acting, so that it is drawn and takes input.
-        if (++settle < kFramesOnAStop) {
+        if (++settle < stop.frames) {
             return;
         }
         settle = 0;
@@ -155,6 +153,16 @@ uint16_t StoryTest::shown(int x, int y) const {
     return reinterpret_cast<const uint16_t*>(row)[479 - y];
 }
 
+std::vector<uint16_t> StoryTest::shownScreen() const {
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            pixels.push_back(shown(x, y));
+        }
+    }
+    return pixels;
+}
+
 void StoryTest::dumpScreen(const std::string& name) const {
     const char* folder = std::getenv("TIDEWATCH_SCREEN_DUMPS");
     if (folder == nullptr || m_shell == nullptr || m_shell->m_backBuffer == nullptr) {
@@ -169,14 +177,11 @@ void StoryTest::dumpScreen(const std::string& name) const {
         return;
     }
     std::fprintf(out, "P6 800 480 255\n");
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 800; ++x) {
-            const uint16_t p = shown(x, y);
-            const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
-                                          static_cast<unsigned char>(((p >> 5) & 63) << 2),
-                                          static_cast<unsigned char>((p & 31) << 3)};
-            std::fwrite(rgb, 1, 3, out);
-        }
+    for (const uint16_t p : shownScreen()) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
+                                      static_cast<unsigned char>(((p >> 5) & 63) << 2),
+                                      static_cast<unsigned char>((p & 31) << 3)};
+        std::fwrite(rgb, 1, 3, out);
     }
     std::fclose(out);
 }

@@ -12,8 +12,8 @@
 
 struct StoryStop {
     std::string name;
-    // The stop is reached when this answers true for 30 frames in a row (about a second) with no
-    // input queued.
+    // The stop is reached when this answers true for `frames` frames in a row (30 frames are about a
+    // second) with no input queued.
     std::function<bool()> reached;
     // What the player does there: a touch or key through ScriptedInput. Empty: nothing.
     std::function<void()> act;
@@ -22,6 +22,8 @@ struct StoryStop {
     int litY = -1;
     // Checks made when the stop is reached, before the act (EXPECT_... of pixels and statics).
     std::function<void()> check;
+    // The frames `reached` must hold before the stop counts as reached.
+    int frames = 30;
 };
 
 struct StoryRun {
@@ -50,6 +52,8 @@ protected:
 
     // The colour (RGB 565) the player sees at game point (x, y): the screen shows the game turned.
     uint16_t shown(int x, int y) const;
+    // The whole picture the player sees, row by row in game coordinates.
+    std::vector<uint16_t> shownScreen() const;
     // Saves what the player sees as a PPM picture to the folder TIDEWATCH_SCREEN_DUMPS names, if set.
     void dumpScreen(const std::string& name) const;
 };
