@@ -1308,15 +1308,19 @@ std::vector<std::vector<Bytes>> SampleStory::packs() const {
         }
         return pack;
     };
-    // The start-up reads data packs 1 to 4 and 7 as text packs, and the sounds from pack 16: the text
-    // packs it keeps (17 to 21) have pack 1 to themselves, the pictures and tables come after the text
-    // packs' turn, and packs 2 to 4, 7 and 9 to 15 are empty.
+    // The start-up reads data packs 1 to 4 and 7 as whole text packs, the interrogation rooms load
+    // text pack 44 on their own, the scroller reads pack 6 whole for its text pack 45, and the sounds
+    // come from pack 16: the text packs the start-up keeps (17 to 43, and 46) are in packs 1, 2 and 7,
+    // 44 and 45 have packs 5 and 6 to themselves, the logos, fonts, tables, scenes and scripts follow
+    // in pack 8, and packs 3, 4 and 9 to 15 are empty.
     std::vector<std::vector<Bytes>> packs(18);
     packs[0] = range(0, 16);
     packs[1] = range(17, 21);
-    packs[5] = range(22, 52);
-    packs[6] = range(53, 58);
-    packs[8] = range(59, 101);
+    packs[2] = range(22, 43);
+    packs[5] = range(44, 44);
+    packs[6] = range(45, 45);
+    packs[7] = range(46, 46);
+    packs[8] = range(47, 101);
     std::vector<std::vector<Bytes>> sounds = sampleSoundPacks();
     packs[16] = std::move(sounds.back());
     for (int entry = 102; entry < kFirstPicture; ++entry) {
