@@ -51,6 +51,9 @@ std::vector<StoryStop> StoryTest::openingStops() {
         {"main menu", [=, &s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 277), 400, 277, {}},
         {"main menu armed", [=, &s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, tapAt(400, 277),
          400, 100, {}},
+        // "New game" lists the difficulties with the first one highlighted; a tap on it chooses it.
+        {"difficulty list", [=, &s] { return top() == STATE_GUI_PAGE && (*s.references.stateLayer)[s.stateLevel] == 26; },
+         tapAt(400, 228), 400, 232, {}},
         {"loading screen", [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
          tapAt(400, 450), 400, 220, {}},
         // On arrival the office's script walks the clerk to the door and raises the clerk's flag
