@@ -79,7 +79,8 @@ void addSoftkeys(SampleStory& story) {
     entry(kMenuEntry, story.text(kPopupTexts, 0, "Menu"), 20, 0);
     entry(kDoneEntry, story.text(kPopupTexts, 16, "Done"), 28, 0);
     entry(kBackEntry, back, 52, 1);
-    // The scroller skips itself on a tap; a press of the softkey key also runs the entry.
+    // The scroller's own skip (action 38 with an argument) does nothing; its softkey's key runs this
+    // entry, which goes back to the main menu.
     entry(kSkipEntry, story.text(kPopupTexts, 17, "Skip"), 38, 0);
 }
 
@@ -242,8 +243,8 @@ void addTopicsPage(SampleStory& story) {
     story.gui.softkeyPairs.at(25) = {-1, kBackEntry, 0};
 }
 
-// Page 23, the best scores per difficulty: the difficulty's name between the arrows, its four
-// parts' scores and their sum.
+// Page 23, the best scores per difficulty: the difficulty's name between the arrows, the best score
+// of each of the case's four stages and their sum.
 void addScoresPage(SampleStory& story) {
     story.text(kDifficultyTexts, 5, "Difficulty:");
     std::vector<GuiElementDefinition> page = pageHead(story.text(kPageTexts, 12, "Best scores"));
@@ -251,7 +252,7 @@ void addScoresPage(SampleStory& story) {
     page.push_back({0, 0x1806, 0xA05, 250, 124, 300, 40, 0});
     for (int part = 0; part < 4; ++part) {
         const auto y = static_cast<int16_t>(200 + 40 * part);
-        const std::string label = "Part " + std::to_string(part + 1);
+        const std::string label = "Stage " + std::to_string(part + 1);
         page.push_back({0, story.text(kPageTexts, 13 + part, label), 0x904, 220, y, 200, 30, 0});
         page.push_back({3, 0, 0xA01, 450, y, 130, 30, 0});
         page.push_back({15, -1, 0, 0, 0, 0, 0, -1});

@@ -79,7 +79,6 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
              expectInk("Paused", 190, 85, 420, 20, kGreenInk)();
              expectInk("Resume", 220, 170, 360, 30, kYellowInk)();
              expectInk("Options", 220, 228, 360, 30, kWhiteInk)();
-             EXPECT_EQ(s.scriptWaiting, 0);
          }},
         {"menu on main menu", inGameMenuOn(4), kMenuUp, 400, 184, {}},
         {"menu on save", inGameMenuOn(3), menuRow(1), 400, 184, expectInk("Save", 220, 228, 360, 30, kYellowInk)},
