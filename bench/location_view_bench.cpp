@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int32_t kFirstLocation = 9;
-constexpr int kSoundPackIndex = 8;       // entries 59.. of the sample
-constexpr int kActorEntryInPack = 1;     // entry 60: the first location's actors
+constexpr int kSoundPackIndex = 8;       // entries 47.. of the sample
+constexpr int kActorEntryInPack = 13;    // entry 60: the first location's actors
 constexpr int kHotspots = 16;
 
 Bytes sampleWithARoom() {
