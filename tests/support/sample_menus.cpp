@@ -151,8 +151,9 @@ void addMainMenuPopups(SampleStory& story) {
                                item(kShown, story.text(kPopupTexts, 18, "How to play"), 16),
                                item(kShown, story.text(kPopupTexts, 19, "Close"), 52),
                            }));
-    story.setMenuTemplate(9, {story.text(kPopupTexts, 8, "Help"), story.text(kPopupTexts, 20, "What would you like to read?"),
-                              5, -1, 2 | 4, 0xA01, 8, 190, 0, 420, 200, 3, -1, -1});
+    const int16_t question = story.text(kPopupTexts, 20, "What would you like to read?");
+    story.setMenuTemplate(9, {story.text(kPopupTexts, 8, "Help"), question, 5, -1, 2 | 4, 0xA01, 8, 190, 0, 420, 200, 3,
+                              -1, -1});
 }
 
 // The main menu's items as the sample offers them: "New game" leads to the difficulty list, "Extras"

@@ -52,7 +52,8 @@ std::vector<StoryStop> StoryTest::openingStops() {
         {"main menu armed", [=, &s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, tapAt(400, 277),
          400, 100, {}},
         // "New game" lists the difficulties with the first one highlighted; a tap on it chooses it.
-        {"difficulty list", [=, &s] { return top() == STATE_GUI_PAGE && (*s.references.stateLayer)[s.stateLevel] == 26; },
+        {"difficulty list",
+         [=, &s] { return top() == STATE_GUI_PAGE && (*s.references.stateLayer)[s.stateLevel] == 26; },
          tapAt(400, 228), 400, 232, {}},
         {"loading screen", [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
          tapAt(400, 450), 400, 220, {}},
