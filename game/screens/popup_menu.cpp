@@ -316,6 +316,11 @@ void updatePopup() {
     Game::setElementParam(GUI_LAYER_BAR, 5, 5);
     Game::setElementFlags(GUI_LAYER_BAR, 7, kBarLabelPalette6, kPaletteBits);
     if (Game::animatePopup()) {
+        // The main menu repaints a popup only while it opens, and the step that opens it fully leaves
+        // no opening frame to draw its contents in: they are drawn once now.
+        if (!panelOpening()) {
+            statics.redrawBits |= kRedrawPanel;
+        }
         return;
     }
     const int32_t count = itemCount(1);

@@ -1328,20 +1328,19 @@ std::vector<std::vector<Bytes>> SampleStory::packs() const {
         }
         return pack;
     };
-    // Which pack an entry is in matters where the game reads a whole pack as text packs: the start-up
-    // reads packs 1 to 4 and 7 and keeps them (the texts of the frame and of every screen: 17 to 43),
-    // the text scroller reads pack 6 (45 and 46). Text pack 44, the interrogation room's, is read
-    // alone from pack 5; the locations' own text packs (0 to 16) alone from pack 0. The pictures and
-    // tables come after the text packs, the sounds are pack 16, and the other packs are empty.
+    // The start-up reads data packs 1 to 4 and 7 as whole text packs, the interrogation rooms load
+    // text pack 44 on their own, the scroller reads pack 6 whole for its text pack 45, and the sounds
+    // come from pack 16: the text packs the start-up keeps (17 to 43, and 46) are in packs 1, 2 and 7,
+    // 44 and 45 have packs 5 and 6 to themselves, the logos, fonts, tables, scenes and scripts follow
+    // in pack 8, and packs 3, 4 and 9 to 15 are empty.
     std::vector<std::vector<Bytes>> packs(18);
     packs[0] = range(0, 16);
     packs[1] = range(17, 21);
     packs[2] = range(22, 43);
     packs[5] = range(44, 44);
-    packs[6] = range(45, 46);
-    packs[8] = range(47, 52);
-    packs[9] = range(53, 58);
-    packs[10] = range(59, 101);
+    packs[6] = range(45, 45);
+    packs[7] = range(46, 46);
+    packs[8] = range(47, 101);
     std::vector<std::vector<Bytes>> sounds = sampleSoundPacks();
     packs[16] = std::move(sounds.back());
     for (int entry = 102; entry < kFirstPicture; ++entry) {

@@ -1,6 +1,277 @@
 // The sample story: the main menu's pages, the in-game menu and the text scroller.
+//
+// A new game starts on the difficulty list (page 26, list source 2): the row chosen runs action 7 with
+// its difficulty, which asks before a saved game is replaced (popup 8). "Options" opens the settings
+// (page 24), "Help" a small menu (popup 9) whose "How to play" opens the topics (page 25), and
+// "Extras", which the menu offers once a case has a score, the best scores per difficulty (page 23).
+// In the Harbour Office the right softkey opens the in-game menu (popup 7 over list source 1), which
+// the game also opens by itself when it comes back from a pause; from there the player saves or goes
+// back to the main menu. Location 0 is the text scroller the end of a case leads to.
 #include "tests/support/sample_story.h"
 
+namespace {
+
+constexpr int16_t kHidden = 0x1000;
+
+// Text packs: 22 the popups' texts, 24 the difficulty names and descriptions the code names, 25 the
+// pages' own texts, 26 the saved notice, 45 the scroller's text.
+constexpr int kPopupTexts = 22;
+constexpr int kDifficultyTexts = 24;
+constexpr int kPageTexts = 25;
+
+// Softkey entries: 1 the left softkey of the scores page in the main menu, 2 the office's menu
+// button, 3 the settings' "Done", 14 "Back" (the back look), 22 the scroller's "Skip".
+constexpr int16_t kScoresBackEntry = 1;
+constexpr int16_t kMenuEntry = 2;
+constexpr int16_t kDoneEntry = 3;
+constexpr int16_t kBackEntry = 14;
+constexpr int16_t kSkipEntry = 22;
+
+// List items: bits (4 shown and chosen, 1 left out), text, action, action flags.
+constexpr int16_t kShown = 4;
+constexpr int16_t kLeftOut = 1;
+
+// Colours of the pages (12-bit), the same harbour blue as the title page.
+constexpr int16_t kBackdrop = 0x124;
+constexpr int16_t kBand = 0x36A;
+
+std::vector<int16_t> item(int16_t bits, int16_t text, int16_t action, int16_t flags = 0) {
+    return {bits, text, action, flags};
+}
+
+std::vector<int16_t> items(const std::vector<std::vector<int16_t>>& list) {
+    std::vector<int16_t> all;
+    for (const std::vector<int16_t>& one : list) {
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    return all;
+}
+
+// A page's backdrop, its title band and title: elements 0, 1 and 2.
+std::vector<GuiElementDefinition> pageHead(int16_t title, int16_t y = 30) {
+    return {
+        {9, kBackdrop, 1, 0, 0, 800, 480, -1},
+        {9, kBand, 1, 0, y, 800, 60, 0},
+        {0, title, 0xA05, 0, y, 800, 60, 1},
+    };
+}
+
+void padTo(std::vector<GuiElementDefinition>& elements, std::size_t count) {
+    while (elements.size() < count) {
+        elements.push_back({15, -1, 0, 0, 0, 0, 0, -1});
+    }
+}
+
+void addSoftkeys(SampleStory& story) {
+    std::vector<int16_t>& table = story.gui.softkeyTable;
+    table.resize(3 * (kSkipEntry + 1), -1);
+    auto entry = [&table](int16_t index, int16_t label, int16_t action, int16_t sound) {
+        table[3 * index] = label;
+        table[3 * index + 1] = action;
+        table[3 * index + 2] = sound;
+    };
+    for (int16_t index = 1; index <= kSkipEntry; ++index) {
+        entry(index, -1, 0, -1);
+    }
+    const int16_t back = story.text(kPopupTexts, 15, "Back");
+    // The scores page leaves by its own confirmation; the softkey only names it.
+    entry(kScoresBackEntry, back, 0, 1);
+    entry(kMenuEntry, story.text(kPopupTexts, 0, "Menu"), 20, 0);
+    entry(kDoneEntry, story.text(kPopupTexts, 16, "Done"), 28, 0);
+    entry(kBackEntry, back, 52, 1);
+    // The scroller's own skip (action 38 with an argument) does nothing; its softkey's key runs this
+    // entry, which goes back to the main menu.
+    entry(kSkipEntry, story.text(kPopupTexts, 17, "Skip"), 38, 0);
+}
+
+// The in-game menu: template 7 over list source 1, whose items 1 to 3 the opening action shows or
+// leaves out (the evidence while a witness is questioned, the tools and the case file while the HUD
+// bar offers them).
+void addInGameMenu(SampleStory& story) {
+    const int16_t title = story.text(kPopupTexts, 1, "Paused");
+    const int16_t body = story.text(kPopupTexts, 2, "The harbour waits while this menu is open.");
+    story.setListSource(1, items({
+                               item(kShown, story.text(kPopupTexts, 3, "Resume"), 52),
+                               item(kLeftOut, story.text(kPopupTexts, 4, "Evidence"), 49),
+                               item(kLeftOut, story.text(kPopupTexts, 5, "Tools"), 6),
+                               item(kLeftOut, story.text(kPopupTexts, 6, "Case file"), 19),
+                               item(kShown, story.text(kPopupTexts, 7, "Options"), 23),
+                               item(kShown, story.text(kPopupTexts, 8, "Help"), 14),
+                               item(kShown, story.text(kPopupTexts, 9, "Save"), 39),
+                               item(kShown, story.text(kPopupTexts, 10, "Main menu"), 38),
+                           }));
+    // A shaded button list; with more than four items the game places it at y 75, 300 high, with
+    // three buttons from y 154 in view.
+    story.setMenuTemplate(7, {title, body, 5, -1, 2, 0xA01, 8, 190, 75, 420, 300, 1, -1, -1});
+    // The notice after a save (template 0 with this title).
+    story.text(26, 3, "Game saved.");
+    // The office's right softkey opens the menu.
+    std::vector<int16_t>& background = story.actors.at(60).at(0);
+    background.at(7 + 10) = kMenuEntry;
+}
+
+// The question before a new game replaces the saved one (popup 8, list source 11: blank softkeys),
+// and the help menu (popup 9, list source 3).
+void addMainMenuPopups(SampleStory& story) {
+    story.setListSource(11, items({
+                                item(kShown, story.text(kPopupTexts, 11, "Start"), 41),
+                                item(kShown, story.text(kPopupTexts, 12, "Cancel"), 52),
+                            }));
+    story.setMenuTemplate(8, {story.text(kPopupTexts, 13, "New game"),
+                              story.text(kPopupTexts, 14, "The saved game will be replaced."), 5, -1, 2 | 4, 0xA01, 8,
+                              190, 0, 420, 200, 11, -1, -1});
+    story.setListSource(3, items({
+                               item(kShown, story.text(kPopupTexts, 18, "How to play"), 16),
+                               item(kShown, story.text(kPopupTexts, 19, "Close"), 52),
+                           }));
+    const int16_t question = story.text(kPopupTexts, 20, "What would you like to read?");
+    story.setMenuTemplate(9, {story.text(kPopupTexts, 8, "Help"), question, 5, -1, 2 | 4, 0xA01, 8, 190, 0, 420, 200, 3,
+                              -1, -1});
+}
+
+// The main menu's items as the sample offers them: "New game" leads to the difficulty list, "Extras"
+// to the scores, "Help" to the help menu.
+void changeMainMenu(SampleStory& story) {
+    std::vector<int16_t>& menu = story.gui.listSources.at(0);
+    menu.at(1 * 4 + 2) = 2;
+    menu.at(3 * 4 + 2) = 13;
+    menu.at(4 * 4 + 2) = 14;
+    // The options page shows its values with the on and off texts the sound question answers with.
+    story.textPacks.at(17).at(4) = "Off";
+    story.textPacks.at(17).at(9) = "On";
+}
+
+// Page 26, the difficulty list (list source 2): three difficulties, the last offered once a case was
+// solved on the second; a row's description under the title.
+void addDifficultyPage(SampleStory& story) {
+    const std::vector<std::string> names = {"Calm sea", "Steady wind", "Storm"};
+    const std::vector<std::string> descriptions = {"Plenty of time, and help where you look.",
+                                                   "The usual harbour: you find your own way.",
+                                                   "Little time, no help. Solve a case on Steady wind first."};
+    std::vector<std::vector<int16_t>> list;
+    for (int mode = 0; mode < 3; ++mode) {
+        const int16_t name = story.text(kDifficultyTexts, 6 + mode, names[static_cast<std::size_t>(mode)]);
+        story.text(kDifficultyTexts, 13 + mode, descriptions[static_cast<std::size_t>(mode)]);
+        list.push_back(item(kShown, name, 7, static_cast<int16_t>(mode)));
+    }
+    story.setListSource(2, items(list));
+    std::vector<GuiElementDefinition> page = pageHead(story.text(kPageTexts, 0, "Choose a difficulty"));
+    // The list's rows sit on the game's two buttons at y 202 and 262.
+    page.push_back({4, -1, 8, 200, 218, 400, 120, -1});
+    padTo(page, 10);
+    page.push_back({0, 0x180D, 0xA04, 40, 110, 720, 60, 0});
+    story.gui.layers.at(26) = guiLayerShorts(page);
+    story.gui.softkeyPairs.at(26) = {-1, kBackEntry, 0};
+}
+
+// Page 24, the settings: four rows of a label (elements 8 to 11) and its value (12 to 15) on the
+// game's option buttons (element 7, which follows the selected row).
+void addSettingsPage(SampleStory& story) {
+    // Drawn 65 pixels higher over the game, so the title sits lower than on the other pages.
+    std::vector<GuiElementDefinition> page = pageHead(story.text(kPageTexts, 1, "Settings"), 80);
+    padTo(page, 7);
+    page.push_back({12, 0, 0, 0, 233, 800, 28, -1});
+    const std::vector<std::string> labels = {"Sound", "Show what to look for", "Clue markers", "Cut-scene hints"};
+    for (std::size_t row = 0; row < labels.size(); ++row) {
+        page.push_back({0, story.text(kPageTexts, 2 + static_cast<int>(row), labels[row]), 517, 230,
+                        static_cast<int16_t>(230 + 60 * row), 250, 20, -1});
+    }
+    for (std::size_t row = 0; row < labels.size(); ++row) {
+        page.push_back({0, 0x1109, 517, 480, static_cast<int16_t>(230 + 60 * row), 90, 20, -1});
+    }
+    story.gui.layers.at(24) = guiLayerShorts(page);
+    story.gui.softkeyPairs.at(24) = {kDoneEntry, -1, 0};
+}
+
+// Page 25, the topics of list 1 ("How to play"): the topic's name on the highlighted row and its
+// text, which scrolls, below.
+void addTopicsPage(SampleStory& story) {
+    story.text(17, 8, "How to play");
+    const std::vector<std::pair<std::string, std::string>> topics = {
+        {"Looking around", "Tap a place in the harbour and the cursor glides there. Hold the stylus on something "
+                           "to see its name in the bar at the bottom; tap it again to use it."},
+        {"The menu", "The button at the bottom right opens the menu. From there you can change the settings, "
+                     "read this help, save the game or go back to the main menu. The game also opens it when "
+                     "you come back to it after a break."},
+        {"Saving", "Choose Save in the menu to keep your place. Continue in the main menu takes you back to "
+                   "where you saved."},
+    };
+    std::vector<int16_t> list;
+    for (std::size_t topic = 0; topic < topics.size(); ++topic) {
+        const int16_t name = story.text(kPageTexts, 6 + 2 * static_cast<int>(topic), topics[topic].first);
+        const int16_t text = story.text(kPageTexts, 7 + 2 * static_cast<int>(topic), topics[topic].second);
+        list.insert(list.end(), {-1, 0, name, text});
+    }
+    if (story.topicLists.size() < 2) {
+        story.topicLists.resize(2);
+    }
+    story.topicLists.at(1) = list;
+    std::vector<GuiElementDefinition> page = pageHead(-1);
+    padTo(page, 6);
+    page.push_back({0, -1, 0xA05, 0, 30, 800, 60, 1});
+    page.push_back({9, kBand, 1, 0, 207, 800, 28, 0});
+    page.push_back({15, -1, kHidden, 600, 100, 100, 100, 0});
+    page.push_back({0, -1, 0xA01, 0, 207, 800, 28, 7});
+    page.push_back({8, -1, 0x240, 40, 262, 760, 120, 0});
+    story.gui.layers.at(25) = guiLayerShorts(page);
+    story.gui.softkeyPairs.at(25) = {-1, kBackEntry, 0};
+}
+
+// Page 23, the best scores per difficulty: the difficulty's name between the arrows, the best score
+// of each of the case's four stages and their sum.
+void addScoresPage(SampleStory& story) {
+    story.text(kDifficultyTexts, 5, "Difficulty:");
+    std::vector<GuiElementDefinition> page = pageHead(story.text(kPageTexts, 12, "Best scores"));
+    padTo(page, 7);
+    page.push_back({0, 0x1806, 0xA05, 250, 124, 300, 40, 0});
+    for (int part = 0; part < 4; ++part) {
+        const auto y = static_cast<int16_t>(200 + 40 * part);
+        const std::string label = "Stage " + std::to_string(part + 1);
+        page.push_back({0, story.text(kPageTexts, 13 + part, label), 0x904, 220, y, 200, 30, 0});
+        page.push_back({3, 0, 0xA01, 450, y, 130, 30, 0});
+        page.push_back({15, -1, 0, 0, 0, 0, 0, -1});
+    }
+    page.push_back({0, story.text(kPageTexts, 17, "Total"), 0x905, 220, 360, 200, 30, 0});
+    page.push_back({3, 0, 0xA05, 450, 360, 130, 30, 0});
+    story.gui.layers.at(23) = guiLayerShorts(page);
+    story.gui.softkeyPairs.at(23) = {-1, kScoresBackEntry, 0};
+}
+
+// Location 0: the text scroller over the harbour at dusk, which the end of a case leads to. Its
+// scene is the harbour front again (entry 63), with no scripts of its own (the frame's entry 61).
+void addScroller(SampleStory& story) {
+    story.text(45, 0,
+               "TIDEWATCH\n\nThe harbour office was opened at night,\nand now you know who did it.\n\n"
+               "The clerk locks the door again,\nthe tide comes in,\nand the lamps along the quay go out.\n\n"
+               "A sample story for Tidewatch\nVersion X.\n\nThank you for playing.");
+    story.text(kPageTexts, 18, "Tidewatch at dusk");
+    BackgroundRecord dusk;
+    dusk.tileWidth = 32;
+    dusk.tileHeight = 32;
+    dusk.cameraX = 640;
+    dusk.cameraY = 162;
+    dusk.rightSoftkey = kSkipEntry;
+    std::vector<int16_t> background = backgroundRecord(dusk);
+    background[4] = 1;
+    background[6] = 0x4;
+    story.actors[63] = {background};
+    // The record: on no map, the harbour's scene and the scroller's texts (pack 25's name).
+    story.setLocation(0, {0, 0, static_cast<int16_t>(kPageTexts << 8 | 18), 63, 61, 0x0000, 0, -1});
+    // The scroller's layer (9) draws nothing of its own; its right softkey skips.
+    story.gui.layers.at(9) = guiLayerShorts({{15, -1, 0, 0, 0, 0, 0, -1}});
+    story.gui.softkeyPairs.at(9) = {kSkipEntry, -1, 0};
+}
+
+}  // namespace
+
 void addSampleMenus(SampleStory& story) {
-    static_cast<void>(story);
+    addSoftkeys(story);
+    addInGameMenu(story);
+    addMainMenuPopups(story);
+    changeMainMenu(story);
+    addDifficultyPage(story);
+    addSettingsPage(story);
+    addTopicsPage(story);
+    addScoresPage(story);
+    addScroller(story);
 }

@@ -13,11 +13,10 @@
 
 struct SampleStory {
     // Data entries by id. Ids 0 to 52 not given otherwise are empty text packs, and every other id not
-    // given is an empty entry. Entries 0-16 are the locations' text packs (each read when its location
-    // is entered), 17-43 the text packs read at the start and kept, 44 the interrogation room's text
-    // pack, 45-46 the text scroller's, 47-52 the logos, interface sprite slots, menu picture and fonts,
-    // 53-58 the tables, 59 the saved game's section sizes (made from the tables), 60-101 scenes and
-    // scripts, 102-123 the sounds, 124 on pictures and maps.
+    // given is an empty entry. Packs: 0 holds entries 0-16 (the locations' text packs), 1, 2 and 7 the
+    // text packs kept from the start (17-21, 22-43 and 46), 5 and 6 the text packs 44 and 45, 8 entries
+    // 47-101 (logos, fonts, tables, 59 the saved game's section sizes made from the tables, scenes and
+    // scripts), 16 the sounds 102-123 and 17 entries 124 on (pictures and maps).
     std::map<int, Bytes> entries;
     // Text packs by entry id, each a list of texts; written over the entry of the same id.
     std::map<int, std::vector<std::string>> textPacks;

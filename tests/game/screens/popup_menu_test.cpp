@@ -44,6 +44,14 @@ TEST_F(PopupMenuTest, AReactivatedPopupIsAtFullSizeAtOnce) {
     EXPECT_FALSE(Game::animatePopup()) << "nothing is left to open";
 }
 
+TEST_F(PopupMenuTest, OverTheMainMenuThePanelsContentsAreDrawnWhenItHasOpened) {
+    statics.inMainMenu = 1;
+    screens::openPopup(kChoiceTemplate);
+    (*statics.references.drawListLast)[1] = -1;
+    ASSERT_GT(framesUntilOpen(), 0);
+    EXPECT_EQ((*statics.references.drawListLast)[1], 2) << "the list was drawn";
+}
+
 TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
     screens::openPopup(kCentredTemplate);
     frame();

@@ -1,5 +1,7 @@
 // The sample story's beginning: a new game into the Harbour Office, where the arrival script runs once
 // as a cut-scene and the stylus then picks the door.
+#include <algorithm>
+
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/states.h"
@@ -25,7 +27,9 @@ TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePick
             EXPECT_EQ(shown(400, 440), 0) << "the lower bar covers the HUD";
             EXPECT_EQ(Game::getFlagLevel(0x107), 0);
         }};
-    stops.insert(stops.begin() + 5, cutScene);
+    const auto notification =
+        std::find_if(stops.begin(), stops.end(), [](const StoryStop& stop) { return stop.name == "notification"; });
+    stops.insert(notification, cutScene);
     // The stylus goes down on the door, whose hotspot the view shows at (608, 192, 64, 96): the door is
     // picked in the first frame of the press (the view then starts gliding after the stylus).
     stops.back().act = pressAt(640, 240);

@@ -55,6 +55,10 @@ std::vector<StoryStop> StoryTest::openingStops() {
         {"main menu", [=, &s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 277), 400, 277, {}},
         {"main menu armed", [=, &s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, tapAt(400, 277),
          400, 100, {}},
+        // "New game" lists the difficulties with the first one highlighted; a tap on it chooses it.
+        {"difficulty list",
+         [=, &s] { return top() == STATE_GUI_PAGE && (*s.references.stateLayer)[s.stateLevel] == 26; },
+         tapAt(400, 228), 400, 232, {}},
         {"loading screen", [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
          tapAt(400, 450), 400, 220, {}},
         // On arrival the office's script walks the clerk to the door and raises the clerk's flag
@@ -84,6 +88,7 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
     std::size_t next = 0;
     int settle = 0;
     int64_t frameStart = -1;
+    uint32_t lastLook = 0;
     clock.onSleep = [&](uint32_t now) {
         if (now > limitMs) {
             s.references.gameThread = nullptr;
@@ -93,11 +98,13 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
             ScriptedInput::queuedEvents() > 0) {
             return;
         }
-        // The loop waits several times a frame: the stops count frames, so look once per frame.
-        if (s.frameStartTime == frameStart) {
+        // The loop waits several times a frame: the stops count frames, so look once per frame. A
+        // paused game starts no frames; it is looked at every 33 ms of waiting instead.
+        if (s.frameStartTime == frameStart && now - lastLook < 33) {
             return;
         }
         frameStart = s.frameStartTime;
+        lastLook = now;
         if (!nextFrameActs.empty()) {
             for (const std::function<void()>& act : nextFrameActs) {
                 act();

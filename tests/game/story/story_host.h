@@ -40,8 +40,8 @@ protected:
 
     // From the start to the Harbour Office: the logos, the sound question answered with a tap, the
     // title page tapped away, "New game" chosen in the main menu (its first tap only arms it), the
-    // loading screen tapped on, the notification the office's arrival script raises tapped away, and
-    // the office view with its script ended.
+    // first difficulty chosen, the loading screen tapped on, the notification the office's arrival
+    // script raises tapped away, and the office view with its script ended.
     static std::vector<StoryStop> openingStops();
     // The stop names of a list, for comparing with StoryRun::reached.
     static std::vector<std::string> names(const std::vector<StoryStop>& stops);

@@ -1,0 +1,166 @@
+// The sample story's menus: from the Harbour Office the player opens the in-game menu, saves, goes
+// back to the main menu, meets the difficulty list and the question before a saved game is replaced,
+// looks at the settings, continues the saved game, pauses and resumes (which opens the menu again),
+// reads the help's topics and the settings from the menu, and quits from the main menu.
+#include "game/drawing/gui.h"
+#include "game/game.h"
+#include "game/screens/popup_menu.h"
+#include "game/states.h"
+#include "tests/game/story/story_host.h"
+
+namespace {
+
+GameStatics& s = Game::statics;
+
+// The colours of the sample's fonts, as the screen (RGB 565) shows them.
+constexpr uint16_t kWhiteInk = 0xFFFF;
+constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xE0 >> 2) << 5 | (0x66 >> 3);
+constexpr uint16_t kGreenInk = (0x8B >> 3) << 11 | (0xE2 >> 2) << 5 | (0x8B >> 3);
+
+class MenusTest : public StoryTest {
+protected:
+    // How many pixels of the game rectangle show the colour: a text drawn there in that ink.
+    int inked(int x, int y, int w, int h, uint16_t colour) const {
+        int count = 0;
+        for (int py = y; py < y + h; ++py) {
+            for (int px = x; px < x + w; ++px) {
+                count += shown(px, py) == colour ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+int top() { return Game::topStateId(); }
+int topLayer() { return (*s.references.stateLayer)[s.stateLevel]; }
+bool onPage(int page) { return top() == STATE_GUI_PAGE && topLayer() == page; }
+
+// The top popup's field, -1 without one.
+int popupField(int field) {
+    return s.menuDepth > 0 ? (*s.references.menuStack)[(s.menuDepth - 1) * MenuTemplate::SIZE + field] : -1;
+}
+
+bool popupOpen(int listSource) {
+    return top() == STATE_POPUP_MENU && popupField(MenuTemplate::listSource) == listSource &&
+           s.popupHeight >= s.popupTargetHeight;
+}
+
+int popupSelection() { return (*s.references.drawListSelection)[1]; }
+
+// The in-game menu, fully open, with the given item of its list selected: 0 "Resume", 1 "Options",
+// 2 "Help", 3 "Save", 4 "Main menu" in the office.
+std::function<bool()> inGameMenuOn(int item) {
+    return [item] { return popupOpen(1) && popupSelection() == item; };
+}
+
+// The in-game menu's scroll arrows and its three rows from y 150.
+const std::function<void()> kMenuUp = tapAt(400, 115);
+std::function<void()> menuRow(int row) { return tapAt(400, 180 + 60 * row); }
+// The softkeys' zones at the bottom corners.
+const std::function<void()> kLeftSoftkey = tapAt(50, 440);
+const std::function<void()> kRightSoftkey = tapAt(750, 440);
+
+void focusLost() {
+    // The shell lets the first loss after start pass, as the device does.
+    ScriptedInput::focus(false);
+    ScriptedInput::focus(false);
+}
+
+TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
+    std::vector<StoryStop> stops = openingStops();
+    stops.back().act = kRightSoftkey;
+    auto expectInk = [this](const char* what, int x, int y, int w, int h, uint16_t colour) {
+        return [=, this] { EXPECT_GT(inked(x, y, w, h, colour), 20) << what; };
+    };
+    const std::vector<StoryStop> chapter = {
+        // The softkey opens the in-game menu: its title and first rows.
+        {"in-game menu", inGameMenuOn(0), kMenuUp, 400, 184,
+         [=] {
+             expectInk("Paused", 190, 85, 420, 20, kGreenInk)();
+             expectInk("Resume", 220, 170, 360, 30, kYellowInk)();
+             expectInk("Options", 220, 228, 360, 30, kWhiteInk)();
+         }},
+        {"menu on main menu", inGameMenuOn(4), kMenuUp, 400, 184, {}},
+        {"menu on save", inGameMenuOn(3), menuRow(1), 400, 184, expectInk("Save", 220, 228, 360, 30, kYellowInk)},
+        {"saved notice",
+         [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A03 && s.menuDepth == 2; },
+         tapAt(400, 200), 400, 225,
+         [=] {
+             EXPECT_TRUE(Game::hasSaveData());
+             expectInk("Game saved.", 200, 120, 400, 200, kGreenInk)();
+         }},
+        {"menu after saving", inGameMenuOn(0), kMenuUp, 400, 184, {}},
+        {"menu on main menu again", inGameMenuOn(4), menuRow(2), 400, 184,
+         expectInk("Main menu", 220, 288, 360, 30, kYellowInk)},
+        // Back in the main menu, "Continue" is offered; "New game" lists the difficulties, and choosing
+        // one asks before the saved game is replaced.
+        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 337),
+         400, 277, expectInk("Continue", 220, 257, 360, 40, kYellowInk)},
+        {"difficulty list after a save", [] { return onPage(26); }, tapAt(400, 228), 400, 232,
+         [=] {
+             expectInk("Choose a difficulty", 0, 30, 800, 60, kYellowInk)();
+             expectInk("Calm sea", 220, 215, 360, 35, kYellowInk)();
+             expectInk("Steady wind", 220, 273, 360, 35, kGreenInk)();
+             expectInk("its description", 40, 110, 720, 60, kYellowInk)();
+         }},
+        {"overwrite question", [] { return popupOpen(11); }, tapAt(400, 282), 400, 250,
+         [=] { expectInk("New game", 190, 100, 420, 100, kGreenInk)(); }},
+        {"difficulty list again", [] { return onPage(26) && s.menuDepth == 0; }, kLeftSoftkey, 400, 232, {}},
+        {"main menu for the settings", [] { return top() == STATE_MAIN_MENU; }, tapAt(400, 395), 400, 277, {}},
+        {"settings", [] { return onPage(24); }, kRightSoftkey, 400, 238,
+         [=] {
+             expectInk("Settings", 0, 80, 800, 60, kYellowInk)();
+             expectInk("Sound", 230, 230, 250, 20, kGreenInk)();
+             expectInk("On", 480, 230, 90, 20, kGreenInk)();
+             expectInk("Clue markers", 230, 350, 250, 20, kYellowInk)();
+         }},
+        // Continue restores the office as it was saved: the clerk's flag stays raised, so the arrival
+        // script does not run again.
+        {"main menu to continue", [] { return top() == STATE_MAIN_MENU && s.menuDepth == 0; }, tapAt(400, 277), 400,
+         277, {}},
+        {"loading the saved game", [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
+         tapAt(400, 450), 400, 220, {}},
+        {"office continued",
+         [] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() && s.stateLevel == 0; }, focusLost,
+         100, 150,
+         [] {
+             EXPECT_EQ(s.currentLocation, 9);
+             EXPECT_EQ(Game::getFlagLevel(0x107), 1);
+         }},
+        // The game pauses while its window is away, and opens its menu when it comes back.
+        {"paused", [] { return s.paused != 0; }, [] { ScriptedInput::focus(true); }, -1, -1, {}},
+        {"menu after the pause", inGameMenuOn(0), menuRow(2), 400, 184, {}},
+        {"help", [] { return popupOpen(3); }, tapAt(400, 240), 400, 250,
+         [=] { expectInk("How to play", 200, 150, 400, 150, kYellowInk)(); }},
+        {"topics", [] { return onPage(25); }, kLeftSoftkey, 400, 221,
+         [=] {
+             expectInk("How to play", 0, 30, 800, 60, kYellowInk)();
+             expectInk("Looking around", 0, 207, 800, 28, kWhiteInk)();
+             expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
+         }},
+        {"menu after the topics", inGameMenuOn(0), menuRow(1), 400, 184, {}},
+        {"settings from the menu", [] { return onPage(24) && s.raisedMenu != 0; }, kRightSoftkey, 400, 173,
+         [=] {
+             expectInk("Settings", 0, 15, 800, 60, kYellowInk)();
+             expectInk("Sound", 230, 165, 250, 20, kGreenInk)();
+         }},
+        {"menu after the settings", inGameMenuOn(0), kMenuUp, 400, 184, {}},
+        {"menu on main menu to quit", inGameMenuOn(4), menuRow(2), 400, 184, {}},
+        // "Quit" is the last button: the up arrow wraps the highlight round to it, and the left
+        // softkey's corner confirms it.
+        {"main menu to quit", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 200), 400,
+         277, {}},
+        {"quit highlighted", [] { return top() == STATE_MAIN_MENU && s.listSelection == 5; }, tapAt(50, 465), 400, 277,
+         {}},
+    };
+    stops.insert(stops.end(), chapter.begin(), chapter.end());
+
+    const StoryRun run = play(stops, 400000, 600);
+
+    EXPECT_EQ(run.reached, names(stops));
+    EXPECT_TRUE(run.unlit.empty()) << run.unlit.front();
+    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
+    EXPECT_TRUE(run.stopped);
+}
+
+}  // namespace
