@@ -1,6 +1,285 @@
 // The sample story: the city map, the two mini-games, the slider and the case end with its score.
+//
+// From the harbour front a town map leads to the city map (location 1), and the map to the places:
+// the harbour hall (location 5), whose card table holds the pair game (location 8) and whose picture
+// wall the picture comparison (location 7), and the lighthouse (location 3) with its slider.
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "tests/support/sample_story.h"
 
+namespace {
+
+constexpr int kTile = 32;
+// Tile slots load 36-pixel tiles.
+constexpr int kSlotTile = 36;
+
+// Scenes and scripts of the chapter's places.
+constexpr int kHallActors = 211;
+constexpr int kHallScripts = 212;
+constexpr int kPairsActors = 213;
+constexpr int kPairsScripts = 214;
+constexpr int kMapActors = 219;
+constexpr int kMapScripts = 220;
+constexpr int kOfficeActors = 60;
+constexpr int kOfficeScripts = 62;
+
+// Pictures the actor types fix: the city map (type 3), the hall (type 1), the card table (type 8)
+// and the cards (type 12).
+constexpr int16_t kMapType = 3;
+constexpr int kMapPicture = 184;
+constexpr int kMapTiles = 172;
+constexpr int16_t kHallType = 1;
+constexpr int kHallPicture = 186;
+constexpr int kHallTiles = 174;
+constexpr int16_t kTableType = 8;
+constexpr int kTablePicture = 189;
+constexpr int kTableTiles = 176;
+constexpr int16_t kCardType = 12;
+constexpr int kCardSprite = 155;
+
+// The places' own text packs, and the pack kept from the start that names the places.
+constexpr int kMapTexts = 13;
+constexpr int kHallTexts = 10;
+constexpr int kGameTexts = 11;
+constexpr int kPlaceNames = 20;
+
+constexpr int kCards = 20;  // the largest board: 5 x 4
+
+// A sprite of several palettes (a card's symbol is its palette).
+Bytes paletteSprite(const std::vector<std::vector<uint32_t>>& palettes, std::vector<SpriteModule> modules,
+                    const std::vector<std::vector<SpriteFrameElement>>& frames,
+                    const std::vector<std::vector<std::pair<int, int>>>& animations) {
+    SpriteDefinition sprite;
+    sprite.encoding = 0x56F2;
+    sprite.palettes = palettes;
+    sprite.modules = std::move(modules);
+    for (const std::vector<SpriteFrameElement>& elements : frames) {
+        sprite.frames.push_back({static_cast<uint8_t>(elements.size()), static_cast<int16_t>(sprite.elements.size())});
+        sprite.elements.insert(sprite.elements.end(), elements.begin(), elements.end());
+    }
+    for (const std::vector<std::pair<int, int>>& steps : animations) {
+        sprite.animations.push_back({static_cast<uint8_t>(steps.size()), static_cast<int16_t>(sprite.steps.size())});
+        for (auto [frame, duration] : steps) {
+            sprite.steps.push_back({static_cast<uint8_t>(frame), static_cast<uint8_t>(duration)});
+        }
+    }
+    return buildSprite(sprite);
+}
+
+// A tileset of `size`-pixel tiles, tile n painted by painters[n].
+Bytes tileset(int size, const std::vector<uint32_t>& palette, const std::vector<std::function<int(int, int)>>& painters) {
+    std::vector<SpriteModule> modules;
+    std::vector<std::vector<SpriteFrameElement>> frames;
+    for (std::size_t tile = 0; tile < painters.size(); ++tile) {
+        modules.push_back(shapeModule(size, size, painters[tile]));
+        frames.push_back({{static_cast<uint8_t>(tile), 0, 0, 0}});
+    }
+    return shapeSprite(palette, modules, frames, {});
+}
+
+std::function<int(int, int)> flat(int colour) {
+    return [colour](int, int) { return colour; };
+}
+
+// A map of columns x rows whose tiles a function of (column, row) chooses.
+Bytes tileMap(int columns, int rows, const std::function<int(int, int)>& tile) {
+    std::vector<int16_t> tiles;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            tiles.push_back(static_cast<int16_t>(tile(column, row)));
+        }
+    }
+    return buildMapPiece(static_cast<int8_t>(columns), static_cast<int8_t>(rows), tiles);
+}
+
+// A room background of the given type, visible on the first layer, with 32-pixel tiles.
+std::vector<int16_t> background(int16_t type, int16_t title, int16_t cameraX, int16_t cameraY) {
+    BackgroundRecord record;
+    record.tileWidth = kTile;
+    record.tileHeight = kTile;
+    record.cameraX = cameraX;
+    record.cameraY = cameraY;
+    record.title = title;
+    std::vector<int16_t> words = backgroundRecord(record);
+    words[0] = type;
+    words[4] = 1;
+    words[6] = 0x4;
+    return words;
+}
+
+HotspotRecord hotspot(int16_t id, int x, int y, int width, int height, int16_t name, int16_t barText, int16_t script) {
+    HotspotRecord record;
+    record.id = id;
+    record.x = static_cast<int16_t>(x);
+    record.y = static_cast<int16_t>(y);
+    record.width = static_cast<int16_t>(width);
+    record.height = static_cast<int16_t>(height);
+    record.name = name;
+    record.barText = barText;
+    record.script = script;
+    return record;
+}
+
+// A script of one command track whose keyframes hold the commands.
+ScriptDefinition commands(uint16_t id, std::vector<ScriptKeyframe> keyframes) {
+    return {id, {ScriptTrack{3, 0, 0, std::move(keyframes)}}};
+}
+
+// ---- The city map
+
+Bytes buildMapTiles() {
+    // 0 sea, 1 land, 2 road, 3 quay, 4 roof, 5 the lighthouse's tower.
+    const std::vector<uint32_t> palette = {0xFF000000, 0xFF2E86C1, 0xFF8BBF6A, 0xFFE8DCC0, 0xFF8C8C8C,
+                                           0xFF9E2F2F, 0xFFFFFFFF, 0xFF1B5E8C, 0xFF6E9E52};
+    return tileset(kTile, palette,
+                   {[](int x, int y) { return (x + 2 * y) % 16 == 0 ? 7 : 1; },
+                    [](int x, int y) { return (x * 7 + y * 3) % 23 == 0 ? 8 : 2; }, flat(3), flat(4),
+                    [](int, int y) { return y % 8 < 2 ? 3 : 5; },
+                    [](int x, int y) { return (y / 8) % 2 == 0 && x > 8 && x < 24 ? 5 : (x > 8 && x < 24 ? 6 : 1); }});
+}
+
+// 25 x 10 tiles: the town on the land to the left and up, the harbour and the sea down and right.
+Bytes buildCityMap() {
+    return tileMap(25, 10, [](int column, int row) {
+        const bool sea = row >= 7 || (column >= 19 && row >= 3);
+        if (sea) {
+            return column == 21 && row == 4 ? 5 : 0;
+        }
+        if (row == 6) {
+            return 3;
+        }
+        if (row == 3 || column == 9) {
+            return 2;
+        }
+        const bool house = (row == 1 || row == 4) && column % 3 != 0;
+        return house ? 4 : 1;
+    });
+}
+
+void addCityMap(SampleStory& story) {
+    story.put(kMapTiles, buildMapTiles());
+    story.put(kMapPicture, buildCityMap());
+    const int16_t name = story.addText(kPlaceNames, "Town map");
+    story.setLocation(1, {1, 0, name, kMapActors, kMapScripts, kMapTexts << 8, 0, -1});
+    auto text = [&story](const std::string& value) { return story.addText(kMapTexts, value); };
+    const HotspotRecord office = hotspot(500, 4 * kTile, 5 * kTile, 3 * kTile, 2 * kTile, text("Harbour Office"),
+                                         text("Back to the office on the quay."), 1);
+    const HotspotRecord hall = hotspot(501, 12 * kTile, 4 * kTile, 3 * kTile, 2 * kTile, text("Harbour hall"),
+                                       text("Cards and pictures pass the evenings there."), 2);
+    story.actors[kMapActors] = {background(kMapType, name, 400, 162), hotspotRecord(office), hotspotRecord(hall)};
+    story.scripts[kMapScripts] = {commands(1, {{0, {scriptCommand(100, {1, 9})}}}),
+                                  commands(2, {{0, {scriptCommand(100, {1, 5})}}})};
+    // The harbour front's town map, by the crates on the quay, opens the city map.
+    const int16_t mapName = story.addText(0, "Town map");
+    const int16_t mapBar = story.addText(0, "A map of the town is pasted on the crates.");
+    story.actors.at(kOfficeActors).push_back(hotspotRecord(hotspot(540, 4 * kTile, 5 * kTile, 2 * kTile, 2 * kTile, mapName, mapBar, 30)));
+    story.scripts.at(kOfficeScripts).push_back(commands(30, {{0, {scriptCommand(100, {1, 1})}}}));
+}
+
+// ---- The harbour hall and its card table
+
+Bytes buildHallTiles() {
+    // 0 wall, 1 wainscot, 2 floor, 3 the card table's door, 4 the picture wall's frame.
+    const std::vector<uint32_t> palette = {0xFF000000, 0xFFC9A36B, 0xFF8A6A3F, 0xFF6B3B2A, 0xFF2E4A66,
+                                           0xFFFFE8A0, 0xFF1B5E3A, 0xFF3C8C5A};
+    return tileset(kTile, palette,
+                   {[](int x, int) { return x % 16 == 0 ? 2 : 1; }, [](int, int y) { return y % 8 == 0 ? 3 : 2; },
+                    [](int x, int y) { return (x + y) % 16 < 8 ? 3 : 2; },
+                    [](int x, int y) { return x < 2 || y < 2 || x > 29 || y > 29 ? 5 : ((x / 8 + y / 8) % 2 == 0 ? 6 : 7); },
+                    [](int x, int y) { return x < 3 || y < 3 || x > 28 || y > 28 ? 5 : 4; }});
+}
+
+Bytes buildHall() {
+    return tileMap(25, 10, [](int column, int row) {
+        if (row >= 8) {
+            return 2;
+        }
+        if (row == 7) {
+            return 1;
+        }
+        if (column >= 4 && column <= 7 && row >= 3 && row <= 6) {
+            return 3;
+        }
+        if (column >= 15 && column <= 19 && row >= 2 && row <= 5) {
+            return 4;
+        }
+        return 0;
+    });
+}
+
+// The card table: green felt.
+Bytes buildTableTiles() {
+    const std::vector<uint32_t> palette = {0xFF000000, 0xFF1B5E3A, 0xFF236B43};
+    return tileset(kTile, palette, {[](int x, int y) { return (x / 4 + y / 4) % 2 == 0 ? 1 : 2; }});
+}
+
+// A card: its back (frame 0), its face with the symbol's colour (frame 1) and its face found (frame 2).
+Bytes buildCards() {
+    constexpr uint32_t kSymbols[] = {0xFFD03030, 0xFF2E86C1, 0xFF3CA050, 0xFFFFC020, 0xFF8E44AD, 0xFFFF7F27};
+    std::vector<std::vector<uint32_t>> palettes;
+    for (uint32_t symbol : kSymbols) {
+        palettes.push_back({0x00000000, 0xFF17324D, 0xFF9CC3E0, 0xFFFFFFFF, symbol, 0xFFFFE066});
+    }
+    const std::vector<SpriteModule> modules = {
+        shapeModule(44, 44, [](int x, int y) { return x < 2 || y < 2 || x > 41 || y > 41 ? 2 : ((x + y) % 8 < 2 ? 2 : 1); }),
+        shapeModule(44, 44, [](int x, int y) {
+            const int dx = 2 * x - 43;
+            const int dy = 2 * y - 43;
+            return x < 2 || y < 2 || x > 41 || y > 41 ? 2 : (dx * dx + dy * dy < 26 * 26 ? 4 : 3);
+        }),
+        shapeModule(44, 44, [](int x, int y) {
+            const int dx = 2 * x - 43;
+            const int dy = 2 * y - 43;
+            return x < 3 || y < 3 || x > 40 || y > 40 ? 5 : (dx * dx + dy * dy < 26 * 26 ? 4 : 3);
+        }),
+    };
+    const std::vector<std::vector<SpriteFrameElement>> frames = {{{0, 0, 0, 0}}, {{1, 0, 0, 0}}, {{2, 0, 0, 0}}};
+    // 0 turned back after a wrong pair, 1 turned up, 2 found, 3 face down.
+    return paletteSprite(palettes, modules, frames, {{{1, 8}, {0, 1}}, {{1, 1}}, {{2, 1}}, {{0, 1}}});
+}
+
+void addHarbourHall(SampleStory& story) {
+    story.put(kHallTiles, buildHallTiles());
+    story.put(kHallPicture, buildHall());
+    const int16_t name = story.addText(kPlaceNames, "Harbour hall");
+    story.setLocation(5, {1, 0, name, kHallActors, kHallScripts, kHallTexts << 8, 0, -1});
+    auto text = [&story](const std::string& value) { return story.addText(kHallTexts, value); };
+    const HotspotRecord table = hotspot(510, 4 * kTile, 3 * kTile, 4 * kTile, 4 * kTile, text("Card table"),
+                                        text("A game of pairs against the clock."), 1);
+    const HotspotRecord way = hotspot(512, 0, 5 * kTile, 2 * kTile, 3 * kTile, text("Town map"),
+                                      text("Out to the town."), 3);
+    story.actors[kHallActors] = {background(kHallType, name, 400, 162), hotspotRecord(table), hotspotRecord(way)};
+    story.scripts[kHallScripts] = {commands(1, {{0, {scriptCommand(100, {2, 8})}}}),
+                                   commands(3, {{0, {scriptCommand(100, {1, 1})}}})};
+
+    // Location 8, the pair game: the felt, and the cards with their hotspots, which the game deals.
+    story.put(kTableTiles, buildTableTiles());
+    story.put(kTablePicture, tileMap(25, 10, [](int, int) { return 0; }));
+    story.put(kCardSprite, buildCards());
+    const int16_t tableName = story.addText(kPlaceNames, "Card table");
+    story.setLocation(8, {1, 0, tableName, kPairsActors, kPairsScripts, kGameTexts << 8, 0, -1});
+    std::vector<std::vector<int16_t>> actors = {background(kTableType, tableName, 400, 162)};
+    for (int card = 0; card < kCards; ++card) {
+        std::vector<int16_t> words = actorRecord(kCardType, static_cast<int16_t>(520 + card), 0, {0, 0, 0, 0, 0, 2});
+        words[4] = 1;
+        words[5] = 3;
+        actors.push_back(words);
+    }
+    for (int card = 0; card < kCards; ++card) {
+        HotspotRecord spot = hotspot(static_cast<int16_t>(550 + card), 0, 0, 44, 44, -1, -1, 1);
+        spot.state = 0;
+        actors.push_back(hotspotRecord(spot));
+    }
+    story.actors[kPairsActors] = actors;
+    // Every card's hotspot turns it.
+    story.scripts[kPairsScripts] = {commands(1, {{0, {scriptCommand(135)}}})};
+}
+
+}  // namespace
+
 void addSampleEndgame(SampleStory& story) {
-    static_cast<void>(story);
+    addCityMap(story);
+    addHarbourHall(story);
 }
