@@ -1309,12 +1309,13 @@ std::vector<std::vector<Bytes>> SampleStory::packs() const {
         return pack;
     };
     // The start-up reads data packs 1 to 4 and 7 as text packs, and the sounds from pack 16: the text
-    // packs it keeps (17 to 21) have pack 1 to themselves, the pictures and tables come after the text
-    // packs' turn, and packs 2 to 4, 7 and 9 to 15 are empty.
+    // packs it keeps (17 to 21) have pack 1 to themselves, the screens' own text packs (22 to 52, whose
+    // texts the mini-games and pages name without loading them) pack 2, the pictures and tables come
+    // after the text packs' turn, and packs 3 to 5, 7 and 9 to 15 are empty.
     std::vector<std::vector<Bytes>> packs(18);
     packs[0] = range(0, 16);
     packs[1] = range(17, 21);
-    packs[5] = range(22, 52);
+    packs[2] = range(22, 52);
     packs[6] = range(53, 58);
     packs[8] = range(59, 101);
     std::vector<std::vector<Bytes>> sounds = sampleSoundPacks();

@@ -279,7 +279,25 @@ void addHarbourHall(SampleStory& story) {
 
 }  // namespace
 
+// What the mini-games show: the timer bar (layer 6) and their messages (text pack 27, whose ids the
+// games name).
+void addMinigameFrame(SampleStory& story) {
+    story.gui.layers[6] = guiLayerShorts({
+        {9, 0x123, 1, 0, 0, 800, 24, -1},
+        {9, 0xFC2, 1, 250, 6, 300, 13, -1},
+    });
+    story.text(27, 1, "Not quite: look again.");
+    story.text(27, 3, "The time is up.");
+    story.text(27, 4, "Every pair is found!");
+    story.text(27, 5, "The same picture!");
+    story.text(27, 7, "Tap two cards");
+    story.text(27, 9, "On to the next picture.");
+    story.text(27, 0xC, "None of them was the same.");
+    story.text(27, 0xD, "Try once more.");
+}
+
 void addSampleEndgame(SampleStory& story) {
+    addMinigameFrame(story);
     addCityMap(story);
     addHarbourHall(story);
 }

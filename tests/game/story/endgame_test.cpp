@@ -1,7 +1,9 @@
 // The sample story's end game: from the harbour front to the city map and the harbour hall, the pair
 // game at the card table played to its end, the lighthouse's slider, the picture comparison, and the
 // case end with its score.
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -22,6 +24,38 @@ bool inViewAtRest(int location) {
 bool onHotspot(int id) {
     return top() == STATE_LOCATION_VIEW && Game::statics.selectedActor >= 0 &&
            Game::statics.selectedActor == CActor::findHotspotIndexById(id);
+}
+
+int statistic(int index) {
+    ShortArray* values = Game::statics.references.statistics;
+    return values != nullptr && index < values->length ? (*values)[index] : -1;
+}
+
+// The cards on the board in the order that turns up pair after pair: their symbol is their palette.
+std::vector<int> pairOrder() {
+    GameReferenceStatics& references = Game::statics.references;
+    auto* cards = static_cast<ObjectArray*>((*references.objectActors)[Game::statics.sceneSlot]);
+    const int count = Game::statics.boardWidth * Game::statics.boardHeight;
+    std::vector<int> order;
+    std::vector<bool> taken(static_cast<std::size_t>(count), false);
+    for (int a = 0; a < count; ++a) {
+        for (int b = a + 1; b < count && !taken[static_cast<std::size_t>(a)]; ++b) {
+            auto palette = [cards](int i) { return (*static_cast<CActor*>((*cards)[i])->extraParams)[3]; };
+            if (!taken[static_cast<std::size_t>(b)] && palette(a) == palette(b)) {
+                taken[static_cast<std::size_t>(a)] = taken[static_cast<std::size_t>(b)] = true;
+                order.insert(order.end(), {a, b});
+            }
+        }
+    }
+    return order;
+}
+
+// A card's middle on the screen.
+std::pair<int, int> cardCentre(int card) {
+    const int across = Game::statics.boardWidth;
+    auto* row = static_cast<ObjectArray*>((*Game::statics.references.cardPositions)[card / across]);
+    auto* corner = static_cast<IntArray*>((*row)[card % across]);
+    return {(*corner)[0] + 22, (*corner)[1] + 22};
 }
 
 // The stylus held on a hotspot at (x, y) until it is picked, and let go there to use it; the stop
@@ -51,7 +85,66 @@ TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
     stops.push_back({"hall", [] { return inViewAtRest(5); }, pressAt(192, 224), 100, 150, {}});
     useHotspot(stops, "card table", 510, 192, 224);
     stops.push_back(loading("card table", 8));
-    stops.push_back({"cards dealt", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == -1; }, {}, 400, 220, {}});
+    // The board of cards as dealt: each pair is turned up card after card, each card held until the
+    // board follows the stylus onto it and let go there.
+    std::vector<int> order;
+    stops.push_back({"cards dealt", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == -1; },
+                     [&order] {
+                         const auto [x, y] = cardCentre(order.at(0));
+                         pressAt(x, y)();
+                     },
+                     400, 220,
+                     [&order, &s] {
+                         order = pairOrder();
+                         EXPECT_EQ(static_cast<int>(order.size()), s.boardWidth * s.boardHeight);
+                         EXPECT_EQ(s.cardsLeft, s.boardWidth * s.boardHeight);
+                     }});
+    for (int turn = 0; turn < 20; ++turn) {
+        const std::string name = "card " + std::to_string(turn + 1);
+        stops.push_back({name + " held",
+                         [&order, &s, turn] {
+                             if (turn >= static_cast<int>(order.size())) {
+                                 return true;
+                             }
+                             return top() == STATE_PAIR_GAME && s.selectedActor == order[static_cast<std::size_t>(turn)];
+                         },
+                         [&order, turn] {
+                             if (turn < static_cast<int>(order.size())) {
+                                 const auto [x, y] = cardCentre(order[static_cast<std::size_t>(turn)]);
+                                 releaseAt(x, y)();
+                             }
+                         },
+                         -1, -1, {}});
+        stops.push_back({name + " turned",
+                         [&order, &s, turn] {
+                             if (turn >= static_cast<int>(order.size())) {
+                                 return true;
+                             }
+                             const bool second = turn % 2 == 1;
+                             return top() != STATE_LOADING_PROGRAM && (second ? s.firstCard == -1 : s.firstCard == order[static_cast<std::size_t>(turn)]);
+                         },
+                         [&order, turn] {
+                             if (turn + 1 < static_cast<int>(order.size())) {
+                                 const auto [x, y] = cardCentre(order[static_cast<std::size_t>(turn) + 1]);
+                                 pressAt(x, y)();
+                             }
+                         },
+                         -1, -1, {}});
+    }
+    // The last pair wins the game, which a notification tells.
+    stops.push_back({"pairs won", [] { return top() == STATE_POPUP_MENU; }, tapAt(400, 200), 300, 225, [&s] {
+                         EXPECT_EQ(s.cardsLeft, 0);
+                         EXPECT_EQ(s.minigamePhase, 5);
+                     }});
+    // The right softkey leaves the table, and the game's result is counted.
+    stops.push_back({"board cleared", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == 5; }, tapAt(750, 440),
+                     400, 220, {}});
+    stops.push_back(loading("back to the hall", 5));
+    stops.push_back({"hall again", [] { return inViewAtRest(5); }, {}, 100, 150, [] {
+                         EXPECT_EQ(statistic(7), 1) << "a pair game won";
+                         EXPECT_EQ(statistic(8), 0) << "no pair game lost";
+                         EXPECT_GT(statistic(6), 0) << "the rating of the game won";
+                     }});
 
     const StoryRun run = play(stops);
 
