@@ -47,6 +47,32 @@ constexpr int kPlaceNames = 20;
 
 constexpr int kCards = 20;  // the largest board: 5 x 4
 
+// The picture comparison: location 7's scene and scripts; its pictures are the tile slots location
+// 5 loads (tilesets 71 to 75, maps 76 to 94), slot 0's for the compared object in its first state.
+constexpr int kPicturesActors = 215;
+constexpr int kPicturesScripts = 216;
+constexpr int kFirstSlotTileset = 71;
+constexpr int kFirstSlotMap = 76;
+constexpr int kLastSlotMap = 94;
+constexpr int kPictureTiles = 4;  // a picture is 4 x 4 tiles
+// The compared object, the harbour's old chart, and the two copies it is compared with, each with
+// its flag table: the name, no scripts, its number (the picture wall shows the objects numbered 1),
+// no picture of its own, and its category.
+constexpr int kChart = 30;
+constexpr int kChartCopies[] = {31, 32};
+constexpr int kChartTables[] = {4, 24, 25};
+constexpr int16_t kListed = 0x400;
+constexpr int16_t kChartCategory = 7;
+// Text pack 35: the popups' and pages' own words.
+constexpr int kOwnTexts = 35;
+// The mini-games' popups: the answer (template 1) and what to do after a loss (template 2), with
+// their lists.
+constexpr int kAnswerTemplate = 1;
+constexpr int kAfterLossTemplate = 2;
+constexpr int kAnswerList = 16;
+constexpr int kAfterLossList = 17;
+constexpr int16_t kClosesPopup = 0x2000;
+
 // A sprite of several palettes (a card's symbol is its palette).
 Bytes paletteSprite(const std::vector<std::vector<uint32_t>>& palettes, std::vector<SpriteModule> modules,
                     const std::vector<std::vector<SpriteFrameElement>>& frames,
@@ -248,10 +274,16 @@ void addHarbourHall(SampleStory& story) {
     auto text = [&story](const std::string& value) { return story.addText(kHallTexts, value); };
     const HotspotRecord table = hotspot(510, 4 * kTile, 3 * kTile, 4 * kTile, 4 * kTile, text("Card table"),
                                         text("A game of pairs against the clock."), 1);
+    const HotspotRecord wall = hotspot(511, 15 * kTile, 2 * kTile, 5 * kTile, 4 * kTile, text("Picture wall"),
+                                       text("Old charts of the harbour hang here."), 2);
     const HotspotRecord way = hotspot(512, 0, 5 * kTile, 2 * kTile, 3 * kTile, text("Town map"),
                                       text("Out to the town."), 3);
-    story.actors[kHallActors] = {background(kHallType, name, 400, 162), hotspotRecord(table), hotspotRecord(way)};
+    story.actors[kHallActors] = {background(kHallType, name, 400, 162), hotspotRecord(table), hotspotRecord(wall),
+                                 hotspotRecord(way)};
+    // The picture wall opens the case file on the pictures numbered 1 to compare (evidence pages,
+    // listed objects).
     story.scripts[kHallScripts] = {commands(1, {{0, {scriptCommand(100, {2, 8})}}}),
+                                   commands(2, {{0, {scriptCommand(114, {2, kListed, 1})}}}),
                                    commands(3, {{0, {scriptCommand(100, {1, 1})}}})};
 
     // Location 8, the pair game: the felt, and the cards with their hotspots, which the game deals.
@@ -279,6 +311,76 @@ void addHarbourHall(SampleStory& story) {
 
 }  // namespace
 
+// ---- The picture comparison
+
+// The tile slots' tilesets: 36-pixel tiles of sea, sand, a chart's ink and its paper.
+Bytes buildSlotTiles(uint32_t paper) {
+    const std::vector<uint32_t> palette = {0xFF000000, paper, 0xFF2E86C1, 0xFF8A6A3F, 0xFF9E2F2F};
+    return tileset(kSlotTile, palette,
+                   {flat(1), [](int x, int y) { return (x + y) % 12 < 6 ? 2 : 1; }, [](int x, int y) { return x > 8 && x < 28 && y > 8 && y < 28 ? 3 : 1; },
+                    [](int x, int y) { return x == y || x + y == 35 ? 4 : 1; }});
+}
+
+// A picture: the chart of the harbour, 4 x 4 tiles, the same on every map of the first slot.
+Bytes buildChart() {
+    return tileMap(kPictureTiles, kPictureTiles, [](int column, int row) {
+        if (row == 3 || (column == 3 && row >= 1)) {
+            return 1;
+        }
+        return column == 1 && row == 1 ? 3 : (row == 0 && column == 2 ? 2 : 0);
+    });
+}
+
+void addPictureComparison(SampleStory& story) {
+    // The tile slots of location 5: tileset 71 with maps 76 to 83, 72 with 84 to 86, 73 with 87 to
+    // 89, 74 with 90 to 93, 75 with 94.
+    const uint32_t papers[] = {0xFFF4E9C8, 0xFFE8DCC0, 0xFFDCE8C0, 0xFFC0DCE8, 0xFFE8C0DC};
+    for (int set = 0; set < 5; ++set) {
+        story.put(kFirstSlotTileset + set, buildSlotTiles(papers[set]));
+    }
+    for (int map = kFirstSlotMap; map <= kLastSlotMap; ++map) {
+        story.put(map, buildChart());
+    }
+    const int16_t name = story.addText(kPlaceNames, "Picture wall");
+    story.setLocation(7, {1, 0, name, kPicturesActors, kPicturesScripts, kGameTexts << 8, 0, -1});
+    std::vector<int16_t> wall = background(kTableType, name, 400, 162);
+    wall[7 + 1] = kSlotTile;
+    wall[7 + 2] = kSlotTile;
+    // The pictures are drawn where the screen places them, not as the scene behind.
+    wall[6] = 0;
+    story.actors[kPicturesActors] = {wall};
+    story.scripts[kPicturesScripts] = {};
+
+    // The chart and its two copies, of one category and listed; only the chart is numbered 1.
+    auto own = [&story](const std::string& value) { return story.addText(kOwnTexts, value); };
+    const int16_t names[] = {own("The old chart"), own("A copy from the hall"), own("A copy from the archive")};
+    for (int k = 0; k < 3; ++k) {
+        const int object = k == 0 ? kChart : kChartCopies[k - 1];
+        story.setCaseObject(object, {kListed, static_cast<int16_t>(kChartTables[k] << 8)});
+        story.setFlagTable(kChartTables[k], {0, names[k], 0, -1, 0, -1, 0, -1, 0, static_cast<int16_t>(k == 0 ? 1 : 0),
+                                             0, -1, 0, kChartCategory});
+    }
+    // The case file pages through objects 4 to 65: the table reaches that far.
+    if (story.caseObjects.size() < 66 * 12) {
+        story.setCaseObject(65, {});
+    }
+
+    // The answer, and after a loss the way out.
+    story.setListSource(kAnswerList, {4, own("The same picture"), 35, kClosesPopup | 1,
+                                      4, own("Not the same"), 35, kClosesPopup});
+    story.setListSource(kAfterLossList, {4, own("Leave the game"), 33, kClosesPopup});
+    story.setMenuTemplate(kAnswerTemplate, {own("Are the two pictures the same?"), -1, 0, -1, 2, 0xA15, 8, 200, 160,
+                                            400, 400, kAnswerList, 0, 0});
+    story.setMenuTemplate(kAfterLossTemplate, {own("Better luck next time."), -1, 0, -1, 2, 0xA15, 8, 200, 160, 400,
+                                               400, kAfterLossList, 0, 0});
+    // Layer 5, the comparison's own: a backdrop, and the two pictures' names over them.
+    story.gui.layers[5] = guiLayerShorts({
+        {9, 0x124, 1, 0, 64, 800, 324, -1},
+        {0, -1, 0xA01, 200, 110, 200, 40, -1},
+        {0, -1, 0xA01, 400, 110, 220, 40, -1},
+    });
+}
+
 // What the mini-games show: the timer bar (layer 6) and their messages (text pack 27, whose ids the
 // games name).
 void addMinigameFrame(SampleStory& story) {
@@ -290,7 +392,7 @@ void addMinigameFrame(SampleStory& story) {
     story.text(27, 3, "The time is up.");
     story.text(27, 4, "Every pair is found!");
     story.text(27, 5, "The same picture!");
-    story.text(27, 7, "Tap two cards");
+    story.text(27, 7, "Beat the clock");
     story.text(27, 9, "On to the next picture.");
     story.text(27, 0xC, "None of them was the same.");
     story.text(27, 0xD, "Try once more.");
@@ -300,4 +402,5 @@ void addSampleEndgame(SampleStory& story) {
     addMinigameFrame(story);
     addCityMap(story);
     addHarbourHall(story);
+    addPictureComparison(story);
 }

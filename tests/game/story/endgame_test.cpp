@@ -58,6 +58,12 @@ std::pair<int, int> cardCentre(int card) {
     return {(*corner)[0] + 22, (*corner)[1] + 22};
 }
 
+// A popup opened to its full size (the sample's are all 400 wide).
+bool popupOpen() {
+    const GameStatics& s = Game::statics;
+    return top() == STATE_POPUP_MENU && s.popupWidth >= 400 * 256 && s.popupHeight >= s.popupTargetHeight;
+}
+
 // The stylus held on a hotspot at (x, y) until it is picked, and let go there to use it; the stop
 // before presses it.
 void useHotspot(std::vector<StoryStop>& stops, const std::string& name, int id, int x, int y) {
@@ -132,7 +138,7 @@ TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
                          -1, -1, {}});
     }
     // The last pair wins the game, which a notification tells.
-    stops.push_back({"pairs won", [] { return top() == STATE_POPUP_MENU; }, tapAt(400, 200), 300, 225, [&s] {
+    stops.push_back({"pairs won", popupOpen, tapAt(400, 200), 300, 225, [&s] {
                          EXPECT_EQ(s.cardsLeft, 0);
                          EXPECT_EQ(s.minigamePhase, 5);
                      }});
@@ -140,10 +146,34 @@ TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
     stops.push_back({"board cleared", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == 5; }, tapAt(750, 440),
                      400, 220, {}});
     stops.push_back(loading("back to the hall", 5));
-    stops.push_back({"hall again", [] { return inViewAtRest(5); }, {}, 100, 150, [] {
+    stops.push_back({"hall again", [] { return inViewAtRest(5); }, pressAt(560, 192), 100, 150, [] {
                          EXPECT_EQ(statistic(7), 1) << "a pair game won";
                          EXPECT_EQ(statistic(8), 0) << "no pair game lost";
                          EXPECT_GT(statistic(6), 0) << "the rating of the game won";
+                     }});
+
+    // The picture wall opens the case file on the old chart, whose page button starts the comparison.
+    useHotspot(stops, "picture wall", 511, 560, 192);
+    stops.push_back({"chart in the case file",
+                     [&s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 0 && s.browserObject == 30; },
+                     tapAt(400, 434), -1, -1, {}});
+    stops.push_back(loading("picture wall", 7));
+    // The look: the chart and a copy side by side while the timer runs, then the question.
+    stops.push_back({"pictures shown", [&s] { return top() == STATE_PICTURE_COMPARISON && s.minigameRunning != 0; }, {},
+                     300, 230, [&s] {
+                         EXPECT_EQ(s.minigameObject, 26);
+                         ASSERT_NE(s.references.compareObjects, nullptr);
+                         EXPECT_EQ(s.references.compareObjects->length, 3) << "the chart and its two copies";
+                     }});
+    stops.push_back({"answer asked", popupOpen, tapAt(400, 217), 300, 217, {}});
+    // The same picture: found, and on to the next; the comparison then closes with its result.
+    stops.push_back({"on to the next", [] { return popupOpen() && Game::getObjectState(30) == 0x208; },
+                     tapAt(400, 200), 300, 225, {}});
+    stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
+    stops.push_back(loading("back from the pictures", 5));
+    stops.push_back({"hall after the pictures", [] { return inViewAtRest(5); }, {}, 100, 150, [] {
+                         EXPECT_EQ(statistic(9), 1) << "a comparison won";
+                         EXPECT_EQ(statistic(10), 0) << "no comparison lost";
                      }});
 
     const StoryRun run = play(stops);
