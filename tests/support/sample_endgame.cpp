@@ -3,6 +3,7 @@
 // From the harbour front a town map leads to the city map (location 1), and the map to the places:
 // the harbour hall (location 5), whose card table holds the pair game (location 8) and whose picture
 // wall the picture comparison (location 7), and the lighthouse (location 3) with its slider.
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -63,6 +64,21 @@ constexpr int kChartCopies[] = {31, 32};
 constexpr int kChartTables[] = {4, 24, 25};
 constexpr int16_t kListed = 0x400;
 constexpr int16_t kChartCategory = 7;
+// The lighthouse (location 3): its lamp room, 25 x 10 tiles (type 6: map 182 on tileset 170), and
+// its parts (type 14, sprite 157). The slider's actors are fixed by their place in the scene: the
+// carriage 7, the arrows 9 and 10, and 17 to 21 moved with the carriage.
+constexpr int kLighthouseActors = 217;
+constexpr int kLighthouseScripts = 218;
+constexpr int16_t kLighthouseType = 6;
+constexpr int kLighthousePicture = 182;
+constexpr int kLighthouseTiles = 170;
+constexpr int16_t kPartsType = 14;
+constexpr int kPartsSprite = 157;
+constexpr int16_t kLensId = 541;
+constexpr int16_t kBeamId = 548;
+// Text pack 12: the lighthouse's words.
+constexpr int kLighthouseTexts = 12;
+
 // Text pack 35: the popups' and pages' own words.
 constexpr int kOwnTexts = 35;
 // The mini-games' popups: the answer (template 1) and what to do after a loss (template 2), with
@@ -194,9 +210,13 @@ void addCityMap(SampleStory& story) {
                                          text("Back to the office on the quay."), 1);
     const HotspotRecord hall = hotspot(501, 12 * kTile, 4 * kTile, 3 * kTile, 2 * kTile, text("Harbour hall"),
                                        text("Cards and pictures pass the evenings there."), 2);
-    story.actors[kMapActors] = {background(kMapType, name, 400, 162), hotspotRecord(office), hotspotRecord(hall)};
+    const HotspotRecord lighthouse = hotspot(502, 20 * kTile, 3 * kTile, 3 * kTile, 3 * kTile, text("Lighthouse"),
+                                             text("Its lamp has been dark since the night of the break-in."), 3);
+    story.actors[kMapActors] = {background(kMapType, name, 400, 162), hotspotRecord(office), hotspotRecord(hall),
+                                hotspotRecord(lighthouse)};
     story.scripts[kMapScripts] = {commands(1, {{0, {scriptCommand(100, {1, 9})}}}),
-                                  commands(2, {{0, {scriptCommand(100, {1, 5})}}})};
+                                  commands(2, {{0, {scriptCommand(100, {1, 5})}}}),
+                                  commands(3, {{0, {scriptCommand(100, {1, 3})}}})};
     // The harbour front's town map, by the crates on the quay, opens the city map.
     const int16_t mapName = story.addText(0, "Town map");
     const int16_t mapBar = story.addText(0, "A map of the town is pasted on the crates.");
@@ -381,6 +401,114 @@ void addPictureComparison(SampleStory& story) {
     });
 }
 
+// ---- The lighthouse and its slider
+
+Bytes buildLighthouseTiles() {
+    // 0 the night sky, 1 stone, 2 the window's frame, 3 the lamp, 4 the floor.
+    const std::vector<uint32_t> palette = {0xFF000000, 0xFF101A33, 0xFF8C8C8C, 0xFF5E5E5E, 0xFFFFE066, 0xFFFFFFFF,
+                                           0xFF6B3B2A, 0xFF2A2F45};
+    return tileset(kTile, palette,
+                   {[](int x, int y) { return (x * 13 + y * 7) % 97 == 0 ? 5 : 1; },
+                    [](int x, int y) { return y % 16 == 15 || (x + (y / 16) * 16) % 32 == 0 ? 3 : 2; },
+                    [](int x, int y) { return x < 4 || y < 4 || x > 27 || y > 27 ? 3 : 7; },
+                    [](int x, int y) {
+                        const int dx = 2 * x - 31;
+                        const int dy = 2 * y - 31;
+                        return dx * dx + dy * dy < 30 * 30 ? 4 : 7;
+                    },
+                    [](int x, int) { return x % 8 == 0 ? 3 : 6; }});
+}
+
+// The lamp room: stone walls with a wide window on the sea, the lamp at its right end (columns 23
+// and 24).
+Bytes buildLighthouse() {
+    return tileMap(25, 10, [](int column, int row) {
+        if (row >= 8) {
+            return 4;
+        }
+        if ((column == 23 || column == 24) && (row == 5 || row == 6)) {
+            return 3;
+        }
+        if (row >= 1 && row <= 7 && column >= 3 && column <= 22) {
+            return row == 1 || row == 7 || column == 3 || column == 22 ? 2 : 0;
+        }
+        return 1;
+    });
+}
+
+// The lamp room's parts: the lens's brass carriage, the lens, the arrows that move it (at rest, idle
+// and pushed), and the beam of the lit lamp.
+Bytes buildLighthouseParts() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFFB07A3C, 0xFF9CC3E0, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933,
+                                           0xFFFFF2A0};
+    const std::vector<SpriteModule> modules = {
+        filledBox(80, 16, 1, 5),
+        ringModule(40, 8, 2),
+        shapeModule(40, 60, [](int x, int y) { return std::abs(2 * y - 59) <= 3 * x / 2 ? 4 : 0; }),
+        shapeModule(40, 60, [](int x, int y) { return std::abs(2 * y - 59) <= 3 * x / 2 ? 3 : 0; }),
+        shapeModule(200, 30, [](int, int y) { return y > 3 && y < 26 ? 6 : 0; }),
+        filledBox(2, 2, 0, 0),
+    };
+    // The arrows point right, and left flipped.
+    const std::vector<std::vector<SpriteFrameElement>> frames = {
+        {{0, -40, 0, 0}},  {{1, -20, -20, 0}}, {{2, -20, -30, 1}}, {{2, -20, -30, 0}},
+        {{3, -20, -30, 1}}, {{3, -20, -30, 0}}, {{4, 0, -15, 0}},    {{5, 0, 0, 0}},
+    };
+    return shapeSprite(palette, modules, frames,
+                       {{{0, 1}}, {{1, 1}}, {{6, 1}}, {{7, 1}}, {{7, 1}}, {{2, 1}}, {{2, 1}}, {{4, 1}}, {{3, 1}}, {{3, 1}}, {{5, 1}}});
+}
+
+// A part of the lamp room at (x, y) showing an animation of the parts' sprite.
+std::vector<int16_t> part(int16_t id, int x, int y, int16_t animation, int16_t state) {
+    std::vector<int16_t> words = actorRecord(kPartsType, id, state, {0, 0, 0, 0, 0, 2});
+    words[2] = static_cast<int16_t>(x);
+    words[3] = static_cast<int16_t>(y);
+    words[4] = 1;
+    words[5] = animation;
+    return words;
+}
+
+void addLighthouse(SampleStory& story) {
+    story.put(kLighthouseTiles, buildLighthouseTiles());
+    story.put(kLighthousePicture, buildLighthouse());
+    story.put(kPartsSprite, buildLighthouseParts());
+    const int16_t name = story.addText(kPlaceNames, "Lighthouse");
+    story.setLocation(3, {1, 0, name, kLighthouseActors, kLighthouseScripts, kLighthouseTexts << 8, 0, -1});
+    auto text = [&story](const std::string& value) { return story.addText(kLighthouseTexts, value); };
+    const HotspotRecord lamp = hotspot(540, 5 * kTile, 6 * kTile, 4 * kTile, 2 * kTile, text("Lens carriage"),
+                                       text("The lens runs on a rail in front of the lamp."), 1);
+    const HotspotRecord stairs = hotspot(542, 0, 4 * kTile, 3 * kTile, 4 * kTile, text("Stairs"),
+                                         text("Down to the town."), 2);
+    // The lens moves with the carriage (at 450, the left end of its run, and not drawn): it is picked
+    // when it comes in front of the lamp, where the slider's cursor rests (750, 195), and only while
+    // the slider is open.
+    HotspotRecord lens = hotspot(kLensId, 535, 175, 40, 40, text("Lens"), -1, 0);
+    lens.state = 0;
+    lens.focusScript = 3;
+    const std::vector<int16_t> none = part(549, 0, 0, 3, 0);
+    std::vector<std::vector<int16_t>> actors = {background(kLighthouseType, name, 400, 162), hotspotRecord(lamp),
+                                                hotspotRecord(stairs), none, none, none, none};
+    actors.push_back(part(543, 450, 0, 0, 0));             // 7: the carriage
+    actors.push_back(none);                                // 8
+    actors.push_back(part(544, 725, 108, 5, 0));           // 9: the left arrow
+    actors.push_back(part(545, 775, 108, 8, 0));           // 10: the right arrow
+    for (int index = 11; index <= 16; ++index) {
+        actors.push_back(none);
+    }
+    actors.push_back(hotspotRecord(lens));                 // 17
+    actors.push_back(part(546, 555, 195, 1, 0x4));         // 18: the lens's glass
+    actors.push_back(none);
+    actors.push_back(none);
+    actors.push_back(none);
+    actors.push_back(part(kBeamId, 530, 192, 2, 0));       // the beam, lit when the lens is in place
+    story.actors[kLighthouseActors] = actors;
+    story.scripts[kLighthouseScripts] = {
+        commands(1, {{0, {scriptCommand(157, {kLensId, 2}), scriptCommand(100, {2, 3})}}}),
+        commands(2, {{0, {scriptCommand(100, {1, 1})}}}),
+        commands(3, {{0, {scriptCommand(103, {kBeamId, 4}), scriptCommand(157, {kLensId, 0}), scriptCommand(100, {4, 0})}}}),
+    };
+}
+
 // What the mini-games show: the timer bar (layer 6) and their messages (text pack 27, whose ids the
 // games name).
 void addMinigameFrame(SampleStory& story) {
@@ -403,4 +531,5 @@ void addSampleEndgame(SampleStory& story) {
     addCityMap(story);
     addHarbourHall(story);
     addPictureComparison(story);
+    addLighthouse(story);
 }

@@ -58,6 +58,16 @@ std::pair<int, int> cardCentre(int card) {
     return {(*corner)[0] + 22, (*corner)[1] + 22};
 }
 
+int actorX(int id) {
+    CActor* actor = CActor::findById(id);
+    return actor != nullptr ? (*actor->params)[2] : -1;
+}
+
+int actorState(int id) {
+    CActor* actor = CActor::findById(id);
+    return actor != nullptr ? (*actor->params)[6] : -1;
+}
+
 // A popup opened to its full size (the sample's are all 400 wide).
 bool popupOpen() {
     const GameStatics& s = Game::statics;
@@ -171,9 +181,29 @@ TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
                      tapAt(400, 200), 300, 225, {}});
     stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
     stops.push_back(loading("back from the pictures", 5));
-    stops.push_back({"hall after the pictures", [] { return inViewAtRest(5); }, {}, 100, 150, [] {
+    stops.push_back({"hall after the pictures", [] { return inViewAtRest(5); }, pressAt(32, 272), 100, 150, [] {
                          EXPECT_EQ(statistic(9), 1) << "a comparison won";
                          EXPECT_EQ(statistic(10), 0) << "no comparison lost";
+                     }});
+
+    // Out to the map and up the lighthouse, where the lens carriage opens the slider.
+    useHotspot(stops, "way out", 512, 32, 272);
+    stops.push_back(loading("city map again", 1));
+    stops.push_back({"city map again", [] { return inViewAtRest(1); }, pressAt(688, 208), 100, 150, {}});
+    useHotspot(stops, "lighthouse sign", 502, 688, 208);
+    stops.push_back(loading("lighthouse", 3));
+    stops.push_back({"lighthouse", [] { return inViewAtRest(3); }, pressAt(240, 288), 100, 150, {}});
+    useHotspot(stops, "lens carriage", 540, 240, 288);
+    // The right arrow held moves the lens along its rail until it is in front of the lamp, which
+    // lights the lamp and closes the slider.
+    stops.push_back({"slider", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); }, pressAt(775, 170),
+                     400, 200, [] { EXPECT_EQ(actorX(543), 450); }});
+    stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(548) == 4; }, releaseAt(775, 170),
+                     400, 200, [this] {
+                         EXPECT_EQ(Game::statics.currentLocation, 3);
+                         EXPECT_GE(actorX(543), 450 + 160) << "the carriage moved right";
+                         EXPECT_EQ(actorX(541) - actorX(543), 535 - 450) << "the lens moved with it";
+                         EXPECT_EQ(shown(620, 256), 0xFF94) << "the beam";
                      }});
 
     const StoryRun run = play(stops);
