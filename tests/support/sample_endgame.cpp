@@ -79,6 +79,18 @@ constexpr int16_t kBeamId = 548;
 // Text pack 12: the lighthouse's words.
 constexpr int kLighthouseTexts = 12;
 
+// The town hall (location 13), where the case is reported and ends: type 53 (map 181 on the hall's
+// tileset 174).
+constexpr int kTownHallActors = 221;
+constexpr int kTownHallScripts = 222;
+constexpr int16_t kTownHallType = 53;
+constexpr int kTownHallPicture = 181;
+constexpr int kTownHallTexts = 12;
+// The case end's pages show sprite 135: frame 0 a star earned, frame 1 one not earned.
+constexpr int kScoreSprite = 135;
+// Flag 11 of table 0 is the case's last stage: the end opens the best scores after the summary.
+constexpr int16_t kCaseSolvedFlag = 0x000B;
+
 // Text pack 35: the popups' and pages' own words.
 constexpr int kOwnTexts = 35;
 // The mini-games' popups: the answer (template 1) and what to do after a loss (template 2), with
@@ -212,11 +224,14 @@ void addCityMap(SampleStory& story) {
                                        text("Cards and pictures pass the evenings there."), 2);
     const HotspotRecord lighthouse = hotspot(502, 20 * kTile, 3 * kTile, 3 * kTile, 3 * kTile, text("Lighthouse"),
                                              text("Its lamp has been dark since the night of the break-in."), 3);
+    const HotspotRecord townHall = hotspot(503, 7 * kTile, 0, 3 * kTile, 2 * kTile, text("Town hall"),
+                                           text("The mayor waits for your report."), 4);
     story.actors[kMapActors] = {background(kMapType, name, 400, 162), hotspotRecord(office), hotspotRecord(hall),
-                                hotspotRecord(lighthouse)};
+                                hotspotRecord(lighthouse), hotspotRecord(townHall)};
     story.scripts[kMapScripts] = {commands(1, {{0, {scriptCommand(100, {1, 9})}}}),
                                   commands(2, {{0, {scriptCommand(100, {1, 5})}}}),
-                                  commands(3, {{0, {scriptCommand(100, {1, 3})}}})};
+                                  commands(3, {{0, {scriptCommand(100, {1, 3})}}}),
+                                  commands(4, {{0, {scriptCommand(100, {1, 13})}}})};
     // The harbour front's town map, by the crates on the quay, opens the city map.
     const int16_t mapName = story.addText(0, "Town map");
     const int16_t mapBar = story.addText(0, "A map of the town is pasted on the crates.");
@@ -509,6 +524,114 @@ void addLighthouse(SampleStory& story) {
     };
 }
 
+// ---- The case end
+
+Bytes buildScoreSprite() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFFFFE066, 0xFF5E5E5E, 0xFFFF9933};
+    const auto star = [](int ink) {
+        return shapeModule(24, 24, [ink](int x, int y) {
+            const int dx = std::abs(2 * x - 23);
+            const int dy = std::abs(2 * y - 23);
+            return dx + dy < 24 || (dx < 6 && dy < 22) || (dy < 6 && dx < 22) ? ink : 0;
+        });
+    };
+    return shapeSprite(palette, {star(1), star(2)}, {{{0, 0, 0, 0}}, {{1, 0, 0, 0}}}, {{{0, 1}}, {{1, 1}}});
+}
+
+// The town hall: panelled walls and the mayor's desk.
+Bytes buildTownHall() {
+    return tileMap(25, 10, [](int column, int row) {
+        if (row >= 8) {
+            return 2;
+        }
+        if (row == 7) {
+            return 1;
+        }
+        if (column >= 10 && column <= 14 && row >= 5 && row <= 6) {
+            return 3;
+        }
+        return column >= 16 && column <= 19 && row >= 1 && row <= 3 ? 4 : 0;
+    });
+}
+
+void addCaseEnd(SampleStory& story) {
+    story.put(kTownHallPicture, buildTownHall());
+    story.put(kScoreSprite, buildScoreSprite());
+    const int16_t name = story.addText(kPlaceNames, "Town hall");
+    story.setLocation(13, {1, 0, name, kTownHallActors, kTownHallScripts, kTownHallTexts << 8, 0, -1});
+    auto text = [&story](const std::string& value) { return story.addText(kTownHallTexts, value); };
+    const HotspotRecord desk = hotspot(560, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile, text("Mayor's desk"),
+                                       text("Report what happened at the harbour office."), 1);
+    const HotspotRecord door = hotspot(561, 0, 4 * kTile, 2 * kTile, 4 * kTile, text("Town map"), text("Out to the town."), 2);
+    story.actors[kTownHallActors] = {background(kTownHallType, name, 400, 162), hotspotRecord(desk), hotspotRecord(door)};
+    // The report closes the case: its last stage, then the case summary (command 151), which waits
+    // for the pages to close.
+    story.scripts[kTownHallScripts] = {
+        commands(1, {{0, {scriptCommand(102, {kCaseSolvedFlag, 0, 1})}}, {1, {scriptCommand(151)}}}),
+        commands(2, {{0, {scriptCommand(100, {1, 1})}}}),
+    };
+    // Flag table 0 reaches the case stages (entries 6 to 11), which tell nothing of their own.
+    std::vector<int16_t>& stages = story.flagTables.at(0);
+    while (stages.size() < 24) {
+        stages.insert(stages.end(), {0, -1});
+    }
+
+    // The texts the pages name: the title (its last character the stage), the rank beside it, the
+    // verdicts, and the difficulty's label and names as the best scores page shows them too.
+    story.text(21, 1, "Case 0");
+    story.text(23, 5, "solved");
+    const std::vector<std::string> verdicts = {"The harbour could not have a sharper eye.", "A steady piece of work.",
+                                               "Solved, if only just."};
+    for (int k = 0; k < 3; ++k) {
+        story.text(24, 10 + k, verdicts[static_cast<std::size_t>(k)]);
+        story.text(24, 18 + k, verdicts[static_cast<std::size_t>(k)]);
+    }
+    story.text(24, 5, "Difficulty:");
+    story.text(24, 6, "Calm sea");
+    story.text(24, 7, "Steady wind");
+    story.text(24, 8, "Storm");
+    auto own = [&story](const std::string& value) { return story.addText(kOwnTexts, value); };
+
+    // Pages 20 and 22 go on with the left softkey.
+    std::vector<int16_t>& softkeys = story.gui.softkeyTable;
+    const auto next = static_cast<int16_t>(softkeys.size() / 3);
+    softkeys.insert(softkeys.end(), {own("Next"), 0, 115});
+    story.gui.softkeyPairs.at(20) = {-1, next, 0};
+    story.gui.softkeyPairs.at(22) = {-1, next, 0};
+    // Page 20: the case's title and rank, and the verdict.
+    story.gui.layers[20] = guiLayerShorts({
+        {9, 0x124, 1, 0, 0, 800, 480, -1},
+        {0, own("The case is closed"), 0xA01, 0, 60, 800, 40, -1},
+        {0, own("The mayor reads your report."), 0xA01, 0, 320, 800, 30, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {0, 0x1501, 0x800, 0, 150, 200, 40, -1},
+        {0, 0x1705, 0x804, 0, 150, 200, 40, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {0, -1, 0xA01, 0, 230, 800, 40, -1},
+        {0, own("Next: your score"), 0xA01, 0, 360, 800, 30, -1},
+    });
+    // Page 22: the difficulty, the stars of the three parts and the score, which climbs.
+    story.gui.layers[22] = guiLayerShorts({
+        {9, 0x124, 1, 0, 0, 800, 480, -1},
+        {0, own("Your score"), 0xA01, 0, 40, 800, 40, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {0, 0x1805, 0x904, 0, 100, 400, 30, -1},
+        {0, -1, 0x804, 400, 100, 400, 30, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {0, own("Your choices"), 0x904, 100, 170, 240, 30, -1},
+        {14, 0, 0, 360, 172, 300, 30, -1},
+        {0, own("The games"), 0x904, 100, 220, 240, 30, -1},
+        {14, 0, 0, 360, 222, 300, 30, -1},
+        {0, own("The inquiry"), 0x904, 100, 270, 240, 30, -1},
+        {14, 0, 0, 360, 272, 300, 30, -1},
+        {0, own("Score"), 0x904, 100, 340, 240, 40, -1},
+        {2, 0, 0xA01, 360, 340, 200, 40, -1},
+    });
+}
+
 // What the mini-games show: the timer bar (layer 6) and their messages (text pack 27, whose ids the
 // games name).
 void addMinigameFrame(SampleStory& story) {
@@ -532,4 +655,5 @@ void addSampleEndgame(SampleStory& story) {
     addHarbourHall(story);
     addPictureComparison(story);
     addLighthouse(story);
+    addCaseEnd(story);
 }

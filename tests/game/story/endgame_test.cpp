@@ -10,10 +10,43 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "tests/game/story/story_host.h"
+#include "tests/support/sample_story.h"
 
 namespace {
 
-class EndgameTest : public StoryTest {};
+class EndgameTest : public StoryTest {
+protected:
+    // The case end leads to page 23, the best scores, which the menus chapter builds; until it is in
+    // the story this test plays on a stand-in: a backdrop, the elements the page fills, and a left
+    // softkey that goes on.
+    void SetUp() override {
+        StoryTest::SetUp();
+        SampleStory story;
+        addSampleFrame(story);
+        addHarbourOffice(story);
+        addSampleMenus(story);
+        addSampleTalk(story);
+        addSampleCasework(story);
+        addSampleEndgame(story);
+        if (!story.gui.layers.at(23).empty()) {
+            return;
+        }
+        std::vector<GuiElementDefinition> page(22, GuiElementDefinition{});
+        page[0] = {9, 0x124, 1, 0, 0, 800, 480, -1};
+        story.gui.layers.at(23) = guiLayerShorts(page);
+        // The chapter's own "Next", the last softkey entry.
+        story.gui.softkeyPairs.at(23) = {-1, static_cast<int16_t>(story.gui.softkeyTable.size() / 3 - 1), 0};
+        std::vector<ArchiveEntry> entries = {
+            {"constants.bin", buildConstantsPool(sampleArchiveConstants())},
+            {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},
+        };
+        for (ArchiveEntry& entry : buildGameData(story.packs())) {
+            entries.push_back(std::move(entry));
+        }
+        const Bytes archive = buildArchive(entries);
+        m_programFolder.write("data.bar", std::string(archive.begin(), archive.end()));
+    }
+};
 
 int top() { return Game::topStateId(); }
 
@@ -68,6 +101,23 @@ int actorState(int id) {
     return actor != nullptr ? (*actor->params)[6] : -1;
 }
 
+bool onPage(int page) {
+    IntArray* layers = Game::statics.references.stateLayer;
+    return top() == STATE_GUI_PAGE && (*layers)[Game::statics.stateLevel] == page;
+}
+
+std::string textOf(int id) {
+    ByteArray* text = Game::getText(id);
+    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text->elements()), static_cast<std::size_t>(text->length));
+}
+
+int guiParam(int layer, int element) { return Game::getElementParam(layer, element); }
+
+int progressValue(int band) {
+    ShortArray* values = Game::statics.references.progressValues;
+    return values != nullptr && band < values->length ? (*values)[band] : -1;
+}
+
 // A popup opened to its full size (the sample's are all 400 wide).
 bool popupOpen() {
     const GameStatics& s = Game::statics;
@@ -104,6 +154,8 @@ TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
     // The board of cards as dealt: each pair is turned up card after card, each card held until the
     // board follows the stylus onto it and let go there.
     std::vector<int> order;
+    int gamesRating = -1;
+    int factor = 0;
     stops.push_back({"cards dealt", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == -1; },
                      [&order] {
                          const auto [x, y] = cardCentre(order.at(0));
@@ -198,13 +250,47 @@ TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
     // lights the lamp and closes the slider.
     stops.push_back({"slider", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); }, pressAt(775, 170),
                      400, 200, [] { EXPECT_EQ(actorX(543), 450); }});
-    stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(548) == 4; }, releaseAt(775, 170),
+    stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(548) == 4; },
+                     [] {
+                         releaseAt(775, 170)();
+                         pressAt(48, 256)();
+                     },
                      400, 200, [this] {
                          EXPECT_EQ(Game::statics.currentLocation, 3);
                          EXPECT_GE(actorX(543), 450 + 160) << "the carriage moved right";
                          EXPECT_EQ(actorX(541) - actorX(543), 535 - 450) << "the lens moved with it";
                          EXPECT_EQ(shown(620, 256), 0xFF94) << "the beam";
                      }});
+
+    // Down the stairs, to the town hall on the map, where the report at the mayor's desk ends the
+    // case: its summary (page 20), the score (page 22) and the best scores (page 23).
+    useHotspot(stops, "stairs", 542, 48, 256);
+    stops.push_back(loading("city map for the town hall", 1));
+    stops.push_back({"city map for the town hall", [] { return inViewAtRest(1); }, pressAt(272, 96), 100, 150, {}});
+    useHotspot(stops, "town hall sign", 503, 272, 96);
+    stops.push_back(loading("town hall", 13));
+    stops.push_back({"town hall", [] { return inViewAtRest(13); }, pressAt(400, 240), 100, 150, [&gamesRating, &factor] {
+                         // The games' rating: the pair game's and a comparison won, the mean of the two.
+                         gamesRating = (statistic(6) + 100) / 2;
+                         const int factors[] = {25, 50, 100};
+                         factor = factors[statistic(16)];
+                     }});
+    useHotspot(stops, "mayor's desk", 560, 400, 240);
+    stops.push_back({"case closed", [] { return onPage(20); }, tapAt(50, 440), 400, 240, [] {
+                         EXPECT_EQ(Game::caseProgress(), 4);
+                         EXPECT_EQ(textOf(0x1501), "Case 4");
+                         EXPECT_GE(guiParam(20, 7), 0x1812) << "a verdict of the case's last stage";
+                         EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
+                     }});
+    stops.push_back({"score", [] { return onPage(22) && Game::statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
+                     [&gamesRating, &factor] {
+                         EXPECT_GE(progressValue(3), 30 * gamesRating * factor / 100) << "the score kept for the case's last stage";
+                         EXPECT_EQ(guiParam(22, 16), progressValue(3)) << "the score shown";
+                         EXPECT_EQ(guiParam(22, 12), (gamesRating + 5) / 10) << "the games' stars";
+                         EXPECT_EQ(statistic(7), 0) << "the statistics start again";
+                     }});
+    stops.push_back({"best scores", [] { return onPage(23); }, tapAt(50, 440), -1, -1, {}});
+    stops.push_back({"town hall after the case", [] { return inViewAtRest(13); }, {}, 100, 150, {}});
 
     const StoryRun run = play(stops);
 
