@@ -212,6 +212,8 @@ Bytes buildCityMap() {
     });
 }
 
+// The city map: a sign (hotspot) per place, the one of the place the player comes from in focus on
+// arrival (the places' records name their signs).
 void addCityMap(SampleStory& story) {
     story.put(kMapTiles, buildMapTiles());
     story.put(kMapPicture, buildCityMap());
@@ -305,7 +307,8 @@ void addHarbourHall(SampleStory& story) {
     story.put(kHallTiles, buildHallTiles());
     story.put(kHallPicture, buildHall());
     const int16_t name = story.addText(kPlaceNames, "Harbour hall");
-    story.setLocation(5, {1, 0, name, kHallActors, kHallScripts, kHallTexts << 8, 0, -1});
+    // Its sign on the city map is the map's hotspot 501.
+    story.setLocation(5, {1, 0, name, kHallActors, kHallScripts, kHallTexts << 8, 0, 501});
     auto text = [&story](const std::string& value) { return story.addText(kHallTexts, value); };
     const HotspotRecord table = hotspot(510, 4 * kTile, 3 * kTile, 4 * kTile, 4 * kTile, text("Card table"),
                                         text("A game of pairs against the clock."), 1);
@@ -488,7 +491,7 @@ void addLighthouse(SampleStory& story) {
     story.put(kLighthousePicture, buildLighthouse());
     story.put(kPartsSprite, buildLighthouseParts());
     const int16_t name = story.addText(kPlaceNames, "Lighthouse");
-    story.setLocation(3, {1, 0, name, kLighthouseActors, kLighthouseScripts, kLighthouseTexts << 8, 0, -1});
+    story.setLocation(3, {1, 0, name, kLighthouseActors, kLighthouseScripts, kLighthouseTexts << 8, 0, 502});
     auto text = [&story](const std::string& value) { return story.addText(kLighthouseTexts, value); };
     const HotspotRecord lamp = hotspot(540, 5 * kTile, 6 * kTile, 4 * kTile, 2 * kTile, text("Lens carriage"),
                                        text("The lens runs on a rail in front of the lamp."), 1);
@@ -538,7 +541,7 @@ Bytes buildScoreSprite() {
     return shapeSprite(palette, {star(1), star(2)}, {{{0, 0, 0, 0}}, {{1, 0, 0, 0}}}, {{{0, 1}}, {{1, 1}}});
 }
 
-// The town hall: panelled walls and the mayor's desk.
+// The town hall: panelled walls, a painting and the mayor's desk.
 Bytes buildTownHall() {
     return tileMap(25, 10, [](int column, int row) {
         if (row >= 8) {
@@ -548,7 +551,7 @@ Bytes buildTownHall() {
             return 1;
         }
         if (column >= 10 && column <= 14 && row >= 5 && row <= 6) {
-            return 3;
+            return 2;
         }
         return column >= 16 && column <= 19 && row >= 1 && row <= 3 ? 4 : 0;
     });
@@ -558,7 +561,7 @@ void addCaseEnd(SampleStory& story) {
     story.put(kTownHallPicture, buildTownHall());
     story.put(kScoreSprite, buildScoreSprite());
     const int16_t name = story.addText(kPlaceNames, "Town hall");
-    story.setLocation(13, {1, 0, name, kTownHallActors, kTownHallScripts, kTownHallTexts << 8, 0, -1});
+    story.setLocation(13, {1, 0, name, kTownHallActors, kTownHallScripts, kTownHallTexts << 8, 0, 503});
     auto text = [&story](const std::string& value) { return story.addText(kTownHallTexts, value); };
     const HotspotRecord desk = hotspot(560, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile, text("Mayor's desk"),
                                        text("Report what happened at the harbour office."), 1);

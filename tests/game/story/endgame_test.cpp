@@ -1,7 +1,6 @@
 // The sample story's end game: from the harbour front to the city map and the harbour hall, the pair
 // game at the card table played to its end, the lighthouse's slider, the picture comparison, and the
 // case end with its score.
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,7 +137,7 @@ StoryStop loading(const std::string& name, int location) {
             tapAt(400, 450), 400, 220, {}};
 }
 
-TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
+TEST_F(EndgameTest, TheMapLeadsToBothGamesAndTheSliderAndTheReportEndsTheCaseWithItsScore) {
     GameStatics& s = Game::statics;
     std::vector<StoryStop> stops = openingStops();
     // The town map on the crates, whose hotspot the harbour front shows at (128, 224, 64, 64).
@@ -167,6 +166,7 @@ TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
                          EXPECT_EQ(static_cast<int>(order.size()), s.boardWidth * s.boardHeight);
                          EXPECT_EQ(s.cardsLeft, s.boardWidth * s.boardHeight);
                      }});
+    // A board holds 12 to 20 cards as the difficulty asks; the turns past it are passed at once.
     for (int turn = 0; turn < 20; ++turn) {
         const std::string name = "card " + std::to_string(turn + 1);
         stops.push_back({name + " held",
@@ -241,7 +241,9 @@ TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
     // Out to the map and up the lighthouse, where the lens carriage opens the slider.
     useHotspot(stops, "way out", 512, 32, 272);
     stops.push_back(loading("city map again", 1));
-    stops.push_back({"city map again", [] { return inViewAtRest(1); }, pressAt(688, 208), 100, 150, {}});
+    // The map comes back with the sign of the place left in focus.
+    stops.push_back({"city map again", [] { return inViewAtRest(1); }, pressAt(688, 208), 100, 150,
+                     [] { EXPECT_TRUE(onHotspot(501)) << "the hall's sign"; }});
     useHotspot(stops, "lighthouse sign", 502, 688, 208);
     stops.push_back(loading("lighthouse", 3));
     stops.push_back({"lighthouse", [] { return inViewAtRest(3); }, pressAt(240, 288), 100, 150, {}});
@@ -266,7 +268,8 @@ TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
     // case: its summary (page 20), the score (page 22) and the best scores (page 23).
     useHotspot(stops, "stairs", 542, 48, 256);
     stops.push_back(loading("city map for the town hall", 1));
-    stops.push_back({"city map for the town hall", [] { return inViewAtRest(1); }, pressAt(272, 96), 100, 150, {}});
+    stops.push_back({"city map for the town hall", [] { return inViewAtRest(1); }, pressAt(272, 96), 100, 150,
+                     [] { EXPECT_TRUE(onHotspot(502)) << "the lighthouse's sign"; }});
     useHotspot(stops, "town hall sign", 503, 272, 96);
     stops.push_back(loading("town hall", 13));
     stops.push_back({"town hall", [] { return inViewAtRest(13); }, pressAt(400, 240), 100, 150, [&gamesRating, &factor] {
@@ -297,7 +300,6 @@ TEST_F(EndgameTest, TheMapLeadsToTheHallWhereThePairGameIsWon) {
     EXPECT_EQ(run.reached, names(stops));
     EXPECT_TRUE(run.unlit.empty()) << run.unlit.front();
     EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
-    std::printf("%s\n", run.debugText.c_str());
     EXPECT_TRUE(run.stopped);
 }
 
