@@ -2,7 +2,8 @@
 //
 // From the harbour front a town map leads to the city map (location 1), and the map to the places:
 // the harbour hall (location 5), whose card table holds the pair game (location 8) and whose picture
-// wall the picture comparison (location 7), and the lighthouse (location 3) with its slider.
+// wall the picture comparison (location 7), the lighthouse (location 3) with its slider, and the
+// town hall (location 13), where the report ends the case with its summary and score.
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -76,7 +77,7 @@ constexpr int16_t kPartsType = 14;
 constexpr int kPartsSprite = 157;
 constexpr int16_t kLensId = 541;
 constexpr int16_t kBeamId = 548;
-// Text pack 12: the lighthouse's words.
+// Text pack 12: the lighthouse's and the town hall's words.
 constexpr int kLighthouseTexts = 12;
 
 // The town hall (location 13), where the case is reported and ends: type 53 (map 181 on the hall's

@@ -14,8 +14,9 @@
 struct SampleStory {
     // Data entries by id. Ids 0 to 52 not given otherwise are empty text packs, and every other id not
     // given is an empty entry. Packs: 0 holds entries 0-16 (the locations' text packs), 1 holds 17-21
-    // (the text packs kept from the start), 2 holds 22-52 (loaded at the start too), 6 the tables 53-58, 8 entries 59-101 (scenes
-    // and scripts), 16 the sounds 102-123 and 17 entries 124 on (pictures and maps).
+    // (the text packs kept from the start), 2 holds 22-52 (loaded at the start too), 6 the tables
+    // 53-58, 8 entries 59-101 (scenes and scripts), 16 the sounds 102-123 and 17 entries 124 on
+    // (pictures and maps).
     std::map<int, Bytes> entries;
     // Text packs by entry id, each a list of texts; written over the entry of the same id.
     std::map<int, std::vector<std::string>> textPacks;
