@@ -1,6 +1,7 @@
-// The sample story's end game: from the harbour front to the city map and the harbour hall, the pair
-// game at the card table played to its end, the lighthouse's slider, the picture comparison, and the
-// case end with its score.
+// The sample story's end game: from the harbour front to the city map and the harbour hall, where the
+// pair game and the picture comparison are played to their end and won; the lighthouse's slider
+// solved; and the report at the town hall, which ends the case through its summary, score and best
+// scores pages.
 #include <string>
 #include <utility>
 #include <vector>
