@@ -1,0 +1,307 @@
+// The sample story's end game: from the harbour front to the city map and the harbour hall, where the
+// pair game and the picture comparison are played to their end and won; the lighthouse's slider
+// solved; and the report at the town hall, which ends the case through its summary, score and best
+// scores pages.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/game.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "tests/game/story/story_host.h"
+#include "tests/support/sample_story.h"
+
+namespace {
+
+class EndgameTest : public StoryTest {
+protected:
+    // The case end leads to page 23, the best scores, which the menus chapter builds; until it is in
+    // the story this test plays on a stand-in: a backdrop, the elements the page fills, and a left
+    // softkey that goes on.
+    void SetUp() override {
+        StoryTest::SetUp();
+        SampleStory story;
+        addSampleFrame(story);
+        addHarbourOffice(story);
+        addSampleMenus(story);
+        addSampleTalk(story);
+        addSampleCasework(story);
+        addSampleEndgame(story);
+        if (!story.gui.layers.at(23).empty()) {
+            return;
+        }
+        std::vector<GuiElementDefinition> page(22, GuiElementDefinition{});
+        page[0] = {9, 0x124, 1, 0, 0, 800, 480, -1};
+        story.gui.layers.at(23) = guiLayerShorts(page);
+        // The chapter's own "Next", the last softkey entry.
+        story.gui.softkeyPairs.at(23) = {-1, static_cast<int16_t>(story.gui.softkeyTable.size() / 3 - 1), 0};
+        std::vector<ArchiveEntry> entries = {
+            {"constants.bin", buildConstantsPool(sampleArchiveConstants())},
+            {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},
+        };
+        for (ArchiveEntry& entry : buildGameData(story.packs())) {
+            entries.push_back(std::move(entry));
+        }
+        const Bytes archive = buildArchive(entries);
+        m_programFolder.write("data.bar", std::string(archive.begin(), archive.end()));
+    }
+};
+
+int top() { return Game::topStateId(); }
+
+bool inViewAtRest(int location) {
+    return top() == STATE_LOCATION_VIEW && Game::statics.currentLocation == location && !Game::isAnyScriptRunning();
+}
+
+bool onHotspot(int id) {
+    return top() == STATE_LOCATION_VIEW && Game::statics.selectedActor >= 0 &&
+           Game::statics.selectedActor == CActor::findHotspotIndexById(id);
+}
+
+int statistic(int index) {
+    ShortArray* values = Game::statics.references.statistics;
+    return values != nullptr && index < values->length ? (*values)[index] : -1;
+}
+
+// The cards on the board in the order that turns up pair after pair: their symbol is their palette.
+std::vector<int> pairOrder() {
+    GameReferenceStatics& references = Game::statics.references;
+    auto* cards = static_cast<ObjectArray*>((*references.objectActors)[Game::statics.sceneSlot]);
+    const int count = Game::statics.boardWidth * Game::statics.boardHeight;
+    std::vector<int> order;
+    std::vector<bool> taken(static_cast<std::size_t>(count), false);
+    for (int a = 0; a < count; ++a) {
+        for (int b = a + 1; b < count && !taken[static_cast<std::size_t>(a)]; ++b) {
+            auto palette = [cards](int i) { return (*static_cast<CActor*>((*cards)[i])->extraParams)[3]; };
+            if (!taken[static_cast<std::size_t>(b)] && palette(a) == palette(b)) {
+                taken[static_cast<std::size_t>(a)] = taken[static_cast<std::size_t>(b)] = true;
+                order.insert(order.end(), {a, b});
+            }
+        }
+    }
+    return order;
+}
+
+// A card's middle on the screen.
+std::pair<int, int> cardCentre(int card) {
+    const int across = Game::statics.boardWidth;
+    auto* row = static_cast<ObjectArray*>((*Game::statics.references.cardPositions)[card / across]);
+    auto* corner = static_cast<IntArray*>((*row)[card % across]);
+    return {(*corner)[0] + 22, (*corner)[1] + 22};
+}
+
+int actorX(int id) {
+    CActor* actor = CActor::findById(id);
+    return actor != nullptr ? (*actor->params)[2] : -1;
+}
+
+int actorState(int id) {
+    CActor* actor = CActor::findById(id);
+    return actor != nullptr ? (*actor->params)[6] : -1;
+}
+
+bool onPage(int page) {
+    IntArray* layers = Game::statics.references.stateLayer;
+    return top() == STATE_GUI_PAGE && (*layers)[Game::statics.stateLevel] == page;
+}
+
+std::string textOf(int id) {
+    ByteArray* text = Game::getText(id);
+    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text->elements()), static_cast<std::size_t>(text->length));
+}
+
+int guiParam(int layer, int element) { return Game::getElementParam(layer, element); }
+
+int progressValue(int band) {
+    ShortArray* values = Game::statics.references.progressValues;
+    return values != nullptr && band < values->length ? (*values)[band] : -1;
+}
+
+// A popup opened to its full size (the sample's are all 400 wide).
+bool popupOpen() {
+    const GameStatics& s = Game::statics;
+    return top() == STATE_POPUP_MENU && s.popupWidth >= 400 * 256 && s.popupHeight >= s.popupTargetHeight;
+}
+
+// The stylus held on a hotspot at (x, y) until it is picked, and let go there to use it; the stop
+// before presses it.
+void useHotspot(std::vector<StoryStop>& stops, const std::string& name, int id, int x, int y) {
+    stops.push_back({name + " picked", [id] { return onHotspot(id); }, releaseAt(x, y), x, y, {}});
+}
+
+// The loading screen of a location, tapped on when it is done.
+StoryStop loading(const std::string& name, int location) {
+    return {name + " loading",
+            [location] { return top() == STATE_LOADING_PROGRAM && Game::statics.currentLocation == location &&
+                                Game::statics.loadingAwaitTap != 0; },
+            tapAt(400, 450), 400, 220, {}};
+}
+
+TEST_F(EndgameTest, TheMapLeadsToBothGamesAndTheSliderAndTheReportEndsTheCaseWithItsScore) {
+    GameStatics& s = Game::statics;
+    std::vector<StoryStop> stops = openingStops();
+    // The town map on the crates, whose hotspot the harbour front shows at (128, 224, 64, 64).
+    stops.back().act = pressAt(160, 256);
+    useHotspot(stops, "town map", 540, 160, 256);
+    stops.push_back(loading("city map", 1));
+    stops.push_back({"city map", [] { return inViewAtRest(1); }, pressAt(432, 224), 100, 150, {}});
+    useHotspot(stops, "hall sign", 501, 432, 224);
+    stops.push_back(loading("hall", 5));
+    stops.push_back({"hall", [] { return inViewAtRest(5); }, pressAt(192, 224), 100, 150, {}});
+    useHotspot(stops, "card table", 510, 192, 224);
+    stops.push_back(loading("card table", 8));
+    // The board of cards as dealt: each pair is turned up card after card, each card held until the
+    // board follows the stylus onto it and let go there.
+    std::vector<int> order;
+    int gamesRating = -1;
+    int factor = 0;
+    stops.push_back({"cards dealt", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == -1; },
+                     [&order] {
+                         const auto [x, y] = cardCentre(order.at(0));
+                         pressAt(x, y)();
+                     },
+                     400, 220,
+                     [&order, &s] {
+                         order = pairOrder();
+                         EXPECT_EQ(static_cast<int>(order.size()), s.boardWidth * s.boardHeight);
+                         EXPECT_EQ(s.cardsLeft, s.boardWidth * s.boardHeight);
+                     }});
+    // A board holds 12 to 20 cards as the difficulty asks; the turns past it are passed at once.
+    for (int turn = 0; turn < 20; ++turn) {
+        const std::string name = "card " + std::to_string(turn + 1);
+        stops.push_back({name + " held",
+                         [&order, &s, turn] {
+                             if (turn >= static_cast<int>(order.size())) {
+                                 return true;
+                             }
+                             return top() == STATE_PAIR_GAME && s.selectedActor == order[static_cast<std::size_t>(turn)];
+                         },
+                         [&order, turn] {
+                             if (turn < static_cast<int>(order.size())) {
+                                 const auto [x, y] = cardCentre(order[static_cast<std::size_t>(turn)]);
+                                 releaseAt(x, y)();
+                             }
+                         },
+                         -1, -1, {}});
+        stops.push_back({name + " turned",
+                         [&order, &s, turn] {
+                             if (turn >= static_cast<int>(order.size())) {
+                                 return true;
+                             }
+                             const bool second = turn % 2 == 1;
+                             return top() != STATE_LOADING_PROGRAM && (second ? s.firstCard == -1 : s.firstCard == order[static_cast<std::size_t>(turn)]);
+                         },
+                         [&order, turn] {
+                             if (turn + 1 < static_cast<int>(order.size())) {
+                                 const auto [x, y] = cardCentre(order[static_cast<std::size_t>(turn) + 1]);
+                                 pressAt(x, y)();
+                             }
+                         },
+                         -1, -1, {}});
+    }
+    // The last pair wins the game, which a notification tells.
+    stops.push_back({"pairs won", popupOpen, tapAt(400, 200), 300, 225, [&s] {
+                         EXPECT_EQ(s.cardsLeft, 0);
+                         EXPECT_EQ(s.minigamePhase, 5);
+                     }});
+    // The right softkey leaves the table, and the game's result is counted.
+    stops.push_back({"board cleared", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == 5; }, tapAt(750, 440),
+                     400, 220, {}});
+    stops.push_back(loading("back to the hall", 5));
+    stops.push_back({"hall again", [] { return inViewAtRest(5); }, pressAt(560, 192), 100, 150, [] {
+                         EXPECT_EQ(statistic(7), 1) << "a pair game won";
+                         EXPECT_EQ(statistic(8), 0) << "no pair game lost";
+                         EXPECT_GT(statistic(6), 0) << "the rating of the game won";
+                     }});
+
+    // The picture wall opens the case file on the old chart, whose page button starts the comparison.
+    useHotspot(stops, "picture wall", 511, 560, 192);
+    stops.push_back({"chart in the case file",
+                     [&s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 0 && s.browserObject == 30; },
+                     tapAt(400, 434), -1, -1, {}});
+    stops.push_back(loading("picture wall", 7));
+    // The look: the chart and a copy side by side while the timer runs, then the question.
+    stops.push_back({"pictures shown", [&s] { return top() == STATE_PICTURE_COMPARISON && s.minigameRunning != 0; }, {},
+                     300, 230, [&s] {
+                         EXPECT_EQ(s.minigameObject, 26);
+                         ASSERT_NE(s.references.compareObjects, nullptr);
+                         EXPECT_EQ(s.references.compareObjects->length, 3) << "the chart and its two copies";
+                     }});
+    stops.push_back({"answer asked", popupOpen, tapAt(400, 217), 300, 217, {}});
+    // The same picture: found, and on to the next; the comparison then closes with its result.
+    stops.push_back({"on to the next", [] { return popupOpen() && Game::getObjectState(30) == 0x208; },
+                     tapAt(400, 200), 300, 225, {}});
+    stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
+    stops.push_back(loading("back from the pictures", 5));
+    stops.push_back({"hall after the pictures", [] { return inViewAtRest(5); }, pressAt(32, 272), 100, 150, [] {
+                         EXPECT_EQ(statistic(9), 1) << "a comparison won";
+                         EXPECT_EQ(statistic(10), 0) << "no comparison lost";
+                     }});
+
+    // Out to the map and up the lighthouse, where the lens carriage opens the slider.
+    useHotspot(stops, "way out", 512, 32, 272);
+    stops.push_back(loading("city map again", 1));
+    // The map comes back with the sign of the place left in focus.
+    stops.push_back({"city map again", [] { return inViewAtRest(1); }, pressAt(688, 208), 100, 150,
+                     [] { EXPECT_TRUE(onHotspot(501)) << "the hall's sign"; }});
+    useHotspot(stops, "lighthouse sign", 502, 688, 208);
+    stops.push_back(loading("lighthouse", 3));
+    stops.push_back({"lighthouse", [] { return inViewAtRest(3); }, pressAt(240, 288), 100, 150, {}});
+    useHotspot(stops, "lens carriage", 540, 240, 288);
+    // The right arrow held moves the lens along its rail until it is in front of the lamp, which
+    // lights the lamp and closes the slider.
+    stops.push_back({"slider", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); }, pressAt(775, 170),
+                     400, 200, [] { EXPECT_EQ(actorX(543), 450); }});
+    stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(548) == 4; },
+                     [] {
+                         releaseAt(775, 170)();
+                         pressAt(48, 256)();
+                     },
+                     400, 200, [this] {
+                         EXPECT_EQ(Game::statics.currentLocation, 3);
+                         EXPECT_GE(actorX(543), 450 + 160) << "the carriage moved right";
+                         EXPECT_EQ(actorX(541) - actorX(543), 535 - 450) << "the lens moved with it";
+                         EXPECT_EQ(shown(620, 256), 0xFF94) << "the beam";
+                     }});
+
+    // Down the stairs, to the town hall on the map, where the report at the mayor's desk ends the
+    // case: its summary (page 20), the score (page 22) and the best scores (page 23).
+    useHotspot(stops, "stairs", 542, 48, 256);
+    stops.push_back(loading("city map for the town hall", 1));
+    stops.push_back({"city map for the town hall", [] { return inViewAtRest(1); }, pressAt(272, 96), 100, 150,
+                     [] { EXPECT_TRUE(onHotspot(502)) << "the lighthouse's sign"; }});
+    useHotspot(stops, "town hall sign", 503, 272, 96);
+    stops.push_back(loading("town hall", 13));
+    stops.push_back({"town hall", [] { return inViewAtRest(13); }, pressAt(400, 240), 100, 150, [&gamesRating, &factor] {
+                         // The games' rating: the pair game's and a comparison won, the mean of the two.
+                         gamesRating = (statistic(6) + 100) / 2;
+                         const int factors[] = {25, 50, 100};
+                         factor = factors[statistic(16)];
+                     }});
+    useHotspot(stops, "mayor's desk", 560, 400, 240);
+    stops.push_back({"case closed", [] { return onPage(20); }, tapAt(50, 440), 400, 240, [] {
+                         EXPECT_EQ(Game::caseProgress(), 4);
+                         EXPECT_EQ(textOf(0x1501), "Case 4");
+                         EXPECT_GE(guiParam(20, 7), 0x1812) << "a verdict of the case's last stage";
+                         EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
+                     }});
+    stops.push_back({"score", [] { return onPage(22) && Game::statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
+                     [&gamesRating, &factor] {
+                         EXPECT_GE(progressValue(3), 30 * gamesRating * factor / 100) << "the score kept for the case's last stage";
+                         EXPECT_EQ(guiParam(22, 16), progressValue(3)) << "the score shown";
+                         EXPECT_EQ(guiParam(22, 12), (gamesRating + 5) / 10) << "the games' stars";
+                         EXPECT_EQ(statistic(7), 0) << "the statistics start again";
+                     }});
+    stops.push_back({"best scores", [] { return onPage(23); }, tapAt(50, 440), -1, -1, {}});
+    stops.push_back({"town hall after the case", [] { return inViewAtRest(13); }, {}, 100, 150, {}});
+
+    const StoryRun run = play(stops);
+
+    EXPECT_EQ(run.reached, names(stops));
+    EXPECT_TRUE(run.unlit.empty()) << run.unlit.front();
+    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
+    EXPECT_TRUE(run.stopped);
+}
+
+}  // namespace
