@@ -170,11 +170,16 @@ Bytes buildKeyBoxSprite() {
 }
 
 // Interface slot 3, the examine panel's items: frame 1 the night key, frame 8 the slot every row
-// shows, the other frames empty.
+// shows, the other frames empty. Three palettes, as the reel paints its rows: 0 the row under the
+// frame, 1 the other rows, 2 a confirmed choice or the item the hotspot expects while it blinks.
 Bytes buildItemSprite() {
-    const std::vector<uint32_t> palette = {0x00000000, 0xFFFFE066, 0xFF2E2E2E, 0xFF80C8FF};
-    std::vector<SpriteModule> modules = {
-        shapeModule(1, 1, [](int, int) { return 0; }),
+    SpriteDefinition sprite;
+    sprite.encoding = 0x56F2;
+    sprite.palettes = {{0x00000000, 0xFFFFE066, 0xFF2E2E2E, 0xFF80C8FF},
+                       {0x00000000, 0xFFB4A050, 0xFF1B1B1B, 0xFF5E5E5E},
+                       {0x00000000, 0xFFFFFFFF, 0xFF1B3A5C, 0xFFFFE066}};
+    sprite.modules = {
+        shapeModule(4, 4, [](int, int) { return 0; }),
         // The key: a ring bow and a bit with two teeth.
         shapeModule(44, 20, [](int x, int y) {
             const int dx = 2 * x + 1 - 20;
@@ -187,32 +192,40 @@ Bytes buildItemSprite() {
         }),
         filledBox(45, 50, 2, 3),
     };
-    std::vector<std::vector<SpriteFrameElement>> frames(9, {element(0, 0, 0)});
-    frames[kKeyItemFrame] = {element(1, 1, 15)};
-    frames[8] = {element(2, 0, 0)};
-    return shapeSprite(palette, modules, frames, {});
+    sprite.elements = {element(0, 0, 0), element(2, 0, 0), element(1, 1, 15)};
+    // Frame 1 is the slot's box with the key over it; frame 8 the box alone.
+    for (int frame = 0; frame < 9; ++frame) {
+        if (frame == kKeyItemFrame) {
+            sprite.frames.push_back({2, 1});
+        } else {
+            sprite.frames.push_back({1, static_cast<int16_t>(frame == 8 ? 1 : 0)});
+        }
+    }
+    return buildSprite(sprite);
 }
 
-// Interface slot 4, the examine panel's column: frame 0 its top, 2 a row, 9 its foot, 12 and 13 the
-// arrows shown under the stylus, 14 the frame round the chosen row; animations 0 and 1 the arrows'
-// flashes, 2 and 3 the frame (on the right and the left of the column).
+// Interface slot 4, the examine panel's column: frame 0 its top, 2 a row (its sides only: the column
+// is drawn over the reel), 9 its foot, 12 and 13 the arrows shown under the stylus, 14 and 15 the
+// frame round the chosen row, which hangs left of its point when the panel is on the right;
+// animations 0 and 1 the arrows' flashes, 2 and 3 the frame (panel on the right, on the left).
 Bytes buildColumnSprite() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF17324D, 0xFF80C8FF, 0xFFFFE066};
     std::vector<SpriteModule> modules = {
         filledBox(53, 23, 1, 2),
-        shapeModule(53, 54, [](int x, int) { return x < 2 || x >= 51 ? 2 : 1; }),
+        shapeModule(53, 54, [](int x, int) { return x < 2 || x >= 51 ? 2 : 0; }),
         filledBox(53, 22, 1, 2),
         arrowModule(18, 12, true, 3),
         arrowModule(18, 12, false, 3),
         shapeModule(51, 54, [](int x, int y) { return x < 3 || y < 3 || x >= 48 || y >= 51 ? 3 : 0; }),
     };
-    std::vector<std::vector<SpriteFrameElement>> frames(15, {element(0, 0, 0)});
+    std::vector<std::vector<SpriteFrameElement>> frames(16, {element(0, 0, 0)});
     frames[2] = {element(1, 0, 0)};
     frames[9] = {element(2, 0, 0)};
     frames[12] = {element(3, 0, 0)};
     frames[13] = {element(4, 0, 0)};
-    frames[14] = {element(5, 0, 0)};
-    return shapeSprite(palette, modules, frames, {{{12, 2}}, {{13, 2}}, {{14, 1}}, {{14, 1}}});
+    frames[14] = {element(5, -48, -16)};
+    frames[15] = {element(5, 0, -16)};
+    return shapeSprite(palette, modules, frames, {{{12, 2}}, {{13, 2}}, {{14, 1}}, {{15, 1}}});
 }
 
 // A sprite object of the key box's sprite at a point, on a layer (0 the scene, else a focus view's).
@@ -247,7 +260,7 @@ void addSampleTalk(SampleStory& story) {
     const int16_t safeBar = story.addText(kOfficeTexts, "A hatch in the wall for the night's takings.");
     const int16_t keyName = story.addText(kOfficeTexts, "Night key");
     const int16_t keyLabel = story.addText(kOfficeTexts, "The night key");
-    const int16_t keyDescription = story.addText(kOfficeTexts, "A brass key from the office's key box.");
+    const int16_t keyDescription = story.addText(kOfficeTexts, "Brass, from the key box.");
     const int16_t ledgerFound =
         story.addText(kOfficeTexts, "The night safe holds the ledger: the key was signed out at midnight.");
 
@@ -277,6 +290,9 @@ void addSampleTalk(SampleStory& story) {
     std::vector<int16_t> flags(14, 0);
     flags[13] = ledgerFound;
     story.setFlagTable(2, flags);
+
+    // The message the opened key box shows over the keypad: the text the focus view names.
+    story.text(22, 30, "Type the four digits of the code.");
 
     // The office's new actors. In the scene: the key box on the wall and the night safe's hatch,
     // with the counter window, the key box and the safe as hotspots (the safe only selectable once
@@ -350,6 +366,6 @@ void addSampleTalk(SampleStory& story) {
                                                        {2, {scriptCommand(105, {kKeyRecord, 1}),
                                                             scriptCommand(157, {kSafeId, 2})}}}));
     scripts.push_back(commandScript(kWrongCodeScript, {{1, {scriptCommand(127, {wrongCode, 2, 0x20, -1, 0})}}}));
-    scripts.push_back(commandScript(kSafeScript, {{1, {scriptCommand(102, {kLedgerFlag, 0, 1}),
-                                                       scriptCommand(157, {kSafeId, 0})}}}));
+    scripts.push_back(commandScript(kSafeScript, {{1, {scriptCommand(157, {kSafeId, 0}),
+                                                       scriptCommand(102, {kLedgerFlag, 0, 1})}}}));
 }

@@ -25,10 +25,17 @@ bool onHotspot(int id) {
 
 bool inOfficeAtRest() { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); }
 
-std::string dialogueText() {
-    ByteArray* text = Game::getText(Game::statics.dialogueText);
-    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text->elements()), static_cast<std::size_t>(text->length));
+std::string textOf(int32_t id) {
+    ByteArray* text = Game::getText(id);
+    return text == nullptr ? std::string()
+                           : std::string(reinterpret_cast<const char*>(text->elements()),
+                                         static_cast<std::size_t>(text->length));
 }
+
+std::string dialogueText() { return textOf(Game::statics.dialogueText); }
+
+// The line of the HUD bar (element 7 of layer 10).
+std::string barText() { return textOf(Game::getElementParam(10, 7)); }
 
 bool keyHeld() {
     ShortArray* records = Game::statics.references.objectRecords;
@@ -122,10 +129,25 @@ TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSaf
     // The night safe, now selectable, takes an item: the examine panel offers the key.
     stops.push_back({"office with the key", inOfficeAtRest, pressAt(580, 268), 580, 268, {}});
     stops.push_back({"safe picked", [] { return onHotspot(302); }, releaseAt(580, 268), 580, 268, {}});
-    stops.push_back({"examine panel", [] { return top() == STATE_EXAMINE_PANEL; }, tapAt(399, 424), 400, 300, {}});
+    stops.push_back({"examine panel", [] { return top() == STATE_EXAMINE_PANEL; }, tapAt(399, 424), 400, 300,
+                     [this, &s] {
+                         EXPECT_EQ(s.examineItemCount, 1);
+                         // The key's bit in the reel's one row, beside the safe.
+                         const int rowX = s.examinePanelX[0] + 4;
+                         const int rowY = s.examinePanelX[1] + 23;
+                         // In any of the reel's three palettes (the expected item blinks in the third).
+                         const uint16_t key = shown(rowX + 31, rowY + 24);
+                         EXPECT_TRUE(key == rgb565(0xFFE066) || key == rgb565(0xB4A050) || key == rgb565(0xFFFFFF))
+                             << "the key in the reel: " << key;
+                         EXPECT_EQ(barText(), "Brass, from the key box.");
+                     }});
     // The key is right: the ledger's flag rises and tells what it says; the safe is done with.
     stops.push_back({"ledger found", [] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(0x206) == 1; },
-                     tapAt(400, 200), 400, 200, {}});
+                     tapAt(400, 200), 400, 200, [] {
+                         CActor* safe = CActor::findById(302);
+                         ASSERT_NE(safe, nullptr);
+                         EXPECT_EQ((*safe->params)[6], 0) << "the safe is done with";
+                     }});
     stops.push_back({"office at the end", inOfficeAtRest, {}, 100, 150, [] {
                          EXPECT_EQ(Game::statics.currentLocation, 9);
                      }});
