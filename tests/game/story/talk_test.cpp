@@ -54,7 +54,8 @@ int keyOf(int digit) { return digit == 0 ? 10 : digit - 1; }
 
 // The stops that type a code: each key held until the keypad follows the stylus onto it, then let go.
 // The stop before presses the first key; the stop after sees what the last release did.
-void typeCode(std::vector<StoryStop>& stops, const std::string& name, const std::array<int, 4>& digits) {
+void typeCode(std::vector<StoryStop>& stops, const std::string& name, const std::array<int, 4>& digits,
+              std::function<void()> lastKeyCheck = {}) {
     GameStatics& s = Game::statics;
     for (int typed = 0; typed < 4; ++typed) {
         const int key = keyOf(digits[static_cast<std::size_t>(typed)]);
@@ -62,7 +63,7 @@ void typeCode(std::vector<StoryStop>& stops, const std::string& name, const std:
                          [&s, key, typed] {
                              return top() == STATE_FOCUS_VIEW && s.chainPosition == key && s.codeDigitCount == typed;
                          },
-                         releaseAt(keyX(key), keyY(key)), 288, 250, {}});
+                         releaseAt(keyX(key), keyY(key)), 288, 250, typed == 3 ? lastKeyCheck : nullptr});
         if (typed < 3) {
             const int next = keyOf(digits[static_cast<std::size_t>(typed) + 1]);
             stops.push_back({name + " digit " + std::to_string(typed + 1) + " typed",
@@ -118,7 +119,13 @@ TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSaf
                      pressAt(keyX(keyOf(1)), keyY(keyOf(1))), 288, 250, [this] {
                          EXPECT_EQ(shown(322, 163), rgb565(kDigitInk)) << "the first window is empty again";
                      }});
-    typeCode(stops, "right", {1, 8, 5, 2});
+    // Three digits typed show in the windows (the top row of 1, 8 and 5 has its middle dot), the fourth
+    // window still empty.
+    typeCode(stops, "right", {1, 8, 5, 2}, [this] {
+        for (int window = 0; window < 4; ++window) {
+            EXPECT_EQ(shown(321 + 52 * window, 150) == rgb565(kDigitInk), window < 3) << "window " << window;
+        }
+    });
     // The right code: the view closes, and the night key is held, which a notification tells.
     stops.push_back({"key taken", [] { return top() == STATE_POPUP_MENU; }, tapAt(400, 200), 400, 200, [&s] {
                          EXPECT_TRUE(keyHeld());
