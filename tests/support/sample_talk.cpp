@@ -110,7 +110,8 @@ Bytes buildClerkPortrait() {
         // The cap with its peak.
         shapeModule(80, 26, [](int x, int y) { return y < 18 ? (x >= 8 && x < 72 ? 1 : 0) : 3; }),
     };
-    std::vector<std::vector<SpriteFrameElement>> frames = {{element(0, -70, 80), flipped(0, 0, 80), element(1, -32, 16), element(2, -40, 0)}};
+    std::vector<std::vector<SpriteFrameElement>> frames = {
+        {element(0, -70, 80), flipped(0, 0, 80), element(1, -32, 16), element(2, -40, 0)}};
     return shapeSprite(palette, modules, frames, {{{0, 1}}});
 }
 
@@ -291,8 +292,12 @@ void addSampleTalk(SampleStory& story) {
     flags[13] = ledgerFound;
     story.setFlagTable(2, flags);
 
-    // The message the opened key box shows over the keypad: the text the focus view names.
+    // The message the opened key box shows over the keypad: the text the focus view names. The
+    // titles of the notifications that an item taken (0x2807) and a flag of a table other than the
+    // office's raised (0x2803) open.
     story.text(22, 30, "Type the four digits of the code.");
+    story.text(40, 7, "New item");
+    story.text(40, 3, "Clue found");
 
     // The office's new actors. In the scene: the key box on the wall and the night safe's hatch,
     // with the counter window, the key box and the safe as hotspots (the safe only selectable once

@@ -10,7 +10,19 @@
 
 namespace {
 
-class TalkTest : public StoryTest {};
+class TalkTest : public StoryTest {
+protected:
+    // The white text pixels in a rectangle of the screen.
+    int inkIn(int left, int top, int width, int height) const {
+        int ink = 0;
+        for (int x = left; x < left + width; ++x) {
+            for (int y = top; y < top + height; ++y) {
+                ink += shown(x, y) == 0xFFFF ? 1 : 0;
+            }
+        }
+        return ink;
+    }
+};
 
 int top() { return Game::topStateId(); }
 
@@ -86,13 +98,7 @@ TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSaf
                          EXPECT_EQ(dialogueText().rfind("Out at night? Not me.", 0), 0u) << dialogueText();
                          EXPECT_EQ(shown(192, 340), rgb565(0x17324D)) << "the portrait's coat";
                          EXPECT_EQ(shown(192, 255), rgb565(0xF2C9A0)) << "the portrait's face";
-                         int ink = 0;
-                         for (int x = 40; x < 760; ++x) {
-                             for (int y = 110; y < 150; ++y) {
-                                 ink += shown(x, y) == rgb565(0xFFFFFF) ? 1 : 0;
-                             }
-                         }
-                         EXPECT_GT(ink, 500) << "the clerk's words in the text box";
+                         EXPECT_GT(inkIn(40, 110, 720, 40), 500) << "the clerk's words in the text box";
                      }});
     stops.push_back({"office after the talk", inOfficeAtRest, pressAt(472, 220), 472, 220,
                      [&s] { EXPECT_EQ(s.dialogSpeaker, -1); }});
@@ -104,6 +110,7 @@ TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSaf
                              EXPECT_EQ(shown(322 + 52 * window, 163), rgb565(kDigitInk)) << "window " << window;
                          }
                          EXPECT_EQ(shown(keyX(1), keyY(1) - 15), rgb565(0xDDDDDD)) << "a key";
+                         EXPECT_GT(inkIn(20, 71, 762, 57), 100) << "the message over the keypad";
                      }});
     typeCode(stops, "wrong", {4, 3, 2, 1});
     // A wrong code: a line of its own over the view; nothing is opened and the windows are empty again.
