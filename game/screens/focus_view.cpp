@@ -259,6 +259,9 @@ void onExit() {
         }
     }
     statics.focusChainMode = 0;
+    // The tile cache still holds the dimmed picture with the actors painted into it: the scene below
+    // draws its whole background again on its next update.
+    Game::resetTileScroll();
     if (statics.stationOpen != 0) {
         statics.selectedActor = -1;
         Game::hideCursor();

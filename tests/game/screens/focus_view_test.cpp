@@ -142,6 +142,28 @@ TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvid
     EXPECT_EQ(hotspot->highlight, 0);
 }
 
+TEST_F(FocusViewTest, LeavingTheViewLetsTheSceneBelowDrawItsWholeBackgroundAgain) {
+    Canvas cache(828, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.tileCacheWidth = 828;
+    statics.tileCacheHeight = 324;
+    statics.sceneSlot = 0;
+    statics.references.sceneTileWidth = intArrayOf({32});
+    statics.references.sceneTileHeight = intArrayOf({32});
+    ObjectArray* maps = newObjectArray(0, 1);
+    statics.references.sceneMap = maps;
+    ShortArray* row = shortArrayOf({0});
+    (*statics.references.sceneMap)[0] = row;
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    EXPECT_GE(statics.lastTileColumn, 0) << "the dimmed picture was drawn for the view as it stands";
+
+    Game::popState();
+    // A reset scroll: every visible tile is new to the next incremental update.
+    EXPECT_EQ(statics.lastTileColumn, -828 / 32);
+    EXPECT_EQ(statics.lastTileRow, -324 / 32);
+}
+
 TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) {
     statics.codeScriptFirst = 11;
     statics.codeScriptOther = 12;

@@ -205,6 +205,21 @@ std::function<void()> releaseAt(int x, int y) {
     return [=] { ScriptedInput::release(x, y); };
 }
 
+namespace {
+
+// The screen x of scene x under the view: the view's centre is at screen x 400.
+int onScreen(int sceneX) { return sceneX - Game::statics.viewCentreX + 400; }
+
+}  // namespace
+
+std::function<void()> pressAtScene(int x, int y) {
+    return [=] { ScriptedInput::press(onScreen(x), y); };
+}
+
+std::function<void()> releaseAtScene(int x, int y) {
+    return [=] { ScriptedInput::release(onScreen(x), y); };
+}
+
 std::function<void()> pressKey(SDLKey key) {
     return [=] {
         ScriptedInput::key(key, true);

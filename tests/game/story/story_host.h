@@ -62,5 +62,9 @@ protected:
 std::function<void()> tapAt(int x, int y);
 std::function<void()> pressAt(int x, int y);
 std::function<void()> releaseAt(int x, int y);
+// The stylus on a point of a scrolling scene: x in the scene (where the point is on the screen while
+// the view is at the scene's left end), y on the screen; placed where the view shows it when acting.
+std::function<void()> pressAtScene(int x, int y);
+std::function<void()> releaseAtScene(int x, int y);
 // A key pressed, and let go on the next frame.
 std::function<void()> pressKey(SDLKey key);

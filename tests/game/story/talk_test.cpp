@@ -1,0 +1,178 @@
+// The sample story's talk in the Harbour Office: the clerk's words with his portrait, the key box's
+// code typed wrong and then right, and the key chosen in the examine panel on the night safe.
+#include <array>
+#include <string>
+
+#include "game/game.h"
+#include "game/states.h"
+#include "game/world/actor.h"
+#include "tests/game/story/story_host.h"
+
+namespace {
+
+class TalkTest : public StoryTest {
+protected:
+    // The white text pixels in a rectangle of the screen.
+    int inkIn(int left, int top, int width, int height) const {
+        int ink = 0;
+        for (int x = left; x < left + width; ++x) {
+            for (int y = top; y < top + height; ++y) {
+                ink += shown(x, y) == 0xFFFF ? 1 : 0;
+            }
+        }
+        return ink;
+    }
+};
+
+int top() { return Game::topStateId(); }
+
+uint16_t rgb565(uint32_t rgb) {
+    return static_cast<uint16_t>(((rgb >> 19) & 31) << 11 | ((rgb >> 10) & 63) << 5 | ((rgb >> 3) & 31));
+}
+
+bool onHotspot(int id) {
+    return top() == STATE_LOCATION_VIEW && Game::statics.selectedActor >= 0 &&
+           Game::statics.selectedActor == CActor::findHotspotIndexById(id);
+}
+
+bool inOfficeAtRest() { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); }
+
+std::string textOf(int32_t id) {
+    ByteArray* text = Game::getText(id);
+    return text == nullptr ? std::string()
+                           : std::string(reinterpret_cast<const char*>(text->elements()),
+                                         static_cast<std::size_t>(text->length));
+}
+
+std::string dialogueText() { return textOf(Game::statics.dialogueText); }
+
+// The line of the HUD bar (element 7 of layer 10).
+std::string barText() { return textOf(Game::getElementParam(10, 7)); }
+
+bool keyHeld() {
+    ShortArray* records = Game::statics.references.objectRecords;
+    return records != nullptr && records->length > 6 && ((*records)[6] & 1) != 0;
+}
+
+// The digit a window of the opened key box shows: its ink is the sample's yellow where the digit has
+// a dot (the dash's middle for none).
+constexpr uint32_t kDigitInk = 0xFFE066;
+
+// Key k of the opened key box (1 to 9, blank, 0, blank), on the screen; digit d is on key d - 1, 0
+// on key 10.
+int keyX(int key) { return 328 + 72 * (key % 3); }
+int keyY(int key) { return 220 + 46 * (key / 3); }
+int keyOf(int digit) { return digit == 0 ? 10 : digit - 1; }
+
+// The stops that type a code: each key held until the keypad follows the stylus onto it, then let go.
+// The stop before presses the first key; the stop after sees what the last release did.
+void typeCode(std::vector<StoryStop>& stops, const std::string& name, const std::array<int, 4>& digits,
+              std::function<void()> lastKeyCheck = {}) {
+    GameStatics& s = Game::statics;
+    for (int typed = 0; typed < 4; ++typed) {
+        const int key = keyOf(digits[static_cast<std::size_t>(typed)]);
+        stops.push_back({name + " key " + std::to_string(typed + 1) + " held",
+                         [&s, key, typed] {
+                             return top() == STATE_FOCUS_VIEW && s.chainPosition == key && s.codeDigitCount == typed;
+                         },
+                         releaseAt(keyX(key), keyY(key)), 288, 250, typed == 3 ? lastKeyCheck : nullptr});
+        if (typed < 3) {
+            const int next = keyOf(digits[static_cast<std::size_t>(typed) + 1]);
+            stops.push_back({name + " digit " + std::to_string(typed + 1) + " typed",
+                             [&s, typed] { return top() == STATE_FOCUS_VIEW && s.codeDigitCount == typed + 1; },
+                             pressAt(keyX(next), keyY(next)), 288, 250, {}});
+        }
+    }
+}
+
+TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSafe) {
+    GameStatics& s = Game::statics;
+    std::vector<StoryStop> stops = openingStops();
+    // The counter window, whose hotspot the office shows at (496, 176, 64, 64). A hotspot is picked in
+    // the first frame of a press on it, before the view glides after the stylus.
+    stops.back().act = pressAtScene(528, 208);
+    stops.push_back({"window picked", [] { return onHotspot(300); }, releaseAtScene(528, 208), 528, 208, {}, 1});
+    // The clerk speaks on the left with his portrait (speaker 3) under the text box.
+    stops.push_back({"clerk speaks", [&s] { return top() == STATE_DIALOG_BOX && s.dialogPageComplete != 0; },
+                     tapAt(600, 300), 192, 340, [this, &s] {
+                         EXPECT_EQ(s.dialogSpeaker, 3);
+                         EXPECT_EQ(dialogueText().rfind("Out at night? Not me.", 0), 0u) << dialogueText();
+                         EXPECT_EQ(shown(192, 340), rgb565(0x17324D)) << "the portrait's coat";
+                         EXPECT_EQ(shown(192, 255), rgb565(0xF2C9A0)) << "the portrait's face";
+                         EXPECT_GT(inkIn(40, 110, 720, 40), 500) << "the clerk's words in the text box";
+                     }});
+    stops.push_back({"office after the talk", inOfficeAtRest, pressAtScene(472, 220), 472, 220,
+                     [&s] { EXPECT_EQ(s.dialogSpeaker, -1); }});
+    stops.push_back({"key box picked", [] { return onHotspot(301); }, releaseAtScene(472, 220), 472, 220, {}, 1});
+    // The key box opens as a focus view with a keypad, its four windows empty.
+    stops.push_back({"key box open", [&s] { return top() == STATE_FOCUS_VIEW && s.focusChainMode != 0; },
+                     pressAt(keyX(keyOf(4)), keyY(keyOf(4))), 288, 250, [this] {
+                         for (int window = 0; window < 4; ++window) {
+                             EXPECT_EQ(shown(322 + 52 * window, 163), rgb565(kDigitInk)) << "window " << window;
+                         }
+                         EXPECT_EQ(shown(keyX(1), keyY(1) - 15), rgb565(0xDDDDDD)) << "a key";
+                         EXPECT_GT(inkIn(20, 71, 762, 57), 100) << "the message over the keypad";
+                     }});
+    typeCode(stops, "wrong", {4, 3, 2, 1});
+    // A wrong code: a line of its own over the view; nothing is opened and the windows are empty again.
+    stops.push_back({"wrong code", [&s] { return top() == STATE_DIALOG_BOX && s.dialogPageComplete != 0; },
+                     tapAt(600, 300), 400, 300, [&s] {
+                         EXPECT_EQ(dialogueText(), "The lock clicks, but the lid stays shut.");
+                         EXPECT_EQ(s.dialogSpeaker, -1);
+                         EXPECT_FALSE(keyHeld());
+                         EXPECT_EQ(s.codeDigitCount, 0);
+                     }});
+    stops.push_back({"key box again",
+                     [&s] { return top() == STATE_FOCUS_VIEW && s.codeDigitCount == 0 && !Game::isAnyScriptRunning(); },
+                     pressAt(keyX(keyOf(1)), keyY(keyOf(1))), 288, 250, [this] {
+                         EXPECT_EQ(shown(322, 163), rgb565(kDigitInk)) << "the first window is empty again";
+                     }});
+    // Three digits typed show in the windows (the top row of 1, 8 and 5 has its middle dot), the fourth
+    // window still empty.
+    typeCode(stops, "right", {1, 8, 5, 2}, [this] {
+        for (int window = 0; window < 4; ++window) {
+            EXPECT_EQ(shown(321 + 52 * window, 150) == rgb565(kDigitInk), window < 3) << "window " << window;
+        }
+    });
+    // The right code: the view closes, and the night key is held, which a notification tells.
+    stops.push_back({"key taken", [] { return top() == STATE_POPUP_MENU; }, tapAt(400, 200), 400, 200, [&s] {
+                         EXPECT_TRUE(keyHeld());
+                         EXPECT_EQ(s.examineItemCount, 1);
+                         EXPECT_EQ(s.focusLayer, -1);
+                         EXPECT_EQ(Game::getFlagLevel(0x206), 0);
+                     }});
+    // The night safe, now selectable, takes an item: the examine panel offers the key.
+    stops.push_back({"office with the key", inOfficeAtRest, pressAtScene(580, 268), 580, 268, {}});
+    stops.push_back({"safe picked", [] { return onHotspot(302); }, releaseAtScene(580, 268), 580, 268, {}, 1});
+    stops.push_back({"examine panel", [] { return top() == STATE_EXAMINE_PANEL; }, tapAt(399, 424), 400, 300,
+                     [this, &s] {
+                         EXPECT_EQ(s.examineItemCount, 1);
+                         // The key's bit in the reel's one row, beside the safe.
+                         const int rowX = s.examinePanelX[0] + 4;
+                         const int rowY = s.examinePanelX[1] + 23;
+                         // In any of the reel's three palettes (the expected item blinks in the third).
+                         const uint16_t key = shown(rowX + 31, rowY + 24);
+                         EXPECT_TRUE(key == rgb565(0xFFE066) || key == rgb565(0xB4A050) || key == rgb565(0xFFFFFF))
+                             << "the key in the reel: " << key;
+                         EXPECT_EQ(barText(), "Brass, from the key box.");
+                     }});
+    // The key is right: the ledger's flag rises and tells what it says; the safe is done with.
+    stops.push_back({"ledger found", [] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(0x206) == 1; },
+                     tapAt(400, 200), 400, 200, [] {
+                         CActor* safe = CActor::findById(302);
+                         ASSERT_NE(safe, nullptr);
+                         EXPECT_EQ((*safe->params)[6], 0) << "the safe is done with";
+                     }});
+    stops.push_back({"office at the end", inOfficeAtRest, {}, 100, 150, [] {
+                         EXPECT_EQ(Game::statics.currentLocation, 9);
+                     }});
+
+    const StoryRun run = play(stops);
+
+    EXPECT_EQ(run.reached, names(stops));
+    EXPECT_TRUE(run.unlit.empty()) << run.unlit.front();
+    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
+    EXPECT_TRUE(run.stopped);
+}
+
+}  // namespace
