@@ -1,6 +1,495 @@
 // The sample story: the case file, the tool sweep and an interrogation with evidence from the case file.
+//
+// On the quay east of the Harbour Office (scene x 896 to 1279) the player sweeps the crates with the
+// scanner and the quay's edge with the lens; each sweep turns up a piece of evidence, which joins the
+// night log and the broken latch in the case file (the HUD's right button). A path leads to the
+// harbour master's house (location 6), whose interview room (location 15) holds Tom Reed, the night
+// watchman: asked about the last ferry he wants proof, and only the ferry ticket from the quay
+// makes him talk.
 #include "tests/support/sample_story.h"
 
+#include <cstdlib>
+
+namespace {
+
+constexpr int kTile = 32;
+
+// Case objects (12 words: state, flag table << 8, bit field A, bit field B) and their flag tables.
+constexpr int kNightLog = 20;
+constexpr int kLatch = 21;
+constexpr int kTicket = 22;
+constexpr int kKey = 23;
+constexpr int kWitness = 67;  // the witness of location 15 is case object 15 + 52
+constexpr int16_t kCollected = 4;
+// Flag tables: the casework's table 3 for the night log; the others one per object, numbered well
+// past the chapters' own tables.
+constexpr int kLogTable = 3;
+constexpr int kLatchTable = 16;
+constexpr int kTicketTable = 17;
+constexpr int kKeyTable = 18;
+constexpr int kWitnessTable = 19;
+// The case flags the sweeps raise (entry 7 of the ticket's and the key's table).
+constexpr int16_t kTicketFlag = kTicketTable << 8 | 7;
+constexpr int16_t kKeyFlag = kKeyTable << 8 | 7;
+
+// Data entries.
+constexpr int kWitnessPortrait = 128;  // the people page loads object + 61
+constexpr int kEvidencePictures = 131;  // the evidence page's frames
+constexpr int kKeyGlint = 149;         // actor type 24's sprite
+constexpr int kTicketOnQuay = 150;     // actor type 25's sprite
+constexpr int kRoomTiles = 171;        // location 6's tile slot 1: actor type 5 (map 183 on tileset 171)
+constexpr int kHouseTiles = 175;       // tile slot 0: actor type 4 (map 187 on tileset 175)
+constexpr int kRoomMap = 183;
+constexpr int kHouseMap = 187;
+constexpr int kLensSprite = 191;
+constexpr int kScannerSprite = 192;
+constexpr int kHouseActors = 95;
+constexpr int kHouseScripts = 96;
+constexpr int kRoomActors = 97;
+constexpr int kRoomScripts = 98;
+constexpr int kOfficeActors = 60;
+constexpr int kOfficeScripts = 62;
+
+constexpr int kAlwaysLoaded = 20;  // a text pack kept from the start: the case file's and places' texts
+constexpr int kHouseTexts = 7;
+constexpr int kRoomTexts = 42;  // the interview room's pack, whose texts 0-9 the witness answers with
+
+ScriptDefinition commands(uint16_t id, std::vector<ScriptKeyframe> keyframes) {
+    return {id, {ScriptTrack{3, 0, 0, std::move(keyframes)}}};
+}
+
+// The tool cursors. The lens (interface sprite 6): animation 0 opens it once, 1 holds it. The
+// scanner (sprite 9): a bar, with the scan lines as animations 2 and 3.
+Bytes buildLens() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFFFFE066, 0xFF17324D};
+    std::vector<std::vector<SpriteFrameElement>> frames = {{{1, -32, 0, 0}, {0, -30, 2, 0}}, {{0, -30, 2, 0}}};
+    return shapeSprite(palette, {ringModule(60, 4, 1), ringModule(64, 2, 2)}, frames,
+                       {{{1, 2}, {0, 2}}, {{0, 1}}, {{0, 1}}, {{0, 1}}});
+}
+
+Bytes buildScanner() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF80FFD0, 0xFF17324D};
+    std::vector<SpriteModule> modules = {
+        shapeModule(240, 40, [](int, int y) { return y < 2 || y >= 38 ? 1 : (y == 19 || y == 20 ? 1 : 0); }),
+        shapeModule(240, 3, [](int, int) { return 1; }),
+    };
+    std::vector<std::vector<SpriteFrameElement>> frames = {{{0, -120, 0, 0}}, {{1, -120, 0, 0}}};
+    return shapeSprite(palette, modules, frames, {{{0, 2}, {0, 2}}, {{0, 1}}, {{1, 1}}, {{1, 1}}});
+}
+
+// The evidence pictures, one 64 x 64 frame each: the night log, the broken latch, the ferry ticket
+// and the brass key.
+Bytes buildEvidencePictures() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF6B3B2A, 0xFFF4EBD0, 0xFF8C8C8C, 0xFFD9B44A, 0xFF17324D};
+    std::vector<SpriteModule> modules = {
+        shapeModule(64, 64, [](int x, int y) {
+            const bool cover = x >= 8 && x < 56 && y >= 4 && y < 60;
+            return !cover ? 0 : (x < 12 ? 1 : (y % 8 == 0 && x > 16 ? 5 : 2));
+        }),
+        shapeModule(64, 64, [](int x, int y) {
+            const bool plate = x >= 10 && x < 30 && y >= 10 && y < 54;
+            const bool bar = y >= 26 && y < 36 && x >= 30 && x < 50 && !(x > 38 && x < 42);
+            return plate || bar ? 3 : 0;
+        }),
+        shapeModule(64, 64, [](int x, int y) {
+            const bool ticket = x >= 4 && x < 60 && y >= 18 && y < 46 && !(x > 40 && x < 46 && y > 30);
+            return !ticket ? 0 : (y == 24 || y == 30 ? 5 : 2);
+        }),
+        shapeModule(64, 64, [](int x, int y) {
+            const int dx = x - 18;
+            const int dy = y - 32;
+            const bool bow = dx * dx + dy * dy <= 144 && dx * dx + dy * dy >= 36;
+            const bool shaft = x >= 28 && x < 58 && y >= 30 && y < 35;
+            const bool bit = x >= 48 && x < 56 && y >= 35 && y < 42;
+            return bow || shaft || bit ? 4 : 0;
+        }),
+    };
+    std::vector<std::vector<SpriteFrameElement>> frames;
+    for (uint8_t frame = 0; frame < 4; ++frame) {
+        frames.push_back({{frame, -32, -32, 0}});
+    }
+    return shapeSprite(palette, modules, frames, {});
+}
+
+// Tom Reed, the night watchman, from the waist up: frames 0 to 4 (the people page shows frame 4,
+// the interview room frame 0), animation 0 for the dialogue's portrait.
+Bytes buildWitnessPortrait() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF2E4A66, 0xFFF2C9A0, 0xFF3B2A1A, 0xFFFFFFFF, 0xFF9E2F2F};
+    auto paint = [](int x, int y) {
+        const int dx = x - 60;
+        const int head = (y - 50) * (y - 50) + dx * dx;
+        if (y < 22 && std::abs(dx) < 34) {
+            return 3;  // the cap
+        }
+        if (head < 34 * 34) {
+            return (y > 42 && y < 48 && (std::abs(dx - 14) < 4 || std::abs(dx + 14) < 4)) ? 1 : 2;
+        }
+        if (y >= 88) {
+            const int half = 30 + (y - 88) / 2;
+            if (std::abs(dx) < half) {
+                return std::abs(dx) < 4 && y < 130 ? 4 : 1;
+            }
+        }
+        return 0;
+    };
+    // Two halves: a module holds at most a sprite's pixel buffer.
+    SpriteModule upper = shapeModule(120, 85, paint);
+    SpriteModule lower = shapeModule(120, 85, [&paint](int x, int y) { return paint(x, y + 85); });
+    std::vector<std::vector<SpriteFrameElement>> frames(5, {{0, 0, 0, 0}, {1, 0, 85, 0}});
+    return shapeSprite(palette, {upper, lower}, frames, {{{0, 1}}});
+}
+
+// The objects the sweeps reveal in the scene: the key's glint between the crates and the ticket
+// lying at the quay's edge.
+Bytes buildKeyGlint() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFFD9B44A, 0xFFFFFFFF};
+    return shapeSprite(palette, {ringModule(20, 6, 1), ringModule(8, 4, 2)}, {{{0, -10, -20, 0}, {1, -4, -14, 0}}},
+                       {{{0, 1}}, {{0, 1}}, {{0, 1}}});
+}
+
+Bytes buildTicketOnQuay() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFFF4EBD0, 0xFF17324D};
+    SpriteModule ticket = shapeModule(36, 16, [](int, int y) { return y == 5 || y == 10 ? 2 : 1; });
+    return shapeSprite(palette, {ticket}, {{{0, -18, -16, 0}}}, {{{0, 1}}, {{0, 1}}, {{0, 1}}});
+}
+
+// The harbour master's house and its interview room: 32 x 32 tiles, frame n tile n: 0 plaster,
+// 1 panelling, 2 window, 3 door, 4 floorboards, 5 table.
+Bytes buildIndoorTiles(uint32_t plaster) {
+    const std::vector<uint32_t> palette = {0xFF000000, plaster,     0xFF8A6A3F, 0xFF6B3B2A, 0xFF9CC3E0,
+                                           0xFFFFE8A0, 0xFFB07A3C, 0xFF5E4630};
+    std::vector<SpriteModule> modules = {
+        shapeModule(kTile, kTile, [](int, int) { return 1; }),
+        shapeModule(kTile, kTile, [](int x, int) { return x % 8 == 0 ? 3 : 2; }),
+        shapeModule(kTile, kTile, [](int x, int y) {
+            const bool pane = x >= 4 && x < 28 && y >= 4 && y < 28;
+            return pane ? (x == 15 || x == 16 || y == 15 || y == 16 ? 3 : 4) : 1;
+        }),
+        shapeModule(kTile, kTile, [](int x, int y) { return x < 3 || x >= 29 ? 3 : (x == 24 && y > 14 && y < 18 ? 5 : 7); }),
+        shapeModule(kTile, kTile, [](int, int y) { return y % 8 == 7 ? 7 : 6; }),
+        shapeModule(kTile, kTile, [](int x, int y) { return y < 6 ? 3 : (x < 4 || x >= 28 ? 7 : 0); }),
+    };
+    std::vector<std::vector<SpriteFrameElement>> frames;
+    for (uint8_t tile = 0; tile < modules.size(); ++tile) {
+        frames.push_back({{tile, 0, 0, 0}});
+    }
+    return shapeSprite(palette, modules, frames, {});
+}
+
+// A room of 25 x 10 tiles: plaster with a band of panelling, windows and doors where asked for, a
+// floor, and tables.
+Bytes buildRoomMap(const std::vector<int>& windows, const std::vector<int>& doors, const std::vector<int>& tables) {
+    constexpr int kColumns = 25;
+    constexpr int kRows = 10;
+    auto in = [](const std::vector<int>& list, int column) {
+        for (int value : list) {
+            if (value == column) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<int16_t> tiles;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            int16_t tile = 0;
+            if (row >= 7) {
+                tile = 4;
+            } else if (in(doors, column) && row >= 3) {
+                tile = 3;
+            } else if (row == 6 && in(tables, column)) {
+                tile = 5;
+            } else if (row == 2 && in(windows, column)) {
+                tile = 2;
+            } else if (row >= 5) {
+                tile = 1;
+            }
+            tiles.push_back(tile);
+        }
+    }
+    return buildMapPiece(kColumns, kRows, tiles);
+}
+
+// An object actor (kind 3) drawn only while a tool paints `layer`.
+std::vector<int16_t> hiddenObject(int16_t type, int16_t id, int16_t x, int16_t y, int16_t layer) {
+    std::vector<int16_t> words = actorRecord(type, id, 0x4, {0, 0, 0, 0, layer, 0});
+    words[2] = x;
+    words[3] = y;
+    words[4] = 1;
+    return words;
+}
+
+// A room background of a tile-slot map, shown whole (800 x 320) with the HUD's case-file button.
+std::vector<int16_t> roomBackground(int16_t type, int16_t title) {
+    BackgroundRecord room;
+    room.tileWidth = kTile;
+    room.tileHeight = kTile;
+    room.cameraX = 400;
+    room.cameraY = 162;
+    room.title = title;
+    room.rightButton = 1;
+    std::vector<int16_t> words = backgroundRecord(room);
+    words[0] = type;
+    words[4] = 1;
+    words[6] = 0x4;
+    return words;
+}
+
+void addCaseFile(SampleStory& story) {
+    auto text = [&story](const std::string& value) { return story.addText(kAlwaysLoaded, value); };
+    // The page button's labels and the selector's title, where the browser looks for them.
+    story.text(21, 0x12, "Use");
+    story.text(21, 0x13, "Read");
+    story.text(21, 0x14, "Compare");
+    story.text(21, 0x15, "Match");
+    story.text(23, 0x0A, "Case file");
+
+    // Each object's flag table: (level, value) pairs for its name, script, two unread words, its
+    // number, its picture frame and its category, then its case flags, listed on its page once raised.
+    auto objectTable = [&](int table, const std::string& name, int16_t frame, const std::vector<std::string>& flags) {
+        std::vector<int16_t> pairs = {0, text(name), 0, -1, 0, -1, 0, -1, 0, 0, 0, frame, 0, 0};
+        for (const std::string& flag : flags) {
+            pairs.push_back(0);
+            pairs.push_back(text(flag));
+        }
+        story.setFlagTable(table, pairs);
+    };
+    objectTable(kLogTable, "The night log", 0, {"No entry between ten and six."});
+    objectTable(kLatchTable, "A broken latch", 1, {"Forced from the outside."});
+    objectTable(kTicketTable, "A ferry ticket", 2, {"Stamped for the last ferry of the night."});
+    objectTable(kKeyTable, "A brass key", 3, {"It fits the harbour office door."});
+    // The night log's flag is known from the start, and so are both first pieces.
+    story.flagTables[kLogTable][14] = 1;
+    story.flagTables[kLatchTable][14] = 1;
+    story.setCaseObject(kNightLog, {kCollected, kLogTable << 8});
+    story.setCaseObject(kLatch, {kCollected, kLatchTable << 8});
+    story.setCaseObject(kTicket, {0, kTicketTable << 8});
+    story.setCaseObject(kKey, {0, kKeyTable << 8});
+    // The witness: a person of the case file (objects 67 to 69) with three lines about him, and his
+    // interview's first topic offered (bit 0 of bit field A).
+    story.setFlagTable(kWitnessTable, {0, text("Tom Reed"), 0, text("Night watchman of the harbour."), 0,
+                                       text("Says he walked his round all night."), 0,
+                                       text("Keeps the keys of the quay sheds."), 0, 0, 0, 0, 0, 0});
+    if (story.caseObjects.size() < 70u * 12u) {
+        story.setCaseObject(69, {});
+    }
+    story.setCaseObject(kWitness, {kCollected, kWitnessTable << 8, 1});
+
+    // List source 14: the selector's three tabs, each opening its kind of page.
+    story.setListSource(14, {4, text("Case"), 49, 0, 4, text("People"), 50, 0, 4, text("Evidence"), 51, 0});
+
+    GuiTables& gui = story.gui;
+    // Layer 2, the selector: the tabs over a dark page with the case's summary.
+    gui.layers[2] = guiLayerShorts({
+        {9, 0x123, 1, 0, 64, 800, 324, -1},
+        {0, text("The harbour office was opened in the night."), 0xA04, 40, 120, 720, 40, 0},
+        {0, text("Choose what to look through."), 0xA02, 40, 180, 720, 40, 0},
+        {29, -1, 512, 50, 340, 700, 40, 0},
+    });
+    // Layer 1, a page with a picture: the backdrop, the paging band (element 2), the page number
+    // (3), "of" (4), the count (5), the name (8), the flag list (9) and the picture (11).
+    gui.layers[1] = guiLayerShorts({
+        {9, 0x123, 1, 0, 64, 800, 324, -1},
+        {9, 0x235, 1, 12, 230, 776, 120, 0},
+        {15, -1, 0, 83, 337, 667, 49, -1},
+        {2, 0, 0xA04, 340, 350, 40, 30, 0},
+        {0, text("of"), 0xA04, 380, 350, 40, 30, 0},
+        {2, 0, 0xA04, 420, 350, 40, 30, 0},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {0, -1, 0xA11, 0, 100, 800, 60, 0},
+        {4, -1, 2, 100, 244, 673, 100, 0},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+        {15, -1, 0, 22, 243, 64, 64, -1},
+    });
+}
+
+void addSweeps(SampleStory& story) {
+    // The tool cursors replace the markers in interface slots 6 (the lens) and 9 (the scanner).
+    story.uiSprites[6] = kLensSprite;
+    story.uiSprites[9] = kScannerSprite;
+    story.put(kLensSprite, buildLens());
+    story.put(kScannerSprite, buildScanner());
+    story.put(kKeyGlint, buildKeyGlint());
+    story.put(kTicketOnQuay, buildTicketOnQuay());
+
+    // The office's hotspots east of the building: the crates (the scanner), the quay's edge (the
+    // lens) and the path to the harbour master's house.
+    auto officeText = [&story](const std::string& value) { return story.addText(0, value); };
+    HotspotRecord crates;
+    crates.id = 400;
+    crates.x = 1024;
+    crates.y = 6 * kTile - 16;
+    crates.width = 96;
+    crates.height = 48;
+    crates.name = officeText("Crates");
+    crates.barText = officeText("Something glints between the crates. Sweep them with the scanner.");
+    crates.script = 20;
+    HotspotRecord edge;
+    edge.id = 401;
+    edge.x = 1152;
+    edge.y = 7 * kTile;
+    edge.width = 112;
+    edge.height = kTile;
+    edge.name = officeText("Quay edge");
+    edge.barText = officeText("Wet stones. Look closer with the lens.");
+    edge.script = 21;
+    HotspotRecord path;
+    path.id = 402;
+    path.x = 912;
+    path.y = 5 * kTile;
+    path.width = 96;
+    path.height = 3 * kTile;
+    path.name = officeText("Harbour master's house");
+    path.barText = officeText("The path up to the harbour master's house.");
+    path.script = 22;
+    // What the tools find. Their hotspots lie on the tools' own pick layers, placed in the view (x)
+    // and on the cursor's line (y): the scanner's target in the middle of the view at the crates'
+    // height, the lens's target on the right at the quay.
+    HotspotRecord glint;
+    glint.id = 403;
+    glint.x = 280;
+    glint.y = 150;
+    glint.width = 240;
+    glint.height = 40;
+    glint.layer = 3;
+    glint.name = officeText("A brass key");
+    glint.focusScript = 23;
+    HotspotRecord ticket;
+    ticket.id = 404;
+    ticket.x = 560;
+    ticket.y = 150;
+    ticket.width = 120;
+    ticket.height = 80;
+    ticket.layer = 1;
+    ticket.name = officeText("A ferry ticket");
+    ticket.focusScript = 24;
+    std::vector<std::vector<int16_t>>& office = story.actors.at(kOfficeActors);
+    office.push_back(hotspotRecord(crates));
+    office.push_back(hotspotRecord(edge));
+    office.push_back(hotspotRecord(path));
+    office.push_back(hotspotRecord(glint));
+    office.push_back(hotspotRecord(ticket));
+    office.push_back(hiddenObject(24, 30, 1072, 6 * kTile + 20, 3));
+    office.push_back(hiddenObject(25, 31, 1200, 7 * kTile + 24, 1));
+    // The case file's button on the office's HUD (the background's extra word 9), and the view
+    // following the cursor (the hint's follow bits, 0x40: the view glides after it) so that the
+    // quay east of the office can be reached.
+    office.at(0).at(7 + 9) = 1;
+    office.at(0).at(7 + 6) = static_cast<int16_t>(office.at(0).at(7 + 6) | 0x40);
+
+    // Scripts 20 to 24 of the office: the two tools open, the path leads on, and each find puts its
+    // piece in the case file, closes the tool and then raises its case flag.
+    std::vector<ScriptDefinition>& scripts = story.scripts.at(kOfficeScripts);
+    scripts.push_back(commands(20, {{0, {scriptCommand(124, {4})}}}));
+    scripts.push_back(commands(21, {{0, {scriptCommand(124, {1})}}}));
+    scripts.push_back(commands(22, {{0, {scriptCommand(100, {1, 6})}}}));
+    scripts.push_back(commands(23, {{0, {scriptCommand(106, {kKey, kCollected}), scriptCommand(158)}},
+                                    {4, {scriptCommand(102, {kKeyFlag, 0, 1})}}}));
+    scripts.push_back(commands(24, {{0, {scriptCommand(106, {kTicket, kCollected}), scriptCommand(158)}},
+                                    {4, {scriptCommand(102, {kTicketFlag, 0, 1})}}}));
+}
+
+void addHarbourMastersHouse(SampleStory& story) {
+    story.put(kHouseTiles, buildIndoorTiles(0xFFE8DCC0));
+    story.put(kRoomTiles, buildIndoorTiles(0xFFB8C4C8));
+    story.put(kHouseMap, buildRoomMap({3, 7, 17, 21}, {12, 13}, {4, 5}));
+    story.put(kRoomMap, buildRoomMap({12}, {2, 3}, {10, 11, 12, 13, 14}));
+    story.put(kWitnessPortrait, buildWitnessPortrait());
+    story.put(kEvidencePictures, buildEvidencePictures());
+
+    // Location 6: the hallway of the harbour master's house, with the interview room's door and the
+    // way back to the quay.
+    const int16_t houseName = story.addText(kAlwaysLoaded, "Harbour master's house");
+    story.setLocation(6, {1, 0, houseName, kHouseActors, kHouseScripts, kHouseTexts << 8, 0, -1});
+    auto houseText = [&story](const std::string& value) { return story.addText(kHouseTexts, value); };
+    HotspotRecord door;
+    door.id = 405;
+    door.x = 12 * kTile;
+    door.y = 3 * kTile;
+    door.width = 2 * kTile;
+    door.height = 4 * kTile;
+    door.name = houseText("Interview room");
+    door.barText = houseText("Tom Reed waits inside.");
+    door.script = 1;
+    HotspotRecord back;
+    back.id = 406;
+    back.x = 0;
+    back.y = 5 * kTile;
+    back.width = 2 * kTile;
+    back.height = 4 * kTile;
+    back.name = houseText("Back to the quay");
+    back.barText = houseText("The door out to the harbour.");
+    back.script = 2;
+    story.actors[kHouseActors] = {roomBackground(4, houseName), hotspotRecord(door), hotspotRecord(back)};
+    story.scripts[kHouseScripts] = {commands(1, {{0, {scriptCommand(100, {1, 15})}}}),
+                                    commands(2, {{0, {scriptCommand(100, {1, 9})}}})};
+
+    // Location 15, the interview room: its texts are pack 42, whose first ten the view answers a
+    // wrong piece of evidence (0-4) or a wrong approach (5-9) with.
+    const std::vector<std::string> answers = {
+        "Tom: That proves nothing.", "Tom: So what? Everyone has one of those.", "Tom: You'll have to do better.",
+        "Tom: I don't see what that has to do with me.", "Tom: Is that all you have?",
+        "Tom: I've nothing more to say.", "Tom: Ask me properly.", "Tom: I'm not answering that.",
+        "Tom: That's not how it was.", "Tom: You're wasting my time."};
+    for (std::size_t index = 0; index < answers.size(); ++index) {
+        story.text(kRoomTexts, static_cast<int>(index), answers[index]);
+    }
+    auto roomText = [&story](const std::string& value) { return story.addText(kRoomTexts, value); };
+    const int16_t roomName = story.addText(kAlwaysLoaded, "Interview room");
+    const int16_t topic = roomText("The night of the break-in");
+    story.setLocation(15, {1, 0, roomName, kRoomActors, kRoomScripts, topic, 0, -1});
+    // The interrogation's own texts: its title and bottom-bar line.
+    story.text(21, 0x0B, "Interview");
+    story.text(21, 0x08, "Choose a question");
+    // The witness's portrait, in the loading tips' list 4 (the list of speaker 4, location 15 - 11).
+    if (story.tips.size() < 5) {
+        story.tips.resize(5);
+    }
+    story.tips[4] = {-1, -1, kWitnessPortrait};
+
+    // The topic (kind 7, actor type 13): its text, its evidence chain (actor 33), its first approach
+    // (actor 31) and the script its right evidence runs (2). The approaches and the evidence link are
+    // data actors (type 35): an approach's script, its script when right, its text, whether it is
+    // right, its portrait frame and the next approach; a link's case object and the next link.
+    const std::vector<int16_t> topicActor = actorRecord(13, 30, 0x2, {topic, 33, 31, 0, 2});
+    const std::vector<int16_t> kindly =
+        actorRecord(35, 31, 0, {0, 0, roomText("Ask him kindly where he was"), 0, 0, 32});
+    const std::vector<int16_t> ferry =
+        actorRecord(35, 32, 0, {0, 1, roomText("Ask him about the last ferry"), 1, 0, -1});
+    const std::vector<int16_t> evidence = actorRecord(35, 33, 0, {kTicket, -1});
+    story.actors[kRoomActors] = {roomBackground(5, roomName), topicActor, kindly, ferry, evidence};
+    // Script 1: the right approach, after which Tom wants proof from the case file (a dialogue in
+    // interrogation mode, whose question list offers it). Script 2: the right evidence; Tom owns
+    // up, and the player is back in the hallway.
+    const int16_t demand = roomText("Tom: The last ferry? I was nowhere near it. Prove it.");
+    const int16_t confess = roomText("Tom: That's my ticket... I missed the ferry and slept in the office.");
+    story.scripts[kRoomScripts] = {
+        commands(1, {{0, {scriptCommand(127, {demand, 2, 0x110, 4, 0})}}}),
+        commands(2, {{0, {scriptCommand(127, {confess, 2, 0x10, 4, 0})}}, {1, {scriptCommand(100, {1, 6})}}}),
+    };
+    // List source 15: the question of the dialogue in interrogation mode, which opens the case file's
+    // evidence to present a piece.
+    story.setListSource(15, {4, story.addText(kAlwaysLoaded, "Show him a piece of evidence"), 48, 0});
+
+    GuiTables& gui = story.gui;
+    // Layer 3, the interview's list (draw list 3) in bars over the scene, rows from y 109.
+    gui.layers[3] = guiLayerShorts({
+        {4, -1, 256, 180, 96, 260, 240, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+    });
+    // Layer 4, the question list of a dialogue in interrogation mode, drawn 394 pixels to the left
+    // when the portrait is on the right.
+    gui.layers[4] = guiLayerShorts({
+        {4, -1, 256, 574, 96, 260, 120, -1},
+        {15, -1, 0, 0, 0, 0, 0, -1},
+    });
+}
+
+}  // namespace
+
 void addSampleCasework(SampleStory& story) {
-    static_cast<void>(story);
+    addCaseFile(story);
+    addSweeps(story);
+    addHarbourMastersHouse(story);
 }
