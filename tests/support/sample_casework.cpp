@@ -68,12 +68,29 @@ Bytes buildLens() {
 }
 
 Bytes buildScanner() {
-    const std::vector<uint32_t> palette = {0x00000000, 0xFF80FFD0, 0xFF17324D};
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF80FFD0, 0xFF17324D, 0xFFFFE066};
     std::vector<SpriteModule> modules = {
-        shapeModule(240, 40, [](int, int y) { return y < 2 || y >= 38 ? 1 : (y == 19 || y == 20 ? 1 : 0); }),
-        shapeModule(240, 3, [](int, int) { return 1; }),
+        shapeModule(200, 40, [](int, int y) { return y < 2 || y >= 38 ? 1 : (y == 19 || y == 20 ? 1 : 0); }),
+        shapeModule(200, 3, [](int, int) { return 1; }),
+        arrowModule(40, 20, false, 3),
     };
-    std::vector<std::vector<SpriteFrameElement>> frames = {{{0, -120, 0, 0}}, {{1, -120, 0, 0}}};
+    // An element reaches 127 pixels at most: the 800-pixel bar is a module doubled five times over
+    // in nested frames (200, 300, ..., 700, then 800 pixels). Frames 0 and 1 are the scanner, with the
+    // down arrow below it at x 274 where the stylus pulls it down, and the scan line.
+    constexpr uint8_t kNested = 0x10;
+    std::vector<std::vector<SpriteFrameElement>> frames(18);
+    for (uint8_t look = 0; look < 2; ++look) {
+        const auto first = static_cast<uint8_t>(2 + 7 * look);
+        frames[first] = {{look, 0, 0, 0}};
+        for (uint8_t step = 1; step < 7; ++step) {
+            const auto previous = static_cast<uint8_t>(first + step - 1);
+            frames[first + step] = {{previous, 0, 0, kNested}, {previous, 100, 0, kNested}};
+        }
+    }
+    frames[16] = {{2, 127, 44, 0}};
+    frames[17] = {{16, 127, 0, kNested}};
+    frames[0] = {{8, 0, 0, kNested}, {17, 20, 0, kNested}};
+    frames[1] = {{15, 0, 0, kNested}};
     return shapeSprite(palette, modules, frames, {{{0, 2}, {0, 2}}, {{0, 1}}, {{1, 1}}, {{1, 1}}});
 }
 
@@ -355,23 +372,20 @@ void addSweeps(SampleStory& story) {
     glint.layer = 3;
     glint.name = officeText("A brass key");
     glint.focusScript = 23;
-    HotspotRecord ticket;
-    ticket.id = 404;
-    ticket.x = 560;
-    ticket.y = 150;
-    ticket.width = 120;
-    ticket.height = 80;
-    ticket.layer = 1;
-    ticket.name = officeText("A ferry ticket");
-    ticket.focusScript = 24;
     std::vector<std::vector<int16_t>>& office = story.actors.at(kOfficeActors);
     office.push_back(hotspotRecord(crates));
     office.push_back(hotspotRecord(edge));
     office.push_back(hotspotRecord(path));
     office.push_back(hotspotRecord(glint));
-    office.push_back(hotspotRecord(ticket));
+    // Under the lens only a linked hotspot (type 9) answers, and only while the object it follows
+    // is at rest (state 0, so not drawn): the ticket's follows an object placed in the view where
+    // the ticket lies, and takes its rectangle from that object's frame. Its words: pick layer 1,
+    // the script the lens runs on it, its name and the object it follows.
+    office.push_back(actorRecord(9, 404, 2, {1, 0, 24, 0, officeText("A ferry ticket"), -1, 35}));
+    office.push_back(hiddenObject(25, 35, 600, 170, 1));
+    office.back().at(6) = 0;
     office.push_back(hiddenObject(24, 30, 1072, 6 * kTile + 20, 3));
-    office.push_back(hiddenObject(25, 31, 1200, 7 * kTile + 24, 1));
+    office.push_back(hiddenObject(25, 31, 1090, 7 * kTile + 20, 1));
     // The case file's button on the office's HUD (the background's extra word 9), and the view
     // following the cursor (the hint's follow bits, 0x40: the view glides after it) so that the
     // quay east of the office can be reached.

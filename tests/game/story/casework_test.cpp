@@ -2,9 +2,11 @@
 // scanner and the lens, and the night watchman questioned in the harbour master's house until the
 // right piece of evidence from the case file makes him talk.
 #include <cstdio>
+#include <memory>
 
 #include "game/game.h"
 #include "game/states.h"
+#include "game/world/actor.h"
 #include "tests/game/story/story_host.h"
 
 namespace {
@@ -29,8 +31,36 @@ TEST_F(CaseworkTest, Explore) {
     stops.push_back({"office", [=] { return top() == STATE_LOCATION_VIEW; }, pressAt(790, 250), 400, 200, {}});
     stops.push_back({"scrolled", [=, &s] { return s.viewCentreX >= 880; }, releaseAt(790, 250), 400, 200,
                          [&s] { std::printf("centre %d camera %d %d\n", s.viewCentreX, s.cameraX, s.cameraY); }});
-    stops.push_back({"quay", [=, &s] { return top() == STATE_LOCATION_VIEW; }, {}, 400, 200,
-                         [&s] { std::printf("centre %d camera %d %d\n", s.viewCentreX, s.cameraX, s.cameraY); }});
+    stops.push_back({"quay", [=] { return top() == STATE_LOCATION_VIEW; }, pressAt(592, 264), 400, 200, {}});
+    stops.push_back({"crates picked", [=, &s] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; }, releaseAt(592, 264), 400, 200, {}});
+    // The stylus held under the scanner pulls it down a step at a time.
+    auto pullDown = [&s, heldY = std::make_shared<int>(-1)] {
+        if (*heldY >= 0) {
+            ScriptedInput::release(300, *heldY);
+        }
+        *heldY = s.cameraY + 64 + 45;
+        ScriptedInput::press(300, *heldY);
+    };
+    stops.push_back({"scanner", [=, &s] { return top() == STATE_TOOL_VIEW && s.toolViewMode == 4 && s.toolReady != 0; }, pullDown, 400, 200,
+                     [&s] { std::printf("scanner camera %d %d\n", s.cameraX, s.cameraY); }});
+    for (int step = 0; step < 8; ++step) {
+        stops.push_back({"pull " + std::to_string(step), [=, &s] { return top() == STATE_TOOL_VIEW; }, pullDown, 400, 200,
+                         [&s] { std::printf("pull camera %d %d sel %d run %d done %d\n", s.cameraX, s.cameraY, s.selectedActor, s.scanRunning, s.scanDone); }});
+    }
+    stops.push_back({"key found", [=] { return top() == STATE_POPUP_MENU && Game::getObjectState(23) == 4; }, tapAt(400, 200), 400, 200, {}});
+    stops.push_back({"key noted", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(0x1207) == 1; }, tapAt(400, 200), 400, 200, {}});
+    stops.push_back({"quay again", [=, &s] { static int n = 0; if (++n % 100 == 0) std::printf("top %d script %d cursorOff %d wait %d\n", top(), Game::isAnyScriptRunning(), s.cursorOff, s.scriptWaiting); return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); }, pressAt(720, 300), 400, 200, {}});
+    stops.push_back({"edge picked", [=, &s] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; }, releaseAt(720, 300), 400, 200, {}});
+    stops.push_back({"lens", [=, &s] { static int n = 0; if (++n % 100 == 0) std::printf("top %d mode %d ready %d sel %d\n", top(), s.toolViewMode, s.toolReady, s.selectedActor); return top() == STATE_TOOL_VIEW && s.toolViewMode == 1 && s.toolReady != 0; }, pressAt(620, 234), 400, 200,
+                     [&s] { std::printf("lens camera %d %d\n", s.cameraX, s.cameraY); }});
+    stops.push_back({"ticket found", [=, &s] { static int n = 0; if (++n % 100 == 0) {
+  auto* hs = static_cast<ObjectArray*>((*s.references.hotspotActors)[s.sceneSlot]);
+  for (int i = 0; i < hs->length; ++i) { auto* a = static_cast<CActor*>((*hs)[i]); std::printf("hs %d id %d st %d:", i, (*a->params)[1], (*a->params)[6]); for (int k = 0; k < a->extraParams->length; ++k) std::printf(" %d", (*a->extraParams)[k]); std::printf("\n"); }
+  CActor* f = CActor::findById(34); std::printf("follow %p %d\n", (void*)f, f ? (*f->params)[6] : -9); }
+  if (n % 100 == 0) std::printf("top %d cam %d %d centre %d sel %d reach %d pick %d tw %d %d cw %d scroll %d %d\n", top(), s.cameraX, s.cameraY, s.viewCentreX, s.selectedActor, s.toolReach, s.pickLayer, s.toolCursorWidth, s.toolCursorHeight, s.cursorWidth, s.scrollLeft, s.scrollRight); return top() == STATE_POPUP_MENU && Game::getObjectState(22) == 4; }, tapAt(400, 200), 400, 200, {}});
+    stops.push_back({"ticket noted", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(0x1107) == 1; }, tapAt(400, 200), 400, 200, {}});
+    stops.push_back({"quay swept", [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); }, {}, 400, 200,
+                     [&s] { std::printf("after camera %d %d\n", s.cameraX, s.cameraY); }});
 
     const StoryRun run = play(stops, 60000);
 
