@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kTile = 32;
+constexpr int kRoomTile = 36;  // the tile slots' tiles, which location 6 and its rooms are drawn with
 
 // Case objects (12 words: state, flag table << 8, bit field A, bit field B) and their flag tables.
 constexpr int kNightLog = 20;
@@ -170,21 +171,21 @@ Bytes buildTicketOnQuay() {
     return shapeSprite(palette, {ticket}, {{{0, -18, -16, 0}}}, {{{0, 1}}, {{0, 1}}, {{0, 1}}});
 }
 
-// The harbour master's house and its interview room: 32 x 32 tiles, frame n tile n: 0 plaster,
+// The harbour master's house and its interview room: 36 x 36 tiles, frame n tile n: 0 plaster,
 // 1 panelling, 2 window, 3 door, 4 floorboards, 5 table.
 Bytes buildIndoorTiles(uint32_t plaster) {
     const std::vector<uint32_t> palette = {0xFF000000, plaster,     0xFF8A6A3F, 0xFF6B3B2A, 0xFF9CC3E0,
                                            0xFFFFE8A0, 0xFFB07A3C, 0xFF5E4630};
     std::vector<SpriteModule> modules = {
-        shapeModule(kTile, kTile, [](int, int) { return 1; }),
-        shapeModule(kTile, kTile, [](int x, int) { return x % 8 == 0 ? 3 : 2; }),
-        shapeModule(kTile, kTile, [](int x, int y) {
-            const bool pane = x >= 4 && x < 28 && y >= 4 && y < 28;
-            return pane ? (x == 15 || x == 16 || y == 15 || y == 16 ? 3 : 4) : 1;
+        shapeModule(kRoomTile, kRoomTile, [](int, int) { return 1; }),
+        shapeModule(kRoomTile, kRoomTile, [](int x, int) { return x % 9 == 0 ? 3 : 2; }),
+        shapeModule(kRoomTile, kRoomTile, [](int x, int y) {
+            const bool pane = x >= 4 && x < 32 && y >= 4 && y < 32;
+            return pane ? (x == 17 || x == 18 || y == 17 || y == 18 ? 3 : 4) : 1;
         }),
-        shapeModule(kTile, kTile, [](int x, int y) { return x < 3 || x >= 29 ? 3 : (x == 24 && y > 14 && y < 18 ? 5 : 7); }),
-        shapeModule(kTile, kTile, [](int, int y) { return y % 8 == 7 ? 7 : 6; }),
-        shapeModule(kTile, kTile, [](int x, int y) { return y < 6 ? 3 : (x < 4 || x >= 28 ? 7 : 0); }),
+        shapeModule(kRoomTile, kRoomTile, [](int x, int y) { return x < 3 || x >= 33 ? 3 : (x == 27 && y > 16 && y < 20 ? 5 : 7); }),
+        shapeModule(kRoomTile, kRoomTile, [](int, int y) { return y % 9 == 8 ? 7 : 6; }),
+        shapeModule(kRoomTile, kRoomTile, [](int x, int y) { return y < 6 ? 3 : (x < 4 || x >= 32 ? 7 : 1); }),
     };
     std::vector<std::vector<SpriteFrameElement>> frames;
     for (uint8_t tile = 0; tile < modules.size(); ++tile) {
@@ -193,11 +194,11 @@ Bytes buildIndoorTiles(uint32_t plaster) {
     return shapeSprite(palette, modules, frames, {});
 }
 
-// A room of 25 x 10 tiles: plaster with a band of panelling, windows and doors where asked for, a
+// A room of 23 x 9 tiles (828 x 324): plaster with a band of panelling, windows and doors where asked for, a
 // floor, and tables.
 Bytes buildRoomMap(const std::vector<int>& windows, const std::vector<int>& doors, const std::vector<int>& tables) {
-    constexpr int kColumns = 25;
-    constexpr int kRows = 10;
+    constexpr int kColumns = 23;
+    constexpr int kRows = 9;
     auto in = [](const std::vector<int>& list, int column) {
         for (int value : list) {
             if (value == column) {
@@ -239,8 +240,8 @@ std::vector<int16_t> hiddenObject(int16_t type, int16_t id, int16_t x, int16_t y
 // A room background of a tile-slot map, shown whole (800 x 320) with the HUD's case-file button.
 std::vector<int16_t> roomBackground(int16_t type, int16_t title) {
     BackgroundRecord room;
-    room.tileWidth = kTile;
-    room.tileHeight = kTile;
+    room.tileWidth = kRoomTile;
+    room.tileHeight = kRoomTile;
     room.cameraX = 400;
     room.cameraY = 162;
     room.title = title;
@@ -407,8 +408,8 @@ void addSweeps(SampleStory& story) {
 void addHarbourMastersHouse(SampleStory& story) {
     story.put(kHouseTiles, buildIndoorTiles(0xFFE8DCC0));
     story.put(kRoomTiles, buildIndoorTiles(0xFFB8C4C8));
-    story.put(kHouseMap, buildRoomMap({3, 7, 17, 21}, {12, 13}, {4, 5}));
-    story.put(kRoomMap, buildRoomMap({12}, {2, 3}, {10, 11, 12, 13, 14}));
+    story.put(kHouseMap, buildRoomMap({3, 7, 17, 20}, {0, 1, 12, 13}, {4, 5}));
+    story.put(kRoomMap, buildRoomMap({8, 12}, {2, 3}, {9, 10, 11, 12, 13}));
     story.put(kWitnessPortrait, buildWitnessPortrait());
     story.put(kEvidencePictures, buildEvidencePictures());
 
@@ -419,19 +420,19 @@ void addHarbourMastersHouse(SampleStory& story) {
     auto houseText = [&story](const std::string& value) { return story.addText(kHouseTexts, value); };
     HotspotRecord door;
     door.id = 405;
-    door.x = 12 * kTile;
-    door.y = 3 * kTile;
-    door.width = 2 * kTile;
-    door.height = 4 * kTile;
+    door.x = 12 * kRoomTile;
+    door.y = 3 * kRoomTile;
+    door.width = 2 * kRoomTile;
+    door.height = 4 * kRoomTile;
     door.name = houseText("Interview room");
     door.barText = houseText("Tom Reed waits inside.");
     door.script = 1;
     HotspotRecord back;
     back.id = 406;
     back.x = 0;
-    back.y = 5 * kTile;
-    back.width = 2 * kTile;
-    back.height = 4 * kTile;
+    back.y = 3 * kRoomTile;
+    back.width = 2 * kRoomTile;
+    back.height = 4 * kRoomTile;
     back.name = houseText("Back to the quay");
     back.barText = houseText("The door out to the harbour.");
     back.script = 2;

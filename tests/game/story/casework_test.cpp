@@ -59,8 +59,32 @@ TEST_F(CaseworkTest, Explore) {
   CActor* f = CActor::findById(34); std::printf("follow %p %d\n", (void*)f, f ? (*f->params)[6] : -9); }
   if (n % 100 == 0) std::printf("top %d cam %d %d centre %d sel %d reach %d pick %d tw %d %d cw %d scroll %d %d\n", top(), s.cameraX, s.cameraY, s.viewCentreX, s.selectedActor, s.toolReach, s.pickLayer, s.toolCursorWidth, s.toolCursorHeight, s.cursorWidth, s.scrollLeft, s.scrollRight); return top() == STATE_POPUP_MENU && Game::getObjectState(22) == 4; }, tapAt(400, 200), 400, 200, {}});
     stops.push_back({"ticket noted", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(0x1107) == 1; }, tapAt(400, 200), 400, 200, {}});
-    stops.push_back({"quay swept", [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); }, {}, 400, 200,
-                     [&s] { std::printf("after camera %d %d\n", s.cameraX, s.cameraY); }});
+    stops.push_back({"quay swept", [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); }, pressAt(480, 280), 400, 200, {}});
+    stops.push_back({"path picked", [=, &s] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; }, releaseAt(480, 280), 400, 200, {}});
+    auto dbg = [=, &s](const char* name) { static int n = 0; if (++n % 200 == 0) std::printf("%s: top %d loc %d tap %d phase %d sel %d\n", name, top(), s.currentLocation, s.loadingAwaitTap, s.interrogationPhase, s.selectedActor); };
+    stops.push_back({"house loading", [=, &s] { dbg("hl"); return top() == STATE_LOADING_PROGRAM && s.currentLocation == 6 && s.loadingAwaitTap != 0; }, tapAt(400, 450), 400, 200, {}});
+    stops.push_back({"house", [=, &s] { dbg("h"); return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; }, pressAt(468, 250), 400, 200, {}});
+    stops.push_back({"door picked", [=, &s] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; }, releaseAt(468, 250), 400, 200, {}});
+    stops.push_back({"room loading", [=, &s] { dbg("rl"); return top() == STATE_LOADING_PROGRAM && s.currentLocation == 15 && s.loadingAwaitTap != 0; }, tapAt(400, 450), 400, 200, {}});
+    stops.push_back({"interview", [=, &s] { dbg("i"); return top() == STATE_INTERROGATION_VIEW && s.interrogationPhase == 0; }, tapAt(310, 130), 400, 200, {}});
+    stops.push_back({"approaches", [=, &s] { dbg("a"); return top() == STATE_INTERROGATION_VIEW && s.interrogationPhase == 1; }, tapAt(310, 131), 400, 200, {}});
+    stops.push_back({"wrong approach", [=, &s] { dbg("wa"); return top() == STATE_DIALOG_BOX; }, tapAt(400, 200), 400, 200, {}});
+
+    stops.push_back({"topics again", [=, &s] { dbg("ta"); return top() == STATE_INTERROGATION_VIEW && s.interrogationPhase == 0; }, tapAt(310, 130), 400, 200, {}});
+    stops.push_back({"approaches again", [=, &s] { dbg("aa"); return top() == STATE_INTERROGATION_VIEW && s.interrogationPhase == 1; }, pressAt(310, 185), 400, 200, {}});
+    stops.push_back({"ferry question", [=, &s] { return top() == STATE_INTERROGATION_VIEW && (*s.references.drawListSelection)[3] == 1; }, releaseAt(310, 185), 400, 200, {}});
+    stops.push_back({"proof asked", [=, &s] { static int m = 0; if (++m % 200 == 0) std::printf("di %d ready %d open %d phase %d topic %d\n", s.dialogInterrogation, s.dialogQuestionsReady, s.dialogTopicOpen, s.interrogationPhase, s.topicIndex); return top() == STATE_DIALOG_BOX && s.dialogInterrogation != 0 && s.dialogQuestionsReady != 0; }, tapAt(310, 130), 400, 200, {}});
+    stops.push_back({"evidence to show", [=, &s] { dbg("es"); return top() == STATE_PAGED_BROWSER && s.browserMode == 2; }, tapAt(700, 360), 400, 200,
+                     [&s] { std::printf("collected %d\n", s.collectedObjectCount); }});
+    stops.push_back({"latch", [=, &s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 1; }, tapAt(400, 430), 400, 200, {}});
+    stops.push_back({"latch refused", [=, &s] { dbg("lr"); return top() == STATE_DIALOG_BOX && s.dialogInterrogation == 0; }, tapAt(400, 200), 400, 200, {}});
+    stops.push_back({"proof asked again", [=, &s] { dbg("pa2"); return top() == STATE_DIALOG_BOX && s.dialogInterrogation != 0 && s.dialogQuestionsReady != 0; }, tapAt(310, 130), 400, 200, {}});
+    stops.push_back({"evidence again", [=, &s] { return top() == STATE_PAGED_BROWSER && s.browserMode == 2; }, tapAt(700, 360), 400, 200, {}});
+    stops.push_back({"latch again", [=, &s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 1; }, tapAt(700, 360), 400, 200, {}});
+    stops.push_back({"ticket", [=, &s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 2; }, tapAt(400, 430), 400, 200, {}});
+    stops.push_back({"confession", [=, &s] { dbg("c"); return top() == STATE_DIALOG_BOX; }, tapAt(400, 200), 400, 200, {}});
+    stops.push_back({"house loading again", [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 6 && s.loadingAwaitTap != 0; }, tapAt(400, 450), 400, 200, {}});
+    stops.push_back({"house again", [=, &s] { dbg("h2"); return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; }, {}, 400, 200, {}});
 
     const StoryRun run = play(stops, 60000);
 
