@@ -124,7 +124,7 @@ Bytes buildEvidencePictures() {
     };
     std::vector<std::vector<SpriteFrameElement>> frames;
     for (uint8_t frame = 0; frame < 4; ++frame) {
-        frames.push_back({{frame, -32, -32, 0}});
+        frames.push_back({{frame, 0, 0, 0}});
     }
     return shapeSprite(palette, modules, frames, {});
 }
@@ -477,7 +477,7 @@ void addHarbourMastersHouse(SampleStory& story) {
     // Script 1: the right approach, after which Tom wants proof from the case file (a dialogue in
     // interrogation mode, whose question list offers it). Script 2: the right evidence; Tom owns
     // up, and the player is back in the hallway.
-    const int16_t demand = roomText("Tom: The last ferry? I was nowhere near it. Prove it.");
+    const int16_t demand = roomText("Tom: Prove it.");
     const int16_t confess = roomText("Tom: That's my ticket... I missed the ferry and slept in the office.");
     story.scripts[kRoomScripts] = {
         commands(1, {{0, {scriptCommand(127, {demand, 2, 0x110, 4, 0})}}}),
