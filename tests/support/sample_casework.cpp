@@ -367,7 +367,7 @@ void addSweeps(SampleStory& story) {
     HotspotRecord glint;
     glint.id = 403;
     glint.x = 280;
-    glint.y = 150;
+    glint.y = 210;
     glint.width = 240;
     glint.height = 40;
     glint.layer = 3;
@@ -385,8 +385,10 @@ void addSweeps(SampleStory& story) {
     office.push_back(actorRecord(9, 404, 2, {1, 0, 24, 0, officeText("A ferry ticket"), -1, 35}));
     office.push_back(hiddenObject(25, 35, 600, 170, 1));
     office.back().at(6) = 0;
-    office.push_back(hiddenObject(24, 30, 1072, 6 * kTile + 20, 3));
-    office.push_back(hiddenObject(25, 31, 1090, 7 * kTile + 20, 1));
+    // The key's glint and the ticket, drawn by the tools on their layers, which place objects in
+    // the view as their hotspots are: where the crates and the quay's edge are seen from the quay.
+    office.push_back(hiddenObject(24, 30, 592, 6 * kTile + 20, 3));
+    office.push_back(hiddenObject(25, 31, 610, 7 * kTile + 20, 1));
     // The case file's button on the office's HUD (the background's extra word 9), and the view
     // following the cursor (the hint's follow bits, 0x40: the view glides after it) so that the
     // quay east of the office can be reached.

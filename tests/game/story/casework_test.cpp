@@ -88,21 +88,38 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
     stops.push_back({"crates", [=] { return top() == STATE_LOCATION_VIEW; }, pressAt(592, 264), 592, 264, {}});
     stops.push_back({"crates picked", [=, &s] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; },
                      releaseAt(592, 264), 592, 264, {}});
-    auto pullDown = [&s, heldY = std::make_shared<int>(-1)] {
-        if (*heldY >= 0) {
-            ScriptedInput::release(300, *heldY);
+    // The stylus held under the scanner pulls it down until the scanner leaves it behind; pressed
+    // again under it, it goes on, until the scan starts over the key's glint.
+    struct Pull {
+        int heldY = -1;
+        int frames = 0;
+    };
+    auto pull = std::make_shared<Pull>();
+    auto pullAgain = [&s, pull] {
+        if (pull->heldY >= 0) {
+            ScriptedInput::release(300, pull->heldY);
         }
-        *heldY = s.cameraY + 64 + 45;
-        ScriptedInput::press(300, *heldY);
+        pull->heldY = s.cameraY + 64 + 45;
+        pull->frames = 0;
+        ScriptedInput::press(300, pull->heldY);
     };
     stops.push_back({"scanner", [=, &s] { return top() == STATE_TOOL_VIEW && s.toolViewMode == 4 && s.toolReady != 0; },
-                     pullDown, 400, 300, [&s] { EXPECT_EQ(s.pickLayer, 3); }});
-    for (int pull = 1; pull <= 8; ++pull) {
-        stops.push_back({"scanner pulled " + std::to_string(pull), [=] { return top() == STATE_TOOL_VIEW; }, pullDown,
-                         400, 300, {}});
-    }
-    stops.push_back({"key found", [=] { return top() == STATE_POPUP_MENU && Game::getObjectState(kKey) == 4; },
-                     tapAt(400, 200), 300, 219, {}});
+                     pullAgain, 400, 300, [&s] { EXPECT_EQ(s.pickLayer, 3); }});
+    // The scan's script puts the key in the case file, whose popup opens over the finished scan.
+    stops.push_back({"key found",
+                     [=, &s] {
+                         if (top() == STATE_TOOL_VIEW && s.scanRunning == 0 && s.scanDone == 0 && ++pull->frames > 20) {
+                             pullAgain();
+                         } else if (s.scanRunning != 0 && pull->heldY >= 0) {
+                             ScriptedInput::release(300, pull->heldY);
+                             pull->heldY = -1;
+                         }
+                         return top() == STATE_POPUP_MENU && Game::getObjectState(kKey) == 4;
+                     },
+                     tapAt(400, 200), 300, 219, [this] {
+                         // The popup shades the scene every other line: either of two lines shows the glint.
+                         EXPECT_NE(shown(592, 265) | shown(592, 266), 0) << "the key's glint";
+                     }});
     stops.push_back({"key noted", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kKeyFlag) == 1; },
                      tapAt(400, 200), 300, 219, {}});
 
@@ -116,7 +133,10 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
     stops.push_back({"lens", [=, &s] { return top() == STATE_TOOL_VIEW && s.toolViewMode == 1 && s.toolReady != 0; },
                      pressAt(620, 234), 400, 300, [&s] { EXPECT_EQ(s.pickLayer, 1); }});
     stops.push_back({"ticket found", [=] { return top() == STATE_POPUP_MENU && Game::getObjectState(kTicket) == 4; },
-                     tapAt(400, 200), 300, 219, {}});
+                     tapAt(400, 200), 300, 219, [this] {
+                         // The ticket's paper (0xF4EBD0) where the lens passed, on one of two lines.
+                         EXPECT_EQ(shown(600, 299) | shown(600, 300), 0xF75A) << "the ticket";
+                     }});
     stops.push_back({"ticket noted", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kTicketFlag) == 1; },
                      tapAt(400, 200), 300, 219, {}});
 
