@@ -75,8 +75,8 @@ Bytes buildScanner() {
         shapeModule(200, 3, [](int, int) { return 1; }),
         arrowModule(40, 20, false, 3),
     };
-    // An element reaches 127 pixels at most: the 800-pixel bar is a module doubled five times over
-    // in nested frames (200, 300, ..., 700, then 800 pixels). Frames 0 and 1 are the scanner, with the
+    // An element reaches 127 pixels at most: the 800-pixel bar is a 200-pixel module widened by 100
+    // pixels six times over in nested frames (300, 400, ..., 800 pixels). Frames 0 and 1 are the scanner, with the
     // down arrow below it at x 274 where the stylus pulls it down, and the scan line.
     constexpr uint8_t kNested = 0x10;
     std::vector<std::vector<SpriteFrameElement>> frames(18);
