@@ -186,7 +186,11 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
     stops.push_back({"latch again", [=, &s] { return browsing(2) && s.browserPage == 1; },
                      tapAt(kNextPageX, kNextPageY), 54, 275, {}});
     stops.push_back({"ticket shown", [=, &s] { return browsing(2) && s.browserPage == 2; },
-                     tapAt(kPageButtonX, kPageButtonY), 54, 275, [] { EXPECT_EQ(shownObject(), kTicket); }});
+                     tapAt(kPageButtonX, kPageButtonY), 54, 275, [&s] {
+                         EXPECT_EQ(shownObject(), kTicket);
+                         // The flag the lens raised is listed on the ticket's page.
+                         EXPECT_EQ((*s.references.drawListCount)[0], 1);
+                     }});
     stops.push_back({"confession", dialogue(false), tapAt(400, 250), 720, 300,
                      [] { EXPECT_EQ((*Game::statics.references.caseObjects)[kWitness * 12 + 7] & 1, 1); }});
     stops.push_back({"hallway loading",
