@@ -513,6 +513,11 @@ void onExit() {
     statics.scanRunning = 0;
     statics.scanTop = 0;
     statics.scanBottom = 0;
+    // Without a focus view the cache holds the unwrapped picture of the whole scene, actors and all,
+    // that entering drew: the view below must redraw it in its wrapped layout on its next update.
+    if (statics.focusLayer == -1) {
+        Game::resetTileScroll();
+    }
 }
 
 }  // namespace

@@ -240,6 +240,25 @@ TEST_F(ToolViewTest, TheLeaveRules) {
     }
 }
 
+// Entering draws the whole scene unwrapped into the tile cache and marks it up to date; leaving
+// marks it stale again, so that the view below redraws every tile where its wrapped cache keeps it.
+TEST_F(ToolViewTest, LeavingLetsTheViewBelowRedrawTheTileCache) {
+    for (const bool inFocusView : {false, true}) {
+        Game::switchState(kBaseState, true);
+        statics.focusLayer = inFocusView ? kFocusLayer : -1;
+        openTool(4);
+        statics.lastTileColumn = 15;
+        statics.lastTileRow = 2;
+        Game::postEvent(0x10F);
+        update();
+        ASSERT_EQ(Game::topStateId(), kBaseState);
+        // Without a background the reset gives 0; the focus view keeps its own cache as it was.
+        EXPECT_EQ(statics.lastTileColumn, inFocusView ? 15 : 0) << inFocusView;
+        EXPECT_EQ(statics.lastTileRow, inFocusView ? 2 : 0) << inFocusView;
+    }
+    statics.focusLayer = -1;
+}
+
 TEST_F(ToolViewTest, WhileAScriptRunsOnlyTheCloseEventOrAWaitLeaves) {
     loadLongScripts({1});
     struct Case {
