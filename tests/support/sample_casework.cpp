@@ -246,10 +246,10 @@ std::vector<int16_t> roomBackground(int16_t type, int16_t title) {
     room.cameraY = 162;
     room.title = title;
     room.rightButton = 1;
+    room.layerMask = 1;
+    room.state = 0x4;
     std::vector<int16_t> words = backgroundRecord(room);
     words[0] = type;
-    words[4] = 1;
-    words[6] = 0x4;
     return words;
 }
 
@@ -389,11 +389,8 @@ void addSweeps(SampleStory& story) {
     // the view as their hotspots are: where the crates and the quay's edge are seen from the quay.
     office.push_back(hiddenObject(24, 30, 592, 6 * kTile + 20, 3));
     office.push_back(hiddenObject(25, 31, 610, 7 * kTile + 20, 1));
-    // The case file's button on the office's HUD (the background's extra word 9), and the view
-    // following the cursor (the hint's follow bits, 0x40: the view glides after it) so that the
-    // quay east of the office can be reached.
+    // The case file's button on the office's HUD (the background's extra word 9).
     office.at(0).at(7 + 9) = 1;
-    office.at(0).at(7 + 6) = static_cast<int16_t>(office.at(0).at(7 + 6) | 0x40);
 
     // Scripts 20 to 24 of the office: the two tools open, the path leads on, and each find puts its
     // piece in the case file, closes the tool and then raises its case flag.
