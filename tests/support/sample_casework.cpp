@@ -2,10 +2,10 @@
 //
 // On the quay east of the Harbour Office (scene x 896 to 1279) the player sweeps the crates with the
 // scanner and the quay's edge with the lens; each sweep turns up a piece of evidence, which joins the
-// night log and the broken latch in the case file (the HUD's right button). A path leads to the
-// harbour master's house (location 6), whose interview room (location 15) holds Tom Reed, the night
-// watchman: asked about the last ferry he wants proof, and only the ferry ticket from the quay
-// makes him talk.
+// night log and the broken latch in the case file. A path leads to the harbour master's house
+// (location 6), whose HUD offers the case file (the bar's right button) and whose interview room
+// (location 15) holds Tom Reed, the night watchman: asked about the last ferry he wants proof, and
+// only the ferry ticket from the quay makes him talk.
 #include "tests/support/sample_story.h"
 
 #include <cstdlib>
@@ -389,8 +389,6 @@ void addSweeps(SampleStory& story) {
     // the view as their hotspots are: where the crates and the quay's edge are seen from the quay.
     office.push_back(hiddenObject(24, 30, 592, 6 * kTile + 20, 3));
     office.push_back(hiddenObject(25, 31, 610, 7 * kTile + 20, 1));
-    // The case file's button on the office's HUD (the background's extra word 9).
-    office.at(0).at(7 + 9) = 1;
 
     // Scripts 20 to 24 of the office: the two tools open, the path leads on, and each find puts its
     // piece in the case file, closes the tool and then raises its case flag.

@@ -53,34 +53,8 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
     };
     std::vector<StoryStop> stops = openingStops();
 
-    // The HUD's right button opens the case file's selector; the stylus held on a tab highlights it,
-    // and lifted there it opens that kind of page.
-    stops.back().act = tapAt(600, 425);
-    stops.push_back({"case file", [=] { return browsing(3); }, pressAt(640, 360), 400, 345, {}});
-    stops.push_back({"evidence tab", [=, &s] { return browsing(3) && s.browserTab == 2; }, releaseAt(640, 360), 640,
-                     350, {}});
-    uint16_t firstPicture = 0;
-    stops.push_back({"evidence", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275,
-                     [&, this] {
-                         EXPECT_EQ(s.collectedObjectCount, 2);
-                         EXPECT_EQ(shownObject(), kNightLog);
-                         firstPicture = shown(54, 275);
-                     }});
-    stops.push_back({"evidence turned", [=, &s] { return browsing(2) && s.browserPage == 1; }, tapAt(kLeaveX, kLeaveY),
-                     54, 275,
-                     [&, this] {
-                         EXPECT_EQ(shownObject(), kLatch);
-                         EXPECT_NE(shown(54, 275), firstPicture);
-                     }});
-    stops.push_back({"selector again", [=] { return browsing(3); }, pressAt(400, 360), 400, 345, {}});
-    stops.push_back({"people tab", [=, &s] { return browsing(3) && s.browserTab == 1; }, releaseAt(400, 360), 400,
-                     350, {}});
-    stops.push_back({"people", [=] { return browsing(1); }, tapAt(kLeaveX, kLeaveY), 135, 270,
-                     [] { EXPECT_EQ(shownObject(), kWitness); }});
-    stops.push_back({"selector left", [=] { return browsing(3); }, tapAt(kLeaveX, kLeaveY), 400, 345, {}});
-
     // The stylus held at the view's right edge glides the view to the quay east of the office.
-    stops.push_back({"office", [=] { return top() == STATE_LOCATION_VIEW; }, pressAt(790, 250), 100, 150, {}});
+    stops.back().act = pressAt(790, 250);
     stops.push_back({"quay", [=, &s] { return s.viewCentreX >= 880; }, releaseAt(790, 250), 592, 264, {}});
 
     // The crates, used, open the scanner (mode 4). The stylus held under it pulls it down a step at
@@ -149,7 +123,35 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
                      [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 6 && s.loadingAwaitTap != 0; },
                      tapAt(400, 450), 400, 220, {}});
     stops.push_back({"hallway", [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; },
-                     pressAt(468, 250), 468, 250, {}});
+                     tapAt(600, 425), 468, 250, {}});
+    // In the hallway the HUD's right button opens the case file's selector; the stylus held on a
+    // tab highlights it, and lifted there it opens that kind of page.
+    stops.push_back({"case file", [=] { return browsing(3); }, pressAt(640, 360), 400, 345, {}});
+    stops.push_back({"evidence tab", [=, &s] { return browsing(3) && s.browserTab == 2; }, releaseAt(640, 360), 640,
+                     350, {}});
+    uint16_t firstPicture = 0;
+    stops.push_back({"evidence", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275,
+                     [&, this] {
+                         EXPECT_EQ(s.collectedObjectCount, 4);
+                         EXPECT_EQ(shownObject(), kNightLog);
+                         firstPicture = shown(54, 275);
+                     }});
+    stops.push_back({"evidence turned", [=, &s] { return browsing(2) && s.browserPage == 1; }, tapAt(kLeaveX, kLeaveY),
+                     54, 275,
+                     [&, this] {
+                         EXPECT_EQ(shownObject(), kLatch);
+                         EXPECT_NE(shown(54, 275), firstPicture);
+                     }});
+    stops.push_back({"selector again", [=] { return browsing(3); }, pressAt(400, 360), 400, 345, {}});
+    stops.push_back({"people tab", [=, &s] { return browsing(3) && s.browserTab == 1; }, releaseAt(400, 360), 400,
+                     350, {}});
+    stops.push_back({"people", [=] { return browsing(1); }, tapAt(kLeaveX, kLeaveY), 135, 270,
+                     [] { EXPECT_EQ(shownObject(), kWitness); }});
+    stops.push_back({"selector left", [=] { return browsing(3); }, tapAt(kLeaveX, kLeaveY), 400, 345, {}});
+    stops.push_back({"hallway after the case file",
+                     [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; }, pressAt(468, 250),
+                     468, 250, {}});
+
     stops.push_back({"door picked", [=, &s] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; },
                      releaseAt(468, 250), 468, 250, {}});
     stops.push_back({"room loading",
