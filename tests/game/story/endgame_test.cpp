@@ -10,43 +10,10 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "tests/game/story/story_host.h"
-#include "tests/support/sample_story.h"
 
 namespace {
 
-class EndgameTest : public StoryTest {
-protected:
-    // The case end leads to page 23, the best scores, which the menus chapter builds; until it is in
-    // the story this test plays on a stand-in: a backdrop, the elements the page fills, and a left
-    // softkey that goes on.
-    void SetUp() override {
-        StoryTest::SetUp();
-        SampleStory story;
-        addSampleFrame(story);
-        addHarbourOffice(story);
-        addSampleMenus(story);
-        addSampleTalk(story);
-        addSampleCasework(story);
-        addSampleEndgame(story);
-        if (!story.gui.layers.at(23).empty()) {
-            return;
-        }
-        std::vector<GuiElementDefinition> page(22, GuiElementDefinition{});
-        page[0] = {9, 0x124, 1, 0, 0, 800, 480, -1};
-        story.gui.layers.at(23) = guiLayerShorts(page);
-        // The chapter's own "Next", the last softkey entry.
-        story.gui.softkeyPairs.at(23) = {-1, static_cast<int16_t>(story.gui.softkeyTable.size() / 3 - 1), 0};
-        std::vector<ArchiveEntry> entries = {
-            {"constants.bin", buildConstantsPool(sampleArchiveConstants())},
-            {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},
-        };
-        for (ArchiveEntry& entry : buildGameData(story.packs())) {
-            entries.push_back(std::move(entry));
-        }
-        const Bytes archive = buildArchive(entries);
-        m_programFolder.write("data.bar", std::string(archive.begin(), archive.end()));
-    }
-};
+class EndgameTest : public StoryTest {};
 
 int top() { return Game::topStateId(); }
 
