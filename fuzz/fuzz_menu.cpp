@@ -232,6 +232,40 @@ void writeGameDataOnce() {
     writeProgramFile("data.bar", archive.data(), archive.size());
 }
 
+// What no input changes: the game's instance with its back buffer, the texts, fonts and GUI layers,
+// the interface sprite, and the small view. Every input starts from the state this leaves
+// (fuzz_host.h).
+void startUp() {
+    Game* game = newObject<Game>();
+    if (game == nullptr) {
+        return;
+    }
+    Game::_init_(game);
+    GameStatics& statics = Game::statics;
+    GameReferenceStatics& references = statics.references;
+    // Under the popups a state that paints nothing: the start-up state would draw its logos
+    // under every frame. Switched before the fonts load, as leaving the start-up drops one.
+    Game::switchState(STATE_UNHANDLED_9, true);
+    Game::countDataEntries();
+    Game::loadTextPack(0);
+    Game::loadFonts();
+    Game::loadGuiTables();
+    if (references.guiLayers == nullptr || references.fonts == nullptr || game->backBuffer == nullptr) {
+        return;
+    }
+    if (Sprite* sprite = newInterfaceSprite(); sprite != nullptr) {
+        for (int32_t slot = 0; slot < references.uiSprites->length; ++slot) {
+            (*references.uiSprites)[slot] = sprite;
+        }
+    }
+    references.currentGraphics = Image::getGraphics(game->backBuffer);
+    // A small view: a shading popup stripes the whole view on every full redraw.
+    statics.viewX = 0;
+    statics.viewY = 64;
+    statics.viewWidth = 200;
+    statics.viewHeight = 80;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -239,35 +273,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
     writeGameDataOnce();
-    runInput(kRuntime, [data, size] {
-        Game* game = newObject<Game>();
-        if (game == nullptr) {
-            return;
-        }
-        Game::_init_(game);
+    runKeptInput(kRuntime, startUp, [data, size] {
         GameStatics& statics = Game::statics;
         GameReferenceStatics& references = statics.references;
-        // Under the popups a state that paints nothing: the start-up state would draw its logos
-        // under every frame. Switched before the fonts load, as leaving the start-up drops one.
-        Game::switchState(STATE_UNHANDLED_9, true);
-        Game::countDataEntries();
-        Game::loadTextPack(0);
-        Game::loadFonts();
-        Game::loadGuiTables();
-        if (references.guiLayers == nullptr || references.fonts == nullptr || game->backBuffer == nullptr) {
+        Game* game = references.instance;
+        if (game == nullptr || references.guiLayers == nullptr || references.fonts == nullptr ||
+            game->backBuffer == nullptr || references.currentGraphics == nullptr) {
             return;
         }
-        if (Sprite* sprite = newInterfaceSprite(); sprite != nullptr) {
-            for (int32_t slot = 0; slot < references.uiSprites->length; ++slot) {
-                (*references.uiSprites)[slot] = sprite;
-            }
-        }
-        references.currentGraphics = Image::getGraphics(game->backBuffer);
-        // A small view: a shading popup stripes the whole view on every full redraw.
-        statics.viewX = 0;
-        statics.viewY = 64;
-        statics.viewWidth = 200;
-        statics.viewHeight = 80;
 
         Reader reader(data, size);
         const uint8_t options = reader.byte();
