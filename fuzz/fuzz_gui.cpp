@@ -6,8 +6,9 @@
 // The input: byte 0 option bits, bytes 1 and 2 the text flags (big-endian), byte 3 the clock (game
 // tick and wave counter), byte 4 the text's length n, then the text, then the GUI entry. The entry,
 // the text (as text 0 of text pack 0) and two small fonts (51, 52) are put in "data.bar" as the game
-// data, and the game's own instance is made, so that every table is the game's own. The seeds are
-// GUI entries the fixture builder writes (make_seed_corpora.cpp).
+// data, and the game's own instance is made (once, with the fonts: every input starts from that
+// state), so that every table is the game's own. The seeds are GUI entries the fixture builder
+// writes (make_seed_corpora.cpp).
 //
 // Drawing goes to a small canvas, so that one element costs at most a few thousand pixels, and each
 // layer is drawn only while the input's budget lasts (its elements' areas, gradient lines, pips and
@@ -289,9 +290,12 @@ private:
 
 // ---- the game data
 
-// The fonts with every glyph: the host loads them once, with their palette images.
+// Glyphs up to '9' only (punctuation and the digits the numbers draw): every glyph a text meets is
+// decoded and painted, and letters would multiply the drawing each input does without reaching
+// other code.
 const Bytes& fontBytes(int index) {
-    static const Bytes fonts[2] = {buildFont({1, {0xFFFFFFFF, 0xFFFFE066}, 0x64F0}), buildFont({1, {0xFF80C8FF}, 0x27F1})};
+    static const Bytes fonts[2] = {buildFont({1, {0xFFFFFFFF, 0xFFFFE066}, 0x64F0, '9'}),
+                                   buildFont({1, {0xFF80C8FF}, 0x27F1, '9'})};
     return fonts[index];
 }
 

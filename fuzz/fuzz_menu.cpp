@@ -6,8 +6,9 @@
 // (at most 8), each a count of items (at most 64) and their 4 big-endian shorts each. The bytes
 // after that drive the frames (keys and taps) and fill the four draw lists (texts, text flags,
 // kinds) that are drawn directly. The fonts, the texts and the GUI layers come from "data.bar",
-// which does not depend on the input and is written once; every input makes the game's own
-// instance on the fresh runtime, so the popups draw into the game's back buffer.
+// which does not depend on the input and is written once; the game's own instance is made once,
+// with them loaded, and every input starts from that state, so the popups draw into the game's
+// back buffer.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -177,7 +178,7 @@ void drawLists(Reader& reader) {
 // ---- the game data
 
 // A font of four solid glyph shapes shared by every character: the text code sees glyphs of
-// several widths, and loading makes four images instead of ninety-four on every input.
+// several widths, and every glyph a text meets is one of four small images.
 Bytes solidFont(uint8_t height, uint32_t ink, uint16_t encoding) {
     SpriteDefinition font;
     font.modules.push_back({3, height, std::vector<uint8_t>(3u * height, 0), std::nullopt});
