@@ -112,6 +112,9 @@ std::string writeProgramFile(const char* name, const uint8_t* data, std::size_t 
 
 void enterRuntime(const FuzzRuntime& runtime, const void* base) {
     if (!started) {
+        // Start-up collects too (on every allocation under the collection stress): its frames are
+        // scanned up to the input's.
+        currentStackBase = base;
         start(runtime);
         leaveRuntime();  // so that the first input starts from the state every later one does
     }
@@ -136,9 +139,8 @@ struct KeptState {
     std::vector<std::vector<uint8_t>> records;
     // Per element of hostStatics.references.kept, in the same order: its contents.
     std::vector<std::vector<uint8_t>> contents;
-    // The heaps' used bytes after the first put-back: every later one must come back to them.
+    // Heap 0's used bytes after the first put-back: every later one must come back to them.
     int32_t objectHeapUsed = 0;
-    int32_t bufferHeapUsed = 0;
 };
 KeptState kept;
 
@@ -278,30 +280,30 @@ __attribute__((noinline)) void putKeptStateBack() {
     application.m_bufferHeap->rebuildFreeList();
 }
 
-// TIDEWATCH_FUZZ_CHECK_KEPT=1: after every put-back, checks that what is reachable is what the
-// start-up left and that the heaps hold as much as after the first put-back, so that nothing an
-// input made or changed outlives it. Slow; for checking a target, not for campaigns.
+// TIDEWATCH_FUZZ_CHECK_KEPT=1: after every put-back, checks that the objects left are exactly the
+// ones the start-up left (all of them reachable, none other registered) and that heap 0 holds as
+// much as after the first put-back, so that nothing an input made outlives it. (The pixel heap's
+// total may differ by a block's slack when blocks have moved.) Slow; for checking a target, not
+// for campaigns.
 void checkKeptState() {
     static const bool enabled = std::getenv("TIDEWATCH_FUZZ_CHECK_KEPT") != nullptr;
     if (!enabled) {
         return;
     }
-    const std::size_t reachable = reachableObjects().size();
+    const std::vector<Object*> found = reachableObjects();
     const auto held = static_cast<std::size_t>(hostStatics.references.kept->length);
-    if (reachable != held + 1 || application.m_objectHeap->m_heapUsed != kept.objectHeapUsed ||
-        application.m_bufferHeap->m_heapUsed != kept.bufferHeapUsed) {
+    ObjectManager* manager = application.m_objectManager;
+    if (found.size() != held + 1 || static_cast<std::size_t>(manager->m_count) != found.size() ||
+        application.m_objectHeap->m_heapUsed != kept.objectHeapUsed) {
         std::fprintf(stderr,
-                     "fuzz host: the state after the input is not the kept one: %zu objects reachable, %zu kept; "
-                     "heaps %d and %d bytes used, %d and %d kept\n",
-                     reachable, held + 1, application.m_objectHeap->m_heapUsed, application.m_bufferHeap->m_heapUsed,
-                     kept.objectHeapUsed, kept.bufferHeapUsed);
-        std::vector<Object*> found = reachableObjects();
-        std::unordered_set<Object*> live(found.begin(), found.end());
-        ObjectManager* manager = application.m_objectManager;
+                     "fuzz host: the state after the input is not the kept one: %zu objects reachable, %zu kept, "
+                     "%d registered; heap 0 %d bytes used, %d kept\n",
+                     found.size(), held + 1, manager->m_count, application.m_objectHeap->m_heapUsed,
+                     kept.objectHeapUsed);
+        const std::unordered_set<Object*> live(found.begin(), found.end());
         for (int32_t i = 0; i < manager->m_count; ++i) {
-            Object* object = manager->m_objects[i];
-            if (live.count(object) == 0) {
-                std::fprintf(stderr, "  left over: a %s\n", classNameOf(object->m_classId));
+            if (live.count(manager->m_objects[i]) == 0) {
+                std::fprintf(stderr, "  left over: a %s\n", classNameOf(manager->m_objects[i]->m_classId));
             }
         }
         std::abort();
@@ -312,8 +314,7 @@ void checkKeptState() {
 
 void enterKeptRuntime(const FuzzRuntime& runtime, void (*startUp)(), const void* base) {
     if (!started) {
-        start(runtime);
-        leaveRuntime();
+        enterRuntime(runtime, base);
     }
     currentStackBase = base;
     if (!kept.taken) {
@@ -328,7 +329,6 @@ void enterKeptRuntime(const FuzzRuntime& runtime, void (*startUp)(), const void*
         clearStackBelow();
         putKeptStateBack();
         kept.objectHeapUsed = application.m_objectHeap->m_heapUsed;
-        kept.bufferHeapUsed = application.m_bufferHeap->m_heapUsed;
         currentStackBase = base;
     }
 }
