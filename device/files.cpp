@@ -1,5 +1,8 @@
 #include "device/files.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -164,12 +167,15 @@ const java_io_OutputStream::VirtualTable FileOutputStream::virtualTable = {
 };
 
 FileInputStream* FileInputStream::open(const char* path) {
-    // A folder opens as a file on this platform, but it is not one.
-    if (!isRegularFile(path)) {
-        return nullptr;
-    }
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
+        return nullptr;
+    }
+    // A folder opens as a file on this platform, but it is not one. One status call answers that
+    // and the length (the game opens its archive for every entry it reads).
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        std::fclose(file);
         return nullptr;
     }
     FileInputStream* stream = newObject<FileInputStream>();
@@ -179,9 +185,7 @@ FileInputStream* FileInputStream::open(const char* path) {
     }
     stream->file = file;
     stream->savedPosition = 0;
-    std::fseek(file, 0, SEEK_END);
-    stream->fileLength = static_cast<int32_t>(std::ftell(file));
-    std::fseek(file, 0, SEEK_SET);
+    stream->fileLength = static_cast<int32_t>(status.st_size);
     return stream;
 }
 

@@ -6,8 +6,9 @@
 // The input: byte 0 option bits, bytes 1 and 2 the text flags (big-endian), byte 3 the clock (game
 // tick and wave counter), byte 4 the text's length n, then the text, then the GUI entry. The entry,
 // the text (as text 0 of text pack 0) and two small fonts (51, 52) are put in "data.bar" as the game
-// data, and the game's own instance is made, so that every table is the game's own. The seeds are
-// GUI entries the fixture builder writes (make_seed_corpora.cpp).
+// data, and the game's own instance is made (once, with the fonts: every input starts from that
+// state), so that every table is the game's own. The seeds are GUI entries the fixture builder
+// writes (make_seed_corpora.cpp).
 //
 // Drawing goes to a small canvas, so that one element costs at most a few thousand pixels, and each
 // layer is drawn only while the input's budget lasts (its elements' areas, gradient lines, pips and
@@ -289,9 +290,9 @@ private:
 
 // ---- the game data
 
-// Glyphs up to '9' only (punctuation and the digits the numbers draw): a font's palette images are
-// made at load, for every glyph and ink, and loading the full set each input would cost more than
-// most inputs' drawing.
+// Glyphs up to '9' only (punctuation and the digits the numbers draw): every glyph a text meets is
+// decoded and painted, and letters would multiply the drawing each input does without reaching
+// other code.
 const Bytes& fontBytes(int index) {
     static const Bytes fonts[2] = {buildFont({1, {0xFFFFFFFF, 0xFFFFE066}, 0x64F0, '9'}),
                                    buildFont({1, {0xFF80C8FF}, 0x27F1, '9'})};
@@ -313,6 +314,30 @@ void writeGameData(const std::string& text, const Bytes& guiEntry) {
     writeProgramFile("data.bar", archive.data(), archive.size());
 }
 
+// What no input changes: the game's instance, its fonts, the interface sprite and the canvas. Every
+// input starts from the state this leaves (fuzz_host.h).
+void startUp() {
+    Game* game = newObject<Game>();
+    if (game == nullptr) {
+        return;
+    }
+    Game::_init_(game);
+    GameReferenceStatics& references = Game::statics.references;
+    Game::countDataEntries();
+    Game::loadFonts();
+    if (Sprite* sprite = newInterfaceSprite(); sprite != nullptr) {
+        for (int32_t slot = 0; slot < references.uiSprites->length; ++slot) {
+            (*references.uiSprites)[slot] = sprite;
+        }
+        for (int32_t slot = 0; slot < references.iconSprites->length; ++slot) {
+            (*references.iconSprites)[slot] = sprite;
+        }
+    }
+    Image* canvas = Image::createImage(kCanvasWidth, kCanvasHeight);
+    references.drawGraphics = canvas != nullptr ? Image::getGraphics(canvas) : nullptr;
+    references.currentGraphics = references.drawGraphics;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -324,50 +349,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t* entry = data + kPrefixSize + textLength;
     const std::size_t entrySize = size - kPrefixSize - textLength;
     writeGameData(text, Bytes(entry, entry + entrySize));
-    runInput(
-        kRuntime,
-        [data, entry, entrySize, textLength] {
-            Game* game = newObject<Game>();
-            if (game == nullptr) {
-                return;
-            }
-            Game::_init_(game);
-            GameReferenceStatics& references = Game::statics.references;
-            Game::countDataEntries();
-            Game::loadTextPack(0);
-            Game::loadFonts();
-            Game::loadGuiTables();
-            if (references.guiLayers == nullptr || references.fonts == nullptr) {
-                return;
-            }
-            if (Sprite* sprite = newInterfaceSprite(); sprite != nullptr) {
-                for (int32_t slot = 0; slot < references.uiSprites->length; ++slot) {
-                    (*references.uiSprites)[slot] = sprite;
-                }
-                for (int32_t slot = 0; slot < references.iconSprites->length; ++slot) {
-                    (*references.iconSprites)[slot] = sprite;
-                }
-            }
-            Image* canvas = Image::createImage(kCanvasWidth, kCanvasHeight);
-            Graphics* g = canvas != nullptr ? Image::getGraphics(canvas) : nullptr;
-            if (g == nullptr) {
-                return;
-            }
-            references.drawGraphics = g;
-            references.currentGraphics = g;
+    runKeptInput(kRuntime, startUp, [data, entry, entrySize, textLength] {
+        GameReferenceStatics& references = Game::statics.references;
+        Graphics* g = references.drawGraphics;
+        if (references.fonts == nullptr || g == nullptr) {
+            return;
+        }
+        Game::loadTextPack(0);
+        Game::loadGuiTables();
+        if (references.guiLayers == nullptr) {
+            return;
+        }
 
-            GuiRun run(data, entry, entrySize, static_cast<int32_t>(textLength));
-            run.setUp();
-            run.drawLayers(GUI_REDRAW_FULL);
-            run.operateOnElements();
-            run.drawLayers(kModes[(data[0] >> kModeShift) & 3]);
-            run.drawLists();
-            run.drawLayers(GUI_REDRAW_FULL);
-            run.stateLayersAndSoftkeys();
-            ByteArray* shown = Game::getText(0);
-            run.textBoxes(shown);
-            run.dialogue();
-            run.helpers(g);
-        });
+        GuiRun run(data, entry, entrySize, static_cast<int32_t>(textLength));
+        run.setUp();
+        run.drawLayers(GUI_REDRAW_FULL);
+        run.operateOnElements();
+        run.drawLayers(kModes[(data[0] >> kModeShift) & 3]);
+        run.drawLists();
+        run.drawLayers(GUI_REDRAW_FULL);
+        run.stateLayersAndSoftkeys();
+        ByteArray* shown = Game::getText(0);
+        run.textBoxes(shown);
+        run.dialogue();
+        run.helpers(g);
+    });
     return 0;
 }

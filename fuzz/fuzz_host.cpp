@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unordered_set>
+#include <vector>
 
 #include "device/device_statics.h"
 #include "device/program_paths.h"
@@ -12,13 +14,24 @@
 #include "runtime/arrays.h"
 #include "runtime/debug.h"
 #include "runtime/java_io.h"
+#include "runtime/java_lang.h"
+#include "runtime/object_manager.h"
 #include "runtime/string.h"
+#include "runtime/virtual_memory_manager.h"
 
 namespace {
 
 Application application;
 bool started = false;
 const void* currentStackBase = nullptr;
+
+// The host's own statics record: the objects the kept start-up left reachable (runKeptInput).
+struct HostStatics {
+    struct {
+        ObjectArray* kept;
+    } references;
+};
+HostStatics hostStatics;
 
 const void* stackBase() { return currentStackBase; }
 void discard(const char*) {}
@@ -41,6 +54,7 @@ void start(const FuzzRuntime& runtime) {
     std::snprintf(recordStoreFolder, sizeof recordStoreFolder, "%s", fuzzProgramFolder().c_str());
     std::snprintf(archivePath, sizeof archivePath, "%sdata.bar", fuzzProgramFolder().c_str());
     registerDeviceClasses();
+    registerStatics(hostStatics);
     if (runtime.registerClasses != nullptr) {
         runtime.registerClasses();
     }
@@ -98,6 +112,9 @@ std::string writeProgramFile(const char* name, const uint8_t* data, std::size_t 
 
 void enterRuntime(const FuzzRuntime& runtime, const void* base) {
     if (!started) {
+        // Start-up collects too (on every allocation under the collection stress): its frames are
+        // scanned up to the input's.
+        currentStackBase = base;
         start(runtime);
         leaveRuntime();  // so that the first input starts from the state every later one does
     }
@@ -108,6 +125,218 @@ __attribute__((noinline)) void leaveRuntime() {
     clearStackBelow();
     currentStackBase = __builtin_frame_address(0);
     application.restart();
+}
+
+// ---- the kept start-up
+
+namespace {
+
+// The state the kept start-up left, as the host copied it.
+struct KeptState {
+    bool taken = false;
+    Application application;
+    RuntimeReferenceStatics runtimeReferences;
+    std::vector<std::vector<uint8_t>> records;
+    // Per element of hostStatics.references.kept, in the same order: its contents.
+    std::vector<std::vector<uint8_t>> contents;
+    // Heap 0's used bytes after the first put-back: every later one must come back to them.
+    int32_t objectHeapUsed = 0;
+};
+KeptState kept;
+
+bool isArray(const Object* object) {
+    return object->m_classId >= ClassId::ObjectArray && object->m_classId <= ClassId::DoubleArray;
+}
+
+// Where an object's contents are, and how many bytes: an array's elements, or an object's fields
+// after its header (up to the end of its block, which only it uses).
+std::pair<uint8_t*, std::size_t> contentsOf(Object* object) {
+    if (isArray(object)) {
+        auto* array = static_cast<Array*>(object);
+        const std::size_t bytes =
+            array->length > 0 ? static_cast<std::size_t>(array->length) * Array::elementSizeOf(object->m_classId) : 0;
+        return {static_cast<uint8_t*>(array->m_data), array->m_data != nullptr ? bytes : 0};
+    }
+    const int32_t block = application.m_objectHeap->blockSize(object);
+    if (object->m_classId == ClassId::String || block <= static_cast<int32_t>(sizeof(Object))) {
+        return {nullptr, 0};
+    }
+    return {reinterpret_cast<uint8_t*>(object) + sizeof(Object), static_cast<std::size_t>(block) - sizeof(Object)};
+}
+
+[[noreturn]] void refuseStartUp(const char* what, const Object* object) {
+    std::fprintf(stderr, "fuzz host: the kept start-up left %s (%s) reachable; its contents cannot be put back\n", what,
+                 classNameOf(object->m_classId));
+    std::abort();
+}
+
+// Every object reachable from the roots, each once, in the order found.
+std::vector<Object*> reachableObjects() {
+    StaticClass* statics = application.m_staticClass;
+    std::vector<Object*> found;
+    std::unordered_set<Object*> seen;
+    auto visit = [&](Object* object) {
+        if (object != nullptr && seen.insert(object).second) {
+            found.push_back(object);
+        }
+    };
+    for (int32_t i = 0; i < statics->m_referenceStaticCount; ++i) {
+        visit(*statics->m_referenceStatics[i]);
+    }
+    visit(statics->m_stringConstants);
+    for (Object* root : {application.m_midlet, application.m_currentDisplayable, application.m_screenImage,
+                         application.m_screenGraphics, static_cast<Object*>(application.m_stringBuffer),
+                         static_cast<Object*>(application.m_pendingException)}) {
+        visit(root);
+    }
+    for (std::size_t next = 0; next < found.size(); ++next) {
+        Object* object = found[next];
+        if (object->m_classId == ClassId::ObjectArray) {
+            auto* array = static_cast<ObjectArray*>(object);
+            for (int32_t i = 0; array->m_data != nullptr && i < array->length; ++i) {
+                visit((*array)[i]);
+            }
+        } else if (object->m_classId < kClassCount) {
+            const Class& record = statics->m_classes[object->m_classId];
+            for (int32_t i = 0; i < record.m_referenceCount; ++i) {
+                visit(*reinterpret_cast<Object**>(reinterpret_cast<char*>(object) + record.m_referenceOffsets[i]));
+            }
+        }
+    }
+    return found;
+}
+
+void takeKeptState() {
+    // The shared builder of string concatenation is made again when needed, as after a restart.
+    application.m_stringBuffer = nullptr;
+    std::vector<Object*> objects = reachableObjects();
+    for (Object* object : objects) {
+        if (object->m_classId == ClassId::StringBuffer) {
+            refuseStartUp("a StringBuffer", object);
+        }
+        if (object->m_classId == ClassId::java_io_InputStream || object->m_classId == ClassId::java_io_OutputStream) {
+            refuseStartUp("a stream", object);
+        }
+    }
+    // Every object found is reachable from the statics, so this allocation's collection keeps
+    // them, and heap 0 does not move them.
+    ObjectArray* held = newObjectArray(0, static_cast<int32_t>(objects.size()));
+    if (held == nullptr) {
+        std::fprintf(stderr, "fuzz host: no room to keep the start-up's objects\n");
+        std::abort();
+    }
+    hostStatics.references.kept = held;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        (*held)[static_cast<int32_t>(i)] = objects[i];
+    }
+    kept.contents.clear();
+    for (int32_t i = 0; i < held->length; ++i) {
+        const auto [at, bytes] = contentsOf((*held)[i]);
+        kept.contents.emplace_back(at, at + bytes);
+    }
+    kept.records.clear();
+    for (int32_t i = 0; i < registeredStaticsRecordCount(); ++i) {
+        const StaticsRecord& record = registeredStaticsRecord(i);
+        const auto* bytes = static_cast<const uint8_t*>(record.record);
+        kept.records.emplace_back(bytes, bytes + record.size);
+    }
+    kept.runtimeReferences = application.m_staticClass->m_references;
+    std::memcpy(static_cast<void*>(&kept.application), &application, sizeof application);
+    kept.taken = true;
+}
+
+// Writes the kept state back, then collects everything else and orders the free lists.
+__attribute__((noinline)) void putKeptStateBack() {
+    application.m_midlet = kept.application.m_midlet;
+    application.m_currentDisplayable = kept.application.m_currentDisplayable;
+    application.m_screenImage = kept.application.m_screenImage;
+    application.m_screenGraphics = kept.application.m_screenGraphics;
+    application.m_stringBuffer = nullptr;
+    application.m_pendingException = kept.application.m_pendingException;
+    application.m_pendingLabel = kept.application.m_pendingLabel;
+    application.m_callDepth = kept.application.m_callDepth;
+    application.m_paintCount = kept.application.m_paintCount;
+    application.m_staticClass->m_references = kept.runtimeReferences;
+    for (int32_t i = 0; i < registeredStaticsRecordCount(); ++i) {
+        const StaticsRecord& record = registeredStaticsRecord(i);
+        std::memcpy(record.record, kept.records[static_cast<std::size_t>(i)].data(), record.size);
+    }
+    ObjectArray* held = hostStatics.references.kept;
+    for (int32_t i = 0; i < held->length; ++i) {
+        const std::vector<uint8_t>& contents = kept.contents[static_cast<std::size_t>(i)];
+        if (!contents.empty()) {
+            std::memcpy(contentsOf((*held)[i]).first, contents.data(), contents.size());
+        }
+    }
+    // A collection without the stack scan: everything kept is reachable from the statics, and the
+    // frames and the registers the collector spills may still name the input's objects, which
+    // must go whatever the input left there.
+    RuntimeHooks& hooks = runtimeHooks();
+    const void* (*scan)() = hooks.stackBase;
+    hooks.stackBase = nullptr;
+    application.m_objectManager->gc(0);
+    hooks.stackBase = scan;
+    application.m_objectHeap->rebuildFreeList();
+    application.m_bufferHeap->rebuildFreeList();
+}
+
+// TIDEWATCH_FUZZ_CHECK_KEPT=1: after every put-back, checks that the objects left are exactly the
+// ones the start-up left (all of them reachable, none other registered) and that heap 0 holds as
+// much as after the first put-back, so that nothing an input made outlives it. (The pixel heap's
+// total may differ by a block's slack when blocks have moved.) Slow; for checking a target, not
+// for campaigns.
+void checkKeptState() {
+    static const bool enabled = std::getenv("TIDEWATCH_FUZZ_CHECK_KEPT") != nullptr;
+    if (!enabled) {
+        return;
+    }
+    const std::vector<Object*> found = reachableObjects();
+    const auto held = static_cast<std::size_t>(hostStatics.references.kept->length);
+    ObjectManager* manager = application.m_objectManager;
+    if (found.size() != held + 1 || static_cast<std::size_t>(manager->m_count) != found.size() ||
+        application.m_objectHeap->m_heapUsed != kept.objectHeapUsed) {
+        std::fprintf(stderr,
+                     "fuzz host: the state after the input is not the kept one: %zu objects reachable, %zu kept, "
+                     "%d registered; heap 0 %d bytes used, %d kept\n",
+                     found.size(), held + 1, manager->m_count, application.m_objectHeap->m_heapUsed,
+                     kept.objectHeapUsed);
+        const std::unordered_set<Object*> live(found.begin(), found.end());
+        for (int32_t i = 0; i < manager->m_count; ++i) {
+            if (live.count(manager->m_objects[i]) == 0) {
+                std::fprintf(stderr, "  left over: a %s\n", classNameOf(manager->m_objects[i]->m_classId));
+            }
+        }
+        std::abort();
+    }
+}
+
+}  // namespace
+
+void enterKeptRuntime(const FuzzRuntime& runtime, void (*startUp)(), const void* base) {
+    if (!started) {
+        enterRuntime(runtime, base);
+    }
+    currentStackBase = base;
+    if (!kept.taken) {
+        startUp();
+        // Each input writes its own archive: its index is read again by the first entry it opens.
+        DeviceReferenceStatics& device = deviceStatics().references;
+        device.Class_archiveFile = nullptr;
+        device.Class_entryNames = nullptr;
+        device.Class_entryOffsets = nullptr;
+        device.Class_entrySizes = nullptr;
+        takeKeptState();
+        clearStackBelow();
+        putKeptStateBack();
+        kept.objectHeapUsed = application.m_objectHeap->m_heapUsed;
+        currentStackBase = base;
+    }
+}
+
+__attribute__((noinline)) void leaveKeptRuntime() {
+    clearStackBelow();
+    putKeptStateBack();
+    checkKeptState();
 }
 
 // Locals must stay on the real stack, where the collector's conservative scan looks for them. A

@@ -54,6 +54,17 @@ IntArray* pieceIds() {
     return ids;
 }
 
+// What no input changes: the game's instance with its back buffer, and the count of data entries.
+// Every input starts from the state this leaves (fuzz_host.h).
+void startUp() {
+    Game* game = newObject<Game>();
+    if (game == nullptr) {
+        return;
+    }
+    Game::_init_(game);
+    Game::countDataEntries();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -67,14 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Bytes first(at + actorLength, at + actorLength + firstLength);
     const Bytes second(at + actorLength + firstLength, data + size);
     writeGameData(actors, first, second);
-    runInput(kRuntime, [data] {
-        Game* game = newObject<Game>();
-        if (game == nullptr) {
+    runKeptInput(kRuntime, startUp, [data] {
+        GameStatics& statics = Game::statics;
+        if (statics.references.instance == nullptr) {
             return;
         }
-        Game::_init_(game);
-        GameStatics& statics = Game::statics;
-        Game::countDataEntries();
 
         for (int32_t selector = BUILD_OBJECTS; selector <= BUILD_KIND9; ++selector) {
             Game::buildLevelActors(kActorEntry, selector);

@@ -77,6 +77,19 @@ void runProgram() {
     }
 }
 
+// What no input changes: the game's instance with its back buffer, the count of data entries, the
+// GUI tables and the loading tips. Every input starts from the state this leaves (fuzz_host.h).
+void startUp() {
+    Game* game = newObject<Game>();
+    if (game == nullptr) {
+        return;
+    }
+    Game::_init_(game);
+    Game::countDataEntries();
+    Game::loadGuiTables();
+    Game::loadTipTable();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -87,19 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Bytes actors(data + kPrefixSize, data + kPrefixSize + actorLength);
     const Bytes locationEntry(data + kPrefixSize + actorLength, data + size);
     writeGameData(data[2], actors, locationEntry);
-    runInput(
-        kRuntime,
+    runKeptInput(
+        kRuntime, startUp,
         [data] {
-            Game* game = newObject<Game>();
-            if (game == nullptr) {
-                return;
-            }
-            Game::_init_(game);
             GameStatics& statics = Game::statics;
-            Game::countDataEntries();
-            Game::loadGuiTables();
-            Game::loadTipTable();
-            if (statics.references.guiLayers == nullptr) {
+            if (statics.references.instance == nullptr || statics.references.guiLayers == nullptr) {
                 return;
             }
             const int32_t location = data[0] % kLocationCount;

@@ -6,8 +6,9 @@
 // (at most 8), each a count of items (at most 64) and their 4 big-endian shorts each. The bytes
 // after that drive the frames (keys and taps) and fill the four draw lists (texts, text flags,
 // kinds) that are drawn directly. The fonts, the texts and the GUI layers come from "data.bar",
-// which does not depend on the input and is written once; every input makes the game's own
-// instance on the fresh runtime, so the popups draw into the game's back buffer.
+// which does not depend on the input and is written once; the game's own instance is made once,
+// with them loaded, and every input starts from that state, so the popups draw into the game's
+// back buffer.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -177,7 +178,7 @@ void drawLists(Reader& reader) {
 // ---- the game data
 
 // A font of four solid glyph shapes shared by every character: the text code sees glyphs of
-// several widths, and loading makes four images instead of ninety-four on every input.
+// several widths, and every glyph a text meets is one of four small images.
 Bytes solidFont(uint8_t height, uint32_t ink, uint16_t encoding) {
     SpriteDefinition font;
     font.modules.push_back({3, height, std::vector<uint8_t>(3u * height, 0), std::nullopt});
@@ -232,6 +233,40 @@ void writeGameDataOnce() {
     writeProgramFile("data.bar", archive.data(), archive.size());
 }
 
+// What no input changes: the game's instance with its back buffer, the texts, fonts and GUI layers,
+// the interface sprite, and the small view. Every input starts from the state this leaves
+// (fuzz_host.h).
+void startUp() {
+    Game* game = newObject<Game>();
+    if (game == nullptr) {
+        return;
+    }
+    Game::_init_(game);
+    GameStatics& statics = Game::statics;
+    GameReferenceStatics& references = statics.references;
+    // Under the popups a state that paints nothing: the start-up state would draw its logos
+    // under every frame. Switched before the fonts load, as leaving the start-up drops one.
+    Game::switchState(STATE_UNHANDLED_9, true);
+    Game::countDataEntries();
+    Game::loadTextPack(0);
+    Game::loadFonts();
+    Game::loadGuiTables();
+    if (references.guiLayers == nullptr || references.fonts == nullptr || game->backBuffer == nullptr) {
+        return;
+    }
+    if (Sprite* sprite = newInterfaceSprite(); sprite != nullptr) {
+        for (int32_t slot = 0; slot < references.uiSprites->length; ++slot) {
+            (*references.uiSprites)[slot] = sprite;
+        }
+    }
+    references.currentGraphics = Image::getGraphics(game->backBuffer);
+    // A small view: a shading popup stripes the whole view on every full redraw.
+    statics.viewX = 0;
+    statics.viewY = 64;
+    statics.viewWidth = 200;
+    statics.viewHeight = 80;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -239,35 +274,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
     writeGameDataOnce();
-    runInput(kRuntime, [data, size] {
-        Game* game = newObject<Game>();
-        if (game == nullptr) {
-            return;
-        }
-        Game::_init_(game);
+    runKeptInput(kRuntime, startUp, [data, size] {
         GameStatics& statics = Game::statics;
         GameReferenceStatics& references = statics.references;
-        // Under the popups a state that paints nothing: the start-up state would draw its logos
-        // under every frame. Switched before the fonts load, as leaving the start-up drops one.
-        Game::switchState(STATE_UNHANDLED_9, true);
-        Game::countDataEntries();
-        Game::loadTextPack(0);
-        Game::loadFonts();
-        Game::loadGuiTables();
-        if (references.guiLayers == nullptr || references.fonts == nullptr || game->backBuffer == nullptr) {
+        Game* game = references.instance;
+        if (game == nullptr || references.guiLayers == nullptr || references.fonts == nullptr ||
+            game->backBuffer == nullptr || references.currentGraphics == nullptr) {
             return;
         }
-        if (Sprite* sprite = newInterfaceSprite(); sprite != nullptr) {
-            for (int32_t slot = 0; slot < references.uiSprites->length; ++slot) {
-                (*references.uiSprites)[slot] = sprite;
-            }
-        }
-        references.currentGraphics = Image::getGraphics(game->backBuffer);
-        // A small view: a shading popup stripes the whole view on every full redraw.
-        statics.viewX = 0;
-        statics.viewY = 64;
-        statics.viewWidth = 200;
-        statics.viewHeight = 80;
 
         Reader reader(data, size);
         const uint8_t options = reader.byte();

@@ -83,6 +83,10 @@ void registerStaticsRecord(const StaticsRecord& record) {
     }
 }
 
+int32_t registeredStaticsRecordCount() { return staticsRecordCount; }
+
+const StaticsRecord& registeredStaticsRecord(int32_t index) { return staticsRecords[index]; }
+
 void registerEagerInitialiser(EagerInitialiser which, void (*initialiser)()) {
     eagerInitialisers[static_cast<int>(which)] = initialiser;
 }

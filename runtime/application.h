@@ -125,6 +125,10 @@ struct StaticsRecord {
     int32_t referenceCount;
 };
 void registerStaticsRecord(const StaticsRecord& record);
+// The records registered so far, in registration order (the fuzz host copies them so that every
+// input starts from the same state).
+int32_t registeredStaticsRecordCount();
+const StaticsRecord& registeredStaticsRecord(int32_t index);
 // The usual shape: a record whose first member, `references`, is a struct of object pointers only.
 template <typename Record>
 void registerStatics(Record& record) {

@@ -306,7 +306,14 @@ bool performAction(int32_t action, int32_t& flags) {
             const int32_t item = Game::findListSourceItem(kOptionsSource);
             ShortArray* items = listSource(kOptionsSource);
             if (item != -1 && items != nullptr && (item + 1) * kListItemSize <= items->length) {
-                Game::doAction((*items)[item * kListItemSize + 2], (*items)[item * kListItemSize + 3]);
+                const int32_t itemAction = (*items)[item * kListItemSize + 2];
+                const int32_t itemFlags = (*items)[item * kListItemSize + 3];
+                // An item whose action is this one again would call it without end.
+                if (itemAction == 3 && (itemFlags & kRunsScript) == 0) {
+                    debugPrint("actions: options item %d names action 3 again", static_cast<int>(item));
+                } else {
+                    Game::doAction(itemAction, itemFlags);
+                }
             }
             break;
         }

@@ -1,7 +1,7 @@
 // Actions: the dispatch of script ids, the close bit and the table; the new game against the
 // overwrite question; continuing in the place that hosts the saved location; the sound option; the
 // in-game menu pushed once and holding the scripts; the save notice only after a stored save; an
-// empty topic list; the case progress and wrapInt.
+// empty topic list; an options item that names its own action; the case progress and wrapInt.
 #include <functional>
 #include <string>
 #include <vector>
@@ -183,6 +183,18 @@ TEST_F(ActionsTest, AnEmptyTopicListSelectsNothing) {
     statics.pageItem = 5;
     EXPECT_EQ(Game::selectPageItem(25, 1, 0), 0);
     EXPECT_EQ(statics.pageItem, 5);
+}
+
+TEST_F(ActionsTest, AnOptionsItemThatNamesTheOptionsItemActionIsRefused) {
+    // The options list (source 2) holds one actionable item, text 7, whose action is 3 itself.
+    statics.references.listSources = newObjectArray(0, 3);
+    (*statics.references.listSources)[2] = shortArrayOf({LIST_ITEM_ACTIONABLE, 7, 3, 0});
+    Game::resetDrawList(0);
+    Game::addListItem(7, 0, 0, 0);
+    statics.currentDrawList = 0;
+    (*statics.references.drawListSelection)[0] = 0;
+    ASSERT_EQ(Game::findListSourceItem(2), 0);
+    EXPECT_EQ(Game::doAction(3, 0), 0);
 }
 
 TEST_F(ActionsTest, CaseProgressFollowsTheHighestRaisedCaseFlag) {
