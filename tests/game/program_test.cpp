@@ -16,22 +16,6 @@
 
 namespace {
 
-// The fake clock with a hook on every wait, which is where the frame loop pumps events.
-class ScriptedClock final : public Clock {
-public:
-    uint32_t milliseconds() override { return m_now; }
-    void sleep(uint32_t milliseconds) override {
-        m_now += milliseconds;
-        if (onSleep) {
-            onSleep(m_now);
-        }
-    }
-    std::function<void(uint32_t now)> onSleep;
-
-private:
-    uint32_t m_now = 1000;
-};
-
 class ProgramTest : public DeviceTest {};
 
 TEST_F(ProgramTest, TheGameRunsOnTheSampleArchiveAndQuitsCleanly) {

@@ -111,6 +111,23 @@ void unregisterTestMidlet();
 
 uint16_t surfacePixel(SDL_Surface* surface, int x, int y);
 
+// A fake clock with a hook on every wait, which is where the program's main loop pumps its events: a
+// test that runs the real loop acts from the hook.
+class ScriptedClock final : public Clock {
+public:
+    uint32_t milliseconds() override { return m_now; }
+    void sleep(uint32_t milliseconds) override {
+        m_now += milliseconds;
+        if (onSleep) {
+            onSleep(m_now);
+        }
+    }
+    std::function<void(uint32_t now)> onSleep;
+
+private:
+    uint32_t m_now = 1000;
+};
+
 // Fake clock, captured debug output, an empty script and the test MIDlet registered.
 class DeviceTest : public ::testing::Test {
 protected:

@@ -9,22 +9,6 @@
 
 namespace {
 
-// The fake clock with a hook on every wait, which is where the frame loop pumps events.
-class StoryClock final : public Clock {
-public:
-    uint32_t milliseconds() override { return m_now; }
-    void sleep(uint32_t milliseconds) override {
-        m_now += milliseconds;
-        if (onSleep) {
-            onSleep(m_now);
-        }
-    }
-    std::function<void(uint32_t now)> onSleep;
-
-private:
-    uint32_t m_now = 1000;
-};
-
 // What the player does one frame after an act: a key let go a frame after it was pressed, since the
 // game reads a key's press from one frame to the next.
 std::vector<std::function<void()>> nextFrameActs;
@@ -81,7 +65,7 @@ std::vector<std::string> StoryTest::names(const std::vector<StoryStop>& stops) {
 
 StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, int settleFrames) {
     nextFrameActs.clear();
-    StoryClock clock;
+    ScriptedClock clock;
     setCurrentClock(&clock);
     GameStatics& s = Game::statics;
     StoryRun run;
