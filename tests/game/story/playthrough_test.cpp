@@ -72,15 +72,12 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     addTalkStops(*this, first);
     addCaseworkStops(*this, first);
 
-    // From the hallway back out to the harbour front, whose view comes in at the quay: the stylus held
-    // at the screen's left edge glides it back to the front's left end, where the town map is.
+    // From the hallway back out to the harbour front, which the view enters at its left end, with the
+    // town map on the crates in view.
     first.back().act = pressAtScene(36, 250);
-    first.push_back({"way out picked", [] { return onHotspot(406); }, releaseAtScene(36, 250), 36, 250, {}, 1});
+    first.push_back({"hallway door out picked", [] { return onHotspot(406); }, releaseAtScene(36, 250), 36, 250, {}, 1});
     first.push_back(loading("harbour front", 9));
-    first.push_back({"harbour front", [] { return inViewAtRest(9); }, pressAt(5, 250), 100, 150, {}});
-    first.push_back({"front's left end", [&s] { return inViewAtRest(9) && s.viewCentreX <= 400; },
-                     releaseAt(5, 250), 100, 150, {}, 1});
-    first.push_back({"town map in view", [&s] { return inViewAtRest(9) && s.viewCentreX <= 400; }, {}, 160, 256, {}});
+    first.push_back({"harbour front", [&s] { return inViewAtRest(9) && s.viewCentreX == 400; }, {}, 160, 256, {}});
     addEndgameStops(*this, first);
 
     // After the case: out of the town hall to the map, and on it back to the office, where the
