@@ -149,7 +149,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                              if (turn >= static_cast<int>(seen->order.size())) {
                                  return true;
                              }
-                             return top() == STATE_PAIR_GAME && s.selectedActor == seen->order[static_cast<std::size_t>(turn)];
+                             return top() == STATE_PAIR_GAME &&
+                                    s.selectedActor == seen->order[static_cast<std::size_t>(turn)];
                          },
                          [seen, turn] {
                              if (turn < static_cast<int>(seen->order.size())) {
@@ -164,7 +165,9 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                                  return true;
                              }
                              const bool second = turn % 2 == 1;
-                             return top() != STATE_LOADING_PROGRAM && (second ? s.firstCard == -1 : s.firstCard == seen->order[static_cast<std::size_t>(turn)]);
+                             return top() != STATE_LOADING_PROGRAM &&
+                                    (second ? s.firstCard == -1
+                                            : s.firstCard == seen->order[static_cast<std::size_t>(turn)]);
                          },
                          [seen, turn] {
                              if (turn + 1 < static_cast<int>(seen->order.size())) {
@@ -262,7 +265,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      }});
     stops.push_back({"score", [] { return onPage(22) && Game::statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
                      [seen] {
-                         EXPECT_GE(progressValue(3), 30 * seen->gamesRating * seen->factor / 100) << "the score kept for the case's last stage";
+                         EXPECT_GE(progressValue(3), 30 * seen->gamesRating * seen->factor / 100)
+                             << "the score kept for the case's last stage";
                          EXPECT_EQ(guiParam(22, 16), progressValue(3)) << "the score shown";
                          EXPECT_EQ(guiParam(22, 12), (seen->gamesRating + 5) / 10) << "the games' stars";
                          EXPECT_EQ(statistic(7), 0) << "the statistics start again";

@@ -75,7 +75,8 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     // From the hallway back out to the harbour front, which the view enters at its left end, with the
     // town map on the crates in view.
     first.back().act = pressAtScene(36, 250);
-    first.push_back({"hallway door out picked", [] { return onHotspot(406); }, releaseAtScene(36, 250), 36, 250, {}, 1});
+    first.push_back(
+        {"hallway door out picked", [] { return onHotspot(406); }, releaseAtScene(36, 250), 36, 250, {}, 1});
     first.push_back(loading("harbour front", 9));
     first.push_back({"harbour front", [&s] { return inViewAtRest(9) && s.viewCentreX == 400; }, {}, 160, 256, {}});
     addEndgameStops(*this, first);
