@@ -68,6 +68,7 @@ struct Progress {
 TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramStartsAgain) {
     GameStatics& s = Game::statics;
     auto saved = std::make_shared<Progress>();
+    auto savedScreen = std::make_shared<std::vector<uint16_t>>();
     std::vector<StoryStop> first = openingStops();
     addTalkStops(*this, first);
     addCaseworkStops(*this, first);
@@ -89,8 +90,10 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     first.push_back({"city map after the case", [] { return inViewAtRest(1); }, pressAt(176, 256), 100, 150, {}});
     first.push_back({"office sign picked", [] { return onHotspot(500); }, releaseAt(176, 256), 176, 256, {}});
     first.push_back(loading("office after the case", 9));
-    first.push_back({"office after the case", [] { return inViewAtRest(9); }, {}, 100, 150, [saved] {
+    first.push_back({"office after the case", [] { return inViewAtRest(9); }, {}, 100, 150,
+                     [this, saved, savedScreen] {
                          *saved = Progress::now();
+                         *savedScreen = shownScreen();
                          EXPECT_EQ(saved->flags, (std::vector<int>{1, 1, 1, 1, 1}));
                          EXPECT_NE(saved->objectStates[2], 0) << "the ticket found";
                          EXPECT_NE(saved->objectStates[3], 0) << "the key found";
@@ -136,9 +139,11 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
          100, {}},
         {"loading the saved game", [&s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
          tapAt(400, 450), 400, 220, {}},
-        // The arrival scene does not play again, and everything the chapters did is back.
-        {"office continued", [] { return inViewAtRest(9); }, {}, 100, 150, [saved] {
+        // The arrival scene does not play again, everything the chapters did is back, and the player
+        // sees the office as it was when the game was saved.
+        {"office continued", [] { return inViewAtRest(9); }, {}, 100, 150, [this, saved, savedScreen] {
              EXPECT_EQ(Progress::now(), *saved);
+             EXPECT_TRUE(shownScreen() == *savedScreen) << "the office as it was saved";
              EXPECT_EQ(Game::statics.captionBarsShown, 0);
              EXPECT_EQ(Game::statics.menuDepth, 0);
          }},
