@@ -5,7 +5,7 @@
 
 #include "game/game.h"
 #include "game/states.h"
-#include "tests/game/story/story_host.h"
+#include "tests/game/story/chapters.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ int shownObject() {
 
 int statistic(int index) { return (*Game::statics.references.statistics)[index]; }
 
-TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfession) {
+}  // namespace
+
+void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     GameStatics& s = Game::statics;
     auto top = [] { return Game::topStateId(); };
     auto browsing = [top, &s](int mode) { return top() == STATE_PAGED_BROWSER && s.browserMode == mode; };
@@ -51,7 +53,6 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
             return *frames > 30;
         };
     };
-    std::vector<StoryStop> stops = openingStops();
 
     // The stylus held at the view's right edge glides the view to the quay east of the office.
     stops.back().act = pressAt(790, 250);
@@ -90,9 +91,9 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
                          }
                          return top() == STATE_POPUP_MENU && Game::getObjectState(kKey) == 4;
                      },
-                     tapAt(400, 200), 300, 219, [this] {
+                     tapAt(400, 200), 300, 219, [&test] {
                          // The popup shades the scene every other line: either of two lines shows the glint.
-                         EXPECT_NE(shown(592, 265) | shown(592, 266), 0) << "the key's glint";
+                         EXPECT_NE(test.shown(592, 265) | test.shown(592, 266), 0) << "the key's glint";
                      }});
     stops.push_back({"key noted", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kKeyFlag) == 1; },
                      tapAt(400, 200), 300, 219, {}});
@@ -107,9 +108,9 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
     stops.push_back({"lens", [=, &s] { return top() == STATE_TOOL_VIEW && s.toolViewMode == 1 && s.toolReady != 0; },
                      pressAt(620, 234), 400, 300, [&s] { EXPECT_EQ(s.pickLayer, 1); }});
     stops.push_back({"ticket found", [=] { return top() == STATE_POPUP_MENU && Game::getObjectState(kTicket) == 4; },
-                     tapAt(400, 200), 300, 219, [this] {
+                     tapAt(400, 200), 300, 219, [&test] {
                          // The ticket's paper (0xF4EBD0) where the lens passed, on one of two lines.
-                         EXPECT_EQ(shown(600, 299) | shown(600, 300), 0xF75A) << "the ticket";
+                         EXPECT_EQ(test.shown(600, 299) | test.shown(600, 300), 0xF75A) << "the ticket";
                      }});
     stops.push_back({"ticket noted", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kTicketFlag) == 1; },
                      tapAt(400, 200), 300, 219, {}});
@@ -129,18 +130,18 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
     stops.push_back({"case file", [=] { return browsing(3); }, pressAt(640, 360), 400, 345, {}});
     stops.push_back({"evidence tab", [=, &s] { return browsing(3) && s.browserTab == 2; }, releaseAt(640, 360), 640,
                      350, {}});
-    uint16_t firstPicture = 0;
+    auto firstPicture = std::make_shared<uint16_t>(0);
     stops.push_back({"evidence", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275,
-                     [&, this] {
+                     [&s, &test, firstPicture] {
                          EXPECT_EQ(s.collectedObjectCount, 4);
                          EXPECT_EQ(shownObject(), kNightLog);
-                         firstPicture = shown(54, 275);
+                         *firstPicture = test.shown(54, 275);
                      }});
     stops.push_back({"evidence turned", [=, &s] { return browsing(2) && s.browserPage == 1; }, tapAt(kLeaveX, kLeaveY),
                      54, 275,
-                     [&, this] {
+                     [&test, firstPicture] {
                          EXPECT_EQ(shownObject(), kLatch);
-                         EXPECT_NE(shown(54, 275), firstPicture);
+                         EXPECT_NE(test.shown(54, 275), *firstPicture);
                      }});
     stops.push_back({"selector again", [=] { return browsing(3); }, pressAt(400, 360), 400, 345, {}});
     stops.push_back({"people tab", [=, &s] { return browsing(3) && s.browserTab == 1; }, releaseAt(400, 360), 400,
@@ -208,6 +209,13 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
                          EXPECT_EQ(statistic(14), 3);
                      }});
 
+}
+
+namespace {
+
+TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfession) {
+    std::vector<StoryStop> stops = openingStops();
+    addCaseworkStops(*this, stops);
     const StoryRun run = play(stops);
 
     EXPECT_EQ(run.reached, names(stops));

@@ -2,6 +2,7 @@
 // pair game and the picture comparison are played to their end and won; the lighthouse's slider
 // solved; and the report at the town hall, which ends the case through its summary, score and best
 // scores pages.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
-#include "tests/game/story/story_host.h"
+#include "tests/game/story/chapters.h"
 
 namespace {
 
@@ -105,9 +106,10 @@ StoryStop loading(const std::string& name, int location) {
             tapAt(400, 450), 400, 220, {}};
 }
 
-TEST_F(EndgameTest, TheMapLeadsToBothGamesAndTheSliderAndTheReportEndsTheCaseWithItsScore) {
+}  // namespace
+
+void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     GameStatics& s = Game::statics;
-    std::vector<StoryStop> stops = openingStops();
     // The town map on the crates, whose hotspot the harbour front shows at (128, 224, 64, 64).
     stops.back().act = pressAt(160, 256);
     useHotspot(stops, "town map", 540, 160, 256);
@@ -118,50 +120,58 @@ TEST_F(EndgameTest, TheMapLeadsToBothGamesAndTheSliderAndTheReportEndsTheCaseWit
     stops.push_back({"hall", [] { return inViewAtRest(5); }, pressAt(192, 224), 100, 150, {}});
     useHotspot(stops, "card table", 510, 192, 224);
     stops.push_back(loading("card table", 8));
+    // What the stops learn on the way and use later: the order of the cards, and the games' rating
+    // with the difficulty's factor before the case's end counts them.
+    struct Seen {
+        std::vector<int> order;
+        int gamesRating = -1;
+        int factor = 0;
+    };
+    auto seen = std::make_shared<Seen>();
     // The board of cards as dealt: each pair is turned up card after card, each card held until the
     // board follows the stylus onto it and let go there.
-    std::vector<int> order;
-    int gamesRating = -1;
-    int factor = 0;
     stops.push_back({"cards dealt", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == -1; },
-                     [&order] {
-                         const auto [x, y] = cardCentre(order.at(0));
+                     [seen] {
+                         const auto [x, y] = cardCentre(seen->order.at(0));
                          pressAt(x, y)();
                      },
                      400, 220,
-                     [&order, &s] {
-                         order = pairOrder();
-                         EXPECT_EQ(static_cast<int>(order.size()), s.boardWidth * s.boardHeight);
+                     [seen, &s] {
+                         seen->order = pairOrder();
+                         EXPECT_EQ(static_cast<int>(seen->order.size()), s.boardWidth * s.boardHeight);
                          EXPECT_EQ(s.cardsLeft, s.boardWidth * s.boardHeight);
                      }});
     // A board holds 12 to 20 cards as the difficulty asks; the turns past it are passed at once.
     for (int turn = 0; turn < 20; ++turn) {
         const std::string name = "card " + std::to_string(turn + 1);
         stops.push_back({name + " held",
-                         [&order, &s, turn] {
-                             if (turn >= static_cast<int>(order.size())) {
+                         [seen, &s, turn] {
+                             if (turn >= static_cast<int>(seen->order.size())) {
                                  return true;
                              }
-                             return top() == STATE_PAIR_GAME && s.selectedActor == order[static_cast<std::size_t>(turn)];
+                             return top() == STATE_PAIR_GAME &&
+                                    s.selectedActor == seen->order[static_cast<std::size_t>(turn)];
                          },
-                         [&order, turn] {
-                             if (turn < static_cast<int>(order.size())) {
-                                 const auto [x, y] = cardCentre(order[static_cast<std::size_t>(turn)]);
+                         [seen, turn] {
+                             if (turn < static_cast<int>(seen->order.size())) {
+                                 const auto [x, y] = cardCentre(seen->order[static_cast<std::size_t>(turn)]);
                                  releaseAt(x, y)();
                              }
                          },
                          -1, -1, {}});
         stops.push_back({name + " turned",
-                         [&order, &s, turn] {
-                             if (turn >= static_cast<int>(order.size())) {
+                         [seen, &s, turn] {
+                             if (turn >= static_cast<int>(seen->order.size())) {
                                  return true;
                              }
                              const bool second = turn % 2 == 1;
-                             return top() != STATE_LOADING_PROGRAM && (second ? s.firstCard == -1 : s.firstCard == order[static_cast<std::size_t>(turn)]);
+                             return top() != STATE_LOADING_PROGRAM &&
+                                    (second ? s.firstCard == -1
+                                            : s.firstCard == seen->order[static_cast<std::size_t>(turn)]);
                          },
-                         [&order, turn] {
-                             if (turn + 1 < static_cast<int>(order.size())) {
-                                 const auto [x, y] = cardCentre(order[static_cast<std::size_t>(turn) + 1]);
+                         [seen, turn] {
+                             if (turn + 1 < static_cast<int>(seen->order.size())) {
+                                 const auto [x, y] = cardCentre(seen->order[static_cast<std::size_t>(turn) + 1]);
                                  pressAt(x, y)();
                              }
                          },
@@ -225,11 +235,11 @@ TEST_F(EndgameTest, TheMapLeadsToBothGamesAndTheSliderAndTheReportEndsTheCaseWit
                          releaseAt(775, 170)();
                          pressAt(48, 256)();
                      },
-                     400, 200, [this] {
+                     400, 200, [&test] {
                          EXPECT_EQ(Game::statics.currentLocation, 3);
                          EXPECT_GE(actorX(543), 450 + 160) << "the carriage moved right";
                          EXPECT_EQ(actorX(541) - actorX(543), 535 - 450) << "the lens moved with it";
-                         EXPECT_EQ(shown(620, 256), 0xFF94) << "the beam";
+                         EXPECT_EQ(test.shown(620, 256), 0xFF94) << "the beam";
                      }});
 
     // Down the stairs, to the town hall on the map, where the report at the mayor's desk ends the
@@ -240,11 +250,11 @@ TEST_F(EndgameTest, TheMapLeadsToBothGamesAndTheSliderAndTheReportEndsTheCaseWit
                      [] { EXPECT_TRUE(onHotspot(502)) << "the lighthouse's sign"; }});
     useHotspot(stops, "town hall sign", 503, 272, 96);
     stops.push_back(loading("town hall", 13));
-    stops.push_back({"town hall", [] { return inViewAtRest(13); }, pressAt(400, 240), 100, 150, [&gamesRating, &factor] {
+    stops.push_back({"town hall", [] { return inViewAtRest(13); }, pressAt(400, 240), 100, 150, [seen] {
                          // The games' rating: the pair game's and a comparison won, the mean of the two.
-                         gamesRating = (statistic(6) + 100) / 2;
+                         seen->gamesRating = (statistic(6) + 100) / 2;
                          const int factors[] = {25, 50, 100};
-                         factor = factors[statistic(16)];
+                         seen->factor = factors[statistic(16)];
                      }});
     useHotspot(stops, "mayor's desk", 560, 400, 240);
     stops.push_back({"case closed", [] { return onPage(20); }, tapAt(50, 440), 400, 240, [] {
@@ -254,15 +264,23 @@ TEST_F(EndgameTest, TheMapLeadsToBothGamesAndTheSliderAndTheReportEndsTheCaseWit
                          EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
                      }});
     stops.push_back({"score", [] { return onPage(22) && Game::statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
-                     [&gamesRating, &factor] {
-                         EXPECT_GE(progressValue(3), 30 * gamesRating * factor / 100) << "the score kept for the case's last stage";
+                     [seen] {
+                         EXPECT_GE(progressValue(3), 30 * seen->gamesRating * seen->factor / 100)
+                             << "the score kept for the case's last stage";
                          EXPECT_EQ(guiParam(22, 16), progressValue(3)) << "the score shown";
-                         EXPECT_EQ(guiParam(22, 12), (gamesRating + 5) / 10) << "the games' stars";
+                         EXPECT_EQ(guiParam(22, 12), (seen->gamesRating + 5) / 10) << "the games' stars";
                          EXPECT_EQ(statistic(7), 0) << "the statistics start again";
                      }});
     stops.push_back({"best scores", [] { return onPage(23); }, tapAt(50, 440), -1, -1, {}});
     stops.push_back({"town hall after the case", [] { return inViewAtRest(13); }, {}, 100, 150, {}});
 
+}
+
+namespace {
+
+TEST_F(EndgameTest, TheMapLeadsToBothGamesAndTheSliderAndTheReportEndsTheCaseWithItsScore) {
+    std::vector<StoryStop> stops = openingStops();
+    addEndgameStops(*this, stops);
     const StoryRun run = play(stops);
 
     EXPECT_EQ(run.reached, names(stops));

@@ -6,7 +6,7 @@
 #include "game/game.h"
 #include "game/screens/popup_menu.h"
 #include "game/states.h"
-#include "tests/game/story/story_host.h"
+#include "tests/game/story/chapters.h"
 
 namespace {
 
@@ -17,19 +17,24 @@ constexpr uint16_t kWhiteInk = 0xFFFF;
 constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xE0 >> 2) << 5 | (0x66 >> 3);
 constexpr uint16_t kGreenInk = (0x8B >> 3) << 11 | (0xE2 >> 2) << 5 | (0x8B >> 3);
 
-class MenusTest : public StoryTest {
-protected:
-    // How many pixels of the game rectangle show the colour: a text drawn there in that ink.
-    int inked(int x, int y, int w, int h, uint16_t colour) const {
-        int count = 0;
-        for (int py = y; py < y + h; ++py) {
-            for (int px = x; px < x + w; ++px) {
-                count += shown(px, py) == colour ? 1 : 0;
-            }
+class MenusTest : public StoryTest {};
+
+// How many pixels of the game rectangle show the colour: a text drawn there in that ink.
+int inked(const StoryTest& test, int x, int y, int w, int h, uint16_t colour) {
+    int count = 0;
+    for (int py = y; py < y + h; ++py) {
+        for (int px = x; px < x + w; ++px) {
+            count += test.shown(px, py) == colour ? 1 : 0;
         }
-        return count;
     }
-};
+    return count;
+}
+
+// A check that a text in the ink is in the rectangle.
+std::function<void()> expectInk(const StoryTest& test, const char* what, int x, int y, int w, int h,
+                                uint16_t colour) {
+    return [=, &test] { EXPECT_GT(inked(test, x, y, w, h, colour), 20) << what; };
+}
 
 int top() { return Game::topStateId(); }
 int topLayer() { return (*s.references.stateLayer)[s.stateLevel]; }
@@ -66,36 +71,51 @@ void focusLost() {
     ScriptedInput::focus(false);
 }
 
-TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
-    std::vector<StoryStop> stops = openingStops();
+}  // namespace
+
+void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.back().act = kRightSoftkey;
-    auto expectInk = [this](const char* what, int x, int y, int w, int h, uint16_t colour) {
-        return [=, this] { EXPECT_GT(inked(x, y, w, h, colour), 20) << what; };
+    auto ink = [&test](const char* what, int x, int y, int w, int h, uint16_t colour) {
+        return expectInk(test, what, x, y, w, h, colour);
     };
     const std::vector<StoryStop> chapter = {
         // The softkey opens the in-game menu: its title and first rows.
         {"in-game menu", inGameMenuOn(0), kMenuUp, 400, 184,
          [=] {
-             expectInk("Paused", 190, 85, 420, 20, kGreenInk)();
-             expectInk("Resume", 220, 170, 360, 30, kYellowInk)();
-             expectInk("Options", 220, 228, 360, 30, kWhiteInk)();
+             ink("Paused", 190, 85, 420, 20, kGreenInk)();
+             ink("Resume", 220, 170, 360, 30, kYellowInk)();
+             ink("Options", 220, 228, 360, 30, kWhiteInk)();
          }},
         {"menu on main menu", inGameMenuOn(4), kMenuUp, 400, 184, {}},
-        {"menu on save", inGameMenuOn(3), menuRow(1), 400, 184, expectInk("Save", 220, 228, 360, 30, kYellowInk)},
+        {"menu on save", inGameMenuOn(3), menuRow(1), 400, 184, ink("Save", 220, 228, 360, 30, kYellowInk)},
         {"saved notice",
          [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A03 && s.menuDepth == 2; },
          tapAt(400, 200), 400, 225,
          [=] {
              EXPECT_TRUE(Game::hasSaveData());
-             expectInk("Game saved.", 200, 120, 400, 200, kGreenInk)();
+             ink("Game saved.", 200, 120, 400, 200, kGreenInk)();
          }},
         {"menu after saving", inGameMenuOn(0), kMenuUp, 400, 184, {}},
         {"menu on main menu again", inGameMenuOn(4), menuRow(2), 400, 184,
-         expectInk("Main menu", 220, 288, 360, 30, kYellowInk)},
-        // Back in the main menu, "Continue" is offered; "New game" lists the difficulties, and choosing
-        // one asks before the saved game is replaced.
-        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 337),
-         400, 277, expectInk("Continue", 220, 257, 360, 40, kYellowInk)},
+         ink("Main menu", 220, 288, 360, 30, kYellowInk)},
+        // Back in the main menu, "Continue" is offered.
+        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, {}, 400, 277,
+         ink("Continue", 220, 257, 360, 40, kYellowInk)},
+    };
+    stops.insert(stops.end(), chapter.begin(), chapter.end());
+}
+
+namespace {
+
+TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
+    std::vector<StoryStop> stops = openingStops();
+    addSaveStops(*this, stops);
+    // "New game" lists the difficulties, and choosing one asks before the saved game is replaced.
+    stops.back().act = tapAt(400, 337);
+    auto expectInk = [this](const char* what, int x, int y, int w, int h, uint16_t colour) {
+        return ::expectInk(*this, what, x, y, w, h, colour);
+    };
+    const std::vector<StoryStop> chapter = {
         {"difficulty list after a save", [] { return onPage(26); }, tapAt(400, 228), 400, 232,
          [=] {
              expectInk("Choose a difficulty", 0, 30, 800, 60, kYellowInk)();

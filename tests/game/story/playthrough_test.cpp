@@ -1,21 +1,118 @@
-// The sample story played from the start to its end as one player would, then the program quit, started
-// again, and the saved game continued.
+// The sample story played from the start to its end as one player would, then saved, the program quit
+// and started again, and the saved game continued.
 #include <filesystem>
+#include <memory>
 
 #include "game/game.h"
 #include "game/states.h"
-#include "tests/game/story/story_host.h"
+#include "game/world/actor.h"
+#include "tests/game/story/chapters.h"
 
 namespace {
 
 class PlaythroughTest : public StoryTest {};
 
-TEST_F(PlaythroughTest, TheStoryIsSavedAndContinuedAfterTheProgramStartsAgain) {
+int top() { return Game::topStateId(); }
+
+bool inViewAtRest(int location) {
+    return top() == STATE_LOCATION_VIEW && Game::statics.currentLocation == location && !Game::isAnyScriptRunning();
+}
+
+bool onHotspot(int id) {
+    return top() == STATE_LOCATION_VIEW && Game::statics.selectedActor >= 0 &&
+           Game::statics.selectedActor == CActor::findHotspotIndexById(id);
+}
+
+StoryStop loading(const std::string& name, int location) {
+    return {name + " loading",
+            [location] {
+                return top() == STATE_LOADING_PROGRAM && Game::statics.currentLocation == location &&
+                       Game::statics.loadingAwaitTap != 0;
+            },
+            tapAt(400, 450), 400, 220, {}};
+}
+
+// What the chapters leave behind that a saved game keeps: the flags they raise, the states of the
+// case file's pieces, the key held, the safe done with, the witness who owned up, the case closed.
+struct Progress {
+    std::vector<int> flags;
+    std::vector<int> objectStates;
+    int keyRecord = -1;
+    int safeState = -1;
+    int witnessTold = -1;
+    int caseProgress = -1;
+    int difficulty = -1;
+
+    static Progress now() {
+        GameReferenceStatics& r = Game::statics.references;
+        Progress p;
+        // The clerk at the door, the ledger, the ticket and the key noted, the case solved.
+        for (const int flag : {0x107, 0x206, 0x1107, 0x1207, 0x000B}) {
+            p.flags.push_back(Game::getFlagLevel(flag));
+        }
+        // The night log, the latch, the ticket, the key and the old chart.
+        for (const int object : {20, 21, 22, 23, 30}) {
+            p.objectStates.push_back(Game::getObjectState(object));
+        }
+        p.keyRecord = r.objectRecords != nullptr && r.objectRecords->length > 6 ? (*r.objectRecords)[6] : -1;
+        CActor* safe = CActor::findById(302);
+        p.safeState = safe != nullptr ? (*safe->params)[6] : -1;
+        p.witnessTold = (*r.caseObjects)[67 * 12 + 7] & 1;
+        p.caseProgress = Game::caseProgress();
+        p.difficulty = (*r.statistics)[16];
+        return p;
+    }
+    bool operator==(const Progress&) const = default;
+};
+
+TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramStartsAgain) {
     GameStatics& s = Game::statics;
-    const std::vector<StoryStop> first = openingStops();
-    const StoryRun firstRun = play(first);
+    auto saved = std::make_shared<Progress>();
+    auto savedScreen = std::make_shared<std::vector<uint16_t>>();
+    std::vector<StoryStop> first = openingStops();
+    addTalkStops(*this, first);
+    addCaseworkStops(*this, first);
+
+    // From the hallway back out to the harbour front, which the view enters at its left end, with the
+    // town map on the crates in view.
+    first.back().act = pressAtScene(36, 250);
+    first.push_back(
+        {"hallway door out picked", [] { return onHotspot(406); }, releaseAtScene(36, 250), 36, 250, {}, 1});
+    first.push_back(loading("harbour front", 9));
+    first.push_back({"harbour front", [&s] { return inViewAtRest(9) && s.viewCentreX == 400; }, {}, 160, 256, {}});
+    addEndgameStops(*this, first);
+
+    // After the case: out of the town hall to the map, and on it back to the office, where the
+    // in-game menu saves the game.
+    first.back().act = pressAt(32, 256);
+    first.push_back({"town hall door picked", [] { return onHotspot(561); }, releaseAt(32, 256), 32, 256, {}});
+    first.push_back(loading("city map after the case", 1));
+    first.push_back({"city map after the case", [] { return inViewAtRest(1); }, pressAt(176, 256), 100, 150, {}});
+    first.push_back({"office sign picked", [] { return onHotspot(500); }, releaseAt(176, 256), 176, 256, {}});
+    first.push_back(loading("office after the case", 9));
+    first.push_back({"office after the case", [] { return inViewAtRest(9); }, {}, 100, 150,
+                     [this, saved, savedScreen] {
+                         *saved = Progress::now();
+                         *savedScreen = shownScreen();
+                         EXPECT_EQ(saved->flags, (std::vector<int>{1, 1, 1, 1, 1}));
+                         EXPECT_NE(saved->objectStates[2], 0) << "the ticket found";
+                         EXPECT_NE(saved->objectStates[3], 0) << "the key found";
+                         EXPECT_EQ(saved->keyRecord & 1, 1) << "the night key held";
+                         EXPECT_EQ(saved->safeState, 0) << "the safe done with";
+                         EXPECT_EQ(saved->witnessTold, 1);
+                         EXPECT_EQ(saved->caseProgress, 4);
+                     }});
+    addSaveStops(*this, first);
+    // "Quit" is the main menu's last button: the up arrow wraps the highlight round to it, and the left
+    // softkey's corner confirms it, which ends the program.
+    first.back().act = tapAt(400, 200);
+    first.push_back({"quit highlighted", [&s] { return top() == STATE_MAIN_MENU && s.listSelection == 5; },
+                     tapAt(50, 465), 400, 277, {}});
+
+    const StoryRun firstRun = play(first, 900000, 600);
     ASSERT_EQ(firstRun.reached, names(first));
-    EXPECT_TRUE(firstRun.unlit.empty()) << firstRun.unlit.front();
+    EXPECT_TRUE(firstRun.unlit.empty()) << testing::PrintToString(firstRun.unlit);
+    EXPECT_EQ(firstRun.debugText.find("xception"), std::string::npos) << firstRun.debugText;
     EXPECT_TRUE(firstRun.stopped);
 
     // The saved game lies in the program's folder, in files the setup library keeps as saved data: the
@@ -29,31 +126,31 @@ TEST_F(PlaythroughTest, TheStoryIsSavedAndContinuedAfterTheProgramStartsAgain) {
     EXPECT_GT(recordSize, 300u);
 
     // The program again: the main menu now offers "Continue" first, which leads back into the office
-    // as it was saved.
-    auto top = [] { return Game::topStateId(); };
+    // as it was saved, with the whole story's progress.
+    const std::vector<StoryStop> opening = openingStops();
     const std::vector<StoryStop> second = {
-        first[0],
-        first[1],
+        opening[0],
+        opening[1],
         // "Continue" now stands first and selected: the first tap on it arms the menu, the second
         // chooses it.
-        {"main menu with continue", [=, &s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; },
+        {"main menu with continue", [&s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; },
          tapAt(400, 277), 400, 277, [] { EXPECT_EQ(Game::findListSourceItem(0), 0); }},
-        {"continue armed", [=, &s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, tapAt(400, 277), 400,
+        {"continue armed", [&s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, tapAt(400, 277), 400,
          100, {}},
-        {"loading screen", [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
+        {"loading the saved game", [&s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
          tapAt(400, 450), 400, 220, {}},
-        // The game was saved when the arrival scene ended: the clerk's flag is back, and the scene does
-        // not play again.
-        {"harbour office again", [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); }, {}, 100,
-         150, [] {
-             EXPECT_EQ(Game::getFlagLevel(0x107), 1);
+        // The arrival scene does not play again, everything the chapters did is back, and the player
+        // sees the office as it was when the game was saved.
+        {"office continued", [] { return inViewAtRest(9); }, {}, 100, 150, [this, saved, savedScreen] {
+             EXPECT_EQ(Progress::now(), *saved);
+             EXPECT_TRUE(shownScreen() == *savedScreen) << "the office as it was saved";
              EXPECT_EQ(Game::statics.captionBarsShown, 0);
              EXPECT_EQ(Game::statics.menuDepth, 0);
          }},
     };
     const StoryRun secondRun = play(second);
     EXPECT_EQ(secondRun.reached, names(second));
-    EXPECT_TRUE(secondRun.unlit.empty()) << secondRun.unlit.front();
+    EXPECT_TRUE(secondRun.unlit.empty()) << testing::PrintToString(secondRun.unlit);
     EXPECT_EQ(secondRun.debugText.find("xception"), std::string::npos) << secondRun.debugText;
 }
 

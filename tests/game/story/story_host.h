@@ -50,6 +50,8 @@ protected:
     // ending the program `settleFrames` frames after the last stop or after `limitMs` of play.
     StoryRun play(const std::vector<StoryStop>& stops, uint32_t limitMs = 180000, int settleFrames = 60);
 
+public:
+    // What the player sees; public so that the chapters' stops, built outside a test, can look too.
     // The colour (RGB 565) the player sees at game point (x, y): the screen shows the game turned.
     uint16_t shown(int x, int y) const;
     // The whole picture the player sees, row by row in game coordinates.

@@ -6,23 +6,22 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
-#include "tests/game/story/story_host.h"
+#include "tests/game/story/chapters.h"
 
 namespace {
 
-class TalkTest : public StoryTest {
-protected:
-    // The white text pixels in a rectangle of the screen.
-    int inkIn(int left, int top, int width, int height) const {
-        int ink = 0;
-        for (int x = left; x < left + width; ++x) {
-            for (int y = top; y < top + height; ++y) {
-                ink += shown(x, y) == 0xFFFF ? 1 : 0;
-            }
+class TalkTest : public StoryTest {};
+
+// The white text pixels in a rectangle of the screen.
+int inkIn(const StoryTest& test, int left, int top, int width, int height) {
+    int ink = 0;
+    for (int x = left; x < left + width; ++x) {
+        for (int y = top; y < top + height; ++y) {
+            ink += test.shown(x, y) == 0xFFFF ? 1 : 0;
         }
-        return ink;
     }
-};
+    return ink;
+}
 
 int top() { return Game::topStateId(); }
 
@@ -85,33 +84,34 @@ void typeCode(std::vector<StoryStop>& stops, const std::string& name, const std:
     }
 }
 
-TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSafe) {
+}  // namespace
+
+void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     GameStatics& s = Game::statics;
-    std::vector<StoryStop> stops = openingStops();
     // The counter window, whose hotspot the office shows at (496, 176, 64, 64). A hotspot is picked in
     // the first frame of a press on it, before the view glides after the stylus.
     stops.back().act = pressAtScene(528, 208);
     stops.push_back({"window picked", [] { return onHotspot(300); }, releaseAtScene(528, 208), 528, 208, {}, 1});
     // The clerk speaks on the left with his portrait (speaker 3) under the text box.
     stops.push_back({"clerk speaks", [&s] { return top() == STATE_DIALOG_BOX && s.dialogPageComplete != 0; },
-                     tapAt(600, 300), 192, 340, [this, &s] {
+                     tapAt(600, 300), 192, 340, [&test, &s] {
                          EXPECT_EQ(s.dialogSpeaker, 3);
                          EXPECT_EQ(dialogueText().rfind("Out at night? Not me.", 0), 0u) << dialogueText();
-                         EXPECT_EQ(shown(192, 340), rgb565(0x17324D)) << "the portrait's coat";
-                         EXPECT_EQ(shown(192, 255), rgb565(0xF2C9A0)) << "the portrait's face";
-                         EXPECT_GT(inkIn(40, 110, 720, 40), 500) << "the clerk's words in the text box";
+                         EXPECT_EQ(test.shown(192, 340), rgb565(0x17324D)) << "the portrait's coat";
+                         EXPECT_EQ(test.shown(192, 255), rgb565(0xF2C9A0)) << "the portrait's face";
+                         EXPECT_GT(inkIn(test, 40, 110, 720, 40), 500) << "the clerk's words in the text box";
                      }});
     stops.push_back({"office after the talk", inOfficeAtRest, pressAtScene(472, 220), 472, 220,
                      [&s] { EXPECT_EQ(s.dialogSpeaker, -1); }});
     stops.push_back({"key box picked", [] { return onHotspot(301); }, releaseAtScene(472, 220), 472, 220, {}, 1});
     // The key box opens as a focus view with a keypad, its four windows empty.
     stops.push_back({"key box open", [&s] { return top() == STATE_FOCUS_VIEW && s.focusChainMode != 0; },
-                     pressAt(keyX(keyOf(4)), keyY(keyOf(4))), 288, 250, [this] {
+                     pressAt(keyX(keyOf(4)), keyY(keyOf(4))), 288, 250, [&test] {
                          for (int window = 0; window < 4; ++window) {
-                             EXPECT_EQ(shown(322 + 52 * window, 163), rgb565(kDigitInk)) << "window " << window;
+                             EXPECT_EQ(test.shown(322 + 52 * window, 163), rgb565(kDigitInk)) << "window " << window;
                          }
-                         EXPECT_EQ(shown(keyX(1), keyY(1) - 15), rgb565(0xDDDDDD)) << "a key";
-                         EXPECT_GT(inkIn(20, 71, 762, 57), 100) << "the message over the keypad";
+                         EXPECT_EQ(test.shown(keyX(1), keyY(1) - 15), rgb565(0xDDDDDD)) << "a key";
+                         EXPECT_GT(inkIn(test, 20, 71, 762, 57), 100) << "the message over the keypad";
                      }});
     typeCode(stops, "wrong", {4, 3, 2, 1});
     // A wrong code: a line of its own over the view; nothing is opened and the windows are empty again.
@@ -124,14 +124,14 @@ TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSaf
                      }});
     stops.push_back({"key box again",
                      [&s] { return top() == STATE_FOCUS_VIEW && s.codeDigitCount == 0 && !Game::isAnyScriptRunning(); },
-                     pressAt(keyX(keyOf(1)), keyY(keyOf(1))), 288, 250, [this] {
-                         EXPECT_EQ(shown(322, 163), rgb565(kDigitInk)) << "the first window is empty again";
+                     pressAt(keyX(keyOf(1)), keyY(keyOf(1))), 288, 250, [&test] {
+                         EXPECT_EQ(test.shown(322, 163), rgb565(kDigitInk)) << "the first window is empty again";
                      }});
     // Three digits typed show in the windows (the top row of 1, 8 and 5 has its middle dot), the fourth
     // window still empty.
-    typeCode(stops, "right", {1, 8, 5, 2}, [this] {
+    typeCode(stops, "right", {1, 8, 5, 2}, [&test] {
         for (int window = 0; window < 4; ++window) {
-            EXPECT_EQ(shown(321 + 52 * window, 150) == rgb565(kDigitInk), window < 3) << "window " << window;
+            EXPECT_EQ(test.shown(321 + 52 * window, 150) == rgb565(kDigitInk), window < 3) << "window " << window;
         }
     });
     // The right code: the view closes, and the night key is held, which a notification tells.
@@ -145,13 +145,13 @@ TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSaf
     stops.push_back({"office with the key", inOfficeAtRest, pressAtScene(580, 268), 580, 268, {}});
     stops.push_back({"safe picked", [] { return onHotspot(302); }, releaseAtScene(580, 268), 580, 268, {}, 1});
     stops.push_back({"examine panel", [] { return top() == STATE_EXAMINE_PANEL; }, tapAt(399, 424), 400, 300,
-                     [this, &s] {
+                     [&test, &s] {
                          EXPECT_EQ(s.examineItemCount, 1);
                          // The key's bit in the reel's one row, beside the safe.
                          const int rowX = s.examinePanelX[0] + 4;
                          const int rowY = s.examinePanelX[1] + 23;
                          // In any of the reel's three palettes (the expected item blinks in the third).
-                         const uint16_t key = shown(rowX + 31, rowY + 24);
+                         const uint16_t key = test.shown(rowX + 31, rowY + 24);
                          EXPECT_TRUE(key == rgb565(0xFFE066) || key == rgb565(0xB4A050) || key == rgb565(0xFFFFFF))
                              << "the key in the reel: " << key;
                          EXPECT_EQ(barText(), "Brass, from the key box.");
@@ -167,6 +167,13 @@ TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSaf
                          EXPECT_EQ(Game::statics.currentLocation, 9);
                      }});
 
+}
+
+namespace {
+
+TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSafe) {
+    std::vector<StoryStop> stops = openingStops();
+    addTalkStops(*this, stops);
     const StoryRun run = play(stops);
 
     EXPECT_EQ(run.reached, names(stops));
