@@ -130,12 +130,13 @@ void addMainMenuPopups(SampleStory& story) {
 }
 
 // The main menu's items as the sample offers them: "New game" leads to the difficulty list, "Extras"
-// to the scores, "Help" to the help menu.
+// to the scores, "Help" to the help menu, "About" to the text scroller.
 void changeMainMenu(SampleStory& story) {
     std::vector<int16_t>& menu = story.gui.listSources.at(0);
     menu.at(1 * 4 + 2) = 2;
     menu.at(3 * 4 + 2) = 13;
     menu.at(4 * 4 + 2) = 14;
+    menu.at(5 * 4 + 2) = 1;
     // The options page shows its values with the on and off texts the sound question answers with.
     story.textPacks.at(17).at(4) = "Off";
     story.textPacks.at(17).at(9) = "On";
@@ -237,7 +238,7 @@ void addScoresPage(SampleStory& story) {
     story.gui.softkeyPairs.at(23) = {-1, kScoresBackEntry, 0};
 }
 
-// Location 0: the text scroller over the harbour at dusk, which the end of a case leads to. Its
+// Location 0: the text scroller over the harbour at dusk, which the end of a case and "About" lead to. Its
 // scene is the harbour front again (entry 63), with no scripts of its own (the frame's entry 61).
 void addScroller(SampleStory& story) {
     story.text(45, 0,

@@ -1,7 +1,8 @@
 // The sample story's menus: from the Harbour Office the player opens the in-game menu, saves, goes
 // back to the main menu, meets the difficulty list and the question before a saved game is replaced,
 // looks at the settings, continues the saved game, pauses and resumes (which opens the menu again),
-// reads the help's topics and the settings from the menu, and quits from the main menu.
+// reads the help's topics and the settings from the menu, reads the credits that "About" rolls, and
+// quits from the main menu.
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/screens/popup_menu.h"
@@ -166,6 +167,20 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
          }},
         {"menu after the settings", inGameMenuOn(0), kMenuUp, 400, 184, {}},
         {"menu on main menu to quit", inGameMenuOn(4), menuRow(2), 400, 184, {}},
+        // "About", the button before the last: the up arrow wraps the highlight round to "Quit" and
+        // then to it, and the left softkey's corner confirms it. The text scroller rolls its text over
+        // the harbour at dusk; its softkey's key skips back to the main menu.
+        {"main menu for the credits", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 200),
+         400, 277, {}},
+        {"quit highlighted first", [] { return top() == STATE_MAIN_MENU && s.listSelection == 5; }, tapAt(400, 200),
+         400, 277, {}},
+        {"about highlighted", [] { return top() == STATE_MAIN_MENU && s.listSelection == 4; }, tapAt(50, 465), 400,
+         277, {}},
+        {"loading the credits",
+         [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 0 && s.loadingAwaitTap != 0; },
+         tapAt(400, 450), 400, 220, {}},
+        {"text scroller", [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), 400, 100,
+         [=] { expectInk("the scrolling credits", 0, 64, 800, 324, kWhiteInk)(); }},
         // "Quit" is the last button: the up arrow wraps the highlight round to it, and the left
         // softkey's corner confirms it.
         {"main menu to quit", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 200), 400,
