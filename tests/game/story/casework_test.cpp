@@ -218,10 +218,7 @@ TEST_F(CaseworkTest, TheCaseFileTheSweepsAndTheInterviewLeadToTheWatchmansConfes
     addCaseworkStops(*this, stops);
     const StoryRun run = play(stops);
 
-    EXPECT_EQ(run.reached, names(stops));
-    EXPECT_TRUE(run.unlit.empty()) << testing::PrintToString(run.unlit);
-    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
-    EXPECT_TRUE(run.stopped);
+    expectPlayedThrough(run, stops);
 }
 
 }  // namespace

@@ -18,15 +18,6 @@ class EndgameTest : public StoryTest {};
 
 int top() { return Game::topStateId(); }
 
-bool inViewAtRest(int location) {
-    return top() == STATE_LOCATION_VIEW && Game::statics.currentLocation == location && !Game::isAnyScriptRunning();
-}
-
-bool onHotspot(int id) {
-    return top() == STATE_LOCATION_VIEW && Game::statics.selectedActor >= 0 &&
-           Game::statics.selectedActor == CActor::findHotspotIndexById(id);
-}
-
 int statistic(int index) {
     ShortArray* values = Game::statics.references.statistics;
     return values != nullptr && index < values->length ? (*values)[index] : -1;
@@ -98,14 +89,6 @@ void useHotspot(std::vector<StoryStop>& stops, const std::string& name, int id, 
     stops.push_back({name + " picked", [id] { return onHotspot(id); }, releaseAt(x, y), x, y, {}});
 }
 
-// The loading screen of a location, tapped on when it is done.
-StoryStop loading(const std::string& name, int location) {
-    return {name + " loading",
-            [location] { return top() == STATE_LOADING_PROGRAM && Game::statics.currentLocation == location &&
-                                Game::statics.loadingAwaitTap != 0; },
-            tapAt(400, 450), 400, 220, {}};
-}
-
 }  // namespace
 
 void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
@@ -113,13 +96,13 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // The town map on the crates, whose hotspot the harbour front shows at (128, 224, 64, 64).
     stops.back().act = pressAt(160, 256);
     useHotspot(stops, "town map", 540, 160, 256);
-    stops.push_back(loading("city map", 1));
+    stops.push_back(loadingStop("city map", 1));
     stops.push_back({"city map", [] { return inViewAtRest(1); }, pressAt(432, 224), 100, 150, {}});
     useHotspot(stops, "hall sign", 501, 432, 224);
-    stops.push_back(loading("hall", 5));
+    stops.push_back(loadingStop("hall", 5));
     stops.push_back({"hall", [] { return inViewAtRest(5); }, pressAt(192, 224), 100, 150, {}});
     useHotspot(stops, "card table", 510, 192, 224);
-    stops.push_back(loading("card table", 8));
+    stops.push_back(loadingStop("card table", 8));
     // What the stops learn on the way and use later: the order of the cards, and the games' rating
     // with the difficulty's factor before the case's end counts them.
     struct Seen {
@@ -185,7 +168,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // The right softkey leaves the table, and the game's result is counted.
     stops.push_back({"board cleared", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == 5; }, tapAt(750, 440),
                      400, 220, {}});
-    stops.push_back(loading("back to the hall", 5));
+    stops.push_back(loadingStop("back to the hall", 5));
     stops.push_back({"hall again", [] { return inViewAtRest(5); }, pressAt(560, 192), 100, 150, [] {
                          EXPECT_EQ(statistic(7), 1) << "a pair game won";
                          EXPECT_EQ(statistic(8), 0) << "no pair game lost";
@@ -197,7 +180,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back({"chart in the case file",
                      [&s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 0 && s.browserObject == 30; },
                      tapAt(400, 434), -1, -1, {}});
-    stops.push_back(loading("picture wall", 7));
+    stops.push_back(loadingStop("picture wall", 7));
     // The look: the chart and a copy side by side while the timer runs, then the question.
     stops.push_back({"pictures shown", [&s] { return top() == STATE_PICTURE_COMPARISON && s.minigameRunning != 0; }, {},
                      300, 230, [&s] {
@@ -210,7 +193,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back({"on to the next", [] { return popupOpen() && Game::getObjectState(30) == 0x208; },
                      tapAt(400, 200), 300, 225, {}});
     stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
-    stops.push_back(loading("back from the pictures", 5));
+    stops.push_back(loadingStop("back from the pictures", 5));
     stops.push_back({"hall after the pictures", [] { return inViewAtRest(5); }, pressAt(32, 272), 100, 150, [] {
                          EXPECT_EQ(statistic(9), 1) << "a comparison won";
                          EXPECT_EQ(statistic(10), 0) << "no comparison lost";
@@ -218,12 +201,12 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
 
     // Out to the map and up the lighthouse, where the lens carriage opens the slider.
     useHotspot(stops, "way out", 512, 32, 272);
-    stops.push_back(loading("city map again", 1));
+    stops.push_back(loadingStop("city map again", 1));
     // The map comes back with the sign of the place left in focus.
     stops.push_back({"city map again", [] { return inViewAtRest(1); }, pressAt(688, 208), 100, 150,
                      [] { EXPECT_TRUE(onHotspot(501)) << "the hall's sign"; }});
     useHotspot(stops, "lighthouse sign", 502, 688, 208);
-    stops.push_back(loading("lighthouse", 3));
+    stops.push_back(loadingStop("lighthouse", 3));
     stops.push_back({"lighthouse", [] { return inViewAtRest(3); }, pressAt(240, 288), 100, 150, {}});
     useHotspot(stops, "lens carriage", 540, 240, 288);
     // The right arrow held moves the lens along its rail until it is in front of the lamp, which
@@ -245,11 +228,11 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // Down the stairs, to the town hall on the map, where the report at the mayor's desk ends the
     // case: its summary (page 20), the score (page 22) and the best scores (page 23).
     useHotspot(stops, "stairs", 542, 48, 256);
-    stops.push_back(loading("city map for the town hall", 1));
+    stops.push_back(loadingStop("city map for the town hall", 1));
     stops.push_back({"city map for the town hall", [] { return inViewAtRest(1); }, pressAt(272, 96), 100, 150,
                      [] { EXPECT_TRUE(onHotspot(502)) << "the lighthouse's sign"; }});
     useHotspot(stops, "town hall sign", 503, 272, 96);
-    stops.push_back(loading("town hall", 13));
+    stops.push_back(loadingStop("town hall", 13));
     stops.push_back({"town hall", [] { return inViewAtRest(13); }, pressAt(400, 240), 100, 150, [seen] {
                          // The games' rating: the pair game's and a comparison won, the mean of the two.
                          seen->gamesRating = (statistic(6) + 100) / 2;
@@ -283,10 +266,7 @@ TEST_F(EndgameTest, TheMapLeadsToBothGamesAndTheSliderAndTheReportEndsTheCaseWit
     addEndgameStops(*this, stops);
     const StoryRun run = play(stops);
 
-    EXPECT_EQ(run.reached, names(stops));
-    EXPECT_TRUE(run.unlit.empty()) << run.unlit.front();
-    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
-    EXPECT_TRUE(run.stopped);
+    expectPlayedThrough(run, stops);
 }
 
 }  // namespace

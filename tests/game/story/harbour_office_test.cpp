@@ -38,11 +38,8 @@ TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePick
 
     const StoryRun run = play(stops);
 
-    EXPECT_EQ(run.reached, names(stops));
-    EXPECT_TRUE(run.unlit.empty()) << run.unlit.front();
+    expectPlayedThrough(run, stops);
     EXPECT_EQ(s.currentLocation, 9);
-    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
-    EXPECT_TRUE(run.stopped);
 }
 
 // The harbour is 1280 pixels wide and the view 800, gliding after the cursor. The stylus held right
@@ -104,9 +101,7 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
 
     const StoryRun run = play(stops);
 
-    EXPECT_EQ(run.reached, names(stops));
-    EXPECT_TRUE(run.unlit.empty()) << run.unlit.front();
-    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
+    expectPlayedThrough(run, stops);
 }
 
 }  // namespace

@@ -192,10 +192,7 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
 
     const StoryRun run = play(stops, 400000, 600);
 
-    EXPECT_EQ(run.reached, names(stops));
-    EXPECT_TRUE(run.unlit.empty()) << run.unlit.front();
-    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
-    EXPECT_TRUE(run.stopped);
+    expectPlayedThrough(run, stops);
 }
 
 }  // namespace

@@ -14,24 +14,6 @@ class PlaythroughTest : public StoryTest {};
 
 int top() { return Game::topStateId(); }
 
-bool inViewAtRest(int location) {
-    return top() == STATE_LOCATION_VIEW && Game::statics.currentLocation == location && !Game::isAnyScriptRunning();
-}
-
-bool onHotspot(int id) {
-    return top() == STATE_LOCATION_VIEW && Game::statics.selectedActor >= 0 &&
-           Game::statics.selectedActor == CActor::findHotspotIndexById(id);
-}
-
-StoryStop loading(const std::string& name, int location) {
-    return {name + " loading",
-            [location] {
-                return top() == STATE_LOADING_PROGRAM && Game::statics.currentLocation == location &&
-                       Game::statics.loadingAwaitTap != 0;
-            },
-            tapAt(400, 450), 400, 220, {}};
-}
-
 // What the chapters leave behind that a saved game keeps: the flags they raise, the states of the
 // case file's pieces, the key held, the safe done with, the witness who owned up, the case closed.
 struct Progress {
@@ -78,7 +60,7 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     first.back().act = pressAtScene(36, 250);
     first.push_back(
         {"hallway door out picked", [] { return onHotspot(406); }, releaseAtScene(36, 250), 36, 250, {}, 1});
-    first.push_back(loading("harbour front", 9));
+    first.push_back(loadingStop("harbour front", 9));
     first.push_back({"harbour front", [&s] { return inViewAtRest(9) && s.viewCentreX == 400; }, {}, 160, 256, {}});
     addEndgameStops(*this, first);
 
@@ -86,10 +68,10 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     // in-game menu saves the game.
     first.back().act = pressAt(32, 256);
     first.push_back({"town hall door picked", [] { return onHotspot(561); }, releaseAt(32, 256), 32, 256, {}});
-    first.push_back(loading("city map after the case", 1));
+    first.push_back(loadingStop("city map after the case", 1));
     first.push_back({"city map after the case", [] { return inViewAtRest(1); }, pressAt(176, 256), 100, 150, {}});
     first.push_back({"office sign picked", [] { return onHotspot(500); }, releaseAt(176, 256), 176, 256, {}});
-    first.push_back(loading("office after the case", 9));
+    first.push_back(loadingStop("office after the case", 9));
     first.push_back({"office after the case", [] { return inViewAtRest(9); }, {}, 100, 150,
                      [this, saved, savedScreen] {
                          *saved = Progress::now();

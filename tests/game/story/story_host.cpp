@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "game/states.h"
+#include "game/world/actor.h"
 #include "tests/support/fixture_builder.h"
 
 namespace {
@@ -136,6 +137,32 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
     run.debugText = capturedDebugText();
     setCurrentClock(&m_clock);
     return run;
+}
+
+void StoryTest::expectPlayedThrough(const StoryRun& run, const std::vector<StoryStop>& stops) {
+    EXPECT_EQ(run.reached, names(stops));
+    EXPECT_TRUE(run.unlit.empty()) << testing::PrintToString(run.unlit);
+    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
+    EXPECT_TRUE(run.stopped);
+}
+
+bool inViewAtRest(int location) {
+    return Game::topStateId() == STATE_LOCATION_VIEW && Game::statics.currentLocation == location &&
+           !Game::isAnyScriptRunning();
+}
+
+bool onHotspot(int id) {
+    return Game::topStateId() == STATE_LOCATION_VIEW && Game::statics.selectedActor >= 0 &&
+           Game::statics.selectedActor == CActor::findHotspotIndexById(id);
+}
+
+StoryStop loadingStop(const std::string& name, int location) {
+    return {name + " loading",
+            [location] {
+                return Game::topStateId() == STATE_LOADING_PROGRAM && Game::statics.currentLocation == location &&
+                       Game::statics.loadingAwaitTap != 0;
+            },
+            tapAt(400, 450), 400, 220, {}};
 }
 
 uint16_t StoryTest::shown(int x, int y) const {

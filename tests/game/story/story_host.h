@@ -52,6 +52,9 @@ protected:
 
 public:
     // What the player sees; public so that the chapters' stops, built outside a test, can look too.
+    // The run reached every stop, each lit where it should be, printed no exception and ended.
+    static void expectPlayedThrough(const StoryRun& run, const std::vector<StoryStop>& stops);
+
     // The colour (RGB 565) the player sees at game point (x, y): the screen shows the game turned.
     uint16_t shown(int x, int y) const;
     // The whole picture the player sees, row by row in game coordinates.
@@ -59,6 +62,13 @@ public:
     // Saves what the player sees as a PPM picture to the folder TIDEWATCH_SCREEN_DUMPS names, if set.
     void dumpScreen(const std::string& name) const;
 };
+
+// What a stop waits for: the location view of `location` with no script running; the hotspot `id`
+// picked in the location view.
+bool inViewAtRest(int location);
+bool onHotspot(int id);
+// The loading screen of a location, tapped on when it is done.
+StoryStop loadingStop(const std::string& name, int location);
 
 // Shorthands for a stop's act.
 std::function<void()> tapAt(int x, int y);

@@ -29,11 +29,6 @@ uint16_t rgb565(uint32_t rgb) {
     return static_cast<uint16_t>(((rgb >> 19) & 31) << 11 | ((rgb >> 10) & 63) << 5 | ((rgb >> 3) & 31));
 }
 
-bool onHotspot(int id) {
-    return top() == STATE_LOCATION_VIEW && Game::statics.selectedActor >= 0 &&
-           Game::statics.selectedActor == CActor::findHotspotIndexById(id);
-}
-
 bool inOfficeAtRest() { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); }
 
 std::string textOf(int32_t id) {
@@ -176,10 +171,7 @@ TEST_F(TalkTest, TheClerkTellsTheCodeThatOpensTheKeyBoxAndTheKeyOpensTheNightSaf
     addTalkStops(*this, stops);
     const StoryRun run = play(stops);
 
-    EXPECT_EQ(run.reached, names(stops));
-    EXPECT_TRUE(run.unlit.empty()) << run.unlit.front();
-    EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
-    EXPECT_TRUE(run.stopped);
+    expectPlayedThrough(run, stops);
 }
 
 }  // namespace
