@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/device_statics.h"
+#include "device/lcdui.h"
 #include "device/program_paths.h"
 #include "runtime/application.h"
 #include "runtime/arrays.h"
@@ -229,9 +230,26 @@ void takeKeptState() {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         (*held)[static_cast<int32_t>(i)] = objects[i];
     }
+    // The pixels of an image drawn into (the game's 800 x 480 back buffer above all) are not put
+    // back: they are only drawn over and shown, and nothing decides by them, so what one input drew
+    // cannot change what the next one does. Copying them back cost more than some inputs.
+    std::unordered_set<Object*> drawnPixels;
+    for (Object* object : objects) {
+        if (object->m_classId == ClassId::javax_microedition_lcdui_Image) {
+            auto* image = static_cast<javax_microedition_lcdui_Image*>(object);
+            if (image->m_mutable != 0 && image->m_pixels != nullptr) {
+                drawnPixels.insert(image->m_pixels);
+            }
+        }
+    }
     kept.contents.clear();
     for (int32_t i = 0; i < held->length; ++i) {
-        const auto [at, bytes] = contentsOf((*held)[i]);
+        Object* object = (*held)[i];
+        if (drawnPixels.count(object) != 0) {
+            kept.contents.emplace_back();
+            continue;
+        }
+        const auto [at, bytes] = contentsOf(object);
         kept.contents.emplace_back(at, at + bytes);
     }
     kept.records.clear();

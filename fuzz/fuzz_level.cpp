@@ -84,6 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             return;
         }
 
+        // The pack is held in memory, as a loading program's step holds one: the entries are then
+        // read from it, not each from the archive file again (the file reading has its own targets).
+        Game::loadDataPack(0);
         for (int32_t selector = BUILD_OBJECTS; selector <= BUILD_KIND9; ++selector) {
             Game::buildLevelActors(kActorEntry, selector);
         }

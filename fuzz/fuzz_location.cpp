@@ -107,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             if (statics.references.instance == nullptr || statics.references.guiLayers == nullptr) {
                 return;
             }
+            // The pack is held in memory, as a loading program's step holds one: the entries are
+            // then read from it, not each from the archive file again (the file reading has its
+            // own targets).
+            Game::loadDataPack(0);
             const int32_t location = data[0] % kLocationCount;
             const int options = data[1];
 
