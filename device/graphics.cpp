@@ -159,9 +159,16 @@ void walkLine(uint16_t* pixels, ptrdiff_t at, int32_t major, int32_t minor, ptrd
 
 void drawLine16(uint16_t* pixels, ptrdiff_t at, int32_t major, int32_t minor, ptrdiff_t majorStep, ptrdiff_t minorStep,
                 uint16_t color) {
-    // A row is one run of pixels: the stripes and rounded panels the game draws are made of them.
+    // A row is one run of pixels, filled four at a time; a column steps one row at a time. The
+    // stripes and rounded panels the game draws are made of them.
     if (minor == 0 && (majorStep == 1 || majorStep == -1)) {
-        std::fill_n(pixels + (majorStep == 1 ? at : at - major), major + 1, color);
+        FillRect16(pixels + (majorStep == 1 ? at : at - major), 0, major + 1, 1, color);
+        return;
+    }
+    if (minor == 0) {
+        for (int32_t i = 0; i <= major; ++i, at += majorStep) {
+            pixels[at] = color;
+        }
         return;
     }
     walkLine(pixels, at, major, minor, majorStep, minorStep, [color](uint16_t& pixel) { pixel = color; });
