@@ -65,12 +65,26 @@ int32_t fileReadArray(java_io_InputStream* self, ByteArray* b) {
     return readBytes(self, b, 0, b->length);
 }
 
-// Seeks forward and answers n itself, even past the end of the file.
+// Skips up to this many bytes by reading them through the stream's buffer: the game walks a
+// pack by skipping entry after entry, and each seek would be a system call.
+constexpr int64_t kShortSkip = 4096;
+
+// Moves forward and answers n itself, even past the end of the file.
 int64_t skipBytes(java_io_InputStream* self, int64_t n) {
     FileInputStream* stream = inputOf(self);
-    if (n > 0 && stream->file != nullptr) {
-        std::fseek(stream->file, static_cast<long>(n), SEEK_CUR);
+    if (n <= 0 || stream->file == nullptr) {
+        return n;
     }
+    if (n <= kShortSkip) {
+        char skipped[kShortSkip];
+        const std::size_t read = std::fread(skipped, 1, static_cast<std::size_t>(n), stream->file);
+        // Where the file ends first, the position still goes past its end, as a seek puts it.
+        if (read < static_cast<std::size_t>(n)) {
+            std::fseek(stream->file, static_cast<long>(n - static_cast<int64_t>(read)), SEEK_CUR);
+        }
+        return n;
+    }
+    std::fseek(stream->file, static_cast<long>(n), SEEK_CUR);
     return n;
 }
 

@@ -188,9 +188,14 @@ TEST_F(EntryTest, FilesReadWriteAndReportFailedWrites) {
     EXPECT_EQ(streamRead(in, buffer, 0, 5), 5);
     java_io_InputStream::table(in)->reset(in);
     EXPECT_EQ(streamRead(in), 1);
+    EXPECT_EQ(java_io_InputStream::table(in)->skip(in, 2), 2);
+    EXPECT_EQ(streamRead(in), 4);
     EXPECT_EQ(streamRead(in, buffer, 0, 0), 0);
+    // Past the end, by a short skip and by a long one.
     EXPECT_EQ(java_io_InputStream::table(in)->skip(in, 100), 100);
-    EXPECT_LT(java_io_InputStream::table(in)->available(in), 0);
+    EXPECT_EQ(java_io_InputStream::table(in)->available(in), 7 - 104);
+    EXPECT_EQ(java_io_InputStream::table(in)->skip(in, 5000), 5000);
+    EXPECT_EQ(java_io_InputStream::table(in)->available(in), 7 - 5104);
     EXPECT_EQ(streamRead(in, buffer, 0, 10), 0);
     EXPECT_EQ(streamRead(in), -1);
     java_io_InputStream::table(in)->close(in);
