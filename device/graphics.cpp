@@ -13,6 +13,24 @@
 #include "runtime/debug.h"
 #include "runtime/java_arithmetic.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIDEWATCH_CHECK_ROWS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TIDEWATCH_CHECK_ROWS 1
+#endif
+
+#ifdef TIDEWATCH_CHECK_ROWS
+#include <sanitizer/asan_interface.h>
+// Under AddressSanitizer a solid fill checks each row it writes once, as a whole, instead of every
+// store in it: the fills are most of what a screen costs to draw.
+#define TIDEWATCH_ROWS_CHECKED_ONCE __attribute__((no_sanitize("address")))
+#else
+#define TIDEWATCH_ROWS_CHECKED_ONCE
+#endif
+
 const uint8_t TransformFlags[8] = {0, 2, 1, 3, 6, 4, 7, 5};
 
 namespace {
@@ -96,11 +114,25 @@ inline uint16_t blendFields(uint32_t old, uint32_t color, int32_t alpha) {
     return static_cast<uint16_t>(field(0xF800) | field(0x07E0) | field(0x001F));
 }
 
+// Reports a row that reaches memory the program may not write, as the sanitizer reports any
+// such store: by making one.
+void checkRow([[maybe_unused]] uint16_t* row, [[maybe_unused]] int32_t count) {
+#ifdef TIDEWATCH_CHECK_ROWS
+    if (count > 0) {
+        if (void* bad = __asan_region_is_poisoned(row, static_cast<std::size_t>(count) * sizeof(uint16_t))) {
+            *static_cast<volatile char*>(bad) = 0;
+        }
+    }
+#endif
+}
+
 // Four pixels per 64-bit store once the row is 8-byte aligned.
-void FillRect16(uint16_t* first, ptrdiff_t stride, int32_t width, int32_t height, uint16_t color) {
+TIDEWATCH_ROWS_CHECKED_ONCE void FillRect16(uint16_t* first, ptrdiff_t stride, int32_t width, int32_t height,
+                                            uint16_t color) {
     const uint64_t four = color * 0x0001000100010001ull;
     for (int32_t row = 0; row < height; ++row) {
         uint16_t* pixel = first + row * stride;
+        checkRow(pixel, width);
         int32_t left = width;
         while (left > 0 && (reinterpret_cast<uintptr_t>(pixel) & 7) != 0) {
             *pixel++ = color;
