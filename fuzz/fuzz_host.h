@@ -64,8 +64,10 @@ void runInput(const FuzzRuntime& runtime, Body body) {
 // but only entries that are the same for every input), forgets the archive's index (each input
 // writes its own "data.bar", whose entries may lie elsewhere), and then copies:
 // - every statics record, the runtime's reference statics and the Application's roots;
-// - for every object reachable from them, its contents: an array's elements (pixels included), an
-//   object's fields. Texts are left as they are (a String never changes).
+// - for every object reachable from them, its contents: an array's elements, an object's fields.
+//   Texts are left as they are (a String never changes), and so are the pixels of an image that
+//   can be drawn into (the back buffer): they are only drawn over and shown, nothing decides by
+//   them, so what one input drew cannot change what the next one does.
 // The reachable objects are held in an array that is itself a root of the collector, so that an
 // input that drops one of them cannot have it freed while the copy still names it; the copies
 // name only those objects, and they keep their addresses (heap 0 never moves).

@@ -256,6 +256,69 @@ TEST_F(GraphicsTest, RectanglesRoundedAndNot) {
     EXPECT_EQ(coverage(rounded)[10], "............");
 }
 
+// fillRoundRect against its rule drawn outline by outline, in a solid colour and over a
+// translucent one: the same pixels, wherever the clip, the translation and the sizes fall.
+TEST_F(GraphicsTest, FilledRoundRectanglesAreTheirOutlinesAndTheirMiddle) {
+    auto byTheRule = [](Graphics* g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcWidth) {
+        const int32_t r = std::max(arcWidth - 2, 0) >> 1;
+        const int32_t left = x + r;
+        const int32_t right = x + w - 1 - r;
+        const int32_t top = y + r;
+        const int32_t bottom = y + h - 1 - r;
+        int32_t a = 0;
+        int32_t b = r;
+        int32_t decision = 1 - r;
+        int32_t east = 3;
+        int32_t diagonal = 5 - 2 * r;
+        while (true) {
+            Graphics::drawRect(g, left - a, top - b, right + a - (left - a), bottom + b - (top - b));
+            Graphics::drawRect(g, left - b, top - a, right + b - (left - b), bottom + a - (top - a));
+            if (a >= b) {
+                break;
+            }
+            ++a;
+            if (decision < 0) {
+                decision += east;
+            } else {
+                decision += diagonal;
+                --b;
+                diagonal += 2;
+            }
+            east += 2;
+            diagonal += 2;
+        }
+        Graphics::fillRect(g, left, top, w - 2 * r, h - 2 * r);
+    };
+    std::mt19937 random(11);
+    auto in = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    for (int i = 0; i < 400; ++i) {
+        const int32_t x = in(-30, 40);
+        const int32_t y = in(-30, 40);
+        const int32_t w = in(-8, 60);
+        const int32_t h = in(-8, 60);
+        const int32_t arcWidth = in(0, i < 380 ? 40 : 400);
+        const int32_t clip[4] = {in(-5, 30), in(-5, 30), in(0, 50), in(0, 50)};
+        const int32_t shift[2] = {in(-10, 10), in(-10, 10)};
+        const uint32_t colour = i % 4 == 3 ? 0x80E0A040u : 0xFFE0A040u;
+        Image* images[2] = {Image::createImage(48, 40), Image::createImage(48, 40)};
+        for (int which = 0; which < 2; ++which) {
+            Graphics* g = graphicsOn(images[which]);
+            Graphics::setColor(g, 0x203040);
+            Graphics::fillRect(g, 0, 0, 48, 40);
+            Graphics::setClip(g, clip[0], clip[1], clip[2], clip[3]);
+            Graphics::translate(g, shift[0], shift[1]);
+            g->m_color = colour;  // setColor makes every colour opaque; a fresh Graphics has alpha 0
+            if (which == 0) {
+                Graphics::fillRoundRect(g, x, y, w, h, arcWidth, 0);
+            } else {
+                byTheRule(g, x, y, w, h, arcWidth);
+            }
+        }
+        ASSERT_EQ(pixelsOf(images[0]), pixelsOf(images[1]))
+            << "case " << i << ": " << x << ", " << y << ", " << w << " x " << h << ", arc " << arcWidth;
+    }
+}
+
 TEST_F(GraphicsTest, ArcsInWholeQuadrantsAndTriangles) {
     struct Case {
         const char* name;
