@@ -126,9 +126,23 @@ void checkRow([[maybe_unused]] uint16_t* row, [[maybe_unused]] int32_t count) {
 #endif
 }
 
+// Rows narrower than this are filled pixel by pixel, each store checked as usual: for them the
+// check of the whole row costs more than it saves.
+constexpr int32_t kNarrowRow = 64;
+
+void fillNarrowRows(uint16_t* first, ptrdiff_t stride, int32_t width, int32_t height, uint16_t color) {
+    for (int32_t row = 0; row < height; ++row) {
+        std::fill_n(first + row * stride, width, color);
+    }
+}
+
 // Four pixels per 64-bit store once the row is 8-byte aligned.
 TIDEWATCH_ROWS_CHECKED_ONCE void FillRect16(uint16_t* first, ptrdiff_t stride, int32_t width, int32_t height,
                                             uint16_t color) {
+    if (width < kNarrowRow) {
+        fillNarrowRows(first, stride, width, height, color);
+        return;
+    }
     const uint64_t four = color * 0x0001000100010001ull;
     for (int32_t row = 0; row < height; ++row) {
         uint16_t* pixel = first + row * stride;
