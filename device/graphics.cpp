@@ -115,8 +115,8 @@ inline uint16_t blendFields(uint32_t old, uint32_t color, int32_t alpha) {
 }
 
 // Reports a row that reaches memory the program may not write, as the sanitizer reports any
-// such store: by making one.
-void checkRow([[maybe_unused]] uint16_t* row, [[maybe_unused]] int32_t count) {
+// such store: by making one (kept out of the unchecked fill, so that this store is checked).
+__attribute__((noinline)) void checkRow([[maybe_unused]] uint16_t* row, [[maybe_unused]] int32_t count) {
 #ifdef TIDEWATCH_CHECK_ROWS
     if (count > 0) {
         if (void* bad = __asan_region_is_poisoned(row, static_cast<std::size_t>(count) * sizeof(uint16_t))) {
