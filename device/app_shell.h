@@ -46,6 +46,10 @@ struct ShellServices {
     void (*endProcess)(int status);
 };
 
+// The program's end of the process, what its quit request and platform request call: the sound
+// output stops (its thread ends), then the process exits with the status.
+[[noreturn]] void endProgramProcess(int status);
+
 // What one look at the window's key messages delivered.
 struct KeyEventRecord {
     uint32_t virtualKey;
