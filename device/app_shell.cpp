@@ -179,6 +179,7 @@ void AppShell::presentFrame() {
         // Another window came to the front without the focus change reaching us: step aside.
         m_services.windows->invalidateScreen();
         ApplicationMidlet::hideNotify();
+        m_gameHidden = true;
         SDL_WM_IconifyWindow();
         return;
     }
