@@ -481,7 +481,10 @@ TEST_F(ProgramTest, TheProcessEndsWithStatusZeroWhileASoundPlays) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child) << c.name;
         EXPECT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << c.name;
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0)
+            << c.name << " (" << kNoSound << ": no sound could be played, " << kWrongOutput
+            << ": another output played it, " << kSoundNeverPlayed << ": it never played, " << kStillRunning
+            << ": the program did not end)";
         EXPECT_TRUE(contains(m_folder.read("stdout.txt"), "Application::close\n")) << c.name;
     }
 }
