@@ -63,6 +63,13 @@ AppShell::~AppShell() {
     }
 }
 
+void endProgramProcess(int status) {
+    // The output's thread must not outlive main's statics: a thread still joinable when they go ends
+    // the process with an abort instead of the status.
+    shutdownSoundOutput();
+    std::exit(status);
+}
+
 AppShell* AppShell::getInstance() { return currentShell; }
 
 void AppShell::debugPrint(const char* text) {
@@ -172,6 +179,7 @@ void AppShell::presentFrame() {
         // Another window came to the front without the focus change reaching us: step aside.
         m_services.windows->invalidateScreen();
         ApplicationMidlet::hideNotify();
+        m_gameHidden = true;
         SDL_WM_IconifyWindow();
         return;
     }
@@ -187,6 +195,8 @@ void AppShell::close() {
         std::free(m_application);
         m_application = nullptr;
     }
+    // Nothing is left to play: the output (and its thread, where it has one) ends with the game.
+    shutdownSoundOutput();
     // Without a window (the video never started) there is nothing to minimise.
     if (m_videoSurface != nullptr) {
         SDL_WM_IconifyWindow();

@@ -46,6 +46,10 @@ struct ShellServices {
     void (*endProcess)(int status);
 };
 
+// The program's end of the process, what its quit request and platform request call: the sound
+// output stops (its thread ends), then the process exits with the status.
+[[noreturn]] void endProgramProcess(int status);
+
 // What one look at the window's key messages delivered.
 struct KeyEventRecord {
     uint32_t virtualKey;
@@ -118,6 +122,8 @@ private:
     void handleEvent(const SDL_Event& event, bool& stopRound);
     void handleReleasedKey(uint32_t virtualKey);
     void minimise();
+    // The game told it is seen again after a pause: focus back, or a click on its window.
+    void showTheGameAgain();
     void hideSystemWindow(const char16_t* className);
     void showSystemWindowAgain(const char16_t* className);
     void changeVolume(bool up);
@@ -130,4 +136,8 @@ private:
     DebugSink m_previousSink;
     RuntimeHooks m_previousHooks;
     bool m_noDisplay = false;
+    // The game was told it is hidden (hideNotify) and not yet that it is seen again.
+    bool m_gameHidden = false;
+    // The click that brought the paused game back: its drags and release are not the game's.
+    bool m_ignoringResumingClick = false;
 };

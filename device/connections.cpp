@@ -1,6 +1,5 @@
 #include "device/connections.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "device/app_shell.h"
@@ -11,15 +10,13 @@
 
 namespace {
 
-void exitProcess(int status) { std::exit(status); }
-
 SpawnBrowserLauncher& desktopBrowser() {
     static SpawnBrowserLauncher browser;
     return browser;
 }
 
 PlatformRequestServices& services() {
-    static PlatformRequestServices current{&desktopBrowser(), exitProcess};
+    static PlatformRequestServices current{&desktopBrowser(), endProgramProcess};
     return current;
 }
 
@@ -27,7 +24,7 @@ PlatformRequestServices& services() {
 
 void setPlatformRequestServices(const PlatformRequestServices& replacement) { services() = replacement; }
 
-void resetPlatformRequestServices() { services() = {&desktopBrowser(), exitProcess}; }
+void resetPlatformRequestServices() { services() = {&desktopBrowser(), endProgramProcess}; }
 
 // ---------------------------------------------------------------------------------------------
 // Connector

@@ -133,11 +133,7 @@ void AppShell::handleEvent(const SDL_Event& event, bool& stopRound) {
                 return;
             }
             if (event.active.gain != 0) {
-                m_active = 1;
-                if (ApplicationMidlet::currentCanvas() != nullptr) {
-                    ApplicationMidlet::showNotify();
-                    hideSystemWindow(kInputPanelButtonClass);
-                }
+                showTheGameAgain();
             } else if (m_firstActivation != 0) {
                 // The first loss after start is let pass: the game stays active and drawing.
                 m_firstActivation = 0;
@@ -154,7 +150,7 @@ void AppShell::handleEvent(const SDL_Event& event, bool& stopRound) {
         }
         case SDL_MOUSEMOTION: {
             // A mouse moves without touching; only a drag with the stylus button down is the stylus.
-            if ((event.motion.state & SDL_BUTTON(kStylusButton)) == 0) {
+            if ((event.motion.state & SDL_BUTTON(kStylusButton)) == 0 || m_ignoringResumingClick) {
                 return;
             }
             int32_t x = event.motion.x;
@@ -168,6 +164,21 @@ void AppShell::handleEvent(const SDL_Event& event, bool& stopRound) {
         case SDL_MOUSEBUTTONUP: {
             if (event.button.button != kStylusButton) {
                 return;
+            }
+            // Without a window manager the minimised window stays on the screen and no focus change
+            // comes: a click on it brings the paused game back. The player could not aim at the paused
+            // game, so that click is no tap of the game's, nor are its drags and its release.
+            if (event.button.state == SDL_PRESSED && m_gameHidden) {
+                showTheGameAgain();
+                m_ignoringResumingClick = true;
+                return;
+            }
+            if (m_ignoringResumingClick) {
+                m_ignoringResumingClick = false;
+                // A new press means that click's release was lost: this one is the game's.
+                if (event.button.state != SDL_PRESSED) {
+                    return;
+                }
             }
             int32_t x = event.button.x;
             int32_t y = event.button.y;
@@ -214,6 +225,16 @@ void AppShell::minimise() {
     showSystemWindowAgain(kInputPanelButtonClass);
     showSystemWindowAgain(kTaskBarClass);
     ApplicationMidlet::hideNotify();
+    m_gameHidden = true;
+}
+
+void AppShell::showTheGameAgain() {
+    m_active = 1;
+    m_gameHidden = false;
+    if (ApplicationMidlet::currentCanvas() != nullptr) {
+        ApplicationMidlet::showNotify();
+        hideSystemWindow(kInputPanelButtonClass);
+    }
 }
 
 void AppShell::hideSystemWindow(const char16_t* className) {

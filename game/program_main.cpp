@@ -23,8 +23,6 @@ StandardStreamRedirection standardStreams;
 
 void restoreStandardStreams() { standardStreams.end(); }
 
-[[noreturn]] void endProcess(int status) { std::exit(status); }
-
 bool settingIsOn(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
@@ -55,7 +53,7 @@ int main(int, char**) {
     services.output = &standardStreams;
     services.language = &language;
     services.messageBoxes = &messageBoxes;
-    services.shell = {&windows, &windowKeys, &orientation, &waveOutVolume, &phoneApplication, &memory, endProcess};
+    services.shell = {&windows, &windowKeys, &orientation, &waveOutVolume, &phoneApplication, &memory, endProgramProcess};
     services.layout = settingIsOn("TIDEWATCH_PORTRAIT") ? DesktopLayout::Portrait : DesktopLayout::Turned;
     services.objectHeapSize = kObjectHeapSize;
     services.bufferHeapSize = kBufferHeapSize;

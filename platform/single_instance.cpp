@@ -12,6 +12,7 @@ FileSingleInstanceLock::~FileSingleInstanceLock() {
     }
 }
 
+// scripts/run-game.sh looks for a running copy at this same path: the two change together.
 std::string FileSingleInstanceLock::defaultPath() {
     const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
     if (runtimeFolder != nullptr && runtimeFolder[0] == '/') {

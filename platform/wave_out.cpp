@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -297,6 +298,10 @@ bool startOutputLocked(Mixer& m) {
     for (const SoundOutput* output : candidates) {
         uint32_t rate = 0;
         if (output != nullptr && output->start(&rate) && rate > 0) {
+            // Whatever way the process ends, the output stops first at exit: a thread of its own
+            // still joinable when the statics go would abort the process.
+            static const bool stopsAtExit = std::atexit(shutdownSoundOutput) == 0;
+            static_cast<void>(stopsAtExit);
             m.running = output;
             std::lock_guard<std::mutex> lock(m.mutex);
             m.outputRate = rate;

@@ -5,6 +5,8 @@
 # sample archive that tools/make_sample_archive writes is put there, and on later runs it is renewed
 # so that it grows with the game, but only while the file is still the very sample this script
 # wrote (its hash is kept beside it): a data.bar of the player's own is never written over.
+# While a copy of the game runs, the archive is left alone, and the program started only brings
+# the running window to the front and ends.
 # TIDEWATCH_PORTRAIT=1 shows the phone's portrait screen as it is instead of the upright picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +26,28 @@ is_our_sample() {
   [ -f "$archive" ] && [ -f "$sample_hash" ] && [ "$(hash_of "$archive")" = "$(cat "$sample_hash")" ]
 }
 
-if [ ! -e "$archive" ] && [ ! -L "$archive" ] || is_our_sample; then
+# The program's single-instance lock, at the path the program takes (platform/single_instance.cpp):
+# "tidewatch.lock" in $XDG_RUNTIME_DIR when that is an absolute path, else
+# "tidewatch-<user id>.lock" in /tmp. A running copy holds an exclusive flock on it. The file is only
+# read here, never created; a link in its place is one the program itself refuses to follow.
+game_is_running() {
+  local lock
+  if [[ "${XDG_RUNTIME_DIR:-}" == /* ]]; then
+    lock="$XDG_RUNTIME_DIR/tidewatch.lock"
+  else
+    lock="/tmp/tidewatch-$(id -u).lock"
+  fi
+  [ -f "$lock" ] && [ ! -L "$lock" ] || return 1
+  # Only a lock held by another tells; a file that cannot be opened tells nothing, as for the program.
+  local status=0
+  flock --nonblock --shared --conflict-exit-code 75 "$lock" true 2>/dev/null || status=$?
+  [ "$status" -eq 75 ]
+}
+
+if game_is_running; then
+  echo "run-game.sh: a copy of the game is running; data.bar is left as it is" \
+       "(close the game's window first to start it afresh)"
+elif [ ! -e "$archive" ] && [ ! -L "$archive" ] || is_our_sample; then
   build/release/tools/make_sample_archive "$archive.new"
   mv -f "$archive.new" "$archive"
   hash_of "$archive" >"$sample_hash"

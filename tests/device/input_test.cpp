@@ -2,6 +2,7 @@
 // release, the volume steps, stylus points turned to the display and the window, focus changes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,60 @@ TEST_F(InputTest, FocusSequence) {
     EXPECT_EQ(shell.m_active, 1);
     EXPECT_EQ(takeCalls(), Calls{"showNotify"});
     EXPECT_EQ(m_fakes.windows.m_shown, (std::vector<ShownWindow>{{inputButton, ShowWindowHide}}));
+}
+
+// Without a window manager a minimised window stays on the screen and no change of focus comes: a
+// click on it brings the paused game back, and that click is not a tap of the game's.
+TEST_F(InputTest, AClickOnThePausedGamesWindowResumesItAndIsNoTap) {
+    m_fakes.useSdlKeys = true;
+    struct Case {
+        const char* name;
+        std::function<void(AppShell&)> pause;
+    };
+    const auto typeAndRelease = [](SDLKey key) {
+        return [key](AppShell& shell) {
+            ScriptedInput::key(key, true);
+            ScriptedInput::key(key, false);
+            shell.processEvents(5);
+            shell.processEvents(5);
+        };
+    };
+    const Case cases[] = {
+        {"Escape", typeAndRelease(SDLK_ESCAPE)},
+        {"the call key", typeAndRelease(SDLK_F3)},
+        {"the focus lost",
+         [](AppShell& shell) {
+             // The first loss after the start is let pass.
+             ScriptedInput::focus(false);
+             shell.processEvents(5);
+             ScriptedInput::focus(false);
+             shell.processEvents(5);
+         }},
+    };
+    for (const Case& c : cases) {
+        AppShell& shell = startShell();
+        m_fakes.windows = FakeWindowSystem();
+        const WindowHandle inputButton = m_fakes.windows.addWindow(u"MS_SIPBUTTON", u"");
+        c.pause(shell);
+        EXPECT_EQ(takeCalls().back(), "hideNotify") << c.name;
+        m_fakes.windows.m_shown.clear();
+
+        // A press held and moved a little before its release: all of it only resumes the game.
+        ScriptedInput::press(100, 50);
+        ScriptedInput::move(102, 51, SDL_BUTTON(SDL_BUTTON_LEFT));
+        shell.processEvents(5);
+        EXPECT_EQ(takeCalls(), Calls{"showNotify"}) << c.name;
+        EXPECT_EQ(shell.m_active, 1) << c.name;
+        EXPECT_EQ(m_fakes.windows.m_shown, (std::vector<ShownWindow>{{inputButton, ShowWindowHide}})) << c.name;
+        ScriptedInput::release(102, 51);
+        shell.processEvents(5);
+        EXPECT_EQ(takeCalls(), Calls{}) << c.name;
+
+        // The game runs again: the next click is the game's.
+        ScriptedInput::tap(100, 50);
+        shell.processEvents(5);
+        EXPECT_EQ(takeCalls(), (Calls{"pointerPressed 429 100", "pointerReleased 429 100"})) << c.name;
+    }
 }
 
 TEST_F(InputTest, QuitClosesAndEndsTheProcess) {

@@ -5,6 +5,7 @@
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,16 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "device/connections.h"
 #include "device/desktop_view.h"
+#include "device/midlet.h"
 #include "device/program.h"
 #include "device/program_paths.h"
 #include "messages/system_messages.h"
+#include "platform/browser_launcher.h"
 #include "platform/message_box.h"
 #include "platform/output_redirection.h"
 #include "platform/single_instance.h"
 #include "platform/system_status.h"
 #include "platform/ui_language.h"
 #include "platform/utf16_text.h"
+#include "platform/wave_out.h"
+#include "runtime/string.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/device_host.h"
 
@@ -394,6 +400,93 @@ TEST_F(ProgramTest, QuitClosesTheGameAndEndsTheProcess) {
     EXPECT_EQ(game.calls, (Calls{"startApp", "paint 1", "paint 2", "destroyApp 1"}));
     EXPECT_TRUE(contains(m_folder.read("stdout.txt"), "Application::close\n"));
     EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+// The end of the process as the program meets it, in a child process of its own: the program runs
+// with a sound playing and is ended one way or another, and the child's exit status is what a
+// player's shell would see. The sound output's thread must be stopped before the process's statics
+// go, or the end aborts.
+TEST_F(ProgramTest, TheProcessEndsWithStatusZeroWhileASoundPlays) {
+    enum class Ending { WindowClosed, GameEndsItself, PlatformRequest };
+    struct Case {
+        const char* name;
+        SoundOutputChoice output;
+        const char* outputName;
+        Ending ending;
+    };
+    const Case cases[] = {
+        {"the window closed, no audio device", SoundOutputChoice::Null, "null", Ending::WindowClosed},
+        {"the window closed, an audio device", SoundOutputChoice::Automatic, "sdl", Ending::WindowClosed},
+        {"the game ended itself, no audio device", SoundOutputChoice::Null, "null", Ending::GameEndsItself},
+        {"a platform request, no audio device", SoundOutputChoice::Null, "null", Ending::PlatformRequest},
+    };
+    // What the child reports when it could not get as far as the ending.
+    constexpr int kNoSound = 90;
+    constexpr int kWrongOutput = 91;
+    constexpr int kSoundNeverPlayed = 92;
+    constexpr int kStillRunning = 93;
+    for (const Case& c : cases) {
+        // Nothing of the parent's may be running or locked when it forks.
+        shutdownSoundOutput();
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0) << c.name;
+        if (child == 0) {
+            static uint8_t silence[8000];
+            static WaveHeader header;
+            static FakeBrowserLauncher browser(true);
+            chooseSoundOutput(c.output);
+            setPlatformRequestServices({&browser, endProgramProcess});
+            testGame() = TestGameScript{};
+            testGame().frames = c.ending == Ending::GameEndsItself ? 2 : -1;
+            testGame().beforeFrame = [&c](int frame) {
+                if (frame == 1) {
+                    const WaveFormat format{kWaveFormatPcm, 1, 8000, 8000, 1, 8, 0};
+                    WaveOutHandle stream = 0;
+                    std::fill(std::begin(silence), std::end(silence), uint8_t{128});
+                    header = WaveHeader{silence, sizeof silence, 0, 0, kWaveHeaderBeginLoop | kWaveHeaderEndLoop,
+                                        1000, nullptr, 0};
+                    if (waveOutOpen(&stream, 0, format, [](WaveOutHandle, uint32_t, void*, uintptr_t, uintptr_t) {},
+                                    nullptr) != WaveOutResult::Ok ||
+                        waveOutPrepareHeader(stream, &header) != WaveOutResult::Ok ||
+                        waveOutWrite(stream, &header) != WaveOutResult::Ok) {
+                        std::_Exit(kNoSound);
+                    }
+                    const SoundOutput* running = runningSoundOutput();
+                    if (running == nullptr || std::string(running->name) != c.outputName) {
+                        std::_Exit(kWrongOutput);
+                    }
+                    // The output's own thread plays in real time: wait until it has played some.
+                    uint32_t played = 0;
+                    for (int wait = 0; wait < 500 && played == 0; ++wait) {
+                        usleep(10000);
+                        waveOutGetPosition(stream, &played);
+                    }
+                    if (played == 0) {
+                        std::_Exit(kSoundNeverPlayed);
+                    }
+                } else if (frame == 2 && c.ending == Ending::WindowClosed) {
+                    ScriptedInput::quit();
+                } else if (frame == 2 && c.ending == Ending::PlatformRequest) {
+                    javax_microedition_midlet_MIDlet::platformRequest(nullptr, String::fromCString("http://example.org/"));
+                } else if (frame > 3) {
+                    std::_Exit(kStillRunning);
+                }
+            };
+            ProgramServices childServices = services();
+            childServices.shell.endProcess = endProgramProcess;
+            // As the program's entry does: its status is the process's.
+            std::exit(runProgram(childServices));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child) << c.name;
+        EXPECT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0)
+            << c.name << " (" << kNoSound << ": no sound could be played, " << kWrongOutput
+            << ": another output played it, " << kSoundNeverPlayed << ": it never played, " << kStillRunning
+            << ": the program did not end)";
+        EXPECT_TRUE(contains(m_folder.read("stdout.txt"), "Application::close\n")) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # The run script on a copy of the folder layout, with stand-ins for cmake, the sample archive
 # writer and the program: a data.bar of the player's own is kept byte for byte across runs, and
-# the sample the script wrote is renewed while nobody has touched it.
+# the sample the script wrote is renewed while nobody has touched it, and while a copy of the game
+# runs (holds its lock) the archive is left alone whatever it is.
 #   run_game_test.sh path/to/scripts/run-game.sh
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work/scripts" "$work/bin" "$work/build/release/tools" "$work/build/release/game"
+mkdir -p "$work/scripts" "$work/bin" "$work/build/release/tools" "$work/build/release/game" "$work/runtime"
+# The program's lock lies in the user's runtime folder; this one is the test's own, so that a game
+# running on this machine does not count.
+export XDG_RUNTIME_DIR="$work/runtime"
+lock="$XDG_RUNTIME_DIR/tidewatch.lock"
 cp "$1" "$work/scripts/run-game.sh"
 folder="$work/build/release/game"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
 # The writer's sample is whatever the game's current version makes of it.
 printf '#!/bin/sh\ncat "%s/sample" >"$1"\n' "$work" >"$work/build/release/tools/make_sample_archive"
-# The program notes the archive it started on.
-printf '#!/bin/sh\ncp "$(dirname "$0")/data.bar" "%s/started-on"\n' "$work" >"$folder/tidewatch"
+# The program notes the archive it started on, if there is one.
+printf '#!/bin/sh\n[ ! -e "$(dirname "$0")/data.bar" ] || cp "$(dirname "$0")/data.bar" "%s/started-on"\n' "$work" \
+  >"$folder/tidewatch"
 chmod +x "$work/bin/cmake" "$work/build/release/tools/make_sample_archive" "$folder/tidewatch"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -51,4 +57,22 @@ run_with_sample 'sample 5' "$work/expected" "which this script did not write"
 rm "$folder/data.bar"
 printf 'sample 6' >"$work/expected"
 run_with_sample 'sample 6' "$work/expected" "starting the game on the sample archive"
+
+# A copy of the game runs: neither the sample it plays nor a missing archive is written, and the
+# program is still started, to bring the running window to the front.
+exec {running}<>"$lock"
+flock --nonblock "$running" || fail "the test cannot take the game's lock"
+cp "$folder/data.bar" "$work/expected"
+cp "$folder/.data.bar.sample" "$work/expected-hash"
+run_with_sample 'sample 7' "$work/expected" "a copy of the game is running; data.bar is left as it is"
+cmp -s "$folder/data.bar" "$work/expected" || fail "data.bar was written under the running game"
+cmp -s "$folder/.data.bar.sample" "$work/expected-hash" || fail "the sample's hash was written under the running game"
+! grep -q "starting the game" "$work/said" || fail "the script said '$(cat "$work/said")'"
+rm "$folder/data.bar"
+PATH="$work/bin:$PATH" bash "$work/scripts/run-game.sh" >"$work/said" 2>&1 || fail "the script failed: $(cat "$work/said")"
+[ ! -e "$folder/data.bar" ] || fail "a data.bar was written under the running game"
+# Once that copy ends, the script goes on as before.
+exec {running}>&-
+printf 'sample 8' >"$work/expected"
+run_with_sample 'sample 8' "$work/expected" "starting the game on the sample archive"
 echo "passed"
