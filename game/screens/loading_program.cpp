@@ -123,11 +123,20 @@ void makeMarkers() {
         ShortArray* markers = newShortArray(kMarkerCount);
         references.markerInstances = markers;
     }
+    if (references.pageArrowInstances == nullptr) {
+        ShortArray* arrows = newShortArray(kPageArrowCount);
+        references.pageArrowInstances = arrows;
+    }
     for (int32_t animation : kMarkerCreationOrder) {
         const int16_t slot = Game::newHiddenUiInstance(animation);
         for (int32_t marker = 0; marker < kMarkerCount; ++marker) {
             if (kMarkerAnimations[marker] == animation && references.markerInstances != nullptr) {
                 (*references.markerInstances)[marker] = slot;
+            }
+        }
+        for (int32_t arrow = 0; arrow < kPageArrowCount; ++arrow) {
+            if (kPageArrowAnimations[arrow] == animation && references.pageArrowInstances != nullptr) {
+                (*references.pageArrowInstances)[arrow] = slot;
             }
         }
     }
