@@ -325,6 +325,8 @@ void Game::startComparison(int32_t level) {
     statics.compareStep = 0;
     statics.compareSum = 0;
     statics.compareMatchedCells = 0;
+    // A new timing: the look that ran out before ("try again", or the last comparison) is over.
+    statics.timeUpHandled = 0;
     buildCandidates();
     if (candidateCount() >= 2) {
         showComparisonPair(level);
