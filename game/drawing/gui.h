@@ -88,6 +88,12 @@ inline constexpr int32_t kMarkerSprite = 5;
 inline constexpr int32_t kMarkerCount = 22;
 inline constexpr int32_t kMarkerAnimations[kMarkerCount] = {11, 12, 13, 14, 26, 27, 28, 29, 32, 33, 34,
                                                             35, 3,  4,  0,  1,  22, 23, 24, 25, 5,  2};
+// The screens' page arrows (pageArrowInstances): the page arrows' markers (left, its pressed look,
+// right, its pressed look; placed by the row brackets' style 2) and the button-list arrows' (up, its
+// pressed look, down, its pressed look; placed by a button list). They are the same instances as
+// those markers, made with them by the loading program.
+inline constexpr int32_t kPageArrowCount = 8;
+inline constexpr int32_t kPageArrowAnimations[kPageArrowCount] = {22, 23, 24, 25, 26, 27, 28, 29};
 
 // Draw lists: four lists of 64 items (text, text flags, kind bits).
 inline constexpr int32_t kDrawListCount = 4;

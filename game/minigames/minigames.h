@@ -65,6 +65,8 @@ inline constexpr int32_t MENU_AFTER_LOSS = 2;
 inline constexpr int32_t kCaseObjectSize = 12;
 inline constexpr int32_t kFirstPlayableObject = 4;
 inline constexpr int32_t kLastPlayableObject = 65;
+// The entry of an object's flag table whose value word is the object's kind (its category).
+inline constexpr int32_t kCategoryEntry = 6;
 
 // The current scene slot's table of the per-slot tables, null when there is none.
 ObjectArray* slotTable(ObjectArray* tables);

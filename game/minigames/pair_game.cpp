@@ -402,9 +402,8 @@ void Game::sizeBoard(int32_t n) {
     }
     statics.boardWidth = static_cast<int8_t>(across);
     statics.boardHeight = static_cast<int8_t>(down);
-    int32_t limit = across * down / 2 * kMillisecondsPerPair;
-    limit -= difficulty * limit * 10 / 100;
-    startMinigameTimer(limit, kTimerBarWidth);
+    // The timer takes the tenth per difficulty off.
+    startMinigameTimer(across * down / 2 * kMillisecondsPerPair, kTimerBarWidth);
     statics.minigameRunning = 0;
 }
 

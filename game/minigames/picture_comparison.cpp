@@ -30,7 +30,6 @@ GameReferenceStatics& references = Game::statics.references;
 constexpr int32_t OBJECT_LISTED = 0x400;
 constexpr int32_t OBJECT_DONE_BITS = 0x3;
 constexpr int32_t OBJECT_SOLVED = 0x2;
-constexpr int32_t kCategoryEntry = 6;
 constexpr int32_t kNameEntry = 0;
 constexpr int32_t kMaximumCandidates = kLastPlayableObject - kFirstPlayableObject + 2;
 // In the second view the pictures of list 4 start at map 3.
@@ -325,6 +324,8 @@ void Game::startComparison(int32_t level) {
     statics.compareStep = 0;
     statics.compareSum = 0;
     statics.compareMatchedCells = 0;
+    // A new timing: the look that ran out before ("try again", or the last comparison) is over.
+    statics.timeUpHandled = 0;
     buildCandidates();
     if (candidateCount() >= 2) {
         showComparisonPair(level);

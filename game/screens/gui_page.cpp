@@ -32,8 +32,8 @@ constexpr int32_t PAGE_OPTIONS_LIST = 26;
 constexpr int32_t PAGE_PLAIN_19 = 19;
 
 constexpr int32_t kPageSprite = 1;
-constexpr int32_t kPageInstances = 10;
-// pageArrowInstances: pairs of (released, pressed) looks.
+// pageArrowInstances: pairs of (released, pressed) looks. The arrows and the scroll arrows change
+// their looks only while something has put them up; the options list places its buttons itself.
 constexpr int32_t ARROW_LEFT = 0;
 constexpr int32_t ARROW_RIGHT = 2;
 constexpr int32_t ARROW_SCROLL_DOWN = 4;
@@ -107,6 +107,10 @@ void showPressedWhileTouched(int32_t pair, int32_t x, int32_t y, int32_t w, int3
     showPressed(pair, Game::isPointerInArea(x, y, w, h));
 }
 
+void switchWhileTouched(int32_t pair, int32_t x, int32_t y, int32_t w, int32_t h) {
+    screens::switchShownPair(pageInstances(), pair, Game::isPointerInArea(x, y, w, h));
+}
+
 void requestFullRedraw(int32_t page) {
     statics.redrawBits |= screens::kRedrawEverything;
     if (has(references.guiRedrawMode, page)) {
@@ -157,8 +161,8 @@ void onActivate(int32_t level) {
     const int32_t page = pageOf(level);
     Game::selectPageItem(page, statics.pageItem, statics.pageRow);
     if (page == PAGE_TOPICS) {
-        showPressed(ARROW_LEFT, false);
-        showPressed(ARROW_RIGHT, false);
+        screens::switchShownPair(pageInstances(), ARROW_LEFT, false);
+        screens::switchShownPair(pageInstances(), ARROW_RIGHT, false);
     }
     Game::hideCursor();
     requestFullRedraw(page);
@@ -214,8 +218,8 @@ bool updateKeys(int32_t page) {
 }
 
 bool updateModePage() {
-    showPressedWhileTouched(ARROW_LEFT, 166, 120, 83, 75);
-    showPressedWhileTouched(ARROW_RIGHT, 550, 120, 83, 75);
+    switchWhileTouched(ARROW_LEFT, 166, 120, 83, 75);
+    switchWhileTouched(ARROW_RIGHT, 550, 120, 83, 75);
     if (Game::isAreaTapped(550, 120, 83, 75)) {
         return Game::selectPageItem(PAGE_MODE, statics.pageItem + 1, 0);
     }
@@ -226,7 +230,7 @@ bool updateModePage() {
 }
 
 bool updateOptionsPage() {
-    screens::hideInstances(pageInstances(), 0, kPageInstances - 1);
+    screens::hideInstances(pageInstances(), 0, kPageArrowCount - 1);
     const int32_t top = statics.raisedMenu != 0 ? kOptionsRaisedTop : kOptionsTop;
     for (int32_t row = 0; row < kOptionRows; ++row) {
         const int32_t y = top + kRowHeight * row;
@@ -252,7 +256,7 @@ bool moveListHighlight(int32_t page, int32_t row) {
 }
 
 bool updateListPage(int32_t page) {
-    screens::hideInstances(pageInstances(), 0, kPageInstances - 1);
+    screens::hideInstances(pageInstances(), 0, kPageArrowCount - 1);
     const bool buttons = page == PAGE_OPTIONS_LIST && optionsListHasButtons();
     const int32_t rows = buttons ? 3 : 2;
     if (buttons) {
@@ -289,16 +293,18 @@ bool updateListPage(int32_t page) {
 }
 
 bool updatePlainPage(int32_t page) {
-    showPressedWhileTouched(ARROW_LEFT, 0, 187, 83, 67);
-    showPressedWhileTouched(ARROW_RIGHT, 716, 187, 83, 67);
+    switchWhileTouched(ARROW_LEFT, 0, 187, 83, 67);
+    switchWhileTouched(ARROW_RIGHT, 716, 187, 83, 67);
     const int32_t* area = statics.textScrollArea;
     const int32_t scrollX = area[0];
     const int32_t upY = area[1];
     const int32_t downY = area[2];
     const int32_t width = area[3];
     const int32_t height = area[4];
-    showPressed(ARROW_SCROLL_DOWN, statics.textScrollDown != 0 && Game::isPointerInArea(scrollX, downY, width, height));
-    showPressed(ARROW_SCROLL_UP, statics.textScrollUp != 0 && Game::isPointerInArea(scrollX, upY, width, height));
+    screens::switchShownPair(pageInstances(), ARROW_SCROLL_DOWN,
+                             statics.textScrollDown != 0 && Game::isPointerInArea(scrollX, downY, width, height));
+    screens::switchShownPair(pageInstances(), ARROW_SCROLL_UP,
+                             statics.textScrollUp != 0 && Game::isPointerInArea(scrollX, upY, width, height));
     if (statics.textScrollDown != 0 && Game::isAreaTapped(scrollX, downY, width, height)) {
         return Game::selectPageItem(page, statics.pageItem, statics.pageRow + 1);
     }

@@ -395,6 +395,7 @@ void enterView(int32_t level) {
     }
     statics.interrogationPlaceCamera = 1;
     statics.stationOpen = 1;
+    statics.questionHighlighted = 0;
 }
 
 void activateView(int32_t level) {
@@ -488,6 +489,14 @@ void leaveView() {
     statics.showLayer12 = 1;
     statics.showLayer10 = 1;
     screens::cancelSceneTimers();
+    // The room's highlighted questions stay in the room: a later dialogue has no question list.
+    if (statics.questionHighlighted != 0) {
+        statics.questionHighlighted = 0;
+        BoolArray* blinks = references.questionBlink;
+        for (int32_t row = 0; blinks != nullptr && row < blinks->length; ++row) {
+            (*blinks)[row] = false;
+        }
+    }
     statics.interrogationPlaceCamera = 1;
     statics.stationOpen = 0;
     Game::closeCinemaBars(1);

@@ -12,6 +12,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/minigames/minigames.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -123,11 +124,20 @@ void makeMarkers() {
         ShortArray* markers = newShortArray(kMarkerCount);
         references.markerInstances = markers;
     }
+    if (references.pageArrowInstances == nullptr) {
+        ShortArray* arrows = newShortArray(kPageArrowCount);
+        references.pageArrowInstances = arrows;
+    }
     for (int32_t animation : kMarkerCreationOrder) {
         const int16_t slot = Game::newHiddenUiInstance(animation);
         for (int32_t marker = 0; marker < kMarkerCount; ++marker) {
             if (kMarkerAnimations[marker] == animation && references.markerInstances != nullptr) {
                 (*references.markerInstances)[marker] = slot;
+            }
+        }
+        for (int32_t arrow = 0; arrow < kPageArrowCount; ++arrow) {
+            if (kPageArrowAnimations[arrow] == animation && references.pageArrowInstances != nullptr) {
+                (*references.pageArrowInstances)[arrow] = slot;
             }
         }
     }
@@ -232,12 +242,12 @@ void startMusic() {
     }
 }
 
-// Location 7's background follows the state of its case object: {state, tileset, map, tile height}.
+// Location 7's background follows the kind of its case object: {kind, tileset, map, palette}.
 struct Location7Background {
-    int32_t state;
+    int32_t kind;
     int32_t tileset;
     int32_t map;
-    int32_t variant;
+    int32_t palette;
 };
 constexpr Location7Background kLocation7Backgrounds[] = {
     {0, 71, 76, 0}, {1, 73, 87, 0}, {2, 73, 87, 0}, {3, 75, 94, 0}, {9, 74, 90, 0},
@@ -251,12 +261,15 @@ void setUpBackground() {
         return;
     }
     if (statics.currentLocation == LOCATION_COMPARISON) {
-        const int32_t state = Game::getObjectState(statics.minigameObject);
+        // The backdrop follows the kind of the mini-game's object, the value its comparison reads too.
+        const int32_t kind = minigames::flagValue(
+            minigames::objectFlagTable(statics.minigameObject + minigames::kFirstPlayableObject),
+            minigames::kCategoryEntry);
         for (const Location7Background& choice : kLocation7Backgrounds) {
-            if (choice.state == state) {
+            if (choice.kind == kind) {
                 (*actor->params)[5] = static_cast<int16_t>(choice.tileset);
                 actor->spriteId = static_cast<int16_t>(choice.map);
-                (*actor->extraParams)[3] = static_cast<int16_t>(choice.variant);
+                (*actor->extraParams)[3] = static_cast<int16_t>(choice.palette);
             }
         }
     }

@@ -69,7 +69,8 @@ constexpr int32_t kRightButtonIdle = 4;
 constexpr int32_t kLeftButtonIdle = 3;
 
 constexpr int32_t ACTION_USE_HOTSPOT = 22;
-constexpr int32_t kSelectKeys = KEY_SELECT | KEY_NUM5 | KEY_LEFT_SOFTKEY;
+// The left softkey has its own action, so its key does not use the hotspot too.
+constexpr int32_t kSelectKeys = KEY_SELECT | KEY_NUM5;
 
 // The view's snapshot while something is pushed over it.
 constexpr int32_t kViewSnapshot = 1;

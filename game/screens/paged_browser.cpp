@@ -15,6 +15,7 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/screens/screens.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "runtime/debug.h"
@@ -81,6 +82,9 @@ constexpr int32_t kRedrawAll = 15;
 struct Area {
     int32_t x, y, w, h;
 };
+// pageArrowInstances: the previous-page arrow's released look, its pressed one, then the next-page arrow's.
+constexpr int32_t kPreviousArrow = 0;
+constexpr int32_t kNextArrow = 2;
 constexpr Area kPreviousButton = {83, 337, 100, 49};
 constexpr Area kNextButton = {650, 337, 100, 49};
 constexpr Area kListUp = {733, 225, 66, 52};
@@ -410,15 +414,9 @@ void pressPageButton() {
 }
 
 void updatePages(int32_t level) {
-    ShortArray* arrows = references.pageArrowInstances;
-    if (arrows != nullptr && arrows->length >= 4) {
-        const bool onPrevious = pointerOn(kPreviousButton);
-        const bool onNext = pointerOn(kNextButton);
-        Game::setSpriteInstanceVisible((*arrows)[1], onPrevious);
-        Game::setSpriteInstanceVisible((*arrows)[0], !onPrevious);
-        Game::setSpriteInstanceVisible((*references.pageArrowInstances)[3], onNext);
-        Game::setSpriteInstanceVisible((*references.pageArrowInstances)[2], !onNext);
-    }
+    // The arrows are up only with more than one object (activation places them).
+    screens::switchShownPair(references.pageArrowInstances, kPreviousArrow, pointerOn(kPreviousButton));
+    screens::switchShownPair(references.pageArrowInstances, kNextArrow, pointerOn(kNextButton));
     const int32_t selectorItems = (*references.drawListCount)[kSelectorList];
     if (pressedOrTapped(kKeysNext, kNextButton)) {
         Game::trace(74);

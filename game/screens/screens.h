@@ -76,6 +76,18 @@ inline void hideInstances(ShortArray* instances, int32_t first, int32_t last) {
     }
 }
 
+// Switches a pair of looks that is up: the pressed look (at `released` + 1) while `pressed`, the
+// released one otherwise. A pair neither of whose looks shows is left alone: nothing has placed it
+// on this screen, and showing it would put an arrow wherever it was last.
+inline void switchShownPair(ShortArray* instances, int32_t released, bool pressed) {
+    if (!has(instances, released + 1) || (!Game::isSpriteInstanceVisible((*instances)[released]) &&
+                                          !Game::isSpriteInstanceVisible((*instances)[released + 1]))) {
+        return;
+    }
+    showInstanceAt(instances, released, !pressed);
+    showInstanceAt(instances, released + 1, pressed);
+}
+
 // Tells a waiting script that the screen closed.
 inline void notifyScriptsOfClose() {
     if (Game::statics.scriptWaiting != 0) {

@@ -228,7 +228,8 @@ void setActorPalette(int32_t id, int32_t palette) {
                                                                                 : nullptr;
     if (tileset != nullptr) {
         Sprite::setCurrentPalette(tileset, palette);
-        Game::redrawTileCache();
+        // Every tile is drawn again, in the cache's ring, by the background's next update.
+        Game::resetTileScroll();
     }
 }
 

@@ -388,6 +388,7 @@ void Game::resetScripts() {
     statics.scriptWaiting = 0;
     statics.scriptWaitKind = -1;
     statics.scriptWaitArg = -1;
+    statics.waitTimer = -1;
     statics.scriptSkipping = 0;
     statics.scriptFastForward = 0;
     statics.arrivalPicked = 0;
@@ -455,10 +456,12 @@ void Game::setScriptWait(int32_t kind, int32_t arg) {
     statics.scriptWaitArg = arg;
 }
 
+// However a wait ends, a timed one's count goes with it: the next timed wait starts at 0.
 void Game::clearScriptWait() {
     statics.scriptWaitKind = -1;
     statics.scriptWaitArg = -1;
     statics.scriptWaiting = 0;
+    statics.waitTimer = -1;
 }
 
 void Game::checkScriptWait(int32_t kind, int32_t arg) {

@@ -491,10 +491,14 @@ void addHarbourMastersHouse(SampleStory& story) {
         {15, -1, 0, 0, 0, 0, 0, -1},
     });
     // Layer 4, the question list of a dialogue in interrogation mode, drawn 394 pixels to the left
-    // when the portrait is on the right.
+    // when the portrait is on the right; its arrow pair (a button list's) sits on the dialog box's
+    // up and down buttons left of the list: the up arrow at y 160, the down one at y 259, its
+    // frame's height (20) above the pair's bottom (y 160 + 159, less the two compact rows of 20
+    // that the one question leaves empty while the proof is asked).
     gui.layers[4] = guiLayerShorts({
         {4, -1, 256, 574, 96, 260, 120, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
+        {7, -1, 0, 598, 160, 93, 159, -1},
     });
 }
 

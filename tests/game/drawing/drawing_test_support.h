@@ -10,6 +10,8 @@
 
 #include "game/drawing/gui.h"
 #include "game/drawing/text_box.h"
+#include "game/states.h"
+#include "game/world/location.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_test_support.h"
 
@@ -104,6 +106,22 @@ protected:
         return (*static_cast<ShortArray*>((*statics.references.guiLayers)[layer]))[index * GuiElement::SIZE + which];
     }
     int32_t dirty(int32_t layer) const { return (*statics.references.guiDirty)[layer]; }
+
+    // The markers and the screens' page arrows as the start-up program makes them: its step 1, run by
+    // the loading state over the state on top, which is on top again afterwards.
+    void makeMarkers() {
+        const int32_t top = Game::topStateId();
+        Game::addLoadingStep(STEP_MARKERS, -1);
+        Game::pushState(STATE_LOADING_PROGRAM);
+        for (int32_t frame = 0; frame < 3 && Game::topStateId() == STATE_LOADING_PROGRAM; ++frame) {
+            Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        }
+        ASSERT_EQ(Game::topStateId(), top);
+    }
+    bool pageArrowVisible(int32_t index) const {
+        ShortArray* arrows = statics.references.pageArrowInstances;
+        return arrows != nullptr && index < arrows->length && Game::isSpriteInstanceVisible((*arrows)[index]);
+    }
 
     // Row y of the canvas from x to x + width - 1, one character a pixel: '.' for black, the
     // character of a known colour, '?' for any other.

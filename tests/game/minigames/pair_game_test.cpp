@@ -49,17 +49,18 @@ TEST_F(PairGameTest, SizesTheBoard) {
         int32_t previousDown;
         int32_t across;
         int32_t down;
+        int32_t timeLimit;  // 20 s a pair, a tenth less per difficulty taken once (at most two tenths)
     };
     const Case cases[] = {
-        {"difficulty 0 is always 4 x 3", 0, 28, 6, 4, 4, 3},
-        {"difficulty 1 at half the flags", 1, 14, 6, 4, 4, 3},
-        {"difficulty 1 past half", 1, 15, 6, 4, 4, 4},
-        {"difficulty 2 at half the flags", 2, 14, 6, 4, 4, 4},
-        {"difficulty 2 past half", 2, 15, 6, 4, 5, 4},
-        {"flags above 28 count 28", 2, 99, 6, 4, 5, 4},
-        {"another difficulty keeps the size", 7, 0, 6, 4, 6, 4},
-        {"a 3 x 3 board is widened", 7, 0, 3, 3, 4, 3},
-        {"an odd board at the widest stays within 6", 7, 0, 5, 3, 6, 3},
+        {"difficulty 0 is always 4 x 3", 0, 28, 6, 4, 4, 3, 120000},
+        {"difficulty 1 at half the flags", 1, 14, 6, 4, 4, 3, 108000},
+        {"difficulty 1 past half", 1, 15, 6, 4, 4, 4, 144000},
+        {"difficulty 2 at half the flags", 2, 14, 6, 4, 4, 4, 128000},
+        {"difficulty 2 past half", 2, 15, 6, 4, 5, 4, 160000},
+        {"flags above 28 count 28", 2, 99, 6, 4, 5, 4, 160000},
+        {"another difficulty keeps the size", 7, 0, 6, 4, 6, 4, 192000},
+        {"a 3 x 3 board is widened", 7, 0, 3, 3, 4, 3, 96000},
+        {"an odd board at the widest stays within 6", 7, 0, 5, 3, 6, 3, 144000},
     };
     for (const Case& c : cases) {
         statics.boardWidth = static_cast<int8_t>(c.previousAcross);
@@ -69,6 +70,7 @@ TEST_F(PairGameTest, SizesTheBoard) {
         Game::sizeBoard(c.flags);
         EXPECT_EQ(statics.boardWidth, c.across) << c.name;
         EXPECT_EQ(statics.boardHeight, c.down) << c.name;
+        EXPECT_EQ(statics.minigameTimeLimit, c.timeLimit) << c.name;
         EXPECT_EQ(statics.minigameRunning, 0) << c.name;
     }
 }

@@ -56,6 +56,26 @@ protected:
         IntArray* madeMaps = intArrayOf(maps);
         statics.references.compareMaps = madeMaps;
     }
+    // Every object uses flag table 0 (category 5) but object 10, which uses table 1 (category 3);
+    // the category is the value word of entry 6. The first view lists objects 2, 4 and 8 (numbers
+    // minus 4) for object 2, the second 2, 5 and 9.
+    void setCategoryObjects() {
+        ShortArray* objects = newShortArray(66 * 12);
+        statics.references.caseObjects = objects;
+        ObjectArray* tables = newObjectArray(0, 2);
+        statics.references.flagTables = tables;
+        for (int32_t t = 0; t < 2; ++t) {
+            ShortArray* table = newShortArray(16);
+            (*statics.references.flagTables)[t] = table;
+            (*table)[13] = static_cast<int16_t>(t == 0 ? 5 : 3);
+        }
+        (*statics.references.caseObjects)[10 * 12 + 1] = 1 << 8;
+        const std::pair<int32_t, int32_t> states[] = {
+            {8, 0x400}, {12, 0x400}, {9, 0x402}, {11, 0x401}, {13, 0x403}, {10, 0x402}, {14, 0x002}};
+        for (const auto& [object, state] : states) {
+            (*statics.references.caseObjects)[object * 12] = static_cast<int16_t>(state);
+        }
+    }
     std::vector<std::pair<int32_t, int32_t>> candidates() const {
         std::vector<std::pair<int32_t, int32_t>> entries;
         for (int32_t i = 0; i < statics.references.compareObjects->length; ++i) {
@@ -145,23 +165,7 @@ TEST_F(PictureComparisonTest, WithoutCandidatesTheScreenClosesAsIfLeft) {
 }
 
 TEST_F(PictureComparisonTest, CandidatesAreTheObjectAndTheListedOnesOfItsCategory) {
-    // Every object uses flag table 0 (category 5) but object 10, which uses table 1 (category 3);
-    // the category is the value word of entry 6.
-    ShortArray* objects = newShortArray(66 * 12);
-    statics.references.caseObjects = objects;
-    ObjectArray* tables = newObjectArray(0, 2);
-    statics.references.flagTables = tables;
-    for (int32_t t = 0; t < 2; ++t) {
-        ShortArray* table = newShortArray(16);
-        (*statics.references.flagTables)[t] = table;
-        (*table)[13] = static_cast<int16_t>(t == 0 ? 5 : 3);
-    }
-    (*statics.references.caseObjects)[10 * 12 + 1] = 1 << 8;
-    const std::pair<int32_t, int32_t> states[] = {
-        {8, 0x400}, {12, 0x400}, {9, 0x402}, {11, 0x401}, {13, 0x403}, {10, 0x402}, {14, 0x002}};
-    for (const auto& [object, state] : states) {
-        (*statics.references.caseObjects)[object * 12] = static_cast<int16_t>(state);
-    }
+    setCategoryObjects();
     struct Case {
         const char* name;
         int32_t view;
@@ -203,6 +207,26 @@ TEST_F(PictureComparisonTest, TheLookEndsAtItsTimeLimit) {
         EXPECT_EQ(statics.timeUpHandled, frame == 9 ? 1 : 0) << frame;
     }
     EXPECT_EQ(statics.compareRound, 1);
+}
+
+TEST_F(PictureComparisonTest, EveryComparisonStartsWithItsSignal) {
+    setCategoryObjects();
+    struct Case {
+        const char* name;
+        int8_t timeUpBefore;
+    };
+    // "Try again" and a second comparison start where the last look's time ran out.
+    const Case cases[] = {{"the first comparison", 0}, {"after a look whose time ran out", 1}};
+    for (const Case& c : cases) {
+        statics.minigameObject = 2;
+        statics.browserValue = 1;
+        statics.minigamePhase = 0;
+        statics.blinkActive = 0;
+        statics.timeUpHandled = c.timeUpBefore;
+        Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+        EXPECT_EQ(statics.minigamePhase, -1) << c.name;
+        EXPECT_EQ(statics.blinkActive, 1) << c.name << ": the start signal";
+    }
 }
 
 TEST_F(PictureComparisonTest, LeavingBeforeTheLastCandidateCountsTheComparison) {

@@ -147,7 +147,7 @@ TEST_F(DialogBoxTest, ContinueBeforeTheLastPageTurnsThePage) {
 
 TEST_F(DialogBoxTest, TheQuestionListAnswersOnlyHalfASecondAfterTheBoxOpened) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
-    makePageArrowInstances();
+    makeMarkers();
     questionWitness(false);
     open(1, 0x100, -1);
     readPage();

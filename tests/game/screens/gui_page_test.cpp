@@ -116,9 +116,14 @@ TEST_F(GuiPageTest, TheOptionRowsStandHigherWhileTheInGameMenuIsRaised) {
 }
 
 TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {
-    makePageArrowInstances();
+    makeMarkers();
     openPage(7);
     stylusAt(30, 200, POINTER_PRESSED);
+    update();
+    EXPECT_FALSE(pageArrowVisible(0)) << "an arrow that nothing put up stays hidden";
+    EXPECT_FALSE(pageArrowVisible(1));
+    ASSERT_NE(statics.references.pageArrowInstances, nullptr) << "the start-up program makes the arrows";
+    Game::setSpriteInstanceVisible((*statics.references.pageArrowInstances)[0], true);  // put up
     update();
     EXPECT_TRUE(pageArrowVisible(1)) << "the left arrow looks pressed";
     EXPECT_FALSE(pageArrowVisible(0));

@@ -1,6 +1,7 @@
 // The interrogation view: the texts its program loads before the end step, the topic and approach
 // lists, the evidence chains (with broken and circular ones), and the phases from a chosen topic to
-// its solution, with the wrong-approach and wrong-evidence dialogues.
+// its solution, with the wrong-approach and wrong-evidence dialogues; question highlights kept to
+// their room.
 #include <vector>
 
 #include "game/drawing/gui.h"
@@ -18,6 +19,7 @@ constexpr int32_t kActorEntry = 60;
 constexpr int32_t kWitnessRoom = 16;
 constexpr int32_t kWitnessObject = kWitnessRoom + 52;
 constexpr int32_t kRoomText = 0x2B05;
+constexpr int32_t kQuestionListLayer = 4;  // the dialog box's question list
 
 // Topic actors (kind 7): text, evidence chain, first approach, an unused word, solved script.
 std::vector<int16_t> topic(int16_t id, int16_t text, int16_t chain, int16_t approach) {
@@ -227,6 +229,27 @@ TEST_F(InterrogationViewTest, ATopicFromChoiceToSolution) {
     statics.flashTick = 0;
     update();
     EXPECT_EQ(statics.interrogationPhase, 2);
+}
+
+// A question highlighted in a room (script command 150) belongs to that room: entering one starts
+// without it, and after leaving, an ordinary dialogue shows no question list.
+TEST_F(InterrogationViewTest, QuestionHighlightsStayInTheirRoom) {
+    BoolArray* blinks = statics.references.questionBlink;
+    ASSERT_NE(blinks, nullptr);
+    statics.questionHighlighted = 1;  // left from elsewhere
+    Game::goToLocation(1, kWitnessRoom);
+    ASSERT_EQ(statics.currentWitness, kWitnessRoom);
+    EXPECT_EQ(statics.questionHighlighted, 0) << "entering";
+
+    statics.questionHighlighted = 1;
+    (*statics.references.questionBlink)[1] = true;
+    Game::interrogationViewState(0, MSG_EXIT);
+    EXPECT_EQ(statics.questionHighlighted, 0) << "leaving";
+    EXPECT_FALSE((*statics.references.questionBlink)[1]) << "leaving";
+    Game::openDialogBox(0x0501, 0, -1, 0);
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    EXPECT_NE((*statics.references.stateLayer)[statics.stateLevel], kQuestionListLayer)
+        << "an ordinary dialogue after the room has no question list";
 }
 
 }  // namespace

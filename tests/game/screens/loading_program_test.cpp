@@ -1,6 +1,7 @@
 // The loading state: one step a frame with the frame cap off, the tap-to-continue end, a program
 // without the loading screen, the location tables a program reads from entry 54, the start-up
-// picture, the held items of step 17, and the sample archive's first location loading on its screen.
+// picture, the held items of step 17, the comparison scene's backdrop, and the sample archive's first
+// location loading on its screen.
 #include <set>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
+#include "game/world/actor.h"
 #include "game/world/location.h"
 #include "tests/game/drawing/drawing_test_support.h"
+#include "tests/support/java_values.h"
 
 namespace {
 
@@ -168,6 +171,54 @@ TEST_F(LoadingProgramTest, HeldItemsStopAtThirteen) {
     EXPECT_EQ((*statics.references.examineItems)[0], 0);
     EXPECT_EQ((*statics.references.examineItems)[1], 12) << "record 1 is not held";
     EXPECT_EQ((*statics.references.examineItems)[12], 13 * 6);
+}
+
+// The comparison scene (location 7) takes the backdrop of its object's kind: value 13 of the object's
+// flag table (entry 6), whatever the object's state.
+TEST_F(LoadingProgramTest, TheComparisonSceneTakesTheBackdropOfItsObjectsKind) {
+    constexpr int32_t kObject = 14;  // the mini-game object 10
+    struct Case {
+        const char* name;
+        int16_t kind;
+        int32_t tileset;
+        int32_t map;
+        int32_t palette;  // extraParams[3]
+    };
+    const Case cases[] = {
+        {"kind 0", 0, 71, 76, 0},
+        {"kind 2", 2, 73, 87, 0},
+        {"kind 6: the shared map in palette 4", 6, 72, 84, 4},
+        {"kind 9", 9, 74, 90, 0},
+        {"another kind keeps the room's own", 12, 5, 6, 7},
+    };
+    for (const Case& c : cases) {
+        std::vector<int16_t> objects(70 * 12, 0);
+        objects[kObject * 12] = 0x403;  // listed and done: a state no backdrop is chosen by
+        ShortArray* records = shortArrayOf(objects);
+        statics.references.caseObjects = records;
+        std::vector<int16_t> table(14, 0);
+        table[13] = c.kind;
+        ObjectArray* tables = newObjectArray(0, 1);
+        statics.references.flagTables = tables;
+        ShortArray* flags = shortArrayOf(table);
+        (*statics.references.flagTables)[0] = flags;
+        statics.sceneSlot = 0;
+        auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
+        (*room->params)[5] = 5;
+        room->spriteId = 6;
+        (*room->extraParams)[3] = 7;
+        statics.currentLocation = 7;
+        statics.minigameObject = kObject - 4;
+        statics.loadingCount = 0;
+        start({STEP_BACKGROUND});
+        update();
+        EXPECT_EQ((std::vector<int32_t>{(*room->params)[5], room->spriteId, (*room->extraParams)[3]}),
+                  (std::vector<int32_t>{c.tileset, c.map, c.palette}))
+            << c.name;
+        update();  // the program's end
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name;
+        takeDebugOutput();
+    }
 }
 
 class SampleLoadingTest : public GameTest {

@@ -284,4 +284,33 @@ TEST_F(LocationViewTest, AStylusPressSelectsTheHotspotAndSelectOrATapUsesIt) {
     EXPECT_TRUE(Game::isScriptRunning(doorScript));
 }
 
+// The keys that use the selected hotspot: select and the number 5, not the left softkey's key (the
+// softkey has its own action).
+TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
+    enterLocation(2);
+    pressAt(340, 194);
+    update();
+    update();
+    ASSERT_EQ(statics.selectedActor, 0);
+    const int32_t doorScript = Game::findScript(kDoorScript);
+    ASSERT_NE(doorScript, -1);
+    struct Case {
+        const char* name;
+        int32_t keys;
+        bool uses;
+    };
+    const Case cases[] = {
+        {"select", KEY_SELECT, true},
+        {"number 5", KEY_NUM5, true},
+        {"the left softkey", KEY_LEFT_SOFTKEY, false},
+    };
+    for (const Case& c : cases) {
+        Game::resetScripts();
+        statics.keysPressed = c.keys;
+        update();
+        statics.keysPressed = 0;
+        EXPECT_EQ(Game::isScriptRunning(doorScript), c.uses) << c.name;
+    }
+}
+
 }  // namespace

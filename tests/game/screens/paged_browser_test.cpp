@@ -347,4 +347,39 @@ TEST_F(BrowserTest, ValueOneWithAnEmptyCategoryOpensTheNoticeAndStays) {
     EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << "the page stays";
 }
 
+TEST_F(BrowserTest, ThePageArrowsLookPressedWhileTouchedWhenThereArePagesToTurn) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> objects;
+        int32_t stylusX;  // on a button's middle, or off both
+        std::vector<bool> shown;  // previous released, pressed; next released, pressed
+    };
+    const Case cases[] = {
+        {"on the previous button", {4, 9}, 83 + 50, {false, true, true, false}},
+        {"on the next button", {4, 9}, 650 + 50, {true, false, false, true}},
+        {"off both", {4, 9}, 400, {true, false, true, false}},
+        {"one object: no arrow", {4}, 83 + 50, {false, false, false, false}},
+    };
+    makeMarkers();
+    for (const Case& c : cases) {
+        std::vector<CaseObjectDefinition> objects;
+        for (uint32_t record : c.objects) {
+            objects.push_back(evidence(static_cast<int32_t>(record), 4, -1, -1, 0));
+        }
+        setCaseObjects(objects);
+        setCollected(c.objects);
+        openBrowser(2, 0, -1, 0);
+        update();  // activation places the arrows when there is more than one page
+        statics.pointerState = POINTER_PRESSED;
+        statics.pointerX = 480 - (337 + 25);
+        statics.pointerY = c.stylusX;
+        update();
+        const std::vector<bool> shown = {pageArrowVisible(0), pageArrowVisible(1), pageArrowVisible(2),
+                                         pageArrowVisible(3)};
+        EXPECT_EQ(shown, c.shown) << c.name;
+        Game::resetPointer();
+        Game::popState();
+    }
+}
+
 }  // namespace

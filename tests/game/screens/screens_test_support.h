@@ -93,18 +93,4 @@ protected:
         }
         statics.sceneSlot = 0;
     }
-    // Ten hidden instances for the page arrows and the question list's buttons.
-    void makePageArrowInstances() {
-        std::vector<int16_t> slots;
-        for (int32_t i = 0; i < 10; ++i) {
-            const int32_t slot = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_LOOP, false);
-            Game::setSpriteInstanceVisible(slot, false);
-            slots.push_back(static_cast<int16_t>(slot));
-        }
-        ShortArray* instances = shortArrayOf(slots);
-        statics.references.pageArrowInstances = instances;
-    }
-    bool pageArrowVisible(int32_t index) const {
-        return Game::isSpriteInstanceVisible((*statics.references.pageArrowInstances)[index]);
-    }
 };

@@ -274,6 +274,41 @@ TEST_F(ScriptEngineTest, WaitKinds) {
     EXPECT_EQ(Game::statics.waitTimer, -1);
 }
 
+// A timed wait ended some other way leaves no count behind: the next timed wait starts at 0.
+TEST_F(ScriptEngineTest, ATimedWaitEndedAnotherWayLeavesTheNextOneWhole) {
+    struct Case {
+        const char* name;
+        void (*end)();
+    };
+    const Case cases[] = {
+        {"fast-forward", [] { Game::runPendingScripts(); }},
+        {"the script ended", [] { Game::endScript(0); }},
+        {"the scripts reset", [] { Game::resetScripts(); }},
+    };
+    for (const Case& c : cases) {
+        load({{5, {commandTrack({{0, {waitFor(4, 3000)}}, {1, {kPhaseZero}}})}},
+              {6, {commandTrack({{0, {waitFor(4, 1000), kMark}}})}}});
+        Game::statics.toolViewExitAllowed = 0;
+        Game::statics.frameDelta = 33;
+        Game::runScript(5);
+        for (int32_t frame = 0; frame <= 61; ++frame) {  // 1,980 ms of the 3,000
+            Game::scriptTick();
+        }
+        ASSERT_EQ(Game::statics.scriptWaiting, 1) << c.name;
+        c.end();
+        ASSERT_FALSE(Game::isAnyScriptRunning()) << c.name;
+        Game::runScript(6);
+        Game::scriptTick();  // the wait begins
+        Game::scriptTick();  // its first check
+        EXPECT_EQ(Game::statics.toolViewExitAllowed, 0) << c.name << ": a 1,000 ms wait does not end at once";
+        for (int32_t frame = 1; frame <= 31; ++frame) {  // 1,023 ms later
+            Game::scriptTick();
+        }
+        EXPECT_EQ(Game::statics.toolViewExitAllowed, 1) << c.name << ": and ends after its time";
+        Game::endAllScripts();
+    }
+}
+
 TEST_F(ScriptEngineTest, FastForwardRunsToTheEndAndIsBounded) {
     load({{5, {commandTrack({{0, {waitFor(2), kMark}}, {40, {waitFor(9), kPhaseZero}}})}}});
     Game::statics.interrogationPhase = 7;

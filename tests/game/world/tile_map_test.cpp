@@ -1,7 +1,9 @@
 // The background tile map: pieces joined into maps (and unusable pieces as empty tiles), tile slots,
-// the circular tile cache against a direct render of the map, and the comparison's cell check.
+// the circular tile cache against a direct render of the map (also after a script changes the
+// palette), and the comparison's cell check.
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/drawing/sprite.h"
@@ -10,6 +12,7 @@
 #include "game/world/location.h"
 #include "game/world/tile_map.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -31,9 +34,19 @@ constexpr int32_t kCandidate = 28;   // 2 x 2
 constexpr int32_t kNotAnEntry = 500;
 constexpr int32_t kHalfWidth = 30;
 constexpr int32_t kHalfHeight = 20;
+constexpr int16_t kRoomId = 90;
+constexpr int16_t kSetPaletteCommand = 154;
+
+ScriptTrack commandTrack(std::vector<ScriptKeyframe> keyframes) {
+    ScriptTrack track;
+    track.keyframes = std::move(keyframes);
+    return track;
+}
 
 // Tileset frame k is one 36 x 36 module of colour k; these survive the 16-bit back buffer exactly.
 const std::vector<uint32_t> kColours = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+// The tileset's second palette.
+const std::vector<uint32_t> kOtherColours = {0xFF000080, 0xFF008000, 0xFF800000, 0xFF008080, 0xFF808000, 0xFF800080};
 constexpr int32_t kBackground = 0x4080;  // an extra word: a short
 
 uint16_t rgb565(uint32_t rgb) {
@@ -64,7 +77,7 @@ protected:
             tileset.elements.push_back({k, 0, 0, 0});
             tileset.frames.push_back({1, k});
         }
-        tileset.palettes = {kColours};
+        tileset.palettes = {kColours, kOtherColours};
         pack[kTilesetEntry] = buildSprite(tileset);
         pack[kJoinA] = buildMapPiece(2, 2, {1, -1, 2, 3});
         pack[kJoinB] = buildMapPiece(2, 2, {4, 5, 0x4001, 0});
@@ -147,6 +160,35 @@ protected:
         Game::loadMap(intArrayOf({kLeftHalf, kRightHalf}), 0, 0, true);
         Game::resetTileScroll();
     }
+    // The view pixels of the back buffer that do not show the map of both halves in these colours.
+    int32_t wrongViewPixels(const std::vector<uint32_t>& colours) const {
+        const int32_t mapWidth = 2 * kHalfWidth * kTile;
+        const int32_t mapHeight = kHalfHeight * kTile;
+        const int32_t left = statics.viewCentreX - 400 + statics.shakeX;
+        const int32_t top = statics.viewCentreY - 162 + statics.shakeY;
+        const int32_t intoColumn = left - kTile * (left / kTile);
+        const int32_t intoRow = top - kTile * (top / kTile);
+        const int32_t shownWidth = intoColumn >= 29 ? 800 - (intoColumn - 28) : 800;
+        const int32_t shownHeight = intoRow > 0 ? 324 - intoRow : 324;
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < shownHeight; ++y) {
+            const int32_t sceneY = top + y;
+            if (sceneY < 0 || sceneY >= mapHeight) {
+                continue;
+            }
+            for (int32_t x = 0; x < shownWidth; ++x) {
+                const int32_t sceneX = left + x;
+                if (sceneX < 0 || sceneX >= mapWidth) {
+                    continue;
+                }
+                const int32_t column = sceneX / kTile;
+                const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, sceneY / kTile);
+                const uint16_t want = rgb565(tile < 0 ? kBackground : colours[static_cast<std::size_t>(tile)]);
+                wrong += backBufferPixel(x, 64 + y) != want ? 1 : 0;
+            }
+        }
+        return wrong;
+    }
     void setView(int32_t centreX, int32_t centreY, int32_t shakeX, int32_t shakeY) {
         statics.viewCentreX = centreX;
         statics.viewCentreY = centreY;
@@ -221,31 +263,8 @@ TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
             }
             Game::updateTileCache(true);
             Game::blitTileCache(0, 64, 800, 324);
-            const int32_t left = statics.viewCentreX - 400 + statics.shakeX;
-            const int32_t top = statics.viewCentreY - 162 + statics.shakeY;
-            const int32_t intoColumn = left - kTile * (left / kTile);
-            const int32_t intoRow = top - kTile * (top / kTile);
-            const int32_t shownWidth = intoColumn >= 29 ? 800 - (intoColumn - 28) : 800;
-            const int32_t shownHeight = intoRow > 0 ? 324 - intoRow : 324;
-            int32_t wrong = 0;
-            for (int32_t y = 0; y < shownHeight; ++y) {
-                const int32_t sceneY = top + y;
-                if (sceneY < 0 || sceneY >= mapHeight) {
-                    continue;
-                }
-                for (int32_t x = 0; x < shownWidth; ++x) {
-                    const int32_t sceneX = left + x;
-                    if (sceneX < 0 || sceneX >= mapWidth) {
-                        continue;
-                    }
-                    const int32_t column = sceneX / kTile;
-                    const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, sceneY / kTile);
-                    const uint16_t want = rgb565(tile < 0 ? kBackground : kColours[static_cast<std::size_t>(tile)]);
-                    wrong += backBufferPixel(x, 64 + y) != want ? 1 : 0;
-                }
-            }
-            ASSERT_EQ(wrong, 0) << "sequence " << sequence << " step " << step << " centre " << statics.viewCentreX
-                                << "," << statics.viewCentreY;
+            ASSERT_EQ(wrongViewPixels(kColours), 0) << "sequence " << sequence << " step " << step << " centre "
+                                                     << statics.viewCentreX << "," << statics.viewCentreY;
         }
     }
 }
@@ -287,6 +306,49 @@ TEST_F(TileMapTest, TheRoomActorPaintsTheBackground) {
         (*room->params)[6] = c.flags;
         Game::paintActors(-1, c.layer, c.withBackground, 0);
         EXPECT_EQ(backBufferPixel(5, 64 + 5), c.painted ? tile : 0) << c.what;
+    }
+}
+
+// A script that gives the background another palette: the scene shows the whole map in its colours
+// on the next frame, wherever the view stands in the cache's ring.
+TEST_F(TileMapTest, AScriptPaletteChangeShowsTheMapInTheNewColours) {
+    makeMapOfBothHalves();
+    // The tileset with both palettes ready, as a tile slot loads it.
+    Sprite* tileset = Game::loadSprite(kTilesetEntry, -1, true, false);
+    (*statics.references.sceneTileset)[0] = tileset;
+    auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
+    room->kind = ACTOR_BACKGROUND;
+    (*room->params)[1] = kRoomId;
+    ObjectArray* tables = newObjectArray(0, 1);
+    statics.references.levelActors = tables;
+    ObjectArray* actors = newObjectArray(0, 1);
+    (*tables)[0] = actors;
+    (*actors)[0] = room;
+    struct Case {
+        const char* name;
+        int32_t centreX;
+        int32_t centreY;
+    };
+    const Case cases[] = {
+        {"at the scene's start", 400, 162},
+        {"scrolled by part of a tile", 400 + 5 * kTile + 17, 162 + 11},
+        {"scrolled past the cache's width", 400 + 30 * kTile + 7, 162},
+    };
+    for (const Case& c : cases) {
+        Game::loadScripts(byteArrayOf(buildScripts(
+            {{40, {commandTrack({{0, {scriptCommand(kSetPaletteCommand, {kRoomId, 1})}}, {50, {}}})}}})));
+        Sprite::setCurrentPalette(static_cast<Sprite*>((*statics.references.sceneTileset)[0]), 0);
+        (*room->extraParams)[3] = 0;
+        setView(c.centreX, c.centreY, 0, 0);
+        Game::resetTileScroll();
+        Game::updateTileCache(true);
+        Game::blitTileCache(0, 64, 800, 324);
+        ASSERT_EQ(wrongViewPixels(kColours), 0) << c.name;
+        Game::runScript(40);
+        Game::scriptTick();
+        Game::updateTileCache(true);  // the next frame's background
+        Game::blitTileCache(0, 64, 800, 324);
+        EXPECT_EQ(wrongViewPixels(kOtherColours), 0) << c.name;
     }
 }
 
