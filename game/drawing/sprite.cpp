@@ -93,7 +93,7 @@ bool refuse(const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(reason, sizeof reason, format, arguments);
     va_end(arguments);
-    debugPrint("Sprite: %s", reason);
+    reportDamagedData("Sprite: %s", reason);
     return false;
 }
 
@@ -962,7 +962,7 @@ void Game::getFrameRect(Sprite* sprite, int32_t anim, int32_t frameOrStep) {
 Sprite* Game::loadSprite(int32_t entry, int32_t palette, bool buildCaches, bool keepData) {
     ByteArray* data = getDataEntry(entry);
     if (data == nullptr) {
-        debugPrint("Sprite: data entry %d is missing", static_cast<int>(entry));
+        reportDamagedData("Sprite: data entry %d is missing", static_cast<int>(entry));
         return nullptr;
     }
     Sprite* sprite = newObject<Sprite>();
@@ -971,7 +971,7 @@ Sprite* Game::loadSprite(int32_t entry, int32_t palette, bool buildCaches, bool 
     }
     Sprite::_init_(sprite);
     if (!Sprite::parseSpriteData(sprite, data, 0)) {
-        debugPrint("Sprite: data entry %d not loaded", static_cast<int>(entry));
+        reportDamagedData("Sprite: data entry %d not loaded", static_cast<int>(entry));
         return nullptr;
     }
     if (buildCaches) {
