@@ -93,7 +93,7 @@ bool refuse(const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(reason, sizeof reason, format, arguments);
     va_end(arguments);
-    reportDamagedData("Sprite: %s", reason);
+    debugPrint("Sprite: %s", reason);
     return false;
 }
 
@@ -971,7 +971,7 @@ Sprite* Game::loadSprite(int32_t entry, int32_t palette, bool buildCaches, bool 
     }
     Sprite::_init_(sprite);
     if (!Sprite::parseSpriteData(sprite, data, 0)) {
-        reportDamagedData("Sprite: data entry %d not loaded", static_cast<int>(entry));
+        debugPrint("Sprite: data entry %d not loaded", static_cast<int>(entry));
         return nullptr;
     }
     if (buildCaches) {

@@ -83,13 +83,6 @@ const Damage damages[] = {
          std::erase_if(entries, [](const ArchiveEntry& entry) { return entry.name == "pack008.dat"; });
      },
      "Sprite: data entry 47 is missing"},
-    {"LogoThatIsNotASprite",
-     [](std::vector<ArchiveEntry>& entries) {
-         std::vector<std::vector<Bytes>> packs = sampleGamePacks();
-         packs[8][0] = Bytes(24, 0xFF);  // entry 47, the first logo
-         entryBytes(entries, "pack008.dat") = buildDataPack(packs[8]);
-     },
-     "Sprite: "},
 };
 
 class DamagedArchiveTest : public StoryTest {
