@@ -63,10 +63,13 @@ inline std::vector<SampleOpeningStep> sampleOpeningSteps() {
          kSampleNewGame, {400, 100}},
         // "New game" lists the difficulties with the first one highlighted; a tap on it chooses it.
         {"difficulty list",
-         [=, &s] { return top() == STATE_GUI_PAGE && (*s.references.stateLayer)[s.stateLevel] == kSampleDifficultyLayer; },
+         [=, &s] {
+             return top() == STATE_GUI_PAGE && (*s.references.stateLayer)[s.stateLevel] == kSampleDifficultyLayer;
+         },
          true, kSampleFirstDifficulty, {400, 232}},
-        {"loading screen", [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == kSampleHarbourOffice; },
-         true, kSampleLoadingContinue, {400, 220}},
+        {"loading screen",
+         [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == kSampleHarbourOffice; }, true,
+         kSampleLoadingContinue, {400, 220}},
         // On arrival the office's script walks the clerk to the door and raises the clerk's flag once,
         // which tells of it in a notification.
         {"notification", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kSampleClerkFlag) == 1; }, true,

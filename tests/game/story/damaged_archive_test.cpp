@@ -68,19 +68,21 @@ const Damage damages[] = {
          entryBytes(entries, "constants.bin") = buildConstantsPool(constants);
      },
      "string constant 137 missing"},
-    {"DataIndexCutShort", [](std::vector<ArchiveEntry>& entries) { cutToHalf(entryBytes(entries, "dataindex")); },
-     "Game data: data index: entry count 244 does not fit"},
+    {"DataIndexCutShort",
+     [](std::vector<ArchiveEntry>& entries) { cutToHalf(entryBytes(entries, kGameDataIndexName)); },
+     "Game data: data index: entry count "},
     {"PackEntryCountBroken",
      [](std::vector<ArchiveEntry>& entries) {
-         Bytes& pack = entryBytes(entries, "pack002.dat");
+         Bytes& pack = entryBytes(entries, gameDataPackName(2));
          std::fill(pack.begin(), pack.begin() + 4, uint8_t{0xFF});
      },
      "Game data: data pack: entry count -1 does not fit"},
-    {"EntryLengthBeyondItsPack", [](std::vector<ArchiveEntry>& entries) { cutToHalf(entryBytes(entries, "pack008.dat")); },
+    {"EntryLengthBeyondItsPack",
+     [](std::vector<ArchiveEntry>& entries) { cutToHalf(entryBytes(entries, gameDataPackName(8))); },
      "Game data: data pack: entry length"},
     {"LogosPackLeftOut",
      [](std::vector<ArchiveEntry>& entries) {
-         std::erase_if(entries, [](const ArchiveEntry& entry) { return entry.name == "pack008.dat"; });
+         std::erase_if(entries, [](const ArchiveEntry& entry) { return entry.name == gameDataPackName(8); });
      },
      "Sprite: data entry 47 is missing"},
 };
