@@ -1,5 +1,6 @@
 // The one main of every benchmark program: it records the stack base for the collector's scan,
-// discards the runtime's debug output, picks SDL's headless drivers and runs the benchmarks.
+// discards the runtime's debug output, picks SDL's headless drivers and runs the benchmarks. It ends
+// with status 1 when a benchmark stopped with an error or none ran.
 #pragma once
 
 // An address in main's frame, below which every benchmark runs.

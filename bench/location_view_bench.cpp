@@ -3,13 +3,14 @@
 // end to end and the view gliding after it, the hotspot pick, the scripts idle), its paint (the
 // tile-map background scrolling, the clerk and the cursor's sprite instances, the HUD's top and
 // bottom bars), the back buffer drawn turned onto the screen, the present and the collection. The
-// office is entered as a player enters it: the start-up, the sound question, the title page, "New
-// game" in the main menu, the loading screen and the clerk's notification. Target: under 3 ms, a
-// tenth of the 33 ms frame; "share_of_33ms" is the time per frame as a share of those 33 ms.
+// office is entered as a player enters it, by the sample's opening steps that the story tests take
+// too (tests/support/sample_opening.h). Target: under 3 ms, a tenth of the 33 ms frame;
+// "share_of_33ms" is the time per frame as a share of those 33 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bench/bench_program.h"
@@ -17,11 +18,10 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
+#include "tests/support/sample_opening.h"
 
 namespace {
 
-constexpr int32_t kHarbourOffice = 9;
-constexpr int32_t kClerkFlag = 0x107;
 class Player {
 public:
     Player(javax_microedition_lcdui_Canvas* game, FakeClock& clock) : m_game(game), m_clock(clock) {}
@@ -30,17 +30,14 @@ public:
         m_clock.advance(34);
         javax_microedition_lcdui_Canvas::repaint(m_game);
     }
-    // Plays until the screen is reached and has been up for a moment, then taps it at (x, y).
-    bool tapWhen(const std::function<bool()>& reached, int32_t x, int32_t y) {
-        if (!settleOn(reached)) {
-            return false;
-        }
-        // The stylus as the device sees the game screen, turned.
-        Game::pointerPressed(m_game, 480 - y, x);
-        Game::pointerReleased(m_game, 480 - y, x);
+    // Taps the game's point as the device sees the game screen, turned.
+    void tap(SamplePoint point) {
+        Game::pointerPressed(m_game, 480 - point.y, point.x);
+        Game::pointerReleased(m_game, 480 - point.y, point.x);
         frame();
-        return true;
     }
+    // Plays until the screen is reached and has been up for a moment (30 frames, as the story tests
+    // wait).
     bool settleOn(const std::function<bool()>& reached) {
         int shown = 0;
         for (int frames = 0; frames < 3000 && shown < 30; ++frames) {
@@ -55,20 +52,24 @@ private:
     FakeClock& m_clock;
 };
 
-bool playIntoTheOffice(Player& player) {
+// The name of the opening step that did not come up; empty when the office is up and at rest.
+std::string playIntoTheOffice(Player& player) {
+    for (const SampleOpeningStep& step : sampleOpeningSteps()) {
+        if (!player.settleOn(step.reached)) {
+            return step.name;
+        }
+        if (step.taps) {
+            player.tap(step.tap);
+        }
+    }
     const GameStatics& s = Game::statics;
-    auto top = [](int32_t state) { return [state] { return Game::topStateId() == state; }; };
-    return player.tapWhen(top(STATE_SOUND_QUESTION), 400, 220) && player.tapWhen(top(STATE_GUI_PAGE), 400, 300) &&
-           player.tapWhen([&s] { return Game::topStateId() == STATE_MAIN_MENU && s.loadingCount == 0; }, 400, 277) &&
-           player.tapWhen([&s] { return Game::topStateId() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, 400, 277) &&
-           player.tapWhen([&s] { return Game::topStateId() == STATE_LOADING_PROGRAM && s.loadingAwaitTap != 0; }, 400,
-                          450) &&
-           player.tapWhen([] { return Game::topStateId() == STATE_POPUP_MENU && Game::getFlagLevel(kClerkFlag) == 1; },
-                          400, 200) &&
-           player.settleOn([&s] {
-               return Game::topStateId() == STATE_LOCATION_VIEW && s.currentLocation == kHarbourOffice &&
-                      !Game::isAnyScriptRunning();
-           });
+    if (!player.settleOn([&s] {
+            return Game::topStateId() == STATE_LOCATION_VIEW && s.currentLocation == kSampleHarbourOffice &&
+                   !Game::isAnyScriptRunning();
+        })) {
+        return "the office at rest";
+    }
+    return {};
 }
 
 // The frame's picture is painted: the harbour's sky in the scene and the HUD's bottom bar.
@@ -90,8 +91,9 @@ void LocationFrame(benchmark::State& state) {
         return;
     }
     Player player(game, program.clock);
-    if (!playIntoTheOffice(player)) {
-        state.SkipWithError("the Harbour Office did not come up");
+    if (const std::string missed = playIntoTheOffice(player); !missed.empty()) {
+        const std::string error = "the Harbour Office did not come up: the opening stopped before \"" + missed + "\"";
+        state.SkipWithError(error.c_str());
         return;
     }
     if (!sceneAndHudPainted()) {

@@ -13,6 +13,7 @@
 #include "platform/system_status.h"
 #include "platform/ui_language.h"
 #include "platform/window_system.h"
+#include "runtime/debug.h"
 #include "runtime/object_manager.h"
 
 namespace {
@@ -57,6 +58,57 @@ std::string archiveFaultSentence(const ArchiveCheck& check) {
     }
     return {};
 }
+
+// Where the notice below goes while the program runs: the terminal's stream of tellUser. Until the
+// shell has started, the notice waits: a program that cannot start says only why it cannot.
+std::FILE* damagedDataNoticeStream = nullptr;
+bool damagedDataNoticeHeld = true;
+bool damagedDataNoticeWaiting = false;
+
+// The run's first report of damaged data in the archive, told in one sentence; the details of this
+// and every later report are in "stdout.txt".
+void noticeDamagedArchive() {
+    if (damagedDataNoticeHeld) {
+        damagedDataNoticeWaiting = true;
+        return;
+    }
+    if (damagedDataNoticeStream == nullptr) {
+        return;
+    }
+    std::fprintf(damagedDataNoticeStream,
+                 "tidewatch: the game's data file %s is damaged: the game goes on without what it cannot read, "
+                 "which %s%s names\n",
+                 archivePath, programFolder, kOutputFileName);
+    std::fflush(damagedDataNoticeStream);
+}
+
+// The notice is installed for the shell's start and run, and taken away when runProgram returns.
+class DamagedArchiveNotice {
+public:
+    explicit DamagedArchiveNotice(std::FILE* stream) {
+        damagedDataNoticeStream = stream;
+        damagedDataNoticeHeld = true;
+        damagedDataNoticeWaiting = false;
+        m_previous = setDamagedDataNotice(noticeDamagedArchive);
+    }
+    ~DamagedArchiveNotice() {
+        setDamagedDataNotice(m_previous);
+        damagedDataNoticeStream = nullptr;
+    }
+    DamagedArchiveNotice(const DamagedArchiveNotice&) = delete;
+    DamagedArchiveNotice& operator=(const DamagedArchiveNotice&) = delete;
+
+    // The shell has started: a report met on the way is told now, a later one when it comes.
+    void release() {
+        damagedDataNoticeHeld = false;
+        if (damagedDataNoticeWaiting) {
+            noticeDamagedArchive();
+        }
+    }
+
+private:
+    DamagedDataNotice m_previous = nullptr;
+};
 
 }  // namespace
 
@@ -113,6 +165,9 @@ int runProgram(const ProgramServices& services) {
         return 0;
     }
 
+    // From here on the archive is the runtime's and the game's to read: data they cannot use is said
+    // once on the terminal.
+    DamagedArchiveNotice notice(services.output->userErrors());
     AppShell shell(services.shell, services.layout);
     shell.m_stackBase = &shell;
     if (!shell.init(services.objectHeapSize, services.bufferHeapSize)) {
@@ -129,6 +184,7 @@ int runProgram(const ProgramServices& services) {
         }
         return kCannotStart;
     }
+    notice.release();
     if (WindowHandle inputPanelButton = windows.findWindow(kInputPanelButtonClass, u"")) {
         windows.showWindow(inputPanelButton, ShowWindowHide);
     }

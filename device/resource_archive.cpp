@@ -182,8 +182,8 @@ void Class::loadResourceIndex() {
     // rest of the file cannot hold is a damaged index, and none of it is taken.
     const int32_t left = java_io_InputStream::table(in)->available(in);
     if (static_cast<int64_t>(count) * kSmallestIndexRecord > left) {
-        debugPrint("%s: an index of %d entries does not fit the %d bytes left", archivePath, static_cast<int>(count),
-                   static_cast<int>(left));
+        reportDamagedData("%s: an index of %d entries does not fit the %d bytes left", archivePath,
+                          static_cast<int>(count), static_cast<int>(left));
         count = 0;
     }
     statics().Class_entryNames = newObjectArray(0, count);

@@ -51,8 +51,8 @@ bool fits(java_io_DataInputStream* stream, int64_t count, int64_t itemBytes, con
     if (count >= 0 && count * itemBytes <= left) {
         return true;
     }
-    debugPrint("Game data: %s %lld does not fit the %d bytes left", what, static_cast<long long>(count),
-               static_cast<int>(left));
+    reportDamagedData("Game data: %s %lld does not fit the %d bytes left", what, static_cast<long long>(count),
+                      static_cast<int>(left));
     return false;
 }
 
@@ -82,7 +82,8 @@ ShortArray* readShortsInto(java_io_DataInputStream* stream, int32_t count, int32
 void keepGuiLayers(ObjectArray* read) {
     const int32_t count = read != nullptr ? read->length : 0;
     if (count != kGuiLayerCount) {
-        debugPrint("GUI data: %d layers instead of %d", static_cast<int>(count), static_cast<int>(kGuiLayerCount));
+        reportDamagedData("GUI data: %d layers instead of %d", static_cast<int>(count),
+                          static_cast<int>(kGuiLayerCount));
     }
     ObjectArray* layers = newObjectArray(0, kGuiLayerCount);
     Game::statics.references.guiLayers = layers;

@@ -95,7 +95,7 @@ String* StaticClass::getStringConstant(int32_t n) {
     StaticClass* statics = getStaticClass();
     ObjectArray* constants = statics != nullptr ? statics->m_stringConstants : nullptr;
     if (constants == nullptr || n < 0 || n >= constants->length) {
-        debugPrint("string constant %d missing", n);
+        reportDamagedData("string constant %d missing", n);
         fatalError();
         return nullptr;
     }

@@ -14,6 +14,9 @@ void writeToStandardOutput(const char* text) {
 
 DebugSink currentSink = writeToStandardOutput;
 
+DamagedDataNotice damagedDataNotice = nullptr;
+bool damagedDataNoticed = false;
+
 }  // namespace
 
 DebugSink setDebugSink(DebugSink sink) {
@@ -41,6 +44,24 @@ void debugPrint(const char* format, ...) {
     va_start(arguments, format);
     debugPrintV(format, arguments);
     va_end(arguments);
+}
+
+void reportDamagedData(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    debugPrintV(format, arguments);
+    va_end(arguments);
+    if (damagedDataNotice != nullptr && !damagedDataNoticed) {
+        damagedDataNoticed = true;
+        damagedDataNotice();
+    }
+}
+
+DamagedDataNotice setDamagedDataNotice(DamagedDataNotice notice) {
+    DamagedDataNotice previous = damagedDataNotice;
+    damagedDataNotice = notice;
+    damagedDataNoticed = false;
+    return previous;
 }
 
 void formatStackTrace(char* text, std::size_t capacity) {

@@ -18,6 +18,18 @@ void debugPrintV(const char* format, std::va_list arguments);
 // Replaces where debug text goes; null restores standard output. Returns the previous sink.
 DebugSink setDebugSink(DebugSink sink);
 
+// Damaged data: a reader that meets data it cannot use (a string constant the pool lacks, a length
+// that does not fit the bytes left, a record that breaks its format) reports the details with
+// reportDamagedData instead of debugPrint, and goes on as before. The details go where debugPrint's go;
+// the first report after the host installs its notice also calls the notice, so that the host can
+// tell the user once that the data is at fault.
+void reportDamagedData(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Replaces the host's notice for damaged data (null: none) and arms it for the run's first report.
+// Returns the previous notice.
+using DamagedDataNotice = void (*)();
+DamagedDataNotice setDamagedDataNotice(DamagedDataNotice notice);
+
 // Prints "stacktrace:" and the call names of the Application's call-name stack, innermost first.
 void fatalError();
 

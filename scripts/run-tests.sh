@@ -35,8 +35,12 @@ if command -v clang++ >/dev/null && [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz targets"
   configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTIDEWATCH_FUZZ=ON -DTIDEWATCH_BENCHMARKS=OFF -DTIDEWATCH_TESTS=OFF
-  # Twenty seconds each from the seed corpus; what the run finds goes to a folder that is dropped.
-  found=$(mktemp -d)
+  # Twenty seconds each from the seed corpus. What the run finds (new inputs, and the crash, leak,
+  # timeout or out-of-memory input of a failure) goes under build/fuzz/findings/, which is dropped
+  # when every target passed and kept for a look when one failed.
+  found=build/fuzz/findings
+  rm -rf "$found"
+  mkdir -p "$found"
   for target in build/fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
@@ -45,7 +49,8 @@ if command -v clang++ >/dev/null && [ -f fuzz/CMakeLists.txt ]; then
     dictionary=()
     [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
     "$target" "${dictionary[@]}" -max_total_time=20 -seed=1 -rss_limit_mb=2048 -artifact_prefix="$found/" \
-      "$found/$name" "build/fuzz/fuzz/seeds/$name" >/dev/null 2>"$target.log" || { tail -n 40 "$target.log"; exit 1; }
+      "$found/$name" "build/fuzz/fuzz/seeds/$name" >/dev/null 2>"$target.log" ||
+      { tail -n 40 "$target.log"; echo "run-tests.sh: $name failed; its input is in $found/" >&2; exit 1; }
   done
   rm -rf "$found"
 fi

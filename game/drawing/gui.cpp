@@ -480,7 +480,7 @@ void Game::buildDrawList(int32_t source, int32_t flags, int32_t list) {
     const bool hasSource = sources != nullptr && source >= 0 && source < sources->length;
     auto* items = hasSource ? static_cast<ShortArray*>((*sources)[source]) : nullptr;
     if (items == nullptr) {
-        debugPrint("buildDrawList: there is no list source %d", static_cast<int>(source));
+        reportDamagedData("buildDrawList: there is no list source %d", static_cast<int>(source));
         return;
     }
     constexpr int32_t kItemSize = 4;
@@ -490,8 +490,8 @@ void Game::buildDrawList(int32_t source, int32_t flags, int32_t list) {
             continue;
         }
         if ((*references.drawListCount)[list] >= kDrawListCapacity) {
-            debugPrint("buildDrawList: list source %d has more than %d items", static_cast<int>(source),
-                       static_cast<int>(kDrawListCapacity));
+            reportDamagedData("buildDrawList: list source %d has more than %d items", static_cast<int>(source),
+                              static_cast<int>(kDrawListCapacity));
             return;
         }
         const int32_t itemFlags = (bits & LIST_ITEM_PALETTE_4) != 0 ? (flags & 0xFFC3) | 0x10 : flags;

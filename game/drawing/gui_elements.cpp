@@ -404,7 +404,7 @@ Sprite* tipSprite(int32_t tip) {
     ObjectArray* tips = references.loadingTips;
     auto* record = tips != nullptr && tip >= 0 && tip < tips->length ? static_cast<ShortArray*>((*tips)[tip]) : nullptr;
     if (record == nullptr || record->length <= kTipSpriteShort) {
-        debugPrint("loading tip %d: no picture", static_cast<int>(tip));
+        reportDamagedData("loading tip %d: no picture", static_cast<int>(tip));
         return nullptr;
     }
     const int32_t entry = (*record)[kTipSpriteShort];
@@ -476,8 +476,8 @@ bool Game::isElementSkipped(int32_t layer, int32_t index) {
             drawGuiElement(layer, parent, true);
             parentDepth -= 1;
         } else {
-            debugPrint("GUI layer %d: element %d's parents go deeper than %d", static_cast<int>(layer),
-                       static_cast<int>(index), static_cast<int>(kMaximumParentDepth));
+            reportDamagedData("GUI layer %d: element %d's parents go deeper than %d", static_cast<int>(layer),
+                              static_cast<int>(index), static_cast<int>(kMaximumParentDepth));
         }
     }
     const int32_t flags = drawing::elementField(drawing::guiLayer(layer), index, GuiElement::FLAGS);

@@ -962,7 +962,7 @@ void Game::getFrameRect(Sprite* sprite, int32_t anim, int32_t frameOrStep) {
 Sprite* Game::loadSprite(int32_t entry, int32_t palette, bool buildCaches, bool keepData) {
     ByteArray* data = getDataEntry(entry);
     if (data == nullptr) {
-        debugPrint("Sprite: data entry %d is missing", static_cast<int>(entry));
+        reportDamagedData("Sprite: data entry %d is missing", static_cast<int>(entry));
         return nullptr;
     }
     Sprite* sprite = newObject<Sprite>();

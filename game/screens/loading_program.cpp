@@ -103,7 +103,7 @@ int32_t extraParam(CActor* actor, int32_t index) {
 
 void storeSprite(ObjectArray* table, int32_t slot, int32_t entry, int32_t palette, const char* what) {
     if (table == nullptr || slot < 0 || slot >= table->length) {
-        debugPrint("%s %d: no such slot", what, static_cast<int>(slot));
+        reportDamagedData("%s %d: no such slot", what, static_cast<int>(slot));
         return;
     }
     Sprite* sprite = Game::loadSprite(entry, palette, true, false);
@@ -280,7 +280,7 @@ void setUpBackground() {
 // Tile slot a: its tileset and maps, loaded as a map set of its own.
 void loadTileSlot(int32_t slot) {
     if (slot < 0 || slot >= kTileSlots || references.tileSlotTilesets == nullptr || references.tileSlotMaps == nullptr) {
-        debugPrint("tile slot %d: not described", static_cast<int>(slot));
+        reportDamagedData("tile slot %d: not described", static_cast<int>(slot));
         return;
     }
     if (references.tileSlotSprites == nullptr) {

@@ -559,7 +559,7 @@ bool screens::copyMenuTemplate(int32_t index) {
     ShortArray* stack = menuStack();
     if (templates == nullptr || stack == nullptr || index < 0 ||
         (index + 1) * MenuTemplate::SIZE > templates->length) {
-        debugPrint("popup menu: there is no menu template %d", static_cast<int>(index));
+        reportDamagedData("popup menu: there is no menu template %d", static_cast<int>(index));
         return false;
     }
     if (statics.menuDepth < 0 || statics.menuDepth >= kMenuStackDepth) {

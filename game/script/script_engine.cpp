@@ -190,15 +190,15 @@ bool readTrack(EntryReader& reader, TrackSpan& track, bool& broken) {
             const int32_t opcode = reader.signedShort();
             const int32_t size = operandSize(opcode);
             if (size < 0) {
-                debugPrint("scripts: opcode %d at %d is not a command", static_cast<int>(opcode),
-                           static_cast<int>(reader.position() - 2));
+                reportDamagedData("scripts: opcode %d at %d is not a command", static_cast<int>(opcode),
+                                  static_cast<int>(reader.position() - 2));
                 broken = true;
                 return true;
             }
             reader.skip(size);
         }
         if (reader.failed() || reader.position() - track.start > kLongestTrack) {
-            debugPrint("scripts: a keyframe at %d runs past the entry", static_cast<int>(track.end));
+            reportDamagedData("scripts: a keyframe at %d runs past the entry", static_cast<int>(track.end));
             broken = true;
             return true;
         }
@@ -218,7 +218,7 @@ std::vector<ScriptSpan> readScriptSpans(ByteArray* data) {
         const int32_t trackCount = reader.signedByte();
         reader.skip(2);
         if (reader.failed()) {
-            debugPrint("scripts: script %d runs past the entry", static_cast<int>(i));
+            reportDamagedData("scripts: script %d runs past the entry", static_cast<int>(i));
             break;
         }
         for (int32_t j = 0; j < trackCount && !broken; ++j) {

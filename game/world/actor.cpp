@@ -113,18 +113,20 @@ int32_t world::levelRecordKind(ByteArray* data, int32_t position, int32_t& kind)
     }
     const int32_t words = (*data)[position];
     if (words < kMinimumLevelRecordWords || position + 1 + 2 * words > data->length) {
-        debugPrint("level record at %d: %d words do not fit", static_cast<int>(position), static_cast<int>(words));
+        reportDamagedData("level record at %d: %d words do not fit", static_cast<int>(position),
+                          static_cast<int>(words));
         return -1;
     }
     const int32_t type = wordAt(data, position + 1);
     if (type < 0 || type >= kActorTypes) {
-        debugPrint("level record at %d: actor type %d", static_cast<int>(position), static_cast<int>(type));
+        reportDamagedData("level record at %d: actor type %d", static_cast<int>(position), static_cast<int>(type));
         return -1;
     }
     kind = typeColumn(type, 2);
     if ((kind == ACTOR_HOTSPOT && words < kMinimumHotspotWords) ||
         (kind == ACTOR_LINKED_HOTSPOT && words < kMinimumLinkedHotspotWords)) {
-        debugPrint("level record at %d: a hotspot of %d words", static_cast<int>(position), static_cast<int>(words));
+        reportDamagedData("level record at %d: a hotspot of %d words", static_cast<int>(position),
+                          static_cast<int>(words));
         kind = 0;
     }
     return 1 + 2 * words;
@@ -277,7 +279,7 @@ void Game::buildLevelActors(int32_t entry, int32_t selector) {
     }
     ByteArray* data = getDataEntry(entry);
     if (data == nullptr) {
-        debugPrint("actors: data entry %d is missing", static_cast<int>(entry));
+        reportDamagedData("actors: data entry %d is missing", static_cast<int>(entry));
         return;
     }
     IntArray* counts = newIntArray(kActorKinds);

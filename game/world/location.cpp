@@ -367,8 +367,8 @@ void world::buildStartupProgram() {
     ShortArray* sprites = Game::readShortArray(Game::openDataEntry(kStartupSpriteEntry), 1);
     const int32_t count = sprites != nullptr ? sprites->length : 0;
     if (count > kUiSpriteSlots) {
-        debugPrint("start-up sprites: %d listed, the interface holds %d", static_cast<int>(count),
-                   static_cast<int>(kUiSpriteSlots));
+        reportDamagedData("start-up sprites: %d listed, the interface holds %d", static_cast<int>(count),
+                          static_cast<int>(kUiSpriteSlots));
     }
     for (int32_t i = 0; i < count && i < kUiSpriteSlots; ++i) {
         add(STEP_UI_SPRITE, i << 16 | ((*sprites)[i] & 0xFFFF));
@@ -512,8 +512,8 @@ IntArray* Game::collectScriptConditions(int32_t script) {
         // what it can.
         const int32_t room = p >= 0 && p < track->length ? (track->length - p) / 2 : 0;
         if (commands < 0 || commands > room + skip) {
-            debugPrint("script %d track %d: %d commands where %d fit", static_cast<int>(script), static_cast<int>(j),
-                       static_cast<int>(commands), static_cast<int>(room + skip));
+            reportDamagedData("script %d track %d: %d commands where %d fit", static_cast<int>(script),
+                              static_cast<int>(j), static_cast<int>(commands), static_cast<int>(room + skip));
             commands = commands < 0 ? 0 : room + skip;
         }
         list = newIntArray(commands + 2);

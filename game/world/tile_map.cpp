@@ -80,21 +80,21 @@ Piece readPiece(int32_t id) {
     Piece piece;
     ByteArray* data = Game::getDataEntry(id);
     if (data == nullptr || data->length < kMapPieceHeader) {
-        debugPrint("map piece %d: missing", static_cast<int>(id));
+        reportDamagedData("map piece %d: missing", static_cast<int>(id));
         return piece;
     }
     piece.width = (*data)[0];
     piece.height = (*data)[1];
     if (piece.width < 1 || piece.height < 1) {
-        debugPrint("map piece %d: %d x %d tiles", static_cast<int>(id), static_cast<int>(piece.width),
-                   static_cast<int>(piece.height));
+        reportDamagedData("map piece %d: %d x %d tiles", static_cast<int>(id), static_cast<int>(piece.width),
+                          static_cast<int>(piece.height));
         piece.width = 0;
         piece.height = 0;
         return piece;
     }
     const int32_t count = piece.width * piece.height;
     if (data->length - kMapPieceHeader < 2 * count) {
-        debugPrint("map piece %d: %d bytes expected", static_cast<int>(id), static_cast<int>(2 * count));
+        reportDamagedData("map piece %d: %d bytes expected", static_cast<int>(id), static_cast<int>(2 * count));
         return piece;
     }
     piece.tiles.resize(static_cast<std::size_t>(count));
@@ -130,8 +130,9 @@ std::vector<Piece> readPieces(IntArray* ids, int32_t first, int32_t& width, int3
             width = piece.width;
             height = piece.height;
         } else if (piece.width != 0 && (piece.width != width || piece.height != height)) {
-            debugPrint("map piece %d: %d x %d tiles, not %d x %d", static_cast<int>(id), static_cast<int>(piece.width),
-                       static_cast<int>(piece.height), static_cast<int>(width), static_cast<int>(height));
+            reportDamagedData("map piece %d: %d x %d tiles, not %d x %d", static_cast<int>(id),
+                              static_cast<int>(piece.width), static_cast<int>(piece.height), static_cast<int>(width),
+                              static_cast<int>(height));
             piece.tiles.clear();
         }
     }
@@ -294,7 +295,7 @@ void Game::buildMapFromTileSlot(IntArray* mapIds, int32_t first, int32_t, bool c
             }
         }
         if (found[static_cast<std::size_t>(k)] < 0) {
-            debugPrint("map piece %d: not in tile slot %d", static_cast<int>(id), static_cast<int>(tileSlot));
+            reportDamagedData("map piece %d: not in tile slot %d", static_cast<int>(id), static_cast<int>(tileSlot));
         }
     }
     if (!create) {
@@ -331,7 +332,7 @@ void Game::loadMapSet(IntArray* mapIds, int32_t first) {
     int32_t height = 0;
     const std::vector<Piece> pieces = readPieces(mapIds, first, width, height);
     if (!has(references.tileSlotPieces, tileSlot)) {
-        debugPrint("tile slot %d: no piece table", static_cast<int>(tileSlot));
+        reportDamagedData("tile slot %d: no piece table", static_cast<int>(tileSlot));
         return;
     }
     setIntAt(references.tileSlotPieceWidth, tileSlot, width);

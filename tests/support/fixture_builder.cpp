@@ -1574,7 +1574,9 @@ void addHarbourOffice(SampleStory& story) {
     story.put(185, buildHarbourMap());
 }
 
-Bytes buildSampleArchive() {
+Bytes buildSampleArchive() { return buildArchive(sampleArchiveEntries()); }
+
+std::vector<ArchiveEntry> sampleArchiveEntries() {
     std::vector<ArchiveEntry> entries = {
         {"constants.bin", buildConstantsPool(sampleArchiveConstants())},
         {"app.jad", buildAppDescriptor({{"MIDlet-Name", "Tidewatch"}, {"MIDlet-Version", "1.0"}})},
@@ -1582,7 +1584,7 @@ Bytes buildSampleArchive() {
     for (ArchiveEntry& entry : buildGameData(sampleGamePacks())) {
         entries.push_back(std::move(entry));
     }
-    return buildArchive(entries);
+    return entries;
 }
 
 std::vector<std::vector<Bytes>> sampleSoundPacks() {

@@ -248,6 +248,9 @@ Bytes buildFont(const FontDefinition& font);
 // the game's string constants, application properties, and the sample story's game data laid out as
 // the start-up reads it (see tests/support/sample_story.h for what is where).
 Bytes buildSampleArchive();
+// The sample archive's entries before they are written: "constants.bin", "app.jad", the data index and
+// the packs (buildGameData), for a test that changes one of them.
+std::vector<ArchiveEntry> sampleArchiveEntries();
 // The sample archive's game data: its packs in order, entry ids counting up through them.
 std::vector<std::vector<Bytes>> sampleGamePacks();
 // One entry of the sample's game data by its id; empty when there is none.

@@ -7,6 +7,7 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "tests/support/fixture_builder.h"
+#include "tests/support/sample_opening.h"
 
 namespace {
 
@@ -32,28 +33,12 @@ void StoryTest::TearDown() {
 }
 
 std::vector<StoryStop> StoryTest::openingStops() {
-    GameStatics& s = Game::statics;
-    auto top = [] { return Game::topStateId(); };
-    return {
-        {"sound question", [=] { return top() == STATE_SOUND_QUESTION; }, tapAt(400, 220), 300, 220, {}},
-        {"title page", [=] { return top() == STATE_GUI_PAGE; }, tapAt(400, 300), 400, 180, {}},
-        {"main menu", [=, &s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 277), 400, 277, {}},
-        {"main menu armed", [=, &s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, tapAt(400, 277),
-         400, 100, {}},
-        // "New game" lists the difficulties with the first one highlighted; a tap on it chooses it.
-        {"difficulty list",
-         [=, &s] { return top() == STATE_GUI_PAGE && (*s.references.stateLayer)[s.stateLevel] == 26; },
-         tapAt(400, 228), 400, 232, {}},
-        {"loading screen", [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
-         tapAt(400, 450), 400, 220, {}},
-        // On arrival the office's script walks the clerk to the door and raises the clerk's flag
-        // (0x107) once, which tells of it in a notification.
-        {"notification", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(0x107) == 1; }, tapAt(400, 200),
-         400, 200, {}},
-        {"harbour office",
-         [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() && Game::getFlagLevel(0x107) == 1; },
-         {}, 100, 150, {}},
-    };
+    std::vector<StoryStop> stops;
+    for (const SampleOpeningStep& step : sampleOpeningSteps()) {
+        stops.push_back({step.name, step.reached, step.taps ? tapAt(step.tap.x, step.tap.y) : std::function<void()>{},
+                         step.lit.x, step.lit.y, {}});
+    }
+    return stops;
 }
 
 std::vector<std::string> StoryTest::names(const std::vector<StoryStop>& stops) {
