@@ -152,12 +152,13 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
         int32_t dy;
     };
     const Case cases[] = {
-        {"horizontal: the zone right of the cursor", 6, 400 + 33, 226 + 25 + 100, 1, 0},
-        {"horizontal: the zone left of it", 6, 400 - 76 + 33, 226 + 25 + 100, -1, 0},
+        {"horizontal: the zone right of the cursor", 6, 400 + 60, 226 + 25 + 100, 1, 0},
+        {"horizontal: the zone left of it", 6, 400 - 76 + 60, 226 + 25 + 100, -1, 0},
         {"horizontal: between the zones", 6, 400 - 5, 226 + 25 + 100, 0, 0},
-        {"horizontal: above the zones", 6, 400 + 33, 226 + 20, 0, 0},
-        {"vertical: the zone above the cursor", 7, 266 + 40, 226 - 63 + 20, 0, -1},
-        {"vertical: the zone below it", 7, 266 + 40, 226 + 25 + 20, 0, 1},
+        {"horizontal: above the zones", 6, 400 + 60, 226 + 20, 0, 0},
+        {"horizontal: below the zones", 6, 400 + 60, 226 + 25 + 205, 0, 0},
+        {"vertical: the zone above the cursor", 7, 266 + 75, 226 - 63 + 20, 0, -1},
+        {"vertical: the zone below it", 7, 266 + 75, 226 + 25 + 20, 0, 1},
         {"vertical: right of the zones", 7, 266 + 90, 226 + 25 + 20, 0, 0},
     };
     for (const Case& c : cases) {
