@@ -3,15 +3,19 @@
 // the camera point gliding or held in the view, the view pushed at its edges, the bottom bar's text
 // that a hotspot of its own replaces and gives back, and the pick that hands a focus script to the
 // tool view's scan.
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "runtime/string.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -19,6 +23,7 @@ namespace {
 
 constexpr int32_t kSceneEntry = 54;
 constexpr int32_t kDefaultBarText = 0x1703;
+constexpr int32_t kHubTexts = 21;
 
 // Three hotspots in a row, 60 x 40 at y 100: the middle one shows a bottom-bar text of its own
 // (layer 14); one more on layer 3, for the tool view's scan.
@@ -32,9 +37,19 @@ protected:
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
         packs[0].resize(kSceneEntry + 1);
+        std::vector<std::string> hubTexts(18, "");
+        hubTexts[17] = "Door";
+        packs[0][kHubTexts] = buildTextPack(hubTexts);
         packs[0][kSceneEntry] = buildLevelRecords(
             {hotspotRecord(kLeft), hotspotRecord(kMiddle), hotspotRecord(kRight), hotspotRecord(kScanned)});
         return packs;
+    }
+    // The separator of the hub's door labels.
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        DrawingTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[57] = ": ";
+        resources["constants.bin"] = buildConstantsPool(constants);
     }
     void SetUp() override {
         DrawingTest::SetUp();
@@ -281,6 +296,63 @@ TEST_F(SceneModesTest, TheScanPickHandsTheFocusScriptToTheToolView) {
         EXPECT_EQ(Game::findEvent(3) != -1, c.posted) << c.name;
         EXPECT_EQ(statics.scanScript, c.posted ? 12 : -1) << c.name;
         EXPECT_EQ(Game::isScriptRunning(Game::findScript(12)), c.scriptRuns) << c.name;
+    }
+}
+
+TEST_F(SceneModesTest, InTheHubADoorIsLabelledWithTheOpenObjectsBehindIt) {
+    // Level records 6..9 are the hub's doors 0, 3, 2 and 1, record 10 the hub itself: the left
+    // hotspot has the id of record 6, the middle one that of record 7, the right one that of 10.
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.levelActors = slots;
+    ObjectArray* records = newObjectArray(0, 11);
+    (*slots)[0] = records;
+    const int16_t recordIds[] = {kLeft.id, kMiddle.id, 98, 99, kRight.id};
+    for (int32_t record = 6; record <= 10; ++record) {
+        CActor* actor = newObject<CActor>();
+        (*records)[record] = actor;
+        CActor::_init_(actor);
+        CActor::allocParams(actor, 1);
+        (*actor->params)[1] = recordIds[record - 6];
+    }
+    // Case objects 4..65 in state 0x204 behind doors 0 (two of them) and 3 (one); behind door 0 also
+    // two that count not, with only a part of those bits.
+    std::vector<int16_t> objects(static_cast<std::size_t>(kCaseObjectCount * kCaseObjectWords), 0);
+    const std::vector<std::tuple<int32_t, int16_t, int16_t>> open = {
+        {4, 0, 0x204}, {9, 0, 0x204}, {12, 3, 0x204}, {15, 0, 0x4}, {20, 0, 0x200}};
+    ObjectArray* tables = newObjectArray(0, static_cast<int32_t>(open.size()));
+    statics.references.flagTables = tables;
+    for (int32_t o = 0; o < kCaseObjectCount; ++o) {
+        objects[static_cast<std::size_t>(o * kCaseObjectWords + 1)] = -256;
+    }
+    for (std::size_t t = 0; t < open.size(); ++t) {
+        const auto [object, door, state] = open[t];
+        objects[static_cast<std::size_t>(object * kCaseObjectWords)] = state;
+        objects[static_cast<std::size_t>(object * kCaseObjectWords + 1)] = static_cast<int16_t>(t << 8);
+        ShortArray* table = shortArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, door});
+        (*statics.references.flagTables)[static_cast<int32_t>(t)] = table;
+    }
+    statics.references.caseObjects = shortArrayOf(objects);
+    Game::loadTextPack(kHubTexts);
+    statics.hintWord = 0x002;
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t x;
+        std::string label;  // empty: none
+    };
+    const Case cases[] = {
+        {"door 0", LOCATION_SUB_HOST, 130, "Door: 2"},
+        {"door 3", LOCATION_SUB_HOST, 430, "Door: 1"},
+        {"the hub itself", LOCATION_SUB_HOST, 630, ""},
+        {"a door elsewhere", 2, 130, ""},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        statics.references.hotspotLabel = nullptr;
+        pickAt(c.x, 120);
+        String* label = statics.references.hotspotLabel;
+        EXPECT_EQ(label == nullptr ? std::string() : std::string(String::toCString(label)), c.label) << c.name;
+        pickAt(900, 300);  // off every hotspot, so that the next pick is a change
     }
 }
 
