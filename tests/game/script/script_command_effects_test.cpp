@@ -521,4 +521,36 @@ TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
     }
 }
 
+TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
+    GameStatics& s = Game::statics;
+    struct Case {
+        const char* name;
+        int16_t opcode;
+        int16_t value;
+        int32_t state;
+        int32_t bytes;  // the parameter's size, big-endian
+    };
+    const Case cases[] = {
+        {"123 the interrogation view, a 32-bit parameter", 123, 16, STATE_INTERROGATION_VIEW, 4},
+        {"124 the tool view, a 16-bit parameter", 124, 0x0203, STATE_TOOL_VIEW, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::switchState(STATE_UNHANDLED_9, true);
+        execute(c.opcode, {c.value, 0});
+        int32_t level = 1;
+        while (level <= s.stateLevel && ((*s.references.stateStack)[level] & ~kStateActivated) != c.state) {
+            ++level;
+        }
+        ASSERT_LE(level, s.stateLevel) << "the screen was pushed";
+        EXPECT_EQ(level, 1) << "over the screen below";
+        const int32_t at = (*s.references.stateLevelStarts)[level];
+        int32_t value = 0;
+        for (int32_t b = 0; b < c.bytes; ++b) {
+            value = value << 8 | ((*s.references.stateParams)[at + b] & 0xFF);
+        }
+        EXPECT_EQ(value, c.value);
+    }
+}
+
 }  // namespace

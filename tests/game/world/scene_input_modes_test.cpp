@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/frame.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/script.h"
@@ -17,6 +19,7 @@
 #include "game/world/location.h"
 #include "runtime/string.h"
 #include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/drawing/sprite_test_support.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -353,6 +356,54 @@ TEST_F(SceneModesTest, InTheHubADoorIsLabelledWithTheOpenObjectsBehindIt) {
         String* label = statics.references.hotspotLabel;
         EXPECT_EQ(label == nullptr ? std::string() : std::string(String::toCString(label)), c.label) << c.name;
         pickAt(900, 300);  // off every hotspot, so that the next pick is a change
+    }
+}
+
+TEST_F(SceneModesTest, TheHotspotFormShowsTheCursorsLookForWhatIsUnderIt) {
+    // The cursor sprite: animation 0 a frame of 8 x 8, 2 one of 20 x 10, 13 one of 30 x 12, every
+    // other animation the small frame.
+    SpriteDefinition cursor;
+    cursor.modules = {solidModule(8, 8, 1), solidModule(20, 10, 1), solidModule(30, 12, 1)};
+    cursor.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}};
+    cursor.frames = {{1, 0}, {1, 1}, {1, 2}};
+    cursor.steps = {{0, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {2, 1, 0, 0, 0}};
+    for (int32_t animation = 0; animation < 20; ++animation) {
+        cursor.animations.push_back({1, static_cast<int16_t>(animation == 2 ? 1 : animation == 13 ? 2 : 0)});
+    }
+    cursor.palettes = {{0, 0xFFFFFFFF}};
+    ObjectArray* sprites = newObjectArray(0, 13);
+    statics.references.uiSprites = sprites;
+    Sprite* sprite = spriteOf(cursor);
+    (*statics.references.uiSprites)[2] = sprite;
+    Game::resetCursor();
+    Game::showCursorIndicators();
+    statics.hudButtonAction = -1;
+    auto slot = [this](int32_t index) { return static_cast<int32_t>((*statics.references.cursorInstances)[index]); };
+    struct Case {
+        const char* name;
+        int32_t hint;
+        int32_t x;  // the camera point, at y 120
+        bool shown;
+        int32_t animation;
+        int32_t width;  // of the highlight frame
+    };
+    const Case cases[] = {
+        {"over a hotspot", 0x402, 130, true, 2, 20},
+        {"over it still", 0x402, 140, true, 2, 20},
+        {"over nothing", 0x402, 300, true, 0, 8},
+        {"over a hotspot with its own bar text", 0x402, 430, true, 13, 30},
+        {"without the form", 0x002, 130, false, 13, 30},
+    };
+    for (const Case& c : cases) {
+        statics.hintWord = c.hint;
+        pickAt(c.x, 120);
+        Game::updateSceneInput();
+        EXPECT_EQ(Game::isSpriteInstanceVisible(slot(0)), c.shown) << c.name;
+        EXPECT_EQ(Game::isSpriteInstanceVisible(slot(1)), c.shown) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot(0)), c.animation) << c.name;
+        if (c.shown) {
+            EXPECT_EQ(statics.cursorWidth, c.width) << c.name;
+        }
     }
 }
 
