@@ -295,6 +295,47 @@ TEST_F(SaveGameTest, WritesStayInsideTheirSection) {
     EXPECT_EQ(bufferBytes(), before);
 }
 
+TEST_F(SaveGameTest, EveryLocationReadsItsOwnSectionsBack) {
+    // Sections 11..28 belong to locations 0..17, each holding two script flags and two actors.
+    constexpr int32_t kAllLocations = 18;
+    std::vector<int16_t> sizes = kSizes;
+    for (int32_t location = 0; location < kAllLocations; ++location) {
+        sizes[static_cast<std::size_t>(11 + location)] = 4;
+    }
+    r.saveSectionSizes = shorts(sizes);
+    r.locationScriptFlags = newObjectArray(0, kAllLocations);
+    for (int32_t location = 0; location < kAllLocations; ++location) {
+        ByteArray* flags = newByteArray(2);
+        (*r.locationScriptFlags)[location] = flags;
+    }
+    auto flag = [this](int32_t location) -> int8_t& {
+        return (*static_cast<ByteArray*>((*r.locationScriptFlags)[location]))[1];
+    };
+    restart();
+    Game::loadSaveData();
+    // Each location writes a flag and an actor state of its own, then they are cleared.
+    for (int32_t location = 0; location < kAllLocations; ++location) {
+        statics.currentLocation = location;
+        flag(location) = static_cast<int8_t>(location + 1);
+        (*actorParams(1))[6] = static_cast<int16_t>(location + 20);
+        Game::writeLocationSections();
+        flag(location) = 0;
+    }
+    ASSERT_TRUE(Game::writeSaveData());
+    restart();
+    Game::loadSaveData();
+    for (int32_t location = 0; location < kAllLocations; ++location) {
+        SCOPED_TRACE(location);
+        statics.currentLocation = location;
+        Game::writeSaveSection(2);  // the saved place is this location
+        (*actorParams(1))[6] = 0;
+        Game::readLocationSections();
+        EXPECT_EQ(statics.currentLocation, location);
+        EXPECT_EQ(flag(location), location + 1);
+        EXPECT_EQ((*actorParams(1))[6], location + 20);
+    }
+}
+
 TEST_F(SaveGameTest, AFailedSaveIsReported) {
     EXPECT_FALSE(Game::writeSaveData());  // no buffer yet
     Game::loadSaveData();

@@ -5,6 +5,8 @@
 #include "platform/wave_out.h"
 #include "runtime/java_lang.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/fixture_builder.h"
+#include "tests/support/java_values.h"
 
 namespace {
 
@@ -149,6 +151,23 @@ TEST_F(SoundServerTest, AnIdOutsideTheEntriesIsIgnored) {
         SoundServer::playSound(id, 1);
         EXPECT_EQ(cached(), nullptr);
         EXPECT_EQ(sound.lastStartTime, 0);
+    }
+}
+
+TEST_F(SoundServerTest, TheSoundCommandOfAScriptPlaysItsSoundOutsideFastForward) {
+    ScriptTrack track;
+    track.keyframes = {{0, {scriptCommand(113, {kSoundB})}}, {50, {}}};
+    for (const bool fastForward : {false, true}) {
+        SCOPED_TRACE(fastForward ? "fast-forward" : "played");
+        Game::loadScripts(byteArrayOf(buildScripts({{40, {track}}})));
+        Game::runScript(40);
+        Game::statics.scriptFastForward = fastForward ? 1 : 0;
+        Game::scriptTick();
+        Game::statics.scriptFastForward = 0;
+        EXPECT_EQ(SoundServer::isPlaying(kSoundB), !fastForward);
+        SoundServer::stopSound();
+        Game::endAllScripts();
+        m_clock.advance(100);
     }
 }
 

@@ -419,4 +419,108 @@ TEST_F(FocusViewTest, TheHeldItemListHasRoomForEveryObjectRecord) {
     }
 }
 
+// The reel with items that tell apart: the slot frame (8) a block at the row's left, item frames 10,
+// 11 and 12 a block 12, 20 and 28 pixels further right.
+class ExamineReelTest : public FocusViewTest {
+protected:
+    static constexpr int32_t kFirstItemFrame = 10;
+    void makeTellingReelSprites() {
+        makeReelSprites();
+        SpriteDefinition definition;
+        definition.modules = {solidModule(4, 4, 1)};
+        definition.elements = {{0, 0, 0, 0}, {0, 12, 0, 0}, {0, 20, 0, 0}, {0, 28, 0, 0}};
+        for (int32_t frame = 0; frame < 14; ++frame) {
+            const bool item = frame >= kFirstItemFrame && frame < kFirstItemFrame + 3;
+            definition.frames.push_back({1, static_cast<int16_t>(item ? 1 + frame - kFirstItemFrame : 0)});
+        }
+        definition.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}};
+        definition.encoding = 0x64F0;
+        Sprite* sprite = spriteOf(definition);
+        (*statics.references.uiSprites)[3] = sprite;
+    }
+    // The item frame drawn in the reel's row whose top is at y (-1 none, -2 more than one).
+    int32_t itemAt(const Canvas& canvas, int32_t y) const {
+        int32_t found = -1;
+        for (int32_t k = 0; k < 3; ++k) {
+            if (canvas.pixel(statics.examinePanelX[0] + 4 + 12 + 8 * k + 1, y + 1) != 0) {
+                found = found == -1 ? kFirstItemFrame + k : -2;
+            }
+        }
+        return found;
+    }
+    std::vector<int32_t> rows(const Canvas& canvas, const std::vector<int32_t>& tops) const {
+        std::vector<int32_t> items;
+        for (int32_t top : tops) {
+            items.push_back(itemAt(canvas, statics.examinePanelX[1] + top));
+        }
+        return items;
+    }
+    void clear(const Canvas& canvas) { fill(canvas, 0); }
+};
+
+TEST_F(ExamineReelTest, WithTheLastItemSelectedTheFirstShowsInTheRowBelow) {
+    const Canvas backBuffer = useBackBuffer();
+    makeTellingReelSprites();
+    holdItems({10, 11, 12});
+    openPanel();
+    Game::selectExamineItem(2);
+    paint();
+    // Three rows 54 apart from 23 below the panel's top; the frame stands on the middle one.
+    EXPECT_EQ(rows(backBuffer, {23, 77, 131}), (std::vector<int32_t>{11, 12, 10}));
+}
+
+TEST_F(ExamineReelTest, AStepDownFromTheLastItemTurnsTheReelDownwardOntoTheFirst) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> items;
+        int32_t stepsBeforeTheTurn;      // steps down that only move the frame
+        std::vector<int32_t> turning;    // rows at 25, 79 and 133 on the turn's first tick
+        std::vector<int32_t> turned;     // rows at 23, 77 and 131 afterwards
+        int32_t description;             // of the item under the frame
+    };
+    // While the reel turns one more row is drawn, the whole reel a row up less the turn's offset:
+    // the rows slide down, and the first item comes from below the last one.
+    const Case cases[] = {
+        {"two items, the frame on the lower row", {10, 11}, 0, {11, 10, -1}, {11, 10, -1}, 300},
+        {"three items, the frame stepped down to the lowest row", {10, 11, 12}, 1, {12, 10, 11}, {12, 10, 11}, 301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas backBuffer = useBackBuffer();
+        makeTellingReelSprites();
+        holdItems(c.items);
+        openPanel();
+        const int32_t last = static_cast<int32_t>(c.items.size()) - 1;
+        Game::selectExamineItem(last);
+        for (int32_t step = 0; step < c.stepsBeforeTheTurn; ++step) {
+            pressKeys(KEY_DOWN);
+            update();
+            ASSERT_EQ(statics.examineTurning, 0);
+        }
+        pressKeys(KEY_DOWN);  // the frame cannot go lower: the reel turns
+        EXPECT_EQ(statics.examineTarget, 0);
+        EXPECT_EQ(statics.examineTurning, 1);
+        clear(backBuffer);
+        frame();
+        ASSERT_EQ(statics.examineTurnOffset, 2);
+        EXPECT_EQ(rows(backBuffer, {25, 79, 133}), c.turning);
+        for (int32_t tick = 2; tick <= 5; ++tick) {
+            clear(backBuffer);
+            frame();
+        }
+        ASSERT_EQ(statics.examineTurnOffset, 30);
+        EXPECT_EQ(rows(backBuffer, {53, 107, 161}), c.turning) << "28 pixels lower";
+        for (int32_t tick = 6; tick <= 11; ++tick) {
+            frame();
+        }
+        EXPECT_EQ(statics.examineSelected, 0);
+        EXPECT_EQ(statics.examineTurning, 0);
+        clear(backBuffer);
+        paint();
+        EXPECT_EQ(rows(backBuffer, {23, 77, 131}), c.turned);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), c.description);
+        Game::popState();
+    }
+}
+
 }  // namespace

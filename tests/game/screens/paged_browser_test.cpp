@@ -383,3 +383,49 @@ TEST_F(BrowserTest, ThePageArrowsLookPressedWhileTouchedWhenThereArePagesToTurn)
 }
 
 }  // namespace
+
+namespace {
+
+// The persons 67..69 with portraits of their own, for the portrait mode's pages.
+class PortraitBrowserTest : public BrowserTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = BrowserTest::gameData();
+        for (int32_t person : {68, 69}) {
+            packs[0][static_cast<std::size_t>(person + 61)] = packs[0][kPortraitEntry];
+        }
+        return packs;
+    }
+    // A person marked as met (state bit 4), or one that is not, named 0x100 + record.
+    static CaseObjectDefinition person(int32_t record, int16_t state) {
+        return {record,
+                state,
+                {{0, static_cast<int16_t>(0x100 + record)}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}}};
+    }
+};
+
+TEST_F(PortraitBrowserTest, PagesThroughEveryMarkedPersonTheLastOneIncluded) {
+    // Marked objects outside the persons' range stay out of the portrait pages.
+    setCaseObjects({person(2, 4), person(66, 4), person(67, 4), person(68, 8), person(69, 4)});
+    openBrowser(1, 0, -1, 0);
+    update();  // the activation collects the persons and shows the first
+    std::vector<int32_t> names{param(1, 8)};
+    for (int32_t page = 0; page < 3; ++page) {
+        update(KEY_RIGHT);
+        names.push_back(param(1, 8));
+    }
+    EXPECT_EQ(names, (std::vector<int32_t>{0x100 + 67, 0x100 + 68, 0x100 + 69, 0x100 + 67}));
+    EXPECT_NE(statics.references.browserPicture, nullptr) << "the portrait";
+
+    // An unmarked person has no page.
+    Game::popState();
+    setCaseObjects({person(67, 4), person(68, 2), person(69, 4)});
+    openBrowser(1, 0, -1, 0);
+    update();
+    names = {param(1, 8)};
+    update(KEY_RIGHT);
+    names.push_back(param(1, 8));
+    EXPECT_EQ(names, (std::vector<int32_t>{0x100 + 67, 0x100 + 69}));
+}
+
+}  // namespace

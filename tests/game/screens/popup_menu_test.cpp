@@ -123,6 +123,35 @@ TEST_F(PopupMenuTest, ARowTapMakesItCurrentBeforeChoosing) {
     EXPECT_EQ(statics.listScroll, 1);
 }
 
+TEST_F(PopupMenuTest, TheRowCounterWrapsWithTheSelectionSoATapChoosesTheTappedRow) {
+    // Three choices: A (the first row) closes the popup, B does nothing, C cannot be chosen. Going
+    // once round the list and one more lands on B (down) or C (up); a tap on the first row then
+    // chooses A.
+    constexpr int32_t kDownKey = 20;
+    constexpr int32_t kUpKey = 19;
+    for (const int32_t key : {kDownKey, kUpKey}) {
+        SCOPED_TRACE(key == kDownKey ? "down" : "up");
+        screens::openPopup(kChoiceTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        const int32_t level = statics.stateLevel;
+        for (int32_t step = 0; step < 3 + 1; ++step) {
+            press(key);
+            frame();
+        }
+        EXPECT_EQ(selection(), key == kDownKey ? 1 : 2);
+        tap(400, statics.popupListY + 30);
+        frame();  // the row becomes current and presses the select key
+        EXPECT_EQ(selection(), 0);
+        frame();
+        frame();
+        EXPECT_EQ(statics.stateLevel, level - 1) << "choice A was carried out";
+        while (statics.stateLevel > 0) {
+            Game::popState();
+        }
+        frame();
+    }
+}
+
 TEST_F(PopupMenuTest, ListVariantsNamingAThirdOrFourthFontMeasureWithTheFirst) {
     screens::openPopup(kChoiceTemplate);
     frame();

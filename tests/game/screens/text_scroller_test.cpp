@@ -84,4 +84,29 @@ TEST_F(TextScrollerTest, TheTextMovesTwoPixelsAFrameAndWrapsAtBothEnds) {
     EXPECT_EQ(statics.scrollPos, statics.scrollTextHeight);
 }
 
+TEST_F(TextScrollerTest, TheBandDrawsItsPartlyVisibleBottomLine) {
+    // Forty lines of ink centred on x 400; the band (y 64..387) holds 324 / h whole lines and the
+    // top of one more.
+    std::string text = "MMMMMMMM";
+    for (int32_t line = 1; line < 40; ++line) {
+        text += "\nMMMMMMMM";
+    }
+    scroll(text);
+    const int32_t lineHeight = kFontLineSpacing + 10;
+    for (const int32_t position : {0, 5, 9}) {
+        SCOPED_TRACE(position);
+        statics.scrollPos = position;
+        statics.scrollPosFixed = position * 256;
+        statics.scrollSpeed = 0;
+        frame();
+        // The bottom line starts where the whole lines end; its first glyph row is inside the band.
+        const int32_t top = 64 - statics.scrollPos % lineHeight + (324 / lineHeight) * lineHeight;
+        ASSERT_LE(top, 387);
+        const uint16_t paper = backBufferPixel(20, top);
+        EXPECT_NE(backBufferPixel(400, top), paper) << "the partly visible line at y " << top;
+        EXPECT_NE(backBufferPixel(400, top - lineHeight), paper) << "the last whole line";
+        EXPECT_EQ(backBufferPixel(400, 388), backBufferPixel(20, 388)) << "nothing below the band";
+    }
+}
+
 }  // namespace

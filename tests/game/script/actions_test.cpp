@@ -211,6 +211,32 @@ TEST_F(ActionsTest, CaseProgressFollowsTheHighestRaisedCaseFlag) {
     }
 }
 
+TEST_F(ActionsTest, TheOptionsPageShowsEachRowsOwnValueAndAppliesItBack) {
+    constexpr int32_t kOn = 0x1109;
+    constexpr int32_t kOff = 0x1104;
+    // Rows 0..3 of the page: the sound, then the options of game-flag bits 4, 8 and 2.
+    for (int32_t combination = 0; combination < 16; ++combination) {
+        const bool sound = (combination & 1) != 0;
+        const int32_t flags = (combination & 2) * 2 | (combination & 4) * 2 | (combination & 8) / 4;
+        SCOPED_TRACE(::testing::Message() << "sound " << sound << ", game flags " << flags);
+        pushScreen();
+        SoundServer::statics.soundEnabled = sound ? 1 : 0;
+        statics.gameFlags = flags;
+        Game::doAction(23, 0);
+        ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+        const std::vector<int32_t> shown = {Game::getElementParam(24, 12), Game::getElementParam(24, 13),
+                                            Game::getElementParam(24, 14), Game::getElementParam(24, 15)};
+        EXPECT_EQ(shown, (std::vector<int32_t>{sound ? kOn : kOff, (flags & 4) != 0 ? kOn : kOff,
+                                               (flags & 8) != 0 ? kOn : kOff, (flags & 2) != 0 ? kOn : kOff}));
+        // Applying the page unchanged gives the same options back.
+        SoundServer::statics.soundEnabled = sound ? 0 : 1;
+        statics.gameFlags = flags ^ 0xE;
+        EXPECT_EQ(Game::doAction(28, 0), 1);
+        EXPECT_EQ(SoundServer::statics.soundEnabled, sound ? 1 : 0);
+        EXPECT_EQ(statics.gameFlags, flags);
+    }
+}
+
 TEST(WrapInt, WrapsOneTurnThenClamps) {
     const struct {
         int32_t v, low, high, expected;

@@ -1,0 +1,50 @@
+// The sub-views over a location: each one's soft keys are the entries its background actor names,
+// the right one from its eleventh extra word and the left one from its twelfth.
+#include <vector>
+
+#include "game/game.h"
+#include "game/states.h"
+#include "tests/game/screens/screens_test_support.h"
+
+namespace {
+
+constexpr int16_t kRightEntry = 3;
+constexpr int16_t kLeftEntry = 2;
+
+class SubViewSoftkeysTest : public ScreenOverLocationTest {
+protected:
+    // The background actor of the current slot: no camera start, no shortcut buttons, no music,
+    // the two soft keys.
+    void setBackground() {
+        CActor* background = makeActor({0, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 400, 162, 0, -1, 0, 0, kRightEntry,
+                                                               kLeftEntry, -1});
+        ObjectArray* slots = newObjectArray(0, 4);
+        statics.references.backgroundActors = slots;
+        (*slots)[statics.sceneSlot] = background;
+    }
+};
+
+TEST_F(SubViewSoftkeysTest, EachSubViewTakesItsBackgroundsSoftkeysSideForSide) {
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the picture comparison", &Game::comparisonViewState},
+        {"the pair game", &Game::pairGameViewState},
+        {"the slider", &Game::sliderViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.sceneSlot = 0;
+        setBackground();
+        Game::setSoftkeys(-1, -1);
+        c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ(statics.rightSoftkey, kRightEntry);
+        EXPECT_EQ(statics.leftSoftkey, kLeftEntry);
+        EXPECT_NE(statics.rightSoftkeyFrame, 0) << "the right button's look";
+        EXPECT_NE(statics.leftSoftkeyFrame, 0) << "the left button's look";
+    }
+}
+
+}  // namespace

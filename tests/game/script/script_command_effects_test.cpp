@@ -1,0 +1,556 @@
+// What the script commands and tracks change in the game: the actor states and the rules they run,
+// the cursor, hint word, HUD label and bar buttons, the camera, the end of the case, the animation of
+// actor tracks and the camera track's moves, the soft keys of a wait for a closing screen, the
+// notifications of raised case flags, the case-object queries and lists, and the save after a bit
+// of a case object changed.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "device/device_statics.h"
+#include "game/drawing/gui.h"
+#include "game/screens/popup_menu.h"
+#include "game/states.h"
+#include "tests/game/script/script_test_support.h"
+
+namespace {
+
+constexpr int16_t kActorId = 50;
+
+class ScriptEffectsTest : public ScriptTest {
+protected:
+    static constexpr int32_t kGuiEntry = 53;
+    // The GUI data: every layer sixteen elements that draw nothing, the message popup as template 0
+    // and a softkey table of 24 entries.
+    std::vector<std::vector<Bytes>> gameData() const override {
+        GuiTables tables;
+        tables.softkeyPairs.assign(kGuiLayerCount, {-1, -1, 0});
+        tables.layers.assign(kGuiLayerCount, guiLayerShorts(std::vector<GuiElementDefinition>(16)));
+        tables.listSources.assign(kDrawListCount, {});
+        tables.menuTemplates = {-1, -1, 0, -1, 0, 0, 0, 200, 100, 400, 400, -1, 0, 0};
+        for (int16_t entry = 0; entry < 24; ++entry) {
+            tables.softkeyTable.insert(tables.softkeyTable.end(), {static_cast<int16_t>(0x100 + entry), entry, 0});
+        }
+        std::vector<Bytes> pack(kGuiEntry + 1, buildTextPack({}));
+        pack[kGuiEntry] = buildGuiTables(tables);
+        return {pack};
+    }
+    void SetUp() override {
+        ScriptTest::SetUp();
+        Game::countDataEntries();
+        Game::loadGuiTables();
+        takeDebugOutput();
+    }
+
+    // The names of the game's record store, so that a save can be stored.
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        ScriptTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[7] = "rms_";
+        constants[8] = ".db";
+        constants[10] = "_";
+        constants[61] = "tidewatch";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    // A fresh save buffer whose sections 0..9 have the sizes given (the rest none).
+    static void useSaveBuffer(std::vector<int16_t> sizes) {
+        sizes.resize(32, 0);
+        Game::statics.references.saveSectionSizes = shortArrayOf(sizes);
+        Game::loadSaveData();
+    }
+    static int32_t saveByte(int32_t at) { return (*Game::statics.references.saveBuffer)[at]; }
+    // What a new start sees: the buffer gone and no store open.
+    static void restartStore() {
+        Game::statics.references.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    }
+    // Runs one command outside any script, on its keyframe's tick.
+    static void execute(int16_t opcode, const std::vector<int16_t>& words) {
+        Bytes bytes;
+        for (int16_t word : words) {
+            bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+            bytes.push_back(static_cast<uint8_t>((word >> 8) & 0xFF));
+        }
+        bytes.resize(static_cast<std::size_t>(scriptOperandBytes(opcode)) + 2, 0);
+        Game::execScriptCommand(opcode, byteArrayOf(bytes), 0, 0, 0);
+    }
+    // Runs one command on its keyframe's tick, in a script that goes on for a while afterwards.
+    static void runCommand(const ScriptCommand& command, bool fastForward = false) {
+        ScriptTrack track;
+        track.keyframes = {{0, {command}}, {50, {}}};
+        load({{40, {track}}});
+        Game::runScript(40);
+        Game::statics.scriptFastForward = fastForward ? 1 : 0;
+        Game::scriptTick();
+        Game::statics.scriptFastForward = 0;
+    }
+    static int32_t elementFlags(int32_t layer, int32_t element) {
+        return (*static_cast<ShortArray*>((*Game::statics.references.guiLayers)[layer]))[element * GuiElement::SIZE +
+                                                                                       GuiElement::FLAGS];
+    }
+    static int32_t topRecord(int32_t field) {
+        return (*Game::statics.references.menuStack)[(Game::statics.menuDepth - 1) * MenuTemplate::SIZE + field];
+    }
+    // Trigger actor 0 of the slot, selectable, and one rule per condition list.
+    static void setRules(const std::vector<std::vector<uint32_t>>& rules) {
+        ObjectArray* slots = newObjectArray(0, 4);
+        Game::statics.references.kind8Actors = slots;
+        ObjectArray* actors = newObjectArray(0, 1);
+        (*slots)[0] = actors;
+        CActor* actor = newObject<CActor>();
+        (*actors)[0] = actor;
+        CActor::_init_(actor);
+        CActor::allocParams(actor, 9);
+        (*actor->params)[6] = ACTOR_SELECTABLE;
+        ObjectArray* list = newObjectArray(0, static_cast<int32_t>(rules.size()));
+        Game::statics.references.actorTriggers = list;
+        for (std::size_t r = 0; r < rules.size(); ++r) {
+            IntArray* rule = intArrayOf(rules[r]);
+            (*Game::statics.references.actorTriggers)[static_cast<int32_t>(r)] = rule;
+        }
+    }
+};
+
+TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
+    CActor* actor = addActor(kActorId, 100, 100, 0);
+    GameStatics& s = Game::statics;
+    struct Case {
+        const char* name;
+        ScriptCommand command;
+        std::function<void()> before;
+        std::function<int32_t()> observe;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"103 sets the actor's state", scriptCommand(103, {kActorId, 7}), [] {},
+         [actor] { return (*actor->params)[6]; }, 7},
+        {"104 sets the actor's state", scriptCommand(104, {kActorId, 9}), [] {},
+         [actor] { return (*actor->params)[6]; }, 9},
+        {"157 sets the actor's state", scriptCommand(157, {kActorId, 11}), [] {},
+         [actor] { return (*actor->params)[6]; }, 11},
+        {"132 sets the actor's animation mode", scriptCommand(132, {kActorId, 2}), [] {},
+         [actor] { return (*actor->extraParams)[5]; }, 2},
+        {"116 -1 on the map blocks the cursor", scriptCommand(116, {-1}),
+         [&s] {
+             s.currentLocation = 1;
+             s.cursorBlocked = 0;
+         },
+         [&s] { return s.cursorBlocked; }, 1},
+        {"116 -1 elsewhere leaves the cursor unblocked", scriptCommand(116, {-1}),
+         [&s] {
+             s.currentLocation = 9;
+             s.cursorBlocked = 0;
+         },
+         [&s] { return s.cursorBlocked; }, 0},
+        {"116 0 unblocks the cursor", scriptCommand(116, {0}), [&s] { s.cursorBlocked = 1; },
+         [&s] { return s.cursorBlocked; }, 0},
+        {"117 keeps the hint word's top bits and takes the rest", scriptCommand(117, {0x0456}),
+         [&s] { s.hintWord = 0x5123; }, [&s] { return s.hintWord; }, 0x5456},
+        {"117 remembers the previous hint word", scriptCommand(117, {0x0456}), [&s] { s.hintWord = 0x5123; },
+         [&s] { return s.previousHintWord; }, 0x5123},
+        {"118 shows the HUD label", scriptCommand(118, {0x345}), [] {},
+         [&s] { return Game::getElementParam(12, 4) == 0x345 ? s.hudLabel : -1; }, 0x345},
+        {"120 animates the right bar button", scriptCommand(120), [] {},
+         [] { return elementFlags(10, 3) & 0x8000; }, 0x8000},
+        {"121 animates the left bar button", scriptCommand(121), [] {},
+         [] { return elementFlags(10, 4) & 0x8000; }, 0x8000},
+        {"125 clears option 4 and forgets the hint", scriptCommand(125),
+         [&s] {
+             s.gameFlags = 0xE;
+             s.examineHintInstance = 3;
+         },
+         [&s] { return s.gameFlags * 100 + s.examineHintInstance; }, 0xA * 100 - 1},
+        {"111 closes the caption bars", scriptCommand(111, {1}), [&s] { s.captionBarsShown = 1; },
+         [&s] { return s.captionBarsShown; }, 0},
+        {"134 holds a cut-scene's scripts", scriptCommand(134, {88, 102}),
+         [&s] {
+             s.cursorOff = 1;
+             s.scriptWaiting = 0;
+         },
+         [&s] { return s.scriptWaiting; }, 1},
+        {"134 outside a cut-scene lets them run", scriptCommand(134, {88, 102}),
+         [&s] {
+             s.cursorOff = 0;
+             s.scriptWaiting = 0;
+         },
+         [&s] { return s.scriptWaiting; }, 0},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        runCommand(c.command);
+        EXPECT_EQ(c.observe(), c.expected) << c.name;
+        Game::endAllScripts();
+        s.cursorOff = 0;
+    }
+}
+
+TEST_F(ScriptEffectsTest, ACameraCommandAimsTheCameraInsideTheScene) {
+    GameStatics& s = Game::statics;
+    s.scrollLeft = 0;
+    s.scrollRight = 1600;
+    s.viewY = 64;
+    s.viewHeight = 324;
+    struct Case {
+        const char* name;
+        ScriptCommand command;
+        int32_t x;
+        int32_t y;
+    };
+    const Case cases[] = {
+        {"133 aims at the point", scriptCommand(133, {500, 200}), 500, 200},
+        {"134 scales the point from the map's 176 x 204", scriptCommand(134, {88, 102}), 400, 240},
+    };
+    for (const Case& c : cases) {
+        s.cursorWidth = 0;
+        s.cursorHeight = 0;
+        runCommand(c.command);
+        EXPECT_EQ(s.cameraTargetX, c.x) << c.name;
+        EXPECT_EQ(s.cameraTargetY, c.y) << c.name;
+        Game::endAllScripts();
+    }
+}
+
+TEST_F(ScriptEffectsTest, ActorStatesSetBy103And104RunTheRulesAnd157DoesNot) {
+    CActor* actor = addActor(kActorId, 100, 100, 0);
+    setRules({{static_cast<uint32_t>(Game::packTriggerCode(4, 6, kActorId)), 0, 31}});
+    ScriptTrack idle;
+    idle.keyframes = {{100, {}}};
+    load({{31, {idle}}});
+    for (const int16_t opcode : {103, 104, 157}) {
+        SCOPED_TRACE(opcode);
+        (*actor->params)[6] = 0;
+        execute(opcode, {kActorId, 6});
+        EXPECT_EQ((*actor->params)[6], 6);
+        EXPECT_EQ(Game::isAnyScriptRunning(), opcode != 157) << "the rule on the actor's state";
+        Game::endAllScripts();
+    }
+}
+
+TEST_F(ScriptEffectsTest, ActorTracksSetTheAnimationOnTheirKeyframesTick) {
+    CActor* actor = addActor(kActorId, 100, 100);
+    for (const int16_t opcode : {22, 32, 42}) {
+        SCOPED_TRACE(opcode);
+        (*actor->params)[5] = 0;
+        ScriptTrack track;
+        track.type = 2;
+        track.actorId = kActorId;
+        track.keyframes = {{0, {ScriptCommand{opcode, Bytes{5}}}}, {4, {ScriptCommand{opcode, Bytes{9}}}}};
+        load({{40, {track}}});
+        Game::runScript(40);
+        Game::scriptTick();
+        EXPECT_EQ((*actor->params)[5], 5) << "the first keyframe";
+        for (int32_t tick = 1; tick < 10; ++tick) {
+            Game::scriptTick();
+        }
+        EXPECT_EQ((*actor->params)[5], 5) << "before tick 10";
+        Game::scriptTick();
+        EXPECT_EQ((*actor->params)[5], 9) << "on tick 10";
+    }
+}
+
+TEST_F(ScriptEffectsTest, CameraTracksMoveTheViewCentre) {
+    GameStatics& s = Game::statics;
+    struct Case {
+        const char* name;
+        ScriptCommand command;
+        int32_t x;
+        int32_t y;
+    };
+    const Case cases[] = {
+        {"11 counts from the view's middle", scriptCommand(11, {100, 50}), 500, 212},
+        {"12 takes the point as it is", scriptCommand(12, {700, 250}), 700, 250},
+        {"-1 keeps the camera's own value", scriptCommand(12, {-1, 300}), 600, 300},
+        {"11 with -1 adds the middle to the camera's value", scriptCommand(11, {-1, -1}), 1000, 362},
+        {"held inside the scene", scriptCommand(12, {5000, -40}), 1200, 162},
+    };
+    for (const Case& c : cases) {
+        s.scrollLeft = 0;
+        s.scrollRight = 1600;
+        s.viewWidth = 800;
+        s.viewHeight = 324;
+        s.sceneHeight = 800;
+        Game::setViewCentre(600, 200);
+        ScriptTrack track;
+        track.type = 1;
+        track.keyframes = {{0, {c.command}}, {50, {}}};
+        load({{40, {track}}});
+        Game::runScript(40);
+        Game::scriptTick();
+        EXPECT_EQ(s.viewCentreX, c.x) << c.name;
+        EXPECT_EQ(s.viewCentreY, c.y) << c.name;
+        Game::endAllScripts();
+    }
+}
+
+TEST_F(ScriptEffectsTest, AWaitForAClosingScreenOffersItsLeftSoftkeyUntilTheScreenCloses) {
+    GameStatics& s = Game::statics;
+    ScriptTrack track;
+    track.keyframes = {{10, {}}};
+    load({{40, {track}}});
+    Game::runScript(40);
+    Game::setSoftkeys(3, 0);
+    s.eventCount = 0;
+    Game::setScriptWait(1, 0);
+    Game::checkScriptWait(1, 0);
+    EXPECT_EQ(s.leftSoftkey, 13) << "while no screen has closed";
+    EXPECT_EQ(s.rightSoftkey, 3);
+    EXPECT_EQ(s.scriptWaiting, 1);
+    Game::postEvent(17);
+    Game::checkScriptWait(1, 0);
+    EXPECT_EQ(s.leftSoftkey, 0) << "once it has";
+    EXPECT_EQ(s.rightSoftkey, 3);
+    EXPECT_EQ(s.scriptWaiting, 0);
+}
+
+TEST_F(ScriptEffectsTest, RaisedCaseFlagsNotifyByTableAndLevel) {
+    makeCaseTables(3, 10);
+    struct Case {
+        const char* name;
+        int32_t id;
+        int32_t level;
+        bool fastForward;
+        int32_t title;  // -1: no notification
+        int32_t animation;
+    };
+    const Case cases[] = {
+        {"table 1, level 1", 0x107, 1, false, 0x2805, 16},
+        {"table 2, level 1", 0x207, 1, false, 0x2803, 19},
+        {"table 1, level 2", 0x108, 2, false, 0x2808, 16},
+        {"table 2, level 2", 0x208, 2, false, -1, 0},
+        {"a header entry", 0x105, 1, false, -1, 0},
+        {"table 0", 0x007, 1, false, -1, 0},
+        {"table 1 under fast-forward", 0x109, 1, true, -1, 0},
+        {"table 2 under fast-forward", 0x209, 1, true, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The entry's value word is the notification's text.
+        auto* table = static_cast<ShortArray*>((*Game::statics.references.flagTables)[c.id >> 8]);
+        (*table)[2 * (c.id & 0xFF) + 1] = static_cast<int16_t>(0x600 + c.id);
+        const int32_t level = Game::statics.stateLevel;
+        Game::statics.scriptFastForward = c.fastForward ? 1 : 0;
+        Game::raiseCaseFlag(c.id, c.level);
+        Game::statics.scriptFastForward = 0;
+        EXPECT_EQ(Game::getFlagLevel(c.id), c.level);
+        if (c.title == -1) {
+            EXPECT_EQ(Game::statics.stateLevel, level) << "no notification";
+            continue;
+        }
+        ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+        EXPECT_EQ(topRecord(MenuTemplate::title), c.title);
+        EXPECT_EQ(topRecord(MenuTemplate::body), 0x600 + c.id);
+        EXPECT_EQ(topRecord(MenuTemplate::iconSprite), 133);
+        EXPECT_EQ(topRecord(MenuTemplate::iconAnim), c.animation);
+        Game::popState();
+    }
+}
+
+TEST_F(ScriptEffectsTest, CaseObjectQueries) {
+    makeCaseTables(8, 12);
+    GameStatics& s = Game::statics;
+    auto object = [](int32_t o, int32_t word) -> int16_t& {
+        return (*Game::statics.references.caseObjects)[o * kCaseObjectWords + word];
+    };
+    auto flags = [](int32_t t) { return static_cast<ShortArray*>((*Game::statics.references.flagTables)[t]); };
+    // Objects 4..7: 4 met (4), 5 known (8) with field A's word 2 = 1, 6 in state 0x402 (category 3),
+    // 7 in state 0x404 (category 3, number 9).
+    object(4, 0) = 4;
+    object(5, 0) = 8;
+    object(5, 2) = 1;
+    object(6, 0) = 0x402;
+    object(7, 0) = 0x404;
+    for (int32_t o : {6, 7}) {
+        (*flags(o))[2 * 6 + 1] = 3;
+    }
+    (*flags(7))[2 * 4 + 1] = 9;
+    (*flags(5))[2 * 0 + 1] = 0x555;
+    // Table 1: entries 7..11 at levels 1, 0, 2, 1 and 1 (in the low byte); entry 3 at level 1 is a
+    // header, not counted.
+    for (const auto& [entry, level] : std::vector<std::pair<int32_t, int16_t>>{{3, 1}, {7, 1}, {9, 2}, {10, 1},
+                                                                              {11, 0x301}}) {
+        (*flags(1))[2 * entry] = level;
+    }
+    struct Case {
+        const char* name;
+        std::function<int32_t()> query;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"objects met or known", [] { return Game::countObjects(0, -1, 4, 8); }, 3},
+        {"only the counted ones in the count mode",
+         [&s] {
+             s.objectCountMode = 1;
+             const int32_t n = Game::countObjects(0, -1, 4, 8);
+             s.objectCountMode = 0;
+             return n;
+         },
+         1},
+        {"a mask needs all its bits", [] { return Game::countObjects(0x404, -1, 4, 8); }, 1},
+        {"a value needs entry 4", [] { return Game::countObjects(0x400, 9, 4, 8); }, 1},
+        {"a range past the table counts nothing", [] { return Game::countObjects(0, -1, 4, 71); }, 0},
+        {"an empty range counts nothing", [] { return Game::countObjects(0, -1, 7, 7); }, 0},
+        {"collected records",
+         [] {
+             Game::collectObjects(0x400, -1, 4, 8);
+             const IntArray* found = Game::statics.references.collectedObjects;
+             return Game::statics.collectedObjectCount * 100 + (*found)[0] * 10 + (*found)[1];
+         },
+         267},
+        {"flags set from entry 7 on", [] { return Game::countFlagsSet(1); }, 3},
+        {"a flag of level 1 is set", [] { return Game::isFlagSet(1, 10) ? 1 : 0; }, 1},
+        {"a flag of level 2 is not", [] { return Game::isFlagSet(1, 9) ? 1 : 0; }, 0},
+        {"the level is the low byte", [] { return Game::isFlagSet(1, 11) ? 1 : 0; }, 1},
+        {"the object's name", [] { return Game::getObjectNameText(5); }, 0x555},
+        {"no name without a flag table", [] { return Game::getObjectNameText(60); }, -1},
+        {"category objects to question (value 1)",
+         [&s] {
+             s.browserValue = 1;
+             return Game::countCategoryObjects(3);
+         },
+         1},
+        {"category objects to compare (value 2)",
+         [&s] {
+             s.browserValue = 2;
+             return Game::countCategoryObjects(3);
+         },
+         1},
+        {"category objects for any other value",
+         [&s] {
+             s.browserValue = 3;
+             return Game::countCategoryObjects(3);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.query(), c.expected) << c.name;
+    }
+}
+
+TEST_F(ScriptEffectsTest, ObjectListsNameTheFirstListHoldingAnObject) {
+    ObjectArray* lists = newObjectArray(0, 3);
+    Game::statics.references.objectLists = lists;
+    (*Game::statics.references.objectLists)[0] = shortArrayOf({8, 9});
+    (*Game::statics.references.objectLists)[1] = shortArrayOf({10, 9, 11});
+    (*Game::statics.references.objectLists)[2] = shortArrayOf({11});
+    EXPECT_EQ(Game::findObjectList(9), 0);
+    EXPECT_EQ(Game::findObjectList(11), 1);
+    EXPECT_EQ(Game::findObjectList(12), -1);
+    EXPECT_TRUE(Game::isInObjectList(11, 2));
+    EXPECT_FALSE(Game::isInObjectList(8, 1));
+    EXPECT_FALSE(Game::isInObjectList(8, -1));
+    EXPECT_FALSE(Game::isInObjectList(8, 3));
+}
+
+TEST_F(ScriptEffectsTest, TheEndOfTheCaseClearsTheSaveRecordsTheCaseAndRollsTheCredits) {
+    GameStatics& s = Game::statics;
+    for (const int16_t difficulty : {0, 1, 2}) {
+        SCOPED_TRACE(difficulty);
+        Game::switchState(STATE_UNHANDLED_9, true);
+        s.references.statistics = newShortArray(17);
+        (*s.references.statistics)[16] = difficulty;
+        useSaveBuffer({31, 2, 2, 2, 2});
+        Game::writeSaveSection(3);  // the statistics of the case, which the end forgets
+        s.gameFlags = 0xE;
+        s.casesSolved[0] = s.casesSolved[1] = s.casesSolved[2] = 0;
+        s.scrollerSoftkeys = 0;
+        execute(160, {});
+        EXPECT_EQ(s.gameFlags, 0xE | 1 | (difficulty == 1 ? 0x100 : 0));
+        EXPECT_EQ(s.casesSolved[difficulty], 1);
+        EXPECT_EQ(s.casesSolved[0] + s.casesSolved[1] + s.casesSolved[2], 1);
+        EXPECT_EQ(s.scrollerSoftkeys, 1);
+        // The stored save holds the flags (1), section 4 and the place the view saves on arrival (2).
+        restartStore();
+        Game::loadSaveData();
+        EXPECT_EQ(std::vector<int32_t>({saveByte(0), saveByte(1), saveByte(2), saveByte(3)}),
+                  std::vector<int32_t>({1, 1, 0, 1}));
+        const int32_t flagsAt = Game::saveSectionOffset(1);
+        EXPECT_EQ((saveByte(flagsAt) & 0xFF) | (saveByte(flagsAt + 1) & 0xFF) << 8, s.gameFlags);
+        EXPECT_FALSE(Game::hasSaveData()) << "nothing to continue";
+        // The credits: the location view of location 0 under the scroller, loading.
+        ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+        ASSERT_GE(s.stateLevel, 2);
+        EXPECT_EQ((*s.references.stateStack)[s.stateLevel - 1] & ~kStateActivated, STATE_TEXT_SCROLLER);
+        const int32_t viewLevel = s.stateLevel - 2;
+        EXPECT_EQ((*s.references.stateStack)[viewLevel] & ~kStateActivated, STATE_LOCATION_VIEW);
+        Game::beginReadingStateParams(viewLevel);
+        EXPECT_EQ(Game::readStateParam(), 0);
+    }
+}
+
+TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
+    makeCaseTables(2, 10);
+    GameStatics& s = Game::statics;
+    useSaveBuffer({31, 0, 0, 0, 0, 0, 0, 0, 67 + 134 + 72});
+    const int32_t bitsAt = Game::saveSectionOffset(8);
+    ScriptTrack idle;
+    idle.keyframes = {{100, {}}};
+    load({{31, {idle}}});
+    struct Case {
+        const char* name;
+        int32_t phase;
+        bool scriptRuns;
+        bool fieldB;
+        bool rebuilt;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"phase 0, no script", 0, false, false, true, true},
+        {"phase 4, field B", 4, false, true, true, true},
+        {"phase 2 keeps the list", 2, false, false, false, true},
+        {"a running script saves at its end instead", 0, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (*s.references.saveBuffer)[7] = 0;  // section 8 not written
+        (*s.references.saveBuffer)[bitsAt + 5] = 'B';
+        Game::resetDrawList(3);
+        Game::addListItem(7, 0, 4, 3);
+        s.interrogationPhase = c.phase;
+        if (c.scriptRuns) {
+            Game::runScript(31);
+        }
+        (*s.references.caseObjects)[5 * kCaseObjectWords + 2] = 0;
+        c.fieldB ? Game::setObjectBitB(5, 3, 1) : Game::setObjectBitA(5, 3, 1);
+        EXPECT_EQ((*s.references.drawListCount)[3] == 0, c.rebuilt) << "the item list";
+        EXPECT_EQ(saveByte(7), c.saved ? 1 : 0) << "section 8's header byte";
+        if (c.saved && !c.fieldB) {
+            EXPECT_EQ(saveByte(bitsAt + 5), 8) << "the first word of field A of object 5";
+        }
+        Game::endAllScripts();
+    }
+}
+
+TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
+    GameStatics& s = Game::statics;
+    struct Case {
+        const char* name;
+        int16_t opcode;
+        int16_t value;
+        int32_t state;
+        int32_t bytes;  // the parameter's size, big-endian
+    };
+    const Case cases[] = {
+        {"123 the interrogation view, a 32-bit parameter", 123, 16, STATE_INTERROGATION_VIEW, 4},
+        {"124 the tool view, a 16-bit parameter", 124, 0x0203, STATE_TOOL_VIEW, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::switchState(STATE_UNHANDLED_9, true);
+        execute(c.opcode, {c.value, 0});
+        int32_t level = 1;
+        while (level <= s.stateLevel && ((*s.references.stateStack)[level] & ~kStateActivated) != c.state) {
+            ++level;
+        }
+        ASSERT_LE(level, s.stateLevel) << "the screen was pushed";
+        EXPECT_EQ(level, 1) << "over the screen below";
+        const int32_t at = (*s.references.stateLevelStarts)[level];
+        int32_t value = 0;
+        for (int32_t b = 0; b < c.bytes; ++b) {
+            value = value << 8 | ((*s.references.stateParams)[at + b] & 0xFF);
+        }
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,410 @@
+// The scene input's other modes and what the pick leaves behind: stepping from hotspot to hotspot
+// by keys and by the map's stepping buttons, the arrow zones of the horizontal and vertical modes,
+// the camera point gliding or held in the view, the view pushed at its edges, the bottom bar's text
+// that a hotspot of its own replaces and gives back, and the pick that hands a focus script to the
+// tool view's scan.
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "game/frame.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/script/script.h"
+#include "game/world/actor.h"
+#include "game/world/camera.h"
+#include "game/world/location.h"
+#include "runtime/string.h"
+#include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/drawing/sprite_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+constexpr int32_t kSceneEntry = 54;
+constexpr int32_t kDefaultBarText = 0x1703;
+constexpr int32_t kHubTexts = 21;
+
+// Three hotspots in a row, 60 x 40 at y 100: the middle one shows a bottom-bar text of its own
+// (layer 14); one more on layer 3, for the tool view's scan.
+const HotspotRecord kLeft = {41, 100, 100, 60, 40, 2, 0, -1, 0x0201, -1};
+const HotspotRecord kMiddle = {42, 400, 100, 60, 40, 2, 14, -1, 0x0202, 0x0302};
+const HotspotRecord kRight = {43, 600, 100, 60, 40, 2, 0, -1, 0x0203, -1};
+const HotspotRecord kScanned = {44, 200, 200, 60, 40, 2, 3, 12, 0x0204, -1};
+
+class SceneModesTest : public DrawingTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        packs[0].resize(kSceneEntry + 1);
+        std::vector<std::string> hubTexts(18, "");
+        hubTexts[17] = "Door";
+        packs[0][kHubTexts] = buildTextPack(hubTexts);
+        packs[0][kSceneEntry] = buildLevelRecords(
+            {hotspotRecord(kLeft), hotspotRecord(kMiddle), hotspotRecord(kRight), hotspotRecord(kScanned)});
+        return packs;
+    }
+    // The separator of the hub's door labels.
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        DrawingTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[57] = ": ";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    void SetUp() override {
+        DrawingTest::SetUp();
+        setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
+        setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(15));
+        Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
+        Game::setupSceneActors();
+        Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight);
+        statics.scrollLeft = 0;
+        statics.scrollRight = 800;
+        statics.sceneHeight = kSceneBandHeight;
+        statics.currentLocation = 2;
+        statics.frameDelta = 33;
+        Game::setCameraNow(400, 162);
+        ShortArray* locations = newShortArray(kLocationCount * kLocationRecordSize);
+        statics.references.locationTable = locations;
+        takeDebugOutput();
+    }
+    // The stylus at a point of the game screen: held down, or just lifted there (a tap).
+    void stylusAt(int32_t x, int32_t y, int32_t state) {
+        statics.pointerState = state;
+        statics.pointerY = x;
+        statics.pointerX = kGameHeight - y;
+        statics.lastTapTime = -1000000;
+    }
+    void pickAt(int32_t x, int32_t y) {
+        Game::setCamera(x, y);
+        Game::pickHotspot();
+    }
+    // One frame of scene input: the keys pressed in it, then the synthetic keys it pressed latched
+    // for the next, as the frame does.
+    void sceneFrame(int32_t keys = 0) {
+        statics.keysPressed = keys;
+        Game::updateSceneInput();
+        statics.keysPressed = 0;
+        statics.keysHeld = statics.pendingHeld;
+    }
+    static int32_t barText() { return Game::getElementParam(GUI_LAYER_BAR, 7); }
+};
+
+TEST_F(SceneModesTest, AHotspotWithItsOwnBarTextLendsItAndTheNextHotspotGivesTheOldOneBack) {
+    statics.hintWord = 0x002;
+    statics.pickLayer = 0;
+    statics.savedBarText = -1;
+    Game::setElementParam(GUI_LAYER_BAR, 7, kDefaultBarText);
+    pickAt(430, 120);
+    ASSERT_EQ(statics.selectedActor, 1);
+    EXPECT_EQ(barText(), kMiddle.barText);
+    EXPECT_EQ(statics.savedBarText, kDefaultBarText);
+    pickAt(630, 120);
+    ASSERT_EQ(statics.selectedActor, 2);
+    EXPECT_EQ(barText(), kDefaultBarText) << "given back";
+    EXPECT_EQ(statics.savedBarText, -1);
+    pickAt(130, 120);
+    EXPECT_EQ(barText(), kDefaultBarText);
+}
+
+TEST_F(SceneModesTest, HotspotSteppingGoesToTheNextOrPreviousSelectableHotspot) {
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t keys;
+        int32_t from;
+        int32_t to;
+    };
+    const Case cases[] = {
+        {"up steps forward off the map", 2, KEY_UP, 0, 1},
+        {"right steps forward off the map", 2, KEY_RIGHT, 1, 2},
+        {"down steps back off the map", 2, KEY_DOWN, 1, 0},
+        {"left steps back off the map", 2, KEY_LEFT, 2, 1},
+        {"right steps forward on the map", 1, KEY_RIGHT, 0, 1},
+        {"left steps back on the map", 1, KEY_LEFT, 1, 0},
+        {"up does not step on the map", 1, KEY_UP, 1, 1},
+        {"down does not step on the map", 1, KEY_DOWN, 1, 1},
+    };
+    const int32_t centres[] = {130, 430, 630};
+    statics.hintWord = 0x003;
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        pickAt(centres[c.from], 120);
+        ASSERT_EQ(statics.selectedActor, c.from) << c.name;
+        sceneFrame(c.keys);
+        Game::pickHotspot();
+        EXPECT_EQ(statics.selectedActor, c.to) << c.name;
+    }
+}
+
+TEST_F(SceneModesTest, TheMapsSteppingButtonsBesideTheHotspotStepToo) {
+    // The buttons, 86 x 60, stand 93 left of the selected hotspot and 7 right of it, centred on it
+    // in height: the left hotspot's rectangle is (100, 164, 60, 40) on the screen.
+    statics.currentLocation = 1;
+    statics.hintWord = 0x803;
+    pickAt(130, 120);
+    sceneFrame();
+    stylusAt(100 + 60 + 7 + 43, 164 - 11 + 30, POINTER_RELEASED);
+    sceneFrame();
+    Game::pickHotspot();
+    EXPECT_EQ(statics.selectedActor, 1) << "the right button";
+    Game::resetPointer();
+    sceneFrame();  // the buttons move beside the middle hotspot at (400, 164)
+    stylusAt(400 - 93 + 43, 164 - 11 + 30, POINTER_RELEASED);
+    sceneFrame();
+    Game::pickHotspot();
+    EXPECT_EQ(statics.selectedActor, 0) << "the left button";
+}
+
+TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
+    // The cursor at (400, 162) of the scene stands at (400, 226) on the screen.
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t x;  // the stylus held there
+        int32_t y;
+        int32_t dx;  // the direction the cursor target goes
+        int32_t dy;
+    };
+    const Case cases[] = {
+        {"horizontal: the zone right of the cursor", 6, 400 + 60, 226 + 25 + 100, 1, 0},
+        {"horizontal: the zone left of it", 6, 400 - 76 + 60, 226 + 25 + 100, -1, 0},
+        {"horizontal: between the zones", 6, 400 - 5, 226 + 25 + 100, 0, 0},
+        {"horizontal: above the zones", 6, 400 + 60, 226 + 20, 0, 0},
+        {"horizontal: below the zones", 6, 400 + 60, 226 + 25 + 205, 0, 0},
+        {"vertical: the zone above the cursor", 7, 266 + 75, 226 - 63 + 20, 0, -1},
+        {"vertical: the zone below it", 7, 266 + 75, 226 + 25 + 20, 0, 1},
+        {"vertical: right of the zones", 7, 266 + 90, 226 + 25 + 20, 0, 0},
+    };
+    for (const Case& c : cases) {
+        statics.scrollRight = 1600;
+        statics.sceneHeight = 800;
+        Game::setCameraNow(400, 162);
+        statics.cameraTargetX = 400;
+        statics.cameraTargetY = 162;
+        statics.hintWord = 0x100 | c.mode;  // the camera glides after the target; the zones stay put
+        statics.glideSpeedX = statics.glideSpeedY = 0;
+        statics.keysHeld = statics.pendingHeld = 0;
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        for (int32_t frame = 0; frame < 12; ++frame) {
+            sceneFrame();
+        }
+        const int32_t movedX = statics.cameraTargetX - 400;
+        const int32_t movedY = statics.cameraTargetY - 162;
+        EXPECT_EQ((movedX > 0) - (movedX < 0), c.dx) << c.name << ": moved " << movedX;
+        EXPECT_EQ((movedY > 0) - (movedY < 0), c.dy) << c.name << ": moved " << movedY;
+        Game::resetPointer();
+        statics.keysHeld = statics.pendingHeld = 0;
+    }
+}
+
+TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
+    statics.scrollRight = 1600;
+    struct Case {
+        const char* name;
+        int32_t placement;
+        int32_t target;
+        int32_t afterOneFrame;
+        int32_t atRest;
+    };
+    // The glide: 100 pixels a second over 33 ms frames is 844 / 256 pixels a frame.
+    const Case cases[] = {
+        {"0x000 jumps to the target", 0x000, 900, 900, 900},
+        {"0x100 glides to it", 0x100, 500, 403, 500},
+        {"0x100 glides back", 0x100, 300, 396, 300},
+        {"0x300 holds it in the view less half the highlight", 0x300, 900, 750, 750},
+        {"0x300 on the left as well", 0x300, 10, 50, 50},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(400, 162);
+        statics.cursorWidth = 100;
+        statics.glideSpeedX = 100;
+        statics.hintWord = c.placement | 0x001;  // no cursor input: the target stays where it is put
+        statics.cameraTargetX = c.target;
+        statics.cameraTargetY = 162;
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.cameraX, c.afterOneFrame) << c.name;
+        for (int32_t frame = 0; frame < 60; ++frame) {
+            Game::updateSceneInput();
+        }
+        EXPECT_EQ(statics.cameraX, c.atRest) << c.name;
+    }
+}
+
+TEST_F(SceneModesTest, ThePushedViewFollowsACursorNearItsEdgeMovingOutwards) {
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 648;
+    struct Case {
+        const char* name;
+        int32_t cameraX, cameraY, speedX, speedY;
+        int32_t centreX, centreY;
+    };
+    // The view is 800 x 324 around (800, 162): pushed within 200 of its sides and 75 of its top
+    // and bottom, by the cursor's speed in whole pixels.
+    const Case cases[] = {
+        {"near the right side moving right", 1050, 162, 0x500, 0, 805, 162},
+        {"near the right side moving left", 1050, 162, -0x500, 0, 800, 162},
+        {"away from the sides", 950, 162, 0x500, 0, 800, 162},
+        {"near the left side moving left", 550, 162, -0x500, 0, 795, 162},
+        {"near the left side moving right", 550, 162, 0x500, 0, 800, 162},
+        {"near the bottom moving down", 800, 260, 0, 0x300, 800, 165},
+        {"away from the bottom", 800, 240, 0, 0x300, 800, 162},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(800, 162);
+        statics.hintWord = 0x031;
+        statics.cameraTargetX = c.cameraX;
+        statics.cameraTargetY = c.cameraY;
+        statics.cameraSpeedX = c.speedX;
+        statics.cameraSpeedY = c.speedY;
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.viewCentreX, c.centreX) << c.name;
+        EXPECT_EQ(statics.viewCentreY, c.centreY) << c.name;
+    }
+}
+
+TEST_F(SceneModesTest, TheScanPickHandsTheFocusScriptToTheToolView) {
+    // Scripts 12 and 13: the layer-3 hotspot's focus script is 12.
+    ScriptTrack track;
+    track.keyframes = {{50, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{12, {track}}, {13, {track}}})));
+    struct Case {
+        const char* name;
+        int8_t ready, running, done;
+        bool posted;     // event 3 queued and the script kept for the scan
+        bool scriptRuns;
+    };
+    const Case cases[] = {
+        {"a ready tool that has not scanned", 1, 0, 0, true, false},
+        {"a scan under way", 1, 1, 0, false, false},
+        {"a tool not ready", 0, 0, 0, false, true},
+        {"a scan done with the tool ready", 1, 0, 1, false, false},
+        {"a scan done, the tool not ready", 0, 0, 1, false, true},
+    };
+    statics.hintWord = 0x002;
+    for (const Case& c : cases) {
+        Game::resetScripts();
+        statics.eventCount = 0;
+        statics.scanScript = -1;
+        statics.selectedActor = -1;
+        statics.toolReady = c.ready;
+        statics.scanRunning = c.running;
+        statics.scanDone = c.done;
+        statics.pickLayer = 3;
+        pickAt(230, 220);
+        ASSERT_EQ(statics.selectedActor, 3) << c.name;
+        EXPECT_EQ(Game::findEvent(3) != -1, c.posted) << c.name;
+        EXPECT_EQ(statics.scanScript, c.posted ? 12 : -1) << c.name;
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(12)), c.scriptRuns) << c.name;
+    }
+}
+
+TEST_F(SceneModesTest, InTheHubADoorIsLabelledWithTheOpenObjectsBehindIt) {
+    // Level records 6..9 are the hub's doors 0, 3, 2 and 1, record 10 the hub itself: the left
+    // hotspot has the id of record 6, the middle one that of record 7, the right one that of 10.
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.levelActors = slots;
+    ObjectArray* records = newObjectArray(0, 11);
+    (*slots)[0] = records;
+    const int16_t recordIds[] = {kLeft.id, kMiddle.id, 98, 99, kRight.id};
+    for (int32_t record = 6; record <= 10; ++record) {
+        CActor* actor = newObject<CActor>();
+        (*records)[record] = actor;
+        CActor::_init_(actor);
+        CActor::allocParams(actor, 1);
+        (*actor->params)[1] = recordIds[record - 6];
+    }
+    // Case objects 4..65 in state 0x204 behind doors 0 (two of them) and 3 (one); behind door 0 also
+    // two that count not, with only a part of those bits.
+    std::vector<int16_t> objects(static_cast<std::size_t>(kCaseObjectCount * kCaseObjectWords), 0);
+    const std::vector<std::tuple<int32_t, int16_t, int16_t>> open = {
+        {4, 0, 0x204}, {9, 0, 0x204}, {12, 3, 0x204}, {15, 0, 0x4}, {20, 0, 0x200}};
+    ObjectArray* tables = newObjectArray(0, static_cast<int32_t>(open.size()));
+    statics.references.flagTables = tables;
+    for (int32_t o = 0; o < kCaseObjectCount; ++o) {
+        objects[static_cast<std::size_t>(o * kCaseObjectWords + 1)] = -256;
+    }
+    for (std::size_t t = 0; t < open.size(); ++t) {
+        const auto [object, door, state] = open[t];
+        objects[static_cast<std::size_t>(object * kCaseObjectWords)] = state;
+        objects[static_cast<std::size_t>(object * kCaseObjectWords + 1)] = static_cast<int16_t>(t << 8);
+        ShortArray* table = shortArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, door});
+        (*statics.references.flagTables)[static_cast<int32_t>(t)] = table;
+    }
+    statics.references.caseObjects = shortArrayOf(objects);
+    Game::loadTextPack(kHubTexts);
+    statics.hintWord = 0x002;
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t x;
+        std::string label;  // empty: none
+    };
+    const Case cases[] = {
+        {"door 0", LOCATION_SUB_HOST, 130, "Door: 2"},
+        {"door 3", LOCATION_SUB_HOST, 430, "Door: 1"},
+        {"the hub itself", LOCATION_SUB_HOST, 630, ""},
+        {"a door elsewhere", 2, 130, ""},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        statics.references.hotspotLabel = nullptr;
+        pickAt(c.x, 120);
+        String* label = statics.references.hotspotLabel;
+        EXPECT_EQ(label == nullptr ? std::string() : std::string(String::toCString(label)), c.label) << c.name;
+        pickAt(900, 300);  // off every hotspot, so that the next pick is a change
+    }
+}
+
+TEST_F(SceneModesTest, TheHotspotFormShowsTheCursorsLookForWhatIsUnderIt) {
+    // The cursor sprite: animation 0 a frame of 8 x 8, 2 one of 20 x 10, 13 one of 30 x 12, every
+    // other animation the small frame.
+    SpriteDefinition cursor;
+    cursor.modules = {solidModule(8, 8, 1), solidModule(20, 10, 1), solidModule(30, 12, 1)};
+    cursor.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}};
+    cursor.frames = {{1, 0}, {1, 1}, {1, 2}};
+    cursor.steps = {{0, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {2, 1, 0, 0, 0}};
+    for (int32_t animation = 0; animation < 20; ++animation) {
+        cursor.animations.push_back({1, static_cast<int16_t>(animation == 2 ? 1 : animation == 13 ? 2 : 0)});
+    }
+    cursor.palettes = {{0, 0xFFFFFFFF}};
+    ObjectArray* sprites = newObjectArray(0, 13);
+    statics.references.uiSprites = sprites;
+    Sprite* sprite = spriteOf(cursor);
+    (*statics.references.uiSprites)[2] = sprite;
+    Game::resetCursor();
+    Game::showCursorIndicators();
+    statics.hudButtonAction = -1;
+    auto slot = [this](int32_t index) { return static_cast<int32_t>((*statics.references.cursorInstances)[index]); };
+    struct Case {
+        const char* name;
+        int32_t hint;
+        int32_t x;  // the camera point, at y 120
+        bool shown;
+        int32_t animation;
+        int32_t width;  // of the highlight frame
+    };
+    const Case cases[] = {
+        {"over a hotspot", 0x402, 130, true, 2, 20},
+        {"over it still", 0x402, 140, true, 2, 20},
+        {"over nothing", 0x402, 300, true, 0, 8},
+        {"over a hotspot with its own bar text", 0x402, 430, true, 13, 30},
+        {"without the form", 0x002, 130, false, 13, 30},
+    };
+    for (const Case& c : cases) {
+        statics.hintWord = c.hint;
+        pickAt(c.x, 120);
+        Game::updateSceneInput();
+        EXPECT_EQ(Game::isSpriteInstanceVisible(slot(0)), c.shown) << c.name;
+        EXPECT_EQ(Game::isSpriteInstanceVisible(slot(1)), c.shown) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot(0)), c.animation) << c.name;
+        if (c.shown) {
+            EXPECT_EQ(statics.cursorWidth, c.width) << c.name;
+        }
+    }
+}
+
+}  // namespace
