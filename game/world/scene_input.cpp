@@ -869,7 +869,8 @@ void Game::updateSceneInput() {
 void Game::pickHotspot() {
     const int32_t location = statics.currentLocation;
     const bool inRooms = location >= LOCATION_FIRST_ROOM && location <= LOCATION_LAST_ROOM;
-    if (hotspots() == nullptr || statics.cursorOff != 0 ||
+    // No hotspot to pick (a missing or an empty table) leaves the selection as it is.
+    if (hotspots() == nullptr || hotspots()->length == 0 || statics.cursorOff != 0 ||
         ((statics.hintWord & kCursorModeBits) == CURSOR_FIXED && !inRooms) ||
         (statics.pickLayer == LAYER_ZOOM && statics.zoomHeld == 0)) {
         return;

@@ -199,6 +199,28 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     EXPECT_EQ(statics.selectedActor, 5);
 }
 
+TEST_F(SceneInputTest, ASlotWithoutHotspotsLeavesTheSelectionAndItsName) {
+    statics.hintWord = 0x002;
+    pickAt(340, 130);
+    ASSERT_EQ(statics.selectedActor, 0);
+    struct Case {
+        const char* name;
+        ObjectArray* table;
+    };
+    const Case cases[] = {
+        {"an empty table", newObjectArray(0, 0)},
+        {"no table", nullptr},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.hotspotActors)[0] = c.table;
+        Game::setCamera(600, 300);
+        statics.cameraSpeedX = 256;  // the cursor moves on, which would clear the name
+        Game::pickHotspot();
+        EXPECT_EQ(statics.selectedActor, 0) << c.name;
+        EXPECT_EQ(overlayLabel(), kDoor.name) << c.name;
+    }
+}
+
 TEST_F(SceneInputTest, TheArrivalPickTakesTheHotspotTheMapStateNamesOnce) {
     struct Case {
         const char* name;
