@@ -127,6 +127,13 @@ TEST_F(SceneInputTest, CursorAxisHoldsReversesReleasesAndClamps) {
     }
     EXPECT_EQ(statics.cursorPulls[0], 0) << "keys pull nothing";
 
+    // A frame gap of four minutes (a clock jump) wraps as the game's own arithmetic does:
+    // 240000 x 768 x 12 passes 2^31 and comes out negative, which the clamp holds to the minimum.
+    statics.frameDelta = 240000;
+    statics.keysHeld = KEY_RIGHT;
+    EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), -0xB00);
+    statics.frameDelta = 33;
+
     // In the free mode the stylus right of the target pulls to the right.
     statics.keysHeld = 0;
     pressAt(600, 200);
