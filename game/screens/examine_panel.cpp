@@ -34,6 +34,7 @@ constexpr int32_t kLabelOpenFlags = 0x300;
 constexpr int32_t kLabelClosedFlags = 0x200;
 constexpr int32_t kBarText = 5891;
 constexpr int32_t kBarIcon = 5;
+constexpr int32_t kTitleIcon = 4;
 constexpr int32_t kExamineIcon = 8;
 constexpr int32_t kChosenIcon = 7;
 
@@ -163,10 +164,9 @@ void onEnter() {
 
 void onActivate() {
     Game::showCursor();
+    Game::setLayer12Pair(
+        screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 10, -1), kTitleIcon);
     screens::setSceneBar(kBarText, kBarIcon);
-    Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement,
-                          screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 10,
-                                             -1));
     Game::setBarIcon(kExamineIcon);
     Game::showElement(GUI_LAYER_BAR, screens::kBarHintElement);
     if (statics.examineTurning == 0) {
