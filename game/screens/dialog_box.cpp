@@ -483,8 +483,7 @@ void onActivate() {
         screens::showInstanceAt(references.pageArrowInstances, kUpReleased, true);
         screens::showInstanceAt(references.pageArrowInstances, kDownReleased, true);
     }
-    Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement, -1);
-    statics.hudHintIndex = -1;
+    screens::showBarText(-1);
 }
 
 void onUpdate(int32_t) {

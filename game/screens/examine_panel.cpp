@@ -167,6 +167,7 @@ void onActivate() {
     Game::setLayer12Pair(
         screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 10, -1), kTitleIcon);
     screens::setSceneBar(kBarText, kBarIcon);
+    statics.savedBarText = -1;  // the bar shows the panel's own text now
     Game::setBarIcon(kExamineIcon);
     Game::showElement(GUI_LAYER_BAR, screens::kBarHintElement);
     if (statics.examineTurning == 0) {
@@ -216,9 +217,7 @@ void onUpdate() {
         statics.examineFrameX[1] += step * kRowHeight / 2;
         Game::setSpriteInstancePosition(statics.examineFrameInstance, statics.examineFrameX[0],
                                         statics.examineFrameX[1]);
-        Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement,
-                              itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
-        statics.hudHintIndex = -1;
+        screens::showBarText(itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
         statics.examinePendingStep = 0;
     }
     if (Game::removeEvent(EVENT_PANEL_BAR)) {
@@ -404,8 +403,7 @@ void Game::selectExamineItem(int32_t index) {
     statics.examineTurnOffset = 0;
     setSpriteInstanceVisible(statics.examineFrameInstance, true);
     endHintInstance();
-    setElementParam(GUI_LAYER_BAR, screens::kBarTextElement,
-                    itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
+    screens::showBarText(itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
 }
 
 void Game::countItemChoice(bool right) {

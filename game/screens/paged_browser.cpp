@@ -15,6 +15,7 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/screens/screens.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "runtime/debug.h"
@@ -250,8 +251,7 @@ void showPageButtonLabel() {
         default: break;
     }
     if (label != -1) {
-        Game::setElementParam(GUI_LAYER_BAR, kBarLabelElement, label);
-        statics.hudHintIndex = -1;
+        screens::showBarText(label);
     }
 }
 
@@ -343,8 +343,7 @@ void onActivate(int32_t level) {
     } else if (statics.browserMode == kSelectorMode) {
         Game::hideLeftBarButton();
         Game::hideRightBarButton();
-        Game::setElementParam(GUI_LAYER_BAR, kBarLabelElement, 0x170A);
-        statics.hudHintIndex = -1;
+        screens::showBarText(0x170A);
         statics.currentDrawList = kSelectorList;
         Game::buildDrawList(kCategorySource, 0xA15, kSelectorList);
     }
@@ -352,8 +351,7 @@ void onActivate(int32_t level) {
     statics.softkeyLayerActive = 0;
     if (statics.stationOpen != 0 && statics.browserSelectorOpen == 0) {
         statics.showLayer10 = 1;
-        Game::setElementParam(GUI_LAYER_BAR, kBarLabelElement, 0x1706);
-        statics.hudHintIndex = -1;
+        screens::showBarText(0x1706);
     }
 }
 
