@@ -45,7 +45,7 @@ enum Slot : int32_t {
     SLOT_FLAG_OBJECT_RECORDS = 12,
     SLOT_MINIGAME_RESULT = 13,
     SLOT_DEBUG_MENU = 14,
-    SLOT_NO_EFFECT = 15,
+    SLOT_TEXT_SKIP = 15,
 };
 
 struct Sequence {
@@ -70,7 +70,7 @@ const Sequence kOneShotSequences[] = {
     {SLOT_FLAG_OBJECT_RECORDS, 46, {LEFT_SOFTKEY, LEFT_SOFTKEY, LEFT, RIGHT, LEFT, SELECT}},
     {SLOT_MINIGAME_RESULT, 49, {LEFT_SOFTKEY, LEFT_SOFTKEY, DOWN, UP, DOWN, SELECT}},
     {SLOT_DEBUG_MENU, 53, {LEFT_SOFTKEY, LEFT_SOFTKEY, RIGHT, LEFT, RIGHT, SELECT}},
-    {SLOT_NO_EFFECT, 47, {LEFT_SOFTKEY, LEFT_SOFTKEY, SELECT, SELECT, SELECT, SELECT}},
+    {SLOT_TEXT_SKIP, 47, {LEFT_SOFTKEY, LEFT_SOFTKEY, SELECT, SELECT, SELECT, SELECT}},
 };
 
 // The overlay lines: "<label><whole>.<tenth>" style texts from string constants.
@@ -216,7 +216,7 @@ void Game::initDebugSequences() {
     for (const Sequence& sequence : kOneShotSequences) {
         setSequence(sequence);
     }
-    statics.unnamedDebugByte = 0;
+    statics.debugTextSkip = 0;
 }
 
 void Game::detectKeySequences() {
@@ -262,7 +262,7 @@ void Game::applyCheatFlags() {
              }
          }},
         {SLOT_FLAG_OBJECT_RECORDS, flagObjectRecords},
-        {SLOT_NO_EFFECT, [] { statics.unnamedDebugByte = 1; }},
+        {SLOT_TEXT_SKIP, [] { statics.debugTextSkip = 1; }},
         {SLOT_MINIGAME_RESULT,
          [] {
              if (statics.currentLocation == LOCATION_COMPARISON || statics.currentLocation == LOCATION_PAIRS) {
