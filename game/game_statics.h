@@ -671,7 +671,7 @@ struct GameStatics {
 
     // ---- screens/debug_overlay.cpp
     int32_t fpsTimeAccumulator;
-    int8_t unnamedDebugByte;               // set by a key sequence, read by nothing (unnamed, debug overlay)
+    int8_t debugTextSkip;                  // set by a key sequence: the dialog box turns pages before they are complete
     int8_t debugRevealHotspots;            // set by a key sequence; location 6's view then reveals its hotspots
 
     // ---- minigames/picture_comparison.cpp

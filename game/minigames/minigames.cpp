@@ -97,7 +97,7 @@ void activateSubViewScene() {
     CActor* background = backgroundActor();
     Game::setCameraNow(extraParam(background, EXTRA_CAMERA_X), extraParam(background, EXTRA_CAMERA_Y));
     const int32_t hint = extraParam(background, EXTRA_HINT_WORD);
-    statics.hintWord = (statics.hintWord & static_cast<int32_t>(0xF0000000)) | (hint & 0x0FFFFFFF);
+    statics.hintWord = keepHintFlags(hint);
     Game::showCursor();
     showSubViewHud();
 }

@@ -34,6 +34,10 @@ inline constexpr int32_t EXTRA_RIGHT_SOFTKEY = 10;
 inline constexpr int32_t EXTRA_LEFT_SOFTKEY = 11;
 inline constexpr int32_t EXTRA_MUSIC = 12;
 
+// The flag bits of Game::hintWord (0x1000: the cursor is hidden) that a new hint value keeps.
+inline constexpr int32_t kHintFlagBits = 0xF000;
+inline int32_t keepHintFlags(int32_t value) { return (Game::statics.hintWord & kHintFlagBits) | (value & ~kHintFlagBits); }
+
 // The statistics the mini-games count.
 inline constexpr int32_t STAT_PAIRS_FOUND = 0;
 inline constexpr int32_t STAT_PAIR_ATTEMPTS = 1;

@@ -205,7 +205,7 @@ void updateBoard() {
             statics.selectedActor = 0;
             statics.minigamePhase = PHASE_RUNNING;
             const int32_t hint = extraParam(backgroundActor(), EXTRA_HINT_WORD);
-            statics.hintWord = (statics.hintWord & static_cast<int32_t>(0xF0000000)) | (hint & 0x0FFFFFFF);
+            statics.hintWord = keepHintFlags(hint);
             timerStep();
             break;
         }

@@ -121,7 +121,7 @@ void activateSlider() {
     CActor* background = backgroundActor();
     Game::setCameraNow(extraParam(background, EXTRA_CAMERA_X), extraParam(background, EXTRA_CAMERA_Y));
     // No cursor input and no view follow: the cursor only marks hotspots.
-    statics.hintWord = (statics.hintWord & static_cast<int32_t>(0xF0000000)) | kHintWord;
+    statics.hintWord = keepHintFlags(kHintWord);
     statics.scrollLeft = 0;
     statics.scrollRight = statics.sceneWidth;
     Game::setCamera(kCameraX, kCameraY);

@@ -30,8 +30,8 @@ constexpr int8_t UP = 10;
 constexpr int8_t LEFT = 11;
 constexpr int8_t DOWN = 12;
 constexpr int8_t RIGHT = 13;
+constexpr int8_t RIGHT_SOFTKEY = 16;
 constexpr int8_t LEFT_SOFTKEY = 17;
-constexpr int8_t SELECT = 18;
 
 enum Slot : int32_t {
     SLOT_FRAME_RATE = 0,
@@ -45,7 +45,7 @@ enum Slot : int32_t {
     SLOT_FLAG_OBJECT_RECORDS = 12,
     SLOT_MINIGAME_RESULT = 13,
     SLOT_DEBUG_MENU = 14,
-    SLOT_NO_EFFECT = 15,
+    SLOT_TEXT_SKIP = 15,
 };
 
 struct Sequence {
@@ -54,23 +54,25 @@ struct Sequence {
     std::initializer_list<int8_t> keys;
 };
 
-// The overlay's sequences take five keys and end on select; the one-shot ones take six and start
-// with the left softkey twice.
+// A player moves with the stylus and the soft keys, or with the arrows and select; nobody playing
+// presses a soft key between every two arrow keys. So every sequence alternates a soft key with an
+// arrow key: the overlay's take five keys from the right soft key, the one-shot ones six from the
+// left soft key.
 const Sequence kOverlaySequences[] = {
-    {SLOT_FRAME_RATE, 13, {LEFT, RIGHT, LEFT, RIGHT, SELECT}},
-    {SLOT_FREE_MEMORY, 14, {UP, DOWN, UP, DOWN, SELECT}},
-    {SLOT_TOTAL_MEMORY, 15, {LEFT, LEFT, RIGHT, RIGHT, SELECT}},
+    {SLOT_FRAME_RATE, 13, {RIGHT_SOFTKEY, UP, LEFT_SOFTKEY, UP, RIGHT_SOFTKEY}},
+    {SLOT_FREE_MEMORY, 14, {RIGHT_SOFTKEY, DOWN, LEFT_SOFTKEY, DOWN, RIGHT_SOFTKEY}},
+    {SLOT_TOTAL_MEMORY, 15, {RIGHT_SOFTKEY, LEFT, LEFT_SOFTKEY, LEFT, RIGHT_SOFTKEY}},
 };
 const Sequence kOneShotSequences[] = {
-    {SLOT_SOLVE_OBJECTS, 50, {LEFT_SOFTKEY, LEFT_SOFTKEY, UP, UP, UP, SELECT}},
-    {SLOT_SET_THREE_OBJECTS, 51, {LEFT_SOFTKEY, LEFT_SOFTKEY, DOWN, DOWN, DOWN, SELECT}},
-    {SLOT_SET_CASE_FLAGS, 52, {LEFT_SOFTKEY, LEFT_SOFTKEY, LEFT, LEFT, LEFT, SELECT}},
-    {SLOT_OPEN_LOCATIONS, 45, {LEFT_SOFTKEY, LEFT_SOFTKEY, RIGHT, RIGHT, RIGHT, SELECT}},
-    {SLOT_PROGRESS_BIT, 48, {LEFT_SOFTKEY, LEFT_SOFTKEY, UP, DOWN, UP, SELECT}},
-    {SLOT_FLAG_OBJECT_RECORDS, 46, {LEFT_SOFTKEY, LEFT_SOFTKEY, LEFT, RIGHT, LEFT, SELECT}},
-    {SLOT_MINIGAME_RESULT, 49, {LEFT_SOFTKEY, LEFT_SOFTKEY, DOWN, UP, DOWN, SELECT}},
-    {SLOT_DEBUG_MENU, 53, {LEFT_SOFTKEY, LEFT_SOFTKEY, RIGHT, LEFT, RIGHT, SELECT}},
-    {SLOT_NO_EFFECT, 47, {LEFT_SOFTKEY, LEFT_SOFTKEY, SELECT, SELECT, SELECT, SELECT}},
+    {SLOT_SOLVE_OBJECTS, 50, {LEFT_SOFTKEY, UP, RIGHT_SOFTKEY, UP, LEFT_SOFTKEY, UP}},
+    {SLOT_SET_THREE_OBJECTS, 51, {LEFT_SOFTKEY, DOWN, RIGHT_SOFTKEY, DOWN, LEFT_SOFTKEY, DOWN}},
+    {SLOT_SET_CASE_FLAGS, 52, {LEFT_SOFTKEY, LEFT, RIGHT_SOFTKEY, LEFT, LEFT_SOFTKEY, LEFT}},
+    {SLOT_OPEN_LOCATIONS, 45, {LEFT_SOFTKEY, RIGHT, RIGHT_SOFTKEY, RIGHT, LEFT_SOFTKEY, RIGHT}},
+    {SLOT_PROGRESS_BIT, 48, {LEFT_SOFTKEY, UP, RIGHT_SOFTKEY, DOWN, LEFT_SOFTKEY, UP}},
+    {SLOT_FLAG_OBJECT_RECORDS, 46, {LEFT_SOFTKEY, LEFT, RIGHT_SOFTKEY, RIGHT, LEFT_SOFTKEY, LEFT}},
+    {SLOT_MINIGAME_RESULT, 49, {LEFT_SOFTKEY, DOWN, RIGHT_SOFTKEY, UP, LEFT_SOFTKEY, DOWN}},
+    {SLOT_DEBUG_MENU, 53, {LEFT_SOFTKEY, RIGHT, RIGHT_SOFTKEY, LEFT, LEFT_SOFTKEY, RIGHT}},
+    {SLOT_TEXT_SKIP, 47, {LEFT_SOFTKEY, UP, RIGHT_SOFTKEY, LEFT, LEFT_SOFTKEY, DOWN}},
 };
 
 // The overlay lines: "<label><whole>.<tenth>" style texts from string constants.
@@ -216,7 +218,7 @@ void Game::initDebugSequences() {
     for (const Sequence& sequence : kOneShotSequences) {
         setSequence(sequence);
     }
-    statics.unnamedDebugByte = 0;
+    statics.debugTextSkip = 0;
 }
 
 void Game::detectKeySequences() {
@@ -262,7 +264,7 @@ void Game::applyCheatFlags() {
              }
          }},
         {SLOT_FLAG_OBJECT_RECORDS, flagObjectRecords},
-        {SLOT_NO_EFFECT, [] { statics.unnamedDebugByte = 1; }},
+        {SLOT_TEXT_SKIP, [] { statics.debugTextSkip = 1; }},
         {SLOT_MINIGAME_RESULT,
          [] {
              if (statics.currentLocation == LOCATION_COMPARISON || statics.currentLocation == LOCATION_PAIRS) {

@@ -384,8 +384,10 @@ void updatePageKeys() {
         Game::setupDialoguePage(true);
         return;
     }
-    if (complete && (Game::isKeyPressed(screens::KEYS_SELECT) ||
-                     Game::isAreaTapped(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight))) {
+    // The debug text skip lets Continue turn a page that is still being written.
+    if ((complete || statics.debugTextSkip != 0) &&
+        (Game::isKeyPressed(screens::KEYS_SELECT) ||
+         Game::isAreaTapped(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight))) {
         Game::trace(66);
         if (Game::moreDialogueText()) {
             nextPage();
@@ -483,8 +485,14 @@ void onActivate() {
         screens::showInstanceAt(references.pageArrowInstances, kUpReleased, true);
         screens::showInstanceAt(references.pageArrowInstances, kDownReleased, true);
     }
-    Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement, -1);
-    statics.hudHintIndex = -1;
+    screens::showBarText(-1);
+}
+
+// Every update that does not close the box ends with the scripts' tick of the frame.
+void endUpdate() {
+    statics.redrawBits |= screens::kRedrawEverything;
+    Game::scriptTick();
+    Game::updateHudButtons();
 }
 
 void onUpdate(int32_t) {
@@ -500,8 +508,10 @@ void onUpdate(int32_t) {
             }
         }
         if (statics.presentRequest != 0) {
+            // The browser is on top now and takes the input; the scripts still get this frame.
             statics.presentRequest = 0;
             openEvidenceBrowser();
+            endUpdate();
             return;
         }
         Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement, kQuestionsTitle);
@@ -531,9 +541,7 @@ void onUpdate(int32_t) {
         }
         showPressedLook(2, touched(kRightArrowHover));
     }
-    statics.redrawBits |= screens::kRedrawEverything;
-    Game::scriptTick();
-    Game::updateHudButtons();
+    endUpdate();
 }
 
 void onPaint(int32_t level) {

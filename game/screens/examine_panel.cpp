@@ -34,6 +34,7 @@ constexpr int32_t kLabelOpenFlags = 0x300;
 constexpr int32_t kLabelClosedFlags = 0x200;
 constexpr int32_t kBarText = 5891;
 constexpr int32_t kBarIcon = 5;
+constexpr int32_t kTitleIcon = 4;
 constexpr int32_t kExamineIcon = 8;
 constexpr int32_t kChosenIcon = 7;
 
@@ -163,10 +164,10 @@ void onEnter() {
 
 void onActivate() {
     Game::showCursor();
+    Game::setLayer12Pair(
+        screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 10, -1), kTitleIcon);
     screens::setSceneBar(kBarText, kBarIcon);
-    Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement,
-                          screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 10,
-                                             -1));
+    statics.savedBarText = -1;  // the bar shows the panel's own text now
     Game::setBarIcon(kExamineIcon);
     Game::showElement(GUI_LAYER_BAR, screens::kBarHintElement);
     if (statics.examineTurning == 0) {
@@ -216,9 +217,7 @@ void onUpdate() {
         statics.examineFrameX[1] += step * kRowHeight / 2;
         Game::setSpriteInstancePosition(statics.examineFrameInstance, statics.examineFrameX[0],
                                         statics.examineFrameX[1]);
-        Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement,
-                              itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
-        statics.hudHintIndex = -1;
+        screens::showBarText(itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
         statics.examinePendingStep = 0;
     }
     if (Game::removeEvent(EVENT_PANEL_BAR)) {
@@ -404,8 +403,7 @@ void Game::selectExamineItem(int32_t index) {
     statics.examineTurnOffset = 0;
     setSpriteInstanceVisible(statics.examineFrameInstance, true);
     endHintInstance();
-    setElementParam(GUI_LAYER_BAR, screens::kBarTextElement,
-                    itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
+    screens::showBarText(itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
 }
 
 void Game::countItemChoice(bool right) {

@@ -29,6 +29,7 @@ constexpr int32_t PAGE_MODE = 23;
 constexpr int32_t PAGE_OPTIONS = 24;
 constexpr int32_t PAGE_TOPICS = 25;
 constexpr int32_t PAGE_OPTIONS_LIST = 26;
+constexpr int32_t kTopicsSoftkeyOffsetY = 15;
 constexpr int32_t PAGE_PLAIN_19 = 19;
 
 constexpr int32_t kPageSprite = 1;
@@ -194,6 +195,12 @@ void onPaint(int32_t level) {
         Game::setSoftkeyTexts(screens::shortAt(references.softkeyTable, 0, -1),
                               screens::shortAt(references.softkeyTable, kSoftkeyLabelWords, -1));
         statics.rightSoftkeyFrame = kRightSoftkeyFrame;
+        // With the topics page on top, the right soft key is drawn 15 pixels lower.
+        IntArray* layers = references.stateLayer;
+        if (Game::topStateId() == STATE_GUI_PAGE && has(layers, statics.stateLevel) &&
+            (*layers)[statics.stateLevel] == PAGE_TOPICS) {
+            statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
+        }
         statics.leftSoftkeyFrame = kLeftSoftkeyFrame;
     }
     statics.softkeyBarDirty = 1;

@@ -381,8 +381,10 @@ void enterView(int32_t level) {
     statics.currentWitness = location;
     statics.currentLocation = location;
     Game::buildSubLocationProgram(location, true);
-    // The room's texts come before the program's end step, so that they load before it pops.
-    world::insertLoadingStepBeforeEnd(STEP_PACK_5_TEXTS, (world::locationValue(location, LOCATION_TEXT) >> 8) & 0xFF);
+    // The room's texts come before the program's end step, so that they load before it pops. The
+    // high byte is signed: -1 is a room without a text pack of its own, which the step skips.
+    world::insertLoadingStepBeforeEnd(STEP_PACK_5_TEXTS,
+                                      static_cast<int8_t>(world::locationValue(location, LOCATION_TEXT) >> 8));
     world::insertLoadingStepBeforeEnd(STEP_PACK_5_TEXTS, kRoomTextPack);
     Game::pushState(STATE_LOADING_PROGRAM);
     Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayLabelElement, kTitleText);

@@ -95,10 +95,11 @@ CActor* backgroundActor() {
     return actors != nullptr && slot >= 0 && slot < actors->length ? static_cast<CActor*>((*actors)[slot]) : nullptr;
 }
 
-int32_t extraParam(CActor* actor, int32_t index) {
+// A word the actor's record does not hold reads as the fallback.
+int32_t extraParam(CActor* actor, int32_t index, int32_t fallback) {
     return actor != nullptr && actor->extraParams != nullptr && index < actor->extraParams->length
                ? (*actor->extraParams)[index]
-               : 0;
+               : fallback;
 }
 
 void storeSprite(ObjectArray* table, int32_t slot, int32_t entry, int32_t palette, const char* what) {
@@ -234,9 +235,10 @@ void setUpScene() {
     Game::rebuildHeldItems();
 }
 
+// A room record too short to hold a music id has none (not sound 0).
 void startMusic() {
-    const int32_t music = extraParam(backgroundActor(), kMusicParam);
-    if (backgroundActor() != nullptr && music != -1) {
+    const int32_t music = extraParam(backgroundActor(), kMusicParam, -1);
+    if (music != -1) {
         SoundServer::loadSound(music);
         statics.musicPending = 1;
     }
@@ -325,9 +327,13 @@ void showLoadingScreen() {
     Game::setStateLayer(kLoadingLayer);
     statics.softkeyLayerActive = -1;
     Game::pickLoadingTip();
+    // A location the table does not hold has no name (TextId 0 is a text of its own).
     const int32_t location = statics.currentLocation;
+    ShortArray* locations = references.locationTable;
+    const bool listed = locations != nullptr && location >= 0 &&
+                        location < locations->length / kLocationRecordSize;
     Game::setElementParam(kLoadingLayer, ELEMENT_LOCATION_NAME,
-                          location >= 0 ? world::locationValue(location, LOCATION_NAME) : -1);
+                          listed ? world::locationValue(location, LOCATION_NAME) : -1);
 }
 
 void openTitlePage() {

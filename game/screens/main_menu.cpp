@@ -220,7 +220,9 @@ bool buttonInput(int32_t count) {
 void showArrowLooks() {
     statics.arrowDownPressed = Game::isPointerInArea(kDownZone[0], kDownZone[1], kDownZone[2], kDownZone[3]) ? 1 : 0;
     statics.arrowUpPressed = Game::isPointerInArea(kUpZone[0], kUpZone[1], kUpZone[2], kUpZone[3]) ? 1 : 0;
+    Game::setSpriteInstanceVisible(marker(MARKER_DOWN), statics.arrowDownPressed == 0);
     Game::setSpriteInstanceVisible(marker(MARKER_DOWN_PRESSED), statics.arrowDownPressed != 0);
+    Game::setSpriteInstanceVisible(marker(MARKER_UP), statics.arrowUpPressed == 0);
     Game::setSpriteInstanceVisible(marker(MARKER_UP_PRESSED), statics.arrowUpPressed != 0);
 }
 

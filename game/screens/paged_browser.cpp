@@ -254,8 +254,7 @@ void showPageButtonLabel() {
         default: break;
     }
     if (label != -1) {
-        Game::setElementParam(GUI_LAYER_BAR, kBarLabelElement, label);
-        statics.hudHintIndex = -1;
+        screens::showBarText(label);
     }
 }
 
@@ -347,8 +346,7 @@ void onActivate(int32_t level) {
     } else if (statics.browserMode == kSelectorMode) {
         Game::hideLeftBarButton();
         Game::hideRightBarButton();
-        Game::setElementParam(GUI_LAYER_BAR, kBarLabelElement, 0x170A);
-        statics.hudHintIndex = -1;
+        screens::showBarText(0x170A);
         statics.currentDrawList = kSelectorList;
         Game::buildDrawList(kCategorySource, 0xA15, kSelectorList);
     }
@@ -356,8 +354,7 @@ void onActivate(int32_t level) {
     statics.softkeyLayerActive = 0;
     if (statics.stationOpen != 0 && statics.browserSelectorOpen == 0) {
         statics.showLayer10 = 1;
-        Game::setElementParam(GUI_LAYER_BAR, kBarLabelElement, 0x1706);
-        statics.hudHintIndex = -1;
+        screens::showBarText(0x1706);
     }
 }
 

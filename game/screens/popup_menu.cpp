@@ -22,6 +22,7 @@
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/screens/screens.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -248,8 +249,7 @@ void activatePopup() {
     }
     Game::hideBarLabel();
     if (!softkeyStyle) {
-        Game::setElementParam(GUI_LAYER_BAR, 7, kBarHintText);
-        statics.hudHintIndex = -1;
+        screens::showBarText(kBarHintText);
     }
 
     const int32_t iconAnim = top(MenuTemplate::iconAnim);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/world/actor.h"
 
@@ -99,6 +100,14 @@ inline void notifyScriptsOfClose() {
 inline void setSceneBar(int32_t text, int32_t icon) {
     CActor* room = backgroundActor();
     Game::setBar(text, icon, extraWord(room, 8, 0), extraWord(room, 9, 0));
+}
+
+// A screen's own text in the HUD bar. The bar text a layer-14 hotspot's own text put aside (scene
+// input) is then out of date and must not come back over this one.
+inline void showBarText(int32_t text) {
+    Game::setElementParam(GUI_LAYER_BAR, kBarTextElement, text);
+    Game::statics.hudHintIndex = -1;
+    Game::statics.savedBarText = -1;
 }
 
 // The HUD label of the overlay layer shows the text, drawn as an element of the type.

@@ -20,6 +20,7 @@
 #include "runtime/java_io.h"
 #include "runtime/java_lang.h"
 #include "runtime/application.h"
+#include "runtime/debug.h"
 
 namespace {
 
@@ -48,12 +49,15 @@ constexpr int32_t kSizeSeparatorTrace = 89;
 int32_t counter() { return static_cast<uint8_t>(statics.loadingCount); }
 void setCounter(int32_t value) { statics.loadingCount = static_cast<int8_t>(value); }
 
-// Traces the logo's size, then shows it held on its last step in the middle of the screen.
-void showLogo(int32_t entry) {
+// Traces the logo's size, then shows it held on its last step in the middle of the screen. False,
+// with a report, when the data has no such logo.
+bool showLogo(int32_t entry) {
     Sprite* logo = Game::loadSprite(entry, 0, true, false);
     references.logoSprite = logo;
     if (logo == nullptr) {
-        return;
+        debugPrint("start-up: the logo of sprite entry %d is missing; the screen goes on without it",
+                   static_cast<int>(entry));
+        return false;
     }
     Game::getFrameRect(logo, 0, 0);
     IntArray& rect = *references.frameRect;
@@ -73,6 +77,7 @@ void showLogo(int32_t entry) {
     }
     Game::newSpriteInstance(references.logoSprite, 0, kGameWidth / 2 - w / 2, kGameHeight / 2 - h / 2, 0, 0, END_HOLD,
                             false, false, -1, -1, kLogoEndEvent, 0);
+    return true;
 }
 
 void dropLogo() {
@@ -86,6 +91,13 @@ void restartPhase(int32_t phase) {
     setCounter(0);
     statics.logoAnimEnded = 0;
     statics.logoTime = 0;
+}
+
+// A phase begins with its logo; a missing logo has no animation to wait for (no instance would ever
+// post its end), so the phase lasts its three seconds and its jobs.
+void beginPhase(int32_t phase, bool logoShown) {
+    restartPhase(phase);
+    statics.logoAnimEnded = logoShown ? 0 : 1;
 }
 
 // Counts the frame and notices the end of the logo's animation.
@@ -108,8 +120,7 @@ void update() {
             countFrame();
             if (logoDone()) {
                 dropLogo();
-                showLogo(kTitleLogoEntry);
-                restartPhase(PHASE_TITLE_LOGO);
+                beginPhase(PHASE_TITLE_LOGO, showLogo(kTitleLogoEntry));
             }
             break;
         case PHASE_TITLE_LOGO:
@@ -162,8 +173,7 @@ void Game::showStartupLogos(int32_t, int32_t message) {
         case MSG_ENTER:
             drawing::resetSpriteInstances();
             loadDataPack(kLogoPack);
-            showLogo(kMakerLogoEntry);
-            restartPhase(PHASE_MAKER_LOGO);
+            beginPhase(PHASE_MAKER_LOGO, showLogo(kMakerLogoEntry));
             break;
         case MSG_ACTIVATE:
             if (references.logoSprite != nullptr) {

@@ -82,11 +82,6 @@ constexpr int32_t kItemGreyed = 2;
 // The markers of the button list's arrows (element type 7), shown and pressed.
 constexpr int32_t kButtonListArrows[] = {4, 6};
 
-// Loading steps the game start and the continue append.
-constexpr int32_t kStepLoadingScreen = STEP_LOADING_SCREEN;
-constexpr int32_t kStepNewSave = STEP_NEW_SAVE;
-constexpr int32_t kStepContinue = 50;
-
 // The notice after a save, and its icon.
 constexpr int32_t kSavedNotice = 0x1A03;
 constexpr int32_t kNoticeIconSprite = 133;
@@ -204,20 +199,6 @@ int32_t selectedActorScript() {
                : -1;
 }
 
-// A location a saved game cannot be continued in maps to the place that hosts it.
-int32_t continueLocation(int32_t location) {
-    if (location == LOCATION_COMPARISON || location == LOCATION_PAIRS) {
-        return LOCATION_SUB_HOST;
-    }
-    if (location >= LOCATION_FIRST_ROOM && location <= LOCATION_LAST_ROOM) {
-        return LOCATION_INTERROGATION;
-    }
-    if (location == LOCATION_AFTER_SCROLLER) {
-        return LOCATION_MAP;
-    }
-    return location;
-}
-
 void toggleOption() {
     const int32_t row = statics.pageRow;
     (*statics.references.guiRedrawMode)[kOptionsLayer] |= GUI_REDRAW_FULL;
@@ -254,20 +235,14 @@ void startNewGame() {
     Game::showLocationHud();
     statics.previousLocation = kNoLocation;
     showGameHud();
-    Game::addLoadingStep(kStepLoadingScreen, -1);
-    Game::addLoadingStep(kStepNewSave, -1);
-    Game::addTableSteps();
-    Game::goToLocation(1, 9);
+    world::buildNewGameProgram();
 }
 
 void continueGame() {
     Game::showLocationHud();
     showGameHud();
     statics.previousLocation = kNoLocation;
-    Game::addLoadingStep(kStepLoadingScreen, -1);
-    Game::addLoadingStep(kStepContinue, -1);
-    statics.currentLocation = continueLocation(statics.currentLocation);
-    Game::goToLocation(1, statics.currentLocation);
+    world::buildContinueProgram(statics.currentLocation);
 }
 
 void save() {

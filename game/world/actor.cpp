@@ -767,12 +767,15 @@ void Game::drawActorFrame(int32_t key) {
     references.drawGraphics = references.currentGraphics;
 }
 
+// Every scene slot forgets its room, its level table and its object and hotspot tables; the next
+// build makes them afresh from the data. The tables of the other kinds stay until their selector
+// builds them again, which every scene slot's program does.
 void Game::clearSceneSlots() {
-    for (ObjectArray** tables :
-         {&references.levelActors, &references.objectActors, &references.hotspotActors, &references.kind5Actors,
-          &references.kind6Actors, &references.kind7Actors, &references.kind8Actors, &references.kind9Actors,
-          &references.levelSpriteIds}) {
-        *tables = nullptr;
+    for (ObjectArray* tables :
+         {references.backgroundActors, references.levelActors, references.objectActors, references.hotspotActors}) {
+        for (int32_t slot = 0; tables != nullptr && slot < tables->length; ++slot) {
+            (*tables)[slot] = nullptr;
+        }
     }
     statics.objectActorCount = 0;
 }

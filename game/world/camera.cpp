@@ -125,6 +125,13 @@ bool cursorShowsCursorSprite() {
 
 void requestBarRedraw(int32_t bits) { (*references.guiRedrawMode)[kBarLayer] |= bits; }
 
+// The bar's own text while the point is on it or leaves it: a bar text that a layer-14 hotspot put
+// aside (scene input) is then out of date.
+void showBarText(int32_t text) {
+    Game::setElementParam(kBarLayer, kLabelElement, text);
+    statics.savedBarText = -1;
+}
+
 void resetBarButtons() {
     Game::hideElement(kBarLayer, kButtonFrameElement);
     Game::setElementParam(kBarLayer, kLeftButtonElement, kLeftButtonIdle);
@@ -135,7 +142,7 @@ void leaveBar() {
     showCursorAnimation(CURSOR_IDLE);
     statics.hudButtonAction = -1;
     Game::restoreInteractionMode();
-    Game::setElementParam(kBarLayer, kLabelElement, kLeaveBarText);
+    showBarText(kLeaveBarText);
     statics.hudHintIndex = -1;
     resetBarButtons();
     Game::setCamera(statics.cameraX, statics.cameraY + kBarJump);
@@ -178,7 +185,7 @@ bool pressBarButton(int32_t px, int32_t py) {
         if (button.shown && px >= button.left && px <= button.right && statics.hudButtonAction != button.action) {
             showCursorAnimation(CURSOR_ON_BUTTON);
             statics.hudButtonAction = button.action;
-            Game::setElementParam(kBarLayer, kLabelElement, button.text);
+            showBarText(button.text);
             Game::showElement(kBarLayer, kButtonFrameElement);
             Game::setElementParam(kBarLayer, button.element, button.pressedFrame);
             requestBarRedraw(GUI_REDRAW_CURSOR);
@@ -196,7 +203,7 @@ void onBar() {
         px = cameraScreenX();
         py = cameraScreenY();
         Game::setInteractionMode(HINT_ON_BAR);
-        Game::setElementParam(kBarLayer, kLabelElement, -1);
+        showBarText(-1);
         Game::setElementFlags(kBarLayer, kIconElement, GUI_CHANGED, 0);
     }
     // Over a button whose action is already set this clears the action and the next frame sets it
@@ -207,13 +214,13 @@ void onBar() {
     statics.hudButtonAction = -1;
     if (cursorShowsCursorSprite()) {
         if (Game::getSpriteInstanceAnim(cursorSlot(CURSOR_MAIN)) == CURSOR_PROMPT_ENDING) {
-            Game::setElementParam(kBarLayer, kLabelElement, kCursorHintText);
+            showBarText(kCursorHintText);
         } else {
-            Game::setElementParam(kBarLayer, kLabelElement, -1);
+            showBarText(-1);
             showCursorAnimation(CURSOR_OVER_BAR);
         }
     } else {
-        Game::setElementParam(kBarLayer, kLabelElement, -1);
+        showBarText(-1);
     }
     Game::setElementFlags(kBarLayer, kIconElement, GUI_CHANGED, 0);
     resetBarButtons();

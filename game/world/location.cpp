@@ -400,6 +400,7 @@ void world::buildContinueProgram(int32_t savedLocation) {
     } else if (location == LOCATION_AFTER_SCROLLER) {
         location = LOCATION_MAP;
     }
+    statics.currentLocation = location;
     Game::goToLocation(1, location);
 }
 

@@ -104,7 +104,8 @@ int32_t countLevelRecords(int32_t entry);
 // Game::addLoadingStep, when the program is full.
 void insertLoadingStepBeforeEnd(int32_t op, int32_t arg);
 // The programs that other screens build: the start-up program (the first screen), the new-game and
-// continue choices of the main menu, which then go to their location, and the menu's own program.
+// continue choices of the main menu, which then go to their location (a saved location that another
+// view hosts continues in that view, which becomes the current location), and the menu's own program.
 void buildStartupProgram();
 void buildNewGameProgram();
 void buildContinueProgram(int32_t savedLocation);

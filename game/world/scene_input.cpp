@@ -18,6 +18,7 @@
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "runtime/application.h"
+#include "runtime/java_arithmetic.h"
 #include "runtime/java_io.h"
 #include "runtime/java_lang.h"
 #include "runtime/java_util.h"
@@ -820,17 +821,18 @@ int32_t Game::updateCursorAxis(int32_t speed, int32_t plusKeys, int32_t minusKey
     const bool plus = isKeyHeld(plusKeys) || (pulling && stylus > target && (horizontal || pulls[PULL_UP] == 0));
     const bool minus =
         !plus && (isKeyHeld(minusKeys) || (pulling && stylus < target && (horizontal || pulls[PULL_DOWN] == 0)));
-    const int32_t change = statics.frameDelta * accel * 12 / 1000;
+    // A long frame gap (a clock jump, a long pause) wraps as the game's own arithmetic does.
+    const int32_t change = java::idiv(java::imul(java::imul(statics.frameDelta, accel), 12), 1000);
     if (plus) {
         if (statics.stylusInScene != 0) {
             pulls[horizontal ? PULL_RIGHT : PULL_DOWN] = 1;
         }
-        speed = (speed > 0 ? speed : 0) + change;
+        speed = java::iadd(speed > 0 ? speed : 0, change);
     } else if (minus) {
         if (statics.stylusInScene != 0) {
             pulls[horizontal ? PULL_LEFT : PULL_UP] = 1;
         }
-        speed = (speed < 0 ? speed : 0) - change;
+        speed = java::isub(speed < 0 ? speed : 0, change);
     } else {
         speed = 0;
     }
@@ -869,7 +871,8 @@ void Game::updateSceneInput() {
 void Game::pickHotspot() {
     const int32_t location = statics.currentLocation;
     const bool inRooms = location >= LOCATION_FIRST_ROOM && location <= LOCATION_LAST_ROOM;
-    if (hotspots() == nullptr || statics.cursorOff != 0 ||
+    // No hotspot to pick (a missing or an empty table) leaves the selection as it is.
+    if (hotspots() == nullptr || hotspots()->length == 0 || statics.cursorOff != 0 ||
         ((statics.hintWord & kCursorModeBits) == CURSOR_FIXED && !inRooms) ||
         (statics.pickLayer == LAYER_ZOOM && statics.zoomHeld == 0)) {
         return;

@@ -1,5 +1,6 @@
 // The pair game: board sizes, the deal with a fixed clock, turns to the last pair, the scoring of a
-// finished game, the turning of a selected card, and leaving before the first deal.
+// finished game, the turning of a selected card, leaving before the first deal, and the hint word
+// flags the sub-views keep.
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
@@ -316,3 +318,33 @@ TEST_F(PairGameTest, LeavingBeforeTheFirstDealScoresNothing) {
 }
 
 }  // namespace
+
+TEST_F(PairGameTest, TheSubViewsKeepTheHintWordsFlagBits) {
+    buildCardScene(4);
+    ObjectArray* rooms = newObjectArray(0, 1);
+    statics.references.backgroundActors = rooms;
+    CActor* room = newSceneActor(60, 60, 13);
+    (*rooms)[0] = room;
+    (*room->extraParams)[6] = 0x0042;
+    struct Case {
+        const char* name;
+        void (*run)();
+    };
+    const Case cases[] = {
+        {"the pair board's activation",
+         [] { Game::pairGameViewState(Game::statics.stateLevel, MSG_ACTIVATE); }},
+        {"the pair game's first frame after the deal",
+         [] {
+             Game::statics.minigamePhase = 1;
+             Game::pairGameViewState(Game::statics.stateLevel, MSG_UPDATE);
+         }},
+        {"the slider's activation", [] { Game::sliderViewState(Game::statics.stateLevel, MSG_ACTIVATE); }},
+    };
+    for (const Case& c : cases) {
+        statics.cursorOff = 1;  // the cursor stays as it is: only the new hint value may change the word
+        statics.hintWord = HINT_CURSOR_HIDDEN | 0x0003;
+        c.run();
+        EXPECT_EQ(statics.hintWord & 0xF000, HINT_CURSOR_HIDDEN) << c.name << ": the cursor stays hidden";
+        EXPECT_NE(statics.hintWord & 0x0FFF, 0x0003) << c.name << ": the scene's own hint value";
+    }
+}

@@ -15,8 +15,9 @@ namespace {
 using lcdui::Graphics;
 using lcdui::Image;
 
-// The frame-rate sequence: left, right, left, right, select.
-const std::vector<int32_t> kFrameRateKeys = {KEY_LEFT, KEY_RIGHT, KEY_LEFT, KEY_RIGHT, KEY_SELECT};
+// The frame-rate sequence: right soft key, up, left soft key, up, right soft key.
+const std::vector<int32_t> kFrameRateKeys = {KEY_RIGHT_SOFTKEY, KEY_UP, KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY};
+constexpr int32_t kDebugSlots = 16;
 
 class DebugOverlayTest : public GameTest {
 protected:
@@ -46,11 +47,18 @@ TEST_F(DebugOverlayTest, KeySequencesToggleTheirFlag) {
     };
     const Case cases[] = {
         {"the keys on consecutive frames", keys, true},
-        {"frames without a key keep the progress", {KEY_LEFT, 0, KEY_RIGHT, 0, KEY_LEFT, KEY_RIGHT, 0, KEY_SELECT}, true},
-        {"a wrong key in the middle starts again", {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_LEFT, KEY_RIGHT, KEY_SELECT}, false},
-        {"a wrong key, then the whole sequence", {KEY_LEFT, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_LEFT, KEY_RIGHT, KEY_SELECT},
+        {"frames without a key keep the progress",
+         {KEY_RIGHT_SOFTKEY, 0, KEY_UP, 0, KEY_LEFT_SOFTKEY, KEY_UP, 0, KEY_RIGHT_SOFTKEY},
          true},
-        {"two keys in one frame count once", {KEY_LEFT | KEY_RIGHT, KEY_RIGHT, KEY_LEFT, KEY_RIGHT, KEY_SELECT}, true},
+        {"a wrong key in the middle starts again",
+         {KEY_RIGHT_SOFTKEY, KEY_UP, KEY_DOWN, KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY},
+         false},
+        {"a wrong key, then the whole sequence",
+         {KEY_RIGHT_SOFTKEY, KEY_DOWN, KEY_RIGHT_SOFTKEY, KEY_UP, KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY},
+         true},
+        {"two keys in one frame count once",
+         {KEY_RIGHT_SOFTKEY | KEY_UP, KEY_UP, KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY},
+         true},
     };
     for (const Case& c : cases) {
         (*statics.references.debugFlags)[0] = false;
@@ -66,6 +74,37 @@ TEST_F(DebugOverlayTest, KeySequencesToggleTheirFlag) {
     press(keys);
     EXPECT_FALSE(flag(0));
     EXPECT_EQ(line(0), nullptr);
+}
+
+TEST_F(DebugOverlayTest, KeysPressedInPlaySetNoSequenceOff) {
+    const int32_t select = KEY_SELECT;
+    const int32_t leftSoftkey = KEY_LEFT_SOFTKEY;
+    const int32_t rightSoftkey = KEY_RIGHT_SOFTKEY;
+    struct Case {
+        const char* name;
+        std::vector<int32_t> frames;
+    };
+    const Case cases[] = {
+        {"paging back and forth, then on", {KEY_LEFT, KEY_RIGHT, KEY_LEFT, KEY_RIGHT, select}},
+        {"rows up and down, then chosen", {KEY_UP, KEY_DOWN, KEY_UP, KEY_DOWN, select}},
+        {"two pages back, two on, chosen", {KEY_LEFT, KEY_LEFT, KEY_RIGHT, KEY_RIGHT, select}},
+        {"the menu twice, three rows up, chosen", {leftSoftkey, leftSoftkey, KEY_UP, KEY_UP, KEY_UP, select}},
+        {"the menu twice, three rows down, chosen", {leftSoftkey, leftSoftkey, KEY_DOWN, KEY_DOWN, KEY_DOWN, select}},
+        {"the menu twice, pressing on", {leftSoftkey, leftSoftkey, select, select, select, select}},
+        {"soft keys mashed", {leftSoftkey, rightSoftkey, leftSoftkey, rightSoftkey, leftSoftkey, rightSoftkey}},
+        {"each arrow three times", {KEY_UP, KEY_UP, KEY_UP, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_LEFT, KEY_LEFT, KEY_LEFT,
+                                    KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, select}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t slot = 0; slot < kDebugSlots; ++slot) {
+            (*statics.references.debugFlags)[slot] = false;
+            (*statics.references.keySequenceProgress)[slot] = 0;
+        }
+        press(c.frames);
+        for (int32_t slot = 0; slot < kDebugSlots; ++slot) {
+            EXPECT_FALSE(flag(slot)) << c.name << ": slot " << slot;
+        }
+    }
 }
 
 TEST_F(DebugOverlayTest, FrameRateLine) {

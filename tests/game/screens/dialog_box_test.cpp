@@ -1,11 +1,14 @@
 // The dialog box: its parameters, Continue on the last page in and out of an interrogation, the
-// question list's half-second gate, the portrait cache, and painting the level below.
+// question list's half-second gate, the portrait cache, painting the level below, the debug text
+// skip, and the scripts' tick of a frame that opens the evidence browser.
 #include <string>
 #include <vector>
 
 #include "game/drawing/sprite.h"
 #include "game/screens/screens.h"
 #include "tests/game/screens/screens_test_support.h"
+#include "tests/support/fixture_builder.h"
+#include "tests/support/java_values.h"
 
 namespace {
 
@@ -130,6 +133,48 @@ TEST_F(DialogBoxTest, InAnInterrogationContinueClosesOnlyOnceTheTopicIsSolved) {
     pressKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     EXPECT_EQ(statics.interrogationPhase, 0) << "the topic's script has been started";
+}
+
+TEST_F(DialogBoxTest, TheDebugTextSkipTurnsAPageStillBeingWritten) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int8_t skip;
+        int32_t firstLine;
+    };
+    const Case cases[] = {
+        {"without the skip Continue waits for the page", 0, 0},
+        {"with it Continue turns the page at once", 1, 3},
+    };
+    for (const Case& c : cases) {
+        open(2, 0, -1);
+        frame();  // the typewriter has only begun
+        ASSERT_EQ(statics.dialogPageComplete, 0) << c.name;
+        statics.debugTextSkip = c.skip;
+        pressKeys(KEY_SELECT);
+        EXPECT_EQ(statics.dialogueFirstLine, c.firstLine) << c.name;
+        Game::popState();
+    }
+    statics.debugTextSkip = 0;
+}
+
+TEST_F(DialogBoxTest, AskingToPresentEvidenceStillRunsThatFramesScripts) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    ScriptTrack track;
+    track.keyframes = {{3000, {scriptCommand(162)}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{7, {track}}})));
+    Game::runScript(7);
+    const int32_t script = Game::findScript(7);
+    ASSERT_TRUE(Game::isScriptRunning(script));
+    questionWitness(false);
+    statics.interrogationPhase = 2;
+    open(1, 0x100, -1);
+    readPage();
+    const int32_t before = (*statics.references.scriptTime)[script];
+    statics.presentRequest = 1;
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    EXPECT_EQ((*statics.references.scriptTime)[script], before + 1) << "the scripts' tick of that frame";
 }
 
 TEST_F(DialogBoxTest, ContinueBeforeTheLastPageTurnsThePage) {

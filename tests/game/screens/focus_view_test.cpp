@@ -1,5 +1,7 @@
 // The focus view and the examine panel: opening the view dims the picture, the code entry's
-// scripts, scaling the snapshots, the reel's layout and turn, and judging a chosen item.
+// scripts, scaling the snapshots, the reel's layout and turn, judging a chosen item, and the bars'
+// texts.
+#include <functional>
 #include <vector>
 
 #include "game/screens/screens.h"
@@ -406,6 +408,46 @@ TEST_F(FocusViewTest, TheContextActionOpensThePanelOnlyForAHeldItemsHotspot) {
     Game::contextAction();
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     EXPECT_TRUE(scriptRunning(7)) << "the hotspot's script runs instead";
+}
+
+TEST_F(FocusViewTest, ThePanelNamesTheHotspotInTheTopBarAndLeavesTheBottomBarItsOwnText) {
+    holdItems({10, 11, 12});
+    selectHotspotExpecting(1);
+    // Back over a reel that was still turning: the description waits for the turn's end.
+    statics.examineTurning = 1;
+    statics.examineTarget = 1;
+    openPanel();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 3), 4) << "the title's icon";
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), 5891) << "the bottom bar's own text, not the title";
+}
+
+TEST_F(FocusViewTest, AScreensOwnBarTextDropsTheOneAHotspotPutAside) {
+    holdItems({10, 11, 12});
+    selectHotspotExpecting(1);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the examine panel", [this] { openPanel(); }},
+        {"the camera point on the bar",
+         [] {
+             Game::setCameraNow(400, 420);
+             Game::updateCameraBar();
+         }},
+        {"the camera point leaving the bar",
+         [] {
+             Game::setCameraNow(400, 100);
+             Game::statics.hintWord = 1890;
+             Game::statics.previousHintWord = 2;
+             Game::updateCameraBar();
+         }},
+    };
+    for (const Case& c : cases) {
+        statics.savedBarText = 1234;
+        c.run();
+        EXPECT_EQ(statics.savedBarText, -1) << c.name << ": no hotspot's leaving puts 1234 back over its text";
+    }
 }
 
 TEST_F(FocusViewTest, TheHeldItemListHasRoomForEveryObjectRecord) {

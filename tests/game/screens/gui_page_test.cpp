@@ -1,5 +1,6 @@
 // GUI pages: what leaving each page does, the two-update confirm, the rating gauge, the option
-// page's rows raised with the in-game menu and not, and taps on a plain page.
+// page's rows raised with the in-game menu and not, taps on a plain page, and the mode page's right
+// soft key under the topics page.
 #include <vector>
 
 #include "tests/game/screens/screens_test_support.h"
@@ -74,6 +75,32 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
     EXPECT_EQ(statics.confirmArmed, 0);
     EXPECT_EQ(statics.confirmCounter, 0);
     EXPECT_TRUE(screenClosedEventQueued());
+}
+
+TEST_F(GuiPageTest, TheModePageOfTheMainMenuLowersTheRightSoftKeyUnderTheTopicsPage) {
+    struct Case {
+        const char* name;
+        bool topicsOnTop;
+        int32_t offsetY;
+    };
+    const Case cases[] = {
+        {"the mode page alone", false, 0},
+        {"the topics page over it", true, 15},
+    };
+    for (const Case& c : cases) {
+        enterLocationView();
+        statics.inMainMenu = 1;
+        openPage(23);
+        const int32_t modeLevel = statics.stateLevel;
+        if (c.topicsOnTop) {
+            openPage(25);
+        }
+        statics.redrawBits = 0;
+        statics.rightSoftkeyOffsetY = -1;
+        Game::sendStateMessage(modeLevel, MSG_PAINT);
+        EXPECT_EQ(statics.rightSoftkeyOffsetY, c.offsetY) << c.name;
+    }
+    statics.inMainMenu = 0;
 }
 
 TEST_F(GuiPageTest, TheGaugeClimbsToItsValueInTenSteps) {

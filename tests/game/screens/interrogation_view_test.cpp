@@ -120,6 +120,17 @@ TEST_F(InterrogationViewTest, TheRoomsTextsLoadBeforeTheEndStep) {
     EXPECT_EQ(statics.interrogationPhase, 0);
 }
 
+TEST_F(InterrogationViewTest, ARoomWithoutATextPackOfItsOwnLoadsNone) {
+    (*statics.references.locationTable)[kWitnessRoom * kLocationRecordSize + LOCATION_TEXT] = -1;
+    statics.loadingCount = 0;
+    Game::goToLocation(1, kWitnessRoom);
+    ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    const int32_t count = statics.loadingCount;
+    ASSERT_GE(count, 3);
+    EXPECT_EQ((*statics.references.loadingOps)[count - 3], STEP_PACK_5_TEXTS);
+    EXPECT_EQ((*statics.references.loadingArgs)[count - 3], -1) << "the step skips it, not text pack 255";
+}
+
 TEST_F(InterrogationViewTest, TheListsRunFromTheLastTopicAndFollowTheApproaches) {
     statics.interrogationPhase = 0;
     Game::buildInterrogationList();

@@ -1,7 +1,7 @@
 // The loading state: one step a frame with the frame cap off, the tap-to-continue end, a program
 // without the loading screen, the location tables a program reads from entry 54, the start-up
-// picture, the held items of step 17, the comparison scene's backdrop, and the sample archive's first
-// location loading on its screen.
+// picture, the held items of step 17, the comparison scene's backdrop, the words a short record lacks,
+// and the sample archive's first location loading on its screen.
 #include <set>
 #include <string>
 #include <vector>
@@ -219,6 +219,28 @@ TEST_F(LoadingProgramTest, TheComparisonSceneTakesTheBackdropOfItsObjectsKind) {
         ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name;
         takeDebugOutput();
     }
+}
+
+TEST_F(LoadingProgramTest, WhatARecordDoesNotHoldReadsAsNone) {
+    // The current slot's room record stops short of its music id (word 12).
+    ObjectArray* rooms = newObjectArray(0, 1);
+    statics.references.backgroundActors = rooms;
+    statics.sceneSlot = 0;
+    CActor* room = newObject<CActor>();
+    CActor::_init_(room);
+    (*rooms)[0] = room;
+    CActor::allocParams(room, 12);
+    // Three locations in the table; location 5 is past it.
+    ShortArray* locations = shortArrayOf(std::vector<int16_t>(3 * kLocationRecordSize, 0));
+    statics.references.locationTable = locations;
+    statics.currentLocation = 5;
+    statics.musicPending = 0;
+    statics.loadingMode = LOADING_LOCATION;
+    start({STEP_MUSIC, STEP_LOADING_SCREEN, STEP_PAUSE, STEP_END});
+    update();
+    EXPECT_EQ(statics.musicPending, 0) << "no music, not sound 0";
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_LOADING, 10), -1) << "no name, not TextId 0";
 }
 
 class SampleLoadingTest : public GameTest {

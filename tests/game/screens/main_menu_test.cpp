@@ -1,13 +1,16 @@
 // The main menu: its button count from the saved game and the mode values, the down key that wraps,
 // the first tap that only arms it, the confirmation that runs the action twelve updates after the
-// select key, and the parameter that decides whether the title page opens after loading.
+// select key, the parameter that decides whether the title page opens after loading, and the arrows'
+// looks.
 #include <vector>
 
+#include "game/drawing/sprite_instances.h"
 #include "game/screens/main_menu.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
+#include "tests/support/java_values.h"
 
 namespace {
 
@@ -134,6 +137,45 @@ TEST_F(MainMenuTest, TheDownKeyWrapsFromTheLastButtonToTheFirst) {
     }
     EXPECT_EQ(highlighted, (std::vector<int32_t>{1, 2, 3, 4, 0}));
     EXPECT_EQ(selected, highlighted) << "the list's own selection goes along";
+}
+
+TEST_F(MainMenuTest, EachArrowShowsItsPressedLookUnderTheStylusAndItsNormalLookOtherwise) {
+    // Layer 8 of this menu has no button list element, so only the menu's update shows the arrows.
+    if (statics.references.markerInstances == nullptr) {
+        std::vector<int16_t> slots;
+        for (int32_t marker = 0; marker < 8; ++marker) {
+            const int32_t slot = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_LOOP, false);
+            slots.push_back(static_cast<int16_t>(slot));
+        }
+        ShortArray* markers = shortArrayOf(slots);
+        statics.references.markerInstances = markers;
+    }
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    auto shown = [](int32_t marker) {
+        return Game::isSpriteInstanceVisible((*Game::statics.references.markerInstances)[marker]);
+    };
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        bool upNormal, upPressed, downNormal, downPressed;
+    };
+    const Case cases[] = {
+        {"the stylus away from both", 700, 300, true, false, true, false},
+        {"the stylus on the up arrow", 400, 200, false, true, true, false},
+        {"the stylus on the down arrow", 400, 450, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        press(c.x, c.y);
+        frame();
+        EXPECT_EQ(shown(4), c.upNormal) << c.name;
+        EXPECT_EQ(shown(5), c.upPressed) << c.name;
+        EXPECT_EQ(shown(6), c.downNormal) << c.name;
+        EXPECT_EQ(shown(7), c.downPressed) << c.name;
+        release(c.x, c.y);
+        frame();
+    }
 }
 
 TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {

@@ -1,6 +1,7 @@
 // The start-up screens: each logo stays three seconds and until its animation has ended, the frame
-// counter parks instead of counting back through the jobs, and the notice hands over to the start-up
-// loading program.
+// counter parks instead of counting back through the jobs, a missing logo is reported and passed, and
+// the notice hands over to the start-up loading program.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,38 @@ TEST_F(StartupTest, EachLogoStaysThreeSecondsAndUntilItsAnimationHasEnded) {
     EXPECT_GT(statics.loadingCount, 10) << "the start-up program is built";
     EXPECT_EQ(statics.references.logoSprite, nullptr);
     EXPECT_EQ((*statics.references.fonts)[1], nullptr) << "the start-up program loads the fonts again";
+}
+
+// Data without the two logos: each phase says so and lasts its three seconds.
+class MissingLogosTest : public StartupTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        packs[0][47] = Bytes{};
+        packs[0][48] = Bytes{};
+        return packs;
+    }
+};
+
+TEST_F(MissingLogosTest, AMissingLogoIsReportedAndTheScreenGoesOn) {
+    ASSERT_EQ(Game::topStateId(), STATE_STARTUP);
+    ASSERT_EQ(statics.references.logoSprite, nullptr);
+    std::vector<std::pair<int32_t, int32_t>> phases = {{0, 0}};
+    int32_t elapsed = 0;
+    while (Game::topStateId() == STATE_STARTUP && elapsed < 20000) {
+        update();
+        elapsed += kUpdateMs;
+        const int32_t phase = Game::topStateId() == STATE_STARTUP ? statics.logoPhase : 3;
+        if (phase != phases.back().first) {
+            phases.emplace_back(phase, elapsed);
+        }
+    }
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 0}, {1, 3000}, {2, 6000}, {3, 9000}};
+    EXPECT_EQ(phases, expected);
+    // (The maker's logo was reported while the test was set up.)
+    const std::string output = takeDebugOutput();
+    EXPECT_NE(output.find("sprite entry 48 is missing"), std::string::npos) << output;
+    EXPECT_NE((*statics.references.fonts)[0], nullptr) << "the title phase's jobs have run";
 }
 
 TEST_F(StartupTest, TheLogosLieOnWhiteAndTheNoticeOnBlack) {

@@ -169,13 +169,20 @@ TEST_F(ActorTest, EachStepBuildsItsTable) {
     EXPECT_EQ((std::vector<int32_t>{(*distinct)[0], (*distinct)[1], (*distinct)[2]}),
               (std::vector<int32_t>{153, 155, 157}));
 
-    // Leaving the scenes forgets the tables; the next build starts afresh and reuses the room actor.
+    // Leaving the scenes forgets the slots' room, level, object and hotspot tables; the next build
+    // starts afresh with a new room actor from the data.
     CActor* room = static_cast<CActor*>((*references.backgroundActors)[0]);
     Game::clearSceneSlots();
-    EXPECT_EQ(references.levelActors, nullptr);
+    for (ObjectArray* tables : {references.backgroundActors, references.levelActors, references.objectActors,
+                                references.hotspotActors}) {
+        ASSERT_NE(tables, nullptr);
+        EXPECT_EQ((*tables)[0], nullptr);
+    }
     EXPECT_EQ(CActor::findById(2), nullptr);
     Game::buildLevelActors(kLevelEntry, BUILD_OBJECTS);
-    EXPECT_EQ(CActor::findById(1), room);
+    ASSERT_NE(CActor::findById(1), nullptr);
+    EXPECT_NE(CActor::findById(1), room);
+    EXPECT_EQ((*references.backgroundActors)[0], CActor::findById(1));
     EXPECT_EQ(ids(references.objectActors), (std::vector<int32_t>{2, 5, 10, 11}));
 }
 

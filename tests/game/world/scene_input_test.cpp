@@ -127,6 +127,13 @@ TEST_F(SceneInputTest, CursorAxisHoldsReversesReleasesAndClamps) {
     }
     EXPECT_EQ(statics.cursorPulls[0], 0) << "keys pull nothing";
 
+    // A frame gap of four minutes (a clock jump) wraps as the game's own arithmetic does:
+    // 240000 x 768 x 12 passes 2^31 and comes out negative, which the clamp holds to the minimum.
+    statics.frameDelta = 240000;
+    statics.keysHeld = KEY_RIGHT;
+    EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), -0xB00);
+    statics.frameDelta = 33;
+
     // In the free mode the stylus right of the target pulls to the right.
     statics.keysHeld = 0;
     pressAt(600, 200);
@@ -197,6 +204,28 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     statics.selectedActor = 5;
     pickAt(340, 130);
     EXPECT_EQ(statics.selectedActor, 5);
+}
+
+TEST_F(SceneInputTest, ASlotWithoutHotspotsLeavesTheSelectionAndItsName) {
+    statics.hintWord = 0x002;
+    pickAt(340, 130);
+    ASSERT_EQ(statics.selectedActor, 0);
+    struct Case {
+        const char* name;
+        ObjectArray* table;
+    };
+    const Case cases[] = {
+        {"an empty table", newObjectArray(0, 0)},
+        {"no table", nullptr},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.hotspotActors)[0] = c.table;
+        Game::setCamera(600, 300);
+        statics.cameraSpeedX = 256;  // the cursor moves on, which would clear the name
+        Game::pickHotspot();
+        EXPECT_EQ(statics.selectedActor, 0) << c.name;
+        EXPECT_EQ(overlayLabel(), kDoor.name) << c.name;
+    }
 }
 
 TEST_F(SceneInputTest, TheArrivalPickTakesTheHotspotTheMapStateNamesOnce) {
