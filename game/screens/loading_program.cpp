@@ -16,6 +16,7 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
+#include "game/world/tile_map.h"
 #include "runtime/debug.h"
 
 namespace {
@@ -60,8 +61,6 @@ constexpr int32_t kTapTrace = 97;
 constexpr int32_t kSceneTrace = 98;
 
 // Jobs of the steps.
-constexpr int32_t kTileCacheWidth = 828;
-constexpr int32_t kTileCacheHeight = 324;
 constexpr int32_t kTileSize = 36;
 constexpr int32_t kMarkerCreationOrder[kMarkerCount] = {5, 2, 22, 23, 24, 25, 26, 27, 28, 29, 3,
                                                         4, 0, 1,  13, 14, 11, 12, 34, 35, 32, 33};
@@ -388,7 +387,12 @@ After runStep(int32_t level, int32_t op, int32_t a) {
         case STEP_TILE_SLOT: loadTileSlot(a); break;
         case STEP_LOCATIONS: readLocations(); break;
         case STEP_COMPACT_SPRITES: Game::compactObjectSprites(); break;
-        case STEP_SCENE_SLOT: statics.sceneSlot = static_cast<int8_t>(a); break;
+        case STEP_SCENE_SLOT:
+            // The cache still holds the background of the slot shown before (the interview's room
+            // when the hallway comes back, a mini-game's board): every tile is drawn anew.
+            statics.sceneSlot = static_cast<int8_t>(a);
+            Game::resetTileScroll();
+            break;
         case STEP_LOCATION_5_ICONS:
             Game::addLoadingStep(STEP_ICON_SPRITE, kLocation5IconA);
             Game::addLoadingStep(STEP_ICON_SPRITE, kLocation5IconB);

@@ -15,6 +15,7 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/world/actor.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "runtime/debug.h"
 #include "runtime/java_arithmetic.h"
@@ -24,6 +25,7 @@ namespace {
 using java::idiv;
 using java::irem;
 using lcdui::Graphics;
+using lcdui::Image;
 
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
@@ -196,6 +198,42 @@ bool currentBackground(Background& background) {
     return true;
 }
 
+// The tiles of one direction the ring holds: as many as a view as large as the scene band can touch
+// (one more than it covers whole, when it starts inside a tile), but no more than the map has, and
+// never fewer than the least cache holds whole.
+int32_t ringTiles(int32_t leastPixels, int32_t bandPixels, int32_t tile, int32_t mapTiles) {
+    return std::max(leastPixels / tile, std::min((bandPixels - 1) / tile + 2, mapTiles));
+}
+
+// Sizes the ring for the current scene slot's tiles; with mayGrow, an image too small for it is
+// replaced by a larger one (this allocates). Without tiles the sizes stay.
+void fitTileRing(bool mayGrow) {
+    const int32_t slot = sceneSlot();
+    const int32_t tileWidth = intAt(references.sceneTileWidth, slot);
+    const int32_t tileHeight = intAt(references.sceneTileHeight, slot);
+    if (tileWidth < 1 || tileHeight < 1 || references.tileCache == nullptr) {
+        return;
+    }
+    const int32_t width =
+        tileWidth * ringTiles(kTileCacheWidth, kSceneBandWidth, tileWidth, intAt(references.sceneMapWidth, slot));
+    const int32_t height =
+        tileHeight * ringTiles(kTileCacheHeight, kSceneBandHeight, tileHeight, intAt(references.sceneMapHeight, slot));
+    Image* cache = references.tileCache;
+    if (mayGrow && (width > Image::getWidth(cache) || height > Image::getHeight(cache))) {
+        Image* grown =
+            Image::createImage(std::max(width, Image::getWidth(cache)), std::max(height, Image::getHeight(cache)));
+        if (grown != nullptr) {
+            references.tileCache = grown;
+            Graphics* graphics = Image::getGraphics(grown);
+            references.tileCacheGraphics = graphics;
+        }
+        cache = references.tileCache;
+    }
+    // An image that could not grow keeps a ring of the whole tiles it holds.
+    statics.tileCacheWidth = std::min(width, Image::getWidth(cache) / tileWidth * tileWidth);
+    statics.tileCacheHeight = std::min(height, Image::getHeight(cache) / tileHeight * tileHeight);
+}
+
 // The tile at (column, row); -2 outside the map.
 constexpr int32_t kOutside = -2;
 int32_t tileAt(int32_t column, int32_t row) {
@@ -227,6 +265,7 @@ void Game::setupBackground(int32_t tilesetId, int32_t mapId, int32_t tileWidth, 
     } else {
         loadMap(ids, 0, palette, true);
     }
+    fitTileRing(true);
     resetTileScroll();
 }
 
@@ -370,6 +409,7 @@ void Game::clearTileSlots() {
 }
 
 void Game::resetTileScroll() {
+    fitTileRing(false);
     Background background;
     if (!currentBackground(background)) {
         statics.lastTileColumn = 0;
