@@ -326,6 +326,15 @@ void openTitlePage() {
     SoundServer::playSound(kTitleMusic, 1);
 }
 
+// The loading screen is drawn whole as it opens, before the location's texts are loaded: its name,
+// title, tip and "Loading" come from a pack read later in the program, and an element drawn without
+// its text is not drawn again until it changes. Once a pack is read, the screen is drawn whole again.
+void redrawLoadingScreenTexts(int32_t level) {
+    if (stateLayerOf(level) == kLoadingLayer && references.guiRedrawMode != nullptr) {
+        (*references.guiRedrawMode)[kLoadingLayer] |= GUI_REDRAW_FULL;
+    }
+}
+
 // The end: a location program turns its screen into the tap-to-continue form and waits for a tap or
 // the select key; a program without the loading screen pops at once.
 After endProgram(int32_t level) {
@@ -406,15 +415,20 @@ After runStep(int32_t level, int32_t op, int32_t a) {
         case STEP_CASE_TABLES: Game::loadCaseTables(); break;
         case STEP_OBJECT_RECORDS: Game::loadObjectRecords(); break;
         case STEP_LOADING_SCREEN: showLoadingScreen(); break;
-        case STEP_TEXT_PACKS: Game::reloadTextPacks(a, -1); break;
+        case STEP_TEXT_PACKS:
+            Game::reloadTextPacks(a, -1);
+            redrawLoadingScreenTexts(level);
+            break;
         case STEP_PACK_5_TEXTS:
             if (a != -1) {
                 Game::reloadTextPacks(5, a);
+                redrawLoadingScreenTexts(level);
             }
             break;
         case STEP_LOCATION_TEXTS:
             if (a != -1) {
                 Game::reloadTextPacks(0, a);
+                redrawLoadingScreenTexts(level);
             }
             break;
         case STEP_SOUND_QUESTION:
