@@ -198,10 +198,14 @@ bool currentBackground(Background& background) {
     return true;
 }
 
-// The tiles of one direction the ring holds: as many as a view as large as the scene band can touch
-// (one more than it covers whole, when it starts inside a tile), but no more than the map has, and
-// never fewer than the least cache holds whole.
+// The tiles of one direction the ring holds. Tiles that divide the least cache keep it as it is.
+// Others get as many as a view as large as the scene band can touch (one more than it covers whole,
+// when it starts inside a tile), but no more than the map has, and never fewer than the least cache
+// holds whole.
 int32_t ringTiles(int32_t leastPixels, int32_t bandPixels, int32_t tile, int32_t mapTiles) {
+    if (leastPixels % tile == 0) {
+        return leastPixels / tile;
+    }
     return std::max(leastPixels / tile, std::min((bandPixels - 1) / tile + 2, mapTiles));
 }
 

@@ -8,12 +8,12 @@
 //
 // The cache is an image used as a circular buffer: tile (c, r) lives at ((tileWidth x c) mod W,
 // (tileHeight x r) mod H), so scrolling draws only the newly exposed columns and rows, and the
-// cache reaches the screen in four blits at the wrap offsets. The ring W x H is a whole number of
-// tiles, as many as the view can touch at once (a view that starts inside a tile touches one more
-// than it covers whole), and never fewer than the 828 x 324 image holds: an image of 828 holds 23
-// tiles of 36 pixels whole, but 25 of 32 and 28 pixels of a 26th, and a tile cut at the ring's end,
-// or a view wider than the tiles the ring holds, would show pixels of some other place. Where the
-// tiles need it the image grows when the background is set up (tileCacheWidth, tileCacheHeight).
+// cache reaches the screen in four blits at the wrap offsets. The ring W x H is 828 x 324 for tiles
+// that divide it (23 x 9 tiles of 36 pixels). Other tiles cannot be held whole there (25 tiles of 32
+// and 28 pixels of a 26th): a tile cut at the ring's end, or a view wider than the tiles the ring
+// holds, would show pixels of some other place. For them the ring is a whole number of tiles, as many
+// as the view can touch at once (one more than it covers whole when it starts inside a tile), and the
+// image grows where it must when the background is set up (tileCacheWidth, tileCacheHeight).
 #pragma once
 
 #include <cstdint>
