@@ -275,30 +275,7 @@ void observe(int32_t id, int32_t level, int32_t message) {
 
 // ---- differences the check lets pass
 
-// Faults found by this check and not mended yet, each allowed only in its own box where it applies.
-// Not rules of the game: each is to be mended and its entry removed.
-struct OpenFault {
-    const char* what;
-    int32_t left, top, right, bottom;  // inclusive, in game coordinates
-    bool (*applies)();
-};
-const OpenFault kOpenFaults[] = {
-    {"the HUD's flash of a solved case object blinks over the top bar's left end, which is not drawn again "
-     "under it while a popup is open: its lit step stays",
-     13, 26, 22, 35, [] { return true; }},
-    {"on the city map the signs' markers reach above the scene into the top bar, which is not drawn again "
-     "under them when they move",
-     0, 50, 799, 63, [] { return Game::statics.currentLocation == LOCATION_MAP; }},
-};
-
-bool allowed(int32_t x, int32_t y) {
-    for (const OpenFault& fault : kOpenFaults) {
-        if (x >= fault.left && x <= fault.right && y >= fault.top && y <= fault.bottom && fault.applies()) {
-            return true;
-        }
-    }
-    return false;
-}
+bool allowed(int32_t, int32_t) { return false; }
 
 struct Box {
     int32_t left = kGameWidth;
