@@ -14,7 +14,6 @@
 #include "game/game.h"
 #include "game/screens/screens.h"
 #include "game/states.h"
-#include "game/world/location.h"
 #include "runtime/application.h"
 #include "runtime/arrays.h"
 #include "runtime/java_lang.h"
@@ -273,10 +272,6 @@ void observe(int32_t id, int32_t level, int32_t message) {
     check.taken = takeFullRedraw();
 }
 
-// ---- differences the check lets pass
-
-bool allowed(int32_t, int32_t) { return false; }
-
 struct Box {
     int32_t left = kGameWidth;
     int32_t top = kGameHeight;
@@ -349,7 +344,7 @@ std::string cleanpicture::difference(const std::string& stopName) {
     for (int32_t y = 0; y < kGameHeight; ++y) {
         for (int32_t x = 0; x < kGameWidth; ++x) {
             const auto at = static_cast<std::size_t>(y) * kGameWidth + static_cast<std::size_t>(x);
-            if (incremental[at] != redrawn[at] && !allowed(x, y)) {
+            if (incremental[at] != redrawn[at]) {
                 box.add(x, y);
                 ++count;
             }

@@ -12,8 +12,12 @@
 // started from, so animations and timers that step while painting step alike in both. After the
 // frame, the back buffer is compared with the kept picture.
 //
-// The tile cache is not marked stale while a focus view or a tool view is open: there it is no cache
-// but the view's own picture of the scene, drawn once as the view opens and shown as it stands.
+// Two rules of the game make a full redraw differ by design, and the check keeps to them by leaving
+// the tile cache as it is: while a focus view or a tool view is open it is no cache but the view's
+// own picture of the scene, drawn once as the view opens and shown as it stands; in the picture
+// comparison each compared cell is striped in the cache once, and its stripes stay for the round.
+// Everywhere else the cache's pixels are dropped too, not only marked stale, so that a part of it no
+// tile is drawn into shows in the full redraw.
 #pragma once
 
 #include <string>
@@ -29,9 +33,8 @@ void disarm();
 // Whether the armed frame's full redraw was taken.
 bool taken();
 
-// The difference between the game's back buffer and the kept full redraw, the differences that a
-// rule of the game allows masked out: "" when none, otherwise a line naming the stop, how many pixels
-// differ and their bounding box. When no full redraw was kept (no frame painted since arming), the
+// The difference between the game's back buffer and the kept full redraw: "" when none, otherwise a
+// line naming the stop, how many pixels differ and their bounding box. When no full redraw was kept (no frame painted since arming), the
 // full redraw is taken now, from the state after the frame. With TIDEWATCH_SCREEN_DUMPS set, a
 // difference saves both pictures there as "<name>-incremental.ppm" and "<name>-redrawn.ppm". Disarms.
 std::string difference(const std::string& stopName);
