@@ -541,6 +541,26 @@ void Game::blitTileCache(int32_t x, int32_t y, int32_t width, int32_t height) {
             Graphics::drawImage(g, references.tileCache, ox + dx, oy + dy, anchor);
         }
     }
+    // A view that reaches past the map (the credits' view is 4 rows higher than their scene) shows
+    // no tiles there, and the four blits do not reach a view's top or left part that lies before
+    // the map: what an earlier screen drew would stay. That part of the view is black.
+    const int32_t mapLeft = kHalfViewWidth - statics.shakeX - statics.viewCentreX;
+    const int32_t mapTop = statics.viewHeight / 2 - statics.shakeY - statics.viewCentreY + statics.viewY;
+    const int32_t mapRight = mapLeft + b.mapWidth * b.tileWidth;
+    const int32_t mapBottom = mapTop + b.mapHeight * b.tileHeight;
+    Graphics::setColor(g, 0);
+    if (mapTop > y) {
+        Graphics::fillRect(g, x, y, width, mapTop - y);
+    }
+    if (mapBottom < y + height) {
+        Graphics::fillRect(g, x, mapBottom, width, y + height - mapBottom);
+    }
+    if (mapLeft > x) {
+        Graphics::fillRect(g, x, y, mapLeft - x, height);
+    }
+    if (mapRight < x + width) {
+        Graphics::fillRect(g, mapRight, y, x + width - mapRight, height);
+    }
 }
 
 int32_t Game::compareTileCell(int32_t cell, bool* matched) {

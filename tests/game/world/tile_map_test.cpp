@@ -210,7 +210,7 @@ TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
 // except where a cache of 23 x 9 tiles cannot hold what the view shows: the rightmost k - 28
 // columns when the view's left edge is k = 29..35 pixels into a tile, and the bottom k rows when
 // its top edge is k > 0 pixels into a row.
-// Tiles of 36 pixels divide the cache: 23 columns and 9 rows of them are held whole, and a view that
+// Past the map the view is black. Tiles of 36 pixels divide the cache: 23 columns and 9 rows of them are held whole, and a view that
 // starts 29 or more pixels into a column would need a 24th (its last pixels are not checked), one
 // that starts inside a row a 10th. Tiles of 32 do not divide it: the ring is made of whole tiles, as
 // many as the view can touch, and every pixel of the view shows the map (a ring of 828 cut the 26th
@@ -255,12 +255,11 @@ TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
                 int32_t wrong = 0;
                 for (int32_t y = 0; y < shownHeight; ++y) {
                     const int32_t sceneY = top + y;
-                    if (sceneY < 0 || sceneY >= mapHeight) {
-                        continue;
-                    }
                     for (int32_t x = 0; x < shownWidth; ++x) {
                         const int32_t sceneX = left + x;
-                        if (sceneX < 0 || sceneX >= mapWidth) {
+                        // Past the map the view is black.
+                        if (sceneY < 0 || sceneY >= mapHeight || sceneX < 0 || sceneX >= mapWidth) {
+                            wrong += backBufferPixel(x, 64 + y) != 0 ? 1 : 0;
                             continue;
                         }
                         const int32_t column = sceneX / c.tile;
