@@ -10,6 +10,7 @@
 #include "game/drawing/sprite_instances.h"
 
 #include "device/lcdui.h"
+#include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/frame.h"
 #include "game/game.h"
@@ -288,6 +289,26 @@ void Game::animateSpriteInstance(int32_t slot) {
     endAnimation(slot, sprite, stepCount);
 }
 
+namespace {
+
+// The top bar is drawn again only where it changes, but an instance drawn over it (the HUD's flash
+// of a solved case object, a map sign's marker reaching above the scene) changes it every frame,
+// and what it drew last would stay when it blinks off, moves or ends. While one is drawn there,
+// every element of the bar is drawn again under it on the next frame (once more after it has gone).
+void keepTopBarUnder(int32_t slot) {
+    IntArray* dirty = references.guiDirty;
+    if (dirty == nullptr || GUI_LAYER_OVERLAY >= dirty->length) {
+        return;
+    }
+    const int32_t top = (*references.spriteInstanceBoxY)[slot];
+    const int32_t height = (*references.spriteInstanceBoxHeight)[slot];
+    if (height > 0 && top < kSceneBandY && top + height > 0) {
+        (*dirty)[GUI_LAYER_OVERLAY] = -1;
+    }
+}
+
+}  // namespace
+
 void Game::drawSpriteInstances(int32_t layer, bool useClip) {
     for (int32_t position = 0; position < statics.spriteInstanceCount; ++position) {
         const int32_t slot = slotAt(position);
@@ -331,6 +352,7 @@ void Game::drawSpriteInstances(int32_t layer, bool useClip) {
         (*references.spriteInstanceBoxY)[slot] = static_cast<int16_t>(y + (top >> kFractionBits));
         (*references.spriteInstanceBoxWidth)[slot] = static_cast<int16_t>(((*rect)[2] - left) >> kFractionBits);
         (*references.spriteInstanceBoxHeight)[slot] = static_cast<int16_t>(((*rect)[3] - top) >> kFractionBits);
+        keepTopBarUnder(slot);
     }
 }
 

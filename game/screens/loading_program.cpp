@@ -17,6 +17,7 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
+#include "game/world/tile_map.h"
 #include "runtime/debug.h"
 
 namespace {
@@ -61,8 +62,6 @@ constexpr int32_t kTapTrace = 97;
 constexpr int32_t kSceneTrace = 98;
 
 // Jobs of the steps.
-constexpr int32_t kTileCacheWidth = 828;
-constexpr int32_t kTileCacheHeight = 324;
 constexpr int32_t kTileSize = 36;
 constexpr int32_t kMarkerCreationOrder[kMarkerCount] = {5, 2, 22, 23, 24, 25, 26, 27, 28, 29, 3,
                                                         4, 0, 1,  13, 14, 11, 12, 34, 35, 32, 33};
@@ -346,6 +345,15 @@ void openTitlePage() {
     SoundServer::playSound(kTitleMusic, 1);
 }
 
+// The loading screen is drawn whole as it opens, before the location's texts are loaded: its name,
+// title, tip and "Loading" come from a pack read later in the program, and an element drawn without
+// its text is not drawn again until it changes. Once a pack is read, the screen is drawn whole again.
+void redrawLoadingScreenTexts(int32_t level) {
+    if (stateLayerOf(level) == kLoadingLayer && references.guiRedrawMode != nullptr) {
+        (*references.guiRedrawMode)[kLoadingLayer] |= GUI_REDRAW_FULL;
+    }
+}
+
 // The end: a location program turns its screen into the tap-to-continue form and waits for a tap or
 // the select key; a program without the loading screen pops at once.
 After endProgram(int32_t level) {
@@ -407,7 +415,12 @@ After runStep(int32_t level, int32_t op, int32_t a) {
         case STEP_TILE_SLOT: loadTileSlot(a); break;
         case STEP_LOCATIONS: readLocations(); break;
         case STEP_COMPACT_SPRITES: Game::compactObjectSprites(); break;
-        case STEP_SCENE_SLOT: statics.sceneSlot = static_cast<int8_t>(a); break;
+        case STEP_SCENE_SLOT:
+            // The cache still holds the background of the slot shown before (the interview's room
+            // when the hallway comes back, a mini-game's board): every tile is drawn anew.
+            statics.sceneSlot = static_cast<int8_t>(a);
+            Game::resetTileScroll();
+            break;
         case STEP_LOCATION_5_ICONS:
             Game::addLoadingStep(STEP_ICON_SPRITE, kLocation5IconA);
             Game::addLoadingStep(STEP_ICON_SPRITE, kLocation5IconB);
@@ -421,15 +434,20 @@ After runStep(int32_t level, int32_t op, int32_t a) {
         case STEP_CASE_TABLES: Game::loadCaseTables(); break;
         case STEP_OBJECT_RECORDS: Game::loadObjectRecords(); break;
         case STEP_LOADING_SCREEN: showLoadingScreen(); break;
-        case STEP_TEXT_PACKS: Game::reloadTextPacks(a, -1); break;
+        case STEP_TEXT_PACKS:
+            Game::reloadTextPacks(a, -1);
+            redrawLoadingScreenTexts(level);
+            break;
         case STEP_PACK_5_TEXTS:
             if (a != -1) {
                 Game::reloadTextPacks(5, a);
+                redrawLoadingScreenTexts(level);
             }
             break;
         case STEP_LOCATION_TEXTS:
             if (a != -1) {
                 Game::reloadTextPacks(0, a);
+                redrawLoadingScreenTexts(level);
             }
             break;
         case STEP_SOUND_QUESTION:

@@ -258,7 +258,36 @@ void paintHotspotLabel() {
     Game::drawTextBox(bytes, x, y - kPanelHeight, kLabelWidth, kPanelHeight, kPanelTextFlags, 0);
 }
 
+// A scene lower or narrower than the scene band leaves the rest of the band to no one: what a screen
+// drawn over the view put there (the examine panel's edge, a popup's, the loading screen's title
+// above the credits' scene) would stay after it closed. That part of the band is kept black.
+void clearBandOutsideView() {
+    Graphics* g = references.drawGraphics;
+    if (g == nullptr) {
+        return;
+    }
+    const int32_t viewRight = statics.viewX + statics.viewWidth;
+    const int32_t viewBottom = statics.viewY + statics.viewHeight;
+    const int32_t bandRight = kSceneBandX + kSceneBandWidth;
+    const int32_t bandBottom = kSceneBandY + kSceneBandHeight;
+    Graphics::setClip(g, kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight);
+    Graphics::setColor(g, 0);
+    if (statics.viewY > kSceneBandY) {
+        Graphics::fillRect(g, kSceneBandX, kSceneBandY, kSceneBandWidth, statics.viewY - kSceneBandY);
+    }
+    if (viewBottom < bandBottom) {
+        Graphics::fillRect(g, kSceneBandX, viewBottom, kSceneBandWidth, bandBottom - viewBottom);
+    }
+    if (statics.viewX > kSceneBandX) {
+        Graphics::fillRect(g, kSceneBandX, kSceneBandY, statics.viewX - kSceneBandX, kSceneBandHeight);
+    }
+    if (viewRight < bandRight) {
+        Graphics::fillRect(g, viewRight, kSceneBandY, bandRight - viewRight, kSceneBandHeight);
+    }
+}
+
 void paintView() {
+    clearBandOutsideView();
     Game::paintScene();
     if (screens::clueMarkersWanted()) {
         Game::placeClueMarkers();

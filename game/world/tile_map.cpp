@@ -15,6 +15,7 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/world/actor.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "runtime/debug.h"
 #include "runtime/java_arithmetic.h"
@@ -24,6 +25,7 @@ namespace {
 using java::idiv;
 using java::irem;
 using lcdui::Graphics;
+using lcdui::Image;
 
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
@@ -197,6 +199,46 @@ bool currentBackground(Background& background) {
     return true;
 }
 
+// The tiles of one direction the ring holds. Tiles that divide the least cache keep it as it is.
+// Others get as many as a view as large as the scene band can touch (one more than it covers whole,
+// when it starts inside a tile), but no more than the map has, and never fewer than the least cache
+// holds whole.
+int32_t ringTiles(int32_t leastPixels, int32_t bandPixels, int32_t tile, int32_t mapTiles) {
+    if (leastPixels % tile == 0) {
+        return leastPixels / tile;
+    }
+    return std::max(leastPixels / tile, std::min((bandPixels - 1) / tile + 2, mapTiles));
+}
+
+// Sizes the ring for the current scene slot's tiles; with mayGrow, an image too small for it is
+// replaced by a larger one (this allocates). Without tiles the sizes stay.
+void fitTileRing(bool mayGrow) {
+    const int32_t slot = sceneSlot();
+    const int32_t tileWidth = intAt(references.sceneTileWidth, slot);
+    const int32_t tileHeight = intAt(references.sceneTileHeight, slot);
+    if (tileWidth < 1 || tileHeight < 1 || references.tileCache == nullptr) {
+        return;
+    }
+    const int32_t width =
+        tileWidth * ringTiles(kTileCacheWidth, kSceneBandWidth, tileWidth, intAt(references.sceneMapWidth, slot));
+    const int32_t height =
+        tileHeight * ringTiles(kTileCacheHeight, kSceneBandHeight, tileHeight, intAt(references.sceneMapHeight, slot));
+    Image* cache = references.tileCache;
+    if (mayGrow && (width > Image::getWidth(cache) || height > Image::getHeight(cache))) {
+        Image* grown =
+            Image::createImage(std::max(width, Image::getWidth(cache)), std::max(height, Image::getHeight(cache)));
+        if (grown != nullptr) {
+            references.tileCache = grown;
+            Graphics* graphics = Image::getGraphics(grown);
+            references.tileCacheGraphics = graphics;
+        }
+        cache = references.tileCache;
+    }
+    // An image that could not grow keeps a ring of the whole tiles it holds.
+    statics.tileCacheWidth = std::min(width, Image::getWidth(cache) / tileWidth * tileWidth);
+    statics.tileCacheHeight = std::min(height, Image::getHeight(cache) / tileHeight * tileHeight);
+}
+
 // The tile at (column, row); -2 outside the map.
 constexpr int32_t kOutside = -2;
 int32_t tileAt(int32_t column, int32_t row) {
@@ -228,6 +270,7 @@ void Game::setupBackground(int32_t tilesetId, int32_t mapId, int32_t tileWidth, 
     } else {
         loadMap(ids, 0, palette, true);
     }
+    fitTileRing(true);
     resetTileScroll();
 }
 
@@ -371,6 +414,7 @@ void Game::clearTileSlots() {
 }
 
 void Game::resetTileScroll() {
+    fitTileRing(false);
     Background background;
     if (!currentBackground(background)) {
         statics.lastTileColumn = 0;
@@ -497,6 +541,26 @@ void Game::blitTileCache(int32_t x, int32_t y, int32_t width, int32_t height) {
         for (int32_t dx : {0, statics.tileCacheWidth}) {
             Graphics::drawImage(g, references.tileCache, ox + dx, oy + dy, anchor);
         }
+    }
+    // A view that reaches past the map (the credits' view is 4 rows higher than their scene) shows
+    // no tiles there, and the four blits do not reach a view's top or left part that lies before
+    // the map: what an earlier screen drew would stay. That part of the view is black.
+    const int32_t mapLeft = kHalfViewWidth - statics.shakeX - statics.viewCentreX;
+    const int32_t mapTop = statics.viewHeight / 2 - statics.shakeY - statics.viewCentreY + statics.viewY;
+    const int32_t mapRight = mapLeft + b.mapWidth * b.tileWidth;
+    const int32_t mapBottom = mapTop + b.mapHeight * b.tileHeight;
+    Graphics::setColor(g, 0);
+    if (mapTop > y) {
+        Graphics::fillRect(g, x, y, width, mapTop - y);
+    }
+    if (mapBottom < y + height) {
+        Graphics::fillRect(g, x, mapBottom, width, y + height - mapBottom);
+    }
+    if (mapLeft > x) {
+        Graphics::fillRect(g, x, y, mapLeft - x, height);
+    }
+    if (mapRight < x + width) {
+        Graphics::fillRect(g, mapRight, y, x + width - mapRight, height);
     }
 }
 

@@ -6,14 +6,22 @@
 // extra words). A map piece's data entry is big-endian: width and height in tiles (signed bytes), an
 // int not used, then the tiles row by row.
 //
-// The cache is an image used as a circular buffer: tile (c, r) lives at ((tileWidth x c) mod 828,
-// (tileHeight x r) mod 324), so scrolling draws only the newly exposed columns and rows, and the
-// cache reaches the screen in four blits at the wrap offsets.
+// The cache is an image used as a circular buffer: tile (c, r) lives at ((tileWidth x c) mod W,
+// (tileHeight x r) mod H), so scrolling draws only the newly exposed columns and rows, and the
+// cache reaches the screen in four blits at the wrap offsets. The ring W x H is 828 x 324 for tiles
+// that divide it (23 x 9 tiles of 36 pixels). Other tiles cannot be held whole there (25 tiles of 32
+// and 28 pixels of a 26th): a tile cut at the ring's end, or a view wider than the tiles the ring
+// holds, would show pixels of some other place. For them the ring is a whole number of tiles, as many
+// as the view can touch at once (one more than it covers whole when it starts inside a tile), and the
+// image grows where it must when the background is set up (tileCacheWidth, tileCacheHeight).
 #pragma once
 
 #include <cstdint>
 
 inline constexpr int32_t kMapPieceHeader = 6;
+// The tile cache's least size.
+inline constexpr int32_t kTileCacheWidth = 828;
+inline constexpr int32_t kTileCacheHeight = 324;
 inline constexpr int32_t kEmptyTile = -1;
 inline constexpr int32_t kTileFrameMask = 0x3FFF;
 inline constexpr int32_t kTileFlipShift = 14;

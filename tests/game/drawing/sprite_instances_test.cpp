@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "tests/game/drawing/sprite_test_support.h"
@@ -212,6 +213,28 @@ TEST_F(SpriteInstancesTest, TwoSlotsReleasedInOnePassBothGo) {
     EXPECT_EQ(statics.spriteInstanceCount, 1);
     EXPECT_EQ((*statics.references.spriteInstanceOrder)[0], kept);
     EXPECT_EQ(Game::findSpriteInstance(sprite, -1), kept);
+}
+
+// The top bar (rows 0 to 63) is drawn again only where it changes: an instance drawn over it has all
+// of its elements drawn again on the next frame, so that what the instance drew last does not stay
+// when it blinks off, moves or ends. One drawn below the bar leaves it as it is.
+TEST_F(SpriteInstancesTest, AnInstanceOverTheTopBarHasTheBarDrawnAgainUnderIt) {
+    Canvas canvas(32, 100);
+    statics.references.currentGraphics = canvas.g;
+    Sprite* sprite = spriteOf(blockSprite({{{5, 0}}}));
+    struct Case {
+        const char* what;
+        int32_t y;
+        bool barDrawnAgain;
+    };
+    for (const Case& c : {Case{"over the bar", 30, true}, Case{"over the bar's last row", 61, true},
+                          Case{"below the bar", 64, false}}) {
+        drawing::resetSpriteInstances();
+        (*statics.references.guiDirty)[GUI_LAYER_OVERLAY] = 0;
+        Game::newSpriteInstance(sprite, 0, 4, c.y, 0, 0, END_LOOP, false);
+        Game::drawSpriteInstances(0, true);
+        EXPECT_EQ((*statics.references.guiDirty)[GUI_LAYER_OVERLAY], c.barDrawnAgain ? -1 : 0) << c.what;
+    }
 }
 
 TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {

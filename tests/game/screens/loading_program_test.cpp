@@ -94,6 +94,38 @@ TEST_F(LoadingProgramTest, OneStepAFrameWithTheCapOffThenATapContinues) {
     EXPECT_EQ((*statics.references.stateLayer)[1], -1);
 }
 
+// The loading screen is drawn whole as it opens, before the location's texts are read: a step that
+// reads texts has it drawn whole again, or what it drew without them stays. A step that chooses a
+// scene slot has the tile cache drawn anew, which holds the background of the slot shown before.
+TEST_F(LoadingProgramTest, TextsReadRedrawTheScreenAndASceneSlotRedrawsTheTileCache) {
+    statics.loadingMode = LOADING_LOCATION;
+    Game::addLoadingStep(STEP_LOADING_SCREEN, -1);
+    Game::addLoadingStep(STEP_PAUSE, -1);
+    Game::addLoadingStep(STEP_TEXT_PACKS, kStartupTextPack);
+    Game::addLoadingStep(STEP_SCENE_SLOT, 0);
+    Game::addLoadingStep(STEP_END, -1);
+    Game::pushState(STATE_LOADING_PROGRAM);
+    statics.fullRedrawFrames = 0;
+    auto drawnWhole = [this] {
+        return ((*statics.references.guiRedrawMode)[GUI_LAYER_LOADING] & GUI_REDRAW_FULL) != 0;
+    };
+    update();
+    EXPECT_TRUE(drawnWhole()) << "as the screen opens";
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    update();
+    EXPECT_FALSE(drawnWhole()) << "after a step that reads no texts";
+    statics.lastTileColumn = 7;
+    statics.lastTileRow = 3;
+    update();
+    EXPECT_TRUE(drawnWhole()) << "after the texts are read";
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(statics.lastTileColumn, 7) << "before the scene slot";
+    update();
+    // Without a background the reset gives 0.
+    EXPECT_EQ(statics.lastTileColumn, 0);
+    EXPECT_EQ(statics.lastTileRow, 0);
+}
+
 TEST_F(LoadingProgramTest, WithoutTheLoadingScreenTheEndPopsAtOnce) {
     statics.loadingMode = LOADING_MENU;
     start({STEP_PAUSE, STEP_END});

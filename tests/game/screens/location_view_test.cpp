@@ -160,6 +160,25 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
     EXPECT_EQ(statics.viewCentreX, 400);
 }
 
+// A scene lower than the scene band leaves the band's last rows to no one: what a screen drawn over
+// the view put there (the examine panel's edge) stayed after it closed. The view keeps them black.
+TEST_F(LocationViewTest, TheSceneBandBelowALowSceneIsKeptBlack) {
+    enterLocation(2);
+    Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight - 4);
+    lcdui::Graphics* screen = lcdui::Image::getGraphics(game()->backBuffer);
+    statics.references.currentGraphics = screen;
+    const int32_t lastRow = kSceneBandY + kSceneBandHeight - 1;
+    for (int32_t x = 0; x < kSceneBandWidth; ++x) {
+        backBufferPixel(x, lastRow) = 0x8410;
+    }
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    int32_t lit = 0;
+    for (int32_t x = 0; x < kSceneBandWidth; ++x) {
+        lit += backBufferPixel(x, lastRow) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(lit, 0);
+}
+
 TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
     struct Case {
         const char* name;

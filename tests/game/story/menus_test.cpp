@@ -179,8 +179,18 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         {"loading the credits",
          [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 0 && s.loadingAwaitTap != 0; },
          tapAt(400, 450), 400, 220, {}},
+        // Above and below the band, between the softkeys' panels, nothing is left of the loading screen.
         {"text scroller", [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), 400, 100,
-         [=] { expectInk("the scrolling credits", 0, 64, 800, 324, kWhiteInk)(); }},
+         [=, this] {
+             expectInk("the scrolling credits", 0, 64, 800, 324, kWhiteInk)();
+             int lit = 0;
+             for (int y = 0; y < 480; ++y) {
+                 for (int x = 100; x < 700; ++x) {
+                     lit += (y < 64 || y >= 388) && shown(x, y) != 0 ? 1 : 0;
+                 }
+             }
+             EXPECT_EQ(lit, 0) << "around the credits";
+         }},
         // "Quit" is the last button: the up arrow wraps the highlight round to it, and the left
         // softkey's corner confirms it.
         {"main menu to quit", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 200), 400,

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "tests/game/story/clean_picture.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/sample_opening.h"
 
@@ -89,12 +90,22 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
             return;
         }
         const StoryStop& stop = stops[next];
+        // The frame that may reach the stop is also drawn in full, for the clean-picture check.
+        auto armForTheNextFrame = [&] {
+            if (m_checkCleanPicture && settle + 1 >= stop.frames) {
+                cleanpicture::arm();
+            } else {
+                cleanpicture::disarm();
+            }
+        };
         if (!stop.reached()) {
             settle = 0;
+            armForTheNextFrame();
             return;
         }
         // A few frames on the screen before acting, so that it is drawn and takes input.
         if (++settle < stop.frames) {
+            armForTheNextFrame();
             return;
         }
         settle = 0;
@@ -102,7 +113,15 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
         if (stop.litX >= 0 && shown(stop.litX, stop.litY) == 0) {
             run.unlit.push_back(stop.name);
         }
-        dumpScreen(std::to_string(next) + "-" + stop.name);
+        const std::string dumpName = std::to_string(next) + "-" + stop.name;
+        dumpScreen(dumpName);
+        if (m_checkCleanPicture) {
+            const std::string difference = cleanpicture::difference(dumpName);
+            if (!difference.empty()) {
+                run.unclean.push_back(difference);
+                ADD_FAILURE() << difference;
+            }
+        }
         if (stop.check) {
             stop.check();
         }
@@ -117,7 +136,9 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
         ADD_FAILURE() << "the shell did not start";
         return run;
     }
+    cleanpicture::install();
     shell.run();
+    cleanpicture::uninstall();
     run.stopped = shell.m_running == 0;
     run.debugText = capturedDebugText();
     setCurrentClock(&m_clock);

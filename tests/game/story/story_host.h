@@ -29,6 +29,7 @@ struct StoryStop {
 struct StoryRun {
     std::vector<std::string> reached;  // the stops reached, in order
     std::vector<std::string> unlit;    // the stops whose lit point was black
+    std::vector<std::string> unclean;  // the stops whose picture differed from a full redraw
     std::string debugText;             // everything the runtime printed
     bool stopped = false;              // the program ended (its main loop returned)
 };
@@ -49,6 +50,10 @@ protected:
     // Plays the stops on the program folder's archive (the sample's unless a test wrote another),
     // ending the program `settleFrames` frames after the last stop or after `limitMs` of play.
     StoryRun play(const std::vector<StoryStop>& stops, uint32_t limitMs = 180000, int settleFrames = 60);
+
+    // At every stop, before its checks, the picture must equal a full redraw of the same state
+    // (clean_picture.h); a difference fails the test. On unless a test turns it off.
+    bool m_checkCleanPicture = true;
 
 public:
     // What the player sees; public so that the chapters' stops, built outside a test, can look too.

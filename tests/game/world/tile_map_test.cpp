@@ -22,6 +22,9 @@ using lcdui::Image;
 
 constexpr int32_t kTile = 36;
 constexpr int32_t kTilesetEntry = 10;
+// The same colours in tiles of 32 pixels, which do not divide the 828 x 324 cache.
+constexpr int32_t kUndividingTile = 32;
+constexpr int32_t kUndividingTilesetEntry = 11;
 constexpr int32_t kJoinA = 20;       // 2 x 2
 constexpr int32_t kJoinB = 21;       // 2 x 2
 constexpr int32_t kOddSize = 22;     // 3 x 2
@@ -79,6 +82,12 @@ protected:
         }
         tileset.palettes = {kColours, kOtherColours};
         pack[kTilesetEntry] = buildSprite(tileset);
+        for (auto& module : tileset.modules) {
+            const uint8_t colour = module.pixels[0];
+            module = {kUndividingTile, kUndividingTile,
+                      std::vector<uint8_t>(kUndividingTile * kUndividingTile, colour), std::nullopt};
+        }
+        pack[kUndividingTilesetEntry] = buildSprite(tileset);
         pack[kJoinA] = buildMapPiece(2, 2, {1, -1, 2, 3});
         pack[kJoinB] = buildMapPiece(2, 2, {4, 5, 0x4001, 0});
         pack[kOddSize] = buildMapPiece(3, 2, {1, 1, 1, 1, 1, 1});
@@ -153,37 +162,39 @@ protected:
         statics.tileSlotCount = 0;
         Game::loadMapSet(intArrayOf(ids), 0);
     }
-    void makeMapOfBothHalves() {
+    void makeMapOfBothHalves(int32_t tilesetEntry = kTilesetEntry, int32_t tile = kTile) {
         Game::clearTileSlots();
-        Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 0);
+        Game::setupBackground(tilesetEntry, kLeftHalf, tile, tile, 0);
         (*statics.references.sceneMap)[0] = nullptr;
         Game::loadMap(intArrayOf({kLeftHalf, kRightHalf}), 0, 0, true);
         Game::resetTileScroll();
     }
     // The view pixels of the back buffer that do not show the map of both halves in these colours.
-    int32_t wrongViewPixels(const std::vector<uint32_t>& colours) const {
-        const int32_t mapWidth = 2 * kHalfWidth * kTile;
-        const int32_t mapHeight = kHalfHeight * kTile;
+    // The view's pixels that do not show the map in `colours`, as tiles of `tile` pixels; past the map
+    // the view is black. Unless `wholeView`, the pixels a cache of 23 x 9 tiles cannot hold are not
+    // counted (see ScrolledCacheShowsTheMap).
+    int32_t wrongViewPixels(const std::vector<uint32_t>& colours, int32_t tile = kTile, bool wholeView = false) const {
+        const int32_t mapWidth = 2 * kHalfWidth * tile;
+        const int32_t mapHeight = kHalfHeight * tile;
         const int32_t left = statics.viewCentreX - 400 + statics.shakeX;
         const int32_t top = statics.viewCentreY - 162 + statics.shakeY;
-        const int32_t intoColumn = left - kTile * (left / kTile);
-        const int32_t intoRow = top - kTile * (top / kTile);
-        const int32_t shownWidth = intoColumn >= 29 ? 800 - (intoColumn - 28) : 800;
-        const int32_t shownHeight = intoRow > 0 ? 324 - intoRow : 324;
+        const int32_t intoColumn = left - tile * (left / tile);
+        const int32_t intoRow = top - tile * (top / tile);
+        const int32_t shownWidth = intoColumn >= 29 && !wholeView ? 800 - (intoColumn - 28) : 800;
+        const int32_t shownHeight = intoRow > 0 && !wholeView ? 324 - intoRow : 324;
         int32_t wrong = 0;
         for (int32_t y = 0; y < shownHeight; ++y) {
             const int32_t sceneY = top + y;
-            if (sceneY < 0 || sceneY >= mapHeight) {
-                continue;
-            }
             for (int32_t x = 0; x < shownWidth; ++x) {
                 const int32_t sceneX = left + x;
-                if (sceneX < 0 || sceneX >= mapWidth) {
+                if (sceneY < 0 || sceneY >= mapHeight || sceneX < 0 || sceneX >= mapWidth) {
+                    wrong += backBufferPixel(x, 64 + y) != 0 ? 1 : 0;
                     continue;
                 }
-                const int32_t column = sceneX / kTile;
-                const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, sceneY / kTile);
-                const uint16_t want = rgb565(tile < 0 ? kBackground : colours[static_cast<std::size_t>(tile)]);
+                const int32_t column = sceneX / tile;
+                const int32_t shownTile = halfTile(column / kHalfWidth, column % kHalfWidth, sceneY / tile);
+                const uint16_t want =
+                    rgb565(shownTile < 0 ? kBackground : colours[static_cast<std::size_t>(shownTile)]);
                 wrong += backBufferPixel(x, 64 + y) != want ? 1 : 0;
             }
         }
@@ -239,32 +250,48 @@ TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
     EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{-1, -1, 4, 5}, {-1, -1, 0x4001, 0}}));
 }
 
-// The cache blitted into the view shows the map as a direct render would, after any scrolling,
-// except where a cache of 23 x 9 tiles cannot hold what the view shows: the rightmost k - 28
-// columns when the view's left edge is k = 29..35 pixels into a tile, and the bottom k rows when
-// its top edge is k > 0 pixels into a row.
+// The cache blitted into the view shows the map as a direct render would, after any scrolling; past
+// the map the view is black. Tiles of 36 pixels divide the cache: 23 columns and 9 rows of them are
+// held whole, and a view whose left edge is k = 29..35 pixels into a column would need a 24th (its
+// rightmost k - 28 columns are not checked), one whose top edge is k > 0 pixels into a row a 10th
+// (its bottom k rows). Tiles of 32 do not divide it: the ring is made of whole tiles, as many as the
+// view can touch, and every pixel of the view shows the map (a ring of 828 cut the 26th column's last
+// 4 pixels and never held the pixels a view starting inside a column shows last).
 TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
-    makeMapOfBothHalves();
-    const int32_t mapWidth = 2 * kHalfWidth * kTile;
-    const int32_t mapHeight = kHalfHeight * kTile;
-    std::mt19937 random(23);
-    auto between = [&random](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
-    for (int32_t sequence = 0; sequence < 4; ++sequence) {
-        setView(400, 162, 0, 0);
-        Game::resetTileScroll();
-        for (int32_t step = 0; step < 12; ++step) {
-            // Far jumps (past the whole cache), and small steps either way; centres left of and above
-            // the map too.
-            if (step % 3 == 0) {
-                setView(between(-200, mapWidth + 200), between(-150, mapHeight + 100), between(-3, 3), between(-2, 2));
-            } else {
-                setView(statics.viewCentreX + between(-90, 90), statics.viewCentreY + between(-40, 40), between(-3, 3),
-                        between(-2, 2));
+    struct Case {
+        const char* what;
+        int32_t tilesetEntry;
+        int32_t tile;
+        bool wholeView;
+    };
+    for (const Case& c : {Case{"tiles dividing the cache", kTilesetEntry, kTile, false},
+                          Case{"tiles not dividing the cache", kUndividingTilesetEntry, kUndividingTile, true}}) {
+        makeMapOfBothHalves(c.tilesetEntry, c.tile);
+        const int32_t mapWidth = 2 * kHalfWidth * c.tile;
+        const int32_t mapHeight = kHalfHeight * c.tile;
+        std::mt19937 random(23);
+        auto between = [&random](int32_t low, int32_t high) {
+            return std::uniform_int_distribution<int32_t>(low, high)(random);
+        };
+        for (int32_t sequence = 0; sequence < 4; ++sequence) {
+            setView(400, 162, 0, 0);
+            Game::resetTileScroll();
+            for (int32_t step = 0; step < 12; ++step) {
+                // Far jumps (past the whole cache), and small steps either way; centres left of and
+                // above the map too.
+                if (step % 3 == 0) {
+                    setView(between(-200, mapWidth + 200), between(-150, mapHeight + 100), between(-3, 3),
+                            between(-2, 2));
+                } else {
+                    setView(statics.viewCentreX + between(-90, 90), statics.viewCentreY + between(-40, 40),
+                            between(-3, 3), between(-2, 2));
+                }
+                Game::updateTileCache(true);
+                Game::blitTileCache(0, 64, 800, 324);
+                ASSERT_EQ(wrongViewPixels(kColours, c.tile, c.wholeView), 0)
+                    << c.what << ": sequence " << sequence << " step " << step << " centre " << statics.viewCentreX
+                    << "," << statics.viewCentreY;
             }
-            Game::updateTileCache(true);
-            Game::blitTileCache(0, 64, 800, 324);
-            ASSERT_EQ(wrongViewPixels(kColours), 0) << "sequence " << sequence << " step " << step << " centre "
-                                                     << statics.viewCentreX << "," << statics.viewCentreY;
         }
     }
 }
