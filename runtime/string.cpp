@@ -571,8 +571,13 @@ String* String::substring(String* self, int32_t begin, int32_t end) {
 String* String::substring(String* self, int32_t begin) { return substring(self, begin, self->length()); }
 
 String* String::concat(String* self, String* str) {
+    // A null part is left out, either side: a string constant that a damaged archive lacks reads as
+    // null, and the names built from constants must not end the program.
     if (str == nullptr || str->length() == 0) {
         return self;
+    }
+    if (self == nullptr) {
+        return str;
     }
     String* result = newString();
     if (result == nullptr) {

@@ -84,6 +84,9 @@ TEST_F(StringTest, SearchesAndSlicesStayInsideTheText) {
     EXPECT_EQ(toUtf8(String::toUpperCase(make("MiXed 1"))), "MIXED 1");
     EXPECT_EQ(toUtf8(String::concat(make("the first part, long enough "), make("and the second"))),
               "the first part, long enough and the second");
+    // A missing part (a string constant a damaged archive lacks reads as null) is left out.
+    EXPECT_EQ(toUtf8(String::concat(nullptr, make("only the second"))), "only the second");
+    EXPECT_EQ(toUtf8(String::concat(make("only the first"), nullptr)), "only the first");
 
     CharArray* target = newCharArray(4);
     takeDebugOutput();
