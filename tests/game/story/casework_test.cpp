@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "tests/game/story/chapters.h"
+#include "tests/game/story/player_host.h"
 
 namespace {
 
@@ -72,11 +73,11 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     auto pull = std::make_shared<Pull>();
     auto pullAgain = [&s, pull] {
         if (pull->heldY >= 0) {
-            ScriptedInput::release(300, pull->heldY);
+            player().letGo();
         }
         pull->heldY = s.cameraY + 64 + 45;
         pull->frames = 0;
-        ScriptedInput::press(300, pull->heldY);
+        player().hold(300, pull->heldY);
     };
     stops.push_back({"scanner", [=, &s] { return top() == STATE_TOOL_VIEW && s.toolViewMode == 4 && s.toolReady != 0; },
                      pullAgain, 400, 300, [&s] { EXPECT_EQ(s.pickLayer, 3); }});
@@ -86,7 +87,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          if (top() == STATE_TOOL_VIEW && s.scanRunning == 0 && s.scanDone == 0 && ++pull->frames > 20) {
                              pullAgain();
                          } else if (s.scanRunning != 0 && pull->heldY >= 0) {
-                             ScriptedInput::release(300, pull->heldY);
+                             player().letGo();
                              pull->heldY = -1;
                          }
                          return top() == STATE_POPUP_MENU && Game::getObjectState(kKey) == 4;

@@ -113,12 +113,9 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     const std::vector<StoryStop> second = {
         opening[0],
         opening[1],
-        // "Continue" now stands first and selected: the first tap on it arms the menu, the second
-        // chooses it.
+        // "Continue" now stands first and selected: a click on it chooses it.
         {"main menu with continue", [&s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; },
          tapAt(400, 277), 400, 277, [] { EXPECT_EQ(Game::findListSourceItem(0), 0); }},
-        {"continue armed", [&s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, tapAt(400, 277), 400,
-         100, {}},
         {"loading the saved game", [&s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
          tapAt(400, 450), 400, 220, {}},
         // The arrival scene does not play again, everything the chapters did is back, and the player

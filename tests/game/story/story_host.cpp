@@ -6,15 +6,8 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "tests/game/story/player_host.h"
 #include "tests/support/fixture_builder.h"
-
-namespace {
-
-// What the player does one frame after an act: a key let go a frame after it was pressed, since the
-// game reads a key's press from one frame to the next.
-std::vector<std::function<void()>> nextFrameActs;
-
-}  // namespace
 
 void StoryTest::SetUp() {
     DeviceTest::SetUp();
@@ -37,9 +30,9 @@ std::vector<StoryStop> StoryTest::openingStops() {
     return {
         {"sound question", [=] { return top() == STATE_SOUND_QUESTION; }, tapAt(400, 220), 300, 220, {}},
         {"title page", [=] { return top() == STATE_GUI_PAGE; }, tapAt(400, 300), 400, 180, {}},
+        // The press of the click arms the menu (the first contact with a button after start-up), and its
+        // release chooses "New game".
         {"main menu", [=, &s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 277), 400, 277, {}},
-        {"main menu armed", [=, &s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, tapAt(400, 277),
-         400, 100, {}},
         // "New game" lists the difficulties with the first one highlighted; a tap on it chooses it.
         {"difficulty list",
          [=, &s] { return top() == STATE_GUI_PAGE && (*s.references.stateLayer)[s.stateLevel] == 26; },
@@ -65,7 +58,7 @@ std::vector<std::string> StoryTest::names(const std::vector<StoryStop>& stops) {
 }
 
 StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, int settleFrames) {
-    nextFrameActs.clear();
+    player().reset();
     ScriptedClock clock;
     setCurrentClock(&clock);
     GameStatics& s = Game::statics;
@@ -90,11 +83,9 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
         }
         frameStart = s.frameStartTime;
         lastLook = now;
-        if (!nextFrameActs.empty()) {
-            for (const std::function<void()>& act : nextFrameActs) {
-                act();
-            }
-            nextFrameActs.clear();
+        // The player's hands finish what they do before the player looks at the screen again.
+        if (player().nextFrame()) {
+            settle = 0;
             return;
         }
         if (next == stops.size()) {
@@ -132,8 +123,16 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
         ADD_FAILURE() << "the shell did not start";
         return run;
     }
-    shell.run();
+    try {
+        shell.run();
+    } catch (const ProcessEnded& ended) {
+        run.exitStatus = ended.status;
+    }
     run.stopped = shell.m_running == 0;
+    if (next < stops.size()) {
+        // The stop the player waited for in vain: its picture shows what the player saw instead.
+        dumpScreen(std::to_string(next) + "-" + stops[next].name + "-not-reached");
+    }
     run.debugText = capturedDebugText();
     setCurrentClock(&m_clock);
     return run;
@@ -205,15 +204,15 @@ void StoryTest::dumpScreen(const std::string& name) const {
 }
 
 std::function<void()> tapAt(int x, int y) {
-    return [=] { ScriptedInput::tap(x, y); };
+    return [=] { player().click(x, y); };
 }
 
 std::function<void()> pressAt(int x, int y) {
-    return [=] { ScriptedInput::press(x, y); };
+    return [=] { player().hold(x, y); };
 }
 
 std::function<void()> releaseAt(int x, int y) {
-    return [=] { ScriptedInput::release(x, y); };
+    return [=] { player().letGoAt(x, y); };
 }
 
 namespace {
@@ -223,17 +222,22 @@ int onScreen(int sceneX) { return sceneX - Game::statics.viewCentreX + 400; }
 
 }  // namespace
 
+std::function<void()> tapAtScene(int x, int y) {
+    return [=] { player().click(onScreen(x), y); };
+}
+
 std::function<void()> pressAtScene(int x, int y) {
-    return [=] { ScriptedInput::press(onScreen(x), y); };
+    return [=] { player().hold(onScreen(x), y); };
 }
 
 std::function<void()> releaseAtScene(int x, int y) {
-    return [=] { ScriptedInput::release(onScreen(x), y); };
+    return [=] { player().letGoAt(onScreen(x), y); };
 }
 
 std::function<void()> pressKey(SDLKey key) {
-    return [=] {
-        ScriptedInput::key(key, true);
-        nextFrameActs.push_back([=] { ScriptedInput::key(key, false); });
-    };
+    return [=] { player().pressKey(key); };
+}
+
+std::function<void()> closeWindow() {
+    return [] { player().closeWindow(); };
 }

@@ -1,6 +1,7 @@
 // A player on the sample story: the real shell and main loop run the game on the sample archive with a
 // fake clock, and a list of stops plays it. Each stop is a screen the player waits for, a point of it
-// that must not be black, checks of what the player sees there, and the touch or key that leaves it.
+// that must not be black, checks of what the player sees there, and the gesture that leaves it: the
+// player's hands (player_host.h) feed it to SDL's queue over the frames that follow.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ struct StoryRun {
     std::vector<std::string> unlit;    // the stops whose lit point was black
     std::string debugText;             // everything the runtime printed
     bool stopped = false;              // the program ended (its main loop returned)
+    int exitStatus = -1;               // the status the process ended with, when it ended itself
 };
 
 class StoryTest : public DeviceTest {
@@ -39,7 +41,7 @@ protected:
     void TearDown() override;
 
     // From the start to the Harbour Office: the logos, the sound question answered with a tap, the
-    // title page tapped away, "New game" chosen in the main menu (its first tap only arms it), the
+    // title page tapped away, "New game" clicked in the main menu (the click's press arms it), the
     // first difficulty chosen, the loading screen tapped on, the notification the office's arrival
     // script raises tapped away, and the office view with its script ended.
     static std::vector<StoryStop> openingStops();
@@ -70,13 +72,17 @@ bool onHotspot(int id);
 // The loading screen of a location, tapped on when it is done.
 StoryStop loadingStop(const std::string& name, int location);
 
-// Shorthands for a stop's act.
+// Shorthands for a stop's act, gestures of the player's hands (player_host.h): an ordinary click; the
+// button held down, and let go (moved there first when it is more than 2 pixels off).
 std::function<void()> tapAt(int x, int y);
 std::function<void()> pressAt(int x, int y);
 std::function<void()> releaseAt(int x, int y);
 // The stylus on a point of a scrolling scene: x in the scene (where the point is on the screen while
 // the view is at the scene's left end), y on the screen; placed where the view shows it when acting.
+std::function<void()> tapAtScene(int x, int y);
 std::function<void()> pressAtScene(int x, int y);
 std::function<void()> releaseAtScene(int x, int y);
-// A key pressed, and let go on the next frame.
+// A key held for a few frames.
 std::function<void()> pressKey(SDLKey key);
+// The window closed.
+std::function<void()> closeWindow();
