@@ -1418,7 +1418,7 @@ void addSampleFrame(SampleStory& story) {
     gui.layers.assign(27, {});
     // A few layers, drawn with the sample's fonts and texts: the HUD bar (10) with the bar label
     // (text 0) and its hidden buttons, the softkey bar's two button panels (11), the top bar (12)
-    // with its title and hidden counters, and the loading screen (14) with the progress bar.
+    // with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
     constexpr int16_t kHidden = 0x1000;
     gui.layers[10] = guiLayerShorts({
         {10, 0x124, 0x248, 0, 388, 800, 92, -1},
@@ -1433,13 +1433,18 @@ void addSampleFrame(SampleStory& story) {
     gui.layers[11] = guiLayerShorts({{5, -1, 0, 4, 401, 92, 74, -1}, {5, -1, 0, 704, 401, 92, 74, -1}});
     gui.layers[12] = guiLayerShorts({
         {13, 0x123, 0x369, 0, 0, 800, 64, -1},
-        {0, 0x0000, 0xA11, 0, 0, 800, 64, 0},
+        {15, -1, kHidden, 0, 0, 0, 0, -1},
         {3, 0, static_cast<int16_t>(kHidden | 0x900), 700, 20, 80, 24, 0},
     });
-    // The top bar's later elements (3 to 14: the location HUD's counters and marks) draw nothing yet.
+    // The top bar's later elements (3 to 14: the location HUD's counters and marks) draw nothing yet,
+    // but for element 4, the title the screen sets there: the location's, or the name of the place the
+    // stylus or the keys picked in it.
+    constexpr int kTitleElement = 4;
     for (int element = 3; element <= 14; ++element) {
-        const std::vector<int16_t> nothing = guiLayerShorts({{15, -1, kHidden, 0, 0, 0, 0, -1}});
-        gui.layers[12].insert(gui.layers[12].end(), nothing.begin(), nothing.end());
+        const std::vector<int16_t> shorts = element == kTitleElement
+                                                ? guiLayerShorts({{0, -1, 0xA11, 0, 0, 800, 64, 0}})
+                                                : guiLayerShorts({{15, -1, kHidden, 0, 0, 0, 0, -1}});
+        gui.layers[12].insert(gui.layers[12].end(), shorts.begin(), shorts.end());
     }
     // The loading screen: the location's name over the band, the tip's picture (its bottom right
     // corner at the element's point), title, subtitle and text, and at the bottom "Loading" while
