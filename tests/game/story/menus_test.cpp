@@ -5,9 +5,11 @@
 // quits from the main menu.
 #include "game/drawing/gui.h"
 #include "game/game.h"
+#include "game/screens/main_menu.h"
 #include "game/screens/popup_menu.h"
 #include "game/states.h"
 #include "tests/game/story/chapters.h"
+#include "tests/game/story/player_host.h"
 
 namespace {
 
@@ -50,6 +52,9 @@ bool popupOpen(int listSource) {
     return top() == STATE_POPUP_MENU && popupField(MenuTemplate::listSource) == listSource &&
            s.popupHeight >= s.popupTargetHeight;
 }
+
+// The main menu's last button, "Quit" ("Continue" stands first over a saved game).
+int lastButton() { return screens::mainMenuButtonCount() - 1; }
 
 int popupSelection() { return (*s.references.drawListSelection)[1]; }
 
@@ -102,6 +107,24 @@ void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops) {
         // Back in the main menu, "Continue" is offered.
         {"main menu with continue", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, {}, 400, 277,
          ink("Continue", 220, 257, 360, 40, kYellowInk)},
+    };
+    stops.insert(stops.end(), chapter.begin(), chapter.end());
+}
+
+void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::string& when) {
+    stops.back().act = tapAt(400, 200);
+    const std::vector<StoryStop> chapter = {
+        {"quit highlighted " + when, [] { return top() == STATE_MAIN_MENU && s.listSelection == lastButton(); },
+         tapAt(400, 200), 400, 277, {}},
+        {"about highlighted " + when, [] { return top() == STATE_MAIN_MENU && s.listSelection == lastButton() - 1; },
+         tapAt(50, 465), 400, 277, {}},
+        {"loading the credits " + when,
+         [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 0 && s.loadingAwaitTap != 0; },
+         tapAt(400, 450), 400, 220, {}},
+        {"credits " + when, [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), -1, -1,
+         expectInk(test, "the scrolling credits", 0, 64, 800, 324, kWhiteInk)},
+        {"main menu after the credits " + when,
+         [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0 && s.stateLevel == 0; }, {}, 400, 277, {}},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
 }
@@ -193,6 +216,56 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
     const StoryRun run = play(stops, 400000, 600);
 
     expectPlayedThrough(run, stops);
+}
+
+}  // namespace
+
+namespace {
+
+bool inOfficeAtRest() { return inViewAtRest(9); }
+
+// The credits leave what the main menu's items do and the saved game as they were: after them "New game"
+// leads to the office, "Continue" goes on in the office where the game was saved, and so does the next
+// start's "Continue".
+TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
+    const std::vector<StoryStop> opening = openingStops();
+    std::vector<StoryStop> stops(opening.begin(), opening.begin() + 3);
+    addCreditsStops(*this, stops, "first");
+    // "New game", the first button: the difficulty list, the loading screen of the office and its
+    // arrival, where the in-game menu saves.
+    stops.back().act = tapAt(400, 277);
+    stops.insert(stops.end(), opening.begin() + 3, opening.end());
+    addSaveStops(*this, stops);
+    // The saved game's record as "Save" left it, and as it is after the credits.
+    std::string saved;
+    const std::string record = "rms_tidewatch.db_1.db";
+    stops.back().check = [&] { saved = m_programFolder.read(record); };
+    addCreditsStops(*this, stops, "after the save");
+    stops.back().check = [&] {
+        EXPECT_FALSE(saved.empty());
+        EXPECT_TRUE(m_programFolder.read(record) == saved) << "the saved game as it was saved";
+    };
+    stops.back().act = tapAt(400, 277);
+    stops.push_back(loadingStop("continued after the credits", 9));
+    stops.push_back({"continued after the credits", inOfficeAtRest, closeWindow(), 100, 150,
+                     [] { EXPECT_EQ(s.currentLocation, 9); }});
+    const StoryRun first = play(stops, 400000, 600);
+    expectPlayedThrough(first, stops);
+    EXPECT_EQ(first.exitStatus, 0);
+
+    // On the next start the credits first, then "Continue".
+    std::vector<StoryStop> again = {
+        opening[0],
+        opening[1],
+        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, {}, 400, 277, {}},
+    };
+    addCreditsStops(*this, again, "on the next start");
+    again.back().act = tapAt(400, 277);
+    again.push_back(loadingStop("office on the next start", 9));
+    again.push_back({"office on the next start", inOfficeAtRest, closeWindow(), 100, 150, {}});
+    const StoryRun second = play(again);
+    expectPlayedThrough(second, again);
+    EXPECT_EQ(second.exitStatus, 0);
 }
 
 }  // namespace
