@@ -1038,6 +1038,7 @@ Bytes buildButtonSprite() {
 // 28 and 29 down, the second of each pair the pressed look), frames 9 and 10 panel tails, 14 a pip
 // and animation 15 a flash.
 Bytes buildMarkerSprite() {
+    constexpr int kDownArrowDrop = 4;
     const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933};
     std::vector<SpriteModule> modules = {arrowModule(40, 20, true, 1), arrowModule(40, 20, false, 1),
                                          arrowModule(40, 20, true, 2), arrowModule(40, 20, false, 2),
@@ -1046,8 +1047,9 @@ Bytes buildMarkerSprite() {
     std::vector<std::vector<SpriteFrameElement>> frames(16, {{4, -5, -5, 0}});
     frames[0] = {{0, -20, -10, 0}};
     frames[1] = {{2, -20, -10, 0}};
-    frames[2] = {{1, -20, -10, 0}};
-    frames[3] = {{3, -20, -10, 0}};
+    // The down arrows hang below their point, as the lists place them: clear of the last row above.
+    frames[2] = {{1, -20, kDownArrowDrop, 0}};
+    frames[3] = {{3, -20, kDownArrowDrop, 0}};
     frames[9] = {{5, -8, 0, 0}};
     frames[10] = {{5, -8, 0, 2}};
     frames[15] = {{6, -5, -5, 0}};
@@ -1474,12 +1476,13 @@ void addSampleFrame(SampleStory& story) {
         {0, 0x1111, 0xA01, 0, 400, 800, 40, 0},
     });
     // The main menu (8): the same backdrop and picture, the buttons of list 0 (rows from y 247),
-    // their arrows, and the selection rectangle as element 7.
+    // their arrows (the down arrow's bottom on the element's bottom edge, below the third row, in the
+    // menu's down-arrow zone from y 427), and the selection rectangle as element 7.
     gui.layers[8] = guiLayerShorts({
         {9, 0x124, 1, 0, 0, 800, 480, -1},
         {23, 0, 0x200, 0, 40, 800, 120, 0},
         {4, -1, 16, 200, 250, 400, 177, 0},
-        {7, -1, 0, 400, 217, 0, 218, 0},
+        {7, -1, 0, 400, 217, 0, 238, 0},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},

@@ -3,6 +3,9 @@
 // looks at the settings, continues the saved game, pauses and resumes (which opens the menu again),
 // reads the help's topics and the settings from the menu, reads the credits that "About" rolls, and
 // quits from the main menu.
+#include <filesystem>
+#include <utility>
+
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/screens/main_menu.h"
@@ -269,3 +272,96 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list arrows' ink (the markers' first palette colour) as the screen shows it.
+constexpr uint16_t kArrowInk = (0x80 >> 3) << 11 | (0xC8 >> 2) << 5 | (0xFF >> 3);
+
+// The rows of the screen where an arrow shows on the list's middle column: the arrow's ink at x 400 but
+// not 24 pixels to either side, where a button's border would have it too. The first and the last run
+// of such rows are the up and the down arrow.
+std::vector<std::pair<int, int>> arrowRows(const StoryTest& test) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 64; y < 480; ++y) {
+        const bool arrow = test.shown(400, y) == kArrowInk && test.shown(376, y) != kArrowInk &&
+                           test.shown(424, y) != kArrowInk;
+        if (!arrow) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == y - 1) {
+            runs.back().second = y;
+        } else {
+            runs.push_back({y, y});
+        }
+    }
+    return runs;
+}
+
+// A click on the middle of the arrow the player sees, the first (up) or the last (down).
+std::function<void()> clickArrow(const StoryTest& test, bool down) {
+    return [&test, down] {
+        const std::vector<std::pair<int, int>> runs = arrowRows(test);
+        ASSERT_FALSE(runs.empty()) << "no arrow on the screen";
+        const std::pair<int, int> arrow = down ? runs.back() : runs.front();
+        player().click(400, (arrow.first + arrow.second) / 2);
+    };
+}
+
+// The main menu at rest with the item highlighted.
+bool mainMenuOn(int item) { return top() == STATE_MAIN_MENU && s.listSelection == item && s.menuDepth == 0; }
+
+struct ListTap {
+    const char* name;
+    bool inGame;                     // the in-game menu over the office, else the main menu
+    std::function<void(const StoryTest&, std::vector<StoryStop>&)> tap;  // sets the last stop's act, adds more
+    std::function<bool()> answered;  // what the tap must have done
+};
+
+}  // namespace
+
+// On every list the sample shows, a tap on an arrow, where the player sees it, scrolls, and a tap on a
+// button chooses that button. The main menu's down arrow used to show inside its third button ("Help"),
+// and the in-game menu's over the bottom of its third row.
+TEST_F(MenusTest, ATapOnAListsArrowScrollsAndATapOnAButtonChoosesIt) {
+    auto arrow = [](bool down) {
+        return [down](const StoryTest& test, std::vector<StoryStop>& stops) { stops.back().act = clickArrow(test, down); };
+    };
+    const std::vector<ListTap> taps = {
+        {"main menu, down arrow", false, arrow(true), [] { return mainMenuOn(1); }},
+        {"main menu, up arrow", false, arrow(false), [] { return mainMenuOn(lastButton()); }},
+        {"main menu, third button", false,
+         [](const StoryTest&, std::vector<StoryStop>& stops) { stops.back().act = tapAt(400, 397); },
+         [] { return popupOpen(3); }},
+        {"in-game menu, down arrow", true, arrow(true), inGameMenuOn(1)},
+        {"in-game menu, up arrow", true, arrow(false), inGameMenuOn(4)},
+        {"in-game menu, highlighted main menu", true,
+         [arrow](const StoryTest& test, std::vector<StoryStop>& stops) {
+             arrow(false)(test, stops);
+             stops.push_back({"main menu highlighted", inGameMenuOn(4), menuRow(2), 400, 184, {}});
+         },
+         [] { return top() == STATE_MAIN_MENU && s.menuDepth == 0; }},
+    };
+    for (const ListTap& tap : taps) {
+        SCOPED_TRACE(tap.name);
+        const std::vector<StoryStop> opening = openingStops();
+        std::vector<StoryStop> stops(opening.begin(), opening.begin() + (tap.inGame ? opening.size() : 3));
+        if (tap.inGame) {
+            stops.back().act = kRightSoftkey;
+            stops.push_back({"in-game menu", inGameMenuOn(0), {}, 400, 184, {}});
+        } else {
+            stops.back().act = {};
+            stops.back().check = {};
+        }
+        tap.tap(*this, stops);
+        stops.push_back({"answered", tap.answered, closeWindow(), -1, -1, {}});
+        const StoryRun run = play(stops, 120000, 60);
+        EXPECT_EQ(run.reached, names(stops));
+        EXPECT_EQ(run.exitStatus, 0);
+        for (const auto& entry : std::filesystem::directory_iterator(m_programFolder.path())) {
+            if (entry.path().filename().string().rfind("rms_", 0) == 0) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
+}
