@@ -51,6 +51,8 @@ void PlayerHands::wander(int frames) {
 }
 
 void PlayerHands::hold(int x, int y) {
+    // A button still down from a hold is let go first.
+    letGo();
     m_frames.push_back([this, x, y] {
         // The pointer comes to the point with the button up, which the program does not see.
         ScriptedInput::move(x, y, 0);
