@@ -9,6 +9,20 @@
 #include "tests/game/story/player_host.h"
 #include "tests/support/fixture_builder.h"
 
+namespace {
+
+// The failures the running test has reported so far.
+int failureCount() {
+    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int part = 0; part < result->total_part_count(); ++part) {
+        failures += result->GetTestPartResult(part).failed() ? 1 : 0;
+    }
+    return failures;
+}
+
+}  // namespace
+
 void StoryTest::SetUp() {
     DeviceTest::SetUp();
     // Keys come from SDL's queue, as on the desktop.
@@ -110,7 +124,11 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
         }
         dumpScreen(std::to_string(next) + "-" + stop.name);
         if (stop.check) {
+            const int failuresBefore = failureCount();
             stop.check();
+            if (failureCount() > failuresBefore) {
+                dumpScreen(std::to_string(next) + "-" + stop.name + "-failed");
+            }
         }
         if (stop.act) {
             stop.act();

@@ -61,7 +61,9 @@ public:
     uint16_t shown(int x, int y) const;
     // The whole picture the player sees, row by row in game coordinates.
     std::vector<uint16_t> shownScreen() const;
-    // Saves what the player sees as a PPM picture to the folder TIDEWATCH_SCREEN_DUMPS names, if set.
+    // Saves what the player sees as a PPM picture to the folder TIDEWATCH_SCREEN_DUMPS names, if set. The
+    // play saves one at every stop it reaches, and one more named "...-failed" when a stop's checks fail
+    // or "...-not-reached" for the stop it waited for in vain.
     void dumpScreen(const std::string& name) const;
 };
 
