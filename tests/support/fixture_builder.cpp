@@ -1509,7 +1509,7 @@ void addHarbourOffice(SampleStory& story) {
     // Text pack 0, the Harbour Office's: its name, the loading screen's words, the tips, the door.
     const std::vector<std::string> texts = {"Tidewatch", "A sample archive: the game's own data is not part of the source.",
                                             "Harbour Office", "Loading", "Tap to continue", "Tip", "Finding your way",
-                                            "Tap a place in the scene and the cursor glides there.",
+                                            "Click a place in the scene to use it.",
                                             "The bar at the bottom names what the cursor rests on.", "Office door",
                                             "The door of the harbour office", "The clerk has opened the office."};
     for (const std::string& value : texts) {
