@@ -497,12 +497,14 @@ void placeCamera() {
     }
 }
 
-// The stylus held on the scene between the glide strips. The glide after the cursor would move the
-// place under a click or a hold away before the stylus is lifted (a click lasts a tenth of a second or
-// two, in which the view glides 24 to 48 pixels), so that the release missed the place it had picked.
+// The player's stylus held on the scene between the glide strips (a cut-scene's camera is followed
+// whatever the stylus does). The glide after the cursor would move the place under a click or a hold
+// away before the stylus is lifted (a click lasts a tenth of a second or two, in which the view glides
+// 24 to 48 pixels), so that the release missed the place it had picked.
 bool stylusHoldsView() {
     const int32_t x = Game::pointerGameX() - statics.viewX;
-    return Game::isPointerInArea(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight) &&
+    return statics.cursorOff == 0 &&
+           Game::isPointerInArea(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight) &&
            x >= kGlideStripWidth && x < statics.viewWidth - kGlideStripWidth;
 }
 
