@@ -55,7 +55,13 @@ struct Progress {
 // output plays.
 TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramStartsAgain) {
     GameStatics& s = Game::statics;
-    chooseSoundOutput(SoundOutputChoice::Null);
+    // No audio device: the null output, for this test only.
+    struct NullSound {
+        NullSound() { chooseSoundOutput(SoundOutputChoice::Null); }
+        ~NullSound() { chooseSoundOutput(SoundOutputChoice::Automatic); }
+        NullSound(const NullSound&) = delete;
+        NullSound& operator=(const NullSound&) = delete;
+    } nullSound;
     auto saved = std::make_shared<Progress>();
     auto savedScreen = std::make_shared<std::vector<uint16_t>>();
     const std::vector<StoryStop> opening = openingStops();
@@ -134,10 +140,10 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
              EXPECT_TRUE(shownScreen() == *savedScreen) << "the office as it was saved";
              EXPECT_EQ(Game::statics.captionBarsShown, 0);
              EXPECT_EQ(Game::statics.menuDepth, 0);
+             EXPECT_EQ(runningSoundOutput(), &nullSoundOutput) << "the sound plays on the null output";
          }},
     };
     const StoryRun secondRun = play(second);
-    chooseSoundOutput(SoundOutputChoice::Automatic);
     EXPECT_EQ(secondRun.reached, names(second));
     EXPECT_TRUE(secondRun.unlit.empty()) << testing::PrintToString(secondRun.unlit);
     EXPECT_EQ(secondRun.debugText.find("xception"), std::string::npos) << secondRun.debugText;
