@@ -1,7 +1,6 @@
 // The sample story's beginning: a new game into the Harbour Office, where the arrival script runs once
 // as a cut-scene and the stylus then picks the door.
 #include <algorithm>
-#include <filesystem>
 
 #include "game/drawing/gui.h"
 #include "game/game.h"
@@ -107,10 +106,6 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
     expectPlayedThrough(run, stops);
 }
 
-}  // namespace
-
-namespace {
-
 int top() { return Game::topStateId(); }
 
 // The text id a hotspot's name has (extra parameter 9), -1 for none.
@@ -120,29 +115,28 @@ int hotspotName(int id) {
 }
 
 // How the player uses a place of the office with the mouse: the place's scene point (x on the harbour,
-// y on the screen) and what the hand does there.
+// y on the screen), what the hand does there, and what the place does when it is used.
 struct PlaceUse {
     const char* name;
-    int id;
     int sceneX;
     int sceneY;
     std::function<void(int x, int y)> gesture;
+    std::function<bool()> used;
 };
-
-}  // namespace
 
 // An ordinary click on a place uses it wherever the place stands on the screen: the harbour glides
 // after a held stylus, but not under a click. A press and a release that reach the program in one
 // frame use it too.
 TEST_F(HarbourOfficeTest, AnOrdinaryClickOnAPlaceUsesIt) {
+    const auto click = [](int x, int y) { player().click(x, y); };
+    const auto withinOneFrame = [](int x, int y) { ScriptedInput::tap(x, y); };
+    const auto clerkSpeaks = [] { return top() == STATE_DIALOG_BOX; };
+    const auto keyBoxOpens = [] { return top() == STATE_FOCUS_VIEW && Game::statics.focusChainMode != 0; };
     const std::vector<PlaceUse> uses = {
-        {"a click on the counter window, right of the middle", 300, 528, 208,
-         [](int x, int y) { player().click(x, y); }},
-        {"a click on the key box", 301, 472, 220, [](int x, int y) { player().click(x, y); }},
-        {"a press and release in one frame on the counter window", 300, 528, 208,
-         [](int x, int y) { ScriptedInput::tap(x, y); }},
-        {"a press and release in one frame on the key box", 301, 472, 220,
-         [](int x, int y) { ScriptedInput::tap(x, y); }},
+        {"a click on the counter window, right of the middle", 528, 208, click, clerkSpeaks},
+        {"a click on the key box", 472, 220, click, keyBoxOpens},
+        {"a press and release in one frame on the counter window", 528, 208, withinOneFrame, clerkSpeaks},
+        {"a press and release in one frame on the key box", 472, 220, withinOneFrame, keyBoxOpens},
     };
     for (const PlaceUse& use : uses) {
         SCOPED_TRACE(use.name);
@@ -151,20 +145,10 @@ TEST_F(HarbourOfficeTest, AnOrdinaryClickOnAPlaceUsesIt) {
             const int x = use.sceneX - Game::statics.viewCentreX + 400;
             use.gesture(x, use.sceneY);
         };
-        stops.push_back({"used",
-                         [&use] {
-                             return use.id == 300 ? top() == STATE_DIALOG_BOX
-                                                  : top() == STATE_FOCUS_VIEW && Game::statics.focusChainMode != 0;
-                         },
-                         {}, -1, -1, {}, 1});
+        stops.push_back({"used", use.used, {}, -1, -1, {}, 1});
         const StoryRun run = play(stops, 60000, 1);
         EXPECT_EQ(run.reached, names(stops));
-        // The next case starts afresh: no saved game, so the main menu offers "New game" first again.
-        for (const auto& entry : std::filesystem::directory_iterator(m_programFolder.path())) {
-            if (entry.path().filename().string().rfind("rms_", 0) == 0) {
-                std::filesystem::remove(entry.path());
-            }
-        }
+        forgetSavedGame();
     }
 }
 
@@ -192,3 +176,5 @@ TEST_F(HarbourOfficeTest, AHeldPressShowsThePlacesName) {
     const StoryRun run = play(stops);
     expectPlayedThrough(run, stops);
 }
+
+}  // namespace

@@ -3,7 +3,6 @@
 // looks at the settings, continues the saved game, pauses and resumes (which opens the menu again),
 // reads the help's topics and the settings from the menu, reads the credits that "About" rolls, and
 // quits from the main menu.
-#include <filesystem>
 #include <utility>
 
 #include "game/drawing/gui.h"
@@ -358,10 +357,6 @@ TEST_F(MenusTest, ATapOnAListsArrowScrollsAndATapOnAButtonChoosesIt) {
         const StoryRun run = play(stops, 120000, 60);
         EXPECT_EQ(run.reached, names(stops));
         EXPECT_EQ(run.exitStatus, 0);
-        for (const auto& entry : std::filesystem::directory_iterator(m_programFolder.path())) {
-            if (entry.path().filename().string().rfind("rms_", 0) == 0) {
-                std::filesystem::remove(entry.path());
-            }
-        }
+        forgetSavedGame();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "game/game.h"
 #include "game/states.h"
@@ -61,6 +62,15 @@ std::vector<StoryStop> StoryTest::openingStops() {
          [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() && Game::getFlagLevel(0x107) == 1; },
          {}, 100, 150, {}},
     };
+}
+
+void StoryTest::forgetSavedGame() const {
+    // The record store's files: the index and its records.
+    for (const auto& entry : std::filesystem::directory_iterator(m_programFolder.path())) {
+        if (entry.path().filename().string().rfind("rms_", 0) == 0) {
+            std::filesystem::remove(entry.path());
+        }
+    }
 }
 
 std::vector<std::string> StoryTest::names(const std::vector<StoryStop>& stops) {

@@ -45,6 +45,8 @@ protected:
     // first difficulty chosen, the loading screen tapped on, the notification the office's arrival
     // script raises tapped away, and the office view with its script ended.
     static std::vector<StoryStop> openingStops();
+    // Deletes the saved game from the program folder, so that the next play starts afresh.
+    void forgetSavedGame() const;
     // The stop names of a list, for comparing with StoryRun::reached.
     static std::vector<std::string> names(const std::vector<StoryStop>& stops);
 
