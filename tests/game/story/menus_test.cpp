@@ -123,8 +123,11 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
         {"loading the credits " + when,
          [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 0 && s.loadingAwaitTap != 0; },
          tapAt(400, 450), 400, 220, {}},
-        {"credits " + when, [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), -1, -1,
+        // The player drags the text, which follows the stylus, and leaves with the right softkey.
+        {"credits " + when, [] { return top() == STATE_TEXT_SCROLLER; }, dragAt(400, 300, 400, 150), -1, -1,
          expectInk(test, "the scrolling credits", 0, 64, 800, 324, kWhiteInk)},
+        {"credits dragged " + when, [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), -1, -1,
+         expectInk(test, "the credits after the drag", 0, 64, 800, 324, kWhiteInk)},
         {"main menu after the credits " + when,
          [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0 && s.stateLevel == 0; }, {}, 400, 277, {}},
     };

@@ -262,6 +262,11 @@ std::function<void()> releaseAtScene(int x, int y) {
     return [=] { player().letGoAt(onScreen(x), y); };
 }
 
+std::function<void()> dragAt(int x, int y, int toX, int toY) {
+    constexpr int kDragFrames = 10;
+    return [=] { player().drag(x, y, toX, toY, kDragFrames); };
+}
+
 std::function<void()> pressKey(SDLKey key) {
     return [=] { player().pressKey(key); };
 }

@@ -86,6 +86,8 @@ std::function<void()> releaseAt(int x, int y);
 std::function<void()> tapAtScene(int x, int y);
 std::function<void()> pressAtScene(int x, int y);
 std::function<void()> releaseAtScene(int x, int y);
+// The stylus held at (x, y), moved to (toX, toY) over a third of a second and let go there.
+std::function<void()> dragAt(int x, int y, int toX, int toY);
 // A key held for a few frames.
 std::function<void()> pressKey(SDLKey key);
 // The window closed.
