@@ -30,9 +30,13 @@ public:
         m_clock.advance(34);
         javax_microedition_lcdui_Canvas::repaint(m_game);
     }
-    // Taps the game's point as the device sees the game screen, turned.
+    // Clicks the game's point as the device sees the game screen, turned: pressed for a few frames,
+    // as a player's click is, then let go.
     void tap(SamplePoint point) {
         Game::pointerPressed(m_game, 480 - point.y, point.x);
+        for (int held = 0; held < 4; ++held) {
+            frame();
+        }
         Game::pointerReleased(m_game, 480 - point.y, point.x);
         frame();
     }

@@ -202,7 +202,12 @@ void Game::clearTapState() {
 }
 
 void Game::clearPointerHistory() {
-    statics.pointerX = statics.pointerY = 0;
+    // A release no tap test took belonged to the screen that is gone. Its point cleared to (0, 0), the
+    // bottom left corner of the game's picture, it was the next screen's tap on the left softkey (the
+    // main menu after a drag over the credits started the highlighted "New game"): it stays a release,
+    // but at no point of the picture, where resetPointer leaves the pointer too.
+    const int32_t cleared = statics.pointerState == POINTER_RELEASED ? -1 : 0;
+    statics.pointerX = statics.pointerY = cleared;
     statics.pointerPrevX = statics.pointerPrevY = 0;
     statics.doubleTapX = statics.doubleTapY = 0;
     statics.tapState = 0;

@@ -244,8 +244,10 @@ void Game::popState() {
 }
 
 void Game::switchState(int32_t id, bool clearAll) {
-    // Parameters written for the next level go with the new state when the stack is emptied: it
-    // starts at level 0 and reads them from there.
+    // Parameters written for the next level go with the new state, which reads them from the start of
+    // its own level: the replaced state's level when one state is switched (its own parameters, if it
+    // had any, would be read instead: the main menu that the credits left with its parameter word
+    // made the next location view read that word as its location), level 0 when the stack is emptied.
     const int32_t written = statics.stateLevel >= 0 ? (*statics.references.stateLevelStarts)[statics.stateLevel + 1] : 0;
     const int32_t writtenEnd = statics.stateParamsPos;
     if (statics.stateLevel >= 0) {
@@ -255,8 +257,8 @@ void Game::switchState(int32_t id, bool clearAll) {
         while (statics.stateLevel >= 0) {
             popState();
         }
-        moveStateParams(written, writtenEnd);
     }
+    moveStateParams(written, writtenEnd);
     pushState(id);
     clearPointerHistory();
 }

@@ -156,8 +156,12 @@ void enterView(int32_t level) {
     Game::beginReadingStateParams(level);
     const int32_t location = Game::readStateParam();
     statics.currentLocation = location;
-    Game::writeSaveSection(2);
-    Game::writeSaveData();
+    // The credits' place is none a saved game goes on from: seen from the main menu ("About"), it left
+    // its number as the saved location, and the next start's "Continue" went to the city map instead.
+    if (location != LOCATION_AFTER_SCROLLER) {
+        Game::writeSaveSection(2);
+        Game::writeSaveData();
+    }
     statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? 19 : 3;
     if (statics.locationSixLoaded != 0 && location == LOCATION_INTERROGATION) {
         Game::buildReenterProgram(LOCATION_INTERROGATION, false);

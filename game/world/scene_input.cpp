@@ -55,6 +55,9 @@ constexpr int32_t HINT_STEPPING_BUTTONS = 0x800;
 // The view centre's glide, in 1/256 pixels per second.
 constexpr int32_t kCentreGlideX = 0xF000;
 constexpr int32_t kCentreGlideY = 0xD800;
+// The strips at the view's left and right sides where a held stylus glides the view; held anywhere
+// else it holds the view still, so that a place stays under the stylus that picked it.
+constexpr int32_t kGlideStripWidth = 64;
 
 // The arrow pulls of cursorPulls.
 constexpr int32_t PULL_RIGHT = 0;
@@ -215,10 +218,23 @@ int32_t cameraScreenY() { return half(statics.viewHeight) - statics.viewCentreY 
 
 // ---- cursor modes
 
+// A press and its release that reached the game between two frames: no frame saw the stylus down, so
+// the cursor goes to where it was let go as a press there would have taken it. The pick then takes the
+// place under it, and the release, which stays until a tap test takes it, uses the place next frame.
+bool releasedUnseenInSceneBand() {
+    const int32_t x = Game::pointerGameX();
+    const int32_t y = Game::pointerGameY();
+    const int64_t previousFrameStart = statics.frameStartTime - statics.frameDelta;
+    return statics.pointerState == POINTER_RELEASED && statics.lastPressTime >= previousFrameStart &&
+           x > kSceneBandX && x < kSceneBandX + kSceneBandWidth && y > kSceneBandY &&
+           y < kSceneBandY + kSceneBandHeight;
+}
+
 void moveFreeCursor() {
     statics.cameraSpeedX = Game::updateCursorAxis(statics.cameraSpeedX, 0x2248, 0x892, 0x300, 0xB00);
     statics.cameraSpeedY = Game::updateCursorAxis(statics.cameraSpeedY, 0x1380, 0x40E, 0x300, 0xA00);
-    if (Game::isPointerInArea(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight)) {
+    if (Game::isPointerInArea(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight) ||
+        releasedUnseenInSceneBand()) {
         statics.stylusSceneX = Game::pointerGameX() - half(statics.viewWidth) - statics.viewX + statics.viewCentreX;
         statics.stylusSceneY = Game::pointerGameY() - half(statics.viewHeight) - statics.viewY + statics.viewCentreY;
         statics.cameraTargetX = statics.stylusSceneX;
@@ -482,6 +498,17 @@ void placeCamera() {
     }
 }
 
+// The player's stylus held on the scene between the glide strips (a cut-scene's camera is followed
+// whatever the stylus does). The glide after the cursor would move the place under a click or a hold
+// away before the stylus is lifted (a click lasts a tenth of a second or two, in which the view glides
+// 24 to 48 pixels), so that the release missed the place it had picked.
+bool stylusHoldsView() {
+    const int32_t x = Game::pointerGameX() - statics.viewX;
+    return statics.cursorOff == 0 &&
+           Game::isPointerInArea(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight) &&
+           x >= kGlideStripWidth && x < statics.viewWidth - kGlideStripWidth;
+}
+
 void followCamera() {
     switch (statics.hintWord & kFollowBits) {
         case FOLLOW_AT_ONCE:
@@ -503,6 +530,9 @@ void followCamera() {
             break;
         }
         case FOLLOW_GLIDE:
+            if (stylusHoldsView()) {
+                break;
+            }
             statics.viewCentreXFixed = glideFixed(statics.viewCentreXFixed, statics.cameraX, kCentreGlideX);
             statics.viewCentreYFixed = glideFixed(statics.viewCentreYFixed, statics.cameraY, kCentreGlideY);
             Game::setViewCentre(statics.viewCentreXFixed >> kFractionBits, statics.viewCentreYFixed >> kFractionBits);

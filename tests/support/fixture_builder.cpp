@@ -1038,6 +1038,7 @@ Bytes buildButtonSprite() {
 // 28 and 29 down, the second of each pair the pressed look), frames 9 and 10 panel tails, 14 a pip
 // and animation 15 a flash.
 Bytes buildMarkerSprite() {
+    constexpr int kDownArrowDrop = 4;
     const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933};
     std::vector<SpriteModule> modules = {arrowModule(40, 20, true, 1), arrowModule(40, 20, false, 1),
                                          arrowModule(40, 20, true, 2), arrowModule(40, 20, false, 2),
@@ -1046,8 +1047,9 @@ Bytes buildMarkerSprite() {
     std::vector<std::vector<SpriteFrameElement>> frames(16, {{4, -5, -5, 0}});
     frames[0] = {{0, -20, -10, 0}};
     frames[1] = {{2, -20, -10, 0}};
-    frames[2] = {{1, -20, -10, 0}};
-    frames[3] = {{3, -20, -10, 0}};
+    // The down arrows hang below their point, as the lists place them: clear of the last row above.
+    frames[2] = {{1, -20, kDownArrowDrop, 0}};
+    frames[3] = {{3, -20, kDownArrowDrop, 0}};
     frames[9] = {{5, -8, 0, 0}};
     frames[10] = {{5, -8, 0, 2}};
     frames[15] = {{6, -5, -5, 0}};
@@ -1418,7 +1420,7 @@ void addSampleFrame(SampleStory& story) {
     gui.layers.assign(27, {});
     // A few layers, drawn with the sample's fonts and texts: the HUD bar (10) with the bar label
     // (text 0) and its hidden buttons, the softkey bar's two button panels (11), the top bar (12)
-    // with its title and hidden counters, and the loading screen (14) with the progress bar.
+    // with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
     constexpr int16_t kHidden = 0x1000;
     gui.layers[10] = guiLayerShorts({
         {10, 0x124, 0x248, 0, 388, 800, 92, -1},
@@ -1433,13 +1435,18 @@ void addSampleFrame(SampleStory& story) {
     gui.layers[11] = guiLayerShorts({{5, -1, 0, 4, 401, 92, 74, -1}, {5, -1, 0, 704, 401, 92, 74, -1}});
     gui.layers[12] = guiLayerShorts({
         {13, 0x123, 0x369, 0, 0, 800, 64, -1},
-        {0, 0x0000, 0xA11, 0, 0, 800, 64, 0},
+        {15, -1, kHidden, 0, 0, 0, 0, -1},
         {3, 0, static_cast<int16_t>(kHidden | 0x900), 700, 20, 80, 24, 0},
     });
-    // The top bar's later elements (3 to 14: the location HUD's counters and marks) draw nothing yet.
+    // The top bar's later elements (3 to 14: the location HUD's counters and marks) draw nothing yet,
+    // but for element 4, the title the screen sets there: the location's, or the name of the place the
+    // stylus or the keys picked in it.
+    constexpr int kTitleElement = 4;
     for (int element = 3; element <= 14; ++element) {
-        const std::vector<int16_t> nothing = guiLayerShorts({{15, -1, kHidden, 0, 0, 0, 0, -1}});
-        gui.layers[12].insert(gui.layers[12].end(), nothing.begin(), nothing.end());
+        const std::vector<int16_t> shorts = element == kTitleElement
+                                                ? guiLayerShorts({{0, -1, 0xA11, 0, 0, 800, 64, 0}})
+                                                : guiLayerShorts({{15, -1, kHidden, 0, 0, 0, 0, -1}});
+        gui.layers[12].insert(gui.layers[12].end(), shorts.begin(), shorts.end());
     }
     // The loading screen: the location's name over the band, the tip's picture (its bottom right
     // corner at the element's point), title, subtitle and text, and at the bottom "Loading" while
@@ -1469,12 +1476,13 @@ void addSampleFrame(SampleStory& story) {
         {0, 0x1111, 0xA01, 0, 400, 800, 40, 0},
     });
     // The main menu (8): the same backdrop and picture, the buttons of list 0 (rows from y 247),
-    // their arrows, and the selection rectangle as element 7.
+    // their arrows (the down arrow's bottom on the element's bottom edge, below the third row, in the
+    // menu's down-arrow zone from y 427), and the selection rectangle as element 7.
     gui.layers[8] = guiLayerShorts({
         {9, 0x124, 1, 0, 0, 800, 480, -1},
         {23, 0, 0x200, 0, 40, 800, 120, 0},
         {4, -1, 16, 200, 250, 400, 177, 0},
-        {7, -1, 0, 400, 217, 0, 218, 0},
+        {7, -1, 0, 400, 217, 0, 238, 0},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
@@ -1501,7 +1509,7 @@ void addHarbourOffice(SampleStory& story) {
     // Text pack 0, the Harbour Office's: its name, the loading screen's words, the tips, the door.
     const std::vector<std::string> texts = {"Tidewatch", "A sample archive: the game's own data is not part of the source.",
                                             "Harbour Office", "Loading", "Tap to continue", "Tip", "Finding your way",
-                                            "Tap a place in the scene and the cursor glides there.",
+                                            "Click a place in the scene to use it.",
                                             "The bar at the bottom names what the cursor rests on.", "Office door",
                                             "The door of the harbour office", "The clerk has opened the office."};
     for (const std::string& value : texts) {

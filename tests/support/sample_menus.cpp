@@ -189,8 +189,9 @@ void addSettingsPage(SampleStory& story) {
 void addTopicsPage(SampleStory& story) {
     story.text(17, 8, "How to play");
     const std::vector<std::pair<std::string, std::string>> topics = {
-        {"Looking around", "Tap a place in the harbour and the cursor glides there. Hold the stylus on something "
-                           "to see its name in the bar at the bottom; tap it again to use it."},
+        {"Looking around", "Click a place to use it, or hold the stylus on it to see its name in the bar at the "
+                           "top and let go there to use it. Held near the left or right edge, the stylus glides "
+                           "the harbour along."},
         {"The menu", "The button at the bottom right opens the menu. From there you can change the settings, "
                      "read this help, save the game or go back to the main menu. The game also opens it when "
                      "you come back to it after a break."},

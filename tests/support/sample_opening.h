@@ -48,9 +48,9 @@ struct SampleOpeningStep {
 };
 
 // From the start to the Harbour Office: the logos, the sound question answered, the title page tapped
-// away, "New game" chosen in the main menu (its first tap only arms it), the first difficulty chosen,
-// the loading screen tapped on, the notification the office's arrival script raises tapped away, and
-// the office view with its script ended.
+// away, "New game" chosen in the main menu (a click's press arms the menu, its release chooses), the
+// first difficulty chosen, the loading screen tapped on, the notification the office's arrival script
+// raises tapped away, and the office view with its script ended.
 inline std::vector<SampleOpeningStep> sampleOpeningSteps() {
     GameStatics& s = Game::statics;
     auto top = [] { return Game::topStateId(); };
@@ -59,8 +59,6 @@ inline std::vector<SampleOpeningStep> sampleOpeningSteps() {
         {"title page", [=] { return top() == STATE_GUI_PAGE; }, true, kSampleTitlePage, {400, 180}},
         {"main menu", [=, &s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, true, kSampleNewGame,
          {400, 277}},
-        {"main menu armed", [=, &s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, true,
-         kSampleNewGame, {400, 100}},
         // "New game" lists the difficulties with the first one highlighted; a tap on it chooses it.
         {"difficulty list",
          [=, &s] {

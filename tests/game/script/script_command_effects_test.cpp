@@ -459,11 +459,12 @@ TEST_F(ScriptEffectsTest, TheEndOfTheCaseClearsTheSaveRecordsTheCaseAndRollsTheC
         EXPECT_EQ(s.casesSolved[difficulty], 1);
         EXPECT_EQ(s.casesSolved[0] + s.casesSolved[1] + s.casesSolved[2], 1);
         EXPECT_EQ(s.scrollerSoftkeys, 1);
-        // The stored save holds the flags (1), section 4 and the place the view saves on arrival (2).
+        // The stored save holds the flags (1) and section 4; the credits' place (2) is none a saved game
+        // goes on from, so arriving there saves no place.
         restartStore();
         Game::loadSaveData();
         EXPECT_EQ(std::vector<int32_t>({saveByte(0), saveByte(1), saveByte(2), saveByte(3)}),
-                  std::vector<int32_t>({1, 1, 0, 1}));
+                  std::vector<int32_t>({1, 0, 0, 1}));
         const int32_t flagsAt = Game::saveSectionOffset(1);
         EXPECT_EQ((saveByte(flagsAt) & 0xFF) | (saveByte(flagsAt + 1) & 0xFF) << 8, s.gameFlags);
         EXPECT_FALSE(Game::hasSaveData()) << "nothing to continue";

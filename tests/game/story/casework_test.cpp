@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "tests/game/story/chapters.h"
+#include "tests/game/story/player_host.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
 
     // The crates, used, open the scanner (mode 4). The stylus held under it pulls it down a step at
     // a time; over the key's glint the scan runs, and its script puts the key in the case file.
-    stops.push_back({"crates", [=] { return top() == STATE_LOCATION_VIEW; }, pressAt(592, 264), 592, 264, {}});
-    stops.push_back({"crates picked", [=, &s] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; },
-                     releaseAt(592, 264), 592, 264, {}});
+    stops.push_back({"crates", [=] { return top() == STATE_LOCATION_VIEW; }, tapAt(592, 264), 592, 264, {}});
     // The stylus held under the scanner pulls it down until the scanner leaves it behind; pressed
     // again under it, it goes on, until the scan starts over the key's glint.
     struct Pull {
@@ -72,11 +71,11 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     auto pull = std::make_shared<Pull>();
     auto pullAgain = [&s, pull] {
         if (pull->heldY >= 0) {
-            ScriptedInput::release(300, pull->heldY);
+            player().letGo();
         }
         pull->heldY = s.cameraY + 64 + 45;
         pull->frames = 0;
-        ScriptedInput::press(300, pull->heldY);
+        player().hold(300, pull->heldY);
     };
     stops.push_back({"scanner", [=, &s] { return top() == STATE_TOOL_VIEW && s.toolViewMode == 4 && s.toolReady != 0; },
                      pullAgain, 400, 300, [&s] { EXPECT_EQ(s.pickLayer, 3); }});
@@ -86,7 +85,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          if (top() == STATE_TOOL_VIEW && s.scanRunning == 0 && s.scanDone == 0 && ++pull->frames > 20) {
                              pullAgain();
                          } else if (s.scanRunning != 0 && pull->heldY >= 0) {
-                             ScriptedInput::release(300, pull->heldY);
+                             player().letGo();
                              pull->heldY = -1;
                          }
                          return top() == STATE_POPUP_MENU && Game::getObjectState(kKey) == 4;
@@ -102,9 +101,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // ticket in the case file. Leaving the lens's mode pops the tool view alone: the location view
     // at the bottom of the stack stays.
     stops.push_back({"quay again", [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); },
-                     pressAt(720, 300), 592, 264, {}});
-    stops.push_back({"edge picked", [=, &s] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; },
-                     releaseAt(720, 300), 592, 264, {}});
+                     tapAt(720, 300), 592, 264, {}});
     stops.push_back({"lens", [=, &s] { return top() == STATE_TOOL_VIEW && s.toolViewMode == 1 && s.toolReady != 0; },
                      pressAt(620, 234), 400, 300, [&s] { EXPECT_EQ(s.pickLayer, 1); }});
     stops.push_back({"ticket found", [=] { return top() == STATE_POPUP_MENU && Game::getObjectState(kTicket) == 4; },
@@ -117,19 +114,15 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
 
     // The path up to the harbour master's house, and in its hallway the interview room's door.
     stops.push_back({"quay swept", [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); },
-                     pressAt(480, 280), 592, 264, [&s] { EXPECT_EQ(s.stateLevel, 0); }});
-    stops.push_back({"path picked", [=, &s] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; },
-                     releaseAt(480, 280), 592, 264, {}});
+                     tapAt(480, 280), 592, 264, [&s] { EXPECT_EQ(s.stateLevel, 0); }});
     stops.push_back({"house loading",
                      [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 6 && s.loadingAwaitTap != 0; },
                      tapAt(400, 450), 400, 220, {}});
     stops.push_back({"hallway", [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; },
                      tapAt(600, 425), 468, 250, {}});
-    // In the hallway the HUD's right button opens the case file's selector; the stylus held on a
-    // tab highlights it, and lifted there it opens that kind of page.
-    stops.push_back({"case file", [=] { return browsing(3); }, pressAt(640, 360), 400, 345, {}});
-    stops.push_back({"evidence tab", [=, &s] { return browsing(3) && s.browserTab == 2; }, releaseAt(640, 360), 640,
-                     350, {}});
+    // In the hallway the HUD's right button opens the case file's selector; a click on a tab opens
+    // that kind of page (its press highlights the tab, its release opens it).
+    stops.push_back({"case file", [=] { return browsing(3); }, tapAt(640, 360), 400, 345, {}});
     auto firstPicture = std::make_shared<uint16_t>(0);
     stops.push_back({"evidence", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275,
                      [&s, &test, firstPicture] {
@@ -143,18 +136,13 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(shownObject(), kLatch);
                          EXPECT_NE(test.shown(54, 275), *firstPicture);
                      }});
-    stops.push_back({"selector again", [=] { return browsing(3); }, pressAt(400, 360), 400, 345, {}});
-    stops.push_back({"people tab", [=, &s] { return browsing(3) && s.browserTab == 1; }, releaseAt(400, 360), 400,
-                     350, {}});
+    stops.push_back({"selector again", [=] { return browsing(3); }, tapAt(400, 360), 400, 345, {}});
     stops.push_back({"people", [=] { return browsing(1); }, tapAt(kLeaveX, kLeaveY), 135, 270,
                      [] { EXPECT_EQ(shownObject(), kWitness); }});
     stops.push_back({"selector left", [=] { return browsing(3); }, tapAt(kLeaveX, kLeaveY), 400, 345, {}});
     stops.push_back({"hallway after the case file",
-                     [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; }, pressAt(468, 250),
+                     [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; }, tapAt(468, 250),
                      468, 250, {}});
-
-    stops.push_back({"door picked", [=, &s] { return top() == STATE_LOCATION_VIEW && s.selectedActor >= 0; },
-                     releaseAt(468, 250), 468, 250, {}});
     stops.push_back({"room loading",
                      [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 15 && s.loadingAwaitTap != 0; },
                      tapAt(400, 450), 400, 220, {}});
@@ -171,12 +159,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      tapAt(310, 130), 310, 120, {}});
     stops.push_back({"approaches again",
                      [=, &s] { return top() == STATE_INTERROGATION_VIEW && s.interrogationPhase == 1; },
-                     pressAt(310, 185), 310, 175, {}});
-    stops.push_back({"ferry question",
-                     [=, &s] {
-                         return top() == STATE_INTERROGATION_VIEW && (*s.references.drawListSelection)[3] == 1;
-                     },
-                     releaseAt(310, 185), 310, 175, {}});
+                     tapAt(310, 185), 310, 175, {}});
     stops.push_back({"proof asked", dialogue(true), tapAt(310, 130), 310, 120, {}});
     stops.push_back({"evidence to show", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275,
                      [&s] { EXPECT_EQ(s.collectedObjectCount, 4); }});

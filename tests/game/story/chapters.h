@@ -5,6 +5,7 @@
 // screen through `test`, which must outlive the play.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tests/game/story/story_host.h"
@@ -21,3 +22,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops);
 // In the Harbour Office at rest: the in-game menu (the right softkey), "Save" and its notice, and
 // "Main menu". Ends in the main menu, which now offers "Continue".
 void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops);
+// In the main menu at rest (its first button highlighted): "About" highlighted with the up arrow (the
+// highlight wraps round to "Quit", then to "About") and confirmed with the left softkey's corner; the
+// credits roll in the text scroller over the harbour at dusk until the right softkey (F2) leaves them.
+// Ends in the main menu again.
+void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::string& when);

@@ -83,25 +83,17 @@ bool popupOpen() {
     return top() == STATE_POPUP_MENU && s.popupWidth >= 400 * 256 && s.popupHeight >= s.popupTargetHeight;
 }
 
-// The stylus held on a hotspot at (x, y) until it is picked, and let go there to use it; the stop
-// before presses it.
-void useHotspot(std::vector<StoryStop>& stops, const std::string& name, int id, int x, int y) {
-    stops.push_back({name + " picked", [id] { return onHotspot(id); }, releaseAt(x, y), x, y, {}});
-}
 
 }  // namespace
 
 void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     GameStatics& s = Game::statics;
     // The town map on the crates, whose hotspot the harbour front shows at (128, 224, 64, 64).
-    stops.back().act = pressAt(160, 256);
-    useHotspot(stops, "town map", 540, 160, 256);
+    stops.back().act = tapAt(160, 256);
     stops.push_back(loadingStop("city map", 1));
-    stops.push_back({"city map", [] { return inViewAtRest(1); }, pressAt(432, 224), 100, 150, {}});
-    useHotspot(stops, "hall sign", 501, 432, 224);
+    stops.push_back({"city map", [] { return inViewAtRest(1); }, tapAt(432, 224), 100, 150, {}});
     stops.push_back(loadingStop("hall", 5));
-    stops.push_back({"hall", [] { return inViewAtRest(5); }, pressAt(192, 224), 100, 150, {}});
-    useHotspot(stops, "card table", 510, 192, 224);
+    stops.push_back({"hall", [] { return inViewAtRest(5); }, tapAt(192, 224), 100, 150, {}});
     stops.push_back(loadingStop("card table", 8));
     // What the stops learn on the way and use later: the order of the cards, and the games' rating
     // with the difficulty's factor before the case's end counts them.
@@ -111,14 +103,17 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
         int factor = 0;
     };
     auto seen = std::make_shared<Seen>();
-    // The board of cards as dealt: each pair is turned up card after card, each card held until the
-    // board follows the stylus onto it and let go there.
+    // The board of cards as dealt: each pair is turned up card after card, each card clicked.
+    auto clickCard = [seen](int turn) {
+        return [seen, turn] {
+            if (turn < static_cast<int>(seen->order.size())) {
+                const auto [x, y] = cardCentre(seen->order[static_cast<std::size_t>(turn)]);
+                tapAt(x, y)();
+            }
+        };
+    };
     stops.push_back({"cards dealt", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == -1; },
-                     [seen] {
-                         const auto [x, y] = cardCentre(seen->order.at(0));
-                         pressAt(x, y)();
-                     },
-                     400, 220,
+                     clickCard(0), 400, 220,
                      [seen, &s] {
                          seen->order = pairOrder();
                          EXPECT_EQ(static_cast<int>(seen->order.size()), s.boardWidth * s.boardHeight);
@@ -126,23 +121,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      }});
     // A board holds 12 to 20 cards as the difficulty asks; the turns past it are passed at once.
     for (int turn = 0; turn < 20; ++turn) {
-        const std::string name = "card " + std::to_string(turn + 1);
-        stops.push_back({name + " held",
-                         [seen, &s, turn] {
-                             if (turn >= static_cast<int>(seen->order.size())) {
-                                 return true;
-                             }
-                             return top() == STATE_PAIR_GAME &&
-                                    s.selectedActor == seen->order[static_cast<std::size_t>(turn)];
-                         },
-                         [seen, turn] {
-                             if (turn < static_cast<int>(seen->order.size())) {
-                                 const auto [x, y] = cardCentre(seen->order[static_cast<std::size_t>(turn)]);
-                                 releaseAt(x, y)();
-                             }
-                         },
-                         -1, -1, {}});
-        stops.push_back({name + " turned",
+        stops.push_back({"card " + std::to_string(turn + 1) + " turned",
                          [seen, &s, turn] {
                              if (turn >= static_cast<int>(seen->order.size())) {
                                  return true;
@@ -152,13 +131,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                                     (second ? s.firstCard == -1
                                             : s.firstCard == seen->order[static_cast<std::size_t>(turn)]);
                          },
-                         [seen, turn] {
-                             if (turn + 1 < static_cast<int>(seen->order.size())) {
-                                 const auto [x, y] = cardCentre(seen->order[static_cast<std::size_t>(turn) + 1]);
-                                 pressAt(x, y)();
-                             }
-                         },
-                         -1, -1, {}});
+                         clickCard(turn + 1), -1, -1, {}});
     }
     // The last pair wins the game, which a notification tells.
     stops.push_back({"pairs won", popupOpen, tapAt(400, 200), 300, 225, [&s] {
@@ -169,14 +142,13 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back({"board cleared", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == 5; }, tapAt(750, 440),
                      400, 220, {}});
     stops.push_back(loadingStop("back to the hall", 5));
-    stops.push_back({"hall again", [] { return inViewAtRest(5); }, pressAt(560, 192), 100, 150, [] {
+    stops.push_back({"hall again", [] { return inViewAtRest(5); }, tapAt(560, 192), 100, 150, [] {
                          EXPECT_EQ(statistic(7), 1) << "a pair game won";
                          EXPECT_EQ(statistic(8), 0) << "no pair game lost";
                          EXPECT_GT(statistic(6), 0) << "the rating of the game won";
                      }});
 
     // The picture wall opens the case file on the old chart, whose page button starts the comparison.
-    useHotspot(stops, "picture wall", 511, 560, 192);
     stops.push_back({"chart in the case file",
                      [&s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 0 && s.browserObject == 30; },
                      tapAt(400, 434), -1, -1, {}});
@@ -194,31 +166,24 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      tapAt(400, 200), 300, 225, {}});
     stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
     stops.push_back(loadingStop("back from the pictures", 5));
-    stops.push_back({"hall after the pictures", [] { return inViewAtRest(5); }, pressAt(32, 272), 100, 150, [] {
+    stops.push_back({"hall after the pictures", [] { return inViewAtRest(5); }, tapAt(32, 272), 100, 150, [] {
                          EXPECT_EQ(statistic(9), 1) << "a comparison won";
                          EXPECT_EQ(statistic(10), 0) << "no comparison lost";
                      }});
 
     // Out to the map and up the lighthouse, where the lens carriage opens the slider.
-    useHotspot(stops, "way out", 512, 32, 272);
     stops.push_back(loadingStop("city map again", 1));
     // The map comes back with the sign of the place left in focus.
-    stops.push_back({"city map again", [] { return inViewAtRest(1); }, pressAt(688, 208), 100, 150,
+    stops.push_back({"city map again", [] { return inViewAtRest(1); }, tapAt(688, 208), 100, 150,
                      [] { EXPECT_TRUE(onHotspot(501)) << "the hall's sign"; }});
-    useHotspot(stops, "lighthouse sign", 502, 688, 208);
     stops.push_back(loadingStop("lighthouse", 3));
-    stops.push_back({"lighthouse", [] { return inViewAtRest(3); }, pressAt(240, 288), 100, 150, {}});
-    useHotspot(stops, "lens carriage", 540, 240, 288);
+    stops.push_back({"lighthouse", [] { return inViewAtRest(3); }, tapAt(240, 288), 100, 150, {}});
     // The right arrow held moves the lens along its rail until it is in front of the lamp, which
-    // lights the lamp and closes the slider.
+    // lights the lamp and closes the slider; the click on the stairs lifts the stylus first.
     stops.push_back({"slider", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); }, pressAt(775, 170),
                      400, 200, [] { EXPECT_EQ(actorX(543), 450); }});
     stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(548) == 4; },
-                     [] {
-                         releaseAt(775, 170)();
-                         pressAt(48, 256)();
-                     },
-                     400, 200, [&test] {
+                     tapAt(48, 256), 400, 200, [&test] {
                          EXPECT_EQ(Game::statics.currentLocation, 3);
                          EXPECT_GE(actorX(543), 450 + 160) << "the carriage moved right";
                          EXPECT_EQ(actorX(541) - actorX(543), 535 - 450) << "the lens moved with it";
@@ -227,19 +192,16 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
 
     // Down the stairs, to the town hall on the map, where the report at the mayor's desk ends the
     // case: its summary (page 20), the score (page 22) and the best scores (page 23).
-    useHotspot(stops, "stairs", 542, 48, 256);
     stops.push_back(loadingStop("city map for the town hall", 1));
-    stops.push_back({"city map for the town hall", [] { return inViewAtRest(1); }, pressAt(272, 96), 100, 150,
+    stops.push_back({"city map for the town hall", [] { return inViewAtRest(1); }, tapAt(272, 96), 100, 150,
                      [] { EXPECT_TRUE(onHotspot(502)) << "the lighthouse's sign"; }});
-    useHotspot(stops, "town hall sign", 503, 272, 96);
     stops.push_back(loadingStop("town hall", 13));
-    stops.push_back({"town hall", [] { return inViewAtRest(13); }, pressAt(400, 240), 100, 150, [seen] {
+    stops.push_back({"town hall", [] { return inViewAtRest(13); }, tapAt(400, 240), 100, 150, [seen] {
                          // The games' rating: the pair game's and a comparison won, the mean of the two.
                          seen->gamesRating = (statistic(6) + 100) / 2;
                          const int factors[] = {25, 50, 100};
                          seen->factor = factors[statistic(16)];
                      }});
-    useHotspot(stops, "mayor's desk", 560, 400, 240);
     stops.push_back({"case closed", [] { return onPage(20); }, tapAt(50, 440), 400, 240, [] {
                          EXPECT_EQ(Game::caseProgress(), 4);
                          EXPECT_EQ(textOf(0x1501), "Case 4");

@@ -5,6 +5,8 @@
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/states.h"
+#include "game/world/actor.h"
+#include "tests/game/story/player_host.h"
 #include "tests/game/story/story_host.h"
 
 namespace {
@@ -101,6 +103,77 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
 
     const StoryRun run = play(stops);
 
+    expectPlayedThrough(run, stops);
+}
+
+int top() { return Game::topStateId(); }
+
+// The text id a hotspot's name has (extra parameter 9), -1 for none.
+int hotspotName(int id) {
+    CActor* hotspot = CActor::findById(id);
+    return hotspot != nullptr && hotspot->extraParams != nullptr ? (*hotspot->extraParams)[9] : -1;
+}
+
+// How the player uses a place of the office with the mouse: the place's scene point (x on the harbour,
+// y on the screen), what the hand does there, and what the place does when it is used.
+struct PlaceUse {
+    const char* name;
+    int sceneX;
+    int sceneY;
+    std::function<void(int x, int y)> gesture;
+    std::function<bool()> used;
+};
+
+// An ordinary click on a place uses it wherever the place stands on the screen: the harbour glides
+// after a held stylus, but not under a click. A press and a release that reach the program in one
+// frame use it too.
+TEST_F(HarbourOfficeTest, AnOrdinaryClickOnAPlaceUsesIt) {
+    const auto click = [](int x, int y) { player().click(x, y); };
+    const auto withinOneFrame = [](int x, int y) { ScriptedInput::tap(x, y); };
+    const auto clerkSpeaks = [] { return top() == STATE_DIALOG_BOX; };
+    const auto keyBoxOpens = [] { return top() == STATE_FOCUS_VIEW && Game::statics.focusChainMode != 0; };
+    const std::vector<PlaceUse> uses = {
+        {"a click on the counter window, right of the middle", 528, 208, click, clerkSpeaks},
+        {"a click on the key box", 472, 220, click, keyBoxOpens},
+        {"a press and release in one frame on the counter window", 528, 208, withinOneFrame, clerkSpeaks},
+        {"a press and release in one frame on the key box", 472, 220, withinOneFrame, keyBoxOpens},
+    };
+    for (const PlaceUse& use : uses) {
+        SCOPED_TRACE(use.name);
+        std::vector<StoryStop> stops = openingStops();
+        stops.back().act = [&use] {
+            const int x = use.sceneX - Game::statics.viewCentreX + 400;
+            use.gesture(x, use.sceneY);
+        };
+        stops.push_back({"used", use.used, {}, -1, -1, {}, 1});
+        const StoryRun run = play(stops, 60000, 1);
+        EXPECT_EQ(run.reached, names(stops));
+        forgetSavedGame();
+    }
+}
+
+// Held on a place, the stylus picks it and the top bar shows its name instead of the office's title.
+TEST_F(HarbourOfficeTest, AHeldPressShowsThePlacesName) {
+    // The middle of the top bar, where the office's title shows, and the name of a place picked.
+    auto nameArea = [this] {
+        std::vector<uint16_t> pixels;
+        for (int y = 16; y < 48; ++y) {
+            for (int x = 200; x < 600; ++x) {
+                pixels.push_back(shown(x, y));
+            }
+        }
+        return pixels;
+    };
+    std::vector<uint16_t> unpicked;
+    std::vector<StoryStop> stops = openingStops();
+    stops.back().act = pressAtScene(472, 220);
+    stops.back().check = [&] { unpicked = nameArea(); };
+    // Held for half a second, the key box stays picked and its name shows.
+    stops.push_back({"key box held", [] { return onHotspot(301); }, releaseAtScene(472, 220), -1, -1, [&] {
+                         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), hotspotName(301));
+                         EXPECT_NE(nameArea(), unpicked) << "the key box's name in the top bar";
+                     }, 15});
+    const StoryRun run = play(stops);
     expectPlayedThrough(run, stops);
 }
 

@@ -3,11 +3,15 @@
 // looks at the settings, continues the saved game, pauses and resumes (which opens the menu again),
 // reads the help's topics and the settings from the menu, reads the credits that "About" rolls, and
 // quits from the main menu.
+#include <utility>
+
 #include "game/drawing/gui.h"
 #include "game/game.h"
+#include "game/screens/main_menu.h"
 #include "game/screens/popup_menu.h"
 #include "game/states.h"
 #include "tests/game/story/chapters.h"
+#include "tests/game/story/player_host.h"
 
 namespace {
 
@@ -50,6 +54,9 @@ bool popupOpen(int listSource) {
     return top() == STATE_POPUP_MENU && popupField(MenuTemplate::listSource) == listSource &&
            s.popupHeight >= s.popupTargetHeight;
 }
+
+// The main menu's last button, "Quit" ("Continue" stands first over a saved game).
+int lastButton() { return screens::mainMenuButtonCount() - 1; }
 
 int popupSelection() { return (*s.references.drawListSelection)[1]; }
 
@@ -102,6 +109,27 @@ void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops) {
         // Back in the main menu, "Continue" is offered.
         {"main menu with continue", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, {}, 400, 277,
          ink("Continue", 220, 257, 360, 40, kYellowInk)},
+    };
+    stops.insert(stops.end(), chapter.begin(), chapter.end());
+}
+
+void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::string& when) {
+    stops.back().act = tapAt(400, 200);
+    const std::vector<StoryStop> chapter = {
+        {"quit highlighted " + when, [] { return top() == STATE_MAIN_MENU && s.listSelection == lastButton(); },
+         tapAt(400, 200), 400, 277, {}},
+        {"about highlighted " + when, [] { return top() == STATE_MAIN_MENU && s.listSelection == lastButton() - 1; },
+         tapAt(50, 465), 400, 277, {}},
+        {"loading the credits " + when,
+         [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 0 && s.loadingAwaitTap != 0; },
+         tapAt(400, 450), 400, 220, {}},
+        // The player drags the text, which follows the stylus, and leaves with the right softkey.
+        {"credits " + when, [] { return top() == STATE_TEXT_SCROLLER; }, dragAt(400, 300, 400, 150), -1, -1,
+         expectInk(test, "the scrolling credits", 0, 64, 800, 324, kWhiteInk)},
+        {"credits dragged " + when, [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), -1, -1,
+         expectInk(test, "the credits after the drag", 0, 64, 800, 324, kWhiteInk)},
+        {"main menu after the credits " + when,
+         [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0 && s.stateLevel == 0; }, {}, 400, 277, {}},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
 }
@@ -206,3 +234,142 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
 }
 
 }  // namespace
+
+namespace {
+
+bool inOfficeAtRest() { return inViewAtRest(9); }
+
+// The credits leave what the main menu's items do and the saved game as they were: after them "New game"
+// leads to the office, "Continue" goes on in the office where the game was saved, and so does the next
+// start's "Continue".
+TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
+    const std::vector<StoryStop> opening = openingStops();
+    std::vector<StoryStop> stops(opening.begin(), opening.begin() + 3);
+    addCreditsStops(*this, stops, "first");
+    // "New game", the first button: the difficulty list, the loading screen of the office and its
+    // arrival, where the in-game menu saves.
+    stops.back().act = tapAt(400, 277);
+    stops.insert(stops.end(), opening.begin() + 3, opening.end());
+    addSaveStops(*this, stops);
+    // The saved game's record as "Save" left it, and as it is after the credits.
+    std::string saved;
+    const std::string record = "rms_tidewatch.db_1.db";
+    stops.back().check = [&] { saved = m_programFolder.read(record); };
+    addCreditsStops(*this, stops, "after the save");
+    stops.back().check = [&] {
+        EXPECT_FALSE(saved.empty());
+        EXPECT_TRUE(m_programFolder.read(record) == saved) << "the saved game as it was saved";
+    };
+    stops.back().act = tapAt(400, 277);
+    stops.push_back(loadingStop("continued after the credits", 9));
+    stops.push_back({"continued after the credits", inOfficeAtRest, closeWindow(), 100, 150,
+                     [] { EXPECT_EQ(s.currentLocation, 9); }});
+    const StoryRun first = play(stops, 400000, 600);
+    expectPlayedThrough(first, stops);
+    EXPECT_EQ(first.exitStatus, 0);
+
+    // On the next start the credits first, then "Continue".
+    std::vector<StoryStop> again = {
+        opening[0],
+        opening[1],
+        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, {}, 400, 277, {}},
+    };
+    addCreditsStops(*this, again, "on the next start");
+    again.back().act = tapAt(400, 277);
+    again.push_back(loadingStop("office on the next start", 9));
+    again.push_back({"office on the next start", inOfficeAtRest, closeWindow(), 100, 150, {}});
+    const StoryRun second = play(again);
+    expectPlayedThrough(second, again);
+    EXPECT_EQ(second.exitStatus, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The list arrows' ink (the markers' first palette colour) as the screen shows it.
+constexpr uint16_t kArrowInk = (0x80 >> 3) << 11 | (0xC8 >> 2) << 5 | (0xFF >> 3);
+
+// The rows of the screen where an arrow shows on the list's middle column: the arrow's ink at x 400 but
+// not 24 pixels to either side, where a button's border would have it too. The first and the last run
+// of such rows are the up and the down arrow.
+std::vector<std::pair<int, int>> arrowRows(const StoryTest& test) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 64; y < 480; ++y) {
+        const bool arrow = test.shown(400, y) == kArrowInk && test.shown(376, y) != kArrowInk &&
+                           test.shown(424, y) != kArrowInk;
+        if (!arrow) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == y - 1) {
+            runs.back().second = y;
+        } else {
+            runs.push_back({y, y});
+        }
+    }
+    return runs;
+}
+
+// A click on the middle of the arrow the player sees, the first (up) or the last (down).
+std::function<void()> clickArrow(const StoryTest& test, bool down) {
+    return [&test, down] {
+        const std::vector<std::pair<int, int>> runs = arrowRows(test);
+        ASSERT_FALSE(runs.empty()) << "no arrow on the screen";
+        const std::pair<int, int> arrow = down ? runs.back() : runs.front();
+        player().click(400, (arrow.first + arrow.second) / 2);
+    };
+}
+
+// The main menu at rest with the item highlighted.
+bool mainMenuOn(int item) { return top() == STATE_MAIN_MENU && s.listSelection == item && s.menuDepth == 0; }
+
+struct ListTap {
+    const char* name;
+    bool inGame;                     // the in-game menu over the office, else the main menu
+    std::function<void(const StoryTest&, std::vector<StoryStop>&)> tap;  // sets the last stop's act, adds more
+    std::function<bool()> answered;  // what the tap must have done
+};
+
+}  // namespace
+
+// On every list the sample shows, a tap on an arrow, where the player sees it, scrolls, and a tap on a
+// button chooses that button. The main menu's down arrow used to show inside its third button ("Help"),
+// and the in-game menu's over the bottom of its third row.
+TEST_F(MenusTest, ATapOnAListsArrowScrollsAndATapOnAButtonChoosesIt) {
+    auto arrow = [](bool down) {
+        return [down](const StoryTest& test, std::vector<StoryStop>& stops) { stops.back().act = clickArrow(test, down); };
+    };
+    const std::vector<ListTap> taps = {
+        {"main menu, down arrow", false, arrow(true), [] { return mainMenuOn(1); }},
+        {"main menu, up arrow", false, arrow(false), [] { return mainMenuOn(lastButton()); }},
+        {"main menu, third button", false,
+         [](const StoryTest&, std::vector<StoryStop>& stops) { stops.back().act = tapAt(400, 397); },
+         [] { return popupOpen(3); }},
+        {"in-game menu, down arrow", true, arrow(true), inGameMenuOn(1)},
+        {"in-game menu, up arrow", true, arrow(false), inGameMenuOn(4)},
+        {"in-game menu, highlighted main menu", true,
+         [arrow](const StoryTest& test, std::vector<StoryStop>& stops) {
+             arrow(false)(test, stops);
+             stops.push_back({"main menu highlighted", inGameMenuOn(4), menuRow(2), 400, 184, {}});
+         },
+         [] { return top() == STATE_MAIN_MENU && s.menuDepth == 0; }},
+    };
+    for (const ListTap& tap : taps) {
+        SCOPED_TRACE(tap.name);
+        const std::vector<StoryStop> opening = openingStops();
+        std::vector<StoryStop> stops(opening.begin(), opening.begin() + (tap.inGame ? opening.size() : 3));
+        if (tap.inGame) {
+            stops.back().act = kRightSoftkey;
+            stops.push_back({"in-game menu", inGameMenuOn(0), {}, 400, 184, {}});
+        } else {
+            stops.back().act = {};
+            stops.back().check = {};
+        }
+        tap.tap(*this, stops);
+        stops.push_back({"answered", tap.answered, closeWindow(), -1, -1, {}});
+        const StoryRun run = play(stops, 120000, 60);
+        EXPECT_EQ(run.reached, names(stops));
+        EXPECT_EQ(run.exitStatus, 0);
+        forgetSavedGame();
+    }
+}

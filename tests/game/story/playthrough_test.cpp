@@ -1,11 +1,13 @@
-// The sample story played from the start to its end as one player would, then saved, the program quit
-// and started again, and the saved game continued.
+// The sample story played from the start to its end as one player would, with a player's clicks through
+// SDL's queue: the credits first, a new game to the case's end, saved, the program quit and started
+// again, the saved game continued and the window closed.
 #include <filesystem>
 #include <memory>
 
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "platform/wave_out.h"
 #include "tests/game/story/chapters.h"
 
 namespace {
@@ -47,30 +49,44 @@ struct Progress {
     bool operator==(const Progress&) const = default;
 };
 
+// The player as a new user meets the game: the credits from "About" first, then "New game" and the whole
+// story with ordinary clicks, a save, "Quit"; the program again, "Continue" into the office as it was
+// saved, and the window closed, which ends the program with status 0. No audio device: the null sound
+// output plays.
 TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramStartsAgain) {
     GameStatics& s = Game::statics;
+    // No audio device: the null output, for this test only.
+    struct NullSound {
+        NullSound() { chooseSoundOutput(SoundOutputChoice::Null); }
+        ~NullSound() { chooseSoundOutput(SoundOutputChoice::Automatic); }
+        NullSound(const NullSound&) = delete;
+        NullSound& operator=(const NullSound&) = delete;
+    } nullSound;
     auto saved = std::make_shared<Progress>();
     auto savedScreen = std::make_shared<std::vector<uint16_t>>();
-    std::vector<StoryStop> first = openingStops();
+    const std::vector<StoryStop> opening = openingStops();
+    // The sound question, the title page and the main menu, where "About" rolls the credits; then a
+    // click on "New game" and on to the office.
+    std::vector<StoryStop> first(opening.begin(), opening.begin() + 3);
+    first.back().act = {};
+    addCreditsStops(*this, first, "before the game");
+    first.back().act = tapAt(400, 277);
+    first.insert(first.end(), opening.begin() + 3, opening.end());
     addTalkStops(*this, first);
     addCaseworkStops(*this, first);
 
     // From the hallway back out to the harbour front, which the view enters at its left end, with the
     // town map on the crates in view.
-    first.back().act = pressAtScene(36, 250);
-    first.push_back(
-        {"hallway door out picked", [] { return onHotspot(406); }, releaseAtScene(36, 250), 36, 250, {}, 1});
+    first.back().act = tapAtScene(36, 250);
     first.push_back(loadingStop("harbour front", 9));
     first.push_back({"harbour front", [&s] { return inViewAtRest(9) && s.viewCentreX == 400; }, {}, 160, 256, {}});
     addEndgameStops(*this, first);
 
     // After the case: out of the town hall to the map, and on it back to the office, where the
     // in-game menu saves the game.
-    first.back().act = pressAt(32, 256);
-    first.push_back({"town hall door picked", [] { return onHotspot(561); }, releaseAt(32, 256), 32, 256, {}});
+    first.back().act = tapAt(32, 256);
     first.push_back(loadingStop("city map after the case", 1));
-    first.push_back({"city map after the case", [] { return inViewAtRest(1); }, pressAt(176, 256), 100, 150, {}});
-    first.push_back({"office sign picked", [] { return onHotspot(500); }, releaseAt(176, 256), 176, 256, {}});
+    first.push_back({"city map after the case", [] { return inViewAtRest(1); }, tapAt(176, 256), 100, 150, {}});
     first.push_back(loadingStop("office after the case", 9));
     first.push_back({"office after the case", [] { return inViewAtRest(9); }, {}, 100, 150,
                      [this, saved, savedScreen] {
@@ -108,32 +124,31 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     EXPECT_GT(recordSize, 300u);
 
     // The program again: the main menu now offers "Continue" first, which leads back into the office
-    // as it was saved, with the whole story's progress.
-    const std::vector<StoryStop> opening = openingStops();
+    // as it was saved, with the whole story's progress; there the player closes the window.
     const std::vector<StoryStop> second = {
         opening[0],
         opening[1],
-        // "Continue" now stands first and selected: the first tap on it arms the menu, the second
-        // chooses it.
+        // "Continue" now stands first and selected: a click on it chooses it.
         {"main menu with continue", [&s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; },
          tapAt(400, 277), 400, 277, [] { EXPECT_EQ(Game::findListSourceItem(0), 0); }},
-        {"continue armed", [&s] { return top() == STATE_MAIN_MENU && s.menuTouchArmed != 0; }, tapAt(400, 277), 400,
-         100, {}},
         {"loading the saved game", [&s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
          tapAt(400, 450), 400, 220, {}},
         // The arrival scene does not play again, everything the chapters did is back, and the player
         // sees the office as it was when the game was saved.
-        {"office continued", [] { return inViewAtRest(9); }, {}, 100, 150, [this, saved, savedScreen] {
+        {"office continued", [] { return inViewAtRest(9); }, closeWindow(), 100, 150, [this, saved, savedScreen] {
              EXPECT_EQ(Progress::now(), *saved);
              EXPECT_TRUE(shownScreen() == *savedScreen) << "the office as it was saved";
              EXPECT_EQ(Game::statics.captionBarsShown, 0);
              EXPECT_EQ(Game::statics.menuDepth, 0);
+             EXPECT_EQ(runningSoundOutput(), &nullSoundOutput) << "the sound plays on the null output";
          }},
     };
     const StoryRun secondRun = play(second);
     EXPECT_EQ(secondRun.reached, names(second));
     EXPECT_TRUE(secondRun.unlit.empty()) << testing::PrintToString(secondRun.unlit);
     EXPECT_EQ(secondRun.debugText.find("xception"), std::string::npos) << secondRun.debugText;
+    EXPECT_TRUE(secondRun.stopped);
+    EXPECT_EQ(secondRun.exitStatus, 0) << "the window closed ends the program with status 0";
 }
 
 }  // namespace

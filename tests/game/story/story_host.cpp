@@ -2,19 +2,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "tests/game/story/clean_picture.h"
+#include "tests/game/story/player_host.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/sample_opening.h"
 
 namespace {
 
-// What the player does one frame after an act: a key let go a frame after it was pressed, since the
-// game reads a key's press from one frame to the next.
-std::vector<std::function<void()>> nextFrameActs;
+// The failures the running test has reported so far.
+int failureCount() {
+    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int part = 0; part < result->total_part_count(); ++part) {
+        failures += result->GetTestPartResult(part).failed() ? 1 : 0;
+    }
+    return failures;
+}
 
 }  // namespace
 
@@ -42,6 +50,15 @@ std::vector<StoryStop> StoryTest::openingStops() {
     return stops;
 }
 
+void StoryTest::forgetSavedGame() const {
+    // The record store's files: the index and its records.
+    for (const auto& entry : std::filesystem::directory_iterator(m_programFolder.path())) {
+        if (entry.path().filename().string().rfind("rms_", 0) == 0) {
+            std::filesystem::remove(entry.path());
+        }
+    }
+}
+
 std::vector<std::string> StoryTest::names(const std::vector<StoryStop>& stops) {
     std::vector<std::string> list;
     for (const StoryStop& stop : stops) {
@@ -51,7 +68,7 @@ std::vector<std::string> StoryTest::names(const std::vector<StoryStop>& stops) {
 }
 
 StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, int settleFrames) {
-    nextFrameActs.clear();
+    player().reset();
     ScriptedClock clock;
     setCurrentClock(&clock);
     GameStatics& s = Game::statics;
@@ -76,11 +93,9 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
         }
         frameStart = s.frameStartTime;
         lastLook = now;
-        if (!nextFrameActs.empty()) {
-            for (const std::function<void()>& act : nextFrameActs) {
-                act();
-            }
-            nextFrameActs.clear();
+        // The player's hands finish what they do before the player looks at the screen again.
+        if (player().nextFrame()) {
+            settle = 0;
             return;
         }
         if (next == stops.size()) {
@@ -123,7 +138,11 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
             }
         }
         if (stop.check) {
+            const int failuresBefore = failureCount();
             stop.check();
+            if (failureCount() > failuresBefore) {
+                dumpScreen(std::to_string(next) + "-" + stop.name + "-failed");
+            }
         }
         if (stop.act) {
             stop.act();
@@ -137,9 +156,17 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
         return run;
     }
     cleanpicture::install();
-    shell.run();
+    try {
+        shell.run();
+    } catch (const ProcessEnded& ended) {
+        run.exitStatus = ended.status;
+    }
     cleanpicture::uninstall();
     run.stopped = shell.m_running == 0;
+    if (next < stops.size()) {
+        // The stop the player waited for in vain: its picture shows what the player saw instead.
+        dumpScreen(std::to_string(next) + "-" + stops[next].name + "-not-reached");
+    }
     run.debugText = capturedDebugText();
     setCurrentClock(&m_clock);
     return run;
@@ -211,15 +238,15 @@ void StoryTest::dumpScreen(const std::string& name) const {
 }
 
 std::function<void()> tapAt(int x, int y) {
-    return [=] { ScriptedInput::tap(x, y); };
+    return [=] { player().click(x, y); };
 }
 
 std::function<void()> pressAt(int x, int y) {
-    return [=] { ScriptedInput::press(x, y); };
+    return [=] { player().hold(x, y); };
 }
 
 std::function<void()> releaseAt(int x, int y) {
-    return [=] { ScriptedInput::release(x, y); };
+    return [=] { player().letGoAt(x, y); };
 }
 
 namespace {
@@ -229,17 +256,27 @@ int onScreen(int sceneX) { return sceneX - Game::statics.viewCentreX + 400; }
 
 }  // namespace
 
+std::function<void()> tapAtScene(int x, int y) {
+    return [=] { player().click(onScreen(x), y); };
+}
+
 std::function<void()> pressAtScene(int x, int y) {
-    return [=] { ScriptedInput::press(onScreen(x), y); };
+    return [=] { player().hold(onScreen(x), y); };
 }
 
 std::function<void()> releaseAtScene(int x, int y) {
-    return [=] { ScriptedInput::release(onScreen(x), y); };
+    return [=] { player().letGoAt(onScreen(x), y); };
+}
+
+std::function<void()> dragAt(int x, int y, int toX, int toY) {
+    constexpr int kDragFrames = 10;
+    return [=] { player().drag(x, y, toX, toY, kDragFrames); };
 }
 
 std::function<void()> pressKey(SDLKey key) {
-    return [=] {
-        ScriptedInput::key(key, true);
-        nextFrameActs.push_back([=] { ScriptedInput::key(key, false); });
-    };
+    return [=] { player().pressKey(key); };
+}
+
+std::function<void()> closeWindow() {
+    return [] { player().closeWindow(); };
 }

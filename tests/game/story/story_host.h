@@ -1,6 +1,7 @@
 // A player on the sample story: the real shell and main loop run the game on the sample archive with a
 // fake clock, and a list of stops plays it. Each stop is a screen the player waits for, a point of it
-// that must not be black, checks of what the player sees there, and the touch or key that leaves it.
+// that must not be black, checks of what the player sees there, and the gesture that leaves it: the
+// player's hands (player_host.h) feed it to SDL's queue over the frames that follow.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct StoryRun {
     std::vector<std::string> unclean;  // the stops whose picture differed from a full redraw
     std::string debugText;             // everything the runtime printed
     bool stopped = false;              // the program ended (its main loop returned)
+    int exitStatus = -1;               // the status the process ended with, when it ended itself
 };
 
 class StoryTest : public DeviceTest {
@@ -40,10 +42,12 @@ protected:
     void TearDown() override;
 
     // From the start to the Harbour Office: the logos, the sound question answered with a tap, the
-    // title page tapped away, "New game" chosen in the main menu (its first tap only arms it), the
+    // title page tapped away, "New game" clicked in the main menu (the click's press arms it), the
     // first difficulty chosen, the loading screen tapped on, the notification the office's arrival
     // script raises tapped away, and the office view with its script ended.
     static std::vector<StoryStop> openingStops();
+    // Deletes the saved game from the program folder, so that the next play starts afresh.
+    void forgetSavedGame() const;
     // The stop names of a list, for comparing with StoryRun::reached.
     static std::vector<std::string> names(const std::vector<StoryStop>& stops);
 
@@ -64,7 +68,9 @@ public:
     uint16_t shown(int x, int y) const;
     // The whole picture the player sees, row by row in game coordinates.
     std::vector<uint16_t> shownScreen() const;
-    // Saves what the player sees as a PPM picture to the folder TIDEWATCH_SCREEN_DUMPS names, if set.
+    // Saves what the player sees as a PPM picture to the folder TIDEWATCH_SCREEN_DUMPS names, if set. The
+    // play saves one at every stop it reaches, and one more named "...-failed" when a stop's checks fail
+    // or "...-not-reached" for the stop it waited for in vain.
     void dumpScreen(const std::string& name) const;
 };
 
@@ -75,13 +81,19 @@ bool onHotspot(int id);
 // The loading screen of a location, tapped on when it is done.
 StoryStop loadingStop(const std::string& name, int location);
 
-// Shorthands for a stop's act.
+// Shorthands for a stop's act, gestures of the player's hands (player_host.h): an ordinary click; the
+// button held down, and let go (moved there first when it is more than 2 pixels off).
 std::function<void()> tapAt(int x, int y);
 std::function<void()> pressAt(int x, int y);
 std::function<void()> releaseAt(int x, int y);
 // The stylus on a point of a scrolling scene: x in the scene (where the point is on the screen while
 // the view is at the scene's left end), y on the screen; placed where the view shows it when acting.
+std::function<void()> tapAtScene(int x, int y);
 std::function<void()> pressAtScene(int x, int y);
 std::function<void()> releaseAtScene(int x, int y);
-// A key pressed, and let go on the next frame.
+// The stylus held at (x, y), moved to (toX, toY) over a third of a second and let go there.
+std::function<void()> dragAt(int x, int y, int toX, int toY);
+// A key held for a few frames.
 std::function<void()> pressKey(SDLKey key);
+// The window closed.
+std::function<void()> closeWindow();

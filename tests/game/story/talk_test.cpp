@@ -58,24 +58,17 @@ int keyX(int key) { return 328 + 72 * (key % 3); }
 int keyY(int key) { return 220 + 46 * (key / 3); }
 int keyOf(int digit) { return digit == 0 ? 10 : digit - 1; }
 
-// The stops that type a code: each key held until the keypad follows the stylus onto it, then let go.
-// The stop before presses the first key; the stop after sees what the last release did.
+// The stops that type a code with a click on each key: the stop before clicks the first key, each
+// digit typed shows before the next key is clicked, and the stop after sees what the last click did.
+// The check runs with three digits typed.
 void typeCode(std::vector<StoryStop>& stops, const std::string& name, const std::array<int, 4>& digits,
-              std::function<void()> lastKeyCheck = {}) {
+              std::function<void()> threeDigitsCheck = {}) {
     GameStatics& s = Game::statics;
-    for (int typed = 0; typed < 4; ++typed) {
-        const int key = keyOf(digits[static_cast<std::size_t>(typed)]);
-        stops.push_back({name + " key " + std::to_string(typed + 1) + " held",
-                         [&s, key, typed] {
-                             return top() == STATE_FOCUS_VIEW && s.chainPosition == key && s.codeDigitCount == typed;
-                         },
-                         releaseAt(keyX(key), keyY(key)), 288, 250, typed == 3 ? lastKeyCheck : nullptr});
-        if (typed < 3) {
-            const int next = keyOf(digits[static_cast<std::size_t>(typed) + 1]);
-            stops.push_back({name + " digit " + std::to_string(typed + 1) + " typed",
-                             [&s, typed] { return top() == STATE_FOCUS_VIEW && s.codeDigitCount == typed + 1; },
-                             pressAt(keyX(next), keyY(next)), 288, 250, {}});
-        }
+    for (int typed = 1; typed < 4; ++typed) {
+        const int next = keyOf(digits[static_cast<std::size_t>(typed)]);
+        stops.push_back({name + " digit " + std::to_string(typed) + " typed",
+                         [&s, typed] { return top() == STATE_FOCUS_VIEW && s.codeDigitCount == typed; },
+                         tapAt(keyX(next), keyY(next)), 288, 250, typed == 3 ? threeDigitsCheck : nullptr});
     }
 }
 
@@ -83,10 +76,8 @@ void typeCode(std::vector<StoryStop>& stops, const std::string& name, const std:
 
 void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     GameStatics& s = Game::statics;
-    // The counter window, whose hotspot the office shows at (496, 176, 64, 64). A hotspot is picked in
-    // the first frame of a press on it, before the view glides after the stylus.
-    stops.back().act = pressAtScene(528, 208);
-    stops.push_back({"window picked", [] { return onHotspot(300); }, releaseAtScene(528, 208), 528, 208, {}, 1});
+    // The counter window, whose hotspot the office shows at (496, 176, 64, 64): a click uses it.
+    stops.back().act = tapAtScene(528, 208);
     // The clerk speaks on the left with his portrait (speaker 3) under the text box.
     stops.push_back({"clerk speaks", [&s] { return top() == STATE_DIALOG_BOX && s.dialogPageComplete != 0; },
                      tapAt(600, 300), 192, 340, [&test, &s] {
@@ -96,12 +87,11 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(test.shown(192, 255), rgb565(0xF2C9A0)) << "the portrait's face";
                          EXPECT_GT(inkIn(test, 40, 110, 720, 40), 500) << "the clerk's words in the text box";
                      }});
-    stops.push_back({"office after the talk", inOfficeAtRest, pressAtScene(472, 220), 472, 220,
+    stops.push_back({"office after the talk", inOfficeAtRest, tapAtScene(472, 220), 472, 220,
                      [&s] { EXPECT_EQ(s.dialogSpeaker, -1); }});
-    stops.push_back({"key box picked", [] { return onHotspot(301); }, releaseAtScene(472, 220), 472, 220, {}, 1});
     // The key box opens as a focus view with a keypad, its four windows empty.
     stops.push_back({"key box open", [&s] { return top() == STATE_FOCUS_VIEW && s.focusChainMode != 0; },
-                     pressAt(keyX(keyOf(4)), keyY(keyOf(4))), 288, 250, [&test] {
+                     tapAt(keyX(keyOf(4)), keyY(keyOf(4))), 288, 250, [&test] {
                          for (int window = 0; window < 4; ++window) {
                              EXPECT_EQ(test.shown(322 + 52 * window, 163), rgb565(kDigitInk)) << "window " << window;
                          }
@@ -119,7 +109,7 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      }});
     stops.push_back({"key box again",
                      [&s] { return top() == STATE_FOCUS_VIEW && s.codeDigitCount == 0 && !Game::isAnyScriptRunning(); },
-                     pressAt(keyX(keyOf(1)), keyY(keyOf(1))), 288, 250, [&test] {
+                     tapAt(keyX(keyOf(1)), keyY(keyOf(1))), 288, 250, [&test] {
                          EXPECT_EQ(test.shown(322, 163), rgb565(kDigitInk)) << "the first window is empty again";
                      }});
     // Three digits typed show in the windows (the top row of 1, 8 and 5 has its middle dot), the fourth
@@ -137,8 +127,7 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(Game::getFlagLevel(0x206), 0);
                      }});
     // The night safe, now selectable, takes an item: the examine panel offers the key.
-    stops.push_back({"office with the key", inOfficeAtRest, pressAtScene(580, 268), 580, 268, {}});
-    stops.push_back({"safe picked", [] { return onHotspot(302); }, releaseAtScene(580, 268), 580, 268, {}, 1});
+    stops.push_back({"office with the key", inOfficeAtRest, tapAtScene(580, 268), 580, 268, {}});
     stops.push_back({"examine panel", [] { return top() == STATE_EXAMINE_PANEL; }, tapAt(399, 424), 400, 300,
                      [&test, &s] {
                          EXPECT_EQ(s.examineItemCount, 1);
