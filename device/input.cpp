@@ -134,6 +134,8 @@ void AppShell::handleEvent(const SDL_Event& event, bool& stopRound) {
             }
             if (event.active.gain != 0) {
                 m_active = 1;
+                // Back from the task bar or from behind another window: show it the picture again.
+                showFrameAgain();
                 if (ApplicationMidlet::currentCanvas() != nullptr) {
                     ApplicationMidlet::showNotify();
                     hideSystemWindow(kInputPanelButtonClass);
@@ -181,6 +183,10 @@ void AppShell::handleEvent(const SDL_Event& event, bool& stopRound) {
             }
             return;
         }
+        case SDL_VIDEOEXPOSE:
+            // The window lost its picture and the video driver could not restore it itself.
+            showFrameAgain();
+            return;
         case SDL_QUIT:
             close();
             m_services.endProcess(0);
