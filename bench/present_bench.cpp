@@ -4,6 +4,8 @@
 //   PresentUnchangedScreen / Memcmp768000: target within 1.5x, an idle frame costs the comparison;
 //   PresentChangedScreen (only the last pixel changed, so the whole screen is compared, then turned,
 //   kept for the next comparison and sent) / PresentUnchangedScreen: the work an idle frame skips.
+//   GameFrameUnchangedBackBuffer / GameFrameChangedBackBuffer: a frame of the game whose back buffer
+//   did not change (compared twice, turned and sent never) against one whose last pixel changed.
 // With SDL's dummy video the window is a 16-bit surface and sending it costs nothing; run with
 // SDL_VIDEODRIVER=x11 and a DISPLAY to include SDL's conversion to the desktop's pixels and the
 // X server's copy.
@@ -13,6 +15,11 @@
 #include <vector>
 
 #include "bench/bench_program.h"
+#include "device/lcdui.h"
+#include "game/frame.h"
+#include "game/game.h"
+#include "game/states.h"
+#include "runtime/arrays.h"
 
 namespace {
 
@@ -58,6 +65,34 @@ void PresentChangedScreen(benchmark::State& state) {
     state.counters["frames_sent"] = shell->m_framesSent;
 }
 BENCHMARK(PresentChangedScreen)->Unit(benchmark::kMicrosecond);
+
+// The whole way of the game's picture: a frame of the sample game on a screen that draws nothing
+// over the back buffer, the back buffer turned onto the screen (or found unchanged), then presented.
+void GameFrame(benchmark::State& state, bool changeEachFrame) {
+    BenchProgram program(buildSampleArchive());
+    auto* game = program.start();
+    if (game == nullptr) {
+        state.SkipWithError("the shell did not start");
+        return;
+    }
+    Game::switchState(STATE_UNHANDLED_9, true);
+    AppShell* shell = program.shell();
+    const uint32_t sentBefore = shell->m_framesSent;
+    for (auto _ : state) {
+        if (changeEachFrame) {
+            // Nothing below allocates until the frame, so the payload stays where it is.
+            auto* pixels = static_cast<uint16_t*>(static_cast<Game*>(game)->backBuffer->m_pixels->m_data);
+            pixels[kGameWidth * kGameHeight - 1] ^= 1;
+        }
+        program.clock.advance(34);
+        javax_microedition_lcdui_Canvas::repaint(game);
+    }
+    state.counters["frames_sent"] = shell->m_framesSent - sentBefore;
+}
+void GameFrameUnchangedBackBuffer(benchmark::State& state) { GameFrame(state, false); }
+void GameFrameChangedBackBuffer(benchmark::State& state) { GameFrame(state, true); }
+BENCHMARK(GameFrameUnchangedBackBuffer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFrameChangedBackBuffer)->Unit(benchmark::kMicrosecond);
 
 void Memcmp768000(benchmark::State& state) {
     std::vector<uint8_t> screen(kScreenBytes, 0x5A);
