@@ -64,6 +64,9 @@ public:
         return static_cast<javax_microedition_lcdui_Canvas*>(m_shell->m_application->m_currentDisplayable);
     }
 
+    // The started shell; null before start().
+    AppShell* shell() { return m_shell ? &*m_shell : nullptr; }
+
     FakeClock clock{1000};
 
 private:

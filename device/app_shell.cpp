@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
@@ -162,15 +163,10 @@ void AppShell::run() {
 
 void AppShell::presentFrame() {
     ApplicationMidlet::paint();
-    SDL_Rect sourceRect{0, 0, static_cast<Uint16>(m_backBuffer->w), static_cast<Uint16>(m_backBuffer->h)};
-    SDL_Rect destinationRect{0, 0, static_cast<Uint16>(m_videoSurface->w), static_cast<Uint16>(m_videoSurface->h)};
-    if (sourceRect.w == destinationRect.w && sourceRect.h == destinationRect.h) {
-        SDL_UpperBlit(m_backBuffer, &sourceRect, m_videoSurface, &destinationRect);
-    } else if (m_layout == DesktopLayout::Turned && sourceRect.w == destinationRect.h &&
-               sourceRect.h == destinationRect.w) {
-        blitTurned(m_backBuffer, m_videoSurface);
-    } else {
-        blitScaled(m_backBuffer, &sourceRect, m_videoSurface, &destinationRect);
+    // Turning, converting and sending a whole screen costs many times the comparison with the last
+    // one (bench/present_bench.cpp); an idle screen, a menu waiting for a tap, changes no pixel.
+    if (!screenIsShown()) {
+        copyScreenToWindowSurface();
     }
     if (m_active == 0) {
         return;
@@ -183,7 +179,35 @@ void AppShell::presentFrame() {
         SDL_WM_IconifyWindow();
         return;
     }
+    if (m_shownScreenSent) {
+        return;
+    }
     SDL_Flip(m_videoSurface);
+    m_shownScreenSent = true;
+    m_framesSent += 1;
+}
+
+bool AppShell::screenIsShown() const {
+    const size_t size = static_cast<size_t>(m_backBuffer->pitch) * static_cast<size_t>(m_backBuffer->h);
+    return m_shownScreenValid && m_shownScreen.size() == size &&
+           std::memcmp(m_backBuffer->pixels, m_shownScreen.data(), size) == 0;
+}
+
+void AppShell::copyScreenToWindowSurface() {
+    SDL_Rect sourceRect{0, 0, static_cast<Uint16>(m_backBuffer->w), static_cast<Uint16>(m_backBuffer->h)};
+    SDL_Rect destinationRect{0, 0, static_cast<Uint16>(m_videoSurface->w), static_cast<Uint16>(m_videoSurface->h)};
+    if (sourceRect.w == destinationRect.w && sourceRect.h == destinationRect.h) {
+        SDL_UpperBlit(m_backBuffer, &sourceRect, m_videoSurface, &destinationRect);
+    } else if (m_layout == DesktopLayout::Turned && sourceRect.w == destinationRect.h &&
+               sourceRect.h == destinationRect.w) {
+        blitTurned(m_backBuffer, m_videoSurface);
+    } else {
+        blitScaled(m_backBuffer, &sourceRect, m_videoSurface, &destinationRect);
+    }
+    const auto* pixels = static_cast<const uint8_t*>(m_backBuffer->pixels);
+    m_shownScreen.assign(pixels, pixels + static_cast<size_t>(m_backBuffer->pitch) * static_cast<size_t>(m_backBuffer->h));
+    m_shownScreenValid = true;
+    m_shownScreenSent = false;
 }
 
 void AppShell::close() {

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "runtime/application.h"
@@ -74,6 +75,8 @@ public:
     WindowHandle m_window = nullptr;
     const void* m_stackBase = nullptr;
     int32_t m_orientation = 0;
+    // Frames sent to the window since the start.
+    uint32_t m_framesSent = 0;
 
     AppShell(const ShellServices& services, DesktopLayout layout);
     ~AppShell();
@@ -89,8 +92,12 @@ public:
     bool noDisplay() const { return m_noDisplay; }
     // The main loop; returns after close.
     void run();
-    // Paints the current displayable and shows the frame.
+    // Paints the current displayable and shows the frame. A screen the window already shows is not
+    // copied to the window's surface nor sent to the window again.
     void presentFrame();
+    // The next frame goes to the window whatever it shows: the window was hidden, covered or lost
+    // its picture.
+    void showFrameAgain() { m_shownScreenValid = false; }
     // Takes the Application down and hands the screen back.
     void close();
 
@@ -130,6 +137,14 @@ private:
 
     void releaseSurfaces();
     bool startVideo();
+    // Whether the back buffer holds the screen last copied to the window's surface.
+    bool screenIsShown() const;
+    void copyScreenToWindowSurface();
+
+    // The screen as last copied to the window's surface, and whether the window was sent it since.
+    std::vector<uint8_t> m_shownScreen;
+    bool m_shownScreenValid = false;
+    bool m_shownScreenSent = false;
 
     ShellServices m_services;
     DesktopLayout m_layout;

@@ -106,6 +106,10 @@ int32_t AppShell::pumpWindowKeys(KeyEventRecord& record) {
 }
 
 void AppShell::processEvents(uint32_t delay) {
+    // What the desktop sent since the last turn enters SDL's queue here, once: the key look and the
+    // events below read the queue as it stands. Each pump is a round of calls to the X server, and
+    // the loop turns every few milliseconds even on an idle screen.
+    SDL_PumpEvents();
     KeyEventRecord record;
     if (pumpWindowKeys(record) != kNoKey) {
         if (record.kind == kKeyReleaseKind) {
@@ -115,7 +119,7 @@ void AppShell::processEvents(uint32_t delay) {
         return;
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) == 1) {
         bool stopRound = false;
         handleEvent(event, stopRound);
         if (stopRound) {
@@ -192,6 +196,10 @@ void AppShell::handleEvent(const SDL_Event& event, bool& stopRound) {
             }
             return;
         }
+        case SDL_VIDEOEXPOSE:
+            // The window lost its picture and the video driver could not restore it itself.
+            showFrameAgain();
+            return;
         case SDL_QUIT:
             close();
             m_services.endProcess(0);
@@ -231,6 +239,8 @@ void AppShell::minimise() {
 void AppShell::showTheGameAgain() {
     m_active = 1;
     m_gameHidden = false;
+    // Back from the task bar or from behind another window: show it the picture again.
+    showFrameAgain();
     if (ApplicationMidlet::currentCanvas() != nullptr) {
         ApplicationMidlet::showNotify();
         hideSystemWindow(kInputPanelButtonClass);

@@ -2,6 +2,8 @@
 // runs Game::paint, one frame: time, input latch, the top state's update and paint into the
 // 800 x 480 back buffer, and the back buffer drawn turned onto the portrait screen.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "device/lcdui.h"
 #include "game/frame.h"
@@ -63,7 +65,55 @@ int64_t waitOfThisTurn() {
     return std::min<int64_t>(kIdleWaitMilliseconds, kFrameCapMilliseconds - elapsed);
 }
 
+// The back buffer as it was last turned onto the device's screen, and the address of the screen's
+// pixels it went to (an identity only, never read through). Between frames nothing but this draw
+// writes the screen, so while both are the same the screen shows the picture already: an idle menu
+// is not turned again every frame. The comparison reads the picture in order; the turn writes it
+// across the screen's rows and costs several times as much on the idle menu.
+std::vector<uint8_t> turnedBackBuffer;
+const void* turnedOnto = nullptr;
+
+size_t pixelBytes(javax_microedition_lcdui_Image* image) {
+    return static_cast<size_t>(image->m_stride) * static_cast<size_t>(image->m_height);
+}
+
+// The device's screen, drawn whole and untranslated, as the frame loop paints it.
+bool drawsTheWholeScreen(javax_microedition_lcdui_Graphics* g) {
+    using lcdui::Graphics;
+    Application* application = Application::getInstance();
+    javax_microedition_lcdui_Image* screen = g->m_target;
+    return application != nullptr && screen != nullptr && screen == application->m_screenImage &&
+           screen->m_pixels != nullptr && Graphics::getTranslateX(g) == 0 && Graphics::getTranslateY(g) == 0 &&
+           Graphics::getClipX(g) == 0 && Graphics::getClipY(g) == 0 && Graphics::getClipWidth(g) == screen->m_width &&
+           Graphics::getClipHeight(g) == screen->m_height;
+}
+
+// Nothing below allocates, so the payloads stay where they are.
+bool turnedPictureIsOnScreen(javax_microedition_lcdui_Image* backBuffer, javax_microedition_lcdui_Graphics* g) {
+    if (backBuffer == nullptr || backBuffer->m_pixels == nullptr || turnedOnto == nullptr || !drawsTheWholeScreen(g) ||
+        g->m_target->m_pixels->m_data != turnedOnto) {
+        return false;
+    }
+    const size_t size = pixelBytes(backBuffer);
+    return turnedBackBuffer.size() == size && std::memcmp(backBuffer->m_pixels->m_data, turnedBackBuffer.data(), size) == 0;
+}
+
+void rememberTurnedPicture(javax_microedition_lcdui_Image* backBuffer, javax_microedition_lcdui_Graphics* g) {
+    if (backBuffer == nullptr || backBuffer->m_pixels == nullptr || !drawsTheWholeScreen(g)) {
+        Game::forgetTurnedPicture();
+        return;
+    }
+    const auto* pixels = static_cast<const uint8_t*>(backBuffer->m_pixels->m_data);
+    turnedBackBuffer.assign(pixels, pixels + pixelBytes(backBuffer));
+    turnedOnto = g->m_target->m_pixels->m_data;
+}
+
 }  // namespace
+
+void Game::forgetTurnedPicture() {
+    turnedBackBuffer.clear();
+    turnedOnto = nullptr;
+}
 
 void Game::run(const void** runnable) {
     auto* self = objectFromInterface<Game>(runnable);
@@ -126,8 +176,11 @@ void Game::paint(javax_microedition_lcdui_Canvas* canvas, javax_microedition_lcd
     sendStateMessage(statics.stateLevel, MSG_UPDATE);
     sendStateMessage(statics.stateLevel, MSG_PAINT);
 
-    javax_microedition_lcdui_Graphics::drawRegion(g, self->backBuffer, 0, 0, kGameWidth, kGameHeight,
-                                                  javax_microedition_lcdui_Graphics::TRANS_ROT90, 0, 0, 0);
+    if (!turnedPictureIsOnScreen(self->backBuffer, g)) {
+        javax_microedition_lcdui_Graphics::drawRegion(g, self->backBuffer, 0, 0, kGameWidth, kGameHeight,
+                                                      javax_microedition_lcdui_Graphics::TRANS_ROT90, 0, 0, 0);
+        rememberTurnedPicture(self->backBuffer, g);
+    }
 
     drawDebugLines();
 

@@ -46,6 +46,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void hideNotify(javax_microedition_lcdui_Canvas* self);
     // Writes a string constant to System.out, as the game's trace lines do.
     static void trace(int32_t constant);
+    // The next frame turns the back buffer onto the screen whatever was turned before (a new game).
+    static void forgetTurnedPicture();
 
     // ---- states.cpp
     static void pushState(int32_t id);

@@ -204,6 +204,7 @@ void Game::_init_(Game* self) {
     registerFields(self);
     self->backBuffer = nullptr;
     references.instance = self;
+    forgetTurnedPicture();
 
     // 2. The state machine.
     references.stateStack = newIntArray(kStateStackSize);

@@ -55,8 +55,6 @@ uint32_t virtualKeyOfSdlKey(int32_t sdlKey) {
 }
 
 std::optional<WindowMessage> SdlWindowKeyQueue::peek() {
-    // Keys typed since the last look reach SDL's queue only when it is pumped.
-    SDL_PumpEvents();
     SDL_Event event;
     if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, kKeyEvents) != 1) {
         return std::nullopt;

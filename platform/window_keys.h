@@ -29,7 +29,8 @@ public:
 
 // Linux: the key events in SDL's event queue, ahead of its other events, as key messages with the
 // device's virtual-key codes. A key the device has no code for reads as WindowMessageNone and stays
-// in SDL's queue with the other events.
+// in SDL's queue with the other events. The queue is read as it stands: keys typed since reach it
+// when the owner of the loop pumps it (the shell, once a turn).
 class SdlWindowKeyQueue final : public WindowKeyQueue {
 public:
     std::optional<WindowMessage> peek() override;

@@ -2,6 +2,7 @@
 // the current displayable, and the debug print.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,38 @@ TEST(DesktopView, TurnsTheScreenBackAndMapsWindowPointsToTheScreenPixelsShown) {
 
 class ShellTest : public DeviceTest {};
 
+// Window pixels that do not show the test canvas's screen of the given frame.
+int wrongWindowPixels(AppShell& shell, int frame) {
+    int wrong = 0;
+    for (int y = 0; y < shell.m_videoSurface->h; ++y) {
+        for (int x = 0; x < shell.m_videoSurface->w; ++x) {
+            int32_t screenX = x;
+            int32_t screenY = y;
+            screenPointOfWindowPoint(shell.layout(), screenX, screenY);
+            if (surfacePixel(shell.m_videoSurface, x, y) != testPixel(frame, screenX, screenY)) {
+                ++wrong;
+            }
+        }
+    }
+    return wrong;
+}
+
+// A pixel of the window's surface that no screen of the test canvas shows there, so that it stays
+// only while nothing is copied to the window's surface.
+void markWindowSurface(AppShell& shell) {
+    reinterpret_cast<uint16_t*>(shell.m_videoSurface->pixels)[0] = static_cast<uint16_t>(~surfacePixel(shell.m_videoSurface, 0, 0));
+}
+
+bool windowSurfaceMarked(AppShell& shell, int frame) {
+    int32_t screenX = 0;
+    int32_t screenY = 0;
+    screenPointOfWindowPoint(shell.layout(), screenX, screenY);
+    return surfacePixel(shell.m_videoSurface, 0, 0) == static_cast<uint16_t>(~testPixel(frame, screenX, screenY));
+}
+
+// The test canvas's next frame, painted with the next picture.
+void presentChangedFrame(AppShell& shell) { callRunnable(shell.m_application->m_currentDisplayable); }
+
 TEST_F(ShellTest, InitMakesTheScreenOverTheBackBufferAndStartsTheMidlet) {
     AppShell& shell = startShell();
     Application* application = shell.m_application;
@@ -268,6 +301,77 @@ TEST_F(ShellTest, FramesAreNotFlippedWithoutTheFocusAndStepAsideForAnotherWindow
     shell.presentFrame();
     EXPECT_EQ(m_fakes.windows.m_invalidations, 1);
     EXPECT_EQ(testGame().calls, (std::vector<std::string>{"paint 0", "hideNotify"}));
+}
+
+TEST_F(ShellTest, AnUnchangedScreenIsNeitherCopiedNorSentAgainAndAChangedOneIs) {
+    for (DesktopLayout layout : {DesktopLayout::Turned, DesktopLayout::Portrait}) {
+        const char* name = layout == DesktopLayout::Turned ? "turned" : "portrait";
+        AppShell& shell = startShell(layout);
+        shell.m_active = 1;
+        // The first frame is always shown.
+        shell.presentFrame();
+        EXPECT_EQ(shell.m_framesSent, 1u) << name;
+        EXPECT_EQ(wrongWindowPixels(shell, 0), 0) << name;
+
+        markWindowSurface(shell);
+        for (int frame = 0; frame < 3; ++frame) {
+            shell.presentFrame();
+        }
+        EXPECT_EQ(shell.m_framesSent, 1u) << name;
+        EXPECT_TRUE(windowSurfaceMarked(shell, 0)) << name;
+        // Another window in front is still noticed on an unchanged frame.
+        EXPECT_EQ(m_fakes.windows.m_foregroundQueries, 4) << name;
+
+        presentChangedFrame(shell);
+        EXPECT_EQ(shell.m_framesSent, 2u) << name;
+        EXPECT_EQ(wrongWindowPixels(shell, 1), 0) << name;
+
+        // A frame that changed while the window had no focus is copied then, and sent once it has.
+        shell.m_active = 0;
+        presentChangedFrame(shell);
+        EXPECT_EQ(shell.m_framesSent, 2u) << name;
+        EXPECT_EQ(wrongWindowPixels(shell, 2), 0) << name;
+        shell.m_active = 1;
+        shell.presentFrame();
+        EXPECT_EQ(shell.m_framesSent, 3u) << name;
+        shell.presentFrame();
+        EXPECT_EQ(shell.m_framesSent, 3u) << name;
+        shell.close();
+        m_fakes.windows.m_foregroundQueries = 0;
+    }
+}
+
+TEST_F(ShellTest, AWindowShownAgainIsSentItsUnchangedPictureAgain) {
+    struct Case {
+        const char* name;
+        std::function<void()> showAgain;
+    };
+    const Case cases[] = {
+        {"focus regained", [] { ScriptedInput::focus(true); }},
+        {"shown again", [] { ScriptedInput::focus(true, SDL_APPACTIVE); }},
+        {"picture lost",
+         [] {
+             SDL_Event event{};
+             event.type = SDL_VIDEOEXPOSE;
+             SDL_PushEvent(&event);
+         }},
+    };
+    for (const Case& c : cases) {
+        AppShell& shell = startShell();
+        shell.m_active = 1;
+        shell.presentFrame();
+        shell.presentFrame();
+        ASSERT_EQ(shell.m_framesSent, 1u) << c.name;
+        markWindowSurface(shell);
+        c.showAgain();
+        shell.processEvents(0);
+        shell.presentFrame();
+        EXPECT_EQ(shell.m_framesSent, 2u) << c.name;
+        EXPECT_EQ(wrongWindowPixels(shell, 0), 0) << c.name;
+        shell.presentFrame();
+        EXPECT_EQ(shell.m_framesSent, 2u) << c.name;
+        shell.close();
+    }
 }
 
 TEST_F(ShellTest, PaintResetsTheScreenGraphicsAndCollectsEverySecondFrame) {

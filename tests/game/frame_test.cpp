@@ -209,6 +209,32 @@ TEST_F(FrameTest, TheBackBufferReachesTheScreenTurned) {
     }
 }
 
+TEST_F(FrameTest, AnUnchangedBackBufferIsNotTurnedAgainAndAChangedOneIs) {
+    startGame();
+    Game::switchState(STATE_UNHANDLED_9, true);
+    backBufferPixel(10, 20) = 0x1234;
+    m_clock.advance(40);
+    paintFrame();
+    ASSERT_EQ(screenPixel(459, 10), 0x1234);
+
+    // A mark on the screen stays while the back buffer is as it was turned last.
+    auto* screen = static_cast<javax_microedition_lcdui_Image*>(m_application.m_screenImage);
+    static_cast<uint16_t*>(screen->m_pixels->m_data)[0] = 0x5555;
+    for (int frame = 0; frame < 3; ++frame) {
+        m_clock.advance(40);
+        paintFrame();
+    }
+    EXPECT_EQ(screenPixel(0, 0), 0x5555);
+
+    // One changed pixel anywhere turns the whole picture again.
+    backBufferPixel(799, 479) = 0xF800;
+    m_clock.advance(40);
+    paintFrame();
+    EXPECT_EQ(screenPixel(0, 799), 0xF800);
+    EXPECT_EQ(screenPixel(459, 10), 0x1234);
+    EXPECT_EQ(screenPixel(0, 0), backBufferPixel(0, 479));
+}
+
 TEST_F(FrameTest, APausedGameDrawsNothing) {
     startGame();
     m_clock.advance(40);
