@@ -107,10 +107,10 @@ TEST_F(FocusViewExitTest, TheChainSelectsTheHotspotOfItsActorAndShowsItsMessage)
     setSlotTable(statics.references.hotspotActors,
                  {makeActor({0, 41, 100, 100, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 40, 40, kFocusLayer, -1, -1, -1}),
                   makeActor({0, 42, 300, 100, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 40, 40, kFocusLayer, -1, -1, -1})});
-    std::vector<CActor*> levelActors(6, nullptr);
-    levelActors[5] = makeActor({0, 42, 0, 0, 0, 0, 0}, {});
-    levelActors[2] = makeActor({0, 41, 0, 0, 0, 0, 0}, {});
-    setSlotTable(statics.references.levelActors, levelActors);
+    // Held in locals, where the collector's stack scan sees them, until the table holds them.
+    CActor* chainFirst = makeActor({0, 41, 0, 0, 0, 0, 0}, {});
+    CActor* chainSecond = makeActor({0, 42, 0, 0, 0, 0, 0}, {});
+    setSlotTable(statics.references.levelActors, {nullptr, nullptr, chainFirst, nullptr, nullptr, chainSecond});
     ShortArray* chain = shortArrayOf({2, 5});
     statics.references.chainActors = chain;
     struct Case {
