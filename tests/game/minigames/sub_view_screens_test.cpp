@@ -1,9 +1,10 @@
-// What the sub-views show and how their rounds end: the comparison's start signal, pips and skip key,
-// the pair game's found-pairs strip, its time-up notice and its board title, and the slider's figure,
-// which a dialog box over the slider hides.
+// What the sub-views show and how their rounds end: the comparison's pictures, start signal, pips,
+// timer bar and skip key; the pair game's timer bar, found-pairs strip, time-up notice and board
+// title; and the slider's figure, which a dialog box over the slider hides.
 #include <string>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
@@ -116,6 +117,77 @@ TEST_F(SubViewScreensTest, TheComparisonShowsAPipForEachCandidateLeft) {
         EXPECT_EQ(row(screen, 359, 380, 40), expected) << c.name;
         EXPECT_EQ(row(screen, 360, 380, 40), expected) << c.name;
         EXPECT_EQ(row(screen, 358, 380, 40), std::string(40, '.')) << c.name;
+    }
+}
+
+TEST_F(SubViewScreensTest, TheComparisonShowsItsTwoPicturesFortyPixelsApart) {
+    Canvas screen = useBackBuffer();
+    statics.references.drawGraphics = screen.g;
+    // The tile cache holds the two pictures side by side: 2 tiles of 10 pixels each, 3 rows of 10;
+    // the reference red, the candidate green, and blue past them.
+    Canvas cache(60, 30);
+    statics.references.tileCache = cache.image;
+    fill(cache, kBlue);
+    lcdui::Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
+    lcdui::Graphics::fillRect(cache.g, 0, 0, 20, 30);
+    lcdui::Graphics::setColor(cache.g, static_cast<int32_t>(kGreen));
+    lcdui::Graphics::fillRect(cache.g, 20, 0, 20, 30);
+    statics.sceneSlot = 0;
+    IntArray* pieceWidths = intArrayOf({2});
+    statics.references.scenePieceWidth = pieceWidths;
+    IntArray* mapWidths = intArrayOf({4});
+    statics.references.sceneMapWidth = mapWidths;
+    IntArray* mapHeights = intArrayOf({3});
+    statics.references.sceneMapHeight = mapHeights;
+    IntArray* tileWidths = intArrayOf({10});
+    statics.references.sceneTileWidth = tileWidths;
+    IntArray* tileHeights = intArrayOf({10});
+    statics.references.sceneTileHeight = tileHeights;
+    setCandidates(0);
+    Game::comparisonViewState(level(), MSG_PAINT);
+    // The reference at x 236, the candidate 40 pixels right of it, both from y 162.
+    const std::string band = std::string(6, '.') + std::string(20, 'R') + std::string(40, '.') +
+                             std::string(20, 'G') + std::string(10, '.');
+    EXPECT_EQ(row(screen, 162, 230, 96), band);
+    EXPECT_EQ(row(screen, 191, 230, 96), band);
+    EXPECT_EQ(row(screen, 161, 230, 96), std::string(96, '.'));
+    EXPECT_EQ(row(screen, 192, 230, 96), std::string(96, '.'));
+}
+
+TEST_F(SubViewScreensTest, EachSubViewDrawsTheTimerBarBelowItsStoredPlace) {
+    // The bar's frame (element 0) green at (40, 0), 10 x 2.
+    GuiElementDefinition frame;
+    frame.type = GUI_TYPE_COLOUR_RECT;
+    frame.param = 0x0F0;
+    frame.flags = 1;
+    frame.x = 40;
+    frame.width = 10;
+    frame.height = 2;
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+        bool fullRedraw;
+        int32_t y;
+    };
+    // The comparison draws the frame every frame, also without a full redraw of the bar's layer.
+    const Case cases[] = {
+        {"the comparison, 334 lower", &Game::comparisonViewState, false, 334},
+        {"the pair game, 27 lower", &Game::pairGameViewState, true, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        setLayer(GUI_LAYER_TIMER, {frame, GuiElementDefinition{}});
+        if (c.fullRedraw) {
+            (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] |= 1;
+        }
+        setCandidates(0);
+        c.handler(level(), MSG_PAINT);
+        EXPECT_EQ(row(screen, c.y, 38, 14), "..GGGGGGGGGG..");
+        EXPECT_EQ(row(screen, c.y + 1, 38, 14), "..GGGGGGGGGG..");
+        EXPECT_EQ(row(screen, c.y - 1, 38, 14), std::string(14, '.'));
+        EXPECT_EQ(row(screen, c.y + 2, 38, 14), std::string(14, '.'));
     }
 }
 
