@@ -216,4 +216,36 @@ TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOut) {
     }
 }
 
+TEST_F(GuiPageControlsTest, TheOptionsListsButtonsStepTheHighlightedRow) {
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        int32_t row;
+    };
+    // From the middle row of three; the page names the highlighted option in element 10.
+    const Case cases[] = {
+        {"the down button", 400, 360, 2},
+        {"the down button's lower corner", 450, 390, 2},
+        {"the up button", 400, 150, 0},
+        {"the up button's upper corner", 350, 123, 0},
+        {"between the down button and the rows", 400, 325, 1},
+        {"right of the down button", 451, 360, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterLocationView();
+        setOptionsList(4);
+        Game::buildDrawList(2, 0xA15, 0);
+        openPage(kOptionsListPage);
+        Game::selectPageItem(kOptionsListPage, 0, 1);
+        ASSERT_EQ(statics.pageRow, 1);
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(statics.pageRow, c.row);
+        EXPECT_EQ(Game::getElementParam(kOptionsListPage, 10), 0x180D + c.row) << "the option's name";
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    }
+}
+
 }  // namespace
