@@ -87,6 +87,47 @@ TEST_F(GuiPageControlsTest, TheFirstTipPageGivesWayToTheSecondAtTheEndOfAFirstCa
     EXPECT_EQ(statics.stateLevel, 1) << "the tip page is not kept below";
 }
 
+TEST_F(GuiPageControlsTest, TheTipPagesShowTheirPictureWhileOpen) {
+    // The picture's sprite, data entry 77, is loaded already.
+    SpriteDefinition definition;
+    definition.palettes = {{0, kRed}};
+    definition.modules = {solidModule(2, 2, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    definition.steps = {{0, 1, 0, 0, 0}};
+    definition.animations = {{1, 0}, {1, 0}};
+    Sprite* picture = spriteOf(definition);
+    statics.references.tipSprite = picture;
+    statics.tipSpriteEntry = 77;
+    ObjectArray* tips = newObjectArray(0, 4);
+    statics.references.loadingTips = tips;
+    struct Case {
+        const char* name;
+        int32_t page;
+        int32_t tip;  // the one tip whose picture is entry 77; the others name an entry there is not
+        int32_t x;
+        int32_t animation;
+    };
+    const Case cases[] = {{"the first tip page", kTipPage, 0, 631, 1}, {"the second", kSecondTipPage, 3, 608, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t tip = 0; tip < 4; ++tip) {
+            ShortArray* record = shortArrayOf({0, 0, static_cast<int16_t>(tip == c.tip ? 77 : 76)});
+            (*tips)[tip] = record;
+        }
+        enterLocationView();
+        Game::openGuiPage(c.page, 0, false);
+        const int32_t slot = statics.tipPictureInstance;
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(Game::getSpriteInstanceSprite(slot), picture);
+        EXPECT_EQ((*statics.references.spriteInstanceX)[slot], c.x);
+        EXPECT_EQ((*statics.references.spriteInstanceY)[slot], 199);
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), c.animation);
+        Game::popState();
+        EXPECT_EQ(statics.tipPictureInstance, -1) << "the picture goes with the page";
+    }
+}
+
 TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
     struct Case {
         const char* name;
