@@ -231,6 +231,20 @@ TEST_F(SubViewScreensTest, TheComparisonsSkipEndsTheLookAtOnce) {
     }
 }
 
+TEST_F(SubViewScreensTest, AWrongAnswerInTheComparisonOffersTheLossPopup) {
+    setMenuTemplates();
+    setCandidates(3);
+    statics.compareRound = 1;
+    statics.minigamePhase = 4;
+    statics.minigameRunning = 1;
+    statics.minigameTimeLimit = 5000;
+    statics.minigameElapsed = 100;
+    Game::comparisonViewState(level(), MSG_UPDATE);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topMenuTitle(), 0x1B02) << "popup template 2";
+    EXPECT_EQ(statics.minigameElapsed, 100) << "the update ends there: no timer step";
+}
+
 TEST_F(SubViewScreensTest, TheFoundPairsStripIsCentredWithTheFoundSymbolsInTheirColours) {
     Canvas screen = useBackBuffer();
     buildCardScene(0);
