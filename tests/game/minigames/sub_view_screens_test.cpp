@@ -1,0 +1,377 @@
+// What the sub-views show and how their rounds end: the comparison's pictures, start signal, pips,
+// timer bar and skip key; the pair game's timer bar, found-pairs strip, time-up notice and board
+// title; and the slider's figure, which a dialog box over the slider hides.
+#include <string>
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/states.h"
+#include "game/world/location.h"
+#include "tests/game/minigames/minigame_scene.h"
+#include "tests/game/screens/screens_test_support.h"
+
+namespace {
+
+// A sprite of `frames` frames, each a solid square of palette index 1; palette p draws colour p.
+Sprite* squares(int32_t frames, uint8_t side, const std::vector<uint32_t>& colours) {
+    SpriteDefinition definition;
+    for (uint32_t colour : colours) {
+        definition.palettes.push_back({0, colour});
+    }
+    definition.modules = {solidModule(side, side, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    for (int32_t i = 0; i < frames; ++i) {
+        definition.frames.push_back({1, 0});
+    }
+    return spriteOf(definition);
+}
+
+class SubViewScreensTest : public ScreenOverLocationTest {
+protected:
+    void setCandidates(int32_t count) {
+        std::vector<uint32_t> values(static_cast<std::size_t>(count), 0);
+        IntArray* objects = intArrayOf(values);
+        statics.references.compareObjects = objects;
+        IntArray* maps = intArrayOf(values);
+        statics.references.compareMaps = maps;
+    }
+    // Three popup templates whose first words (their titles) are 0x1B00, 0x1B01 and 0x1B02.
+    void setMenuTemplates() {
+        ShortArray* templates = newShortArray(3 * 14);
+        statics.references.menuTemplates = templates;
+        for (int32_t t = 0; t < 3; ++t) {
+            (*templates)[t * 14] = static_cast<int16_t>(0x1B00 + t);
+        }
+    }
+    int32_t topMenuTitle() const {
+        return statics.menuDepth >= 1 ? (*statics.references.menuStack)[(statics.menuDepth - 1) * 14] : -1;
+    }
+};
+
+TEST_F(SubViewScreensTest, TheStartSignalStripesFourByFourTilesOverOnePictureAtATime) {
+    Canvas cache = useCanvas(40, 20);
+    statics.references.tileCacheGraphics = cache.g;
+    IntArray* widths = intArrayOf({2});
+    statics.references.sceneTileWidth = widths;
+    IntArray* heights = intArrayOf({3});
+    statics.references.sceneTileHeight = heights;
+    statics.sceneSlot = 0;
+    struct Case {
+        const char* name;
+        int8_t active;
+        int8_t on;
+        int32_t count;
+        std::vector<std::string> rows;  // rows 0..12, x 0..19
+    };
+    // The square is 8 x 12 pixels; a line every third row from the blink count's row.
+    const std::string left = "RRRRRRRR............";
+    const std::string right = "........RRRRRRRR....";
+    const std::string none = "....................";
+    const Case cases[] = {
+        {"on: over the first picture, from row 0", 1, 1, 0,
+         {left, none, none, left, none, none, left, none, none, left, none, none, none}},
+        {"off: over the second, one row lower for the second blink", 1, 0, 1,
+         {none, right, none, none, right, none, none, right, none, none, right, none, none}},
+        {"no signal: nothing", 0, 1, 0, std::vector<std::string>(13, none)},
+    };
+    for (const Case& c : cases) {
+        cache.clear();
+        statics.blinkActive = c.active;
+        statics.blinkOn = c.on;
+        statics.blinkCount = c.count;
+        statics.blinkColour = static_cast<int32_t>(kRed);
+        Game::drawStartSignal();
+        for (int32_t y = 0; y < 13; ++y) {
+            EXPECT_EQ(row(cache, y, 0, 20), c.rows[static_cast<std::size_t>(y)]) << c.name << ", row " << y;
+        }
+    }
+}
+
+TEST_F(SubViewScreensTest, TheComparisonShowsAPipForEachCandidateLeft) {
+    Canvas screen = useBackBuffer();
+    ObjectArray* sprites = statics.references.uiSprites;
+    (*sprites)[5] = squares(15, 2, {kGreen});
+    struct Case {
+        const char* name;
+        int32_t candidates;
+        int32_t round;
+        int32_t pips;
+    };
+    const Case cases[] = {
+        {"three candidates, the first shown", 3, 1, 2},
+        {"three candidates, the last shown", 3, 2, 1},
+        {"four candidates, the first shown", 4, 1, 3},
+    };
+    for (const Case& c : cases) {
+        screen.clear();
+        setCandidates(c.candidates);
+        statics.compareRound = c.round;
+        Game::comparisonViewState(level(), MSG_PAINT);
+        // Frame 14 is a 2 x 2 square: each pip at 382 + 10 i, 359; x 380..419 looked at.
+        std::string expected(40, '.');
+        for (int32_t i = 0; i < c.pips; ++i) {
+            expected.replace(static_cast<std::size_t>(2 + 10 * i), 2, "GG");
+        }
+        EXPECT_EQ(row(screen, 359, 380, 40), expected) << c.name;
+        EXPECT_EQ(row(screen, 360, 380, 40), expected) << c.name;
+        EXPECT_EQ(row(screen, 358, 380, 40), std::string(40, '.')) << c.name;
+    }
+}
+
+TEST_F(SubViewScreensTest, TheComparisonShowsItsTwoPicturesFortyPixelsApart) {
+    Canvas screen = useBackBuffer();
+    statics.references.drawGraphics = screen.g;
+    // The tile cache holds the two pictures side by side: 2 tiles of 10 pixels each, 3 rows of 10;
+    // the reference red, the candidate green, and blue past them.
+    Canvas cache(60, 30);
+    statics.references.tileCache = cache.image;
+    fill(cache, kBlue);
+    lcdui::Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
+    lcdui::Graphics::fillRect(cache.g, 0, 0, 20, 30);
+    lcdui::Graphics::setColor(cache.g, static_cast<int32_t>(kGreen));
+    lcdui::Graphics::fillRect(cache.g, 20, 0, 20, 30);
+    statics.sceneSlot = 0;
+    IntArray* pieceWidths = intArrayOf({2});
+    statics.references.scenePieceWidth = pieceWidths;
+    IntArray* mapWidths = intArrayOf({4});
+    statics.references.sceneMapWidth = mapWidths;
+    IntArray* mapHeights = intArrayOf({3});
+    statics.references.sceneMapHeight = mapHeights;
+    IntArray* tileWidths = intArrayOf({10});
+    statics.references.sceneTileWidth = tileWidths;
+    IntArray* tileHeights = intArrayOf({10});
+    statics.references.sceneTileHeight = tileHeights;
+    setCandidates(0);
+    Game::comparisonViewState(level(), MSG_PAINT);
+    // The reference at x 236, the candidate 40 pixels right of it, both from y 162.
+    const std::string band = std::string(6, '.') + std::string(20, 'R') + std::string(40, '.') +
+                             std::string(20, 'G') + std::string(10, '.');
+    EXPECT_EQ(row(screen, 162, 230, 96), band);
+    EXPECT_EQ(row(screen, 191, 230, 96), band);
+    EXPECT_EQ(row(screen, 161, 230, 96), std::string(96, '.'));
+    EXPECT_EQ(row(screen, 192, 230, 96), std::string(96, '.'));
+}
+
+TEST_F(SubViewScreensTest, EachSubViewDrawsTheTimerBarBelowItsStoredPlace) {
+    // The bar's frame (element 0) green at (40, 0), 10 x 2.
+    GuiElementDefinition frame;
+    frame.type = GUI_TYPE_COLOUR_RECT;
+    frame.param = 0x0F0;
+    frame.flags = 1;
+    frame.x = 40;
+    frame.width = 10;
+    frame.height = 2;
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+        bool fullRedraw;
+        int32_t y;
+    };
+    // The comparison draws the frame every frame, also without a full redraw of the bar's layer.
+    const Case cases[] = {
+        {"the comparison, 334 lower", &Game::comparisonViewState, false, 334},
+        {"the pair game, 27 lower", &Game::pairGameViewState, true, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        setLayer(GUI_LAYER_TIMER, {frame, GuiElementDefinition{}});
+        if (c.fullRedraw) {
+            (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] |= 1;
+        }
+        setCandidates(0);
+        c.handler(level(), MSG_PAINT);
+        EXPECT_EQ(row(screen, c.y, 38, 14), "..GGGGGGGGGG..");
+        EXPECT_EQ(row(screen, c.y + 1, 38, 14), "..GGGGGGGGGG..");
+        EXPECT_EQ(row(screen, c.y - 1, 38, 14), std::string(14, '.'));
+        EXPECT_EQ(row(screen, c.y + 2, 38, 14), std::string(14, '.'));
+    }
+}
+
+TEST_F(SubViewScreensTest, TheComparisonsSkipEndsTheLookAtOnce) {
+    struct Case {
+        const char* name;
+        int32_t keys;
+        int32_t tapX;  // -1 no tap
+        int32_t tapY;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"the left soft key", KEY_LEFT_SOFTKEY, -1, 0, true},
+        {"the select key", KEY_SELECT, -1, 0, true},
+        {"a tap on the left soft key's button", 0, 5, 470, true},
+        {"a tap on the button's far corner", 0, 99, 397, true},
+        {"a tap just right of the button", 0, 101, 440, false},
+        {"a tap just above the button", 0, 50, 396, false},
+        {"nothing", 0, -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        setCandidates(3);
+        statics.compareRound = 1;
+        statics.minigamePhase = -1;
+        statics.minigameRunning = 1;
+        statics.minigameTimeLimit = 5000;
+        statics.minigameElapsed = 0;
+        statics.timeUpHandled = 0;
+        statics.blinkActive = 0;
+        if (c.tapX >= 0) {
+            stylusAt(c.tapX, c.tapY, POINTER_RELEASED);
+        } else {
+            stylusUp();
+        }
+        statics.keysPressed = c.keys;
+        Game::comparisonViewState(level(), MSG_UPDATE);
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.timeUpHandled, c.skipped ? 1 : 0) << c.name;
+        EXPECT_EQ(statics.blinkActive, c.skipped ? 1 : 0) << c.name << ": the signal before the answer";
+        EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name << ": the screen stays";
+    }
+}
+
+TEST_F(SubViewScreensTest, AWrongAnswerInTheComparisonOffersTheLossPopup) {
+    setMenuTemplates();
+    setCandidates(3);
+    statics.compareRound = 1;
+    statics.minigamePhase = 4;
+    statics.minigameRunning = 1;
+    statics.minigameTimeLimit = 5000;
+    statics.minigameElapsed = 100;
+    Game::comparisonViewState(level(), MSG_UPDATE);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topMenuTitle(), 0x1B02) << "popup template 2";
+    EXPECT_EQ(statics.minigameElapsed, 100) << "the update ends there: no timer step";
+}
+
+TEST_F(SubViewScreensTest, TheFoundPairsStripIsCentredWithTheFoundSymbolsInTheirColours) {
+    Canvas screen = useBackBuffer();
+    buildCardScene(0);
+    ObjectArray* sprites = newObjectArray(0, 2);
+    statics.references.levelSprites = sprites;
+    (*sprites)[0] = squares(1, 1, {kWhite});
+    // Frame 11 (a free slot) draws white in every palette, frame 12 (a found one) symbol p in palette p.
+    SpriteDefinition symbolsDefinition;
+    for (uint32_t colour : {kRed, kGreen, kBlue, kYellow}) {
+        symbolsDefinition.palettes.push_back({0, kWhite, colour});
+    }
+    symbolsDefinition.modules = {solidModule(3, 3, 1), solidModule(3, 3, 2)};
+    symbolsDefinition.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+    symbolsDefinition.frames = std::vector<SpriteRange>(12, {1, 0});
+    symbolsDefinition.frames.push_back({1, 1});
+    (*sprites)[1] = spriteOf(symbolsDefinition);
+    newSceneActor(75, 75, 6)->spriteId = 0;
+    newSceneActor(76, 76, 6)->spriteId = 1;
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> symbols;
+        int32_t firstX;
+        std::string slots;  // the first pixel of each slot, 25 apart
+    };
+    const uint32_t free = static_cast<uint32_t>(-1);
+    const Case cases[] = {
+        {"six pairs start at x 325", {free, 2, free, free, 3, free}, 325, "WBWWYW"},
+        {"eight pairs start at x 300", {1, free, free, free, free, free, free, 2}, 300, "GWWWWWWB"},
+    };
+    for (const Case& c : cases) {
+        screen.clear();
+        IntArray* symbols = intArrayOf(c.symbols);
+        statics.references.matchedSymbols = symbols;
+        statics.currentLocation = LOCATION_PAIRS;
+        Game::pairGameViewState(level(), MSG_PAINT);
+        std::string slots;
+        for (std::size_t i = 0; i < c.symbols.size(); ++i) {
+            slots += row(screen, 60, c.firstX + 25 * static_cast<int32_t>(i), 1);
+        }
+        EXPECT_EQ(slots, c.slots) << c.name;
+        EXPECT_EQ(row(screen, 60, c.firstX - 1, 1), ".") << c.name << ": nothing before the first slot";
+        EXPECT_EQ(row(screen, 59, c.firstX, 1), ".") << c.name << ": the slots' top row";
+        EXPECT_EQ(row(screen, 51, 0, 2), "W.") << c.name << ": the strip's picture";
+    }
+}
+
+TEST_F(SubViewScreensTest, ThePairGamesTimeRunsOutIntoTheNoticeThenTheLossPopup) {
+    setMenuTemplates();
+    buildCardScene(0);
+    statics.minigamePhase = -1;
+    statics.minigameRunning = 1;
+    statics.minigameTimeLimit = 1000;
+    statics.minigameElapsed = 990;
+    statics.timeUpHandled = 0;
+    Game::pairGameViewState(level(), MSG_UPDATE);
+    EXPECT_EQ(statics.minigamePhase, 4);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topMenuTitle(), 0x1B03) << "the time-up notice";
+    // The notice is closed: the next update offers the loss popup.
+    Game::popState();
+    Game::pairGameViewState(level(), MSG_UPDATE);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topMenuTitle(), 0x1B02) << "popup template 2";
+}
+
+TEST_F(SubViewScreensTest, ThePairGameShowsItsBoardTitleWhenTheCursorAnimationEnds) {
+    buildCardScene(0);
+    statics.minigamePhase = 5;  // won: the board waits
+    struct Case {
+        const char* name;
+        bool posted;
+        int32_t label;
+    };
+    const Case cases[] = {{"event 4 posted", true, 0x1E09}, {"no event", false, 0x77}};
+    for (const Case& c : cases) {
+        statics.hudLabel = 0x77;
+        if (c.posted) {
+            Game::postEvent(4);
+        }
+        Game::pairGameViewState(level(), MSG_UPDATE);
+        EXPECT_EQ(statics.hudLabel, c.label) << c.name;
+        if (c.posted) {
+            EXPECT_EQ(field(GUI_LAYER_OVERLAY, 4, GuiElement::PARAM), 0x1E09) << c.name << ": the HUD title";
+            EXPECT_FALSE(Game::removeEvent(4)) << c.name << ": the event is taken";
+        }
+    }
+}
+
+TEST_F(SubViewScreensTest, TheSlidersFigureIsHiddenUnderADialogBox) {
+    Canvas screen = useBackBuffer();
+    statics.references.drawGraphics = screen.g;
+    // The figure: a 4 x 1 frame.
+    SpriteDefinition definition;
+    definition.palettes = {{0, kRed, kGreen}};
+    definition.modules = {{4, 1, {1, 1, 2, 2}, std::nullopt}};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    ObjectArray* figures = newObjectArray(0, 1);
+    statics.references.locationFigures = figures;
+    (*figures)[0] = spriteOf(definition);
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t top;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the slider on top", LOCATION_SLIDER, STATE_LOCATION_VIEW, true},
+        {"a dialog box on top", LOCATION_SLIDER, STATE_DIALOG_BOX, false},
+        {"another location", 2, STATE_LOCATION_VIEW, false},
+    };
+    IntArray* stack = statics.references.stateStack;
+    const int32_t below = (*stack)[level()];
+    for (const Case& c : cases) {
+        screen.clear();
+        statics.currentLocation = c.location;
+        (*stack)[level()] = c.top;
+        Game::sliderViewState(level(), MSG_PAINT);
+        (*stack)[level()] = below;
+        const std::vector<int32_t> box = screen.inkBox();
+        if (!c.shown) {
+            EXPECT_EQ(box[2], 0) << c.name;
+            continue;
+        }
+        // Mirrored around its point (141, 187): the frame reaches left from it.
+        EXPECT_EQ(box, (std::vector<int32_t>{137, 187, 4, 1})) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The examine panel's stylus and keys: a drag moves the frame to the touched row, the arrows and the
+// up and down keys step it a row, and a tap in the list confirms only after a drag. What the player
+// sees of it is the HUD label, which names the item under the frame.
+#include <vector>
+
+#include "game/screens/screens.h"
+#include "tests/game/screens/screens_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+// Five held items, each one's HUD label 200 + its place in the list.
+constexpr int32_t kItems = 5;
+constexpr int32_t kFirstLabel = 200;
+// The cursor at (200, 230) of an 800 x 480 view: five rows of 54 pixels in a panel at (211, 73),
+// its list from y 100, its lower arrow from y 361, its upper arrow from y 46.
+constexpr int32_t kPanelX = 211;
+constexpr int32_t kPanelY = 73;
+constexpr int32_t kListTop = kPanelY + 27;
+
+class ExaminePanelTest : public ScreenOverLocationTest {
+protected:
+    void SetUp() override {
+        ScreenOverLocationTest::SetUp();
+        statics.viewX = 0;
+        statics.viewWidth = 800;
+        statics.viewCentreX = 400;
+        statics.viewY = 0;
+        statics.viewHeight = 480;
+        statics.viewCentreY = 240;
+        statics.cameraX = 200;
+        statics.cameraY = 230;
+        std::vector<int16_t> records;
+        for (int16_t i = 0; i < kItems; ++i) {
+            records.insert(records.end(), {1, static_cast<int16_t>(100 + i), static_cast<int16_t>(kFirstLabel + i),
+                                           static_cast<int16_t>(300 + i), static_cast<int16_t>(10 + i), 0});
+        }
+        ShortArray* objects = shortArrayOf(records);
+        statics.references.objectRecords = objects;
+        Game::rebuildHeldItems();
+    }
+    void openPanel() {
+        Game::pushState(STATE_EXAMINE_PANEL);
+        update();  // the first update activates the panel
+        ASSERT_EQ(statics.examinePanelX[0], kPanelX);
+        ASSERT_EQ(statics.examinePanelX[1], kPanelY);
+    }
+    // The frame's half steps run out and the label follows in the updates after the input.
+    int32_t labelAfterwards() {
+        stylusUp();
+        update();
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), statics.hudLabel) << "the label shown";
+        return statics.hudLabel;
+    }
+};
+
+TEST_F(ExaminePanelTest, TheStylusAndTheKeysMoveTheFrameOverTheItems) {
+    struct Case {
+        const char* name;
+        int32_t keys;
+        int32_t pointerState;  // POINTER_NONE: keys only
+        int32_t x;
+        int32_t y;
+        int32_t label;
+        int32_t rows;  // the frame's move, in rows
+    };
+    // The frame starts on the middle row, on the first item; the rows above it show the last two.
+    const Case cases[] = {
+        {"nothing", 0, POINTER_NONE, 0, 0, kFirstLabel, 0},
+        {"dragged to the top row", 0, POINTER_DRAGGED, kPanelX + 20, kListTop + 10, kFirstLabel + 3, -2},
+        {"pressed on the second row", 0, POINTER_PRESSED, kPanelX + 20, kListTop + 54 + 10, kFirstLabel + 4, -1},
+        {"pressed on the top row's last line", 0, POINTER_PRESSED, kPanelX + 20, kListTop + 53, kFirstLabel + 3, -2},
+        {"pressed on the middle row", 0, POINTER_PRESSED, kPanelX + 20, kListTop + 108 + 10, kFirstLabel, 0},
+        {"dragged to the fourth row", 0, POINTER_DRAGGED, kPanelX + 20, kListTop + 162 + 10, kFirstLabel + 1, 1},
+        {"dragged to the bottom of the last row", 0, POINTER_DRAGGED, kPanelX + 57, kListTop + 260, kFirstLabel + 2, 2},
+        {"pressed just left of the list", 0, POINTER_PRESSED, kPanelX, kListTop + 10, kFirstLabel, 0},
+        {"the down key", KEY_DOWN, POINTER_NONE, 0, 0, kFirstLabel + 1, 1},
+        {"the up key", KEY_UP, POINTER_NONE, 0, 0, kFirstLabel + 4, -1},
+        {"a tap on the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315 - 5, kFirstLabel + 1, 1},
+        {"a tap on the upper arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY - 20, kFirstLabel + 4, -1},
+        {"a tap on the upper arrow's lower part", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 15, kFirstLabel + 4, -1},
+        {"a tap on the lower arrow's lowest line", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315, kFirstLabel + 1, 1},
+        {"a tap below the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315 + 5, kFirstLabel, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        const int32_t frameY = statics.examineFrameX[1];
+        if (c.pointerState == POINTER_NONE) {
+            stylusUp();
+        } else {
+            stylusAt(c.x, c.y, c.pointerState);
+        }
+        pressKeys(c.keys);
+        EXPECT_EQ(labelAfterwards(), c.label);
+        EXPECT_EQ(statics.examineFrameX[1] - frameY, 54 * c.rows) << "the frame's place";
+        Game::popState();
+    }
+}
+
+TEST_F(ExaminePanelTest, ATapInTheListConfirmsOnlyAfterADrag) {
+    struct Case {
+        const char* name;
+        bool dragFirst;
+        int32_t confirmed;
+    };
+    const Case cases[] = {{"a tap alone", false, 0}, {"a tap after a drag", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        if (c.dragFirst) {
+            stylusAt(kPanelX + 20, kListTop + 162 + 10, POINTER_DRAGGED);
+            update();
+            EXPECT_EQ(statics.examineDragActive, 1);
+        }
+        stylusAt(kPanelX + 20, kListTop + 162 + 10, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(statics.examineConfirmed, c.confirmed);
+        EXPECT_EQ(statics.examineDragActive, 0) << "the drag is over";
+        // A confirmed choice holds the frame where it is.
+        stylusUp();
+        pressKeys(KEY_DOWN);
+        EXPECT_EQ(statics.examinePendingStep != 0 || statics.examineTurning != 0, c.confirmed == 0);
+        Game::popState();
+    }
+}
+
+TEST_F(ExaminePanelTest, TheLeftSoftkeyConfirmsOnlyWhileItHasAnEntry) {
+    struct Case {
+        const char* name;
+        int16_t leftSoftkey;
+        int32_t confirmed;
+    };
+    const Case cases[] = {{"with an entry", 2, 1}, {"without", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        statics.leftSoftkey = c.leftSoftkey;
+        stylusAt(50, 440, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(statics.examineConfirmed, c.confirmed);
+        Game::popState();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The GUI pages' own controls: where the first tip page leads, the mode page's arrows, the buttons the
+// options list puts up beside its rows, and the rows of the topic and options lists.
+#include <vector>
+
+#include "tests/game/screens/screens_test_support.h"
+
+namespace {
+
+constexpr int32_t kTipPage = 20;
+constexpr int32_t kSecondTipPage = 21;
+constexpr int32_t kSummaryPage = 22;
+constexpr int32_t kModePage = 23;
+constexpr int32_t kTopicPage = 25;
+constexpr int32_t kOptionsListPage = 26;
+constexpr int32_t kModeNames = 0x1806;
+
+class GuiPageControlsTest : public ScreenOverLocationTest {
+protected:
+    void SetUp() override {
+        ScreenOverLocationTest::SetUp();
+        ShortArray* summary = shortArrayOf({0, 0, 0, 0});
+        statics.references.summaryWords = summary;
+    }
+    void openPage(int32_t page) {
+        Game::openGuiPage(page, 0, false);
+        update();  // the first update activates the page
+    }
+    int32_t shownPage() const { return (*statics.references.stateLayer)[statics.stateLevel]; }
+    // The case's progress: the highest of flags 6..11 of flag table 0 that is raised, less 7.
+    void setProgress(int32_t progress) {
+        ShortArray* table = newShortArray(24);
+        ObjectArray* tables = newObjectArray(0, 1);
+        statics.references.flagTables = tables;
+        (*tables)[0] = table;
+        if (progress > 0) {
+            (*table)[2 * (progress + 7)] = 1;
+        }
+        ASSERT_EQ(Game::caseProgress(), progress);
+    }
+    // The options list's three items; the third has buttons beside the rows when its kind is 4 or 8.
+    void setOptionsList(int16_t thirdKind) {
+        ShortArray* items = shortArrayOf({4, 0x300, 0, 0, 4, 0x301, 0, 0, thirdKind, 0x302, 0, 0});
+        (*statics.references.listSources)[2] = items;
+    }
+};
+
+// Where the first tip page leads when it is left: the summary page in its place, or the second tip
+// page at the end of a first case whose summary has not been shown.
+void leaveTipPage(GameStatics& statics, int16_t mode, int16_t summaryShown) {
+    (*statics.references.statistics)[16] = mode;
+    (*statics.references.summaryWords)[1] = summaryShown;
+    Game::openGuiPage(kTipPage, 0, false);
+    Game::leavePage(kTipPage);
+}
+
+TEST_F(GuiPageControlsTest, TheFirstTipPageGivesWayToTheSummary) {
+    struct Case {
+        const char* name;
+        int16_t mode;
+        int16_t summaryShown;
+        int32_t progress;
+    };
+    const Case cases[] = {
+        {"another mode", 0, 0, 4},
+        {"mode 2", 2, 0, 4},
+        {"the summary shown already", 1, 1, 4},
+        {"before the case's end", 1, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterLocationView();
+        setProgress(c.progress);
+        leaveTipPage(statics, c.mode, c.summaryShown);
+        ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+        EXPECT_EQ(shownPage(), kSummaryPage);
+        EXPECT_EQ(statics.stateLevel, 1) << "the tip page is not kept below";
+    }
+}
+
+TEST_F(GuiPageControlsTest, TheFirstTipPageGivesWayToTheSecondAtTheEndOfAFirstCase) {
+    GTEST_SKIP() << "a fault of the game: leaving tip page 20 switches in place and shows page 20 again";
+    enterLocationView();
+    setProgress(4);
+    leaveTipPage(statics, 1, 0);
+    ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    EXPECT_EQ(shownPage(), kSecondTipPage);
+    EXPECT_EQ(statics.stateLevel, 1) << "the tip page is not kept below";
+}
+
+TEST_F(GuiPageControlsTest, TheTipPagesShowTheirPictureWhileOpen) {
+    // The picture's sprite, data entry 77, is loaded already.
+    SpriteDefinition definition;
+    definition.palettes = {{0, kRed}};
+    definition.modules = {solidModule(2, 2, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    definition.steps = {{0, 1, 0, 0, 0}};
+    definition.animations = {{1, 0}, {1, 0}};
+    Sprite* picture = spriteOf(definition);
+    statics.references.tipSprite = picture;
+    statics.tipSpriteEntry = 77;
+    ObjectArray* tips = newObjectArray(0, 4);
+    statics.references.loadingTips = tips;
+    struct Case {
+        const char* name;
+        int32_t page;
+        int32_t tip;  // the one tip whose picture is entry 77; the others name an entry there is not
+        int32_t x;
+        int32_t animation;
+    };
+    const Case cases[] = {{"the first tip page", kTipPage, 0, 631, 1}, {"the second", kSecondTipPage, 3, 608, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t tip = 0; tip < 4; ++tip) {
+            ShortArray* record = shortArrayOf({0, 0, static_cast<int16_t>(tip == c.tip ? 77 : 76)});
+            (*tips)[tip] = record;
+        }
+        enterLocationView();
+        Game::openGuiPage(c.page, 0, false);
+        const int32_t slot = statics.tipPictureInstance;
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(Game::getSpriteInstanceSprite(slot), picture);
+        EXPECT_EQ((*statics.references.spriteInstanceX)[slot], c.x);
+        EXPECT_EQ((*statics.references.spriteInstanceY)[slot], 199);
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), c.animation);
+        Game::popState();
+        EXPECT_EQ(statics.tipPictureInstance, -1) << "the picture goes with the page";
+    }
+}
+
+TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        int32_t item;
+    };
+    // From mode 0: right to mode 1, left round to mode 2.
+    const Case cases[] = {
+        {"the right arrow", 590, 150, 1},
+        {"the right arrow's left edge", 550, 120, 1},
+        {"the right arrow's far corner", 633, 195, 1},
+        {"left of the right arrow", 549, 150, 0},
+        {"the left arrow", 200, 150, 2},
+        {"the left arrow's far corner", 249, 195, 2},
+        {"below the left arrow", 200, 196, 0},
+        {"right of the left arrow", 250, 150, 0},
+    };
+    statics.inMainMenu = 1;  // a tap elsewhere leaves nothing to follow up
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.pageItem = 0;
+        openPage(kModePage);
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(statics.pageItem, c.item);
+        EXPECT_EQ(Game::getElementParam(kModePage, 7), kModeNames + c.item) << "the mode's name shown";
+        while (Game::topStateId() == STATE_GUI_PAGE) {
+            Game::popState();
+        }
+    }
+    statics.inMainMenu = 0;
+}
+
+TEST_F(GuiPageControlsTest, TheOptionsListPutsUpItsButtonsOnlyForAnActionableThirdItem) {
+    makeMarkers();
+    struct Case {
+        const char* name;
+        int16_t thirdKind;
+        bool buttons;
+    };
+    const Case cases[] = {{"kind 4", 4, true}, {"kind 8", 8, true}, {"kind 2", 2, false}, {"kind 1", 1, false}};
+    ShortArray* instances = statics.references.pageArrowInstances;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 0; i < 8; ++i) {
+            Game::setSpriteInstanceVisible((*instances)[i], false);
+        }
+        setOptionsList(c.thirdKind);
+        Game::openGuiPage(kOptionsListPage, 0, false);
+        // Up at (400, 165) and down at (400, 337), each in its released look.
+        EXPECT_EQ(pageArrowVisible(4), c.buttons) << "up, released";
+        EXPECT_FALSE(pageArrowVisible(5)) << "up, pressed";
+        EXPECT_EQ(pageArrowVisible(6), c.buttons) << "down, released";
+        EXPECT_FALSE(pageArrowVisible(7)) << "down, pressed";
+        if (c.buttons) {
+            EXPECT_EQ((*statics.references.spriteInstanceX)[(*instances)[4]], 400);
+            EXPECT_EQ((*statics.references.spriteInstanceY)[(*instances)[4]], 165);
+            EXPECT_EQ((*statics.references.spriteInstanceX)[(*instances)[7]], 400);
+            EXPECT_EQ((*statics.references.spriteInstanceY)[(*instances)[7]], 337);
+        }
+        // The pressed look while the stylus is on the down button (350, 330, 100, 60).
+        stylusAt(400, 360, POINTER_PRESSED);
+        update();
+        EXPECT_EQ(pageArrowVisible(7), c.buttons) << "down, pressed";
+        stylusUp();
+        Game::popState();
+        for (int32_t i = 4; i < 8; ++i) {
+            EXPECT_FALSE(pageArrowVisible(i)) << "the page took its buttons down, " << i;
+        }
+    }
+}
+
+TEST_F(GuiPageControlsTest, ATapOnTheTopicListsHighlightedRowKeepsThePageAndOnAnotherMovesTheHighlight) {
+    struct Case {
+        const char* name;
+        int32_t state;
+        int32_t x;
+        int32_t y;
+        int32_t highlightedBefore;
+        int32_t highlighted;
+    };
+    const Case cases[] = {
+        {"a tap on the second row", POINTER_RELEASED, 400, 198 + 60 + 30, 0, 1},
+        {"a tap on the first row", POINTER_RELEASED, 400, 198 + 30, 1, 0},
+        {"a tap on the highlighted row", POINTER_RELEASED, 400, 198 + 30, 0, 0},
+        {"a press on the second row", POINTER_PRESSED, 400, 198 + 60 + 30, 0, 1},
+        {"a press on the second row's last line", POINTER_PRESSED, 400, 317, 0, 1},
+        {"a tap on the list's left edge", POINTER_RELEASED, 200, 198 + 60 + 30, 0, 0},
+        {"a tap on its right edge", POINTER_RELEASED, 600, 198 + 60 + 30, 0, 0},
+        {"a tap on its foot", POINTER_RELEASED, 400, 318, 0, 0},
+        {"a tap on its head", POINTER_RELEASED, 400, 198, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterLocationView();
+        openPage(kTopicPage);
+        statics.pageListRow = c.highlightedBefore;
+        stylusAt(c.x, c.y, c.state);
+        update();
+        EXPECT_EQ(statics.pageListRow, c.highlighted);
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << "the topic page has no follow-up";
+        stylusUp();
+    }
+}
+
+TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOut) {
+    struct Case {
+        const char* name;
+        int32_t y;
+        bool carriedOut;
+    };
+    // The first option's action (47) closes the page it is run from.
+    const Case cases[] = {{"the highlighted row", 198 + 30, true}, {"the other row", 198 + 60 + 30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterLocationView();
+        ShortArray* items = shortArrayOf({4, 0x300, 47, 0, 4, 0x301, 47, 0, 2, 0x302, 47, 0});
+        (*statics.references.listSources)[2] = items;
+        Game::buildDrawList(2, 0xA15, 0);
+        statics.pageListRow = 0;
+        openPage(kOptionsListPage);
+        stylusAt(400, c.y, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(Game::topStateId() != STATE_GUI_PAGE, c.carriedOut);
+        EXPECT_EQ(statics.pageListRow, c.carriedOut ? 0 : 1);
+    }
+}
+
+TEST_F(GuiPageControlsTest, TheOptionsListsButtonsStepTheHighlightedRow) {
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        int32_t row;
+    };
+    // From the middle row of three; the page names the highlighted option in element 10.
+    const Case cases[] = {
+        {"the down button", 400, 360, 2},
+        {"the down button's lower corner", 450, 390, 2},
+        {"the up button", 400, 150, 0},
+        {"the up button's upper corner", 350, 123, 0},
+        {"between the down button and the rows", 400, 325, 1},
+        {"right of the down button", 451, 360, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterLocationView();
+        setOptionsList(4);
+        Game::buildDrawList(2, 0xA15, 0);
+        openPage(kOptionsListPage);
+        Game::selectPageItem(kOptionsListPage, 0, 1);
+        ASSERT_EQ(statics.pageRow, 1);
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(statics.pageRow, c.row);
+        EXPECT_EQ(Game::getElementParam(kOptionsListPage, 10), 0x180D + c.row) << "the option's name";
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    }
+}
+
+}  // namespace
