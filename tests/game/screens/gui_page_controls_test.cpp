@@ -78,7 +78,6 @@ TEST_F(GuiPageControlsTest, TheFirstTipPageGivesWayToTheSummary) {
 }
 
 TEST_F(GuiPageControlsTest, TheFirstTipPageGivesWayToTheSecondAtTheEndOfAFirstCase) {
-    GTEST_SKIP() << "a fault of the game: leaving tip page 20 switches in place and shows page 20 again";
     enterLocationView();
     setProgress(4);
     leaveTipPage(statics, 1, 0);
