@@ -43,14 +43,15 @@ protected:
         statics.sceneHeight = kSceneBandHeight;
         statics.currentLocation = 2;
         statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize);
-        // The cursor sprite: animation n is one step of frame n, a 4 x 4 block.
+        // The cursor sprite: animation n is two steps of frame n, a 4 x 4 block.
         SpriteDefinition definition;
         definition.modules = {solidModule(4, 4, 1)};
         definition.elements = {{0, 0, 0, 0}};
         for (int16_t animation = 0; animation < kCursorAnimations; ++animation) {
             definition.frames.push_back({1, 0});
             definition.steps.push_back({static_cast<uint8_t>(animation), 1, 0, 0, 0});
-            definition.animations.push_back({1, animation});
+            definition.steps.push_back({static_cast<uint8_t>(animation), 1, 0, 0, 0});
+            definition.animations.push_back({2, static_cast<int16_t>(2 * animation)});
         }
         definition.palettes = {{0, kRed}};
         (*statics.references.uiSprites)[kCursorSprite] = spriteOf(definition);
@@ -72,6 +73,19 @@ protected:
     }
     std::vector<int32_t> position(int32_t index) const {
         return {(*statics.references.spriteInstanceX)[slot(index)], (*statics.references.spriteInstanceY)[slot(index)]};
+    }
+    // Runs the pool for some ticks: true when the slot's animation came round to its first step
+    // again (it loops), with the slot still there.
+    bool loops(int32_t slot, Sprite* sprite) const {
+        bool last = false;
+        bool again = false;
+        for (int32_t tick = 0; tick < 12; ++tick) {
+            Game::updateSpriteInstances(-1);
+            const int32_t step = (*statics.references.spriteInstanceStep)[slot];
+            again = again || (last && step == 0);
+            last = last || step == 1;
+        }
+        return again && Game::getSpriteInstanceSprite(slot) == sprite;
     }
     std::vector<int32_t> events() const {
         std::vector<int32_t> codes;
@@ -104,7 +118,7 @@ TEST_F(CameraCursorTest, AimingAtAHotspotTargetsItsMiddleAndNamesItInTheTopBar) 
         statics.hudLabel = c.labelBefore;
         statics.textRevealRate = 0;
         statics.textRevealCount = 7;
-        Game::setElementType(GUI_LAYER_OVERLAY, kLabelElement, GUI_TYPE_TEXT);
+        Game::setElementType(GUI_LAYER_OVERLAY, kLabelElement, 15);  // draws nothing
         Game::focusHotspot(c.hotspot);
         const HotspotRecord& record = c.hotspot == 0 ? kInside : kBeyond;
         EXPECT_EQ(statics.cameraTargetX, c.targetX) << c.name;
@@ -128,12 +142,8 @@ TEST_F(CameraCursorTest, TheFourIndicatorsAreMadeHiddenEachWithItsOwnAnimation) 
     }
     EXPECT_EQ(animations, (std::vector<int32_t>{6, 7, 8, 9}));
     EXPECT_EQ(visibility(), "......");
-    // They loop: still there, with the same animations, many ticks later.
-    for (int32_t tick = 0; tick < 20; ++tick) {
-        Game::updateSpriteInstances(-1);
-    }
+    EXPECT_TRUE(loops(slot(5), cursorSprite()));
     EXPECT_EQ(Game::getSpriteInstanceAnim(slot(5)), 9);
-    EXPECT_EQ(Game::getSpriteInstanceSprite(slot(5)), cursorSprite());
 }
 
 TEST_F(CameraCursorTest, AnAnimationRestartedInPlaceChainsBackWithEventFourOnce) {
@@ -149,7 +159,8 @@ TEST_F(CameraCursorTest, AnAnimationRestartedInPlaceChainsBackWithEventFourOnce)
         animations.push_back(Game::getSpriteInstanceAnim(before));
     }
     EXPECT_EQ(animations.back(), 0) << "back to the animation it had";
-    EXPECT_EQ(Game::getSpriteInstanceSprite(before), cursorSprite()) << "and it loops there";
+    EXPECT_TRUE(loops(before, cursorSprite())) << "and it loops there";
+    EXPECT_EQ(Game::getSpriteInstanceAnim(before), 0);
     EXPECT_EQ(events(), std::vector<int32_t>{0x104});
 
     // The animation it already shows is not restarted.
