@@ -237,6 +237,9 @@ TEST_F(HudPiecesTest, ARoundPanelHasAOnePixelBorderRoundCornersAndItsTail) {
         EXPECT_NE(canvas.pixel(10, 10), kBlue565) << c.name << ": so are the fill's";
         EXPECT_EQ(canvas.pixel(16, 16), kBlue565) << c.name;
         EXPECT_EQ(row(canvas, 45, 58, 6), c.tailRow) << c.name;
+        if (c.tailRow == "......") {
+            EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{9, 9, 42, 32})) << c.name << ": the panel alone";
+        }
     }
 }
 
