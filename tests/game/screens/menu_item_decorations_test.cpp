@@ -77,6 +77,7 @@ TEST_F(MenuItemDecorationsTest, TheIconVariantsLeadTheItemWithTheirIconWhenALine
         {"1: the wide icon", MENU_VARIANT_ICON_WIDE, 20, {42, 5, 68, 20}, "CC.."},
         {"2: the narrow icon", MENU_VARIANT_ICON, 20, {31, 5, 79, 20}, "BB.."},
         {"4: the narrow icon", MENU_VARIANT_ICON_ALT, 20, {31, 5, 79, 20}, "BB.."},
+        {"1 with room for exactly a line", MENU_VARIANT_ICON_WIDE, 10, {42, 5, 68, 10}, "CC.."},
         {"1 with no room for a line", MENU_VARIANT_ICON_WIDE, 9, {10, 5, 100, 9}, "...."},
         {"0: nothing", MENU_VARIANT_PLAIN, 20, {10, 5, 100, 20}, "...."},
     };
@@ -128,6 +129,7 @@ TEST_F(MenuItemDecorationsTest, ABarIsLitForTheSelectedItemAndOutlinedInBlack) {
         EXPECT_EQ(canvas.pixel(97, 29), 0) << c.name << ": the outline";
         EXPECT_EQ(canvas.pixel(98, 29), kWhite565) << c.name;
         EXPECT_EQ(canvas.pixel(50, 7), kWhite565) << c.name;
+        EXPECT_EQ(canvas.pixel(50, 50), kWhite565) << c.name;
         EXPECT_EQ(canvas.pixel(1, 29), kWhite565) << c.name;
         EXPECT_EQ(canvas.pixel(2, 29), 0) << c.name;
     }
