@@ -64,6 +64,8 @@ TEST_F(PageActionsTest, TheOptionsHighlightStepsOverTheRowsTheModeLocks) {
         {"mode 2: down over rows 1 and 2", 2, 0, 0, 1, 3},
         {"mode 2: up over rows 2 and 1", 2, 0, 3, 2, 0},
         {"mode 2: row 3 to row 3", 2, 0, 3, 3, 3},
+        {"mode 2: a jump to row 2 lands on the last row", 2, 0, 0, 2, 3},
+        {"mode 2: a jump to row 1 lands on the first row", 2, 0, 3, 1, 0},
     };
     for (const Case& c : cases) {
         setMode(c.mode);
