@@ -1,6 +1,7 @@
 // The options page's rows: the highlight steps over the rows a game mode locks, which show greyed;
 // the summary page's label and mode name centred together; the map action, and the action that
 // ends a question of the interview.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,17 @@ protected:
         std::vector<std::vector<Bytes>> packs = MenuTest::gameData();
         packs[0][kModeTexts] = buildTextPack({"", "", "", "", "", "GAME MODE:", "EASY", "NORMAL", "HARDEST"});
         return packs;
+    }
+    // The names of the game's record store, so that a save can be made.
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        MenuTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[6] = "~";
+        constants[7] = "rms_";
+        constants[8] = ".db";
+        constants[10] = "_";
+        constants[61] = "tidewatch";
+        resources["constants.bin"] = buildConstantsPool(constants);
     }
     void SetUp() override {
         MenuTest::SetUp();
@@ -151,6 +163,26 @@ TEST_F(PageActionsTest, TheMapActionGoesToTheMapWithItsArgument) {
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     Game::beginReadingStateParams(statics.stateLevel);
     EXPECT_EQ(Game::readStateParam(), 0x207) << "the flags' low twelve bits";
+}
+
+TEST_F(PageActionsTest, TheMapActionFirstReadsTheSavedObjectRecordsBack) {
+    // A save of the header and the object records (section 7, two records).
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;
+    sizes[7] = 2;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    Game::loadSaveData();
+    ASSERT_NE(statics.references.saveBuffer, nullptr);
+    Game::clearSaveBuffer();
+    statics.references.objectRecords = shortArrayOf({0x11, 0, 0, 0, 0, 0, 0x22, 0, 0, 0, 0, 0});
+    Game::writeSaveSection(7);
+    (*statics.references.objectRecords)[0] = 0x33;
+    (*statics.references.objectRecords)[6] = 0x44;
+    statics.currentLocation = 3;
+    Game::pushState(STATE_GUI_PAGE);
+    Game::doAction(18, 0);
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.objectRecords)[0], (*statics.references.objectRecords)[6]}),
+              (std::vector<int32_t>{0x11, 0x22}));
 }
 
 TEST_F(PageActionsTest, EndingAQuestionClosesTheListAndCountsIt) {
