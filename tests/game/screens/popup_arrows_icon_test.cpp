@@ -30,10 +30,26 @@ Sprite* blocks(const std::vector<std::pair<uint8_t, uint8_t>>& sizes, int32_t an
     return spriteOf(definition);
 }
 
+// Templates 11 and 12: lists of five and of four items (sources 7 and 8).
+constexpr int32_t kFiveTemplate = 11;
+constexpr int32_t kFourTemplate = 12;
+
 class PopupArrowsIconTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
+        GuiTables tables = menuTables();
+        tables.listSources.resize(9);
+        for (int16_t source = 7; source <= 8; ++source) {
+            for (int16_t item = 0; item < 12 - source; ++item) {
+                const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item % 3), 52, 0);
+                tables.listSources[source].insert(tables.listSources[source].end(), entry.begin(), entry.end());
+            }
+            const std::vector<int16_t> record = menuTemplate(-1, 0, MENU_VARIANT_BUTTONS, source);
+            tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+        }
+        serve(tables);
+        Game::loadGuiTables();
         // uiSprites[5]: frame 19 (the icon box) is 10 x 10, the others 4 x 4; 36 animations.
         std::vector<std::pair<uint8_t, uint8_t>> sizes(20, {4, 4});
         sizes[19] = {10, 10};
@@ -101,13 +117,27 @@ TEST_F(PopupArrowsIconTest, ALongListShowsItsArrowsAndTheHeldOneLooksPressed) {
     EXPECT_EQ(looks(), "....") << "choosing";
 }
 
-TEST_F(PopupArrowsIconTest, AShortListShowsNoArrows) {
-    screens::openPopup(kChoiceTemplate);
-    ASSERT_GT(framesUntilOpen(), 0);
-    EXPECT_EQ(looks(), "....");
-    hold(400, 370);
-    frame();
-    EXPECT_EQ(looks(), "....");
+TEST_F(PopupArrowsIconTest, FiveItemsMakeAListLong) {
+    struct Case {
+        const char* name;
+        int32_t popup;
+        std::string looks;
+    };
+    const std::vector<Case> cases = {
+        {"three items", kChoiceTemplate, "...."},
+        {"four items", kFourTemplate, "...."},
+        {"five items", kFiveTemplate, "V..V"},
+    };
+    for (const Case& c : cases) {
+        screens::openPopup(c.popup);
+        ASSERT_GT(framesUntilOpen(), 0) << c.name;
+        hold(400, 370);  // in the down area
+        frame();
+        EXPECT_EQ(looks(), c.looks) << c.name;
+        lift(1, 1);
+        Game::popState();
+        frame();
+    }
 }
 
 TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
