@@ -144,6 +144,28 @@ TEST_F(TextBoxTest, AMarqueeScrollsOnePixelPerTenWaveCountsAndRepeatsAfterAGap) 
     }
 }
 
+TEST_F(TextBoxTest, AMarqueesSecondCopyShowsFromItsFirstColumnThatFitsTheBox) {
+    // "AB" is 10 wide; the copy starts 20 after its end: at rest at x 50, 7 pixels on at x 43.
+    struct Case {
+        const char* name;
+        int32_t waveCounter;
+        int32_t boxWidth;
+        std::string inked;  // row 15 from x 20, to the box's end
+    };
+    const Case cases[] = {
+        {"at rest, one column of the copy", 0, 31, "RRRRRRRRRR" + std::string(20, '.') + "R"},
+        {"7 pixels on, two columns of the copy", 79, 25, "RRR" + std::string(20, '.') + "RR"},
+        {"7 pixels on, the copy just outside", 79, 23, "RRR" + std::string(20, '.')},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas();
+        statics.waveCounter = c.waveCounter;
+        Game::drawTextBox(text(kAB), 20, 10, c.boxWidth, 30, TextBoxFlags::MARQUEE, 0);
+        EXPECT_EQ(row(canvas, 15, 20, c.boxWidth), c.inked) << c.name;
+        EXPECT_EQ(row(canvas, 15, 20 + c.boxWidth, 10), std::string(10, '.')) << c.name << ": nothing past the box";
+    }
+}
+
 TEST_F(TextBoxTest, TheFontIndexAndThePaletteComeFromTheFlags) {
     struct Case {
         const char* name;
