@@ -144,6 +144,28 @@ TEST_F(TextBoxTest, AMarqueeScrollsOnePixelPerTenWaveCountsAndRepeatsAfterAGap) 
     }
 }
 
+TEST_F(TextBoxTest, AMarqueesSecondCopyShowsFromItsFirstColumnThatFitsTheBox) {
+    // "AB" is 10 wide; the copy starts 20 after its end: at rest at x 50, 7 pixels on at x 43.
+    struct Case {
+        const char* name;
+        int32_t waveCounter;
+        int32_t boxWidth;
+        std::string inked;  // row 15 from x 20, to the box's end
+    };
+    const Case cases[] = {
+        {"at rest, one column of the copy", 0, 31, "RRRRRRRRRR" + std::string(20, '.') + "R"},
+        {"7 pixels on, two columns of the copy", 79, 25, "RRR" + std::string(20, '.') + "RR"},
+        {"7 pixels on, the copy just outside", 79, 23, "RRR" + std::string(20, '.')},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas();
+        statics.waveCounter = c.waveCounter;
+        Game::drawTextBox(text(kAB), 20, 10, c.boxWidth, 30, TextBoxFlags::MARQUEE, 0);
+        EXPECT_EQ(row(canvas, 15, 20, c.boxWidth), c.inked) << c.name;
+        EXPECT_EQ(row(canvas, 15, 20 + c.boxWidth, 10), std::string(10, '.')) << c.name << ": nothing past the box";
+    }
+}
+
 TEST_F(TextBoxTest, TheFontIndexAndThePaletteComeFromTheFlags) {
     struct Case {
         const char* name;
@@ -304,6 +326,68 @@ TEST_F(TextBoxTest, ADialoguePageCompletesWhenAllItsCharactersAreDrawnAndThenSto
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{27, 30 - kTestLineAdvance - 5, kWordWidth, 27}));
     statics.dialogueText = -1;
     EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
+}
+
+TEST_F(TextBoxTest, ThePreviousPageArrowIsThereWhileAnEarlierPageOrLineIs) {
+    SpriteDefinition arrows;
+    arrows.palettes = {{0, kRed}};
+    arrows.modules = {solidModule(2, 2, 1)};
+    arrows.elements = {{0, 0, 0, 0}};
+    arrows.frames = {{1, 0}};
+    arrows.steps = {{0, 1, 0, 0, 0}};
+    for (int16_t animation = 0; animation < 22; ++animation) {
+        arrows.animations.push_back({1, 0});
+    }
+    Sprite* sprite = spriteOf(arrows);
+    (*statics.references.uiSprites)[5] = sprite;
+    ShortArray* instances = statics.references.dialogArrowInstances;
+    for (int32_t i = 0; i < 4; ++i) {
+        (*instances)[i] = -1;
+    }
+    auto previous = [this](int32_t which) { return (*statics.references.dialogArrowInstances)[which]; };
+    struct Case {
+        const char* name;
+        int32_t lines;      // texts queued
+        int32_t shown;      // the one shown, counted from 1
+        int32_t firstLine;  // of the page shown
+        bool arrow;
+    };
+    const Case cases[] = {
+        {"the first page of the only line", 1, 1, 0, false},
+        {"its second page", 1, 1, 3, true},
+        {"still on a later page: the same arrow", 1, 1, 3, true},
+        {"the first page again", 1, 1, 0, false},
+        {"the first page of a later line", 2, 1, 0, true},
+    };
+    int32_t kept = -1;
+    for (const Case& c : cases) {
+        oneWordLines();
+        Game::clearDialogueQueue();
+        for (int32_t line = 0; line < c.lines; ++line) {
+            Game::pushDialogueText(7);  // seven one-word lines: pages from lines 0, 3 and 5
+        }
+        statics.dialogueShown = c.shown;
+        statics.dialogueFirstLine = c.firstLine;
+        Game::setupDialoguePage(false);
+        if (!c.arrow) {
+            EXPECT_EQ(previous(0), -1) << c.name;
+            EXPECT_EQ(previous(1), -1) << c.name;
+            kept = -1;
+            continue;
+        }
+        ASSERT_GE(previous(0), 0) << c.name;
+        ASSERT_GE(previous(1), 0) << c.name;
+        if (kept != -1) {
+            EXPECT_EQ(previous(0), kept) << c.name;
+        }
+        kept = previous(0);
+        EXPECT_EQ(Game::getSpriteInstanceSprite(previous(0)), sprite) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(previous(0)), 20) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(previous(1)), 21) << c.name;
+        EXPECT_TRUE(Game::isSpriteInstanceVisible(previous(0))) << c.name;
+        EXPECT_FALSE(Game::isSpriteInstanceVisible(previous(1))) << c.name << ": the pressed look waits";
+        EXPECT_EQ((*statics.references.spriteInstanceLayer)[previous(0)], 2) << c.name;
+    }
 }
 
 }  // namespace

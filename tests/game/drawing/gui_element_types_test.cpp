@@ -1,0 +1,151 @@
+// Which sprite each frame element type (16..25) draws from, and the list arrows' touch areas: a
+// stylus held inside an area shows the pressed look of its arrow while the list can move that way.
+#include <string>
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite_instances.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "tests/game/drawing/drawing_test_support.h"
+
+namespace {
+
+constexpr int32_t kLayer = 3;
+
+// A sprite whose frame 0 is a red block `width` wide and 2 high; with `animations` looping
+// animations of that frame.
+Sprite* blockSprite(uint8_t width, int32_t animations = 0) {
+    SpriteDefinition definition;
+    definition.palettes = {{0, kRed}};
+    definition.modules = {solidModule(width, 2, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    if (animations > 0) {
+        definition.steps = {{0, 1, 0, 0, 0}};
+    }
+    for (int32_t animation = 0; animation < animations; ++animation) {
+        definition.animations.push_back({1, 0});
+    }
+    return spriteOf(definition);
+}
+
+class GuiElementTypesTest : public DrawingTest {};
+
+TEST_F(GuiElementTypesTest, EachFrameTypeDrawsFromItsOwnSprite) {
+    // Each sprite slot gets a block of its own width: the width drawn tells the sprite.
+    struct Slot {
+        bool icons;
+        int32_t index;
+        uint8_t width;
+    };
+    const std::vector<Slot> slots = {{false, 0, 1}, {false, 1, 2}, {false, 3, 3}, {false, 4, 4}, {false, 5, 5},
+                                     {true, 1, 6},  {true, 4, 7},  {true, 5, 8},  {true, 6, 9}};
+    for (const Slot& slot : slots) {
+        ObjectArray* table = slot.icons ? statics.references.iconSprites : statics.references.uiSprites;
+        (*table)[slot.index] = blockSprite(slot.width);
+    }
+    struct Case {
+        int32_t type;
+        const char* sprite;
+        int32_t width;
+    };
+    const std::vector<Case> cases = {
+        {16, "uiSprites[5]", 5},   {17, "iconSprites[1]", 6}, {18, "uiSprites[1]", 2},   {19, "uiSprites[0]", 1},
+        {20, "uiSprites[3]", 3},   {21, "uiSprites[4]", 4},   {22, "uiSprites[5]", 5},   {23, "iconSprites[4]", 7},
+        {24, "iconSprites[5]", 8}, {25, "iconSprites[6]", 9},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(40, 10);
+        setLayer(kLayer, {{static_cast<int16_t>(c.type), 0, 0, 10, 2, 20, 4, -1}});
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10, 2, c.width, 2})) << "type " << c.type << ": " << c.sprite;
+    }
+}
+
+class ListArrowAreasTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        (*statics.references.uiSprites)[kMarkerSprite] = blockSprite(4, 36);
+        makeMarkers();
+        statics.currentDrawList = 0;
+        takeDebugOutput();
+    }
+    // A list of 10 items showing 3 to 5 with item 4 selected: it can move both ways.
+    void listInTheMiddle() {
+        (*statics.references.drawListCount)[0] = 10;
+        (*statics.references.drawListFirst)[0] = 3;
+        (*statics.references.drawListLast)[0] = 5;
+        (*statics.references.drawListSelection)[0] = 4;
+    }
+    void stylus(int32_t state, int32_t x, int32_t y) {
+        statics.pointerState = state;
+        statics.pointerX = 480 - y;
+        statics.pointerY = x;
+    }
+    // The looks shown, in marker order: up, up pressed, down, down pressed.
+    std::string looks() const {
+        std::string text;
+        for (int32_t marker = 0; marker < 4; ++marker) {
+            text += Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]) ? 'V' : '.';
+        }
+        return text;
+    }
+};
+
+TEST_F(ListArrowAreasTest, AStylusInsideAnArrowsAreaShowsItPressed) {
+    struct Case {
+        const char* name;
+        int32_t state, x, y;
+        std::string looks;
+    };
+    const std::vector<Case> cases = {
+        {"no stylus", POINTER_NONE, 380, 350, "V.V."},
+        {"down area, near corner", POINTER_PRESSED, 376, 346, "V..V"},
+        {"down area, far corner", POINTER_PRESSED, 389, 354, "V..V"},
+        {"down area, dragged", POINTER_DRAGGED, 380, 350, "V..V"},
+        {"down area's left edge is outside", POINTER_PRESSED, 375, 350, "V.V."},
+        {"down area's right edge is outside", POINTER_PRESSED, 390, 350, "V.V."},
+        {"down area's bottom edge is outside", POINTER_PRESSED, 380, 355, "V.V."},
+        {"up area, near corner", POINTER_PRESSED, 376, 241, ".VV."},
+        {"up area, far corner", POINTER_PRESSED, 389, 249, ".VV."},
+        {"up area's top edge is outside", POINTER_PRESSED, 380, 240, "V.V."},
+        {"released in the down area", POINTER_RELEASED, 380, 350, "V.V."},
+    };
+    for (const Case& c : cases) {
+        [[maybe_unused]] Canvas canvas = useCanvas();
+        listInTheMiddle();
+        stylus(c.state, c.x, c.y);
+        setLayer(kLayer, {{GUI_TYPE_LIST_ARROWS, 0, 0, 300, 200, 20, 100, -1}});
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ(looks(), c.looks) << c.name;
+    }
+}
+
+TEST_F(ListArrowAreasTest, AnArrowThatCannotMoveTheListIsNeitherShownNorPressed) {
+    struct Case {
+        const char* name;
+        int32_t first, last, selection;
+        int32_t x, y;  // the stylus, held
+        std::string looks;
+    };
+    const std::vector<Case> cases = {
+        {"at the top, pressing up", 0, 2, 0, 380, 245, "..V."},
+        {"at the bottom, pressing down", 7, 9, 9, 380, 350, "V..."},
+        {"all shown, pressing down", 0, 9, 0, 380, 350, "...."},
+    };
+    for (const Case& c : cases) {
+        [[maybe_unused]] Canvas canvas = useCanvas();
+        (*statics.references.drawListCount)[0] = 10;
+        (*statics.references.drawListFirst)[0] = c.first;
+        (*statics.references.drawListLast)[0] = c.last;
+        (*statics.references.drawListSelection)[0] = c.selection;
+        stylus(POINTER_PRESSED, c.x, c.y);
+        setLayer(kLayer, {{GUI_TYPE_LIST_ARROWS, 0, 0, 300, 200, 20, 100, -1}});
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ(looks(), c.looks) << c.name;
+    }
+}
+
+}  // namespace

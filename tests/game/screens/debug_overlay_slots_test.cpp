@@ -1,0 +1,234 @@
+// What the debug overlay's one-shot slots change once their flag is set (the three places solved,
+// the case flags, the progress bit, the object records, the mini-game's object, the debug menu and
+// the slot without an effect), what the save holds afterwards, and the two memory lines.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/states.h"
+#include "game/world/location.h"
+#include "runtime/application.h"
+#include "runtime/string.h"
+#include "tests/game/drawing/drawing_test_support.h"
+
+namespace {
+
+constexpr int32_t kCaseObjects = 70;
+constexpr int32_t kCaseObjectSize = 12;
+constexpr int32_t kObjectRecordSize = 6;
+constexpr int32_t kTemplateSize = 14;
+constexpr int32_t kDebugMenuTemplate = 10;
+
+class DebugSlotsTest : public DrawingTest {
+protected:
+    // Eleven menu templates: template t holds 100 t + field.
+    GuiTables debugTables() const {
+        GuiTables tables = guiTables();
+        for (int16_t entry = 0; entry <= kDebugMenuTemplate; ++entry) {
+            for (int16_t value = 0; value < kTemplateSize; ++value) {
+                tables.menuTemplates.push_back(static_cast<int16_t>(100 * entry + value));
+            }
+        }
+        return tables;
+    }
+    // The memory lines' labels and separator.
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        DrawingTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        // The record store's names, for the saved game.
+        constants[6] = "~";
+        constants[7] = "rms_";
+        constants[8] = ".db";
+        constants[10] = "_";
+        constants[61] = "tidewatch";
+        constants[17] = ".";
+        constants[18] = "free ";
+        constants[19] = "total ";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    void SetUp() override {
+        DrawingTest::SetUp();
+        serve(debugTables());
+        Game::loadGuiTables();
+        ShortArray* objects = newShortArray(kCaseObjects * kCaseObjectSize);
+        statics.references.caseObjects = objects;
+        ObjectArray* tables = newObjectArray(0, 3);
+        statics.references.flagTables = tables;
+        // A saved game of the header and sections 7 (four object records), 8 (the case objects'
+        // bytes, words and tail) and 9 (the flag tables' shorts).
+        std::vector<int16_t> sizes(32, 0);
+        sizes[0] = 31;
+        sizes[7] = 4;
+        sizes[8] = 67 + 134 + 72;
+        sizes[9] = 128;
+        statics.references.saveSectionSizes = shortArrayOf(sizes);
+        Game::loadSaveData();
+        Game::clearSaveBuffer();
+        ASSERT_NE(statics.references.saveBuffer, nullptr);
+        takeDebugOutput();
+    }
+    void raise(int32_t slot) {
+        (*statics.references.debugFlags)[slot] = true;
+        Game::applyCheatFlags();
+        EXPECT_FALSE((*statics.references.debugFlags)[slot]) << "slot " << slot << " is one-shot";
+    }
+    int16_t& objectWord(int32_t object, int32_t word) {
+        return (*statics.references.caseObjects)[object * kCaseObjectSize + word];
+    }
+    static String* line(int32_t slot) { return static_cast<String*>((*Game::statics.references.debugLines)[slot]); }
+};
+
+TEST_F(DebugSlotsTest, SlotSevenSolvesTheThreePlacesAndSavesThem) {
+    for (int32_t object = 66; object < kCaseObjects; ++object) {
+        objectWord(object, 0) = 0x0120;
+    }
+    statics.debugRevealHotspots = 0;
+    raise(7);
+    EXPECT_EQ((std::vector<int32_t>{objectWord(66, 0), objectWord(67, 0), objectWord(68, 0), objectWord(69, 0)}),
+              (std::vector<int32_t>{0x0120, 4, 4, 4}));
+    EXPECT_EQ(statics.debugRevealHotspots, 1);
+    // The save holds them: cleared, they come back from it.
+    for (int32_t object = 66; object < kCaseObjects; ++object) {
+        objectWord(object, 0) = 0;
+    }
+    Game::readSaveSection(8);
+    EXPECT_EQ((std::vector<int32_t>{objectWord(67, 0), objectWord(68, 0), objectWord(69, 0)}),
+              (std::vector<int32_t>{4, 4, 4}));
+}
+
+TEST_F(DebugSlotsTest, SlotEightSetsTheCaseFlagsFromTheSixthOnAndSavesThem) {
+    // Object 5 uses table 1 (eight pairs), object 9 table 2 (six pairs: too few), object 12 none.
+    std::vector<int16_t> eight;
+    for (int16_t pair = 0; pair < 8; ++pair) {
+        eight.insert(eight.end(), {static_cast<int16_t>(0x0300 + (pair == 7 ? 2 : 0)), static_cast<int16_t>(pair)});
+    }
+    (*statics.references.flagTables)[1] = shortArrayOf(eight);
+    (*statics.references.flagTables)[2] = shortArrayOf(std::vector<int16_t>(12, 0));
+    for (int32_t object = 0; object < kCaseObjects; ++object) {
+        objectWord(object, 1) = static_cast<int16_t>(0xFF00);
+    }
+    objectWord(5, 1) = 0x0100;
+    objectWord(9, 1) = 0x0200;
+    raise(8);
+    auto levels = [this](int32_t table) {
+        std::vector<int32_t> values;
+        auto* flags = static_cast<ShortArray*>((*statics.references.flagTables)[table]);
+        for (int32_t pair = 0; pair < flags->length / 2; ++pair) {
+            values.push_back((*flags)[2 * pair]);
+        }
+        return values;
+    };
+    EXPECT_EQ(levels(1), (std::vector<int32_t>{0x300, 0x300, 0x300, 0x300, 0x300, 0x300, 0x301, 0x301}));
+    EXPECT_EQ(levels(2), (std::vector<int32_t>{0, 0, 0, 0, 0, 0})) << "six pairs are too few";
+    EXPECT_TRUE(Game::isFlagSet(1, 7));
+    // The save holds them.
+    (*static_cast<ShortArray*>((*statics.references.flagTables)[1]))[12] = 0x300;
+    Game::readSaveSection(9);
+    EXPECT_TRUE(Game::isFlagSet(1, 6));
+}
+
+TEST_F(DebugSlotsTest, SlotElevenSetsTheProgressBitOnlyInTheMainMenu) {
+    const struct {
+        const char* name;
+        int32_t inMainMenu;
+        int32_t flags;
+    } cases[] = {
+        {"in the main menu", 1, 0x0006 | 0x100},
+        {"elsewhere", 0, 0x0006},
+    };
+    for (const auto& c : cases) {
+        statics.gameFlags = 0x0006;
+        statics.inMainMenu = static_cast<int8_t>(c.inMainMenu);
+        raise(11);
+        EXPECT_EQ(statics.gameFlags, c.flags) << c.name;
+    }
+}
+
+TEST_F(DebugSlotsTest, SlotTwelveFlagsEveryObjectRecordListsThemAndSavesThem) {
+    constexpr int32_t kRecords = 4;
+    statics.references.objectRecords = shortArrayOf({0x0200, 1, 2, 3, 4, 5, 0x0301, 1, 2, 3, 4, 5,  //
+                                                     0x0000, 1, 2, 3, 4, 5, 0x07FE, 1, 2, 3, 4, 5});
+    raise(12);
+    std::vector<int32_t> states;
+    for (int32_t record = 0; record < kRecords; ++record) {
+        states.push_back((*statics.references.objectRecords)[record * kObjectRecordSize]);
+    }
+    EXPECT_EQ(states, (std::vector<int32_t>{0x0201, 0x0301, 0x0001, 0x0701}));
+    EXPECT_EQ(statics.examineItemCount, kRecords) << "every record is held now";
+    for (int32_t record = 0; record < kRecords; ++record) {
+        (*statics.references.objectRecords)[record * kObjectRecordSize] = 0;
+    }
+    Game::readSaveSection(7);
+    EXPECT_EQ((*statics.references.objectRecords)[3 * kObjectRecordSize] & 0xFF, 1);
+}
+
+TEST_F(DebugSlotsTest, SlotThirteenEndsTheMiniGameInItsTwoLocations) {
+    const struct {
+        const char* name;
+        int32_t location;
+        bool ended;
+    } cases[] = {
+        {"the comparison's location", 7, true},
+        {"the pair game's location", 8, true},
+        {"the sub-views' host", 5, false},
+        {"the map", LOCATION_MAP, false},
+    };
+    for (const auto& c : cases) {
+        statics.currentLocation = c.location;
+        statics.minigameObject = 6;  // case object 10
+        objectWord(10, 0) = 0x0100;
+        statics.eventCount = 0;
+        raise(13);
+        EXPECT_EQ(objectWord(10, 0), c.ended ? 520 : 0x0100) << c.name;
+        bool reported = false;
+        for (int32_t i = 0; i < statics.eventCount; ++i) {
+            reported = reported || (*statics.references.eventQueue)[i] == 0x114;
+        }
+        EXPECT_EQ(reported, c.ended) << c.name;
+    }
+}
+
+TEST_F(DebugSlotsTest, SlotFourteenOpensTheDebugMenuAndFifteenChangesNothingSeen) {
+    const int32_t depth = statics.menuDepth;
+    raise(14);
+    EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    std::vector<int32_t> record;
+    for (int32_t field = 0; field < kTemplateSize; ++field) {
+        record.push_back((*statics.references.menuStack)[depth * kTemplateSize + field]);
+    }
+    std::vector<int32_t> expected;
+    for (int32_t field = 0; field < kTemplateSize; ++field) {
+        expected.push_back(100 * kDebugMenuTemplate + field);
+    }
+    EXPECT_EQ(record, expected);
+
+    const int32_t level = statics.stateLevel;
+    raise(15);
+    EXPECT_EQ(statics.stateLevel, level);
+}
+
+TEST_F(DebugSlotsTest, TheMemoryLinesShowKilobytesAndTheRest) {
+    // The device reports 5 KB and 300 bytes free of 123 KB and 7 bytes.
+    RuntimeHooks& hooks = runtimeHooks();
+    const RuntimeHooks saved = hooks;
+    hooks.availablePhysicalMemory = [] { return int64_t{5 * 1024 + 300}; };
+    hooks.totalPhysicalMemory = [] { return int64_t{123 * 1024 + 7}; };
+    (*statics.references.debugFlags)[1] = true;
+    (*statics.references.debugFlags)[2] = true;
+    statics.gameTick = 16;
+    Game::updateDebugOverlay();
+    ASSERT_NE(line(1), nullptr);
+    ASSERT_NE(line(2), nullptr);
+    EXPECT_EQ(toUtf8(line(1)), "free 5.300");
+    EXPECT_EQ(toUtf8(line(2)), "total 123.7");
+
+    // Off the sampling tick nothing is renewed.
+    (*statics.references.debugLines)[2] = nullptr;
+    statics.gameTick = 17;
+    Game::updateDebugOverlay();
+    EXPECT_EQ(line(2), nullptr);
+    hooks = saved;
+}
+
+}  // namespace

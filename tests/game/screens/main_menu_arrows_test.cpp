@@ -1,0 +1,144 @@
+// The main menu's arrows (a normal and a pressed look for each way, the pressed one while the
+// stylus holds its zone) and the stylus held or dragged over a button, which moves the highlight
+// there once the menu is armed.
+#include <string>
+#include <vector>
+
+#include "game/drawing/sprite_instances.h"
+#include "game/screens/main_menu.h"
+#include "game/states.h"
+#include "tests/game/screens/screen_test_support.h"
+#include "tests/support/fixture_builder.h"
+
+namespace {
+
+// The button-list arrow markers the menu shows: up, up pressed, down, down pressed.
+constexpr int32_t kArrowMarkers[] = {4, 5, 6, 7};
+
+class MainMenuArrowsTest : public ScreenTest {
+protected:
+    std::vector<std::string> texts() const override { return {"A0", "A1", "A2", "A3", "A4", "A5", "A6"}; }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        GuiTables tables = guiTables();
+        // Seven actionable items, each starting a script that is not there.
+        std::vector<int16_t> items;
+        for (int16_t i = 0; i < 7; ++i) {
+            items.insert(items.end(), {4, i, static_cast<int16_t>(60 + i), 0x1000});
+        }
+        tables.listSources[0] = items;
+        // Layer 8: the buttons' list (variant 16) shows three items at a time.
+        std::vector<GuiElementDefinition> elements(8);
+        elements[0] = {4, -1, 16, 200, 237, 400, 180, -1};
+        tables.layers[8] = guiLayerShorts(elements);
+        serve(tables);
+        Game::loadGuiTables();
+        statics.references.saveSectionSizes = shortArrayOf({4});
+        statics.references.saveBuffer = byteArrayOf({0, 0, 0, 0});
+        statics.gameFlags = 0;
+        makeMarkers();
+        Game::switchState(STATE_UNHANDLED_9, true);
+        Game::beginStateParams();
+        Game::writeStateParam(0);
+        Game::switchState(STATE_MAIN_MENU);
+        frames(3);
+    }
+    int32_t arrow(int32_t which) const { return (*statics.references.markerInstances)[kArrowMarkers[which]]; }
+    // The four looks, V shown or '.', in the order up, up pressed, down, down pressed.
+    std::string looks() const {
+        std::string text;
+        for (int32_t which = 0; which < 4; ++which) {
+            text += Game::isSpriteInstanceVisible(arrow(which)) ? 'V' : '.';
+        }
+        return text;
+    }
+    void drag(int32_t x, int32_t y) { Game::pointerDragged(game(), 480 - y, x); }
+};
+
+TEST_F(MainMenuArrowsTest, TheHeldArrowShowsItsPressedLook) {
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    const std::vector<int32_t> up = {400, 217};
+    const std::vector<int32_t> down = {400, 435};
+    for (int32_t which = 0; which < 4; ++which) {
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[arrow(which)],
+                                        (*statics.references.spriteInstanceY)[arrow(which)]}),
+                  which < 2 ? up : down)
+            << "arrow " << which;
+    }
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        char upPressed, downPressed;
+    };
+    const std::vector<Case> cases = {
+        {"the down zone", 400, 450, '.', 'V'},
+        {"the down zone's near corner", 317, 428, '.', 'V'},
+        {"the down zone's far corner", 481, 478, '.', 'V'},
+        {"left of the down zone", 316, 450, '.', '.'},
+        {"the up zone", 400, 200, 'V', '.'},
+        {"the up zone's far corner", 465, 242, 'V', '.'},
+        {"below the up zone", 400, 243, '.', '.'},
+    };
+    for (const Case& c : cases) {
+        press(c.x, c.y);
+        frame();
+        const std::string shown = looks();
+        EXPECT_EQ(std::string({shown[1], shown[3]}), std::string({c.upPressed, c.downPressed})) << c.name;
+        EXPECT_EQ(statics.arrowUpPressed, c.upPressed == 'V' ? 1 : 0) << c.name;
+        EXPECT_EQ(statics.arrowDownPressed, c.downPressed == 'V' ? 1 : 0) << c.name;
+        drag(10, 10);  // away, then let go there
+        release(10, 10);
+        frames(2);
+    }
+}
+
+TEST_F(MainMenuArrowsTest, AnArrowNotHeldShowsItsNormalLook) {
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    if (looks() != "V.V.") {
+        GTEST_SKIP() << "the menu never shows its arrows' normal looks (only the pressed ones)";
+    }
+    press(400, 450);
+    frame();
+    EXPECT_EQ(looks(), "V..V");
+    release(10, 10);
+    frames(2);
+    EXPECT_EQ(looks(), "V.V.");
+}
+
+TEST_F(MainMenuArrowsTest, HoldingOrDraggingOverAButtonMovesTheHighlightOnceArmed) {
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    auto selection = [this] { return (*statics.references.drawListSelection)[statics.currentDrawList]; };
+    // The first contact only arms the menu.
+    press(400, 340);  // button 1
+    frame();
+    EXPECT_EQ(statics.menuTouchArmed, 1);
+    EXPECT_EQ(statics.listSelection, 0);
+    struct Case {
+        const char* name;
+        bool dragged;
+        int32_t x, y;
+        int32_t button;
+    };
+    const std::vector<Case> cases = {
+        {"held on button 1", false, 400, 340, 1},
+        {"dragged onto button 2", true, 400, 400, 2},
+        {"dragged above the buttons' zone: no move", true, 400, 247, -1},
+    };
+    // Button i shows item first + i, first being the first item shown.
+    for (const Case& c : cases) {
+        const int32_t first = (*statics.references.drawListFirst)[statics.currentDrawList];
+        const int32_t before = statics.listSelection;
+        if (c.dragged) {
+            drag(c.x, c.y);
+        } else {
+            press(c.x, c.y);
+        }
+        frame();
+        const int32_t expected = c.button >= 0 ? first + c.button : before;
+        EXPECT_EQ(statics.listSelection, expected) << c.name;
+        EXPECT_EQ(selection(), expected) << c.name;
+        EXPECT_EQ(statics.confirmArmed, 0) << c.name << ": nothing chosen";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// What the menu list draws around its items, variant by variant: the leading icons, the bars, the
+// bands with their arrows, the arrow tabs and their greyed kind, the item flag icon; and the tab row,
+// whose selected tab lies on top of its neighbours.
+#include <string>
+#include <vector>
+
+#include "device/lcdui.h"
+#include "game/drawing/sprite.h"
+#include "game/game.h"
+#include "game/screens/popup_menu.h"
+#include "tests/game/drawing/drawing_test_support.h"
+
+namespace {
+
+using lcdui::Graphics;
+
+// The RGB565 pixel of a 24-bit colour.
+uint16_t pixel565(uint32_t rgb) {
+    return static_cast<uint16_t>(((rgb >> 19) & 0x1F) << 11 | ((rgb >> 10) & 0x3F) << 5 | ((rgb >> 3) & 0x1F));
+}
+
+constexpr uint32_t kBarLit = 0xFFDD55;
+constexpr uint32_t kBarPlain = 0xEEEEDD;
+constexpr uint32_t kTabGrey = 0xAAAA99;
+constexpr uint32_t kBandPlain = 0xFF7722;
+constexpr uint32_t kBandLit = 0xEEEE33;
+
+class MenuItemDecorationsTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        // uiSprites[5]: frame 0 a red-green arrow, 8 blue, 24 cyan, 27 white, every other frame yellow.
+        SpriteDefinition definition;
+        definition.palettes = {{0, kRed, kGreen, kBlue, kCyan, kWhite, kYellow}};
+        definition.modules = {SpriteModule{2, 2, {1, 2, 1, 2}, {}}, solidModule(2, 2, 3), solidModule(2, 2, 4),
+                              solidModule(2, 2, 5), solidModule(2, 2, 6)};
+        for (uint8_t module = 0; module < 5; ++module) {
+            definition.elements.push_back({module, 0, 0, 0});
+        }
+        for (int32_t frame = 0; frame < 28; ++frame) {
+            const int16_t element = frame == 0 ? 0 : frame == 8 ? 1 : frame == 24 ? 2 : frame == 27 ? 3 : 4;
+            definition.frames.push_back({1, element});
+        }
+        (*statics.references.uiSprites)[kMarkerSprite] = spriteOf(definition);
+        statics.currentDrawList = 0;
+        statics.compactList = 0;
+        takeDebugOutput();
+    }
+    Sprite* markers() const { return static_cast<Sprite*>((*statics.references.uiSprites)[kMarkerSprite]); }
+    // List 0 of the given kinds, each item text 0 ("AB"), with the selection.
+    void list(const std::vector<int32_t>& kinds, int32_t selection) {
+        Game::resetDrawList(0);
+        for (int32_t kind : kinds) {
+            Game::addListItem(0, 0, kind, 0);
+        }
+        (*statics.references.drawListSelection)[0] = selection;
+    }
+    std::vector<int32_t> drawItem(int32_t variant, std::vector<int32_t> rect, int32_t index, int32_t& flags) {
+        IntArray* frameRect = statics.references.frameRect;
+        for (int32_t i = 0; i < 4; ++i) {
+            (*frameRect)[i] = rect[i];
+        }
+        flags = Game::drawMenuItem(variant, frameRect, 0x40, index);
+        return {(*frameRect)[0], (*frameRect)[1], (*frameRect)[2], (*frameRect)[3]};
+    }
+};
+
+TEST_F(MenuItemDecorationsTest, TheIconVariantsLeadTheItemWithTheirIconWhenALineFits) {
+    struct Case {
+        const char* name;
+        int32_t variant;
+        int32_t height;
+        std::vector<int32_t> rect;  // afterwards
+        std::string row;            // row 6 from x 10
+    };
+    const std::vector<Case> cases = {
+        {"1: the wide icon", MENU_VARIANT_ICON_WIDE, 20, {42, 5, 68, 20}, "CC.."},
+        {"2: the narrow icon", MENU_VARIANT_ICON, 20, {31, 5, 79, 20}, "BB.."},
+        {"4: the narrow icon", MENU_VARIANT_ICON_ALT, 20, {31, 5, 79, 20}, "BB.."},
+        {"1 with room for exactly a line", MENU_VARIANT_ICON_WIDE, 10, {42, 5, 68, 10}, "CC.."},
+        {"1 with no room for a line", MENU_VARIANT_ICON_WIDE, 9, {10, 5, 100, 9}, "...."},
+        {"0: nothing", MENU_VARIANT_PLAIN, 20, {10, 5, 100, 20}, "...."},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(120, 30);
+        list({4, 4}, 0);
+        int32_t flags = 0;
+        EXPECT_EQ(drawItem(c.variant, {10, 5, 100, c.height}, 0, flags), c.rect) << c.name;
+        EXPECT_EQ(flags, 0x40) << c.name;
+        EXPECT_EQ(row(canvas, 6, 10, 4), c.row) << c.name;
+    }
+}
+
+TEST_F(MenuItemDecorationsTest, ABarIsLitForTheSelectedItemAndOutlinedInBlack) {
+    struct Case {
+        const char* name;
+        int32_t index;
+        bool compact;
+        int32_t blinkingRow;  // on the question list, -1 elsewhere
+        int32_t tick;
+        uint32_t colour;
+    };
+    const std::vector<Case> cases = {
+        {"selected", 1, false, -1, 0, kBarLit},
+        {"not selected", 0, false, -1, 0, kBarPlain},
+        {"selected in a compact list", 1, true, -1, 0, kBarPlain},
+        {"a question that blinks, lit phase", 0, false, 0, 6, kBarLit},
+        {"a question that blinks, plain phase", 0, false, 0, 7, kBarPlain},
+    };
+    const int32_t level = statics.stateLevel;
+    const int32_t layer = (*statics.references.stateLayer)[level];
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(120, 70);
+        fill(canvas, kWhite);
+        list({4, 4}, 1);
+        statics.compactList = c.compact ? 1 : 0;
+        statics.gameTick = c.tick;
+        (*statics.references.stateLayer)[level] = c.blinkingRow >= 0 ? 4 : layer;
+        (*statics.references.questionBlink)[0] = c.blinkingRow == 0;
+        int32_t flags = 0;
+        EXPECT_EQ(drawItem(MENU_VARIANT_BARS, {0, 0, 100, 60}, c.index, flags), (std::vector<int32_t>{0, 0, 100, 60}))
+            << c.name;
+        // The bar: (2, 8) to (97, 49), its edge outlined.
+        EXPECT_EQ(canvas.pixel(50, 29), pixel565(c.colour)) << c.name;
+        EXPECT_EQ(canvas.pixel(50, 9), pixel565(c.colour)) << c.name;
+        EXPECT_EQ(canvas.pixel(50, 8), 0) << c.name << ": the outline";
+        EXPECT_EQ(canvas.pixel(50, 49), 0) << c.name << ": the outline";
+        EXPECT_EQ(canvas.pixel(50, 48), pixel565(c.colour)) << c.name;
+        EXPECT_EQ(canvas.pixel(97, 29), 0) << c.name << ": the outline";
+        EXPECT_EQ(canvas.pixel(98, 29), kWhite565) << c.name;
+        EXPECT_EQ(canvas.pixel(50, 7), kWhite565) << c.name;
+        EXPECT_EQ(canvas.pixel(50, 50), kWhite565) << c.name;
+        EXPECT_EQ(canvas.pixel(1, 29), kWhite565) << c.name;
+        EXPECT_EQ(canvas.pixel(2, 29), 0) << c.name;
+    }
+    (*statics.references.stateLayer)[level] = layer;
+    (*statics.references.questionBlink)[0] = false;
+}
+
+TEST_F(MenuItemDecorationsTest, ABandIsLitForTheSelectedItemBetweenTwoArrowsPointingAtItsText) {
+    struct Case {
+        const char* name;
+        int32_t index;
+        uint32_t colour;
+        int32_t flags;
+        bool arrows;
+    };
+    const std::vector<Case> cases = {
+        {"not selected", 0, kBandPlain, 0x40, false},
+        {"selected", 1, kBandLit, 0xA11, true},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(120, 60);
+        list({4, 4}, 1);
+        int32_t flags = 0;
+        drawItem(MENU_VARIANT_BANDS, {10, 0, 100, 40}, c.index, flags);
+        EXPECT_EQ(flags, c.flags) << c.name;
+        // The reference: the band (10, 6, 100, 28); the arrows (frame 0) half the text's width and 9
+        // pixels either side of the middle, the left one mirrored. The text "AB" is 10 wide in font 1.
+        Canvas expected(120, 60);
+        Graphics::setColor(expected.g, static_cast<int32_t>(c.colour));
+        Graphics::fillRect(expected.g, 10, 6, 100, 28);
+        if (c.arrows) {
+            Sprite::paintFrame(markers(), expected.g, 0, 60 + 14, 12, 0, 0, 0);
+            Sprite::paintFrame(markers(), expected.g, 0, 60 - 14, 12, Sprite::FLIP_HORIZONTAL, 0, 0);
+        }
+        EXPECT_TRUE(canvas.pixels() == expected.pixels()) << c.name << "\n" << row(canvas, 12) << "\n"
+                                                          << row(expected, 12);
+    }
+}
+
+TEST_F(MenuItemDecorationsTest, AnArrowTabIsLitWhenSelectedAndAlwaysGreyForItsGreyedKind) {
+    struct Case {
+        const char* name;
+        int32_t index;
+        uint32_t colour;
+        int32_t flags;
+    };
+    const std::vector<Case> cases = {
+        {"selected", 1, kBarPlain, 0xA08},
+        {"not selected", 0, kTabGrey, 0xA08},
+        {"greyed, though selected", 2, kTabGrey, 0xA10},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(120, 40);
+        fill(canvas, kWhite);
+        list({4, 4, ITEM_KIND_GREYED_TAB}, c.index == 0 ? 1 : c.index);
+        int32_t flags = 0;
+        drawItem(MENU_VARIANT_ARROW_TABS, {0, 0, 100, 20}, c.index, flags);
+        EXPECT_EQ(flags, c.flags) << c.name;
+        // The body from x 30 (its outline's left side cut by the clip), the slanted end before it.
+        EXPECT_EQ(canvas.pixel(60, 10), pixel565(c.colour)) << c.name;
+        EXPECT_EQ(canvas.pixel(30, 10), pixel565(c.colour)) << c.name;
+        EXPECT_EQ(canvas.pixel(99, 10), 0) << c.name << ": the outline's right side";
+        EXPECT_EQ(canvas.pixel(60, 0), 0) << c.name << ": the outline's top";
+        EXPECT_EQ(canvas.pixel(25, 15), pixel565(c.colour)) << c.name << ": inside the slant";
+        EXPECT_EQ(canvas.pixel(5, 5), kWhite565) << c.name << ": outside the slant";
+        EXPECT_EQ(canvas.pixel(60, 25), kWhite565) << c.name << ": below the tab";
+    }
+}
+
+TEST_F(MenuItemDecorationsTest, TheFlagIconStandsRightOfTheMiddleAndOnlyTheSelectedOneIsRemembered) {
+    struct Case {
+        const char* name;
+        int32_t index;
+        std::vector<int32_t> remembered;
+    };
+    const std::vector<Case> cases = {
+        {"a flagged item", 0, {-1, -1}},
+        {"the flagged item selected", 1, {148, 18}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(200, 60);
+        list({ITEM_KIND_FLAGGED, ITEM_KIND_FLAGGED}, 1);
+        statics.itemFlagPos[0] = -1;
+        statics.itemFlagPos[1] = -1;
+        int32_t flags = 0;
+        drawItem(MENU_VARIANT_BUTTONS, {10, 10, 100, 40}, c.index, flags);
+        // The icon (frame 27) at (10 + 50 + 88, 10 + 20 - 12).
+        EXPECT_EQ(row(canvas, 18, 146, 6), "..WW..") << c.name;
+        EXPECT_EQ(row(canvas, 17, 146, 6), "......") << c.name;
+        EXPECT_EQ((std::vector<int32_t>{statics.itemFlagPos[0], statics.itemFlagPos[1]}), c.remembered) << c.name;
+    }
+    // A plain item has none.
+    Canvas plain = useCanvas(200, 60);
+    list({4, 4}, 1);
+    int32_t flags = 0;
+    drawItem(MENU_VARIANT_BUTTONS, {10, 10, 100, 40}, 0, flags);
+    EXPECT_EQ(row(plain, 18, 146, 6), "......");
+}
+
+TEST_F(MenuItemDecorationsTest, TheSelectedTabLiesOnTopOfItsNeighbours) {
+    // Three tabs over 300: each 133 wide, 88 apart, the last at the right end. Tab 0 covers the left
+    // end of tab 1, unless tab 1 is selected.
+    struct Case {
+        const char* name;
+        int32_t selection;
+        uint32_t overlap;  // at x 115, where tabs 0 and 1 overlap
+        uint32_t right;    // at x 290, tab 2 alone
+    };
+    const std::vector<Case> cases = {
+        {"tab 1 selected", 1, kBarPlain, kTabGrey},
+        {"tab 0 selected", 0, kBarPlain, kTabGrey},
+        {"tab 2 selected", 2, kTabGrey, kBarPlain},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(320, 60);
+        list({4, 4, 4}, c.selection);
+        Game::drawTabRow(0, 10, 300, 40, MENU_VARIANT_ARROW_TABS);
+        EXPECT_EQ(canvas.pixel(115, 46), pixel565(c.overlap)) << c.name;
+        EXPECT_EQ(canvas.pixel(290, 46), pixel565(c.right)) << c.name;
+        EXPECT_EQ((*statics.references.drawListLast)[0], 0) << c.name << ": every tab fitted";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The popup's list arrows (a normal and a pressed look for each way, shown for long lists and
+// pressed while the stylus holds their area) and where its icon stands beside the text.
+#include <string>
+#include <vector>
+
+#include "game/drawing/sprite_instances.h"
+#include "game/game.h"
+#include "tests/game/screens/menu_test_support.h"
+
+namespace {
+
+// The button-list arrows the popup shows: up, up pressed, down, down pressed.
+constexpr int32_t kArrowMarkers[] = {4, 5, 6, 7};
+constexpr int32_t kIconSprite = 6;
+
+// A sprite of solid blocks: frame f is sizes[f] (width, height); animation a shows frame a.
+Sprite* blocks(const std::vector<std::pair<uint8_t, uint8_t>>& sizes, int32_t animations) {
+    SpriteDefinition definition;
+    definition.palettes = {{0, kRed}};
+    for (std::size_t frame = 0; frame < sizes.size(); ++frame) {
+        definition.modules.push_back(solidModule(sizes[frame].first, sizes[frame].second, 1));
+        definition.elements.push_back({static_cast<uint8_t>(frame), 0, 0, 0});
+        definition.frames.push_back({1, static_cast<int16_t>(frame)});
+    }
+    for (int32_t animation = 0; animation < animations; ++animation) {
+        const auto frame = static_cast<uint8_t>(std::min<std::size_t>(animation, sizes.size() - 1));
+        definition.steps.push_back({frame, 1, 0, 0, 0});
+        definition.animations.push_back({1, static_cast<int16_t>(animation)});
+    }
+    return spriteOf(definition);
+}
+
+// Templates 11 and 12: lists of five and of four items (sources 7 and 8).
+constexpr int32_t kFiveTemplate = 11;
+constexpr int32_t kFourTemplate = 12;
+
+class PopupArrowsIconTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        GuiTables tables = menuTables();
+        tables.listSources.resize(9);
+        for (int16_t source = 7; source <= 8; ++source) {
+            for (int16_t item = 0; item < 12 - source; ++item) {
+                const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item % 3), 52, 0);
+                tables.listSources[source].insert(tables.listSources[source].end(), entry.begin(), entry.end());
+            }
+            const std::vector<int16_t> record = menuTemplate(-1, 0, MENU_VARIANT_BUTTONS, source);
+            tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+        }
+        serve(tables);
+        Game::loadGuiTables();
+        // uiSprites[5]: frame 19 (the icon box) is 10 x 10, the others 4 x 4; 36 animations.
+        std::vector<std::pair<uint8_t, uint8_t>> sizes(20, {4, 4});
+        sizes[19] = {10, 10};
+        (*statics.references.uiSprites)[kMarkerSprite] = blocks(sizes, 36);
+        // The icons: animation 0 a 4 x 4 frame, 1 a 12 x 16 one.
+        (*statics.references.uiSprites)[kIconSprite] = blocks({{4, 4}, {12, 16}}, 2);
+        makeMarkers();
+    }
+    int32_t arrow(int32_t which) const { return (*statics.references.markerInstances)[kArrowMarkers[which]]; }
+    // The four looks, V shown or '.', in the order up, up pressed, down, down pressed.
+    std::string looks() const {
+        std::string text;
+        for (int32_t which = 0; which < 4; ++which) {
+            text += Game::isSpriteInstanceVisible(arrow(which)) ? 'V' : '.';
+        }
+        return text;
+    }
+    std::vector<int32_t> place(int32_t slot) const {
+        return {(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot]};
+    }
+    void hold(int32_t x, int32_t y) {
+        javax_microedition_lcdui_Canvas::tableOf(game()).pointerPressed(game(), 480 - y, x);
+    }
+    void lift(int32_t x, int32_t y) {
+        javax_microedition_lcdui_Canvas::tableOf(game()).pointerReleased(game(), 480 - y, x);
+    }
+};
+
+TEST_F(PopupArrowsIconTest, ALongListShowsItsArrowsAndTheHeldOneLooksPressed) {
+    screens::openPopup(kLongTemplate);
+    frame();
+    EXPECT_EQ(looks(), "V.V.") << "on opening";
+    EXPECT_EQ(place(arrow(0)), (std::vector<int32_t>{400, 124}));
+    EXPECT_EQ(place(arrow(1)), (std::vector<int32_t>{400, 124}));
+    EXPECT_EQ(place(arrow(2)), (std::vector<int32_t>{400, 334}));
+    EXPECT_EQ(place(arrow(3)), (std::vector<int32_t>{400, 334}));
+    ASSERT_GT(framesUntilOpen(), 0);
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        std::string looks;
+    };
+    const std::vector<Case> cases = {
+        {"the down area", 400, 370, "V..V"},
+        {"the down area's near corner", 334, 338, "V..V"},
+        {"the down area's far corner", 465, 403, "V..V"},
+        {"below the down area", 400, 404, "V.V."},
+        {"the up area", 400, 115, ".VV."},
+        {"the up area's near corner", 334, 86, ".VV."},
+        {"the up area's far corner", 465, 144, ".VV."},
+        {"right of the up area", 466, 115, "V.V."},
+    };
+    for (const Case& c : cases) {
+        hold(c.x, c.y);
+        frame();
+        EXPECT_EQ(looks(), c.looks) << c.name;
+        lift(1, 1);  // away from everything
+        frame();
+        statics.lastTapTime = 0;
+        EXPECT_EQ(looks(), "V.V.") << c.name << ": let go";
+    }
+    // A pending choice hides them.
+    press(23);
+    frame();
+    EXPECT_EQ(looks(), "....") << "choosing";
+}
+
+TEST_F(PopupArrowsIconTest, FiveItemsMakeAListLong) {
+    struct Case {
+        const char* name;
+        int32_t popup;
+        std::string looks;
+    };
+    const std::vector<Case> cases = {
+        {"three items", kChoiceTemplate, "...."},
+        {"four items", kFourTemplate, "...."},
+        {"five items", kFiveTemplate, "V..V"},
+    };
+    for (const Case& c : cases) {
+        screens::openPopup(c.popup);
+        ASSERT_GT(framesUntilOpen(), 0) << c.name;
+        hold(400, 370);  // in the down area
+        frame();
+        EXPECT_EQ(looks(), c.looks) << c.name;
+        lift(1, 1);
+        Game::popState();
+        frame();
+    }
+}
+
+TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
+    struct Case {
+        const char* name;
+        int32_t animation;
+        int32_t width, height;
+    };
+    const std::vector<Case> cases = {
+        {"an icon smaller than the box is centred in it", 0, 4, 4},
+        {"an icon larger than the box starts at the text's left and the box's middle", 1, 12, 16},
+    };
+    for (const Case& c : cases) {
+        Game::openMenu(kTitleText, -1, kIconSprite, c.animation);
+        ASSERT_GT(framesUntilOpen(), 0) << c.name;
+        frame();
+        const int32_t slot = statics.popupIconInstance;
+        ASSERT_GE(slot, 0) << c.name;
+        EXPECT_TRUE(Game::isSpriteInstanceVisible(slot)) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), c.animation) << c.name;
+        const int32_t textX = statics.popupX + 9;
+        const int32_t textY = statics.popupY + 14;
+        const int32_t textHeight = (statics.popupHeight >> 8) - 28;
+        const std::vector<int32_t> expected =
+            c.width < 10 ? std::vector<int32_t>{textX + (10 - c.width) / 2, textY + (textHeight - c.height) / 2}
+                         : std::vector<int32_t>{textX, textY + textHeight / 2 - 10 / 2};
+        EXPECT_EQ(place(slot), expected) << c.name;
+        Game::popState();
+        frame();
+    }
+}
+
+}  // namespace

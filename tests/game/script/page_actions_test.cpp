@@ -1,0 +1,222 @@
+// The options page's rows: the highlight steps over the rows a game mode locks, which show greyed;
+// the summary page's label and mode name centred together; the map action, and the action that
+// ends a question of the interview.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/drawing/sprite.h"
+#include "game/game.h"
+#include "game/world/location.h"
+#include "tests/game/screens/menu_test_support.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+constexpr int32_t kOptionsPage = 24;
+constexpr int32_t kSummaryPage = 22;
+constexpr int32_t kModeTexts = 24;  // text pack of the summary's label (5) and the modes' names (6..8)
+constexpr int32_t kGameMode = 16;   // statistic
+
+class PageActionsTest : public MenuTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = MenuTest::gameData();
+        packs[0][kModeTexts] = buildTextPack({"", "", "", "", "", "GAME MODE:", "EASY", "NORMAL", "HARDEST"});
+        return packs;
+    }
+    // The names of the game's record store, so that a save can be made.
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        MenuTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[6] = "~";
+        constants[7] = "rms_";
+        constants[8] = ".db";
+        constants[10] = "_";
+        constants[61] = "tidewatch";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    void SetUp() override {
+        MenuTest::SetUp();
+        Game::loadTextPack(kModeTexts);
+        // Table 0 holds the case flags 6..11; the case progress is 2 when flag 9 is raised.
+        ObjectArray* tables = newObjectArray(0, 1);
+        statics.references.flagTables = tables;
+        (*statics.references.flagTables)[0] = shortArrayOf(std::vector<int16_t>(24, 0));
+    }
+    void setMode(int32_t mode) { (*statics.references.statistics)[kGameMode] = static_cast<int16_t>(mode); }
+    void setCaseProgress(int32_t progress) {
+        auto* table = static_cast<ShortArray*>((*statics.references.flagTables)[0]);
+        for (int32_t flag = 6; flag <= 11; ++flag) {
+            (*table)[2 * flag] = static_cast<int16_t>(flag == progress + 7 ? 1 : 0);
+        }
+    }
+    std::vector<int32_t> rect(int32_t layer, int32_t element) const {
+        Game::getElementRect(layer, element);
+        IntArray* r = statics.references.frameRect;
+        return {(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
+    }
+    int32_t flags(int32_t layer, int32_t element) const { return field(layer, element, GuiElement::FLAGS); }
+};
+
+TEST_F(PageActionsTest, TheOptionsHighlightStepsOverTheRowsTheModeLocks) {
+    struct Case {
+        const char* name;
+        int32_t mode, progress;
+        int32_t from, to;  // pageRow before, the row asked for
+        int32_t row;
+    };
+    const std::vector<Case> cases = {
+        {"mode 0: down one", 0, 3, 0, 1, 1},
+        {"mode 0: past the last row", 0, 3, 3, 4, 3},
+        {"mode 0: above the first row", 0, 3, 0, -1, 0},
+        {"mode 1 early in the case: row 1 is free", 1, 1, 0, 1, 1},
+        {"mode 1 late in the case: down over row 1", 1, 2, 0, 1, 2},
+        {"mode 1 late in the case: up over row 1", 1, 2, 2, 1, 0},
+        {"mode 2: down over rows 1 and 2", 2, 0, 0, 1, 3},
+        {"mode 2: up over rows 2 and 1", 2, 0, 3, 2, 0},
+        {"mode 2: row 3 to row 3", 2, 0, 3, 3, 3},
+        {"mode 2: a jump to row 2 lands on the last row", 2, 0, 0, 2, 3},
+        {"mode 2: a jump to row 1 lands on the first row", 2, 0, 3, 1, 0},
+    };
+    for (const Case& c : cases) {
+        setMode(c.mode);
+        setCaseProgress(c.progress);
+        statics.pageRow = static_cast<int8_t>(c.from);
+        Game::selectPageItem(kOptionsPage, 0, c.to);
+        EXPECT_EQ(statics.pageRow, c.row) << c.name;
+        EXPECT_EQ(rect(kOptionsPage, 7), (std::vector<int32_t>{0, 54 * c.row + 233, 800, 28}))
+            << c.name << ": the highlight bar";
+    }
+}
+
+TEST_F(PageActionsTest, TheLockedOptionRowsShowGreyed) {
+    constexpr int32_t kSelected = 533;
+    constexpr int32_t kPlain = 517;
+    constexpr int32_t kGreyed = 537;
+    struct Case {
+        const char* name;
+        int32_t mode, progress;
+        bool raised;
+        std::vector<int32_t> rows;  // the flags of rows 0..3, row 0 selected
+        int32_t background;         // element 1's flags
+    };
+    const std::vector<Case> cases = {
+        {"mode 0", 0, 3, false, {kSelected, kPlain, kPlain, kPlain}, 0xCC1},
+        {"mode 1 early in the case", 1, 1, false, {kSelected, kPlain, kPlain, kPlain}, 0xCC1},
+        {"mode 1 late in the case", 1, 2, false, {kSelected, kGreyed, kPlain, kPlain}, 0xCC1},
+        {"mode 2", 2, 0, true, {kSelected, kGreyed, kGreyed, kPlain}, 1},
+    };
+    for (const Case& c : cases) {
+        setMode(c.mode);
+        setCaseProgress(c.progress);
+        statics.raisedMenu = c.raised ? 1 : 0;
+        statics.pageRow = 0;
+        Game::fillOptionsPage();
+        std::vector<int32_t> values, labels;
+        for (int32_t row = 0; row < 4; ++row) {
+            values.push_back(flags(kOptionsPage, 12 + row) & 0xFFF);
+            labels.push_back(flags(kOptionsPage, 8 + row) & 0xFFF);
+        }
+        EXPECT_EQ(values, c.rows) << c.name << ": the values";
+        EXPECT_EQ(labels, c.rows) << c.name << ": the labels";
+        EXPECT_EQ(flags(kOptionsPage, 1) & 0xFFF, c.background) << c.name;
+    }
+    statics.raisedMenu = 0;
+}
+
+TEST_F(PageActionsTest, TheSummaryCentresItsLabelAndTheModesNameTogether) {
+    auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    auto width = [font](int32_t textId) {
+        Sprite::measureString(font, Game::getText(textId), true);
+        return Sprite::statics.measuredWidth;
+    };
+    for (int32_t mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        setMode(mode);
+        Game::setElementRect(kSummaryPage, 4, 10, 300, 50, 30);
+        Game::setElementRect(kSummaryPage, 5, 20, 310, 60, 31);
+        statics.highlightBarsEnabled = 1;
+        statics.ratingStep = 3;
+        Game::openSummaryPage();
+        const int32_t label = width(0x1805);
+        const int32_t name = width(0x1806 + mode);
+        ASSERT_GT(label, 0);
+        ASSERT_GT(name, 0);
+        const int32_t left = (800 - (label + name + 3)) / 2;  // where the label starts
+        EXPECT_EQ(rect(kSummaryPage, 4), (std::vector<int32_t>{10, 300, left + label, 30}));
+        const int32_t nameX = (name + label + 803) / 2 - name;
+        EXPECT_EQ(rect(kSummaryPage, 5), (std::vector<int32_t>{nameX, 310, 800 - nameX, 31}));
+        EXPECT_EQ(Game::getElementParam(kSummaryPage, 5), 0x1806 + mode);
+        EXPECT_EQ(statics.highlightBarsEnabled, 0);
+        EXPECT_EQ(statics.ratingStep, 0);
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+        EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], kSummaryPage);
+        Game::popState();
+    }
+}
+
+TEST_F(PageActionsTest, TheMapActionGoesToTheMapWithItsArgument) {
+    statics.currentLocation = 3;
+    Game::pushState(STATE_GUI_PAGE);
+    Game::doAction(18, 0x2207);
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    Game::beginReadingStateParams(statics.stateLevel);
+    EXPECT_EQ(Game::readStateParam(), 0x207) << "the flags' low twelve bits";
+}
+
+TEST_F(PageActionsTest, TheMapActionFirstReadsTheSavedObjectRecordsBack) {
+    // A save of the header and the object records (section 7, two records).
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;
+    sizes[7] = 2;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    Game::loadSaveData();
+    ASSERT_NE(statics.references.saveBuffer, nullptr);
+    Game::clearSaveBuffer();
+    statics.references.objectRecords = shortArrayOf({0x11, 0, 0, 0, 0, 0, 0x22, 0, 0, 0, 0, 0});
+    Game::writeSaveSection(7);
+    (*statics.references.objectRecords)[0] = 0x33;
+    (*statics.references.objectRecords)[6] = 0x44;
+    statics.currentLocation = 3;
+    Game::pushState(STATE_GUI_PAGE);
+    Game::doAction(18, 0);
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.objectRecords)[0], (*statics.references.objectRecords)[6]}),
+              (std::vector<int32_t>{0x11, 0x22}));
+}
+
+TEST_F(PageActionsTest, EndingAQuestionClosesTheListAndCountsIt) {
+    makeMarkers();
+    for (int32_t marker : {4, 6}) {
+        Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
+    }
+    Game::showElement(3, 0);
+    Game::pushState(STATE_GUI_PAGE);
+    const int32_t level = statics.stateLevel;
+    statics.scriptWaiting = 1;
+    statics.eventCount = 0;
+    statics.interrogationPhase = 3;
+    (*statics.references.statistics)[15] = 4;
+    Game::doAction(46, 0);
+    EXPECT_FALSE(Game::isElementVisible(3, 0));
+    EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[4]));
+    EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[6]));
+    EXPECT_EQ(statics.stateLevel, level - 1);
+    bool closed = false;
+    for (int32_t i = 0; i < statics.eventCount; ++i) {
+        closed = closed || ((*statics.references.eventQueue)[i] & 0xFF) == 17;
+    }
+    EXPECT_TRUE(closed) << "the waiting script hears the list close";
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_EQ((*statics.references.statistics)[15], 5);
+
+    // Without a waiting script no event.
+    Game::pushState(STATE_GUI_PAGE);
+    statics.scriptWaiting = 0;
+    statics.eventCount = 0;
+    Game::doAction(46, 0);
+    EXPECT_EQ(statics.eventCount, 0);
+    EXPECT_EQ((*statics.references.statistics)[15], 6);
+}
+
+}  // namespace
