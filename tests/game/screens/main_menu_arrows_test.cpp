@@ -94,9 +94,7 @@ TEST_F(MainMenuArrowsTest, TheHeldArrowShowsItsPressedLook) {
 
 TEST_F(MainMenuArrowsTest, AnArrowNotHeldShowsItsNormalLook) {
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
-    if (looks() != "V.V.") {
-        GTEST_SKIP() << "the menu never shows its arrows' normal looks (only the pressed ones)";
-    }
+    EXPECT_EQ(looks(), "V.V.") << "both arrows' normal looks, neither pressed one";
     press(400, 450);
     frame();
     EXPECT_EQ(looks(), "V..V");
