@@ -870,7 +870,8 @@ Bytes buildMakerLogo() {
     SpriteDefinition sprite;
     sprite.encoding = 0x64F0;
     sprite.palettes = {{0x00000000, 0xFF1F3A5F, 0xFFB8C4CE, 0xFFE67E22}};
-    const GlyphStyle style{4, 7, 1, 2, 2, 0};
+    // Light letters with a mid-blue shadow, readable on the harbour's dark blue.
+    const GlyphStyle style{4, 7, 3, 4, 2, 0};
     const PlacedWord word = placeWord(sprite, "QUORVEX", style, 6);
 
     SpriteModule bar;
@@ -905,7 +906,8 @@ Bytes buildTitleLogo() {
     SpriteDefinition sprite;
     sprite.encoding = 0x56F2;
     sprite.palettes = {{0x00000000, 0xFF17324D, 0xFF9CC3E0, 0xFFE3F4FF, 0xFF2E86C1, 0xFF1B5E8C}};
-    const GlyphStyle style{4, 7, 1, 2, 2, 0};
+    // Light letters with a mid-blue shadow, readable on the harbour's dark blue.
+    const GlyphStyle style{4, 7, 3, 4, 2, 0};
     const PlacedWord word = placeWord(sprite, "TIDEWATCH", style, 6);
 
     constexpr int kWaveWidth = 112;
@@ -1376,6 +1378,16 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     return story.packs();
 }
 
+std::vector<uint32_t> sampleFontInks(int font) {
+    // Seven palettes each, as the game names up to palette 6 (the bar's label). The game draws its
+    // lists' and tabs' items in palettes 2 and 4 of the first font on light bars, so those two are
+    // dark there; the second font's palette 4 names places on the dark blue bars.
+    if (font == 0) {
+        return {0xFFFFFFFF, 0xFFFFEE88, 0xFF2B2B2B, 0xFFFF9933, 0xFF1A2E6B, 0xFF8BE28B, 0xFFFF8FB0};
+    }
+    return {0xFFFFFFFF, 0xFFFFEE88, 0xFF2B2B2B, 0xFFFF9933, 0xFFD0ECFF, 0xFF8BE28B, 0xFFFF8FB0};
+}
+
 void addSampleFrame(SampleStory& story) {
     // Text pack 17, kept from the start on: the sound question's two answers (texts 4 and 9), the
     // main menu's items and the title page's lines.
@@ -1403,13 +1415,12 @@ void addSampleFrame(SampleStory& story) {
     story.uiSprites[10] = kClueMarker;
     // Entry 50: the menu's picture, the title logo.
     story.put(50, buildTitleLogo());
-    // The start-up logos and the two text fonts (white, yellow, grey, orange, light blue, green and,
-    // for the second, pink ink).
+    // The start-up logos and the two text fonts (white, yellow, dark grey, orange, dark or light
+    // blue, green and pink ink).
     story.put(47, buildMakerLogo());
     story.put(48, buildTitleLogo());
-    const std::vector<uint32_t> inks = {0xFFFFFFFF, 0xFFFFE066, 0xFFB4B4B4, 0xFFFF9933, 0xFF80C8FF, 0xFF8BE28B, 0xFFFF8FB0};
-    story.put(51, buildFont({1, {inks.begin(), inks.begin() + 6}, 0x64F0}));
-    story.put(52, buildFont({2, inks, 0x27F1}));
+    story.put(51, buildFont({1, sampleFontInks(0), 0x64F0}));
+    story.put(52, buildFont({2, sampleFontInks(1), 0x27F1}));
     story.put(kButtons, buildButtonSprite());
     story.put(kMarkers, buildMarkerSprite());
     story.put(kCursor, buildCursorSprite());
@@ -1453,15 +1464,15 @@ void addSampleFrame(SampleStory& story) {
     // the program runs, then "Tap to continue" with a line under it.
     gui.layers[14] = guiLayerShorts({
         {9, 0x000, 1, 0, 0, 800, 480, -1},
-        {10, 0x036, 0x39C, 0, 160, 800, 120, 0},
+        {10, 0x036, 0x258, 0, 160, 800, 120, 0},
         {0, 0x0000, 0xA01, 0, 40, 800, 60, 0},
         {27, -1, 0, 760, 380, 1, 1, 0},
         {26, 0, 0, 200, 400, 400, 24, 0},
         {9, 0xDDD, 2, 200, 430, 400, 4, 0},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {0, -1, 0xA04, 100, 290, 600, 30, 0},
-        {0, -1, 0x248, 100, 320, 600, 30, 0},
-        {0, -1, 0x248, 100, 350, 600, 30, 0},
+        {0, -1, 0x240, 100, 320, 600, 30, 0},
+        {0, -1, 0x240, 100, 350, 600, 30, 0},
         {0, -1, 0xA11, 0, 160, 800, 120, 1},
         {0, 0x0004, static_cast<int16_t>(kHidden | 0xA01), 0, 440, 800, 30, 0},
         {9, 0xFFF, static_cast<int16_t>(kHidden | 1), 300, 470, 200, 2, 0},

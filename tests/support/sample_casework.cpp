@@ -293,8 +293,9 @@ void addCaseFile(SampleStory& story) {
     }
     story.setCaseObject(kWitness, {kCollected, kWitnessTable << 8, 1});
 
-    // List source 14: the selector's three tabs, each opening its kind of page.
-    story.setListSource(14, {4, text("Case"), 49, 0, 4, text("People"), 50, 0, 4, text("Evidence"), 51, 0});
+    // List source 14: the selector's three tabs, each opening its kind of page; their names in the
+    // dark palette 2, which reads on both the yellow and the orange tab.
+    story.setListSource(14, {4, text("^2Case"), 49, 0, 4, text("^2People"), 50, 0, 4, text("^2Evidence"), 51, 0});
 
     GuiTables& gui = story.gui;
     // Layer 2, the selector: the tabs over a dark page with the case's summary.

@@ -19,7 +19,7 @@ GameStatics& s = Game::statics;
 
 // The colours of the sample's fonts, as the screen (RGB 565) shows them.
 constexpr uint16_t kWhiteInk = 0xFFFF;
-constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xE0 >> 2) << 5 | (0x66 >> 3);
+constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xEE >> 2) << 5 | (0x88 >> 3);
 constexpr uint16_t kGreenInk = (0x8B >> 3) << 11 | (0xE2 >> 2) << 5 | (0x8B >> 3);
 
 class MenusTest : public StoryTest {};
