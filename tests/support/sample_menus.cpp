@@ -222,7 +222,7 @@ void addTopicsPage(SampleStory& story) {
 // Page 23, the best scores per difficulty: the difficulty's name between the arrows, the best score
 // of each of the case's four stages and their sum.
 void addScoresPage(SampleStory& story) {
-    story.text(kDifficultyTexts, 5, "Difficulty:");
+    story.text(kDifficultyTexts, 5, "Difficulty: ");
     std::vector<GuiElementDefinition> page = pageHead(story.text(kPageTexts, 12, "Best scores"));
     padTo(page, 7);
     page.push_back({0, 0x1806, 0xA05, 250, 124, 300, 40, 0});

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -71,6 +72,10 @@ std::string textOf(int id) {
 }
 
 int guiParam(int layer, int element) { return Game::getElementParam(layer, element); }
+int guiType(int layer, int element) {
+    ShortArray* elements = drawing::guiLayer(layer);
+    return elements != nullptr ? drawing::elementField(elements, element, GuiElement::TYPE) : -1;
+}
 
 int progressValue(int band) {
     ShortArray* values = Game::statics.references.progressValues;
@@ -204,7 +209,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      }});
     stops.push_back({"case closed", [] { return onPage(20); }, tapAt(50, 440), 400, 240, [] {
                          EXPECT_EQ(Game::caseProgress(), 4);
-                         EXPECT_EQ(textOf(0x1501), "Case 4");
+                         EXPECT_EQ(textOf(0x1501), "Stage 4");
                          EXPECT_GE(guiParam(20, 7), 0x1812) << "a verdict of the case's last stage";
                          EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
                      }});
@@ -215,6 +220,10 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(guiParam(22, 16), progressValue(3)) << "the score shown";
                          EXPECT_EQ(guiParam(22, 12), (seen->gamesRating + 5) / 10) << "the games' stars";
                          EXPECT_EQ(statistic(7), 0) << "the statistics start again";
+                         EXPECT_EQ(guiType(22, 16), GUI_TYPE_GROUPED_NUMBER)
+                             << "the score's digits grouped as the best scores page groups them";
+                         EXPECT_EQ(guiType(23, 21), GUI_TYPE_GROUPED_NUMBER) << "the best scores' total";
+                         EXPECT_EQ(textOf(0x1805).back(), ' ') << "a space between the difficulty's label and name";
                      }});
     stops.push_back({"best scores", [] { return onPage(23); }, tapAt(50, 440), -1, -1, {}});
     stops.push_back({"town hall after the case", [] { return inViewAtRest(13); }, {}, 100, 150, {}});
