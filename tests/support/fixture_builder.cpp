@@ -1521,7 +1521,7 @@ void addHarbourOffice(SampleStory& story) {
     const std::vector<std::string> texts = {"Tidewatch", "A sample archive: the game's own data is not part of the source.",
                                             "Harbour Office", "Loading", "Tap to continue", "Tip", "Finding your way",
                                             "Click a place in the scene to use it.",
-                                            "The bar at the bottom names what the cursor rests on.", "Office door",
+                                            "Hold the stylus on a place: the bar at the top names it.", "Office door",
                                             "The door of the harbour office", "The clerk has opened the office."};
     for (const std::string& value : texts) {
         story.addText(0, value);
