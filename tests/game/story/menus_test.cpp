@@ -186,6 +186,9 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
              expectInk("How to play", 0, 30, 800, 60, kYellowInk)();
              expectInk("Looking around", 0, 207, 800, 28, kWhiteInk)();
              expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
+             // The page's two rows each reach one topic: no more may be listed.
+             auto* topics = static_cast<ShortArray*>((*s.references.topicLists)[s.topicList]);
+             EXPECT_LE(topics->length / 4, 2) << "topics the page's two rows cannot all reach";
          }},
         {"menu after the topics", inGameMenuOn(0), menuRow(1), 400, 184, {}},
         {"settings from the menu", [] { return onPage(24) && s.raisedMenu != 0; }, kRightSoftkey, 400, 173,
