@@ -1379,11 +1379,12 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
 }
 
 std::vector<uint32_t> sampleFontInks(int font) {
-    // Seven palettes each, as the game names up to palette 6 (the bar's label). The game draws its
-    // lists' and tabs' items in palettes 2 and 4 of the first font on light bars, so those two are
-    // dark there; the second font's palette 4 names places on the dark blue bars.
+    // Seven palettes each, as the game names up to palette 6 (the bar's label). The game draws an
+    // answered question in palette 4 of the first font on its light bar, so that one is dark (and a
+    // text that starts with "^4" is dark there and light blue in the second font's bars); palette 2
+    // is dark in the second font only, for the case file's tabs.
     if (font == 0) {
-        return {0xFFFFFFFF, 0xFFFFEE88, 0xFF2B2B2B, 0xFFFF9933, 0xFF1A2E6B, 0xFF8BE28B, 0xFFFF8FB0};
+        return {0xFFFFFFFF, 0xFFFFEE88, 0xFFB4B4B4, 0xFFFF9933, 0xFF1A2E6B, 0xFF8BE28B, 0xFFFF8FB0};
     }
     return {0xFFFFFFFF, 0xFFFFEE88, 0xFF2B2B2B, 0xFFFF9933, 0xFFD0ECFF, 0xFF8BE28B, 0xFFFF8FB0};
 }
@@ -1415,8 +1416,8 @@ void addSampleFrame(SampleStory& story) {
     story.uiSprites[10] = kClueMarker;
     // Entry 50: the menu's picture, the title logo.
     story.put(50, buildTitleLogo());
-    // The start-up logos and the two text fonts (white, yellow, dark grey, orange, dark or light
-    // blue, green and pink ink).
+    // The start-up logos and the two text fonts (white, yellow, grey, orange, blue, green and pink
+    // ink).
     story.put(47, buildMakerLogo());
     story.put(48, buildTitleLogo());
     story.put(51, buildFont({1, sampleFontInks(0), 0x64F0}));

@@ -450,7 +450,9 @@ void addHarbourMastersHouse(SampleStory& story) {
     }
     auto roomText = [&story](const std::string& value) { return story.addText(kRoomTexts, value); };
     const int16_t roomName = story.addText(kAlwaysLoaded, "Interview room");
-    const int16_t topic = roomText("The night of the break-in");
+    // The interview's choices start in palette 4: dark on the question bars (the first font's), light
+    // blue where the top bar names the topic (the second font's).
+    const int16_t topic = roomText("^4The night of the break-in");
     story.setLocation(15, {1, 0, roomName, kRoomActors, kRoomScripts, topic, 0, -1});
     // The interrogation's own texts: its title and bottom-bar line.
     story.text(21, 0x0B, "Interview");
@@ -467,9 +469,9 @@ void addHarbourMastersHouse(SampleStory& story) {
     // right, its portrait frame and the next approach; a link's case object and the next link.
     const std::vector<int16_t> topicActor = actorRecord(13, 30, 0x2, {topic, 33, 31, 0, 2});
     const std::vector<int16_t> kindly =
-        actorRecord(35, 31, 0, {0, 0, roomText("Ask him kindly where he was"), 0, 0, 32});
+        actorRecord(35, 31, 0, {0, 0, roomText("^4Ask him kindly where he was"), 0, 0, 32});
     const std::vector<int16_t> ferry =
-        actorRecord(35, 32, 0, {0, 1, roomText("Ask him about the last ferry"), 1, 0, -1});
+        actorRecord(35, 32, 0, {0, 1, roomText("^4Ask him about the last ferry"), 1, 0, -1});
     const std::vector<int16_t> evidence = actorRecord(35, 33, 0, {kTicket, -1});
     story.actors[kRoomActors] = {roomBackground(5, roomName), topicActor, kindly, ferry, evidence};
     // Script 1: the right approach, after which Tom wants proof from the case file (a dialogue in
@@ -483,7 +485,7 @@ void addHarbourMastersHouse(SampleStory& story) {
     };
     // List source 15: the question of the dialogue in interrogation mode, which opens the case file's
     // evidence to present a piece.
-    story.setListSource(15, {4, story.addText(kAlwaysLoaded, "Show him a piece of evidence"), 48, 0});
+    story.setListSource(15, {4, story.addText(kAlwaysLoaded, "^4Show him a piece of evidence"), 48, 0});
 
     GuiTables& gui = story.gui;
     // Layer 3, the interview's list (draw list 3) in bars over the scene, rows from y 109.

@@ -198,6 +198,15 @@ TEST(SampleContrast, EveryLayerTextReadsAgainstWhatIsDrawnUnderIt) {
 // The texts the game draws on colours of its own: the lists' bars and tabs, the popups' panel and the
 // examine panel's name panel, each with the flags the game gives them. The sample chooses the fonts'
 // inks and the texts' palette codes so that each reads there.
+constexpr std::size_t kCaseFilePage = 1;  // the layer of a case-file page, and its band
+constexpr std::size_t kCaseFileBand = 1;
+constexpr std::size_t kQuestionSource = 15;
+// Interview actors: a topic (type 13) and an approach (type 35, whose link records have no text).
+constexpr int16_t kTopicActor = 13;
+constexpr int16_t kApproachActor = 35;
+constexpr std::size_t kTopicText = 7;
+constexpr std::size_t kApproachText = 9;
+
 struct OwnColours {
     const char* name;
     int flags;
@@ -208,17 +217,39 @@ TEST(SampleContrast, TextsReadOnTheGamesOwnColours) {
     const SampleStory story = wholeSample();
     const std::vector<uint32_t> bars = {0xFFDD55, 0xEEEEDD};
     const OwnColours fixed[] = {
-        {"an interview's or a dialogue's question on its bar", 0xA08, bars},
-        {"a question already answered on its bar", 0xA10, bars},
-        {"an arrow tab", 0xA08, {0xEEEEDD, 0xAAAA99}},
-        {"a greyed arrow tab", 0xA10, {0xAAAA99}},
         {"a popup's title", 0x254, {0x331111}},
         {"a popup's body", 0x240, {0x331111}},
+        {"a case-file page's line, on the page's band", 0x48,
+         fillColours(layerElements(story.gui.layers.at(kCaseFilePage))[kCaseFileBand])},
     };
     for (const OwnColours& text : fixed) {
         const uint32_t ink = inkOf("", text.flags, text.name);
         for (uint32_t under : text.under) {
             expectReadable(ink, under, text.name);
+        }
+    }
+    // The interview's choices (its topics' and approaches' texts) and the dialogue's questions (list
+    // source 15) on their bars, in the first font's palette 2, or 4 once answered, unless the text
+    // sets its own.
+    std::vector<std::string> choices;
+    for (const auto& [entry, actors] : story.actors) {
+        for (const std::vector<int16_t>& actor : actors) {
+            if (actor.size() > kTopicText && actor[0] == kTopicActor) {
+                choices.push_back(sampleText(story, actor[kTopicText]));
+            } else if (actor.size() > kApproachText && actor[0] == kApproachActor && actor[kApproachText] > 0) {
+                choices.push_back(sampleText(story, actor[kApproachText]));
+            }
+        }
+    }
+    const std::vector<int16_t>& questions = story.gui.listSources.at(kQuestionSource);
+    for (std::size_t at = 0; at + 4 <= questions.size(); at += 4) {
+        choices.push_back(sampleText(story, questions[at + 1]));
+    }
+    EXPECT_GE(choices.size(), 4u);
+    for (const std::string& choice : choices) {
+        for (uint32_t bar : bars) {
+            expectReadable(inkOf(choice, 0xA08, choice), bar, "the choice \"" + choice + "\"");
+            expectReadable(inkOf(choice, 0xA10, choice), bar, "the answered choice \"" + choice + "\"");
         }
     }
     // The case file's selector tabs (list source 14): orange, the chosen one yellow, in the second
