@@ -95,8 +95,8 @@ Bytes buildScanner() {
     return shapeSprite(palette, modules, frames, {{{0, 2}, {0, 2}}, {{0, 1}}, {{1, 1}}, {{1, 1}}});
 }
 
-// The evidence pictures, one 64 x 64 frame each: the night log, the broken latch, the ferry ticket
-// and the brass key.
+// The evidence pictures, one 64 x 64 frame each: the night log, the broken latch, the ferry ticket,
+// the brass key and the harbour's old chart (its case-file page, and its copies').
 Bytes buildEvidencePictures() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF6B3B2A, 0xFFF4EBD0, 0xFF8C8C8C, 0xFFD9B44A, 0xFF17324D};
     std::vector<SpriteModule> modules = {
@@ -121,9 +121,14 @@ Bytes buildEvidencePictures() {
             const bool bit = x >= 48 && x < 56 && y >= 35 && y < 42;
             return bow || shaft || bit ? 4 : 0;
         }),
+        shapeModule(64, 64, [](int x, int y) {
+            const bool sheet = x >= 4 && x < 60 && y >= 8 && y < 56;
+            const bool coast = x < 4 + (y * y) / 64 + 10;
+            return !sheet ? 0 : (x == 4 || x == 59 || y == 8 || y == 55 ? 1 : coast ? 4 : (x + y) % 12 == 0 ? 5 : 2);
+        }),
     };
     std::vector<std::vector<SpriteFrameElement>> frames;
-    for (uint8_t frame = 0; frame < 4; ++frame) {
+    for (uint8_t frame = 0; frame < modules.size(); ++frame) {
         frames.push_back({{frame, 0, 0, 0}});
     }
     return shapeSprite(palette, modules, frames, {});

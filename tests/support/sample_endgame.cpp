@@ -390,14 +390,18 @@ void addPictureComparison(SampleStory& story) {
     story.actors[kPicturesActors] = {wall};
     story.scripts[kPicturesScripts] = {};
 
-    // The chart and its two copies, of one category and listed; only the chart is numbered 1.
+    // The chart and its two copies, of one category and listed; only the chart is numbered 1. Their
+    // case-file pages show the chart's picture (frame 4 of the evidence pictures) and a known line.
     auto own = [&story](const std::string& value) { return story.addText(kOwnTexts, value); };
     const int16_t names[] = {own("The old chart"), own("A copy from the hall"), own("A copy from the archive")};
+    const int16_t lines[] = {own("Drawn the year the harbour was built."), own("Copied for the harbour hall."),
+                             own("Copied for the town's archive.")};
+    constexpr int16_t kChartPicture = 4;
     for (int k = 0; k < 3; ++k) {
         const int object = k == 0 ? kChart : kChartCopies[k - 1];
         story.setCaseObject(object, {kListed, static_cast<int16_t>(kChartTables[k] << 8)});
         story.setFlagTable(kChartTables[k], {0, names[k], 0, -1, 0, -1, 0, -1, 0, static_cast<int16_t>(k == 0 ? 1 : 0),
-                                             0, -1, 0, kChartCategory});
+                                             0, kChartPicture, 0, kChartCategory, 1, lines[k]});
     }
     // The case file pages through objects 4 to 65: the table reaches that far.
     if (story.caseObjects.size() < 66 * 12) {

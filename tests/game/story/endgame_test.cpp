@@ -72,6 +72,17 @@ std::string textOf(int id) {
 }
 
 int guiParam(int layer, int element) { return Game::getElementParam(layer, element); }
+// How many pixels of the rectangle differ from the colour (RGB 565) behind them: what is drawn there.
+int inkedOver(const StoryTest& test, int x, int y, int w, int h, uint16_t behind) {
+    int count = 0;
+    for (int py = y; py < y + h; ++py) {
+        for (int px = x; px < x + w; ++px) {
+            count += test.shown(px, py) != behind ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 int guiType(int layer, int element) {
     ShortArray* elements = drawing::guiLayer(layer);
     return elements != nullptr ? drawing::elementField(elements, element, GuiElement::TYPE) : -1;
@@ -156,7 +167,14 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // The picture wall opens the case file on the old chart, whose page button starts the comparison.
     stops.push_back({"chart in the case file",
                      [&s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 0 && s.browserObject == 30; },
-                     tapAt(400, 434), -1, -1, {}});
+                     tapAt(400, 434), -1, -1, [&test] {
+                         // The page's band (0x235) holds the chart's picture and its known line.
+                         constexpr uint16_t kBand = (0x22 >> 3) << 11 | (0x33 >> 2) << 5 | (0x55 >> 3);
+                         const uint16_t band = test.shown(16, 234);
+                         EXPECT_EQ(band, kBand) << "the band";
+                         EXPECT_GT(inkedOver(test, 22, 243, 64, 64, band), 1000) << "the chart's picture";
+                         EXPECT_GT(inkedOver(test, 100, 244, 673, 100, band), 50) << "the chart's line";
+                     }});
     stops.push_back(loadingStop("picture wall", 7));
     // The look: the chart and a copy side by side while the timer runs, then the question.
     stops.push_back({"pictures shown", [&s] { return top() == STATE_PICTURE_COMPARISON && s.minigameRunning != 0; }, {},
