@@ -173,7 +173,15 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          const uint16_t band = test.shown(16, 234);
                          EXPECT_EQ(band, kBand) << "the band";
                          EXPECT_GT(inkedOver(test, 22, 243, 64, 64, band), 1000) << "the chart's picture";
-                         EXPECT_GT(inkedOver(test, 100, 244, 673, 100, band), 50) << "the chart's line";
+                         // Its line in the case file's grey ink.
+                         constexpr uint16_t kLineInk = (0xB4 >> 3) << 11 | (0xB4 >> 2) << 5 | (0xB4 >> 3);
+                         int line = 0;
+                         for (int y = 244; y < 344; ++y) {
+                             for (int x = 100; x < 773; ++x) {
+                                 line += test.shown(x, y) == kLineInk ? 1 : 0;
+                             }
+                         }
+                         EXPECT_GT(line, 100) << "the chart's line";
                      }});
     stops.push_back(loadingStop("picture wall", 7));
     // The look: the chart and a copy side by side while the timer runs, then the question.
