@@ -250,6 +250,8 @@ std::vector<int16_t> roomBackground(int16_t type, int16_t title) {
     room.cameraX = 400;
     room.cameraY = 162;
     room.title = title;
+    // The cursor is drawn (0x400), as on the harbour front.
+    room.hint = 0x402;
     room.rightButton = 1;
     room.layerMask = 1;
     room.state = 0x4;
