@@ -1531,8 +1531,9 @@ void addHarbourOffice(SampleStory& story) {
     // script entry 62, and whose name the loading screen shows.
     story.setLocation(9, {1, 0, 0x0002, 60, 62, 0x0000, 0, -1});
     // Menu template 0, the notification a raised flag opens: its text (given when it opens) in a
-    // shaded, centred box with an icon of the markers' sprite, and no list.
-    story.setMenuTemplate(0, {-1, -1, 0x85, 16, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1});
+    // shaded, centred box, and no list. No icon: a popup's icon is a sprite instance of draw layer 2,
+    // which the game animates but never draws, so it would only leave an empty column beside the text.
+    story.setMenuTemplate(0, {-1, -1, 0x85, -1, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1});
     // The notifications' titles, kept from the start: a raised flag's (0x2805).
     story.text(40, 5, "Case note");
     // Flag table 1: eight flags of (level, text); flag 7 (0x107) the clerk's, whose text tells of it.
