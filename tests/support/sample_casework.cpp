@@ -134,8 +134,9 @@ Bytes buildEvidencePictures() {
     return shapeSprite(palette, modules, frames, {});
 }
 
-// Tom Reed, the night watchman, from the waist up: frames 0 to 4 (the people page shows frame 4,
-// the interview room frame 0), animation 0 for the dialogue's portrait.
+// Tom Reed, the night watchman, from the waist up: frames 0 to 3 (the interview room shows frame 0),
+// animation 0 for the dialogue's portrait, and frame 4 his head and shoulders alone, which fit the
+// people page's band.
 Bytes buildWitnessPortrait() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF2E4A66, 0xFFF2C9A0, 0xFF3B2A1A, 0xFFFFFFFF, 0xFF9E2F2F};
     auto paint = [](int x, int y) {
@@ -159,6 +160,7 @@ Bytes buildWitnessPortrait() {
     SpriteModule upper = shapeModule(120, 85, paint);
     SpriteModule lower = shapeModule(120, 85, [&paint](int x, int y) { return paint(x, y + 85); });
     std::vector<std::vector<SpriteFrameElement>> frames(5, {{0, 0, 0, 0}, {1, 0, 85, 0}});
+    frames[4] = {{0, 0, 0, 0}};
     return shapeSprite(palette, {upper, lower}, frames, {{{0, 1}}});
 }
 

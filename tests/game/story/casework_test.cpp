@@ -147,8 +147,20 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_NE(test.shown(54, 275), *firstPicture);
                      }});
     stops.push_back({"selector again", [=] { return browsing(3); }, tapAt(400, 360), 400, 345, {}});
-    stops.push_back({"people", [=] { return browsing(1); }, tapAt(kLeaveX, kLeaveY), 135, 270,
-                     [] { EXPECT_EQ(shownObject(), kWitness); }});
+    stops.push_back({"people", [=] { return browsing(1); }, tapAt(kLeaveX, kLeaveY), 135, 270, [&test] {
+                         EXPECT_EQ(shownObject(), kWitness);
+                         // His portrait stays in the page's band (y 230 to 350): none of his coat or
+                         // face below it.
+                         constexpr uint16_t kCoat = (0x2E >> 3) << 11 | (0x4A >> 2) << 5 | (0x66 >> 3);
+                         constexpr uint16_t kFace = (0xF2 >> 3) << 11 | (0xC9 >> 2) << 5 | (0xA0 >> 3);
+                         int below = 0;
+                         for (int y = 350; y < 420; ++y) {
+                             for (int x = 12; x < 200; ++x) {
+                                 below += test.shown(x, y) == kCoat || test.shown(x, y) == kFace ? 1 : 0;
+                             }
+                         }
+                         EXPECT_EQ(below, 0) << "the portrait below its band";
+                     }});
     stops.push_back({"selector left", [=] { return browsing(3); }, tapAt(kLeaveX, kLeaveY), 400, 345, {}});
     stops.push_back({"hallway after the case file",
                      [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; }, tapAt(468, 250),
