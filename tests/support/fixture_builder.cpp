@@ -1068,9 +1068,20 @@ Bytes buildMarkerSprite() {
 // the clue marker: a pulsing dot in its three.
 Bytes buildCursorSprite() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFFFFE066, 0xFF17324D};
-    std::vector<std::vector<SpriteFrameElement>> frames = {{{1, -14, -14, 0}, {0, -12, -12, 0}}};
-    return shapeSprite(palette, {ringModule(24, 3, 1), ringModule(28, 2, 2)}, frames,
-                       std::vector<std::vector<std::pair<int, int>>>(17, {{0, 1}}));
+    // Frame 0 the cursor's ring; frame 1 the small square the selection's four corner marks show
+    // (animations 6 to 9), unlike the cursor and too small to hide what they frame; frame 2 the
+    // dialogue's "go on" sign (animation 12), a small arrow that the box's code places 61 and 35
+    // pixels in from its bottom right corner and the frame moves into the corner, under the text.
+    std::vector<std::vector<SpriteFrameElement>> frames = {
+        {{1, -14, -14, 0}, {0, -12, -12, 0}}, {{2, -4, -4, 0}}, {{3, 43, 24, 0}}};
+    std::vector<std::vector<std::pair<int, int>>> animations(17, {{0, 1}});
+    for (int corner = 6; corner <= 9; ++corner) {
+        animations[static_cast<std::size_t>(corner)] = {{1, 1}};
+    }
+    animations[12] = {{2, 1}};
+    return shapeSprite(palette, {ringModule(24, 3, 1), ringModule(28, 2, 2), filledBox(8, 8, 1, 2),
+                                 arrowModule(12, 8, false, 1)},
+                       frames, animations);
 }
 
 Bytes buildClueMarkerSprite() {
