@@ -870,7 +870,8 @@ Bytes buildMakerLogo() {
     SpriteDefinition sprite;
     sprite.encoding = 0x64F0;
     sprite.palettes = {{0x00000000, 0xFF1F3A5F, 0xFFB8C4CE, 0xFFE67E22}};
-    const GlyphStyle style{4, 7, 1, 2, 2, 0};
+    // Light letters with a mid-blue shadow, readable on the harbour's dark blue.
+    const GlyphStyle style{4, 7, 3, 4, 2, 0};
     const PlacedWord word = placeWord(sprite, "QUORVEX", style, 6);
 
     SpriteModule bar;
@@ -905,7 +906,8 @@ Bytes buildTitleLogo() {
     SpriteDefinition sprite;
     sprite.encoding = 0x56F2;
     sprite.palettes = {{0x00000000, 0xFF17324D, 0xFF9CC3E0, 0xFFE3F4FF, 0xFF2E86C1, 0xFF1B5E8C}};
-    const GlyphStyle style{4, 7, 1, 2, 2, 0};
+    // Light letters with a mid-blue shadow, readable on the harbour's dark blue.
+    const GlyphStyle style{4, 7, 3, 4, 2, 0};
     const PlacedWord word = placeWord(sprite, "TIDEWATCH", style, 6);
 
     constexpr int kWaveWidth = 112;
@@ -1066,9 +1068,20 @@ Bytes buildMarkerSprite() {
 // the clue marker: a pulsing dot in its three.
 Bytes buildCursorSprite() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFFFFE066, 0xFF17324D};
-    std::vector<std::vector<SpriteFrameElement>> frames = {{{1, -14, -14, 0}, {0, -12, -12, 0}}};
-    return shapeSprite(palette, {ringModule(24, 3, 1), ringModule(28, 2, 2)}, frames,
-                       std::vector<std::vector<std::pair<int, int>>>(17, {{0, 1}}));
+    // Frame 0 the cursor's ring; frame 1 the small square the selection's four corner marks show
+    // (animations 6 to 9), unlike the cursor and too small to hide what they frame; frame 2 the
+    // dialogue's "go on" sign (animation 12), a small arrow that the box's code places 61 and 35
+    // pixels in from its bottom right corner and the frame moves into the corner, under the text.
+    std::vector<std::vector<SpriteFrameElement>> frames = {
+        {{1, -14, -14, 0}, {0, -12, -12, 0}}, {{2, -4, -4, 0}}, {{3, 43, 24, 0}}};
+    std::vector<std::vector<std::pair<int, int>>> animations(17, {{0, 1}});
+    for (int corner = 6; corner <= 9; ++corner) {
+        animations[static_cast<std::size_t>(corner)] = {{1, 1}};
+    }
+    animations[12] = {{2, 1}};
+    return shapeSprite(palette, {ringModule(24, 3, 1), ringModule(28, 2, 2), filledBox(8, 8, 1, 2),
+                                 arrowModule(12, 8, false, 1)},
+                       frames, animations);
 }
 
 Bytes buildClueMarkerSprite() {
@@ -1376,6 +1389,17 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     return story.packs();
 }
 
+std::vector<uint32_t> sampleFontInks(int font) {
+    // Seven palettes each, as the game names up to palette 6 (the bar's label). The game draws an
+    // answered question in palette 4 of the first font on its light bar, so that one is dark (and a
+    // text that starts with "^4" is dark there and light blue in the second font's bars); palette 2
+    // is dark in the second font only, for the case file's tabs.
+    if (font == 0) {
+        return {0xFFFFFFFF, 0xFFFFEE88, 0xFFB4B4B4, 0xFFFF9933, 0xFF1A2E6B, 0xFF8BE28B, 0xFFFF8FB0};
+    }
+    return {0xFFFFFFFF, 0xFFFFEE88, 0xFF2B2B2B, 0xFFFF9933, 0xFFD0ECFF, 0xFF8BE28B, 0xFFFF8FB0};
+}
+
 void addSampleFrame(SampleStory& story) {
     // Text pack 17, kept from the start on: the sound question's two answers (texts 4 and 9), the
     // main menu's items and the title page's lines.
@@ -1403,13 +1427,12 @@ void addSampleFrame(SampleStory& story) {
     story.uiSprites[10] = kClueMarker;
     // Entry 50: the menu's picture, the title logo.
     story.put(50, buildTitleLogo());
-    // The start-up logos and the two text fonts (white, yellow, grey, orange, light blue, green and,
-    // for the second, pink ink).
+    // The start-up logos and the two text fonts (white, yellow, grey, orange, blue, green and pink
+    // ink).
     story.put(47, buildMakerLogo());
     story.put(48, buildTitleLogo());
-    const std::vector<uint32_t> inks = {0xFFFFFFFF, 0xFFFFE066, 0xFFB4B4B4, 0xFFFF9933, 0xFF80C8FF, 0xFF8BE28B, 0xFFFF8FB0};
-    story.put(51, buildFont({1, {inks.begin(), inks.begin() + 6}, 0x64F0}));
-    story.put(52, buildFont({2, inks, 0x27F1}));
+    story.put(51, buildFont({1, sampleFontInks(0), 0x64F0}));
+    story.put(52, buildFont({2, sampleFontInks(1), 0x27F1}));
     story.put(kButtons, buildButtonSprite());
     story.put(kMarkers, buildMarkerSprite());
     story.put(kCursor, buildCursorSprite());
@@ -1453,15 +1476,15 @@ void addSampleFrame(SampleStory& story) {
     // the program runs, then "Tap to continue" with a line under it.
     gui.layers[14] = guiLayerShorts({
         {9, 0x000, 1, 0, 0, 800, 480, -1},
-        {10, 0x036, 0x39C, 0, 160, 800, 120, 0},
+        {10, 0x036, 0x258, 0, 160, 800, 120, 0},
         {0, 0x0000, 0xA01, 0, 40, 800, 60, 0},
         {27, -1, 0, 760, 380, 1, 1, 0},
         {26, 0, 0, 200, 400, 400, 24, 0},
         {9, 0xDDD, 2, 200, 430, 400, 4, 0},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {0, -1, 0xA04, 100, 290, 600, 30, 0},
-        {0, -1, 0x248, 100, 320, 600, 30, 0},
-        {0, -1, 0x248, 100, 350, 600, 30, 0},
+        {0, -1, 0x240, 100, 320, 600, 30, 0},
+        {0, -1, 0x240, 100, 350, 600, 30, 0},
         {0, -1, 0xA11, 0, 160, 800, 120, 1},
         {0, 0x0004, static_cast<int16_t>(kHidden | 0xA01), 0, 440, 800, 30, 0},
         {9, 0xFFF, static_cast<int16_t>(kHidden | 1), 300, 470, 200, 2, 0},
@@ -1510,7 +1533,7 @@ void addHarbourOffice(SampleStory& story) {
     const std::vector<std::string> texts = {"Tidewatch", "A sample archive: the game's own data is not part of the source.",
                                             "Harbour Office", "Loading", "Tap to continue", "Tip", "Finding your way",
                                             "Click a place in the scene to use it.",
-                                            "The bar at the bottom names what the cursor rests on.", "Office door",
+                                            "Hold the stylus on a place: the bar at the top names it.", "Office door",
                                             "The door of the harbour office", "The clerk has opened the office."};
     for (const std::string& value : texts) {
         story.addText(0, value);
@@ -1519,8 +1542,9 @@ void addHarbourOffice(SampleStory& story) {
     // script entry 62, and whose name the loading screen shows.
     story.setLocation(9, {1, 0, 0x0002, 60, 62, 0x0000, 0, -1});
     // Menu template 0, the notification a raised flag opens: its text (given when it opens) in a
-    // shaded, centred box with an icon of the markers' sprite, and no list.
-    story.setMenuTemplate(0, {-1, -1, 0x85, 16, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1});
+    // shaded, centred box, and no list. No icon: a popup's icon is a sprite instance of draw layer 2,
+    // which the game animates but never draws, so it would only leave an empty column beside the text.
+    story.setMenuTemplate(0, {-1, -1, 0x85, -1, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1});
     // The notifications' titles, kept from the start: a raised flag's (0x2805).
     story.text(40, 5, "Case note");
     // Flag table 1: eight flags of (level, text); flag 7 (0x107) the clerk's, whose text tells of it.

@@ -95,8 +95,8 @@ Bytes buildScanner() {
     return shapeSprite(palette, modules, frames, {{{0, 2}, {0, 2}}, {{0, 1}}, {{1, 1}}, {{1, 1}}});
 }
 
-// The evidence pictures, one 64 x 64 frame each: the night log, the broken latch, the ferry ticket
-// and the brass key.
+// The evidence pictures, one 64 x 64 frame each: the night log, the broken latch, the ferry ticket,
+// the brass key and the harbour's old chart (its case-file page, and its copies').
 Bytes buildEvidencePictures() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF6B3B2A, 0xFFF4EBD0, 0xFF8C8C8C, 0xFFD9B44A, 0xFF17324D};
     std::vector<SpriteModule> modules = {
@@ -121,16 +121,22 @@ Bytes buildEvidencePictures() {
             const bool bit = x >= 48 && x < 56 && y >= 35 && y < 42;
             return bow || shaft || bit ? 4 : 0;
         }),
+        shapeModule(64, 64, [](int x, int y) {
+            const bool sheet = x >= 4 && x < 60 && y >= 8 && y < 56;
+            const bool coast = x < 4 + (y * y) / 64 + 10;
+            return !sheet ? 0 : (x == 4 || x == 59 || y == 8 || y == 55 ? 1 : coast ? 4 : (x + y) % 12 == 0 ? 5 : 2);
+        }),
     };
     std::vector<std::vector<SpriteFrameElement>> frames;
-    for (uint8_t frame = 0; frame < 4; ++frame) {
+    for (uint8_t frame = 0; frame < modules.size(); ++frame) {
         frames.push_back({{frame, 0, 0, 0}});
     }
     return shapeSprite(palette, modules, frames, {});
 }
 
-// Tom Reed, the night watchman, from the waist up: frames 0 to 4 (the people page shows frame 4,
-// the interview room frame 0), animation 0 for the dialogue's portrait.
+// Tom Reed, the night watchman, from the waist up: frames 0 to 3 (the interview room shows frame 0),
+// animation 0 for the dialogue's portrait, and frame 4 his head and shoulders alone, which fit the
+// people page's band.
 Bytes buildWitnessPortrait() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF2E4A66, 0xFFF2C9A0, 0xFF3B2A1A, 0xFFFFFFFF, 0xFF9E2F2F};
     auto paint = [](int x, int y) {
@@ -154,6 +160,7 @@ Bytes buildWitnessPortrait() {
     SpriteModule upper = shapeModule(120, 85, paint);
     SpriteModule lower = shapeModule(120, 85, [&paint](int x, int y) { return paint(x, y + 85); });
     std::vector<std::vector<SpriteFrameElement>> frames(5, {{0, 0, 0, 0}, {1, 0, 85, 0}});
+    frames[4] = {{0, 0, 0, 0}};
     return shapeSprite(palette, {upper, lower}, frames, {{{0, 1}}});
 }
 
@@ -245,6 +252,8 @@ std::vector<int16_t> roomBackground(int16_t type, int16_t title) {
     room.cameraX = 400;
     room.cameraY = 162;
     room.title = title;
+    // The cursor is drawn (0x400), as on the harbour front.
+    room.hint = 0x402;
     room.rightButton = 1;
     room.layerMask = 1;
     room.state = 0x4;
@@ -293,8 +302,9 @@ void addCaseFile(SampleStory& story) {
     }
     story.setCaseObject(kWitness, {kCollected, kWitnessTable << 8, 1});
 
-    // List source 14: the selector's three tabs, each opening its kind of page.
-    story.setListSource(14, {4, text("Case"), 49, 0, 4, text("People"), 50, 0, 4, text("Evidence"), 51, 0});
+    // List source 14: the selector's three tabs, each opening its kind of page; their names in the
+    // dark palette 2, which reads on both the yellow and the orange tab.
+    story.setListSource(14, {4, text("^2Case"), 49, 0, 4, text("^2People"), 50, 0, 4, text("^2Evidence"), 51, 0});
 
     GuiTables& gui = story.gui;
     // Layer 2, the selector: the tabs over a dark page with the case's summary.
@@ -449,7 +459,9 @@ void addHarbourMastersHouse(SampleStory& story) {
     }
     auto roomText = [&story](const std::string& value) { return story.addText(kRoomTexts, value); };
     const int16_t roomName = story.addText(kAlwaysLoaded, "Interview room");
-    const int16_t topic = roomText("The night of the break-in");
+    // The interview's choices start in palette 4: dark on the question bars (the first font's), light
+    // blue where the top bar names the topic (the second font's).
+    const int16_t topic = roomText("^4The night of the break-in");
     story.setLocation(15, {1, 0, roomName, kRoomActors, kRoomScripts, topic, 0, -1});
     // The interrogation's own texts: its title and bottom-bar line.
     story.text(21, 0x0B, "Interview");
@@ -466,9 +478,9 @@ void addHarbourMastersHouse(SampleStory& story) {
     // right, its portrait frame and the next approach; a link's case object and the next link.
     const std::vector<int16_t> topicActor = actorRecord(13, 30, 0x2, {topic, 33, 31, 0, 2});
     const std::vector<int16_t> kindly =
-        actorRecord(35, 31, 0, {0, 0, roomText("Ask him kindly where he was"), 0, 0, 32});
+        actorRecord(35, 31, 0, {0, 0, roomText("^4Ask him kindly where he was"), 0, 0, 32});
     const std::vector<int16_t> ferry =
-        actorRecord(35, 32, 0, {0, 1, roomText("Ask him about the last ferry"), 1, 0, -1});
+        actorRecord(35, 32, 0, {0, 1, roomText("^4Ask him about the last ferry"), 1, 0, -1});
     const std::vector<int16_t> evidence = actorRecord(35, 33, 0, {kTicket, -1});
     story.actors[kRoomActors] = {roomBackground(5, roomName), topicActor, kindly, ferry, evidence};
     // Script 1: the right approach, after which Tom wants proof from the case file (a dialogue in
@@ -482,7 +494,7 @@ void addHarbourMastersHouse(SampleStory& story) {
     };
     // List source 15: the question of the dialogue in interrogation mode, which opens the case file's
     // evidence to present a piece.
-    story.setListSource(15, {4, story.addText(kAlwaysLoaded, "Show him a piece of evidence"), 48, 0});
+    story.setListSource(15, {4, story.addText(kAlwaysLoaded, "^4Show him a piece of evidence"), 48, 0});
 
     GuiTables& gui = story.gui;
     // Layer 3, the interview's list (draw list 3) in bars over the scene, rows from y 109.

@@ -390,14 +390,18 @@ void addPictureComparison(SampleStory& story) {
     story.actors[kPicturesActors] = {wall};
     story.scripts[kPicturesScripts] = {};
 
-    // The chart and its two copies, of one category and listed; only the chart is numbered 1.
+    // The chart and its two copies, of one category and listed; only the chart is numbered 1. Their
+    // case-file pages show the chart's picture (frame 4 of the evidence pictures) and a known line.
     auto own = [&story](const std::string& value) { return story.addText(kOwnTexts, value); };
     const int16_t names[] = {own("The old chart"), own("A copy from the hall"), own("A copy from the archive")};
+    const int16_t lines[] = {own("Drawn the year the harbour was built."), own("Copied for the harbour hall."),
+                             own("Copied for the town's archive.")};
+    constexpr int16_t kChartPicture = 4;
     for (int k = 0; k < 3; ++k) {
         const int object = k == 0 ? kChart : kChartCopies[k - 1];
         story.setCaseObject(object, {kListed, static_cast<int16_t>(kChartTables[k] << 8)});
         story.setFlagTable(kChartTables[k], {0, names[k], 0, -1, 0, -1, 0, -1, 0, static_cast<int16_t>(k == 0 ? 1 : 0),
-                                             0, -1, 0, kChartCategory});
+                                             0, kChartPicture, 0, kChartCategory, 1, lines[k]});
     }
     // The case file pages through objects 4 to 65: the table reaches that far.
     if (story.caseObjects.size() < 66 * 12) {
@@ -580,9 +584,10 @@ void addCaseEnd(SampleStory& story) {
         stages.insert(stages.end(), {0, -1});
     }
 
-    // The texts the pages name: the title (its last character the stage), the rank beside it, the
-    // verdicts, and the difficulty's label and names as the best scores page shows them too.
-    story.text(21, 1, "Case 0");
+    // The texts the pages name: the title (its last character the stage the case reached: the
+    // sample's one case ends with its fourth), the rank beside it, the verdicts, and the difficulty's
+    // label (the page puts its name right after it) and names as the best scores page shows them too.
+    story.text(21, 1, "Stage 0");
     story.text(23, 5, "solved");
     const std::vector<std::string> verdicts = {"The harbour could not have a sharper eye.", "A steady piece of work.",
                                                "Solved, if only just."};
@@ -590,7 +595,7 @@ void addCaseEnd(SampleStory& story) {
         story.text(24, 10 + k, verdicts[static_cast<std::size_t>(k)]);
         story.text(24, 18 + k, verdicts[static_cast<std::size_t>(k)]);
     }
-    story.text(24, 5, "Difficulty:");
+    story.text(24, 5, "Difficulty: ");
     story.text(24, 6, "Calm sea");
     story.text(24, 7, "Steady wind");
     story.text(24, 8, "Storm");
@@ -614,7 +619,8 @@ void addCaseEnd(SampleStory& story) {
         {0, -1, 0xA01, 0, 230, 800, 40, -1},
         {0, own("Next: your score"), 0xA01, 0, 360, 800, 30, -1},
     });
-    // Page 22: the difficulty, the stars of the three parts and the score, which climbs.
+    // Page 22: the difficulty, the stars of the three parts and the score, which climbs, its digits
+    // grouped as the best scores page groups them.
     story.gui.layers[22] = guiLayerShorts({
         {9, 0x124, 1, 0, 0, 800, 480, -1},
         {0, own("Your score"), 0xA01, 0, 40, 800, 40, -1},
@@ -632,7 +638,7 @@ void addCaseEnd(SampleStory& story) {
         {0, own("The inquiry"), 0x904, 100, 270, 240, 30, -1},
         {14, 0, 0, 360, 272, 300, 30, -1},
         {0, own("Score"), 0x904, 100, 340, 240, 40, -1},
-        {2, 0, 0xA01, 360, 340, 200, 40, -1},
+        {3, 0, 0xA01, 360, 340, 200, 40, -1},
     });
 }
 

@@ -185,18 +185,18 @@ void addSettingsPage(SampleStory& story) {
 }
 
 // Page 25, the topics of list 1 ("How to play"): the topic's name on the highlighted row and its
-// text, which scrolls, below.
+// text, which scrolls, below. The page's stylus moves between its two rows, one topic a row, so the
+// list holds two topics: a third could never be reached.
 void addTopicsPage(SampleStory& story) {
     story.text(17, 8, "How to play");
     const std::vector<std::pair<std::string, std::string>> topics = {
         {"Looking around", "Click a place to use it, or hold the stylus on it to see its name in the bar at the "
                            "top and let go there to use it. Held near the left or right edge, the stylus glides "
                            "the harbour along."},
-        {"The menu", "The button at the bottom right opens the menu. From there you can change the settings, "
-                     "read this help, save the game or go back to the main menu. The game also opens it when "
-                     "you come back to it after a break."},
-        {"Saving", "Choose Save in the menu to keep your place. Continue in the main menu takes you back to "
-                   "where you saved."},
+        {"The menu and saving", "The button at the bottom right (or F2) opens the menu. From there you can "
+                                "change the settings, read this help, save the game or go back to the main "
+                                "menu. The game also opens it when you come back to it after a break. Save "
+                                "keeps your place; Continue in the main menu takes you back there."},
     };
     std::vector<int16_t> list;
     for (std::size_t topic = 0; topic < topics.size(); ++topic) {
@@ -222,7 +222,7 @@ void addTopicsPage(SampleStory& story) {
 // Page 23, the best scores per difficulty: the difficulty's name between the arrows, the best score
 // of each of the case's four stages and their sum.
 void addScoresPage(SampleStory& story) {
-    story.text(kDifficultyTexts, 5, "Difficulty:");
+    story.text(kDifficultyTexts, 5, "Difficulty: ");
     std::vector<GuiElementDefinition> page = pageHead(story.text(kPageTexts, 12, "Best scores"));
     padTo(page, 7);
     page.push_back({0, 0x1806, 0xA05, 250, 124, 300, 40, 0});

@@ -69,6 +69,9 @@ void addSampleTalk(SampleStory& story);       // a dialogue with a portrait, a f
 void addSampleCasework(SampleStory& story);   // the case file, the tool sweep, an interrogation
 void addSampleEndgame(SampleStory& story);    // the city map, the mini-games, the slider, the case end
 
+// The ink of each palette of the sample's two text fonts (entries 51 and 52), 0xAARRGGBB.
+std::vector<uint32_t> sampleFontInks(int font);
+
 // Small sprites of flat shapes, as the sample's pictures are made.
 // A module of width x height whose pixels a painter chooses (palette indices).
 template <class Paint>

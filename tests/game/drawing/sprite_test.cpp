@@ -466,7 +466,7 @@ TEST_F(SpriteTest, TheSampleArchivesLogosAndFontsLoadAndDraw) {
         EXPECT_GE(ink[0], 400) << logo;
         EXPECT_LE(ink[0] + ink[2], 400 + box[2]) << logo;
     }
-    for (auto [entry, palettes] : {std::pair{51, 6}, std::pair{52, 7}}) {
+    for (auto [entry, palettes] : {std::pair{51, 7}, std::pair{52, 7}}) {
         Sprite* font = Game::loadSprite(entry, -1, true, false);
         ASSERT_NE(font, nullptr) << entry;
         EXPECT_EQ(font->paletteCount, palettes);

@@ -119,7 +119,17 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 6 && s.loadingAwaitTap != 0; },
                      tapAt(400, 450), 400, 220, {}});
     stops.push_back({"hallway", [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; },
-                     tapAt(600, 425), 468, 250, {}});
+                     tapAt(600, 425), 468, 250, [&test] {
+                         // The cursor's ring (0xFFE066) shows in the scene, as on the harbour front.
+                         constexpr uint16_t kCursorInk = (0xFF >> 3) << 11 | (0xE0 >> 2) << 5 | (0x66 >> 3);
+                         int cursor = 0;
+                         for (int y = 64; y < 388; ++y) {
+                             for (int x = 0; x < 800; ++x) {
+                                 cursor += test.shown(x, y) == kCursorInk ? 1 : 0;
+                             }
+                         }
+                         EXPECT_GT(cursor, 50) << "the cursor";
+                     }});
     // In the hallway the HUD's right button opens the case file's selector; a click on a tab opens
     // that kind of page (its press highlights the tab, its release opens it).
     stops.push_back({"case file", [=] { return browsing(3); }, tapAt(640, 360), 400, 345, {}});
@@ -137,8 +147,20 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_NE(test.shown(54, 275), *firstPicture);
                      }});
     stops.push_back({"selector again", [=] { return browsing(3); }, tapAt(400, 360), 400, 345, {}});
-    stops.push_back({"people", [=] { return browsing(1); }, tapAt(kLeaveX, kLeaveY), 135, 270,
-                     [] { EXPECT_EQ(shownObject(), kWitness); }});
+    stops.push_back({"people", [=] { return browsing(1); }, tapAt(kLeaveX, kLeaveY), 135, 270, [&test] {
+                         EXPECT_EQ(shownObject(), kWitness);
+                         // His portrait stays in the page's band (y 230 to 350): none of his coat or
+                         // face below it.
+                         constexpr uint16_t kCoat = (0x2E >> 3) << 11 | (0x4A >> 2) << 5 | (0x66 >> 3);
+                         constexpr uint16_t kFace = (0xF2 >> 3) << 11 | (0xC9 >> 2) << 5 | (0xA0 >> 3);
+                         int below = 0;
+                         for (int y = 350; y < 420; ++y) {
+                             for (int x = 12; x < 200; ++x) {
+                                 below += test.shown(x, y) == kCoat || test.shown(x, y) == kFace ? 1 : 0;
+                             }
+                         }
+                         EXPECT_EQ(below, 0) << "the portrait below its band";
+                     }});
     stops.push_back({"selector left", [=] { return browsing(3); }, tapAt(kLeaveX, kLeaveY), 400, 345, {}});
     stops.push_back({"hallway after the case file",
                      [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; }, tapAt(468, 250),

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -71,6 +72,21 @@ std::string textOf(int id) {
 }
 
 int guiParam(int layer, int element) { return Game::getElementParam(layer, element); }
+// How many pixels of the rectangle differ from the colour (RGB 565) behind them: what is drawn there.
+int inkedOver(const StoryTest& test, int x, int y, int w, int h, uint16_t behind) {
+    int count = 0;
+    for (int py = y; py < y + h; ++py) {
+        for (int px = x; px < x + w; ++px) {
+            count += test.shown(px, py) != behind ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int guiType(int layer, int element) {
+    ShortArray* elements = drawing::guiLayer(layer);
+    return elements != nullptr ? drawing::elementField(elements, element, GuiElement::TYPE) : -1;
+}
 
 int progressValue(int band) {
     ShortArray* values = Game::statics.references.progressValues;
@@ -151,7 +167,22 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // The picture wall opens the case file on the old chart, whose page button starts the comparison.
     stops.push_back({"chart in the case file",
                      [&s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 0 && s.browserObject == 30; },
-                     tapAt(400, 434), -1, -1, {}});
+                     tapAt(400, 434), -1, -1, [&test] {
+                         // The page's band (0x235) holds the chart's picture and its known line.
+                         constexpr uint16_t kBand = (0x22 >> 3) << 11 | (0x33 >> 2) << 5 | (0x55 >> 3);
+                         const uint16_t band = test.shown(16, 234);
+                         EXPECT_EQ(band, kBand) << "the band";
+                         EXPECT_GT(inkedOver(test, 22, 243, 64, 64, band), 1000) << "the chart's picture";
+                         // Its line in the case file's grey ink.
+                         constexpr uint16_t kLineInk = (0xB4 >> 3) << 11 | (0xB4 >> 2) << 5 | (0xB4 >> 3);
+                         int line = 0;
+                         for (int y = 244; y < 344; ++y) {
+                             for (int x = 100; x < 773; ++x) {
+                                 line += test.shown(x, y) == kLineInk ? 1 : 0;
+                             }
+                         }
+                         EXPECT_GT(line, 100) << "the chart's line";
+                     }});
     stops.push_back(loadingStop("picture wall", 7));
     // The look: the chart and a copy side by side while the timer runs, then the question.
     stops.push_back({"pictures shown", [&s] { return top() == STATE_PICTURE_COMPARISON && s.minigameRunning != 0; }, {},
@@ -204,7 +235,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      }});
     stops.push_back({"case closed", [] { return onPage(20); }, tapAt(50, 440), 400, 240, [] {
                          EXPECT_EQ(Game::caseProgress(), 4);
-                         EXPECT_EQ(textOf(0x1501), "Case 4");
+                         EXPECT_EQ(textOf(0x1501), "Stage 4");
                          EXPECT_GE(guiParam(20, 7), 0x1812) << "a verdict of the case's last stage";
                          EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
                      }});
@@ -215,6 +246,10 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(guiParam(22, 16), progressValue(3)) << "the score shown";
                          EXPECT_EQ(guiParam(22, 12), (seen->gamesRating + 5) / 10) << "the games' stars";
                          EXPECT_EQ(statistic(7), 0) << "the statistics start again";
+                         EXPECT_EQ(guiType(22, 16), GUI_TYPE_GROUPED_NUMBER)
+                             << "the score's digits grouped as the best scores page groups them";
+                         EXPECT_EQ(guiType(23, 21), GUI_TYPE_GROUPED_NUMBER) << "the best scores' total";
+                         EXPECT_EQ(textOf(0x1805).back(), ' ') << "a space between the difficulty's label and name";
                      }});
     stops.push_back({"best scores", [] { return onPage(23); }, tapAt(50, 440), -1, -1, {}});
     stops.push_back({"town hall after the case", [] { return inViewAtRest(13); }, {}, 100, 150, {}});

@@ -19,7 +19,7 @@ GameStatics& s = Game::statics;
 
 // The colours of the sample's fonts, as the screen (RGB 565) shows them.
 constexpr uint16_t kWhiteInk = 0xFFFF;
-constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xE0 >> 2) << 5 | (0x66 >> 3);
+constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xEE >> 2) << 5 | (0x88 >> 3);
 constexpr uint16_t kGreenInk = (0x8B >> 3) << 11 | (0xE2 >> 2) << 5 | (0x8B >> 3);
 
 class MenusTest : public StoryTest {};
@@ -186,6 +186,9 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
              expectInk("How to play", 0, 30, 800, 60, kYellowInk)();
              expectInk("Looking around", 0, 207, 800, 28, kWhiteInk)();
              expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
+             // The page's two rows each reach one topic: no more may be listed.
+             auto* topics = static_cast<ShortArray*>((*s.references.topicLists)[s.topicList]);
+             EXPECT_LE(topics->length / 4, 2) << "topics the page's two rows cannot all reach";
          }},
         {"menu after the topics", inGameMenuOn(0), menuRow(1), 400, 184, {}},
         {"settings from the menu", [] { return onPage(24) && s.raisedMenu != 0; }, kRightSoftkey, 400, 173,

@@ -86,6 +86,17 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(test.shown(192, 340), rgb565(0x17324D)) << "the portrait's coat";
                          EXPECT_EQ(test.shown(192, 255), rgb565(0xF2C9A0)) << "the portrait's face";
                          EXPECT_GT(inkIn(test, 40, 110, 720, 40), 500) << "the clerk's words in the text box";
+                         // The "go on" sign covers none of his words: no text ink in its box.
+                         const int sign = s.dialogNextInstance;
+                         ASSERT_GE(sign, 0) << "the sign";
+                         const GameReferenceStatics& r = s.references;
+                         const int signWidth = (*r.spriteInstanceBoxWidth)[sign];
+                         const int signHeight = (*r.spriteInstanceBoxHeight)[sign];
+                         EXPECT_GT(signWidth * signHeight, 0) << "the sign drawn";
+                         EXPECT_EQ(inkIn(test, (*r.spriteInstanceBoxX)[sign], (*r.spriteInstanceBoxY)[sign], signWidth,
+                                         signHeight),
+                                   0)
+                             << "the clerk's words under the sign";
                      }});
     stops.push_back({"office after the talk", inOfficeAtRest, tapAtScene(472, 220), 472, 220,
                      [&s] { EXPECT_EQ(s.dialogSpeaker, -1); }});
