@@ -45,6 +45,16 @@ protected:
         return canvas;
     }
 
+    // The view over the whole 800 x 480 game picture, centred.
+    void useWholePictureView() {
+        statics.viewX = 0;
+        statics.viewWidth = kGameWidth;
+        statics.viewCentreX = kGameWidth / 2;
+        statics.viewY = 0;
+        statics.viewHeight = kGameHeight;
+        statics.viewCentreY = kGameHeight / 2;
+    }
+
     int32_t level() const { return statics.stateLevel; }
     void update() { Game::sendStateMessage(statics.stateLevel, MSG_UPDATE); }
     void paint() { Game::sendStateMessage(statics.stateLevel, MSG_PAINT); }
@@ -94,3 +104,4 @@ protected:
         statics.sceneSlot = 0;
     }
 };
+
