@@ -14,17 +14,8 @@ constexpr int32_t kTopicPage = 25;
 constexpr int32_t kOptionsListPage = 26;
 constexpr int32_t kModeNames = 0x1806;
 
-class GuiPageControlsTest : public ScreenOverLocationTest {
+class GuiPageControlsTest : public GuiPageOverLocationTest {
 protected:
-    void SetUp() override {
-        ScreenOverLocationTest::SetUp();
-        ShortArray* summary = shortArrayOf({0, 0, 0, 0});
-        statics.references.summaryWords = summary;
-    }
-    void openPage(int32_t page) {
-        Game::openGuiPage(page, 0, false);
-        update();  // the first update activates the page
-    }
     int32_t shownPage() const { return (*statics.references.stateLayer)[statics.stateLevel]; }
     // The case's progress: the highest of flags 6..11 of flag table 0 that is raised, less 7.
     void setProgress(int32_t progress) {

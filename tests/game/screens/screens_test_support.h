@@ -105,3 +105,16 @@ protected:
     }
 };
 
+// The GUI pages over the location view, with an empty case summary.
+class GuiPageOverLocationTest : public ScreenOverLocationTest {
+protected:
+    void SetUp() override {
+        ScreenOverLocationTest::SetUp();
+        ShortArray* summary = shortArrayOf({0, 0, 0, 0});
+        statics.references.summaryWords = summary;
+    }
+    void openPage(int32_t page) {
+        Game::openGuiPage(page, 0, false);
+        update();  // the first update activates the page
+    }
+};
