@@ -46,12 +46,7 @@ protected:
     // The names of the game's record store, so that a save can be stored.
     void prepareResources(std::map<std::string, Bytes>& resources) override {
         ScriptTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[7] = "rms_";
-        constants[8] = ".db";
-        constants[10] = "_";
-        constants[61] = "tidewatch";
-        resources["constants.bin"] = buildConstantsPool(constants);
+        resources["constants.bin"] = buildConstantsPool(recordStoreTestConstants());
     }
     // A fresh save buffer whose sections 0..9 have the sizes given (the rest none).
     static void useSaveBuffer(std::vector<int16_t> sizes) {
