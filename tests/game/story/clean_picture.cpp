@@ -285,7 +285,20 @@ struct Box {
     }
 };
 
-void savePicture(const Picture& picture, const std::string& name) {
+}  // namespace
+
+void cleanpicture::install() {
+    check = Check{};
+    check.previousObserver = Game::stateObserver;
+    Game::stateObserver = observe;
+}
+
+void cleanpicture::uninstall() {
+    Game::stateObserver = check.previousObserver;
+    check = Check{};
+}
+
+void cleanpicture::savePicture(const std::vector<uint16_t>& picture, const std::string& name) {
     const char* folder = std::getenv("TIDEWATCH_SCREEN_DUMPS");
     if (folder == nullptr) {
         return;
@@ -306,19 +319,6 @@ void savePicture(const Picture& picture, const std::string& name) {
         std::fwrite(rgb, 1, 3, out);
     }
     std::fclose(out);
-}
-
-}  // namespace
-
-void cleanpicture::install() {
-    check = Check{};
-    check.previousObserver = Game::stateObserver;
-    Game::stateObserver = observe;
-}
-
-void cleanpicture::uninstall() {
-    Game::stateObserver = check.previousObserver;
-    check = Check{};
 }
 
 void cleanpicture::arm() { check.armed = true; }
@@ -353,8 +353,8 @@ std::string cleanpicture::difference(const std::string& stopName) {
     if (count == 0) {
         return "";
     }
-    savePicture(incremental, stopName + "-incremental");
-    savePicture(redrawn, stopName + "-redrawn");
+    cleanpicture::savePicture(incremental, stopName + "-incremental");
+    cleanpicture::savePicture(redrawn, stopName + "-redrawn");
     char text[160];
     std::snprintf(text, sizeof text, ": %d pixels differ from a full redraw, within x %d..%d, y %d..%d", count,
                   box.left, box.right, box.top, box.bottom);
