@@ -19,6 +19,7 @@
 #include "runtime/object_manager.h"
 #include "runtime/string.h"
 #include "runtime/virtual_memory_manager.h"
+#include "tests/support/kept_state.h"
 
 namespace {
 
@@ -137,33 +138,13 @@ struct KeptState {
     bool taken = false;
     Application application;
     RuntimeReferenceStatics runtimeReferences;
-    std::vector<std::vector<uint8_t>> records;
+    std::vector<keptstate::Bytes> records;
     // Per element of hostStatics.references.kept, in the same order: its contents.
-    std::vector<std::vector<uint8_t>> contents;
+    std::vector<keptstate::Bytes> contents;
     // Heap 0's used bytes after the first put-back: every later one must come back to them.
     int32_t objectHeapUsed = 0;
 };
 KeptState kept;
-
-bool isArray(const Object* object) {
-    return object->m_classId >= ClassId::ObjectArray && object->m_classId <= ClassId::DoubleArray;
-}
-
-// Where an object's contents are, and how many bytes: an array's elements, or an object's fields
-// after its header (up to the end of its block, which only it uses).
-std::pair<uint8_t*, std::size_t> contentsOf(Object* object) {
-    if (isArray(object)) {
-        auto* array = static_cast<Array*>(object);
-        const std::size_t bytes =
-            array->length > 0 ? static_cast<std::size_t>(array->length) * Array::elementSizeOf(object->m_classId) : 0;
-        return {static_cast<uint8_t*>(array->m_data), array->m_data != nullptr ? bytes : 0};
-    }
-    const int32_t block = application.m_objectHeap->blockSize(object);
-    if (object->m_classId == ClassId::String || block <= static_cast<int32_t>(sizeof(Object))) {
-        return {nullptr, 0};
-    }
-    return {reinterpret_cast<uint8_t*>(object) + sizeof(Object), static_cast<std::size_t>(block) - sizeof(Object)};
-}
 
 [[noreturn]] void refuseStartUp(const char* what, const Object* object) {
     std::fprintf(stderr, "fuzz host: the kept start-up left %s (%s) reachable; its contents cannot be put back\n", what,
@@ -171,46 +152,10 @@ std::pair<uint8_t*, std::size_t> contentsOf(Object* object) {
     std::abort();
 }
 
-// Every object reachable from the roots, each once, in the order found.
-std::vector<Object*> reachableObjects() {
-    StaticClass* statics = application.m_staticClass;
-    std::vector<Object*> found;
-    std::unordered_set<Object*> seen;
-    auto visit = [&](Object* object) {
-        if (object != nullptr && seen.insert(object).second) {
-            found.push_back(object);
-        }
-    };
-    for (int32_t i = 0; i < statics->m_referenceStaticCount; ++i) {
-        visit(*statics->m_referenceStatics[i]);
-    }
-    visit(statics->m_stringConstants);
-    for (Object* root : {application.m_midlet, application.m_currentDisplayable, application.m_screenImage,
-                         application.m_screenGraphics, static_cast<Object*>(application.m_stringBuffer),
-                         static_cast<Object*>(application.m_pendingException)}) {
-        visit(root);
-    }
-    for (std::size_t next = 0; next < found.size(); ++next) {
-        Object* object = found[next];
-        if (object->m_classId == ClassId::ObjectArray) {
-            auto* array = static_cast<ObjectArray*>(object);
-            for (int32_t i = 0; array->m_data != nullptr && i < array->length; ++i) {
-                visit((*array)[i]);
-            }
-        } else if (object->m_classId < kClassCount) {
-            const Class& record = statics->m_classes[object->m_classId];
-            for (int32_t i = 0; i < record.m_referenceCount; ++i) {
-                visit(*reinterpret_cast<Object**>(reinterpret_cast<char*>(object) + record.m_referenceOffsets[i]));
-            }
-        }
-    }
-    return found;
-}
-
 void takeKeptState() {
     // The shared builder of string concatenation is made again when needed, as after a restart.
     application.m_stringBuffer = nullptr;
-    std::vector<Object*> objects = reachableObjects();
+    std::vector<Object*> objects = keptstate::reachableObjects();
     for (Object* object : objects) {
         if (object->m_classId == ClassId::StringBuffer) {
             refuseStartUp("a StringBuffer", object);
@@ -233,31 +178,8 @@ void takeKeptState() {
     // The pixels of an image drawn into (the game's 800 x 480 back buffer above all) are not put
     // back: they are only drawn over and shown, and nothing decides by them, so what one input drew
     // cannot change what the next one does. Copying them back cost more than some inputs.
-    std::unordered_set<Object*> drawnPixels;
-    for (Object* object : objects) {
-        if (object->m_classId == ClassId::javax_microedition_lcdui_Image) {
-            auto* image = static_cast<javax_microedition_lcdui_Image*>(object);
-            if (image->m_mutable != 0 && image->m_pixels != nullptr) {
-                drawnPixels.insert(image->m_pixels);
-            }
-        }
-    }
-    kept.contents.clear();
-    for (int32_t i = 0; i < held->length; ++i) {
-        Object* object = (*held)[i];
-        if (drawnPixels.count(object) != 0) {
-            kept.contents.emplace_back();
-            continue;
-        }
-        const auto [at, bytes] = contentsOf(object);
-        kept.contents.emplace_back(at, at + bytes);
-    }
-    kept.records.clear();
-    for (int32_t i = 0; i < registeredStaticsRecordCount(); ++i) {
-        const StaticsRecord& record = registeredStaticsRecord(i);
-        const auto* bytes = static_cast<const uint8_t*>(record.record);
-        kept.records.emplace_back(bytes, bytes + record.size);
-    }
+    kept.contents = keptstate::copyContents(objects, keptstate::imagePixels(objects, true));
+    kept.records = keptstate::copyStaticsRecords();
     kept.runtimeReferences = application.m_staticClass->m_references;
     std::memcpy(static_cast<void*>(&kept.application), &application, sizeof application);
     kept.taken = true;
@@ -275,16 +197,10 @@ __attribute__((noinline)) void putKeptStateBack() {
     application.m_callDepth = kept.application.m_callDepth;
     application.m_paintCount = kept.application.m_paintCount;
     application.m_staticClass->m_references = kept.runtimeReferences;
-    for (int32_t i = 0; i < registeredStaticsRecordCount(); ++i) {
-        const StaticsRecord& record = registeredStaticsRecord(i);
-        std::memcpy(record.record, kept.records[static_cast<std::size_t>(i)].data(), record.size);
-    }
+    keptstate::putStaticsRecordsBack(kept.records);
     ObjectArray* held = hostStatics.references.kept;
     for (int32_t i = 0; i < held->length; ++i) {
-        const std::vector<uint8_t>& contents = kept.contents[static_cast<std::size_t>(i)];
-        if (!contents.empty()) {
-            std::memcpy(contentsOf((*held)[i]).first, contents.data(), contents.size());
-        }
+        keptstate::putContentsBack((*held)[i], kept.contents[static_cast<std::size_t>(i)]);
     }
     // A collection without the stack scan: everything kept is reachable from the statics, and the
     // frames and the registers the collector spills may still name the input's objects, which
@@ -308,7 +224,7 @@ void checkKeptState() {
     if (!enabled) {
         return;
     }
-    const std::vector<Object*> found = reachableObjects();
+    const std::vector<Object*> found = keptstate::reachableObjects();
     const auto held = static_cast<std::size_t>(hostStatics.references.kept->length);
     ObjectManager* manager = application.m_objectManager;
     if (found.size() != held + 1 || static_cast<std::size_t>(manager->m_count) != found.size() ||

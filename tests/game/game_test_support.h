@@ -11,7 +11,19 @@
 #include "device/midlet.h"
 #include "game/game.h"
 #include "game/midlet.h"
+#include "tests/support/fixture_builder.h"
 #include "tests/support/runtime_host.h"
+
+// The game's test constants with the parts of its record store's file name, so that a
+// save can be stored.
+inline std::vector<std::string> recordStoreTestConstants() {
+    std::vector<std::string> constants = gameTestConstants();
+    constants[7] = "rms_";
+    constants[8] = ".db";
+    constants[10] = "_";
+    constants[61] = "tidewatch";
+    return constants;
+}
 
 // One dispatched state message: (state id, level, message).
 using StateCall = std::tuple<int32_t, int32_t, int32_t>;

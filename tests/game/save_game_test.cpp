@@ -63,14 +63,10 @@ protected:
     }
     void prepareResources(std::map<std::string, Bytes>& resources) override {
         GameTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
+        std::vector<std::string> constants = recordStoreTestConstants();
         constants[5] = "store full";
         constants[6] = "~";
-        constants[7] = "rms_";
-        constants[8] = ".db";
         constants[9] = "store failed";
-        constants[10] = "_";
-        constants[61] = "tidewatch";
         resources["constants.bin"] = buildConstantsPool(constants);
     }
 

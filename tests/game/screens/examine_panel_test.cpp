@@ -22,12 +22,7 @@ class ExaminePanelTest : public ScreenOverLocationTest {
 protected:
     void SetUp() override {
         ScreenOverLocationTest::SetUp();
-        statics.viewX = 0;
-        statics.viewWidth = 800;
-        statics.viewCentreX = 400;
-        statics.viewY = 0;
-        statics.viewHeight = 480;
-        statics.viewCentreY = 240;
+        useWholePictureView();
         statics.cameraX = 200;
         statics.cameraY = 230;
         std::vector<int16_t> records;

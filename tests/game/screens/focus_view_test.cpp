@@ -32,12 +32,7 @@ protected:
     }
     void SetUp() override {
         ScreenOverLocationTest::SetUp();
-        statics.viewX = 0;
-        statics.viewWidth = 800;
-        statics.viewCentreX = 400;
-        statics.viewY = 0;
-        statics.viewHeight = 480;
-        statics.viewCentreY = 240;
+        useWholePictureView();
     }
     // Held items from object records: each item's frame, every record held.
     void holdItems(const std::vector<int16_t>& frames) {

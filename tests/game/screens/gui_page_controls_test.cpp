@@ -14,17 +14,16 @@ constexpr int32_t kTopicPage = 25;
 constexpr int32_t kOptionsListPage = 26;
 constexpr int32_t kModeNames = 0x1806;
 
-class GuiPageControlsTest : public ScreenOverLocationTest {
+// A tap on the page at (x, y), named, and the item or row it leaves selected.
+struct TapCase {
+    const char* name;
+    int32_t x;
+    int32_t y;
+    int32_t selected;
+};
+
+class GuiPageControlsTest : public GuiPageOverLocationTest {
 protected:
-    void SetUp() override {
-        ScreenOverLocationTest::SetUp();
-        ShortArray* summary = shortArrayOf({0, 0, 0, 0});
-        statics.references.summaryWords = summary;
-    }
-    void openPage(int32_t page) {
-        Game::openGuiPage(page, 0, false);
-        update();  // the first update activates the page
-    }
     int32_t shownPage() const { return (*statics.references.stateLayer)[statics.stateLevel]; }
     // The case's progress: the highest of flags 6..11 of flag table 0 that is raised, less 7.
     void setProgress(int32_t progress) {
@@ -128,14 +127,8 @@ TEST_F(GuiPageControlsTest, TheTipPagesShowTheirPictureWhileOpen) {
 }
 
 TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
-    struct Case {
-        const char* name;
-        int32_t x;
-        int32_t y;
-        int32_t item;
-    };
     // From mode 0: right to mode 1, left round to mode 2.
-    const Case cases[] = {
+    const TapCase cases[] = {
         {"the right arrow", 590, 150, 1},
         {"the right arrow's left edge", 550, 120, 1},
         {"the right arrow's far corner", 633, 195, 1},
@@ -146,14 +139,14 @@ TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
         {"right of the left arrow", 250, 150, 0},
     };
     statics.inMainMenu = 1;  // a tap elsewhere leaves nothing to follow up
-    for (const Case& c : cases) {
+    for (const TapCase& c : cases) {
         SCOPED_TRACE(c.name);
         statics.pageItem = 0;
         openPage(kModePage);
         stylusAt(c.x, c.y, POINTER_RELEASED);
         update();
-        EXPECT_EQ(statics.pageItem, c.item);
-        EXPECT_EQ(Game::getElementParam(kModePage, 7), kModeNames + c.item) << "the mode's name shown";
+        EXPECT_EQ(statics.pageItem, c.selected);
+        EXPECT_EQ(Game::getElementParam(kModePage, 7), kModeNames + c.selected) << "the mode's name shown";
         while (Game::topStateId() == STATE_GUI_PAGE) {
             Game::popState();
         }
@@ -257,14 +250,8 @@ TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOut) {
 }
 
 TEST_F(GuiPageControlsTest, TheOptionsListsButtonsStepTheHighlightedRow) {
-    struct Case {
-        const char* name;
-        int32_t x;
-        int32_t y;
-        int32_t row;
-    };
     // From the middle row of three; the page names the highlighted option in element 10.
-    const Case cases[] = {
+    const TapCase cases[] = {
         {"the down button", 400, 360, 2},
         {"the down button's lower corner", 450, 390, 2},
         {"the up button", 400, 150, 0},
@@ -272,7 +259,7 @@ TEST_F(GuiPageControlsTest, TheOptionsListsButtonsStepTheHighlightedRow) {
         {"between the down button and the rows", 400, 325, 1},
         {"right of the down button", 451, 360, 1},
     };
-    for (const Case& c : cases) {
+    for (const TapCase& c : cases) {
         SCOPED_TRACE(c.name);
         enterLocationView();
         setOptionsList(4);
@@ -282,8 +269,8 @@ TEST_F(GuiPageControlsTest, TheOptionsListsButtonsStepTheHighlightedRow) {
         ASSERT_EQ(statics.pageRow, 1);
         stylusAt(c.x, c.y, POINTER_RELEASED);
         update();
-        EXPECT_EQ(statics.pageRow, c.row);
-        EXPECT_EQ(Game::getElementParam(kOptionsListPage, 10), 0x180D + c.row) << "the option's name";
+        EXPECT_EQ(statics.pageRow, c.selected);
+        EXPECT_EQ(Game::getElementParam(kOptionsListPage, 10), 0x180D + c.selected) << "the option's name";
         EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     }
 }

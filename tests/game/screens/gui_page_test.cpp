@@ -7,17 +7,8 @@
 
 namespace {
 
-class GuiPageTest : public ScreenOverLocationTest {
+class GuiPageTest : public GuiPageOverLocationTest {
 protected:
-    void SetUp() override {
-        ScreenOverLocationTest::SetUp();
-        ShortArray* summary = shortArrayOf({0, 0, 0, 0});
-        statics.references.summaryWords = summary;
-    }
-    void openPage(int32_t page) {
-        Game::openGuiPage(page, 0, false);
-        update();  // the first update activates the page
-    }
     bool screenClosedEventQueued() const { return Game::findEvent(17) >= 0; }
 };
 

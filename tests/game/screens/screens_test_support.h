@@ -45,6 +45,16 @@ protected:
         return canvas;
     }
 
+    // The view over the whole 800 x 480 game picture, centred.
+    void useWholePictureView() {
+        statics.viewX = 0;
+        statics.viewWidth = kGameWidth;
+        statics.viewCentreX = kGameWidth / 2;
+        statics.viewY = 0;
+        statics.viewHeight = kGameHeight;
+        statics.viewCentreY = kGameHeight / 2;
+    }
+
     int32_t level() const { return statics.stateLevel; }
     void update() { Game::sendStateMessage(statics.stateLevel, MSG_UPDATE); }
     void paint() { Game::sendStateMessage(statics.stateLevel, MSG_PAINT); }
@@ -92,5 +102,19 @@ protected:
             (*table)[static_cast<int32_t>(i)] = actors[i];
         }
         statics.sceneSlot = 0;
+    }
+};
+
+// The GUI pages over the location view, with an empty case summary.
+class GuiPageOverLocationTest : public ScreenOverLocationTest {
+protected:
+    void SetUp() override {
+        ScreenOverLocationTest::SetUp();
+        ShortArray* summary = shortArrayOf({0, 0, 0, 0});
+        statics.references.summaryWords = summary;
+    }
+    void openPage(int32_t page) {
+        Game::openGuiPage(page, 0, false);
+        update();  // the first update activates the page
     }
 };

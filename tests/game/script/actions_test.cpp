@@ -19,12 +19,7 @@ protected:
     // The names of the game's record store, so that a save can be stored.
     void prepareResources(std::map<std::string, Bytes>& resources) override {
         MenuTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[7] = "rms_";
-        constants[8] = ".db";
-        constants[10] = "_";
-        constants[61] = "tidewatch";
-        resources["constants.bin"] = buildConstantsPool(constants);
+        resources["constants.bin"] = buildConstantsPool(recordStoreTestConstants());
     }
     // A screen over the start-up state, for the close bit to pop.
     void pushScreen() {

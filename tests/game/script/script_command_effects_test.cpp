@@ -18,6 +18,14 @@ namespace {
 
 constexpr int16_t kActorId = 50;
 
+// A named case of a command that aims at a point, and the point it should reach.
+struct PointCase {
+    const char* name;
+    ScriptCommand command;
+    int32_t x;
+    int32_t y;
+};
+
 class ScriptEffectsTest : public ScriptTest {
 protected:
     static constexpr int32_t kGuiEntry = 53;
@@ -46,12 +54,7 @@ protected:
     // The names of the game's record store, so that a save can be stored.
     void prepareResources(std::map<std::string, Bytes>& resources) override {
         ScriptTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[7] = "rms_";
-        constants[8] = ".db";
-        constants[10] = "_";
-        constants[61] = "tidewatch";
-        resources["constants.bin"] = buildConstantsPool(constants);
+        resources["constants.bin"] = buildConstantsPool(recordStoreTestConstants());
     }
     // A fresh save buffer whose sections 0..9 have the sizes given (the rest none).
     static void useSaveBuffer(std::vector<int16_t> sizes) {
@@ -191,17 +194,11 @@ TEST_F(ScriptEffectsTest, ACameraCommandAimsTheCameraInsideTheScene) {
     s.scrollRight = 1600;
     s.viewY = 64;
     s.viewHeight = 324;
-    struct Case {
-        const char* name;
-        ScriptCommand command;
-        int32_t x;
-        int32_t y;
-    };
-    const Case cases[] = {
+    const PointCase cases[] = {
         {"133 aims at the point", scriptCommand(133, {500, 200}), 500, 200},
         {"134 scales the point from the map's 176 x 204", scriptCommand(134, {88, 102}), 400, 240},
     };
-    for (const Case& c : cases) {
+    for (const PointCase& c : cases) {
         s.cursorWidth = 0;
         s.cursorHeight = 0;
         runCommand(c.command);
@@ -251,20 +248,14 @@ TEST_F(ScriptEffectsTest, ActorTracksSetTheAnimationOnTheirKeyframesTick) {
 
 TEST_F(ScriptEffectsTest, CameraTracksMoveTheViewCentre) {
     GameStatics& s = Game::statics;
-    struct Case {
-        const char* name;
-        ScriptCommand command;
-        int32_t x;
-        int32_t y;
-    };
-    const Case cases[] = {
+    const PointCase cases[] = {
         {"11 counts from the view's middle", scriptCommand(11, {100, 50}), 500, 212},
         {"12 takes the point as it is", scriptCommand(12, {700, 250}), 700, 250},
         {"-1 keeps the camera's own value", scriptCommand(12, {-1, 300}), 600, 300},
         {"11 with -1 adds the middle to the camera's value", scriptCommand(11, {-1, -1}), 1000, 362},
         {"held inside the scene", scriptCommand(12, {5000, -40}), 1200, 162},
     };
-    for (const Case& c : cases) {
+    for (const PointCase& c : cases) {
         s.scrollLeft = 0;
         s.scrollRight = 1600;
         s.viewWidth = 800;

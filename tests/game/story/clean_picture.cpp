@@ -18,6 +18,7 @@
 #include "runtime/arrays.h"
 #include "runtime/java_lang.h"
 #include "runtime/virtual_memory_manager.h"
+#include "tests/support/kept_state.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ Check check;
 
 // ---- the program state, kept and put back
 
-bool isArray(const Object* object) {
-    return object->m_classId >= ClassId::ObjectArray && object->m_classId <= ClassId::DoubleArray;
-}
-
 // Objects whose contents are not put back: a String never changes; a StringBuffer's characters and
 // a stream's buffers are blocks it owns by pointer, which may have moved while the redraw allocated;
 // paint touches none of them.
@@ -48,70 +45,18 @@ bool keptAsTheyAre(const Object* object) {
            (id >= ClassId::java_io_ByteArrayInputStream && id <= ClassId::java_io_PrintStream);
 }
 
-// Every object reachable from the roots, each once.
-std::vector<Object*> reachableObjects() {
-    Application* application = Application::getInstance();
-    StaticClass* statics = application->m_staticClass;
-    std::vector<Object*> found;
-    std::unordered_set<Object*> seen;
-    auto visit = [&](Object* object) {
-        if (object != nullptr && seen.insert(object).second) {
-            found.push_back(object);
-        }
-    };
-    for (int32_t i = 0; i < statics->m_referenceStaticCount; ++i) {
-        visit(*statics->m_referenceStatics[i]);
-    }
-    visit(statics->m_stringConstants);
-    for (Object* root : {application->m_midlet, application->m_currentDisplayable, application->m_screenImage,
-                         application->m_screenGraphics, static_cast<Object*>(application->m_pendingException)}) {
-        visit(root);
-    }
-    for (std::size_t next = 0; next < found.size(); ++next) {
-        Object* object = found[next];
-        if (object->m_classId == ClassId::ObjectArray) {
-            auto* array = static_cast<ObjectArray*>(object);
-            for (int32_t i = 0; array->m_data != nullptr && i < array->length; ++i) {
-                visit((*array)[i]);
-            }
-        } else if (object->m_classId < kClassCount) {
-            const Class& record = statics->m_classes[object->m_classId];
-            for (int32_t i = 0; i < record.m_referenceCount; ++i) {
-                visit(*reinterpret_cast<Object**>(reinterpret_cast<char*>(object) + record.m_referenceOffsets[i]));
-            }
-        }
-    }
-    return found;
-}
-
-// Where an object's contents are and how many bytes: an array's elements (wherever its block is
-// now), or an object's fields after its header.
-std::pair<uint8_t*, std::size_t> contentsOf(Object* object) {
-    if (isArray(object)) {
-        auto* array = static_cast<Array*>(object);
-        const std::size_t bytes =
-            array->length > 0 ? static_cast<std::size_t>(array->length) * Array::elementSizeOf(object->m_classId) : 0;
-        return {static_cast<uint8_t*>(array->m_data), array->m_data != nullptr ? bytes : 0};
-    }
-    const int32_t block = Application::getInstance()->m_objectHeap->blockSize(object);
-    if (block <= static_cast<int32_t>(sizeof(Object))) {
-        return {nullptr, 0};
-    }
-    return {reinterpret_cast<uint8_t*>(object) + sizeof(Object), static_cast<std::size_t>(block) - sizeof(Object)};
-}
-
 struct KeptState {
-    std::vector<std::vector<uint8_t>> records;
+    std::vector<keptstate::Bytes> records;
     RuntimeReferenceStatics runtimeReferences{};
     Application roots{};
     std::vector<Object*> objects;  // held by the caller's array while the state is kept
-    std::vector<std::vector<uint8_t>> contents;
+    std::vector<keptstate::Bytes> contents;
 };
 
 // Copies the state; answers the array that keeps the objects alive (the caller holds it on its
 // stack, where the collector's scan finds it, until the state is put back).
 ObjectArray* keepState(KeptState& kept) {
-    kept.objects = reachableObjects();
+    kept.objects = keptstate::reachableObjects();
     // Every object found is reachable, so this allocation's collection keeps them; heap 0 does not
     // move them.
     ObjectArray* held = newObjectArray(0, static_cast<int32_t>(kept.objects.size()));
@@ -122,30 +67,14 @@ ObjectArray* keepState(KeptState& kept) {
         (*held)[static_cast<int32_t>(i)] = kept.objects[i];
     }
     // Pixels of an image that cannot be drawn into never change: not copied.
-    std::unordered_set<Object*> fixedPixels;
+    std::unordered_set<Object*> left = keptstate::imagePixels(kept.objects, false);
     for (Object* object : kept.objects) {
-        if (object->m_classId == ClassId::javax_microedition_lcdui_Image) {
-            auto* image = static_cast<javax_microedition_lcdui_Image*>(object);
-            if (image->m_mutable == 0 && image->m_pixels != nullptr) {
-                fixedPixels.insert(image->m_pixels);
-            }
+        if (keptAsTheyAre(object)) {
+            left.insert(object);
         }
     }
-    kept.contents.clear();
-    for (Object* object : kept.objects) {
-        if (fixedPixels.count(object) != 0 || keptAsTheyAre(object)) {
-            kept.contents.emplace_back();
-            continue;
-        }
-        const auto [at, bytes] = contentsOf(object);
-        kept.contents.emplace_back(at, at + bytes);
-    }
-    kept.records.clear();
-    for (int32_t i = 0; i < registeredStaticsRecordCount(); ++i) {
-        const StaticsRecord& record = registeredStaticsRecord(i);
-        const auto* bytes = static_cast<const uint8_t*>(record.record);
-        kept.records.emplace_back(bytes, bytes + record.size);
-    }
+    kept.contents = keptstate::copyContents(kept.objects, left);
+    kept.records = keptstate::copyStaticsRecords();
     Application* application = Application::getInstance();
     kept.runtimeReferences = application->m_staticClass->m_references;
     kept.roots.m_pendingException = application->m_pendingException;
@@ -162,15 +91,9 @@ void putStateBack(const KeptState& kept) {
     application->m_callDepth = kept.roots.m_callDepth;
     application->m_paintCount = kept.roots.m_paintCount;
     application->m_staticClass->m_references = kept.runtimeReferences;
-    for (int32_t i = 0; i < registeredStaticsRecordCount(); ++i) {
-        const StaticsRecord& record = registeredStaticsRecord(i);
-        std::memcpy(record.record, kept.records[static_cast<std::size_t>(i)].data(), record.size);
-    }
+    keptstate::putStaticsRecordsBack(kept.records);
     for (std::size_t i = 0; i < kept.objects.size(); ++i) {
-        const std::vector<uint8_t>& contents = kept.contents[i];
-        if (!contents.empty()) {
-            std::memcpy(contentsOf(kept.objects[i]).first, contents.data(), contents.size());
-        }
+        keptstate::putContentsBack(kept.objects[i], kept.contents[i]);
     }
 }
 
@@ -285,7 +208,20 @@ struct Box {
     }
 };
 
-void savePicture(const Picture& picture, const std::string& name) {
+}  // namespace
+
+void cleanpicture::install() {
+    check = Check{};
+    check.previousObserver = Game::stateObserver;
+    Game::stateObserver = observe;
+}
+
+void cleanpicture::uninstall() {
+    Game::stateObserver = check.previousObserver;
+    check = Check{};
+}
+
+void cleanpicture::savePicture(const std::vector<uint16_t>& picture, const std::string& name) {
     const char* folder = std::getenv("TIDEWATCH_SCREEN_DUMPS");
     if (folder == nullptr) {
         return;
@@ -306,19 +242,6 @@ void savePicture(const Picture& picture, const std::string& name) {
         std::fwrite(rgb, 1, 3, out);
     }
     std::fclose(out);
-}
-
-}  // namespace
-
-void cleanpicture::install() {
-    check = Check{};
-    check.previousObserver = Game::stateObserver;
-    Game::stateObserver = observe;
-}
-
-void cleanpicture::uninstall() {
-    Game::stateObserver = check.previousObserver;
-    check = Check{};
 }
 
 void cleanpicture::arm() { check.armed = true; }
@@ -353,8 +276,8 @@ std::string cleanpicture::difference(const std::string& stopName) {
     if (count == 0) {
         return "";
     }
-    savePicture(incremental, stopName + "-incremental");
-    savePicture(redrawn, stopName + "-redrawn");
+    cleanpicture::savePicture(incremental, stopName + "-incremental");
+    cleanpicture::savePicture(redrawn, stopName + "-redrawn");
     char text[160];
     std::snprintf(text, sizeof text, ": %d pixels differ from a full redraw, within x %d..%d, y %d..%d", count,
                   box.left, box.right, box.top, box.bottom);

@@ -20,7 +20,9 @@
 // tile is drawn into shows in the full redraw.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cleanpicture {
 
@@ -42,5 +44,9 @@ std::string difference(const std::string& stopName);
 // The observer the check needs on the state machine; install once before the game runs, remove after.
 void install();
 void uninstall();
+
+// Saves an 800 x 480 RGB 565 picture, row by row, as "<name>.ppm" (spaces turned to '-') in the folder
+// TIDEWATCH_SCREEN_DUMPS names; nothing when it is not set.
+void savePicture(const std::vector<uint16_t>& picture, const std::string& name);
 
 }  // namespace cleanpicture

@@ -215,26 +215,10 @@ std::vector<uint16_t> StoryTest::shownScreen() const {
 }
 
 void StoryTest::dumpScreen(const std::string& name) const {
-    const char* folder = std::getenv("TIDEWATCH_SCREEN_DUMPS");
-    if (folder == nullptr || m_shell == nullptr || m_shell->m_backBuffer == nullptr) {
+    if (std::getenv("TIDEWATCH_SCREEN_DUMPS") == nullptr || m_shell == nullptr || m_shell->m_backBuffer == nullptr) {
         return;
     }
-    std::string file = std::string(folder) + "/" + name + ".ppm";
-    for (char& c : file) {
-        c = c == ' ' ? '-' : c;
-    }
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) {
-        return;
-    }
-    std::fprintf(out, "P6 800 480 255\n");
-    for (const uint16_t p : shownScreen()) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
-                                      static_cast<unsigned char>(((p >> 5) & 63) << 2),
-                                      static_cast<unsigned char>((p & 31) << 3)};
-        std::fwrite(rgb, 1, 3, out);
-    }
-    std::fclose(out);
+    cleanpicture::savePicture(shownScreen(), name);
 }
 
 std::function<void()> tapAt(int x, int y) {

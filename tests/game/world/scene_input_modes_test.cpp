@@ -18,13 +18,12 @@
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "runtime/string.h"
-#include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/drawing/sprite_test_support.h"
+#include "tests/game/world/scene_test_support.h"
 #include "tests/support/java_values.h"
 
 namespace {
 
-constexpr int32_t kSceneEntry = 54;
 constexpr int32_t kDefaultBarText = 0x1703;
 constexpr int32_t kHubTexts = 21;
 
@@ -35,10 +34,10 @@ const HotspotRecord kMiddle = {42, 400, 100, 60, 40, 2, 14, -1, 0x0202, 0x0302};
 const HotspotRecord kRight = {43, 600, 100, 60, 40, 2, 0, -1, 0x0203, -1};
 const HotspotRecord kScanned = {44, 200, 200, 60, 40, 2, 3, 12, 0x0204, -1};
 
-class SceneModesTest : public DrawingTest {
+class SceneModesTest : public SceneTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        std::vector<std::vector<Bytes>> packs = SceneTest::gameData();
         packs[0].resize(kSceneEntry + 1);
         std::vector<std::string> hubTexts(18, "");
         hubTexts[17] = "Door";
@@ -49,27 +48,10 @@ protected:
     }
     // The separator of the hub's door labels.
     void prepareResources(std::map<std::string, Bytes>& resources) override {
-        DrawingTest::prepareResources(resources);
+        SceneTest::prepareResources(resources);
         std::vector<std::string> constants = gameTestConstants();
         constants[57] = ": ";
         resources["constants.bin"] = buildConstantsPool(constants);
-    }
-    void SetUp() override {
-        DrawingTest::SetUp();
-        setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
-        setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(15));
-        Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
-        Game::setupSceneActors();
-        Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight);
-        statics.scrollLeft = 0;
-        statics.scrollRight = 800;
-        statics.sceneHeight = kSceneBandHeight;
-        statics.currentLocation = 2;
-        statics.frameDelta = 33;
-        Game::setCameraNow(400, 162);
-        ShortArray* locations = newShortArray(kLocationCount * kLocationRecordSize);
-        statics.references.locationTable = locations;
-        takeDebugOutput();
     }
     // The stylus at a point of the game screen: held down, or just lifted there (a tap).
     void stylusAt(int32_t x, int32_t y, int32_t state) {

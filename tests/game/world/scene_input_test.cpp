@@ -11,12 +11,11 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
-#include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/world/scene_test_support.h"
 #include "tests/support/java_values.h"
 
 namespace {
 
-constexpr int32_t kSceneEntry = 54;
 constexpr int32_t kMarkerEntry = 55;
 constexpr int32_t kStepless = 56;
 constexpr int32_t kClueSprite = 10;
@@ -39,10 +38,10 @@ Bytes markerSprite(uint8_t stepsOfAnimation2) {
     return buildSprite(sprite);
 }
 
-class SceneInputTest : public DrawingTest {
+class SceneInputTest : public SceneTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        std::vector<std::vector<Bytes>> packs = SceneTest::gameData();
         std::vector<Bytes>& pack = packs[0];
         pack.resize(kStepless + 1);
         pack[kSceneEntry] = buildLevelRecords({hotspotRecord(kDoor), hotspotRecord(kKey),
@@ -50,23 +49,6 @@ protected:
         pack[kMarkerEntry] = markerSprite(3);
         pack[kStepless] = markerSprite(0);
         return packs;
-    }
-    void SetUp() override {
-        DrawingTest::SetUp();
-        setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
-        setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(15));
-        Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
-        Game::setupSceneActors();
-        Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight);
-        statics.scrollLeft = 0;
-        statics.scrollRight = 800;
-        statics.sceneHeight = kSceneBandHeight;
-        statics.currentLocation = 2;
-        statics.frameDelta = 33;
-        Game::setCameraNow(400, 162);
-        ShortArray* locations = newShortArray(kLocationCount * kLocationRecordSize);
-        statics.references.locationTable = locations;
-        takeDebugOutput();
     }
     // The stylus pressed at a point of the game screen (which the device sees turned).
     void pressAt(int32_t gameX, int32_t gameY) { Game::pointerPressed(game(), 480 - gameY, gameX); }
