@@ -1630,6 +1630,8 @@ std::vector<std::string> sampleArchiveConstants() {
     constants[8] = ".db";
     constants[10] = "_";
     constants[61] = "tidewatch";
+    // The property whose value the credits show as the version.
+    constants[114] = "MIDlet-Version";
     return constants;
 }
 
