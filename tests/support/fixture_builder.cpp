@@ -1034,6 +1034,24 @@ Bytes buildButtonSprite() {
     return shapeSprite(palette, modules, frames, {{{13, 1}}, {{14, 1}}});
 }
 
+// Interface sprite 11, the loading screen's progress bar: animation 0 fills it in ten steps, a
+// segment more each step (the element's offsets reach 127 at most, so the bar is 130 wide).
+Bytes buildProgressSprite() {
+    constexpr int kSegments = 10;
+    constexpr int kSegmentWidth = 13;
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF};
+    std::vector<SpriteModule> modules = {filledBox(kSegmentWidth - 1, 16, 1, 1)};
+    std::vector<std::vector<SpriteFrameElement>> frames(kSegments);
+    std::vector<std::pair<int, int>> steps;
+    for (int step = 0; step < kSegments; ++step) {
+        for (int segment = 0; segment <= step; ++segment) {
+            frames[static_cast<std::size_t>(step)].push_back({0, static_cast<int8_t>(segment * kSegmentWidth), 0, 0});
+        }
+        steps.emplace_back(step, 1);
+    }
+    return shapeSprite(palette, modules, frames, {steps});
+}
+
 // Interface sprite 5, the markers: animations 0 to 35, the menu's arrows among them (26 and 27 up,
 // 28 and 29 down, the second of each pair the pressed look), frames 9 and 10 panel tails, 14 a pip
 // and animation 15 a flash.
@@ -1376,6 +1394,15 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     return story.packs();
 }
 
+namespace {
+
+// The loading screen's words and tips, in text pack 17, which is loaded from the start on and never
+// dropped, so that every place's loading screen can show them (a place's own pack is loaded with it).
+constexpr int kLoadingTexts = 17;
+constexpr int kFirstLoadingText = 0x20;
+
+}  // namespace
+
 void addSampleFrame(SampleStory& story) {
     // Text pack 17, kept from the start on: the sound question's two answers (texts 4 and 9), the
     // main menu's items and the title page's lines.
@@ -1397,10 +1424,12 @@ void addSampleFrame(SampleStory& story) {
     constexpr int16_t kMarkers = 125;
     constexpr int16_t kCursor = 126;
     constexpr int16_t kClueMarker = 127;
+    constexpr int16_t kProgressBar = 146;
     story.uiSprites.assign(13, kMarkers);
     story.uiSprites[0] = kButtons;
     story.uiSprites[2] = kCursor;
     story.uiSprites[10] = kClueMarker;
+    story.uiSprites[11] = kProgressBar;
     // Entry 50: the menu's picture, the title logo.
     story.put(50, buildTitleLogo());
     // The start-up logos and the two text fonts (white, yellow, grey, orange, light blue, green and,
@@ -1414,6 +1443,7 @@ void addSampleFrame(SampleStory& story) {
     story.put(kMarkers, buildMarkerSprite());
     story.put(kCursor, buildCursorSprite());
     story.put(kClueMarker, buildClueMarkerSprite());
+    story.put(kProgressBar, buildProgressSprite());
 
     GuiTables& gui = story.gui;
     gui.softkeyPairs.assign(27, {-1, -1, 0});
@@ -1449,23 +1479,26 @@ void addSampleFrame(SampleStory& story) {
         gui.layers[12].insert(gui.layers[12].end(), shorts.begin(), shorts.end());
     }
     // The loading screen: the location's name over the band, the tip's picture (its bottom right
-    // corner at the element's point), title, subtitle and text, and at the bottom "Loading" while
-    // the program runs, then "Tap to continue" with a line under it.
+    // corner at the element's point), title, subtitle and text, the progress bar in its frame with
+    // "Loading" beside it while the program runs, then "Tap to continue" with a line under it at the
+    // bottom. A hidden element is cleared by drawing its parent over its place, so "Loading" keeps
+    // clear of the cue, and the bar's frame, drawn over the bar, has no parent.
     gui.layers[14] = guiLayerShorts({
         {9, 0x000, 1, 0, 0, 800, 480, -1},
         {10, 0x036, 0x39C, 0, 160, 800, 120, 0},
-        {0, 0x0000, 0xA01, 0, 40, 800, 60, 0},
+        {0, story.text(kLoadingTexts, kFirstLoadingText, "Tidewatch"), 0xA01, 0, 40, 800, 60, 0},
         {27, -1, 0, 760, 380, 1, 1, 0},
-        {26, 0, 0, 200, 400, 400, 24, 0},
-        {9, 0xDDD, 2, 200, 430, 400, 4, 0},
+        {26, 0, 0, 335, 400, 130, 16, 0},
+        {9, 0xDDD, 2, 332, 397, 136, 22, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {0, -1, 0xA04, 100, 290, 600, 30, 0},
         {0, -1, 0x248, 100, 320, 600, 30, 0},
         {0, -1, 0x248, 100, 350, 600, 30, 0},
         {0, -1, 0xA11, 0, 160, 800, 120, 1},
-        {0, 0x0004, static_cast<int16_t>(kHidden | 0xA01), 0, 440, 800, 30, 0},
-        {9, 0xFFF, static_cast<int16_t>(kHidden | 1), 300, 470, 200, 2, 0},
-        {0, 0x0003, 0xA01, 0, 440, 800, 30, 0},
+        {0, story.text(kLoadingTexts, kFirstLoadingText + 2, "Tap to continue"),
+         static_cast<int16_t>(kHidden | 0xA01), 0, 425, 800, 30, 0},
+        {9, 0xFFF, static_cast<int16_t>(kHidden | 1), 330, 457, 140, 2, 0},
+        {0, story.text(kLoadingTexts, kFirstLoadingText + 1, "Loading"), 0x801, 480, 397, 120, 22, 0},
     });
     // The title page (7): the title logo (the menu's picture, icon sprite 4) over the harbour blue,
     // a line of story and the prompt.
@@ -1506,11 +1539,10 @@ void addSampleFrame(SampleStory& story) {
 }
 
 void addHarbourOffice(SampleStory& story) {
-    // Text pack 0, the Harbour Office's: its name, the loading screen's words, the tips, the door.
+    // Text pack 0, the Harbour Office's: its name and the door (texts 3 to 8 are no longer used: the
+    // loading screen's words and tips are in pack 17, which every place has loaded).
     const std::vector<std::string> texts = {"Tidewatch", "A sample archive: the game's own data is not part of the source.",
-                                            "Harbour Office", "Loading", "Tap to continue", "Tip", "Finding your way",
-                                            "Click a place in the scene to use it.",
-                                            "The bar at the bottom names what the cursor rests on.", "Office door",
+                                            "Harbour Office", "", "", "", "", "", "", "Office door",
                                             "The door of the harbour office", "The clerk has opened the office."};
     for (const std::string& value : texts) {
         story.addText(0, value);
@@ -1532,7 +1564,13 @@ void addHarbourOffice(SampleStory& story) {
     story.topicLists = {{-1, 0, 0x0000, 0x0001}};
     // Two loading tips: title, subtitle, the picture (the title logo, entry 48), then pairs of
     // picture animation and tip text.
-    story.tips = {{0x0005, 0x0006, 48, 0, 0x0007}, {0x0005, 0x0006, 48, 0, 0x0008}};
+    const int16_t tipTitle = story.text(kLoadingTexts, kFirstLoadingText + 3, "Tip");
+    const int16_t tipSubtitle = story.text(kLoadingTexts, kFirstLoadingText + 4, "Finding your way");
+    story.tips = {{tipTitle, tipSubtitle, 48, 0,
+                   story.text(kLoadingTexts, kFirstLoadingText + 5, "Click a place in the scene to use it.")},
+                  {tipTitle, tipSubtitle, 48, 0,
+                   story.text(kLoadingTexts, kFirstLoadingText + 6,
+                              "The bar at the bottom names what the cursor rests on.")}};
 
     // Entry 60: the Harbour Office. The harbour front as its background (actor type 0: map 185 on
     // tileset 173, 32-pixel tiles), the clerk by the door (type 11, sprite 153) and the office door

@@ -1,0 +1,62 @@
+#include "tests/game/story/controls_and_cues.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "game/drawing/gui.h"
+#include "game/game.h"
+#include "game/states.h"
+#include "tests/game/story/story_host.h"
+
+namespace controlsandcues {
+
+namespace {
+
+GameStatics& s = Game::statics;
+
+// Inks as the screen (RGB 565) shows them: the fonts' white, and the light blue of the names and of
+// the progress bar.
+constexpr uint16_t kWhiteInk = 0xFFFF;
+constexpr uint16_t kLightBlueInk = (0x80 >> 3) << 11 | (0xC8 >> 2) << 5 | (0xFF >> 3);
+constexpr int kTextInk = 20;
+
+// The sample's loading screen: the name over the band, the progress bar, the cue and its line.
+constexpr int kLoadingLayer = 14;
+struct Area {
+    int x, y, w, h;
+};
+constexpr Area kPlaceName = {0, 160, 800, 120};
+constexpr Area kProgressBar = {335, 400, 130, 16};
+constexpr Area kTapCue = {0, 425, 800, 30};
+constexpr Area kCueLine = {330, 457, 140, 2};
+
+int inked(const StoryTest& test, const Area& area, uint16_t colour) {
+    int count = 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            count += test.shown(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int topLayer() { return (*s.references.stateLayer)[s.stateLevel]; }
+
+void expectLoadingScreen(const StoryTest& test, const std::string& stopName) {
+    if (Game::topStateId() != STATE_LOADING_PROGRAM || s.loadingAwaitTap == 0 || topLayer() != kLoadingLayer) {
+        return;
+    }
+    EXPECT_GT(inked(test, kPlaceName, kLightBlueInk), kTextInk) << stopName << ": the place's name";
+    // Done loading, the bar is full.
+    EXPECT_GT(inked(test, kProgressBar, kLightBlueInk), kProgressBar.w * kProgressBar.h * 3 / 4)
+        << stopName << ": the progress";
+    EXPECT_GT(inked(test, kTapCue, kWhiteInk), kTextInk) << stopName << ": \"Tap to continue\"";
+    EXPECT_GE(inked(test, kCueLine, kWhiteInk), kCueLine.w) << stopName << ": the cue's line";
+}
+
+}  // namespace
+
+void expectAt(const StoryTest& test, const std::string& stopName) { expectLoadingScreen(test, stopName); }
+
+}  // namespace controlsandcues
