@@ -1009,7 +1009,9 @@ SpriteModule buttonBand(int width, int height, int fill, int border, bool left, 
 
 // Interface sprite 0: frames 11 and 12 the plain and highlighted wide buttons (358 x 60), made of
 // two nested halves since an element's offset reaches 127 at most; frames 13 to 20 the softkey
-// buttons; animations 0 and 1 the HUD's buttons.
+// buttons, each look followed by its pressed look, drawn 12 pixels left of and 4 below the point the
+// game paints them at so that they sit on the softkey bar's panels; animations 0 and 1 the HUD's
+// buttons (frames 21 and 22).
 Bytes buildButtonSprite() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1, 0xFFFFE066, 0xFF17324D};
     std::vector<SpriteModule> modules;
@@ -1019,8 +1021,10 @@ Bytes buildButtonSprite() {
         modules.push_back(buttonBand(120, 60, fill, border, false, true));
     }
     modules.push_back(buttonBand(88, 60, 5, 2, true, true));
+    modules.push_back(buttonBand(92, 74, 5, 2, true, true));
+    modules.push_back(buttonBand(92, 74, 3, 4, true, true));
     constexpr uint8_t kNested = 0x10;
-    std::vector<std::vector<SpriteFrameElement>> frames(21);
+    std::vector<std::vector<SpriteFrameElement>> frames(23);
     for (uint8_t look = 0; look < 2; ++look) {
         const auto first = static_cast<uint8_t>(3 * look);
         frames[2u * look] = {{first, 0, 0, 0}, {static_cast<uint8_t>(first + 1), 120, 0, 0}};
@@ -1028,10 +1032,16 @@ Bytes buildButtonSprite() {
         frames[11u + look] = {{static_cast<uint8_t>(2 * look), 0, 0, kNested},
                               {static_cast<uint8_t>(2 * look + 1), 119, 0, kNested}};
     }
+    // The softkeys' panels are 12 pixels left of where the game paints their buttons, and 4 lower.
+    constexpr int8_t kSoftkeyPanelDx = -12;
+    constexpr int8_t kSoftkeyPanelDy = 4;
     for (std::size_t frame = 13; frame <= 20; ++frame) {
-        frames[frame] = {{6, 0, 0, 0}};
+        const auto look = static_cast<uint8_t>(frame % 2 == 1 ? 7 : 8);
+        frames[frame] = {{look, kSoftkeyPanelDx, kSoftkeyPanelDy, 0}};
     }
-    return shapeSprite(palette, modules, frames, {{{13, 1}}, {{14, 1}}});
+    frames[21] = {{6, 0, 0, 0}};
+    frames[22] = {{6, 0, 0, 0}};
+    return shapeSprite(palette, modules, frames, {{{21, 1}}, {{22, 1}}});
 }
 
 // Interface sprite 11, the loading screen's progress bar: animation 0 fills it in ten steps, a
