@@ -1011,7 +1011,7 @@ SpriteModule buttonBand(int width, int height, int fill, int border, bool left, 
 // two nested halves since an element's offset reaches 127 at most; frames 13 to 20 the softkey
 // buttons, each look followed by its pressed look, drawn 12 pixels left of and 4 below the point the
 // game paints them at so that they sit on the softkey bar's panels; animations 0 and 1 the HUD's
-// buttons (frames 21 and 22).
+// buttons (frames 21 and 22); frames 4 and 10 the HUD bar's case-file button and its pressed look.
 Bytes buildButtonSprite() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1, 0xFFFFE066, 0xFF17324D};
     std::vector<SpriteModule> modules;
@@ -1023,6 +1023,15 @@ Bytes buildButtonSprite() {
     modules.push_back(buttonBand(88, 60, 5, 2, true, true));
     modules.push_back(buttonBand(92, 74, 5, 2, true, true));
     modules.push_back(buttonBand(92, 74, 3, 4, true, true));
+    // The HUD bar's case-file button: a folder with its tab, yellow, and light blue while pressed.
+    for (int fill : {4, 2}) {
+        modules.push_back(shapeModule(56, 44, [fill](int x, int y) {
+            if (y < 6) {
+                return x < 22 ? (y < 2 || x < 2 || x >= 20 ? 5 : fill) : 0;
+            }
+            return x < 2 || y < 8 || x >= 54 || y >= 42 ? 5 : fill;
+        }));
+    }
     constexpr uint8_t kNested = 0x10;
     std::vector<std::vector<SpriteFrameElement>> frames(23);
     for (uint8_t look = 0; look < 2; ++look) {
@@ -1039,6 +1048,9 @@ Bytes buildButtonSprite() {
         const auto look = static_cast<uint8_t>(frame % 2 == 1 ? 7 : 8);
         frames[frame] = {{look, kSoftkeyPanelDx, kSoftkeyPanelDy, 0}};
     }
+    // The HUD bar's right button, the case file (frame 4, pressed 10).
+    frames[4] = {{9, 0, 0, 0}};
+    frames[10] = {{10, 0, 0, 0}};
     frames[21] = {{6, 0, 0, 0}};
     frames[22] = {{6, 0, 0, 0}};
     return shapeSprite(palette, modules, frames, {{{21, 1}}, {{22, 1}}});
@@ -1459,14 +1471,14 @@ void addSampleFrame(SampleStory& story) {
     gui.softkeyPairs.assign(27, {-1, -1, 0});
     gui.layers.assign(27, {});
     // A few layers, drawn with the sample's fonts and texts: the HUD bar (10) with the bar label
-    // (text 0) and its hidden buttons, the softkey bar's two button panels (11), the top bar (12)
+    // (text 0) and its hidden buttons (the right one, the case file, drawn on a panel), the softkey bar's two button panels (11), the top bar (12)
     // with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
     constexpr int16_t kHidden = 0x1000;
     gui.layers[10] = guiLayerShorts({
         {10, 0x124, 0x248, 0, 388, 800, 92, -1},
         {15, -1, kHidden, 141, 390, 100, 72, 0},
-        {15, -1, kHidden, 558, 390, 100, 72, 0},
-        {15, -1, kHidden, 558, 390, 100, 72, 0},
+        {5, -1, kHidden, 558, 390, 100, 72, 0},
+        {19, 4, static_cast<int16_t>(kHidden | 0xA00), 558, 390, 100, 72, 2},
         {15, -1, kHidden, 141, 390, 100, 72, 0},
         {15, -1, kHidden, 250, 400, 40, 60, 0},
         {15, -1, kHidden, 300, 400, 200, 60, 0},

@@ -19,6 +19,7 @@ GameStatics& s = Game::statics;
 // the progress bar.
 constexpr uint16_t kWhiteInk = 0xFFFF;
 constexpr uint16_t kLightBlueInk = (0x80 >> 3) << 11 | (0xC8 >> 2) << 5 | (0xFF >> 3);
+constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xE0 >> 2) << 5 | (0x66 >> 3);
 constexpr int kTextInk = 20;
 
 // The sample's loading screen: the name over the band, the progress bar, the cue and its line.
@@ -30,6 +31,10 @@ constexpr Area kPlaceName = {0, 160, 800, 120};
 constexpr Area kProgressBar = {335, 400, 130, 16};
 constexpr Area kTapCue = {0, 425, 800, 30};
 constexpr Area kCueLine = {330, 457, 140, 2};
+
+// The HUD bar's case-file button, a yellow folder.
+constexpr Area kCaseFileButton = {558, 390, 100, 72};
+constexpr int kButtonInk = 400;
 
 int inked(const StoryTest& test, const Area& area, uint16_t colour) {
     int count = 0;
@@ -55,8 +60,18 @@ void expectLoadingScreen(const StoryTest& test, const std::string& stopName) {
     EXPECT_GE(inked(test, kCueLine, kWhiteInk), kCueLine.w) << stopName << ": the cue's line";
 }
 
+void expectHudButtons(const StoryTest& test, const std::string& stopName) {
+    const bool barShown = s.showLayer10 != 0 && s.hudBarShown != 0 && Game::topStateId() == STATE_LOCATION_VIEW;
+    if (barShown && s.rightBarButtonShown != 0) {
+        EXPECT_GT(inked(test, kCaseFileButton, kYellowInk), kButtonInk) << stopName << ": the case-file button";
+    }
+}
+
 }  // namespace
 
-void expectAt(const StoryTest& test, const std::string& stopName) { expectLoadingScreen(test, stopName); }
+void expectAt(const StoryTest& test, const std::string& stopName) {
+    expectLoadingScreen(test, stopName);
+    expectHudButtons(test, stopName);
+}
 
 }  // namespace controlsandcues

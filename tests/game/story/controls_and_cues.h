@@ -1,6 +1,6 @@
 // What the player must see at every stop of the story, whichever chapter it belongs to: each loading
 // screen that waits for a tap shows the place's name, the progress it has made and the cue to tap,
-// and each soft key the screen offers shows its label on its button.
+// and the HUD bar's case-file button shows where it is tapped.
 #pragma once
 
 #include <string>
