@@ -19,6 +19,7 @@ GameStatics& s = Game::statics;
 // the progress bar.
 constexpr uint16_t kWhiteInk = 0xFFFF;
 constexpr uint16_t kLightBlueInk = (0x80 >> 3) << 11 | (0xC8 >> 2) << 5 | (0xFF >> 3);
+constexpr uint16_t kPinkInk = (0xFF >> 3) << 11 | (0x8F >> 2) << 5 | (0xB0 >> 3);
 constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xE0 >> 2) << 5 | (0x66 >> 3);
 constexpr int kTextInk = 20;
 
@@ -35,6 +36,8 @@ constexpr Area kCueLine = {330, 457, 140, 2};
 // The HUD bar's case-file button, a yellow folder.
 constexpr Area kCaseFileButton = {558, 390, 100, 72};
 constexpr int kButtonInk = 400;
+// The case file's page button, labelled by the bar's label.
+constexpr Area kPageButton = {333, 408, 133, 52};
 
 int inked(const StoryTest& test, const Area& area, uint16_t colour) {
     int count = 0;
@@ -64,6 +67,10 @@ void expectHudButtons(const StoryTest& test, const std::string& stopName) {
     const bool barShown = s.showLayer10 != 0 && s.hudBarShown != 0 && Game::topStateId() == STATE_LOCATION_VIEW;
     if (barShown && s.rightBarButtonShown != 0) {
         EXPECT_GT(inked(test, kCaseFileButton, kYellowInk), kButtonInk) << stopName << ": the case-file button";
+    }
+    // In the interview room the case file's page button hands the shown piece to the witness.
+    if (Game::topStateId() == STATE_PAGED_BROWSER && s.stationOpen != 0 && s.showLayer10 != 0) {
+        EXPECT_GT(inked(test, kPageButton, kPinkInk), kTextInk) << stopName << ": the page button's label";
     }
 }
 
