@@ -1011,7 +1011,9 @@ SpriteModule buttonBand(int width, int height, int fill, int border, bool left, 
 
 // Interface sprite 0: frames 11 and 12 the plain and highlighted wide buttons (358 x 60), made of
 // two nested halves since an element's offset reaches 127 at most; frames 13 to 20 the softkey
-// buttons; animations 0 and 1 the HUD's buttons.
+// buttons, each look followed by its pressed look, drawn 12 pixels left of and 4 below the point the
+// game paints them at so that they sit on the softkey bar's panels; animations 0 and 1 the HUD's
+// buttons (frames 21 and 22); frames 4 and 10 the HUD bar's case-file button and its pressed look.
 Bytes buildButtonSprite() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1, 0xFFFFE066, 0xFF17324D};
     std::vector<SpriteModule> modules;
@@ -1021,8 +1023,19 @@ Bytes buildButtonSprite() {
         modules.push_back(buttonBand(120, 60, fill, border, false, true));
     }
     modules.push_back(buttonBand(88, 60, 5, 2, true, true));
+    modules.push_back(buttonBand(92, 74, 5, 2, true, true));
+    modules.push_back(buttonBand(92, 74, 3, 4, true, true));
+    // The HUD bar's case-file button: a folder with its tab, yellow, and light blue while pressed.
+    for (int fill : {4, 2}) {
+        modules.push_back(shapeModule(56, 44, [fill](int x, int y) {
+            if (y < 6) {
+                return x < 22 ? (y < 2 || x < 2 || x >= 20 ? 5 : fill) : 0;
+            }
+            return x < 2 || y < 8 || x >= 54 || y >= 42 ? 5 : fill;
+        }));
+    }
     constexpr uint8_t kNested = 0x10;
-    std::vector<std::vector<SpriteFrameElement>> frames(21);
+    std::vector<std::vector<SpriteFrameElement>> frames(23);
     for (uint8_t look = 0; look < 2; ++look) {
         const auto first = static_cast<uint8_t>(3 * look);
         frames[2u * look] = {{first, 0, 0, 0}, {static_cast<uint8_t>(first + 1), 120, 0, 0}};
@@ -1030,10 +1043,37 @@ Bytes buildButtonSprite() {
         frames[11u + look] = {{static_cast<uint8_t>(2 * look), 0, 0, kNested},
                               {static_cast<uint8_t>(2 * look + 1), 119, 0, kNested}};
     }
+    // The softkeys' panels are 12 pixels left of where the game paints their buttons, and 4 lower.
+    constexpr int8_t kSoftkeyPanelDx = -12;
+    constexpr int8_t kSoftkeyPanelDy = 4;
     for (std::size_t frame = 13; frame <= 20; ++frame) {
-        frames[frame] = {{6, 0, 0, 0}};
+        const auto look = static_cast<uint8_t>(frame % 2 == 1 ? 7 : 8);
+        frames[frame] = {{look, kSoftkeyPanelDx, kSoftkeyPanelDy, 0}};
     }
-    return shapeSprite(palette, modules, frames, {{{13, 1}}, {{14, 1}}});
+    // The HUD bar's right button, the case file (frame 4, pressed 10).
+    frames[4] = {{9, 0, 0, 0}};
+    frames[10] = {{10, 0, 0, 0}};
+    frames[21] = {{6, 0, 0, 0}};
+    frames[22] = {{6, 0, 0, 0}};
+    return shapeSprite(palette, modules, frames, {{{21, 1}}, {{22, 1}}});
+}
+
+// Interface sprite 11, the loading screen's progress bar: animation 0 fills it in ten steps, a
+// segment more each step (the element's offsets reach 127 at most, so the bar is 130 wide).
+Bytes buildProgressSprite() {
+    constexpr int kSegments = 10;
+    constexpr int kSegmentWidth = 13;
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF};
+    std::vector<SpriteModule> modules = {filledBox(kSegmentWidth - 1, 16, 1, 1)};
+    std::vector<std::vector<SpriteFrameElement>> frames(kSegments);
+    std::vector<std::pair<int, int>> steps;
+    for (int step = 0; step < kSegments; ++step) {
+        for (int segment = 0; segment <= step; ++segment) {
+            frames[static_cast<std::size_t>(step)].push_back({0, static_cast<int8_t>(segment * kSegmentWidth), 0, 0});
+        }
+        steps.emplace_back(step, 1);
+    }
+    return shapeSprite(palette, modules, frames, {steps});
 }
 
 // Interface sprite 5, the markers: animations 0 to 35, the menu's arrows among them (26 and 27 up,
@@ -1400,6 +1440,15 @@ std::vector<uint32_t> sampleFontInks(int font) {
     return {0xFFFFFFFF, 0xFFFFEE88, 0xFF2B2B2B, 0xFFFF9933, 0xFFD0ECFF, 0xFF8BE28B, 0xFFFF8FB0};
 }
 
+namespace {
+
+// The loading screen's words and tips, in text pack 17, which is loaded from the start on and never
+// dropped, so that every place's loading screen can show them (a place's own pack is loaded with it).
+constexpr int kLoadingTexts = 17;
+constexpr int kFirstLoadingText = 0x20;
+
+}  // namespace
+
 void addSampleFrame(SampleStory& story) {
     // Text pack 17, kept from the start on: the sound question's two answers (texts 4 and 9), the
     // main menu's items and the title page's lines.
@@ -1421,10 +1470,12 @@ void addSampleFrame(SampleStory& story) {
     constexpr int16_t kMarkers = 125;
     constexpr int16_t kCursor = 126;
     constexpr int16_t kClueMarker = 127;
+    constexpr int16_t kProgressBar = 146;
     story.uiSprites.assign(13, kMarkers);
     story.uiSprites[0] = kButtons;
     story.uiSprites[2] = kCursor;
     story.uiSprites[10] = kClueMarker;
+    story.uiSprites[11] = kProgressBar;
     // Entry 50: the menu's picture, the title logo.
     story.put(50, buildTitleLogo());
     // The start-up logos and the two text fonts (white, yellow, grey, orange, blue, green and pink
@@ -1437,23 +1488,25 @@ void addSampleFrame(SampleStory& story) {
     story.put(kMarkers, buildMarkerSprite());
     story.put(kCursor, buildCursorSprite());
     story.put(kClueMarker, buildClueMarkerSprite());
+    story.put(kProgressBar, buildProgressSprite());
 
     GuiTables& gui = story.gui;
     gui.softkeyPairs.assign(27, {-1, -1, 0});
     gui.layers.assign(27, {});
     // A few layers, drawn with the sample's fonts and texts: the HUD bar (10) with the bar label
-    // (text 0) and its hidden buttons, the softkey bar's two button panels (11), the top bar (12)
-    // with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
+    // (text 0, in the second font: the game gives the label its seventh ink, which only that font has)
+    // and its hidden buttons (the right one, the case file, drawn on a panel), the softkey bar's two
+    // button panels (11), the top bar (12) with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
     constexpr int16_t kHidden = 0x1000;
     gui.layers[10] = guiLayerShorts({
         {10, 0x124, 0x248, 0, 388, 800, 92, -1},
         {15, -1, kHidden, 141, 390, 100, 72, 0},
-        {15, -1, kHidden, 558, 390, 100, 72, 0},
-        {15, -1, kHidden, 558, 390, 100, 72, 0},
+        {5, -1, kHidden, 558, 390, 100, 72, 0},
+        {19, 4, static_cast<int16_t>(kHidden | 0xA00), 558, 390, 100, 72, 2},
         {15, -1, kHidden, 141, 390, 100, 72, 0},
         {15, -1, kHidden, 250, 400, 40, 60, 0},
         {15, -1, kHidden, 300, 400, 200, 60, 0},
-        {0, 0x0000, 0xA04, 300, 400, 200, 60, 0},
+        {0, 0x0000, 0xA05, 300, 400, 200, 60, 0},
     });
     gui.layers[11] = guiLayerShorts({{5, -1, 0, 4, 401, 92, 74, -1}, {5, -1, 0, 704, 401, 92, 74, -1}});
     gui.layers[12] = guiLayerShorts({
@@ -1472,23 +1525,26 @@ void addSampleFrame(SampleStory& story) {
         gui.layers[12].insert(gui.layers[12].end(), shorts.begin(), shorts.end());
     }
     // The loading screen: the location's name over the band, the tip's picture (its bottom right
-    // corner at the element's point), title, subtitle and text, and at the bottom "Loading" while
-    // the program runs, then "Tap to continue" with a line under it.
+    // corner at the element's point), title, subtitle and text, the progress bar in its frame with
+    // "Loading" beside it while the program runs, then "Tap to continue" with a line under it at the
+    // bottom. A hidden element is cleared by drawing its parent over its place, so "Loading" keeps
+    // clear of the cue, and the bar's frame, drawn over the bar, has no parent.
     gui.layers[14] = guiLayerShorts({
         {9, 0x000, 1, 0, 0, 800, 480, -1},
         {10, 0x036, 0x258, 0, 160, 800, 120, 0},
-        {0, 0x0000, 0xA01, 0, 40, 800, 60, 0},
+        {0, story.text(kLoadingTexts, kFirstLoadingText, "Tidewatch"), 0xA01, 0, 40, 800, 60, 0},
         {27, -1, 0, 760, 380, 1, 1, 0},
-        {26, 0, 0, 200, 400, 400, 24, 0},
-        {9, 0xDDD, 2, 200, 430, 400, 4, 0},
+        {26, 0, 0, 335, 400, 130, 16, 0},
+        {9, 0xDDD, 2, 332, 397, 136, 22, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {0, -1, 0xA04, 100, 290, 600, 30, 0},
         {0, -1, 0x240, 100, 320, 600, 30, 0},
         {0, -1, 0x240, 100, 350, 600, 30, 0},
         {0, -1, 0xA11, 0, 160, 800, 120, 1},
-        {0, 0x0004, static_cast<int16_t>(kHidden | 0xA01), 0, 440, 800, 30, 0},
-        {9, 0xFFF, static_cast<int16_t>(kHidden | 1), 300, 470, 200, 2, 0},
-        {0, 0x0003, 0xA01, 0, 440, 800, 30, 0},
+        {0, story.text(kLoadingTexts, kFirstLoadingText + 2, "Tap to continue"),
+         static_cast<int16_t>(kHidden | 0xA01), 0, 425, 800, 30, 0},
+        {9, 0xFFF, static_cast<int16_t>(kHidden | 1), 330, 457, 140, 2, 0},
+        {0, story.text(kLoadingTexts, kFirstLoadingText + 1, "Loading"), 0x801, 480, 397, 120, 22, 0},
     });
     // The title page (7): the title logo (the menu's picture, icon sprite 4) over the harbour blue,
     // a line of story and the prompt.
@@ -1529,11 +1585,10 @@ void addSampleFrame(SampleStory& story) {
 }
 
 void addHarbourOffice(SampleStory& story) {
-    // Text pack 0, the Harbour Office's: its name, the loading screen's words, the tips, the door.
+    // Text pack 0, the Harbour Office's: its name and the door (texts 3 to 8 are no longer used: the
+    // loading screen's words and tips are in pack 17, which every place has loaded).
     const std::vector<std::string> texts = {"Tidewatch", "A sample archive: the game's own data is not part of the source.",
-                                            "Harbour Office", "Loading", "Tap to continue", "Tip", "Finding your way",
-                                            "Click a place in the scene to use it.",
-                                            "Hold the stylus on a place: the bar at the top names it.", "Office door",
+                                            "Harbour Office", "", "", "", "", "", "", "Office door",
                                             "The door of the harbour office", "The clerk has opened the office."};
     for (const std::string& value : texts) {
         story.addText(0, value);
@@ -1556,7 +1611,13 @@ void addHarbourOffice(SampleStory& story) {
     story.topicLists = {{-1, 0, 0x0000, 0x0001}};
     // Two loading tips: title, subtitle, the picture (the title logo, entry 48), then pairs of
     // picture animation and tip text.
-    story.tips = {{0x0005, 0x0006, 48, 0, 0x0007}, {0x0005, 0x0006, 48, 0, 0x0008}};
+    const int16_t tipTitle = story.text(kLoadingTexts, kFirstLoadingText + 3, "Tip");
+    const int16_t tipSubtitle = story.text(kLoadingTexts, kFirstLoadingText + 4, "Finding your way");
+    story.tips = {{tipTitle, tipSubtitle, 48, 0,
+                   story.text(kLoadingTexts, kFirstLoadingText + 5, "Click a place in the scene to use it.")},
+                  {tipTitle, tipSubtitle, 48, 0,
+                   story.text(kLoadingTexts, kFirstLoadingText + 6,
+                              "Hold the stylus on a place: the bar at the top names it.")}};
 
     // Entry 60: the Harbour Office. The harbour front as its background (actor type 0: map 185 on
     // tileset 173, 32-pixel tiles), the clerk by the door (type 11, sprite 153) and the office door
@@ -1654,6 +1715,8 @@ std::vector<std::string> sampleArchiveConstants() {
     constants[8] = ".db";
     constants[10] = "_";
     constants[61] = "tidewatch";
+    // The property whose value the credits show as the version.
+    constants[114] = "MIDlet-Version";
     return constants;
 }
 

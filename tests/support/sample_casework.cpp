@@ -270,6 +270,9 @@ void addCaseFile(SampleStory& story) {
     story.text(21, 0x14, "Compare");
     story.text(21, 0x15, "Match");
     story.text(23, 0x0A, "Case file");
+    // In the interview room the page button hands the shown piece to the witness, under the bar's
+    // label that also stands under a popup's choices.
+    story.text(23, 6, "Choose");
 
     // Each object's flag table: (level, value) pairs for its name, script, two unread words, its
     // number, its picture frame and its category, then its case flags, listed on its page once raised.

@@ -242,10 +242,12 @@ void addScoresPage(SampleStory& story) {
 // Location 0: the text scroller over the harbour at dusk, which the end of a case and "About" lead to. Its
 // scene is the harbour front again (entry 63), with no scripts of its own (the frame's entry 61).
 void addScroller(SampleStory& story) {
+    // The version is put in over "X." and the line break after it, and ends its line with a break of
+    // its own: the two breaks after "X." leave "1.0" (the descriptor's) a blank line before the last.
     story.text(45, 0,
                "TIDEWATCH\n\nThe harbour office was opened at night,\nand now you know who did it.\n\n"
                "The clerk locks the door again,\nthe tide comes in,\nand the lamps along the quay go out.\n\n"
-               "A sample story for Tidewatch\nVersion X.\n\nThank you for playing.");
+               "A sample story for Tidewatch\nVersion X.\n\n\nThank you for playing.");
     story.text(kPageTexts, 18, "Tidewatch at dusk");
     BackgroundRecord dusk;
     dusk.tileWidth = 32;

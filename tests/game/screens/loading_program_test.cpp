@@ -301,7 +301,7 @@ TEST_F(SampleLoadingTest, TheFirstLocationLoadsOnItsLoadingScreen) {
     }
     ASSERT_EQ(statics.loadingAwaitTap, 1);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_LOADING, 10), 0x0002) << "Harbour Office";
-    EXPECT_EQ(Game::getElementParam(GUI_LAYER_LOADING, 7), 0x0005) << "the tip's title";
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_LOADING, 7), 0x1123) << "the tip's title, in text pack 17";
     EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_LOADING, 11)) << "tap to continue";
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_LOADING, 13));
     EXPECT_NE(statics.tipPictureInstance, -1);

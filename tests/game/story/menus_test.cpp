@@ -21,6 +21,8 @@ GameStatics& s = Game::statics;
 constexpr uint16_t kWhiteInk = 0xFFFF;
 constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xEE >> 2) << 5 | (0x88 >> 3);
 constexpr uint16_t kGreenInk = (0x8B >> 3) << 11 | (0xE2 >> 2) << 5 | (0x8B >> 3);
+// The credits' text (text pack 45, text 0) as the scroller shows it.
+constexpr int32_t kCreditsText = 45 << 8;
 
 class MenusTest : public StoryTest {};
 
@@ -124,10 +126,23 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
          [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 0 && s.loadingAwaitTap != 0; },
          tapAt(400, 450), 400, 220, {}},
         // The player drags the text, which follows the stylus, and leaves with the right softkey.
+        // The text names the program's version where it says "Version", and ends with its last line whole.
         {"credits " + when, [] { return top() == STATE_TEXT_SCROLLER; }, dragAt(400, 300, 400, 150), -1, -1,
-         expectInk(test, "the scrolling credits", 0, 64, 800, 324, kWhiteInk)},
-        {"credits dragged " + when, [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), -1, -1,
+         [&test] {
+             expectInk(test, "the scrolling credits", 0, 64, 800, 324, kWhiteInk)();
+             const ByteArray* bytes = Game::getText(kCreditsText);
+             ASSERT_NE(bytes, nullptr);
+             const std::string text(reinterpret_cast<const char*>(&(*bytes)[0]), static_cast<std::size_t>(bytes->length));
+             EXPECT_TRUE(text.ends_with("\nVersion 1.0\r\nThank you for playing.")) << text;
+         }},
+        // A tap on the text, where the main menu has its first button, is only a tap on the text, and
+        // a tap on the skip button leaves nothing behind either: neither is kept to press a button of
+        // the main menu once the credits are left.
+        {"credits dragged " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(400, 277), -1, -1,
          expectInk(test, "the credits after the drag", 0, 64, 800, 324, kWhiteInk)},
+        {"credits tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(750, 440), -1, -1, {}},
+        {"credits skip tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), -1, -1,
+         {}},
         {"main menu after the credits " + when,
          [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0 && s.stateLevel == 0; }, {}, 400, 277, {}},
     };

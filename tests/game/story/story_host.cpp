@@ -8,6 +8,7 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "tests/game/story/clean_picture.h"
+#include "tests/game/story/controls_and_cues.h"
 #include "tests/game/story/player_host.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/sample_opening.h"
@@ -137,9 +138,13 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
                 ADD_FAILURE() << difference;
             }
         }
-        if (stop.check) {
+        {
             const int failuresBefore = failureCount();
-            stop.check();
+            // What every stop must show, then the stop's own checks.
+            controlsandcues::expectAt(*this, stop.name);
+            if (stop.check) {
+                stop.check();
+            }
             if (failureCount() > failuresBefore) {
                 dumpScreen(std::to_string(next) + "-" + stop.name + "-failed");
             }

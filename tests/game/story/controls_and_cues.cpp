@@ -1,0 +1,89 @@
+#include "tests/game/story/controls_and_cues.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "game/drawing/gui.h"
+#include "game/game.h"
+#include "game/states.h"
+#include "tests/game/story/story_host.h"
+#include "tests/support/sample_story.h"
+
+namespace controlsandcues {
+
+namespace {
+
+GameStatics& s = Game::statics;
+
+// Inks as the screen (RGB 565) shows them: the fonts' white, the light blue of the progress bar, and
+// the ink of the place's name (its flags choose the second font's palette 4).
+constexpr uint16_t kWhiteInk = 0xFFFF;
+constexpr uint16_t kLightBlueInk = (0x80 >> 3) << 11 | (0xC8 >> 2) << 5 | (0xFF >> 3);
+uint16_t placeNameInk() {
+    const uint32_t ink = sampleFontInks(1)[4];
+    return static_cast<uint16_t>((ink >> 19 & 0x1F) << 11 | (ink >> 10 & 0x3F) << 5 | (ink >> 3 & 0x1F));
+}
+constexpr uint16_t kPinkInk = (0xFF >> 3) << 11 | (0x8F >> 2) << 5 | (0xB0 >> 3);
+constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xE0 >> 2) << 5 | (0x66 >> 3);
+constexpr int kTextInk = 20;
+
+// The sample's loading screen: the name over the band, the progress bar, the cue and its line.
+constexpr int kLoadingLayer = 14;
+struct Area {
+    int x, y, w, h;
+};
+constexpr Area kPlaceName = {0, 160, 800, 120};
+constexpr Area kProgressBar = {335, 400, 130, 16};
+constexpr Area kTapCue = {0, 425, 800, 30};
+constexpr Area kCueLine = {330, 457, 140, 2};
+
+// The HUD bar's case-file button, a yellow folder.
+constexpr Area kCaseFileButton = {558, 390, 100, 72};
+constexpr int kButtonInk = 400;
+// The case file's page button, labelled by the bar's label.
+constexpr Area kPageButton = {333, 408, 133, 52};
+
+int inked(const StoryTest& test, const Area& area, uint16_t colour) {
+    int count = 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            count += test.shown(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int topLayer() { return (*s.references.stateLayer)[s.stateLevel]; }
+
+void expectLoadingScreen(const StoryTest& test, const std::string& stopName) {
+    if (Game::topStateId() != STATE_LOADING_PROGRAM || s.loadingAwaitTap == 0 || topLayer() != kLoadingLayer) {
+        return;
+    }
+    EXPECT_GT(inked(test, kPlaceName, placeNameInk()), kTextInk) << stopName << ": the place's name";
+    // Done loading, the bar is full.
+    EXPECT_GT(inked(test, kProgressBar, kLightBlueInk), kProgressBar.w * kProgressBar.h * 3 / 4)
+        << stopName << ": the progress";
+    EXPECT_GT(inked(test, kTapCue, kWhiteInk), kTextInk) << stopName << ": \"Tap to continue\"";
+    EXPECT_GE(inked(test, kCueLine, kWhiteInk), kCueLine.w) << stopName << ": the cue's line";
+}
+
+void expectHudButtons(const StoryTest& test, const std::string& stopName) {
+    const bool barShown = s.showLayer10 != 0 && s.hudBarShown != 0 && Game::topStateId() == STATE_LOCATION_VIEW;
+    if (barShown && s.rightBarButtonShown != 0) {
+        EXPECT_GT(inked(test, kCaseFileButton, kYellowInk), kButtonInk) << stopName << ": the case-file button";
+    }
+    // In the interview room the case file's page button hands the shown piece to the witness.
+    if (Game::topStateId() == STATE_PAGED_BROWSER && s.stationOpen != 0 && s.showLayer10 != 0) {
+        EXPECT_GT(inked(test, kPageButton, kPinkInk), kTextInk) << stopName << ": the page button's label";
+    }
+}
+
+}  // namespace
+
+void expectAt(const StoryTest& test, const std::string& stopName) {
+    expectLoadingScreen(test, stopName);
+    expectHudButtons(test, stopName);
+}
+
+}  // namespace controlsandcues
