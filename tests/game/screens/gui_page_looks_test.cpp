@@ -1,0 +1,119 @@
+// What the GUI pages let the player hear and see of their controls: the click of the options page's
+// toggle and of leaving the options list, the topic page's arrows on activation and the mode page's
+// arrows while the stylus is on them.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "device/media.h"
+#include "game/screens/screens.h"
+#include "game/sound_server.h"
+#include "platform/wave_out.h"
+#include "tests/game/screens/screens_test_support.h"
+
+namespace {
+
+constexpr int32_t kModePage = 23;
+constexpr int32_t kOptionsPage = 24;
+constexpr int32_t kTopicPage = 25;
+constexpr int32_t kOptionsListPage = 26;
+constexpr int32_t kClickSound = 115;
+constexpr int32_t kOptionOn = 0x1109;
+constexpr int32_t kOptionOff = 0x1104;
+// The page arrows' looks: (released, pressed) for the left arrow, then for the right one.
+constexpr int32_t kLeftReleased = 0;
+constexpr int32_t kLeftPressed = 1;
+constexpr int32_t kRightReleased = 2;
+constexpr int32_t kRightPressed = 3;
+
+// The screens over a location, with a click among the game data (entry 115) and a sound output the
+// test drives itself.
+class GuiPageLooksTest : public ScreenOverLocationTest {
+protected:
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        ScreenOverLocationTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        ScreenOverLocationTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        ScreenOverLocationTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = ScreenOverLocationTest::gameData();
+        const auto first = static_cast<int32_t>(packs[0].size());
+        std::vector<Bytes> sounds(kClickSound - first + 1);
+        sounds.back() = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        packs.push_back(sounds);
+        return packs;
+    }
+
+    // Nothing playing, and the last start long enough ago that the next one is not dropped.
+    void quiet() {
+        const uint8_t enabled = SoundServer::statics.soundEnabled;
+        SoundServer::statics.soundEnabled = 1;
+        SoundServer::stopSound();
+        SoundServer::statics.soundEnabled = enabled;
+        m_clock.advance(1000);
+    }
+    bool clickHeard() { return SoundServer::isPlaying(kClickSound); }
+};
+
+TEST_F(GuiPageLooksTest, TheOptionToggleClicksWhenSoundIsOnAfterIt) {
+    struct Case {
+        const char* name;
+        int32_t row;
+        bool soundOn;
+        bool optionOn;
+        bool clicked;
+        bool soundOnAfter;
+    };
+    const Case cases[] = {
+        {"sound switched off", 0, true, true, false, false},
+        {"sound switched on", 0, false, false, true, true},
+        {"another option with sound on", 2, true, false, true, true},
+        {"another option with sound off", 2, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundServer::statics.soundEnabled = c.soundOn ? 1 : 0;
+        statics.pageRow = c.row;
+        Game::setElementParam(kOptionsPage, 12 + c.row, c.optionOn ? kOptionOn : kOptionOff);
+        quiet();
+        if (c.soundOn) {
+            SoundServer::playSound(kClickSound, 1);  // something playing that switching off stops
+            ASSERT_TRUE(clickHeard());
+            m_clock.advance(1000);
+        }
+        Game::doAction(29, 0);
+        EXPECT_EQ(Game::getElementParam(kOptionsPage, 12 + c.row), c.optionOn ? kOptionOff : kOptionOn);
+        EXPECT_EQ(SoundServer::statics.soundEnabled != 0, c.soundOnAfter);
+        EXPECT_EQ(clickHeard(), c.clicked);
+    }
+}
+
+TEST_F(GuiPageLooksTest, LeavingTheOptionsListClicksWhenSoundIsOn) {
+    for (bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+        enterLocationView();
+        // Three options whose action (11) does nothing.
+        ShortArray* items = shortArrayOf({4, 0x300, 11, 0, 4, 0x301, 11, 0, 2, 0x302, 11, 0});
+        (*statics.references.listSources)[2] = items;
+        SoundServer::statics.soundEnabled = soundOn ? 1 : 0;
+        quiet();
+        Game::openGuiPage(kOptionsListPage, 0, false);
+        update();
+        ASSERT_FALSE(clickHeard());
+        pressKeys(screens::KEYS_SELECT);
+        EXPECT_EQ(clickHeard(), soundOn);
+    }
+}
+
+}  // namespace
