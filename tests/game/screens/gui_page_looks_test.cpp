@@ -1,6 +1,6 @@
 // What the GUI pages let the player hear and see of their controls: the click of the options page's
-// toggle and of leaving the options list, the topic page's arrows on activation and the mode page's
-// arrows while the stylus is on them.
+// toggle and of leaving the options list, the topic page's arrows on activation, the mode page's
+// arrows while the stylus is on them and the page's own sprite let go when the page closes.
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +114,93 @@ TEST_F(GuiPageLooksTest, LeavingTheOptionsListClicksWhenSoundIsOn) {
         pressKeys(screens::KEYS_SELECT);
         EXPECT_EQ(clickHeard(), soundOn);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class GuiPageArrowLooksTest : public GuiPageLooksTest {
+protected:
+    void SetUp() override {
+        GuiPageLooksTest::SetUp();
+        makeMarkers();
+    }
+    // Which looks of the two arrows show: "L" or "l" for the left arrow pressed or released, "R" or
+    // "r" for the right one, "-" for a pair that shows neither.
+    std::string arrowLooks() const {
+        std::string looks;
+        looks += pageArrowVisible(kLeftPressed) ? "L" : "";
+        looks += pageArrowVisible(kLeftReleased) ? "l" : "";
+        looks += pageArrowVisible(kLeftPressed) || pageArrowVisible(kLeftReleased) ? "" : "-";
+        looks += pageArrowVisible(kRightPressed) ? "R" : "";
+        looks += pageArrowVisible(kRightReleased) ? "r" : "";
+        looks += pageArrowVisible(kRightPressed) || pageArrowVisible(kRightReleased) ? "" : "-";
+        return looks;
+    }
+    void showLooks(bool leftPressed, bool rightPressed) {
+        ShortArray* instances = statics.references.pageArrowInstances;
+        Game::setSpriteInstanceVisible((*instances)[kLeftReleased], !leftPressed);
+        Game::setSpriteInstanceVisible((*instances)[kLeftPressed], leftPressed);
+        Game::setSpriteInstanceVisible((*instances)[kRightReleased], !rightPressed);
+        Game::setSpriteInstanceVisible((*instances)[kRightPressed], rightPressed);
+    }
+};
+
+TEST_F(GuiPageArrowLooksTest, TheTopicPageShowsItsArrowsReleasedWhenActivated) {
+    struct Case {
+        const char* name;
+        bool leftPressed;
+        bool rightPressed;
+    };
+    const Case cases[] = {{"both pressed", true, true}, {"the left pressed", true, false}, {"the right pressed", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::openGuiPage(kTopicPage, 0, false);
+        showLooks(c.leftPressed, c.rightPressed);
+        Game::sendStateMessage(level(), MSG_ACTIVATE);
+        EXPECT_EQ(arrowLooks(), "lr");
+        Game::popState();
+    }
+}
+
+TEST_F(GuiPageArrowLooksTest, TheModePagesArrowsShowThePressedLookWhileTouched) {
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        const char* looks;
+    };
+    // The left arrow at (166, 120, 83, 75), the right one at (550, 120, 83, 75), their edges outside.
+    const Case cases[] = {
+        {"on the left arrow", 200, 150, "Lr"},
+        {"just inside the left arrow's top left corner", 167, 121, "Lr"},
+        {"on the left arrow's top left corner, which is outside", 166, 120, "lr"},
+        {"on the left arrow's bottom right corner", 248, 194, "Lr"},
+        {"just right of the left arrow", 249, 150, "lr"},
+        {"just below the left arrow", 200, 195, "lr"},
+        {"on the right arrow", 590, 150, "lR"},
+        {"on the right arrow's bottom right corner", 632, 194, "lR"},
+        {"just left of the right arrow", 549, 150, "lr"},
+        {"between the arrows", 400, 150, "lr"},
+    };
+    statics.inMainMenu = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::openGuiPage(kModePage, 0, false);
+        update();
+        showLooks(true, true);
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        update();
+        EXPECT_EQ(arrowLooks(), c.looks);
+        stylusUp();
+        update();
+        EXPECT_EQ(arrowLooks(), "lr") << "released again once the stylus is lifted";
+        while (Game::topStateId() == STATE_GUI_PAGE) {
+            Game::popState();
+        }
+    }
+    statics.inMainMenu = 0;
 }
 
 }  // namespace
