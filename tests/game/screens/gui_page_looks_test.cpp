@@ -18,6 +18,7 @@ constexpr int32_t kOptionsPage = 24;
 constexpr int32_t kTopicPage = 25;
 constexpr int32_t kOptionsListPage = 26;
 constexpr int32_t kClickSound = 115;
+constexpr int32_t kPageSpriteEntry = 100;
 constexpr int32_t kOptionOn = 0x1109;
 constexpr int32_t kOptionOff = 0x1104;
 // The page arrows' looks: (released, pressed) for the left arrow, then for the right one.
@@ -51,6 +52,13 @@ protected:
         const auto first = static_cast<int32_t>(packs[0].size());
         std::vector<Bytes> sounds(kClickSound - first + 1);
         sounds.back() = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        // A page's own sprite: one 4 x 4 module in one palette.
+        SpriteDefinition sprite;
+        sprite.modules = {{4, 4, std::vector<uint8_t>(16, 1), std::nullopt}};
+        sprite.elements = {{0, 0, 0, 0}};
+        sprite.frames = {{1, 0}};
+        sprite.palettes = {{0, 0xFFFFFFFF}};
+        sounds[kPageSpriteEntry - first] = buildSprite(sprite);
         packs.push_back(sounds);
         return packs;
     }
@@ -201,6 +209,36 @@ TEST_F(GuiPageArrowLooksTest, TheModePagesArrowsShowThePressedLookWhileTouched) 
         }
     }
     statics.inMainMenu = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiPageLooksTest, APageLetsGoOfItsOwnSpriteWhenItCloses) {
+    struct Case {
+        const char* name;
+        int32_t page;
+        int32_t sprite;
+        bool released;
+    };
+    const Case cases[] = {
+        {"a plain page with a sprite", 12, kPageSpriteEntry, true},
+        {"the topic page with a sprite", kTopicPage, kPageSpriteEntry, true},
+        {"a plain page without one keeps the last", 12, 0, false},
+    };
+    ObjectArray* icons = statics.references.iconSprites;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (*icons)[1] = Game::loadSprite(kPageSpriteEntry, 0, true, false);
+        Game::openGuiPage(c.page, c.sprite, false);
+        update();
+        auto* sprite = static_cast<Sprite*>((*icons)[1]);
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->imageCaches, nullptr) << "the page's sprite is ready to draw";
+        Game::popState();
+        EXPECT_EQ(sprite->imageCaches == nullptr, c.released);
+    }
 }
 
 }  // namespace
