@@ -1,6 +1,6 @@
 // The main menu's arrows (a normal and a pressed look for each way, the pressed one while the
 // stylus holds its zone) and the stylus held or dragged over a button, which moves the highlight
-// there once the menu is armed.
+// there once the menu is armed, over every button in view.
 #include <string>
 #include <vector>
 
@@ -135,6 +135,46 @@ TEST_F(MainMenuArrowsTest, HoldingOrDraggingOverAButtonMovesTheHighlightOnceArme
         const int32_t expected = c.button >= 0 ? first + c.button : before;
         EXPECT_EQ(statics.listSelection, expected) << c.name;
         EXPECT_EQ(selection(), expected) << c.name;
+        EXPECT_EQ(statics.confirmArmed, 0) << c.name << ": nothing chosen";
+    }
+}
+
+// With the buttons' font there, three buttons fit and the first one shown stays where the player sees
+// it; the highlight follows the stylus back up and onto the last row of the lowest button.
+TEST_F(MainMenuArrowsTest, TheHighlightFollowsTheStylusOverEveryButtonInView) {
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    Game::loadFonts();  // the buttons' font (font 1)
+    frame();
+    auto selection = [this] { return (*statics.references.drawListSelection)[statics.currentDrawList]; };
+    auto first = [this] { return (*statics.references.drawListFirst)[statics.currentDrawList]; };
+    press(400, 340);  // the first contact only arms the menu
+    frame();
+    ASSERT_EQ(statics.menuTouchArmed, 1);
+    struct Case {
+        const char* name;
+        bool dragged;
+        int32_t x, y;
+        int32_t button;
+    };
+    // Buttons of 60 rows from y 247; the stylus counts from y 248 to 426.
+    const std::vector<Case> cases = {
+        {"held on button 1", false, 400, 340, 1},
+        {"dragged onto button 2", true, 400, 400, 2},
+        {"dragged back onto button 0", true, 400, 277, 0},
+        {"held on button 2's last row", false, 400, 426, 2},
+        {"held on button 0's first row", false, 400, 248, 0},
+        {"held below the zone: no move", false, 400, 427, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.dragged) {
+            drag(c.x, c.y);
+        } else {
+            press(c.x, c.y);
+        }
+        frame();
+        EXPECT_EQ(first(), 0) << c.name << ": the buttons in view stay";
+        EXPECT_EQ(statics.listSelection, c.button) << c.name;
+        EXPECT_EQ(selection(), c.button) << c.name << ": the list's own highlight";
         EXPECT_EQ(statics.confirmArmed, 0) << c.name << ": nothing chosen";
     }
 }

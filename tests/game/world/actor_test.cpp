@@ -1,11 +1,13 @@
 // Actors: loading a record, the walks' limits on bad records, the tables each build step makes,
-// the compaction of the objects' sprite references, and the activation of the first hotspot.
+// the compaction of the objects' sprite references, the activation of the first hotspot, and the scene's
+// actors painted onto the screen and into the TileCache.
 #include <string>
 #include <vector>
 
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/world/actor.h"
+#include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -431,6 +433,105 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
     EXPECT_EQ(imagePixel(cache, 42, 22), 0) << "an outline";
     EXPECT_EQ(imagePixel(cache, 52, 21), 0) << "only the keyed actor";
     EXPECT_EQ(statics.references.drawGraphics, statics.references.currentGraphics);
+}
+
+// The object of the scene (a 10 x 6 white block) at (20, 100) on layer 3, which paints without the
+// camera's offset, in layer group 2.
+class ScenePaintTest : public ActorTest {
+protected:
+    void SetUp() override {
+        ActorTest::SetUp();
+        Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
+        ObjectArray* sprites = newObjectArray(0, 1);
+        statics.references.levelSprites = sprites;
+        (*sprites)[0] = sprite;
+        Game::buildLevelActors(kSceneEntry, BUILD_OBJECTS);
+        Game::compactObjectSprites();
+        Game::setupSceneActors();
+        CActor* object = CActor::findById(2);
+        (*object->params)[2] = 20;
+        (*object->params)[3] = 100;
+        (*object->params)[4] = 2;
+        (*object->params)[6] = 4;
+        (*object->extraParams)[0] = 0;
+        (*object->extraParams)[3] = 0;  // palette 0
+        (*object->extraParams)[4] = 3;
+        (*object->extraParams)[5] = 0;
+        statics.paintLayer = 3;
+        statics.actorLayerMask = -1;
+        // Layer 3 draws inside the scene's viewport: here the whole screen.
+        statics.sceneViewport[0] = 0;
+        statics.sceneViewport[1] = 0;
+        statics.sceneViewport[2] = 800;
+        statics.sceneViewport[3] = 480;
+    }
+    // Where the object shows when painted onto the screen with no offset.
+    std::vector<int32_t> onScreen() {
+        Canvas screen(800, 480);
+        statics.references.drawGraphics = screen.g;
+        Game::paintActors(-1, 3, false, 0);
+        return screen.inkBox();
+    }
+    static std::vector<int32_t> shiftedUp(std::vector<int32_t> box, int32_t by) {
+        box[1] -= by;
+        return box;
+    }
+};
+
+TEST_F(ScenePaintTest, ActorsGoIntoTheTileCacheRaisedByTheViewsTopAndOnlyThoseOfTheMask) {
+    const std::vector<int32_t> seen = onScreen();
+    ASSERT_EQ(seen[2], 10) << "the object shows on the screen";
+    struct Case {
+        const char* name;
+        int32_t viewTop;
+        int32_t mask;
+        int32_t layerMask;  // the scene's own mask
+        bool painted;
+    };
+    const Case cases[] = {
+        {"the scene's mask, the view at 64", 64, -1, 2, true},
+        {"the scene's mask, the view at 0", 0, -1, 2, true},
+        {"the scene's mask leaving the object out", 64, -1, 1, false},
+        {"a mask with the object's group", 64, 2 | 4, 1, true},
+        {"a mask without it", 64, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::setViewport(0, c.viewTop, 800, 320);
+        statics.actorLayerMask = c.layerMask;
+        Canvas cache(800, 480);
+        statics.references.tileCacheGraphics = cache.g;
+        Game::paintActorsToTileCache(c.mask);
+        const std::vector<int32_t> nothing = {0, 0, 0, 0};
+        EXPECT_EQ(cache.inkBox(), c.painted ? shiftedUp(seen, c.viewTop) : nothing);
+        EXPECT_EQ(statics.viewY, c.viewTop) << "the view stands where it stood";
+    }
+}
+
+TEST_F(ScenePaintTest, TheScenePaintsItsActorsWhileThereIsAView) {
+    const std::vector<int32_t> seen = onScreen();
+    struct Case {
+        const char* name;
+        int32_t viewTop;
+        int32_t viewHeight;
+        int32_t layerMask;
+        std::vector<int32_t> box;
+    };
+    const Case cases[] = {
+        {"a view over the object", 64, 320, -1, seen},
+        {"a view elsewhere: the object's layer keeps its own viewport", 300, 100, -1, seen},
+        {"no view", 64, 0, -1, {0, 0, 0, 0}},
+        {"a mask leaving the object out", 64, 320, 1, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::setViewport(0, c.viewTop, 800, c.viewHeight);
+        statics.actorLayerMask = c.layerMask;
+        Canvas screen(800, 480);
+        statics.references.drawGraphics = screen.g;
+        Game::paintScene();
+        EXPECT_EQ(screen.inkBox(), c.box);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+// The focus view's OK button: pressed-looking while the stylus is on it, and, with select or the
+// hotspot's own zone, the way to the context action, which marks the bar's icon as used and runs the
+// selected hotspot's script.
+#include <vector>
+
+#include "game/drawing/gui.h"
+#include "game/screens/screens.h"
+#include "game/world/camera.h"
+#include "tests/game/screens/screens_test_support.h"
+#include "tests/support/fixture_builder.h"
+#include "tests/support/java_values.h"
+
+namespace {
+
+constexpr int32_t kFocusLayer = 3;
+constexpr uint16_t kHotspotScript = 7;
+constexpr int32_t kBarLayer = 10;
+constexpr int32_t kIconElement = 5;
+constexpr int32_t kLabelElement = 7;
+constexpr int32_t kLabelFlagBits = 0x3C;
+constexpr int32_t kIconReleased = 5;
+constexpr int32_t kIconPressed = 6;
+constexpr int32_t kIconUsed = 7;
+
+class FocusViewOkButtonTest : public ScreenOverLocationTest {
+protected:
+    void SetUp() override {
+        ScreenOverLocationTest::SetUp();
+        ScriptTrack track;
+        track.keyframes = {{200, {}}};
+        Game::loadScripts(byteArrayOf(buildScripts({{kHotspotScript, {track}}})));
+    }
+    void openView() {
+        Game::beginStateParams();
+        Game::writeStateParam(kFocusLayer);
+        Game::pushState(STATE_FOCUS_VIEW);
+        update();  // the first update activates the view
+        ASSERT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+    }
+    // Hotspot 0, not an item's, selected and kept so: with the cursor off nothing picks again.
+    void selectHotspot() {
+        setSlotTable(statics.references.hotspotActors,
+                     {makeActor({0, 1, 100, 100, 0, 0, ACTOR_SELECTABLE},
+                                {0, 0, 0, 40, 40, kFocusLayer, -1, -1, kHotspotScript, -1, 9})});
+        statics.selectedActor = 0;
+        statics.cursorOff = 1;
+    }
+    int32_t icon() const { return Game::getElementParam(kBarLayer, kIconElement); }
+    int32_t labelFlags() const { return field(kBarLayer, kLabelElement, GuiElement::FLAGS) & kLabelFlagBits; }
+    static bool scriptRunning(int32_t id) { return Game::isScriptRunning(Game::findScript(id)); }
+};
+
+TEST_F(FocusViewOkButtonTest, TheOkButtonLooksPressedWhileTheStylusIsOnIt) {
+    struct Case {
+        const char* name;
+        int32_t x;  // -1: the stylus up
+        int32_t y;
+        int32_t icon;
+        int32_t labelFlags;
+    };
+    // The button at (333, 408, 133, 33), its edges outside.
+    const Case cases[] = {
+        {"on the button", 400, 425, kIconPressed, 0},
+        {"just inside its top left corner", 334, 409, kIconPressed, 0},
+        {"just inside its bottom right corner", 465, 440, kIconPressed, 0},
+        {"on its left edge", 333, 425, kIconReleased, 0x18},
+        {"on its right edge", 466, 425, kIconReleased, 0x18},
+        {"on its bottom edge", 400, 441, kIconReleased, 0x18},
+        {"above it", 400, 400, kIconReleased, 0x18},
+        {"the stylus up", -1, -1, kIconReleased, 0x18},
+    };
+    openView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.x >= 0) {
+            stylusAt(c.x, c.y, POINTER_PRESSED);
+        } else {
+            stylusUp();
+        }
+        update();
+        EXPECT_EQ(icon(), c.icon);
+        EXPECT_EQ(labelFlags(), c.labelFlags);
+        stylusUp();
+        update();
+        EXPECT_EQ(icon(), kIconReleased) << "released again";
+    }
+}
+
+TEST_F(FocusViewOkButtonTest, SelectTheOkButtonOrTheHotspotsZoneRunTheContextAction) {
+    struct Case {
+        const char* name;
+        int32_t keys;
+        bool inZone;  // the tap's point counts from the hotspot's zone's top left corner
+        int32_t x;    // a tap; -1 none
+        int32_t y;
+        bool runs;
+    };
+    // The OK button at (333, 408, 133, 33); taps take its edges too.
+    const Case cases[] = {
+        {"select", screens::KEYS_SELECT, false, -1, -1, true},
+        {"the fire key alone", 0x20, false, -1, -1, true},
+        {"a tap on the OK button", 0, false, 400, 425, true},
+        {"a tap on the OK button's left edge", 0, false, 333, 425, true},
+        {"a tap just left of the OK button", 0, false, 332, 425, false},
+        {"a tap on the hotspot's zone", 0, true, 10, 10, true},
+        {"a tap just left of the hotspot's zone", 0, true, -1, 10, false},
+        {"a tap elsewhere in the view", 0, false, 700, 300, false},
+        {"nothing", 0, false, -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openView();
+        selectHotspot();
+        update();  // the scene input keeps the selected hotspot's zone
+        const int32_t zoneX = statics.highlightRect[0];
+        const int32_t zoneY = statics.highlightRect[1];
+        ASSERT_GT(statics.highlightRect[2], 10);
+        ASSERT_FALSE(scriptRunning(kHotspotScript));
+        if (c.inZone) {
+            stylusAt(zoneX + c.x, zoneY + c.y, POINTER_RELEASED);
+        } else if (c.x >= 0) {
+            stylusAt(c.x, c.y, POINTER_RELEASED);
+        }
+        pressKeys(c.keys);
+        stylusUp();
+        EXPECT_EQ(scriptRunning(kHotspotScript), c.runs) << "the hotspot's script";
+        EXPECT_EQ(icon() == kIconUsed, c.runs) << "the bar's icon marked as used";
+        EXPECT_EQ(labelFlags(), c.runs ? 0 : 0x18);
+        Game::endAllScripts();
+        while (Game::topStateId() == STATE_FOCUS_VIEW) {
+            Game::popState();
+        }
+    }
+}
+
+// With no hotspot selected, the context action runs the bar's shortcut action while the camera
+// stands on the bar, once; elsewhere the shortcut waits.
+TEST_F(FocusViewOkButtonTest, WithoutAHotspotTheContextActionRunsTheBarsShortcutOnTheBar) {
+    constexpr int32_t kOptionToggle = 29;  // shows on element 12 of the options page
+    struct Case {
+        const char* name;
+        int32_t hint;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"on the bar", HINT_ON_BAR, true},
+        {"on the bar, with flag bits", 0x1000 | HINT_ON_BAR, true},
+        {"elsewhere", HINT_ON_BAR + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.selectedActor = -1;
+        statics.hintWord = c.hint;
+        statics.hudButtonAction = kOptionToggle;
+        statics.pageRow = 1;
+        Game::setElementParam(24, 13, 0x1109);
+        Game::contextAction();
+        EXPECT_EQ(Game::getElementParam(24, 13), c.runs ? 0x1104 : 0x1109) << "the shortcut's action";
+        EXPECT_EQ(statics.hudButtonAction, c.runs ? -1 : kOptionToggle) << "a shortcut runs once";
+    }
+}
+
+}  // namespace

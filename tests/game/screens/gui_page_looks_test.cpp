@@ -1,0 +1,244 @@
+// What the GUI pages let the player hear and see of their controls: the click of the options page's
+// toggle and of leaving the options list, the topic page's arrows on activation, the mode page's
+// arrows while the stylus is on them and the page's own sprite let go when the page closes.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "device/media.h"
+#include "game/screens/screens.h"
+#include "game/sound_server.h"
+#include "platform/wave_out.h"
+#include "tests/game/screens/screens_test_support.h"
+
+namespace {
+
+constexpr int32_t kModePage = 23;
+constexpr int32_t kOptionsPage = 24;
+constexpr int32_t kTopicPage = 25;
+constexpr int32_t kOptionsListPage = 26;
+constexpr int32_t kClickSound = 115;
+constexpr int32_t kPageSpriteEntry = 100;
+constexpr int32_t kOptionOn = 0x1109;
+constexpr int32_t kOptionOff = 0x1104;
+// The page arrows' looks: (released, pressed) for the left arrow, then for the right one.
+constexpr int32_t kLeftReleased = 0;
+constexpr int32_t kLeftPressed = 1;
+constexpr int32_t kRightReleased = 2;
+constexpr int32_t kRightPressed = 3;
+
+// The screens over a location, with a click among the game data (entry 115) and a sound output the
+// test drives itself.
+class GuiPageLooksTest : public ScreenOverLocationTest {
+protected:
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        ScreenOverLocationTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        ScreenOverLocationTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        ScreenOverLocationTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = ScreenOverLocationTest::gameData();
+        const auto first = static_cast<int32_t>(packs[0].size());
+        std::vector<Bytes> sounds(kClickSound - first + 1);
+        sounds.back() = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        // A page's own sprite: one 4 x 4 module in one palette.
+        SpriteDefinition sprite;
+        sprite.modules = {{4, 4, std::vector<uint8_t>(16, 1), std::nullopt}};
+        sprite.elements = {{0, 0, 0, 0}};
+        sprite.frames = {{1, 0}};
+        sprite.palettes = {{0, 0xFFFFFFFF}};
+        sounds[kPageSpriteEntry - first] = buildSprite(sprite);
+        packs.push_back(sounds);
+        return packs;
+    }
+
+    // Nothing playing, and the last start long enough ago that the next one is not dropped.
+    void quiet() {
+        const uint8_t enabled = SoundServer::statics.soundEnabled;
+        SoundServer::statics.soundEnabled = 1;
+        SoundServer::stopSound();
+        SoundServer::statics.soundEnabled = enabled;
+        m_clock.advance(1000);
+    }
+    bool clickHeard() { return SoundServer::isPlaying(kClickSound); }
+};
+
+TEST_F(GuiPageLooksTest, TheOptionToggleClicksWhenSoundIsOnAfterIt) {
+    struct Case {
+        const char* name;
+        int32_t row;
+        bool soundOn;
+        bool optionOn;
+        bool clicked;
+        bool soundOnAfter;
+    };
+    const Case cases[] = {
+        {"sound switched off", 0, true, true, false, false},
+        {"sound switched on", 0, false, false, true, true},
+        {"another option with sound on", 2, true, false, true, true},
+        {"another option with sound off", 2, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundServer::statics.soundEnabled = c.soundOn ? 1 : 0;
+        statics.pageRow = c.row;
+        Game::setElementParam(kOptionsPage, 12 + c.row, c.optionOn ? kOptionOn : kOptionOff);
+        quiet();
+        if (c.soundOn) {
+            SoundServer::playSound(kClickSound, 1);  // something playing that switching off stops
+            ASSERT_TRUE(clickHeard());
+            m_clock.advance(1000);
+        }
+        Game::doAction(29, 0);
+        EXPECT_EQ(Game::getElementParam(kOptionsPage, 12 + c.row), c.optionOn ? kOptionOff : kOptionOn);
+        EXPECT_EQ(SoundServer::statics.soundEnabled != 0, c.soundOnAfter);
+        EXPECT_EQ(clickHeard(), c.clicked);
+    }
+}
+
+TEST_F(GuiPageLooksTest, LeavingTheOptionsListClicksWhenSoundIsOn) {
+    for (bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+        enterLocationView();
+        // Three options whose action (11) does nothing.
+        ShortArray* items = shortArrayOf({4, 0x300, 11, 0, 4, 0x301, 11, 0, 2, 0x302, 11, 0});
+        (*statics.references.listSources)[2] = items;
+        SoundServer::statics.soundEnabled = soundOn ? 1 : 0;
+        quiet();
+        Game::openGuiPage(kOptionsListPage, 0, false);
+        update();
+        ASSERT_FALSE(clickHeard());
+        pressKeys(screens::KEYS_SELECT);
+        EXPECT_EQ(clickHeard(), soundOn);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class GuiPageArrowLooksTest : public GuiPageLooksTest {
+protected:
+    void SetUp() override {
+        GuiPageLooksTest::SetUp();
+        makeMarkers();
+    }
+    // Which looks of the two arrows show: "L" or "l" for the left arrow pressed or released, "R" or
+    // "r" for the right one, "-" for a pair that shows neither.
+    std::string arrowLooks() const {
+        std::string looks;
+        looks += pageArrowVisible(kLeftPressed) ? "L" : "";
+        looks += pageArrowVisible(kLeftReleased) ? "l" : "";
+        looks += pageArrowVisible(kLeftPressed) || pageArrowVisible(kLeftReleased) ? "" : "-";
+        looks += pageArrowVisible(kRightPressed) ? "R" : "";
+        looks += pageArrowVisible(kRightReleased) ? "r" : "";
+        looks += pageArrowVisible(kRightPressed) || pageArrowVisible(kRightReleased) ? "" : "-";
+        return looks;
+    }
+    void showLooks(bool leftPressed, bool rightPressed) {
+        ShortArray* instances = statics.references.pageArrowInstances;
+        Game::setSpriteInstanceVisible((*instances)[kLeftReleased], !leftPressed);
+        Game::setSpriteInstanceVisible((*instances)[kLeftPressed], leftPressed);
+        Game::setSpriteInstanceVisible((*instances)[kRightReleased], !rightPressed);
+        Game::setSpriteInstanceVisible((*instances)[kRightPressed], rightPressed);
+    }
+};
+
+TEST_F(GuiPageArrowLooksTest, TheTopicPageShowsItsArrowsReleasedWhenActivated) {
+    struct Case {
+        const char* name;
+        bool leftPressed;
+        bool rightPressed;
+    };
+    const Case cases[] = {{"both pressed", true, true}, {"the left pressed", true, false}, {"the right pressed", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::openGuiPage(kTopicPage, 0, false);
+        showLooks(c.leftPressed, c.rightPressed);
+        Game::sendStateMessage(level(), MSG_ACTIVATE);
+        EXPECT_EQ(arrowLooks(), "lr");
+        Game::popState();
+    }
+}
+
+TEST_F(GuiPageArrowLooksTest, TheModePagesArrowsShowThePressedLookWhileTouched) {
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        const char* looks;
+    };
+    // The left arrow at (166, 120, 83, 75), the right one at (550, 120, 83, 75), their edges outside.
+    const Case cases[] = {
+        {"on the left arrow", 200, 150, "Lr"},
+        {"just inside the left arrow's top left corner", 167, 121, "Lr"},
+        {"on the left arrow's top left corner, which is outside", 166, 120, "lr"},
+        {"on the left arrow's bottom right corner", 248, 194, "Lr"},
+        {"just right of the left arrow", 249, 150, "lr"},
+        {"just below the left arrow", 200, 195, "lr"},
+        {"on the right arrow", 590, 150, "lR"},
+        {"on the right arrow's bottom right corner", 632, 194, "lR"},
+        {"just left of the right arrow", 549, 150, "lr"},
+        {"between the arrows", 400, 150, "lr"},
+    };
+    statics.inMainMenu = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::openGuiPage(kModePage, 0, false);
+        update();
+        showLooks(true, true);
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        update();
+        EXPECT_EQ(arrowLooks(), c.looks);
+        stylusUp();
+        update();
+        EXPECT_EQ(arrowLooks(), "lr") << "released again once the stylus is lifted";
+        while (Game::topStateId() == STATE_GUI_PAGE) {
+            Game::popState();
+        }
+    }
+    statics.inMainMenu = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiPageLooksTest, APageLetsGoOfItsOwnSpriteWhenItCloses) {
+    struct Case {
+        const char* name;
+        int32_t page;
+        int32_t sprite;
+        bool released;
+    };
+    const Case cases[] = {
+        {"a plain page with a sprite", 12, kPageSpriteEntry, true},
+        {"the topic page with a sprite", kTopicPage, kPageSpriteEntry, true},
+        {"a plain page without one keeps the last", 12, 0, false},
+    };
+    ObjectArray* icons = statics.references.iconSprites;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (*icons)[1] = Game::loadSprite(kPageSpriteEntry, 0, true, false);
+        Game::openGuiPage(c.page, c.sprite, false);
+        update();
+        auto* sprite = static_cast<Sprite*>((*icons)[1]);
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->imageCaches, nullptr) << "the page's sprite is ready to draw";
+        Game::popState();
+        EXPECT_EQ(sprite->imageCaches == nullptr, c.released);
+    }
+}
+
+}  // namespace
