@@ -71,6 +71,7 @@ TEST_F(CaseScoreTest, RatesAndScores) {
          1125,
          6156,
          {0, 0, 8}},
+        {"evidence without approaches rates the investigation alone", {{11, 1}, {12, 1}, {16, 1}}, 1500, 6156, {0, 0, 10}},
         {"a difficulty outside 0..2 scores nothing", {{4, 5}, {5, 5}, {16, 5}}, 0, 6154, {10, 0, 0}},
     };
     for (const Case& c : cases) {
