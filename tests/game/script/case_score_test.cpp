@@ -91,6 +91,20 @@ TEST_F(CaseScoreTest, RatesAndScores) {
     }
 }
 
+TEST_F(CaseScoreTest, TheRankStandsBesideTheCentredTitle) {
+    for (int32_t element : {4, 5}) {
+        Game::setElementRect(20, element, 0, 30, 100, 20);
+    }
+    setStatistics({{16, 1}});
+    Game::computeCaseScore();
+    auto left = [](int32_t element) {
+        Game::getElementRect(20, element);
+        return (*Game::statics.references.frameRect)[0];
+    };
+    EXPECT_EQ(left(4), 395) << "half the gap of 11 left of the middle (the texts have no font here)";
+    EXPECT_EQ(left(5), 406) << "the gap after the title";
+}
+
 TEST_F(CaseScoreTest, BestScoresOnlyRise) {
     setStatistics({{9, 1}, {13, 1}, {14, 1}, {16, 1}});  // 3000
     Game::computeCaseScore();
