@@ -117,6 +117,34 @@ TEST_F(SoundServerTest, OneSlotLoadsASoundAgainAfterAnother) {
     EXPECT_EQ(sound.currentSound, 0);
 }
 
+TEST_F(SoundServerTest, OnlyTheFirstSlotIsReplayedWithoutLoading) {
+    // A cache of two slots: A in slot 0, B's stopped player in slot 1.
+    ObjectArray* players = newObjectArray(0, 2);
+    SoundServer::playSound(kSoundB, 1);
+    (*players)[1] = cached();
+    m_clock.advance(50);
+    SoundServer::playSound(kSoundA, 1);
+    (*players)[0] = cached();
+    sound.references.players = players;
+    ShortArray* ids = shortArrayOf({kSoundA, kSoundB});
+    sound.references.playerSoundIds = ids;
+    ByteArray* types = newByteArray(2);
+    sound.references.playerTypes = types;
+    ByteArray* loops = newByteArray(2);
+    sound.references.playerLoops = loops;
+    sound.nextSlot = 0;
+    m_clock.advance(50);
+    Object* a = cached();
+    SoundServer::playSound(kSoundA, 1);
+    EXPECT_EQ(cached(), a) << "slot 0's sound replays its player";
+    EXPECT_EQ(sound.currentSound, 0);
+    EXPECT_TRUE(SoundServer::isPlaying(kSoundA));
+    m_clock.advance(50);
+    SoundServer::playSound(kSoundB, 1);
+    EXPECT_EQ(sound.currentSound, 0) << "B is loaded into the first slot";
+    EXPECT_TRUE(SoundServer::isPlaying(kSoundB));
+}
+
 TEST_F(SoundServerTest, LoadingAnotherSoundStopsTheReplacedPlayer) {
     SoundServer::playSound(kSoundA, 1);
     Object* a = cached();

@@ -430,4 +430,43 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], 184);
 }
 
+TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
+    struct Case {
+        const char* name;
+        int32_t panelX;
+        int32_t step;
+        int32_t target;
+        int32_t flashY;
+        int32_t flashAnimation;
+    };
+    // Three items, the first selected, one row shown: every step turns the reel.
+    const Case cases[] = {
+        {"forward: at the panel's bottom", 100, 1, 1, 10 + 2 * 54 + 297, 1},
+        {"back from the first: at its top", 200, -1, 2, 10 + 6, 0},
+    };
+    for (const Case& c : cases) {
+        statics.examinePanelX[0] = static_cast<int16_t>(c.panelX);
+        statics.examinePanelX[1] = 10;
+        statics.examineRows = 1;
+        statics.examineRowOffset = 0;
+        statics.examineRowLimit = 2;
+        statics.examineItemCount = 3;
+        statics.examineSelected = 0;
+        statics.examineTarget = 0;
+        Game::placeExamineFrame();
+        Game::stepExamineReel(c.step);
+        EXPECT_EQ(statics.examineTarget, c.target) << c.name;
+        EXPECT_EQ(statics.examineTurning, 1) << c.name;
+        int32_t flash = -1;
+        for (int32_t slot = 0; slot < statics.references.spriteInstanceX->length; ++slot) {
+            if ((*statics.references.spriteInstanceX)[slot] == c.panelX + 19) {
+                flash = slot;
+            }
+        }
+        ASSERT_NE(flash, -1) << c.name;
+        EXPECT_EQ((*statics.references.spriteInstanceY)[flash], c.flashY) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(flash), c.flashAnimation) << c.name;
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
 
@@ -346,5 +347,44 @@ TEST_F(PairGameTest, TheSubViewsKeepTheHintWordsFlagBits) {
         c.run();
         EXPECT_EQ(statics.hintWord & 0xF000, HINT_CURSOR_HIDDEN) << c.name << ": the cursor stays hidden";
         EXPECT_NE(statics.hintWord & 0x0FFF, 0x0003) << c.name << ": the scene's own hint value";
+    }
+}
+
+TEST_F(PairGameTest, ATurnBackGoesFaceDownOnlyAtItsLastStep) {
+    buildCardScene(4);
+    SpriteDefinition definition;
+    definition.modules = {solidModule(4, 4, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    for (int32_t step = 0; step < 3; ++step) {
+        definition.steps.push_back({0, 5, 0, 0, 0});
+    }
+    definition.animations = {{3, 0}, {1, 0}, {1, 0}, {1, 0}};  // the turn-back has three steps
+    definition.palettes = {{0, kRed}};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    struct Case {
+        const char* name;
+        int32_t step;
+        int32_t animationAfter;
+        int32_t mistakesAfter;
+    };
+    const Case cases[] = {
+        {"still turning back", 1, 0, 2},
+        {"at the last step goes face down", 2, 3, 1},
+    };
+    statics.currentLocation = LOCATION_PAIRS;
+    for (const Case& c : cases) {
+        statics.pairMistakes = 2;
+        for (int32_t i = 0; i < 2; ++i) {
+            card(i)->sprite = sprite;
+            (*card(i)->params)[6] = 6;
+            (*card(i)->params)[5] = 0;
+            card(i)->animStep = c.step;
+        }
+        Game::pairGameViewState(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ((*card(0)->params)[5], c.animationAfter) << c.name;
+        EXPECT_EQ((*card(1)->params)[5], c.animationAfter) << c.name;
+        EXPECT_EQ(statics.pairMistakes, c.mistakesAfter) << c.name;
     }
 }

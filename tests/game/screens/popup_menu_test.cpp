@@ -224,4 +224,21 @@ TEST_F(PopupMenuTest, AnItemThatDoesNotFitEndsTheList) {
     EXPECT_EQ((*statics.references.drawListLast)[0], 2) << "the button list of 7 shows three";
 }
 
+TEST_F(PopupMenuTest, MovingTheSelectionRedrawsTheListItsTabRowAndArrows) {
+    constexpr int32_t kLayer = 7;
+    setLayer(kLayer, {{GUI_TYPE_NOTHING}, {GUI_TYPE_MENU_LIST}, {GUI_TYPE_MENU_LIST}, {GUI_TYPE_TAB_ROW},
+                      {GUI_TYPE_LIST_ARROWS}});
+    (*statics.references.stateLayer)[statics.stateLevel] = kLayer;
+    statics.currentDrawList = 2;
+    Game::resetDrawList(2);
+    for (int32_t i = 0; i < 3; ++i) {
+        Game::addListItem(kItemA, 0, 4, 2);
+    }
+    (*statics.references.drawListSelection)[2] = 0;
+    (*statics.references.drawListLast)[2] = 2;
+    (*statics.references.guiDirty)[kLayer] = 0;
+    ASSERT_TRUE(Game::setListSelection(1, false));
+    EXPECT_EQ(dirty(kLayer), 0b11010);  // the first menu list, the tab row and the list arrows
+}
+
 }  // namespace

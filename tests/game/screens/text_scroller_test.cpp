@@ -84,6 +84,18 @@ TEST_F(TextScrollerTest, TheTextMovesTwoPixelsAFrameAndWrapsAtBothEnds) {
     EXPECT_EQ(statics.scrollPos, statics.scrollTextHeight);
 }
 
+TEST_F(TextScrollerTest, TheTextReachesItsEndBeforeItWraps) {
+    scroll("One\nTwo");
+    for (int32_t i = 0; i < 4; ++i) {
+        frame();  // up to the steady two pixels a frame
+    }
+    statics.scrollPosFixed = (statics.scrollTextHeight - 2) * 256;
+    frame();
+    EXPECT_EQ(statics.scrollPos, statics.scrollTextHeight) << "the last position is shown";
+    frame();
+    EXPECT_EQ(statics.scrollPos, -324) << "then it starts again below the band";
+}
+
 TEST_F(TextScrollerTest, TheBandDrawsItsPartlyVisibleBottomLine) {
     // Forty lines of ink centred on x 400; the band (y 64..387) holds 324 / h whole lines and the
     // top of one more.

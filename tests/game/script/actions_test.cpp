@@ -180,6 +180,23 @@ TEST_F(ActionsTest, AnEmptyTopicListSelectsNothing) {
     EXPECT_EQ(statics.pageItem, 5);
 }
 
+TEST_F(ActionsTest, TopicsWrapAtBothEnds) {
+    statics.references.topicLists = newObjectArray(0, 1);
+    (*statics.references.topicLists)[0] = shortArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // three topics
+    statics.topicList = 0;
+    struct Case {
+        const char* name;
+        int32_t asked;
+        int32_t shown;
+    };
+    const Case cases[] = {{"back from the first", -1, 2}, {"past the last", 3, 0}, {"the last", 2, 2}};
+    for (const Case& c : cases) {
+        statics.pageItem = 1;
+        Game::selectPageItem(25, c.asked, 1);
+        EXPECT_EQ(statics.pageItem, c.shown) << c.name;
+    }
+}
+
 TEST_F(ActionsTest, AnOptionsItemThatNamesTheOptionsItemActionIsRefused) {
     // The options list (source 2) holds one actionable item, text 7, whose action is 3 itself.
     statics.references.listSources = newObjectArray(0, 3);

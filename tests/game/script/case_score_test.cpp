@@ -71,6 +71,7 @@ TEST_F(CaseScoreTest, RatesAndScores) {
          1125,
          6156,
          {0, 0, 8}},
+        {"evidence without approaches rates the investigation alone", {{11, 1}, {12, 1}, {16, 1}}, 1500, 6156, {0, 0, 10}},
         {"a difficulty outside 0..2 scores nothing", {{4, 5}, {5, 5}, {16, 5}}, 0, 6154, {10, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -88,6 +89,20 @@ TEST_F(CaseScoreTest, RatesAndScores) {
         EXPECT_EQ((*statics.references.statistics)[16], c.statistics.contains(16) ? c.statistics.at(16) : 0);
         EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << c.name;
     }
+}
+
+TEST_F(CaseScoreTest, TheRankStandsBesideTheCentredTitle) {
+    for (int32_t element : {4, 5}) {
+        Game::setElementRect(20, element, 0, 30, 100, 20);
+    }
+    setStatistics({{16, 1}});
+    Game::computeCaseScore();
+    auto left = [](int32_t element) {
+        Game::getElementRect(20, element);
+        return (*Game::statics.references.frameRect)[0];
+    };
+    EXPECT_EQ(left(4), 395) << "half the gap of 11 left of the middle (the texts have no font here)";
+    EXPECT_EQ(left(5), 406) << "the gap after the title";
 }
 
 TEST_F(CaseScoreTest, BestScoresOnlyRise) {

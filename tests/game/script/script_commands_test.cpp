@@ -247,3 +247,27 @@ TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
 }
 
 }  // namespace
+
+TEST_F(ScriptCommandsTest, ACommandRunsOnlyWhenItsOperandsAreWholeOnTheTrack) {
+    const int32_t size = Game::scriptOperandSize(114);
+    ASSERT_GE(size, 6);
+    struct Case {
+        const char* name;
+        int32_t trackBytes;
+        int32_t position;
+        int32_t browserMode;
+    };
+    const Case cases[] = {
+        {"ending exactly at the track's end", size + 2, 2, 9},
+        {"one byte past the track's end", size + 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes(static_cast<std::size_t>(c.trackBytes), 0);
+        bytes[static_cast<std::size_t>(c.position)] = 9;  // the browser mode, the first operand
+        Game::statics.browserMode = 0;
+        Game::statics.scriptFastForward = 1;
+        EXPECT_EQ(Game::execScriptCommand(114, byteArrayOf(bytes), c.position, 0, 0), size) << c.name;
+        Game::statics.scriptFastForward = 0;
+        EXPECT_EQ(Game::statics.browserMode, c.browserMode) << c.name;
+    }
+}
