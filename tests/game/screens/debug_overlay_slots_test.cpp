@@ -35,13 +35,9 @@ protected:
     // The memory lines' labels and separator.
     void prepareResources(std::map<std::string, Bytes>& resources) override {
         DrawingTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
         // The record store's names, for the saved game.
+        std::vector<std::string> constants = recordStoreTestConstants();
         constants[6] = "~";
-        constants[7] = "rms_";
-        constants[8] = ".db";
-        constants[10] = "_";
-        constants[61] = "tidewatch";
         constants[17] = ".";
         constants[18] = "free ";
         constants[19] = "total ";

@@ -28,12 +28,8 @@ protected:
     // The names of the game's record store, so that a save can be made.
     void prepareResources(std::map<std::string, Bytes>& resources) override {
         MenuTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
+        std::vector<std::string> constants = recordStoreTestConstants();
         constants[6] = "~";
-        constants[7] = "rms_";
-        constants[8] = ".db";
-        constants[10] = "_";
-        constants[61] = "tidewatch";
         resources["constants.bin"] = buildConstantsPool(constants);
     }
     void SetUp() override {

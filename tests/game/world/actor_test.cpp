@@ -65,6 +65,17 @@ protected:
                                                record(14, 10, 13), record(17, 11, 13)});
         return {pack};
     }
+    // The scene's object (id 2), built from the scene entry with its sprite loaded, the scene set up.
+    CActor* buildSceneObject() {
+        Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
+        ObjectArray* sprites = newObjectArray(0, 1);
+        statics.references.levelSprites = sprites;
+        (*sprites)[0] = sprite;
+        Game::buildLevelActors(kSceneEntry, BUILD_OBJECTS);
+        Game::compactObjectSprites();
+        Game::setupSceneActors();
+        return CActor::findById(2);
+    }
     void SetUp() override {
         GameTest::SetUp();
         startGame();
@@ -359,14 +370,7 @@ TEST_F(ActorTest, AnimationEndModes) {
     const Case cases[] = {
         {2, 0, 6, 2, false}, {4, 1, 0, 1, true}, {16, 0, 0, 1, true}, {32, 0, 6, 1, true}, {0, 1, 6, 1, true},
     };
-    Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
-    ObjectArray* sprites = newObjectArray(0, 1);
-    statics.references.levelSprites = sprites;
-    (*sprites)[0] = sprite;
-    Game::buildLevelActors(kSceneEntry, BUILD_OBJECTS);
-    Game::compactObjectSprites();
-    Game::setupSceneActors();
-    CActor* object = CActor::findById(2);
+    CActor* object = buildSceneObject();
     for (const Case& c : cases) {
         (*object->params)[2] = 0;
         (*object->params)[6] = 6;
@@ -387,14 +391,7 @@ TEST_F(ActorTest, AnimationEndModes) {
 
 // An object wholly off the screen is neither drawn nor animated: x 801 is off, x 800 still drawn.
 TEST_F(ActorTest, ObjectsOffTheScreenAreCulled) {
-    Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
-    ObjectArray* sprites = newObjectArray(0, 1);
-    statics.references.levelSprites = sprites;
-    (*sprites)[0] = sprite;
-    Game::buildLevelActors(kSceneEntry, BUILD_OBJECTS);
-    Game::compactObjectSprites();
-    Game::setupSceneActors();
-    CActor* object = CActor::findById(2);
+    CActor* object = buildSceneObject();
     (*object->params)[6] = 4;
     (*object->extraParams)[0] = 0;
     (*object->extraParams)[4] = 3;  // a layer without the camera offset
@@ -441,14 +438,7 @@ class ScenePaintTest : public ActorTest {
 protected:
     void SetUp() override {
         ActorTest::SetUp();
-        Sprite* sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
-        ObjectArray* sprites = newObjectArray(0, 1);
-        statics.references.levelSprites = sprites;
-        (*sprites)[0] = sprite;
-        Game::buildLevelActors(kSceneEntry, BUILD_OBJECTS);
-        Game::compactObjectSprites();
-        Game::setupSceneActors();
-        CActor* object = CActor::findById(2);
+        CActor* object = buildSceneObject();
         (*object->params)[2] = 20;
         (*object->params)[3] = 100;
         (*object->params)[4] = 2;
