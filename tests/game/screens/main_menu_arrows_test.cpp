@@ -17,6 +17,22 @@ constexpr int32_t kArrowMarkers[] = {4, 5, 6, 7};
 
 class MainMenuArrowsTest : public ScreenTest {
 protected:
+    // The stylus held or dragged onto a point of the menu, and the highlight's button expected there
+    // (-1: it does not move).
+    struct HighlightCase {
+        const char* name;
+        bool dragged;
+        int32_t x, y;
+        int32_t button;
+    };
+    void touch(const HighlightCase& c) {
+        if (c.dragged) {
+            drag(c.x, c.y);
+        } else {
+            press(c.x, c.y);
+        }
+        frame();
+    }
     std::vector<std::string> texts() const override { return {"A0", "A1", "A2", "A3", "A4", "A5", "A6"}; }
     void SetUp() override {
         ScreenTest::SetUp();
@@ -111,27 +127,16 @@ TEST_F(MainMenuArrowsTest, HoldingOrDraggingOverAButtonMovesTheHighlightOnceArme
     frame();
     EXPECT_EQ(statics.menuTouchArmed, 1);
     EXPECT_EQ(statics.listSelection, 0);
-    struct Case {
-        const char* name;
-        bool dragged;
-        int32_t x, y;
-        int32_t button;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<HighlightCase> cases = {
         {"held on button 1", false, 400, 340, 1},
         {"dragged onto button 2", true, 400, 400, 2},
         {"dragged above the buttons' zone: no move", true, 400, 247, -1},
     };
     // Button i shows item first + i, first being the first item shown.
-    for (const Case& c : cases) {
+    for (const HighlightCase& c : cases) {
         const int32_t first = (*statics.references.drawListFirst)[statics.currentDrawList];
         const int32_t before = statics.listSelection;
-        if (c.dragged) {
-            drag(c.x, c.y);
-        } else {
-            press(c.x, c.y);
-        }
-        frame();
+        touch(c);
         const int32_t expected = c.button >= 0 ? first + c.button : before;
         EXPECT_EQ(statics.listSelection, expected) << c.name;
         EXPECT_EQ(selection(), expected) << c.name;
@@ -150,14 +155,8 @@ TEST_F(MainMenuArrowsTest, TheHighlightFollowsTheStylusOverEveryButtonInView) {
     press(400, 340);  // the first contact only arms the menu
     frame();
     ASSERT_EQ(statics.menuTouchArmed, 1);
-    struct Case {
-        const char* name;
-        bool dragged;
-        int32_t x, y;
-        int32_t button;
-    };
     // Buttons of 60 rows from y 247; the stylus counts from y 248 to 426.
-    const std::vector<Case> cases = {
+    const std::vector<HighlightCase> cases = {
         {"held on button 1", false, 400, 340, 1},
         {"dragged onto button 2", true, 400, 400, 2},
         {"dragged back onto button 0", true, 400, 277, 0},
@@ -165,13 +164,8 @@ TEST_F(MainMenuArrowsTest, TheHighlightFollowsTheStylusOverEveryButtonInView) {
         {"held on button 0's first row", false, 400, 248, 0},
         {"held below the zone: no move", false, 400, 427, 0},
     };
-    for (const Case& c : cases) {
-        if (c.dragged) {
-            drag(c.x, c.y);
-        } else {
-            press(c.x, c.y);
-        }
-        frame();
+    for (const HighlightCase& c : cases) {
+        touch(c);
         EXPECT_EQ(first(), 0) << c.name << ": the buttons in view stay";
         EXPECT_EQ(statics.listSelection, c.button) << c.name;
         EXPECT_EQ(selection(), c.button) << c.name << ": the list's own highlight";
