@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
+#include "game/screens/screens.h"
 #include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
@@ -28,11 +29,11 @@ GameReferenceStatics& references = Game::statics.references;
 using minigames::kHintFlagBits;
 using minigames::kNotificationIcon;
 using minigames::STAT_DIFFICULTY;
+using screens::kHudLabelElement;
 
 constexpr int32_t kObjectRecordSize = 6;
 constexpr int32_t kBlinkListSize = 25;
 constexpr int32_t kInterrogationLayer = 3;
-constexpr int32_t kHudLabelElement = 4;
 constexpr int32_t kJitterSound = 120;
 constexpr int32_t kCutSceneHint = 0x121;
 
