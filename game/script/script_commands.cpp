@@ -1,7 +1,9 @@
 // The script commands (opcodes 100..162) and the screen effects they start: the white flash, the
-// jitter, the caption bars and the blink list. A command acts only on the tick of its keyframe and
-// always answers its operand size, so the tick can step over it whatever it did. Under fast-forward
-// the commands that only show, animate or sound something do nothing. Operands that index a table
+// jitter, the caption bars and the blink list. Each command is one row of kScriptCommands at the end
+// of this file (its opcode, name, operand bytes, whether it acts under fast-forward, and its function);
+// the operand sizes the loader and the tick step over come from the same rows. A command acts only on
+// the tick of its keyframe and always answers its operand size, so the tick can step over it whatever
+// it did. Under fast-forward the commands that only show, animate or sound something do nothing. Operands that index a table
 // (a location, a case object, a flag, an object record, a menu template, a GUI layer or element,
 // a hotspot) are checked against it: outside it the command does nothing.
 #include <algorithm>

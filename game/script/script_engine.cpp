@@ -7,6 +7,10 @@
 // The loader walks every track with the operand sizes before it copies anything, and keeps only whole
 // keyframes: the tick then reads every command it meets inside its track's copy. A track's resume
 // point packs its byte position into the high 16 bits, so the loader also ends a track before 64 KB.
+//
+// The tick has two steps per track: the track step takes the track's current keyframe, runs it, leaves
+// it once its tick has come and glides a smooth track; the keyframe step runs the keyframe's commands,
+// the track opcodes through kTrackOpcodes below and the script commands through execScriptCommand.
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -139,8 +143,9 @@ private:
     bool m_failed = false;
 };
 
-// The track opcodes: what the tick does with each. A handler runs on every tick of its keyframe up to
-// and including the keyframe's own; it reads its operands at the position given.
+// The track opcodes: what the tick does with each. A handler runs on every tick while its keyframe is
+// the track's current one, up to the keyframe's own tick, and decides itself what it does before that
+// tick; it reads its operands at the position given.
 struct TrackStep;
 struct TrackOpcodeRow {
     int16_t opcode;
