@@ -476,8 +476,9 @@ struct Game : javax_microedition_lcdui_Canvas {
     static int32_t findScript(int32_t id);
 
     // ---- script/script_commands.cpp
-    // Answers the command's operand size; it acts only when t is kt.
-    static int32_t execScriptCommand(int32_t opcode, ByteArray* track, int32_t position, int32_t t, int32_t kt);
+    // Answers the command's operand size; it acts only on its keyframe's tick.
+    static int32_t execScriptCommand(int32_t opcode, ByteArray* track, int32_t position, int32_t currentTick,
+                                     int32_t keyframeTick);
     static void startFlash(int32_t duration, int32_t period);
     static void startJitter(int32_t duration, int32_t amplitude);
     static void stopJitter();

@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/midlet.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -44,12 +45,6 @@ constexpr int32_t kActorTypes[64][4] = {
     {165, 0, 3, 1},   {181, 174, 4, 0}, {143, 0, 3, 0},   {0, 0, 3, 0},
     {188, 168, 4, 0}, {166, 0, 3, 0},   {164, 0, 3, 0},   {141, 0, 3, 2},
     {136, 0, 3, 2},   {142, 0, 3, 0},   {148, 0, 3, 0},   {137, 0, 3, 1},
-};
-
-// Operand bytes of script commands 100..162.
-constexpr int32_t kScriptOperandSizes[63] = {
-    4, 4, 6, 4, 4, 4, 4, 4, 4, 4, 4, 2, 4, 2, 6, 2, 2, 2, 2, 4, 0, 0, 4, 2, 4, 0, 4, 10, 0, 0, 2, 2,
-    4, 4, 4, 0, 6, 0, 8, 4, 0, 4, 6, 4, 6, 6, 4, 0, 0, 10, 4, 0, 0, 0, 4, 6, 0, 4, 0, 18, 0, 0, 0,
 };
 
 constexpr int32_t kInterrogationLayout[3] = {109, 180, 260};
@@ -155,9 +150,9 @@ void Game::_clinit_() {
     for (int32_t row = 0; references.actorTypeRow != nullptr && row < 64; ++row) {
         (*references.actorTypeRow)[row] = row * 4;
     }
-    references.scriptOperandSizes = newIntArray(63);
-    for (int32_t i = 0; references.scriptOperandSizes != nullptr && i < 63; ++i) {
-        (*references.scriptOperandSizes)[i] = kScriptOperandSizes[i];
+    references.scriptOperandSizes = newIntArray(kScriptCommandCount);
+    for (int32_t i = 0; references.scriptOperandSizes != nullptr && i < kScriptCommandCount; ++i) {
+        (*references.scriptOperandSizes)[i] = script::commandOperandBytes(kFirstScriptCommand + i);
     }
     references.eventQueue = newIntArray(20);
     statics.eventCount = 0;

@@ -1,48 +1,43 @@
 // The script commands (opcodes 100..162) and the screen effects they start: the white flash, the
-// jitter, the caption bars and the blink list. A command acts only on the tick of its keyframe and
-// always answers its operand size, so the tick can step over it whatever it did. Under fast-forward
-// the commands that only show, animate or sound something do nothing. Operands that index a table
+// jitter, the caption bars and the blink list. Each command is one row of kScriptCommands at the end
+// of this file (its opcode, name, operand bytes, whether it acts under fast-forward, and its function);
+// the operand sizes the loader and the tick step over come from the same rows. A command acts only on
+// the tick of its keyframe and always answers its operand size, so the tick can step over it whatever
+// it did. Under fast-forward the commands that only show, animate or sound something do nothing. Operands that index a table
 // (a location, a case object, a flag, an object record, a menu template, a GUI layer or element,
 // a hotspot) are checked against it: outside it the command does nothing.
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/minigames/minigames.h"
+#include "game/screens/popup_menu.h"
+#include "game/screens/screens.h"
 #include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "game/world/location.h"
 
 namespace {
 
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kNotificationIcon = 133;
-constexpr int32_t kLocationCount = 18;
-constexpr int32_t kLocationRecordSize = 8;
+using minigames::kHintFlagBits;
+using minigames::kNotificationIcon;
+using minigames::STAT_DIFFICULTY;
+using screens::kHudLabelElement;
+
 constexpr int32_t kObjectRecordSize = 6;
-constexpr int32_t kMenuTemplateSize = 14;
-constexpr int32_t kMenuStackDepth = 16;
 constexpr int32_t kBlinkListSize = 25;
-constexpr int32_t GUI_BLINKING = 0x4000;
-constexpr int32_t kHudBarLayer = 10;
-constexpr int32_t kTopBarLayer = 12;
 constexpr int32_t kInterrogationLayer = 3;
-constexpr int32_t kHudLabelElement = 4;
 constexpr int32_t kJitterSound = 120;
-constexpr int32_t EVENT_SHAKE_ENDED = 12;
-constexpr int32_t EVENT_FLASH_ENDED = 13;
-constexpr int32_t EVENT_TOOL_VIEW_CLOSE = 0x10F;
-constexpr int32_t EVENT_FOCUS_VIEW_CLOSE = 0x110;
-constexpr int32_t EVENT_ONCE = 0x100;
-constexpr int32_t WAIT_SCREEN_CLOSED = 8;
 constexpr int32_t kCutSceneHint = 0x121;
-constexpr int32_t kHintKeptBits = 0xF000;
-constexpr int32_t kDifficulty = 16;
 
 // The locations whose map state changes without a notification: the map, the rooms inside others and
 // the interrogation rooms.
@@ -50,20 +45,32 @@ constexpr int32_t kQuietLocations[] = {1, 3, 4, 7, 8, 10, 15, 16, 17};
 
 int32_t ticksOf(int32_t units) { return units * 30 / 12; }
 
-int32_t word(ByteArray* track, int32_t position, int32_t index) {
-    const int32_t at = position + 2 * index;
-    return static_cast<int16_t>(static_cast<uint8_t>((*track)[at]) | (static_cast<uint8_t>((*track)[at + 1]) << 8));
-}
-
-int32_t byteAt(ByteArray* track, int32_t position) { return static_cast<uint8_t>((*track)[position]); }
-
-int32_t intAt(ByteArray* track, int32_t position) {
-    uint32_t value = 0;
-    for (int32_t b = 3; b >= 0; --b) {
-        value = (value << 8) | static_cast<uint8_t>((*track)[position + b]);
+// The operand bytes of one command, copied before it runs: whatever it calls may allocate, and the
+// track's bytes may move then. Bytes past the command's operand size read as 0.
+constexpr int32_t kLongestOperands = 18;
+class Operands {
+public:
+    Operands(ByteArray* track, int32_t position, int32_t size) {
+        for (int32_t b = 0; b < size && b < kLongestOperands; ++b) {
+            m_bytes[static_cast<std::size_t>(b)] = static_cast<uint8_t>((*track)[position + b]);
+        }
     }
-    return static_cast<int32_t>(value);
-}
+    // w0, w1 ...: signed 16-bit words.
+    int32_t word(int32_t index) const {
+        return static_cast<int16_t>(byteAt(2 * index) | (byteAt(2 * index + 1) << 8));
+    }
+    int32_t byteAt(int32_t offset) const { return m_bytes[static_cast<std::size_t>(offset)]; }
+    int32_t intAt(int32_t offset) const {
+        uint32_t value = 0;
+        for (int32_t b = 3; b >= 0; --b) {
+            value = (value << 8) | static_cast<uint32_t>(byteAt(offset + b));
+        }
+        return static_cast<int32_t>(value);
+    }
+
+private:
+    std::array<uint8_t, kLongestOperands> m_bytes{};
+};
 
 bool isQuietLocation(int32_t location) {
     for (int32_t quiet : kQuietLocations) {
@@ -125,7 +132,7 @@ void setLocationState(int32_t location, int32_t state) {
     const int32_t base = location * kLocationRecordSize;
     const int32_t old = (*table)[base];
     if (old < 1 && state >= 1 && !isQuietLocation(location) && statics.scriptFastForward == 0) {
-        Game::openMenu(0x2804, (*table)[base + 2], kNotificationIcon, 30);
+        Game::openMenu(0x2804, (*table)[base + LOCATION_NAME], kNotificationIcon, 30);
     }
     (*references.locationTable)[base] = static_cast<int16_t>(state);
     if (static_cast<int16_t>(state) != old) {
@@ -155,12 +162,12 @@ void openMenuTemplate(int32_t menuTemplate) {
     ShortArray* stack = references.menuStack;
     const int32_t depth = statics.menuDepth;
     if (templates == nullptr || stack == nullptr || menuTemplate < 0 ||
-        (menuTemplate + 1) * kMenuTemplateSize > templates->length || depth < 0 || depth >= kMenuStackDepth ||
-        (depth + 1) * kMenuTemplateSize > stack->length) {
+        (menuTemplate + 1) * MenuTemplate::SIZE > templates->length || depth < 0 || depth >= kMenuStackDepth ||
+        (depth + 1) * MenuTemplate::SIZE > stack->length) {
         return;
     }
-    for (int32_t i = 0; i < kMenuTemplateSize; ++i) {
-        (*stack)[depth * kMenuTemplateSize + i] = (*templates)[menuTemplate * kMenuTemplateSize + i];
+    for (int32_t i = 0; i < MenuTemplate::SIZE; ++i) {
+        (*stack)[depth * MenuTemplate::SIZE + i] = (*templates)[menuTemplate * MenuTemplate::SIZE + i];
     }
     Game::pushState(STATE_POPUP_MENU);
 }
@@ -234,14 +241,14 @@ void setActorPalette(int32_t id, int32_t palette) {
 }
 
 // Command 159: the code entry of the focus view.
-void startCodeEntry(ByteArray* track, int32_t position) {
+void startCodeEntry(const Operands& operands) {
     statics.codeChanged = 1;
     statics.chainPosition = 0;
     statics.codeDigitCount = 0;
     statics.codeWrongCount = 0;
     ShortArray* targets = references.codeTargets;
     for (int32_t code = 0; code < 2 && targets != nullptr; ++code) {
-        int32_t value = word(track, position, 1 + code);
+        int32_t value = operands.word(1 + code);
         for (int32_t digit = 3; digit >= 0 && 4 * code + digit < targets->length; --digit) {
             (*targets)[4 * code + digit] = static_cast<int16_t>(value % 10);
             value /= 10;
@@ -253,27 +260,27 @@ void startCodeEntry(ByteArray* track, int32_t position) {
         }
         break;
     }
-    const int32_t digitActor = word(track, position, 3);
+    const int32_t digitActor = operands.word(3);
     for (int32_t k = 0; references.codeDigitActors != nullptr && k < references.codeDigitActors->length; ++k) {
         (*references.codeDigitActors)[k] = static_cast<int16_t>(actorIndexById(digitActor + k));
     }
-    const int32_t chainActor = word(track, position, 4);
+    const int32_t chainActor = operands.word(4);
     for (int32_t k = 0; references.chainActors != nullptr && k < references.chainActors->length; ++k) {
         (*references.chainActors)[k] = static_cast<int16_t>(actorIndexById(chainActor + k));
     }
-    statics.codeScriptFirst = word(track, position, 5);
-    statics.codeScriptOther = word(track, position, 6);
-    statics.codeScriptEvery = word(track, position, 7);
-    statics.codeEveryCount = word(track, position, 8);
-    Game::openFocusView(word(track, position, 0), 0);
+    statics.codeScriptFirst = operands.word(5);
+    statics.codeScriptOther = operands.word(6);
+    statics.codeScriptEvery = operands.word(7);
+    statics.codeEveryCount = operands.word(8);
+    Game::openFocusView(operands.word(0), 0);
     statics.focusChainMode = 1;
 }
 
 // Command 160: the case is closed and saved, and the game goes back to the map.
 void endCase() {
     Game::clearSaveBuffer();
-    const int32_t difficulty = references.statistics != nullptr && references.statistics->length > kDifficulty
-                                   ? (*references.statistics)[kDifficulty]
+    const int32_t difficulty = references.statistics != nullptr && references.statistics->length > STAT_DIFFICULTY
+                                   ? (*references.statistics)[STAT_DIFFICULTY]
                                    : 0;
     if (difficulty == 1) {
         statics.gameFlags |= 0x100;
@@ -286,7 +293,7 @@ void endCase() {
     Game::writeSaveSection(4);
     Game::writeSaveData();
     statics.scrollerSoftkeys = 1;
-    Game::goToLocation(1, 0);
+    Game::goToLocation(LOCATION_MAP, 0);
 }
 
 // Command 122: an element's blink flag and its place in the blink list.
@@ -297,8 +304,8 @@ void toggleBlink(int32_t layer, int32_t element) {
         return;
     }
     const int32_t size = std::min({layers->length, elements->length, kBlinkListSize});
-    if (Game::testElementFlags(layer, element, GUI_BLINKING)) {
-        Game::clearElementFlags(layer, element, GUI_BLINKING);
+    if (Game::testElementFlags(layer, element, GUI_BLINK)) {
+        Game::clearElementFlags(layer, element, GUI_BLINK);
         for (int32_t i = 0; i < size; ++i) {
             if ((*layers)[i] == layer && (*elements)[i] == element) {
                 (*layers)[i] = -1;
@@ -307,7 +314,7 @@ void toggleBlink(int32_t layer, int32_t element) {
         }
         return;
     }
-    Game::setElementFlags(layer, element, GUI_BLINKING, 0);
+    Game::setElementFlags(layer, element, GUI_BLINK, 0);
     for (int32_t i = 0; i < size; ++i) {
         if ((*layers)[i] == -1 && (*elements)[i] == -1) {
             (*layers)[i] = static_cast<int16_t>(layer);
@@ -400,346 +407,443 @@ void Game::showCaptionBars(int32_t duration, int32_t height, int32_t mode) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The commands
+// The commands: one function each, then their table
 // ---------------------------------------------------------------------------------------------
 
-int32_t Game::execScriptCommand(int32_t opcode, ByteArray* track, int32_t position, int32_t t, int32_t kt) {
+namespace {
+
+bool fastForwarding() { return statics.scriptFastForward != 0; }
+
+void commandGoToLocation(const Operands& operands) { Game::goToLocation(operands.word(0), operands.word(1)); }
+
+void commandSetLocationState(const Operands& operands) { setLocationState(operands.word(0), operands.word(1)); }
+
+void commandRaiseCaseFlag(const Operands& operands) {
+    Game::raiseCaseFlag(operands.word(0) | operands.word(1), operands.byteAt(4));
+}
+
+void commandSetActorState(const Operands& operands) {
+    const int32_t index = actorIndexById(operands.word(0));
+    if (index != -1) {
+        Game::setActorState(index, operands.word(1), operands.word(0));
+    }
+}
+
+void commandSetActorState2(const Operands& operands) {
+    const int32_t index = actorIndexById(operands.word(0));
+    if (index != -1) {
+        Game::setActorState2(index, operands.word(1), operands.word(0));
+    }
+}
+
+void commandSetObjectRecord(const Operands& operands) { setObjectRecord(operands.word(0), operands.word(1)); }
+
+void commandSetCaseObjectState(const Operands& operands) {
+    const int32_t object = operands.word(0);
+    const int32_t state = operands.word(1);
+    if (object >= 0 && object < kCaseObjectCount && references.caseObjects != nullptr &&
+        (object + 1) * kCaseObjectWords <= references.caseObjects->length) {
+        const int32_t old = Game::setObjectState(object, state);
+        Game::notifyObjectChange(object, old, state);
+    }
+}
+
+void commandStartFlash(const Operands& operands) { Game::startFlash(operands.word(0), operands.word(1)); }
+
+void commandShowCaptionBars(const Operands& operands) {
+    const int32_t mode = operands.word(1);
+    Game::showCaptionBars(operands.word(0), mode == 2 ? 480 : 64, mode);
+}
+
+void commandCloseCaptionBars(const Operands& operands) { Game::closeCinemaBars(operands.word(0)); }
+
+void commandSetScrollLimits(const Operands& operands) {
+    statics.scrollLeft = static_cast<int16_t>(operands.word(0) * 800 / 480);
+    statics.scrollRight = static_cast<int16_t>(operands.word(1) * 800 / 480);
+}
+
+void commandPlaySound(const Operands& operands) { SoundServer::playSound(operands.word(0), 1); }
+
+// Under fast-forward the browser's values are only kept, for the screen that comes after the scene.
+void commandOpenPagedBrowser(const Operands& operands) {
+    if (fastForwarding()) {
+        statics.browserMode = operands.word(0);
+        statics.browserMask = operands.word(1);
+        statics.browserValue = operands.word(2);
+        return;
+    }
+    Game::beginStateParams();
+    writeStateBytes(operands.word(0), 4);
+    writeStateBytes(operands.word(1), 4);
+    writeStateBytes(operands.word(2), 4);
+    writeStateBytes(1, 1);
+    Game::pushState(STATE_PAGED_BROWSER);
+}
+
+void commandOpenMenuTemplate(const Operands& operands) { openMenuTemplate(operands.word(0)); }
+
+void commandSetCursorShown(const Operands& operands) {
+    const int32_t mode = operands.word(0);
+    if (mode == -1) {
+        Game::hideCursor();
+        if (statics.currentLocation == LOCATION_MAP) {
+            statics.cursorBlocked = 1;
+        }
+    } else if (mode == 0) {
+        statics.cursorBlocked = 0;
+        Game::showCursor();
+    }
+    Game::updateSceneInput();
+}
+
+void commandSetHintWord(const Operands& operands) {
+    statics.previousHintWord = statics.hintWord;
+    statics.hintWord = (statics.hintWord & kHintFlagBits) | (operands.word(0) & ~kHintFlagBits & 0xFFFF);
+    Game::updateSceneInput();
+}
+
+void commandSetHudLabel(const Operands& operands) {
+    if (isElement(GUI_LAYER_OVERLAY, kHudLabelElement)) {
+        Game::setElementParam(GUI_LAYER_OVERLAY, kHudLabelElement, operands.word(0));
+        Game::setElementType(GUI_LAYER_OVERLAY, kHudLabelElement, 0);
+        statics.hudLabel = operands.word(0);
+    }
+}
+
+void commandAnimateRightBarButton(const Operands&) { Game::animateRightBarButton(); }
+
+void commandAnimateLeftBarButton(const Operands&) { Game::animateLeftBarButton(); }
+
+void commandToggleBlink(const Operands& operands) { toggleBlink(operands.word(0), operands.word(1)); }
+
+void commandOpenInterrogationView(const Operands& operands) {
+    Game::beginStateParams();
+    writeStateBytes(operands.word(0), 4);
+    Game::pushState(STATE_INTERROGATION_VIEW);
+}
+
+void commandOpenToolView(const Operands& operands) {
+    Game::beginStateParams();
+    writeStateBytes(operands.word(0), 2);
+    Game::pushState(STATE_TOOL_VIEW);
+}
+
+void commandEndExamineHint(const Operands&) {
+    statics.gameFlags &= ~4;
+    const int32_t hint = statics.examineHintInstance;
+    ByteArray* flags = references.spriteInstanceFlags;
+    if (hint != -1 && flags != nullptr && hint >= 0 && hint < flags->length) {
+        (*flags)[hint] = static_cast<int8_t>(((*flags)[hint] | INSTANCE_ENDING) & ~INSTANCE_HELD);
+    }
+    statics.examineHintInstance = -1;
+}
+
+void commandWait(const Operands& operands) { Game::setScriptWait(operands.word(0), operands.word(1)); }
+
+void commandCaptionOrDialog(const Operands& operands) {
+    const int32_t text = operands.word(0);
+    const int32_t mode = operands.word(1);
+    ShortArray* labels = references.highlightBarLabels;
+    if ((mode == 0 || mode == 1) && labels != nullptr && mode < labels->length) {
+        (*labels)[mode] = static_cast<int16_t>(text);
+    } else if (mode == 2) {
+        Game::openDialogBox(text, operands.word(2), operands.word(3), operands.word(4));
+        Game::setScriptWait(WAIT_SCREEN_CLOSED, 0);
+    }
+}
+
+void commandBeginCutScene(const Operands&) {
+    statics.cursorOff = 1;
+    statics.previousHintWord = statics.hintWord;
+    statics.hintWord = (statics.hintWord & kHintFlagBits) | kCutSceneHint;
+    statics.glideSpeedX = 10;
+    statics.glideSpeedY = 10;
+    statics.hudBarShown = 0;
+    statics.selectedActor = -1;
+}
+
+void commandEndCutScene(const Operands&) {
+    if (statics.cursorOff == 0) {
+        return;
+    }
+    statics.cursorOff = 0;
+    Game::restoreInteractionMode();
+    Game::closeCinemaBars(1);
+    statics.glideSpeedX = 11;
+    statics.glideSpeedY = 10;
+    statics.hudBarShown = 1;
+    orRedrawMode(GUI_LAYER_OVERLAY, GUI_REDRAW_FULL);
+    orRedrawMode(GUI_LAYER_BAR, GUI_REDRAW_FULL);
+}
+
+void commandSelectHotspot(const Operands& operands) {
+    const int32_t index = CActor::findHotspotIndexById(operands.word(0));
+    ObjectArray* slots = references.hotspotActors;
+    const int32_t slot = statics.sceneSlot;
+    auto* hotspots = index != -1 && slots != nullptr && slot >= 0 && slot < slots->length
+                         ? static_cast<ObjectArray*>((*slots)[slot])
+                         : nullptr;
+    auto* hotspot =
+        hotspots != nullptr && index < hotspots->length ? static_cast<CActor*>((*hotspots)[index]) : nullptr;
+    if (hotspot == nullptr || hotspot->params == nullptr || hotspot->params->length < 4 ||
+        hotspot->extraParams == nullptr || hotspot->extraParams->length < 5) {
+        return;
+    }
+    statics.selectedActor = index;
+    Game::setCamera((*hotspot->params)[2] + (*hotspot->extraParams)[3] / 2,
+                    (*hotspot->params)[3] + (*hotspot->extraParams)[4] / 2);
+    Game::saveViewSnapshot(1);
+}
+
+void commandStartShake(const Operands& operands) {
+    statics.shakeDuration = ticksOf(operands.word(0));
+    statics.shakeTick = 0;
+    Game::removeEvent(EVENT_SHAKE_ENDED);
+}
+
+void commandSetObjectAnimationMode(const Operands& operands) {
+    const int32_t index = actorIndexById(operands.word(0));
+    if (index != -1) {
+        Game::setObjectAnimMode(index, operands.word(1));
+    }
+}
+
+void commandSetCamera(const Operands& operands) {
+    Game::setCamera(operands.word(0), operands.word(1));
+    Game::saveViewSnapshot(statics.focusLayer == -1 ? 1 : 2);
+}
+
+// A cut-scene's scripts stop here until the camera has glided; the glide itself only shows.
+void commandGlideCamera(const Operands& operands) {
+    if (statics.cursorOff != 0 && statics.scriptWaiting != 1 && Game::isAnyScriptRunning()) {
+        statics.scriptWaiting = 1;
+    }
+    if (!fastForwarding()) {
+        Game::clampCameraTarget(operands.word(0) * 800 / 176, operands.word(1) * 480 / 204);
+    }
+}
+
+void commandMatchObject(const Operands&) { Game::setObjectMatched(); }
+
+void commandOpenFocusView(const Operands& operands) { Game::openFocusView(operands.word(0), operands.intAt(2)); }
+
+void commandCloseFocusView(const Operands&) { Game::postEvent(EVENT_ONCE | EVENT_FOCUS_VIEW_CLOSE); }
+
+void commandSetObjectBit(const Operands& operands) {
+    if (operands.word(3) == 1) {
+        Game::setObjectBitB(operands.word(0), operands.word(1), operands.word(2));
+    } else {
+        Game::setObjectBitA(operands.word(0), operands.word(1), operands.word(2));
+    }
+}
+
+void commandStartJitter(const Operands& operands) {
+    Game::startJitter(operands.word(0), operands.word(1));
+    SoundServer::playSound(kJitterSound, 1);
+}
+
+void commandStopJitter(const Operands&) { Game::stopJitter(); }
+
+void commandShowInterrogationTopics(const Operands&) {
+    statics.interrogationPhase = 0;  // the topics
+    orRedrawMode(kInterrogationLayer, GUI_REDRAW_FULL);
+}
+
+void commandIdleInterrogation(const Operands&) {
+    statics.interrogationPhase = 4;  // idle
+    if (isElement(kInterrogationLayer, 0)) {
+        Game::hideElement(kInterrogationLayer, 0);
+    }
+    hideListArrows();
+    orRedrawMode(kInterrogationLayer, GUI_REDRAW_FULL);
+}
+
+void commandSetObjectHeader(const Operands& operands) {
+    setObjectHeader(operands.word(0), operands.word(1), operands.word(2), operands.word(3), operands.word(4));
+}
+
+void commandSetQuestionHighlight(const Operands& operands) {
+    setQuestionHighlight(operands.word(0), operands.word(1));
+}
+
+void commandShowCaseScore(const Operands&) {
+    if (references.statistics != nullptr && references.statistics->length > STAT_DIFFICULTY &&
+        (*references.statistics)[STAT_DIFFICULTY] == 1 && Game::caseProgress() >= 2) {
+        statics.gameFlags &= ~4;
+    }
+    Game::setProgressDigit();
+    Game::computeCaseScore();
+    Game::setScriptWait(WAIT_SCREEN_CLOSED, 0);
+}
+
+void commandSetPalette(const Operands& operands) { setActorPalette(operands.word(0), operands.word(1)); }
+
+void commandShowTooltip(const Operands& operands) {
+    ShortArray* tooltip = references.tooltip;
+    if (tooltip == nullptr || tooltip->length < 3) {
+        return;
+    }
+    (*tooltip)[0] =
+        static_cast<int16_t>(operands.word(0) + statics.viewWidth / 2 - statics.viewCentreX + statics.viewX);
+    (*tooltip)[1] =
+        static_cast<int16_t>(operands.word(1) + statics.viewHeight / 2 - statics.viewCentreY + statics.viewY);
+    (*tooltip)[2] = static_cast<int16_t>(operands.word(2));
+    statics.tooltipShown = 1;
+}
+
+void commandHideTooltip(const Operands&) { statics.tooltipShown = 0; }
+
+void commandSetActorStateQuietly(const Operands& operands) {
+    CActor* actor = CActor::findById(operands.word(0));
+    if (actor != nullptr && actor->params != nullptr && actor->params->length > 6) {
+        (*actor->params)[6] = static_cast<int16_t>(operands.word(1));
+    }
+}
+
+void commandCloseToolView(const Operands&) { Game::postEvent(EVENT_ONCE | EVENT_TOOL_VIEW_CLOSE); }
+
+void commandStartCodeEntry(const Operands& operands) { startCodeEntry(operands); }
+
+void commandEndCase(const Operands&) { endCase(); }
+
+void commandAdvanceObjectStates(const Operands&) { Game::advanceObjectStates(true, false); }
+
+void commandAllowToolViewExit(const Operands&) { statics.toolViewExitAllowed = 1; }
+
+// Whether a command acts under fast-forward. The skipped ones only show, animate or sound something;
+// a command that acts does its own fast-forward part (a notification, a screen) itself.
+enum class FastForward : bool { Skipped, Acts };
+
+struct ScriptCommandRow {
+    int16_t opcode;
+    const char* name;
+    int32_t operandBytes;
+    FastForward fastForward;
+    void (*handler)(const Operands&);  // nullptr: the command only holds its operands
+};
+
+constexpr FastForward kSkipped = FastForward::Skipped;
+constexpr FastForward kActs = FastForward::Acts;
+
+// One row per opcode, in opcode order. The trigger conditions are read by the case tables and the
+// first-run block by the tick: here they only hold their operands.
+constexpr ScriptCommandRow kScriptCommands[] = {
+    {OP_GO_TO_LOCATION, "go to location", 4, kActs, commandGoToLocation},
+    {OP_SET_LOCATION_STATE, "set location state", 4, kActs, commandSetLocationState},
+    {OP_RAISE_CASE_FLAG, "raise case flag", 6, kActs, commandRaiseCaseFlag},
+    {OP_SET_ACTOR_STATE, "set actor state", 4, kActs, commandSetActorState},
+    {OP_SET_ACTOR_STATE_2, "set actor state 2", 4, kActs, commandSetActorState2},
+    {OP_SET_OBJECT_RECORD, "set object record", 4, kActs, commandSetObjectRecord},
+    {OP_SET_CASE_OBJECT_STATE, "set case object state", 4, kActs, commandSetCaseObjectState},
+    {OP_UNUSED_107, "unused 107", 4, kActs, nullptr},
+    {OP_UNUSED_108, "unused 108", 4, kActs, nullptr},
+    {OP_START_FLASH, "start flash", 4, kSkipped, commandStartFlash},
+    {OP_SHOW_CAPTION_BARS, "show caption bars", 4, kSkipped, commandShowCaptionBars},
+    {OP_CLOSE_CAPTION_BARS, "close caption bars", 2, kSkipped, commandCloseCaptionBars},
+    {OP_SET_SCROLL_LIMITS, "set scroll limits", 4, kSkipped, commandSetScrollLimits},
+    {OP_PLAY_SOUND, "play sound", 2, kSkipped, commandPlaySound},
+    {OP_OPEN_PAGED_BROWSER, "open paged browser", 6, kActs, commandOpenPagedBrowser},
+    {OP_OPEN_MENU_TEMPLATE, "open menu template", 2, kActs, commandOpenMenuTemplate},
+    {OP_SET_CURSOR_SHOWN, "set cursor shown", 2, kSkipped, commandSetCursorShown},
+    {OP_SET_HINT_WORD, "set hint word", 2, kSkipped, commandSetHintWord},
+    {OP_SET_HUD_LABEL, "set HUD label", 2, kSkipped, commandSetHudLabel},
+    {OP_UNUSED_119, "unused 119", 4, kActs, nullptr},
+    {OP_ANIMATE_RIGHT_BAR_BUTTON, "animate right bar button", 0, kSkipped, commandAnimateRightBarButton},
+    {OP_ANIMATE_LEFT_BAR_BUTTON, "animate left bar button", 0, kSkipped, commandAnimateLeftBarButton},
+    {OP_TOGGLE_BLINK, "toggle blink", 4, kSkipped, commandToggleBlink},
+    {OP_OPEN_INTERROGATION_VIEW, "open interrogation view", 2, kActs, commandOpenInterrogationView},
+    {OP_OPEN_TOOL_VIEW, "open tool view", 4, kSkipped, commandOpenToolView},
+    {OP_END_EXAMINE_HINT, "end examine hint", 0, kSkipped, commandEndExamineHint},
+    {OP_WAIT, "wait", 4, kActs, commandWait},
+    {OP_CAPTION_OR_DIALOG, "caption or dialog", 10, kSkipped, commandCaptionOrDialog},
+    {OP_BEGIN_CUT_SCENE, "begin cut-scene", 0, kActs, commandBeginCutScene},
+    {OP_END_CUT_SCENE, "end cut-scene", 0, kActs, commandEndCutScene},
+    {OP_SELECT_HOTSPOT, "select hotspot", 2, kActs, commandSelectHotspot},
+    {OP_START_SHAKE, "start shake", 2, kSkipped, commandStartShake},
+    {OP_SET_OBJECT_ANIMATION_MODE, "set object animation mode", 4, kSkipped, commandSetObjectAnimationMode},
+    {OP_SET_CAMERA, "set camera", 4, kSkipped, commandSetCamera},
+    {OP_GLIDE_CAMERA, "glide camera", 4, kActs, commandGlideCamera},
+    {OP_MATCH_OBJECT, "match object", 0, kActs, commandMatchObject},
+    {OP_OPEN_FOCUS_VIEW, "open focus view", 6, kSkipped, commandOpenFocusView},
+    {OP_CLOSE_FOCUS_VIEW, "close focus view", 0, kSkipped, commandCloseFocusView},
+    {OP_SET_OBJECT_BIT, "set object bit", 8, kActs, commandSetObjectBit},
+    {OP_START_JITTER, "start jitter", 4, kSkipped, commandStartJitter},
+    {OP_STOP_JITTER, "stop jitter", 0, kSkipped, commandStopJitter},
+    {OP_TRIGGER_OBJECT_STATE, "trigger on object state", 4, kActs, nullptr},
+    {OP_TRIGGER_FLAG_LEVEL, "trigger on flag level", 6, kActs, nullptr},
+    {OP_TRIGGER_ACTOR_STATE, "trigger on actor state", 4, kActs, nullptr},
+    {OP_TRIGGER_BIT_A, "trigger on bit A", 6, kActs, nullptr},
+    {OP_TRIGGER_BIT_B, "trigger on bit B", 6, kActs, nullptr},
+    {OP_TRIGGER_INTERROGATION, "trigger on interrogation", 4, kActs, nullptr},
+    {OP_SHOW_INTERROGATION_TOPICS, "show interrogation topics", 0, kActs, commandShowInterrogationTopics},
+    {OP_IDLE_INTERROGATION, "idle interrogation", 0, kActs, commandIdleInterrogation},
+    {OP_SET_OBJECT_HEADER, "set object header", 10, kActs, commandSetObjectHeader},
+    {OP_SET_QUESTION_HIGHLIGHT, "set question highlight", 4, kActs, commandSetQuestionHighlight},
+    {OP_SHOW_CASE_SCORE, "show case score", 0, kActs, commandShowCaseScore},
+    {OP_BEGIN_FIRST_RUN_BLOCK, "begin first-run block", 0, kActs, nullptr},
+    {OP_END_FIRST_RUN_BLOCK, "end first-run block", 0, kActs, nullptr},
+    {OP_SET_PALETTE, "set palette", 4, kSkipped, commandSetPalette},
+    {OP_SHOW_TOOLTIP, "show tooltip", 6, kSkipped, commandShowTooltip},
+    {OP_HIDE_TOOLTIP, "hide tooltip", 0, kSkipped, commandHideTooltip},
+    {OP_SET_ACTOR_STATE_QUIETLY, "set actor state quietly", 4, kActs, commandSetActorStateQuietly},
+    {OP_CLOSE_TOOL_VIEW, "close tool view", 0, kSkipped, commandCloseToolView},
+    {OP_START_CODE_ENTRY, "start code entry", 18, kActs, commandStartCodeEntry},
+    {OP_END_CASE, "end case", 0, kActs, commandEndCase},
+    {OP_ADVANCE_OBJECT_STATES, "advance object states", 0, kActs, commandAdvanceObjectStates},
+    {OP_ALLOW_TOOL_VIEW_EXIT, "allow tool view exit", 0, kActs, commandAllowToolViewExit},
+};
+
+constexpr bool rowsFollowOpcodeOrder() {
+    for (std::size_t i = 0; i < std::size(kScriptCommands); ++i) {
+        if (kScriptCommands[i].opcode != kFirstScriptCommand + static_cast<int32_t>(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+constexpr bool operandsFitTheReader() {
+    for (const ScriptCommandRow& row : kScriptCommands) {
+        if (row.operandBytes < 0 || row.operandBytes > kLongestOperands) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(std::size(kScriptCommands) == kScriptCommandCount, "one row per script command");
+static_assert(rowsFollowOpcodeOrder(), "the rows are in opcode order, without gaps");
+static_assert(operandsFitTheReader(), "every command's operands fit the operand reader");
+
+const ScriptCommandRow* rowOf(int32_t opcode) {
+    if (opcode < kFirstScriptCommand || opcode > kLastScriptCommand) {
+        return nullptr;
+    }
+    return &kScriptCommands[opcode - kFirstScriptCommand];
+}
+
+}  // namespace
+
+int32_t script::commandOperandBytes(int32_t opcode) {
+    const ScriptCommandRow* row = rowOf(opcode);
+    return row != nullptr ? row->operandBytes : -1;
+}
+
+const char* script::commandName(int32_t opcode) {
+    const ScriptCommandRow* row = rowOf(opcode);
+    return row != nullptr ? row->name : "";
+}
+
+// A command acts only on the tick of its keyframe and answers its operand size whatever it did.
+int32_t Game::execScriptCommand(int32_t opcode, ByteArray* track, int32_t position, int32_t currentTick,
+                                int32_t keyframeTick) {
+    const ScriptCommandRow* row = rowOf(opcode);
     const int32_t size = scriptOperandSize(opcode);
-    if (t != kt || opcode < kFirstScriptCommand || opcode > kLastScriptCommand || track == nullptr ||
-        position < 0 || position > track->length - size) {
+    if (currentTick != keyframeTick || row == nullptr || track == nullptr || position < 0 ||
+        position > track->length - size) {
         return size;
     }
-    const bool fastForward = statics.scriptFastForward != 0;
-    // Every operand is read before anything that may allocate: the track's bytes can move then.
-    int32_t w[9] = {};
-    for (int32_t i = 0; i < size / 2 && i < 9; ++i) {
-        w[i] = word(track, position, i);
+    if (row->handler == nullptr || (row->fastForward == FastForward::Skipped && fastForwarding())) {
+        return size;
     }
-    switch (opcode) {
-        case 100:
-            goToLocation(w[0], w[1]);
-            break;
-        case 101:
-            setLocationState(w[0], w[1]);
-            break;
-        case 102:
-            raiseCaseFlag(w[0] | w[1], byteAt(track, position + 4));
-            break;
-        case 103:
-        case 104: {
-            const int32_t index = actorIndexById(w[0]);
-            if (index != -1) {
-                opcode == 103 ? setActorState(index, w[1], w[0]) : setActorState2(index, w[1], w[0]);
-            }
-            break;
-        }
-        case 105:
-            setObjectRecord(w[0], w[1]);
-            break;
-        case 106:
-            if (w[0] >= 0 && w[0] < kCaseObjectCount && references.caseObjects != nullptr &&
-                (w[0] + 1) * kCaseObjectWords <= references.caseObjects->length) {
-                const int32_t old = setObjectState(w[0], w[1]);
-                notifyObjectChange(w[0], old, w[1]);
-            }
-            break;
-        case 109:
-            if (!fastForward) {
-                startFlash(w[0], w[1]);
-            }
-            break;
-        case 110:
-            if (!fastForward) {
-                showCaptionBars(w[0], w[1] == 2 ? 480 : 64, w[1]);
-            }
-            break;
-        case 111:
-            if (!fastForward) {
-                closeCinemaBars(w[0]);
-            }
-            break;
-        case 112:
-            if (!fastForward) {
-                statics.scrollLeft = static_cast<int16_t>(w[0] * 800 / 480);
-                statics.scrollRight = static_cast<int16_t>(w[1] * 800 / 480);
-            }
-            break;
-        case 113:
-            if (!fastForward) {
-                SoundServer::playSound(w[0], 1);
-            }
-            break;
-        case 114:
-            if (fastForward) {
-                statics.browserMode = w[0];
-                statics.browserMask = w[1];
-                statics.browserValue = w[2];
-            } else {
-                beginStateParams();
-                writeStateBytes(w[0], 4);
-                writeStateBytes(w[1], 4);
-                writeStateBytes(w[2], 4);
-                writeStateBytes(1, 1);
-                pushState(STATE_PAGED_BROWSER);
-            }
-            break;
-        case 115:
-            openMenuTemplate(w[0]);
-            break;
-        case 116:
-            if (!fastForward) {
-                if (w[0] == -1) {
-                    hideCursor();
-                    if (statics.currentLocation == 1) {
-                        statics.cursorBlocked = 1;
-                    }
-                } else if (w[0] == 0) {
-                    statics.cursorBlocked = 0;
-                    showCursor();
-                }
-                updateSceneInput();
-            }
-            break;
-        case 117:
-            if (!fastForward) {
-                statics.previousHintWord = statics.hintWord;
-                statics.hintWord = (statics.hintWord & kHintKeptBits) | (w[0] & ~kHintKeptBits & 0xFFFF);
-                updateSceneInput();
-            }
-            break;
-        case 118:
-            if (!fastForward && isElement(kTopBarLayer, kHudLabelElement)) {
-                setElementParam(kTopBarLayer, kHudLabelElement, w[0]);
-                setElementType(kTopBarLayer, kHudLabelElement, 0);
-                statics.hudLabel = w[0];
-            }
-            break;
-        case 120:
-            if (!fastForward) {
-                animateRightBarButton();
-            }
-            break;
-        case 121:
-            if (!fastForward) {
-                animateLeftBarButton();
-            }
-            break;
-        case 122:
-            if (!fastForward) {
-                toggleBlink(w[0], w[1]);
-            }
-            break;
-        case 123:
-            beginStateParams();
-            writeStateBytes(w[0], 4);
-            pushState(STATE_INTERROGATION_VIEW);
-            break;
-        case 124:
-            if (!fastForward) {
-                beginStateParams();
-                writeStateBytes(w[0], 2);
-                pushState(STATE_TOOL_VIEW);
-            }
-            break;
-        case 125:
-            if (!fastForward) {
-                statics.gameFlags &= ~4;
-                const int32_t hint = statics.examineHintInstance;
-                ByteArray* flags = references.spriteInstanceFlags;
-                if (hint != -1 && flags != nullptr && hint >= 0 && hint < flags->length) {
-                    (*flags)[hint] = static_cast<int8_t>(((*flags)[hint] | INSTANCE_ENDING) & ~INSTANCE_HELD);
-                }
-                statics.examineHintInstance = -1;
-            }
-            break;
-        case 126:
-            setScriptWait(w[0], w[1]);
-            break;
-        case 127:
-            if (!fastForward) {
-                if ((w[1] == 0 || w[1] == 1) && references.highlightBarLabels != nullptr &&
-                    w[1] < references.highlightBarLabels->length) {
-                    (*references.highlightBarLabels)[w[1]] = static_cast<int16_t>(w[0]);
-                } else if (w[1] == 2) {
-                    openDialogBox(w[0], w[2], w[3], w[4]);
-                    setScriptWait(WAIT_SCREEN_CLOSED, 0);
-                }
-            }
-            break;
-        case 128:
-            statics.cursorOff = 1;
-            statics.previousHintWord = statics.hintWord;
-            statics.hintWord = (statics.hintWord & kHintKeptBits) | kCutSceneHint;
-            statics.glideSpeedX = 10;
-            statics.glideSpeedY = 10;
-            statics.hudBarShown = 0;
-            statics.selectedActor = -1;
-            break;
-        case 129:
-            if (statics.cursorOff != 0) {
-                statics.cursorOff = 0;
-                restoreInteractionMode();
-                closeCinemaBars(1);
-                statics.glideSpeedX = 11;
-                statics.glideSpeedY = 10;
-                statics.hudBarShown = 1;
-                orRedrawMode(kTopBarLayer, GUI_REDRAW_FULL);
-                orRedrawMode(kHudBarLayer, GUI_REDRAW_FULL);
-            }
-            break;
-        case 130: {
-            const int32_t index = CActor::findHotspotIndexById(w[0]);
-            ObjectArray* slots = references.hotspotActors;
-            const int32_t slot = statics.sceneSlot;
-            auto* hotspots = index != -1 && slots != nullptr && slot >= 0 && slot < slots->length
-                                 ? static_cast<ObjectArray*>((*slots)[slot])
-                                 : nullptr;
-            auto* hotspot = hotspots != nullptr && index < hotspots->length ? static_cast<CActor*>((*hotspots)[index])
-                                                                           : nullptr;
-            if (hotspot == nullptr || hotspot->params == nullptr || hotspot->params->length < 4 ||
-                hotspot->extraParams == nullptr || hotspot->extraParams->length < 5) {
-                break;
-            }
-            statics.selectedActor = index;
-            setCamera((*hotspot->params)[2] + (*hotspot->extraParams)[3] / 2,
-                      (*hotspot->params)[3] + (*hotspot->extraParams)[4] / 2);
-            saveViewSnapshot(1);
-            break;
-        }
-        case 131:
-            if (!fastForward) {
-                statics.shakeDuration = ticksOf(w[0]);
-                statics.shakeTick = 0;
-                removeEvent(EVENT_SHAKE_ENDED);
-            }
-            break;
-        case 132:
-            if (!fastForward) {
-                const int32_t index = actorIndexById(w[0]);
-                if (index != -1) {
-                    setObjectAnimMode(index, w[1]);
-                }
-            }
-            break;
-        case 133:
-            if (!fastForward) {
-                setCamera(w[0], w[1]);
-                saveViewSnapshot(statics.focusLayer == -1 ? 1 : 2);
-            }
-            break;
-        case 134:
-            if (statics.cursorOff != 0 && statics.scriptWaiting != 1 && isAnyScriptRunning()) {
-                statics.scriptWaiting = 1;
-            }
-            if (!fastForward) {
-                clampCameraTarget(w[0] * 800 / 176, w[1] * 480 / 204);
-            }
-            break;
-        case 135:
-            setObjectMatched();
-            break;
-        case 136:
-            if (!fastForward) {
-                openFocusView(w[0], intAt(track, position + 2));
-            }
-            break;
-        case 137:
-            if (!fastForward) {
-                postEvent(EVENT_FOCUS_VIEW_CLOSE);
-            }
-            break;
-        case 138:
-            if (w[3] == 1) {
-                setObjectBitB(w[0], w[1], w[2]);
-            } else {
-                setObjectBitA(w[0], w[1], w[2]);
-            }
-            break;
-        case 139:
-            if (!fastForward) {
-                startJitter(w[0], w[1]);
-                SoundServer::playSound(kJitterSound, 1);
-            }
-            break;
-        case 140:
-            if (!fastForward) {
-                stopJitter();
-            }
-            break;
-        case 147:
-            statics.interrogationPhase = 0;
-            orRedrawMode(kInterrogationLayer, GUI_REDRAW_FULL);
-            break;
-        case 148:
-            statics.interrogationPhase = 4;
-            if (isElement(kInterrogationLayer, 0)) {
-                hideElement(kInterrogationLayer, 0);
-            }
-            hideListArrows();
-            orRedrawMode(kInterrogationLayer, GUI_REDRAW_FULL);
-            break;
-        case 149:
-            setObjectHeader(w[0], w[1], w[2], w[3], w[4]);
-            break;
-        case 150:
-            setQuestionHighlight(w[0], w[1]);
-            break;
-        case 151:
-            if (references.statistics != nullptr && references.statistics->length > kDifficulty &&
-                (*references.statistics)[kDifficulty] == 1 && caseProgress() >= 2) {
-                statics.gameFlags &= ~4;
-            }
-            setProgressDigit();
-            computeCaseScore();
-            setScriptWait(WAIT_SCREEN_CLOSED, 0);
-            break;
-        case 154:
-            if (!fastForward) {
-                setActorPalette(w[0], w[1]);
-            }
-            break;
-        case 155:
-            if (!fastForward && references.tooltip != nullptr && references.tooltip->length >= 3) {
-                (*references.tooltip)[0] =
-                    static_cast<int16_t>(w[0] + statics.viewWidth / 2 - statics.viewCentreX + statics.viewX);
-                (*references.tooltip)[1] =
-                    static_cast<int16_t>(w[1] + statics.viewHeight / 2 - statics.viewCentreY + statics.viewY);
-                (*references.tooltip)[2] = static_cast<int16_t>(w[2]);
-                statics.tooltipShown = 1;
-            }
-            break;
-        case 156:
-            if (!fastForward) {
-                statics.tooltipShown = 0;
-            }
-            break;
-        case 157:
-            if (CActor* actor = CActor::findById(w[0]); actor != nullptr && actor->params != nullptr &&
-                                                        actor->params->length > 6) {
-                (*actor->params)[6] = static_cast<int16_t>(w[1]);
-            }
-            break;
-        case 158:
-            if (!fastForward) {
-                postEvent(EVENT_TOOL_VIEW_CLOSE);
-            }
-            break;
-        case 159:
-            startCodeEntry(track, position);
-            break;
-        case 160:
-            endCase();
-            break;
-        case 161:
-            advanceObjectStates(true, false);
-            break;
-        case 162:
-            statics.toolViewExitAllowed = 1;
-            break;
-        default:
-            // 107, 108, 119 and the trigger conditions 141..146 only hold their operands; 152 and 153
-            // are the tick's.
-            break;
-    }
+    row->handler(Operands(track, position, size));
     return size;
 }

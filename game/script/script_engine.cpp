@@ -7,6 +7,10 @@
 // The loader walks every track with the operand sizes before it copies anything, and keeps only whole
 // keyframes: the tick then reads every command it meets inside its track's copy. A track's resume
 // point packs its byte position into the high 16 bits, so the loader also ends a track before 64 KB.
+//
+// The tick has two steps per track: the track step takes the track's current keyframe, runs it, leaves
+// it once its tick has come and glides a smooth track; the keyframe step runs the keyframe's commands,
+// the track opcodes through kTrackOpcodes below and the script commands through execScriptCommand.
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -20,8 +24,6 @@ namespace {
 
 constexpr int32_t kEventQueueSize = 20;
 constexpr int32_t kEventIdBits = 0xFF;
-constexpr int32_t EVENT_ONCE = 0x100;
-constexpr int32_t EVENT_KEPT = 0x200;
 
 }  // namespace
 
@@ -141,29 +143,71 @@ private:
     bool m_failed = false;
 };
 
+// The track opcodes: what the tick does with each. A handler runs on every tick while its keyframe is
+// the track's current one, up to the keyframe's own tick, and decides itself what it does before that
+// tick; it reads its operands at the position given.
+struct TrackStep;
+struct TrackOpcodeRow {
+    int16_t opcode;
+    const char* name;
+    int32_t operandBytes;
+    void (*handler)(TrackStep& step, int32_t opcode, int32_t position);  // nullptr: no effect
+};
+
+void moveTowards(TrackStep& step, int32_t opcode, int32_t position);
+void lookAtTrackActor(TrackStep& step, int32_t opcode, int32_t position);
+void setActorAnimation(TrackStep& step, int32_t opcode, int32_t position);
+
+// One row per track opcode that has operands or an effect, in opcode order; every other opcode below
+// 100 has neither.
+constexpr TrackOpcodeRow kTrackOpcodes[] = {
+    {OP_CAMERA_SCROLL_TO, "camera scroll to", 4, moveTowards},
+    {OP_CAMERA_CENTRE_ON, "camera centre on", 4, moveTowards},
+    {OP_CAMERA_LOOK_AT_ACTOR, "camera look at actor", 5, lookAtTrackActor},
+    {OP_ACTOR_MOVE_21, "actor move 21", 4, moveTowards},
+    {OP_ACTOR_ANIMATION_22, "actor animation 22", 1, setActorAnimation},
+    {OP_TRACK_UNUSED_23, "unused 23", 4, nullptr},
+    {OP_TRACK_UNUSED_24, "unused 24", 4, nullptr},
+    {OP_ACTOR_MOVE_31, "actor move 31", 4, moveTowards},
+    {OP_ACTOR_ANIMATION_32, "actor animation 32", 1, setActorAnimation},
+    {OP_TRACK_UNUSED_34, "unused 34", 4, nullptr},
+    {OP_TRACK_UNUSED_35, "unused 35", 6, nullptr},
+    {OP_TRACK_UNUSED_36, "unused 36", 8, nullptr},
+    {OP_TRACK_UNUSED_37, "unused 37", 2, nullptr},
+    {OP_TRACK_UNUSED_38, "unused 38", 4, nullptr},
+    {OP_TRACK_UNUSED_39, "unused 39", 6, nullptr},
+    {OP_ACTOR_MOVE_41, "actor move 41", 4, moveTowards},
+    {OP_ACTOR_ANIMATION_42, "actor animation 42", 1, setActorAnimation},
+    {OP_TRACK_UNUSED_43, "unused 43", 4, nullptr},
+    {OP_TRACK_UNUSED_44, "unused 44", 4, nullptr},
+};
+
+constexpr bool trackRowsInOpcodeOrder() {
+    for (std::size_t i = 1; i < std::size(kTrackOpcodes); ++i) {
+        if (kTrackOpcodes[i - 1].opcode >= kTrackOpcodes[i].opcode) {
+            return false;
+        }
+    }
+    return kTrackOpcodes[std::size(kTrackOpcodes) - 1].opcode < kFirstScriptCommand;
+}
+static_assert(trackRowsInOpcodeOrder(), "track opcode rows are in opcode order, all below the script commands");
+
+const TrackOpcodeRow* trackRowOf(int32_t opcode) {
+    for (const TrackOpcodeRow& row : kTrackOpcodes) {
+        if (row.opcode == opcode) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 // The operand bytes of any opcode; -1 for an opcode past the command table.
 int32_t operandSize(int32_t opcode) {
     if (opcode >= kFirstScriptCommand) {
-        IntArray* sizes = references.scriptOperandSizes;
-        const int32_t index = opcode - kFirstScriptCommand;
-        return sizes != nullptr && index < sizes->length && opcode <= kLastScriptCommand ? (*sizes)[index] : -1;
+        return script::commandOperandBytes(opcode);
     }
-    switch (opcode) {
-        case 11: case 12: case 21: case 23: case 24: case 31: case 41: case 43: case 44: case 34: case 38:
-            return 4;
-        case 13:
-            return 5;
-        case 22: case 32: case 42:
-            return 1;
-        case 35: case 39:
-            return 6;
-        case 36:
-            return 8;
-        case 37:
-            return 2;
-        default:
-            return 0;
-    }
+    const TrackOpcodeRow* row = trackRowOf(opcode);
+    return row != nullptr ? row->operandBytes : 0;
 }
 
 // One track from its type byte; false when the entry cannot hold even its header. A keyframe that
@@ -259,14 +303,24 @@ int32_t trackStart(ByteArray* track) {
 }
 
 // The event that ends a wait of each kind; 0 for the kinds that no event ends.
-constexpr int32_t kWaitEvents[] = {0, EVENT_SCREEN_CLOSED, 13, 10, 0, 12, 5, 0, EVENT_SCREEN_CLOSED, 7};
-constexpr int32_t WAIT_CAMERA = 0;
-constexpr int32_t WAIT_SCREEN_SOFTKEYS = 1;
-constexpr int32_t WAIT_TIMER = 4;
-constexpr int32_t WAIT_NOW = 7;
+constexpr int32_t kWaitEvents[] = {
+    0,                    // WAIT_CAMERA
+    EVENT_SCREEN_CLOSED,  // WAIT_SCREEN_SOFTKEYS
+    EVENT_FLASH_ENDED,    // WAIT_FLASH
+    10,                   // WAIT_EVENT_10
+    0,                    // WAIT_TIMER
+    EVENT_SHAKE_ENDED,    // WAIT_SHAKE
+    5,                    // WAIT_ANIMATION
+    0,                    // WAIT_NOW
+    EVENT_SCREEN_CLOSED,  // WAIT_SCREEN_CLOSED
+    7,                    // WAIT_CAPTION_BAR
+};
+static_assert(std::size(kWaitEvents) == WAIT_CAPTION_BAR + 1, "one event per wait kind");
 constexpr int32_t kWaitSoftkeyText = 13;
 constexpr int32_t kCameraCentreX = 400;
 constexpr int32_t kCameraCentreY = 162;
+// A keyframe: its time (16 bits) and its command count (1 byte), then its commands.
+constexpr int32_t kKeyframeHeader = 3;
 // Fast-forward gives up after this many ticks: more than the longest script takes (a keyframe time
 // of 32767 is 81917 ticks) several times over, so only a rule that keeps restarting a script whose
 // end changes nothing reaches it.
@@ -274,6 +328,11 @@ constexpr int32_t kFastForwardTickLimit = 1 << 18;
 // While fast-forward runs, a queued script that starts at an end joins the running loop instead of
 // starting a loop of its own.
 int32_t fastForwardDepth = 0;
+
+// The tick a keyframe is due on: its time in script units x 30 / 12, as a 16-bit value.
+int32_t keyframeTickAt(ByteArray* track, int32_t keyframe) {
+    return static_cast<int16_t>(trackShort(track, keyframe) * 30 / 12);
+}
 
 // The position of the actor of a track, or the view centre for a camera track.
 struct Mover {
@@ -292,9 +351,69 @@ struct Mover {
     }
 };
 
-// Aims the camera at the actor of another track of the script (command 13); false when that track
-// has no actor in the scene.
-bool lookAtTrackActor(ObjectArray* tracks, IntArray* actors, int32_t trackNumber, int32_t dx, int32_t dy) {
+// The per-track arrays of one script; a script missing any of them has no track to step.
+struct ScriptTracks {
+    ObjectArray* tracks = nullptr;
+    IntArray* positions = nullptr;
+    ByteArray* smoothFlags = nullptr;
+    IntArray* actorIds = nullptr;
+    IntArray* resumes = nullptr;
+    int32_t count() const {
+        const bool complete = tracks != nullptr && positions != nullptr && smoothFlags != nullptr &&
+                              actorIds != nullptr && resumes != nullptr;
+        return complete ? tracks->length : 0;
+    }
+};
+
+ScriptTracks scriptTracksFor(int32_t script) {
+    ScriptTracks arrays;
+    arrays.tracks = scriptTracksOf(script);
+    arrays.positions = perScript<IntArray>(references.trackPc, script);
+    arrays.smoothFlags = perScript<ByteArray>(references.trackSmooth, script);
+    arrays.actorIds = perScript<IntArray>(references.trackActor, script);
+    arrays.resumes = perScript<IntArray>(references.trackResume, script);
+    return arrays;
+}
+
+// One track's part of a tick: the script's current tick against its keyframe's, what it moves, where
+// its commands have got to, and the target its moves set (no target: targetTick -1).
+struct TrackStep {
+    const ScriptTracks* arrays = nullptr;
+    ByteArray* track = nullptr;
+    Mover mover;
+    bool smooth = false;
+    int32_t currentTick = 0;
+    int32_t keyframeTick = 0;
+    int32_t position = 0;
+    int32_t targetTick = -1;
+    int32_t targetX = 0;
+    int32_t targetY = 0;
+};
+
+// Track opcodes 11, 12, 21, 31 and 41: x and y, -1 keeping the mover's own value. Until the keyframe's
+// tick they are the target; a track that does not glide jumps there.
+void moveTowards(TrackStep& step, int32_t opcode, int32_t position) {
+    int32_t x = trackShort(step.track, position);
+    int32_t y = trackShort(step.track, position + 2);
+    if (step.currentTick > step.keyframeTick || !step.mover.present()) {
+        return;
+    }
+    x = x == -1 ? step.mover.x() : x;
+    y = y == -1 ? step.mover.y() : y;
+    const bool fromCorner = opcode == OP_CAMERA_SCROLL_TO;
+    step.targetX = fromCorner ? x + kCameraCentreX : x;
+    step.targetY = fromCorner ? y + kCameraCentreY : y;
+    step.targetTick = step.keyframeTick;
+    if (!step.smooth) {
+        step.mover.moveTo(step.targetX, step.targetY);
+    }
+}
+
+// Aims the camera at the actor of another track of the script; false when that track has no actor in
+// the scene.
+bool aimAtTrackActor(const ScriptTracks& arrays, int32_t trackNumber, int32_t dx, int32_t dy) {
+    ObjectArray* tracks = arrays.tracks;
+    IntArray* actors = arrays.actorIds;
     if (tracks == nullptr || actors == nullptr || trackNumber < 0 || trackNumber >= tracks->length ||
         trackNumber >= actors->length) {
         return false;
@@ -319,6 +438,129 @@ bool lookAtTrackActor(ObjectArray* tracks, IntArray* actors, int32_t trackNumber
     }
     Game::setCamera((*actor->params)[2] + dx + width / 2, (*actor->params)[3] + dy + height / 2);
     return true;
+}
+
+// Track opcode 13: the track number (a byte), dx and dy.
+void lookAtTrackActor(TrackStep& step, int32_t, int32_t position) {
+    if (step.currentTick <= step.keyframeTick &&
+        aimAtTrackActor(*step.arrays, trackByte(step.track, position), trackShort(step.track, position + 1),
+                        trackShort(step.track, position + 3))) {
+        step.targetX = statics.cameraX;
+        step.targetY = statics.cameraY;
+        step.targetTick = step.keyframeTick;
+    }
+}
+
+// Track opcodes 22, 32 and 42: the actor's animation word, from the keyframe's tick on.
+void setActorAnimation(TrackStep& step, int32_t, int32_t position) {
+    CActor* actor = step.mover.actor;
+    if (step.keyframeTick <= step.currentTick && actor != nullptr && actor->params != nullptr &&
+        actor->params->length > 5) {
+        (*actor->params)[5] = static_cast<int16_t>(trackByte(step.track, position));
+    }
+}
+
+// Opcodes 152 and 153 bound a block that runs only the first time the script ends in this location,
+// and only while the game runs such blocks (game flag 2); fast-forward leaves the skipping as it is.
+void markFirstRunBlock(int32_t opcode, int32_t script) {
+    if (statics.scriptFastForward != 0) {
+        return;
+    }
+    if (opcode == OP_BEGIN_FIRST_RUN_BLOCK) {
+        ObjectArray* flags = references.locationScriptFlags;
+        const int32_t location = statics.currentLocation;
+        auto* ended = flags != nullptr && location >= 0 && location < flags->length
+                          ? static_cast<ByteArray*>((*flags)[location])
+                          : nullptr;
+        if ((ended != nullptr && script < ended->length && (*ended)[script] == 1) || (statics.gameFlags & 2) == 0) {
+            statics.scriptSkipping = 1;
+        }
+    } else if (opcode == OP_END_FIRST_RUN_BLOCK) {
+        statics.scriptSkipping = 0;
+    }
+}
+
+// The keyframe step: the commands of the track's current keyframe, from its resume point when it has
+// one. False when the tick must end at once: a command loaded other scripts, or a wait started in the
+// middle of the keyframe (its resume point then says where the same tick goes on).
+bool runKeyframe(TrackStep& step, int32_t script, int32_t trackIndex, ObjectArray* loaded) {
+    ByteArray* track = step.track;
+    const ScriptTracks& arrays = *step.arrays;
+    const int32_t keyframe = (*arrays.positions)[trackIndex];
+    const int32_t commandCount = trackByte(track, keyframe + 2);
+    int32_t commandIndex = 0;
+    step.position = keyframe + kKeyframeHeader;
+    if (const int32_t resume = (*arrays.resumes)[trackIndex]; resume != 0) {
+        commandIndex = resume & 0xFFFF;
+        step.position = static_cast<int32_t>(static_cast<uint32_t>(resume) >> 16);
+        (*arrays.resumes)[trackIndex] = 0;
+    }
+    for (; commandIndex < commandCount; ++commandIndex) {
+        const int32_t opcode = trackShort(track, step.position);
+        step.position += 2;
+        if (opcode < kFirstScriptCommand) {
+            const TrackOpcodeRow* row = trackRowOf(opcode);
+            if (statics.scriptSkipping == 0 && row != nullptr && row->handler != nullptr) {
+                row->handler(step, opcode, step.position);
+            }
+            step.position += operandSize(opcode);
+            continue;
+        }
+        markFirstRunBlock(opcode, script);
+        if (statics.scriptSkipping != 0) {
+            step.position += Game::scriptOperandSize(opcode);
+            continue;
+        }
+        step.position += Game::execScriptCommand(opcode, track, step.position, step.currentTick, step.keyframeTick);
+        if (references.scriptTracks != loaded) {
+            // A command loaded other scripts: these arrays are no longer theirs.
+            return false;
+        }
+        if (statics.scriptWaiting != 0 && commandIndex != commandCount - 1 && statics.scriptFastForward == 0) {
+            (*arrays.resumes)[trackIndex] = ((commandIndex + 1) & 0xFFFF) | (step.position << 16);
+            (*references.scriptTime)[script] = static_cast<int16_t>(step.currentTick);
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class TrackState { Finished, Running, TickEnded };
+
+// The track step: one keyframe of one track. The track leaves the keyframe once its tick has come; a
+// gliding track moves its share of the way to the target.
+TrackState stepTrack(const ScriptTracks& arrays, int32_t script, int32_t trackIndex, int32_t currentTick,
+                     ObjectArray* loaded) {
+    auto* track = static_cast<ByteArray*>((*arrays.tracks)[trackIndex]);
+    const int32_t keyframe = (*arrays.positions)[trackIndex];
+    if (track == nullptr || keyframe >= track->length - 2) {
+        return TrackState::Finished;
+    }
+    TrackStep step;
+    step.arrays = &arrays;
+    step.track = track;
+    const int32_t type = trackByte(track, 0);
+    step.mover.camera = type == TRACK_CAMERA;
+    if (type == TRACK_ACTOR) {
+        step.mover.actor = CActor::findById((*arrays.actorIds)[trackIndex]);
+    }
+    step.smooth = (*arrays.smoothFlags)[trackIndex] == 1;
+    step.currentTick = currentTick;
+    step.keyframeTick = keyframeTickAt(track, keyframe);
+    if (!runKeyframe(step, script, trackIndex, loaded)) {
+        return TrackState::TickEnded;
+    }
+    if (step.keyframeTick <= currentTick) {
+        (*arrays.positions)[trackIndex] = step.position;
+    }
+    const bool running = (*arrays.positions)[trackIndex] < track->length - 2 || statics.scriptWaiting != 0;
+    if (step.targetTick != -1 && step.smooth && step.mover.present()) {
+        const int32_t ticksLeft = step.keyframeTick - currentTick + 1;
+        const Mover& mover = step.mover;
+        mover.moveTo(mover.x() + (step.targetX - mover.x()) / ticksLeft,
+                     mover.y() + (step.targetY - mover.y()) / ticksLeft);
+    }
+    return running ? TrackState::Running : TrackState::Finished;
 }
 
 }  // namespace
@@ -599,137 +841,24 @@ void Game::scriptTick() {
         return;
     }
     ObjectArray* const loaded = references.scriptTracks;
-    for (int32_t i = 0; i < scriptCount(); ++i) {
-        const int32_t t = (*references.scriptTime)[i];
-        if (t < 0) {
+    for (int32_t script = 0; script < scriptCount(); ++script) {
+        const int32_t currentTick = (*references.scriptTime)[script];
+        if (currentTick < 0) {
             continue;
         }
-        (*references.scriptTime)[i] = static_cast<int16_t>(t + 1);
+        (*references.scriptTime)[script] = static_cast<int16_t>(currentTick + 1);
+        const ScriptTracks arrays = scriptTracksFor(script);
         bool finished = true;
-        ObjectArray* tracks = scriptTracksOf(i);
-        auto* positions = perScript<IntArray>(references.trackPc, i);
-        auto* smoothFlags = perScript<ByteArray>(references.trackSmooth, i);
-        auto* actorIds = perScript<IntArray>(references.trackActor, i);
-        auto* resumes = perScript<IntArray>(references.trackResume, i);
-        const int32_t trackCount = tracks == nullptr || positions == nullptr || smoothFlags == nullptr ||
-                                           actorIds == nullptr || resumes == nullptr
-                                       ? 0
-                                       : tracks->length;
-        for (int32_t j = 0; j < trackCount; ++j) {
-            auto* track = static_cast<ByteArray*>((*tracks)[j]);
-            const int32_t keyframe = (*positions)[j];
-            if (track == nullptr || keyframe >= track->length - 2) {
-                continue;
+        for (int32_t trackIndex = 0; trackIndex < arrays.count(); ++trackIndex) {
+            const TrackState state = stepTrack(arrays, script, trackIndex, currentTick, loaded);
+            if (state == TrackState::TickEnded) {
+                return;
             }
-            const int32_t type = trackByte(track, 0);
-            const bool smooth = (*smoothFlags)[j] == 1;
-            Mover mover;
-            mover.camera = type == TRACK_CAMERA;
-            if (type == TRACK_ACTOR) {
-                mover.actor = CActor::findById((*actorIds)[j]);
-            }
-            const int32_t kt = static_cast<int16_t>(trackShort(track, keyframe) * 30 / 12);
-            const int32_t commands = trackByte(track, keyframe + 2);
-            int32_t position = keyframe + 3;
-            int32_t k = 0;
-            if ((*resumes)[j] != 0) {
-                k = (*resumes)[j] & 0xFFFF;
-                position = static_cast<int32_t>(static_cast<uint32_t>((*resumes)[j]) >> 16);
-                (*resumes)[j] = 0;
-            }
-            int32_t targetTick = -1;
-            int32_t targetX = 0;
-            int32_t targetY = 0;
-            for (; k < commands; ++k) {
-                const int32_t opcode = trackShort(track, position);
-                position += 2;
-                if (opcode >= kFirstScriptCommand) {
-                    if (statics.scriptFastForward == 0) {
-                        if (opcode == 152) {
-                            ObjectArray* flags = references.locationScriptFlags;
-                            const int32_t location = statics.currentLocation;
-                            auto* ended = flags != nullptr && location >= 0 && location < flags->length
-                                              ? static_cast<ByteArray*>((*flags)[location])
-                                              : nullptr;
-                            if ((ended != nullptr && i < ended->length && (*ended)[i] == 1) ||
-                                (statics.gameFlags & 2) == 0) {
-                                statics.scriptSkipping = 1;
-                            }
-                        } else if (opcode == 153) {
-                            statics.scriptSkipping = 0;
-                        }
-                    }
-                    if (statics.scriptSkipping != 0) {
-                        position += scriptOperandSize(opcode);
-                        continue;
-                    }
-                    position += execScriptCommand(opcode, track, position, t, kt);
-                    if (references.scriptTracks != loaded) {
-                        // A command loaded other scripts: these arrays are no longer theirs.
-                        return;
-                    }
-                    if (statics.scriptWaiting != 0 && k != commands - 1 && statics.scriptFastForward == 0) {
-                        (*resumes)[j] = ((k + 1) & 0xFFFF) | (position << 16);
-                        (*references.scriptTime)[i] = static_cast<int16_t>(t);
-                        return;
-                    }
-                    continue;
-                }
-                const int32_t size = operandSize(opcode);
-                if (statics.scriptSkipping != 0) {
-                    position += size;
-                    continue;
-                }
-                switch (opcode) {
-                    case 11: case 12: case 21: case 31: case 41: {
-                        int32_t x = trackShort(track, position);
-                        int32_t y = trackShort(track, position + 2);
-                        if (t <= kt && mover.present()) {
-                            x = x == -1 ? mover.x() : x;
-                            y = y == -1 ? mover.y() : y;
-                            targetX = opcode == 11 ? x + kCameraCentreX : x;
-                            targetY = opcode == 11 ? y + kCameraCentreY : y;
-                            targetTick = kt;
-                            if (!smooth) {
-                                mover.moveTo(targetX, targetY);
-                            }
-                        }
-                        break;
-                    }
-                    case 13:
-                        if (t <= kt && lookAtTrackActor(tracks, actorIds, trackByte(track, position),
-                                                        trackShort(track, position + 1),
-                                                        trackShort(track, position + 3))) {
-                            targetX = statics.cameraX;
-                            targetY = statics.cameraY;
-                            targetTick = kt;
-                        }
-                        break;
-                    case 22: case 32: case 42:
-                        if (kt <= t && mover.actor != nullptr && mover.actor->params != nullptr &&
-                            mover.actor->params->length > 5) {
-                            (*mover.actor->params)[5] = static_cast<int16_t>(trackByte(track, position));
-                        }
-                        break;
-                    default:
-                        break;
-                }
-                position += size;
-            }
-            if (kt <= t) {
-                (*positions)[j] = position;
-            }
-            if ((*positions)[j] < track->length - 2 || statics.scriptWaiting != 0) {
-                finished = false;
-            }
-            if (targetTick != -1 && smooth && mover.present()) {
-                const int32_t steps = kt - t + 1;
-                mover.moveTo(mover.x() + (targetX - mover.x()) / steps, mover.y() + (targetY - mover.y()) / steps);
-            }
+            finished = finished && state == TrackState::Finished;
         }
         if (finished) {
-            endScript(i);
-            rewindScript(i);
+            endScript(script);
+            rewindScript(script);
             onScriptEnded();
         }
         if (references.scriptTracks != loaded) {

@@ -1,6 +1,7 @@
 // SoundServer on real WAV players over the manual sound output, with the fake clock: the start
 // throttle, sound off, the one-slot cache, unknown types, stops and ids out of range.
 #include "device/media.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "platform/wave_out.h"
 #include "runtime/java_lang.h"
@@ -184,7 +185,7 @@ TEST_F(SoundServerTest, AnIdOutsideTheEntriesIsIgnored) {
 
 TEST_F(SoundServerTest, TheSoundCommandOfAScriptPlaysItsSoundOutsideFastForward) {
     ScriptTrack track;
-    track.keyframes = {{0, {scriptCommand(113, {kSoundB})}}, {50, {}}};
+    track.keyframes = {{0, {scriptCommand(OP_PLAY_SOUND, {kSoundB})}}, {50, {}}};
     for (const bool fastForward : {false, true}) {
         SCOPED_TRACE(fastForward ? "fast-forward" : "played");
         Game::loadScripts(byteArrayOf(buildScripts({{40, {track}}})));

@@ -1,4 +1,6 @@
 #include "tests/support/fixture_builder.h"
+
+#include "game/script/script.h"
 #include "tests/support/sample_story.h"
 
 #include <algorithm>
@@ -1652,15 +1654,16 @@ void addHarbourOffice(SampleStory& story) {
     // Entry 62, the Harbour Office's script 1, run once on arrival while flag 0x107 is at level 0: a
     // cut-scene between caption bars in which the clerk walks 100 pixels to the door, stands there two
     // seconds, and the flag rises to level 1, which tells of it in a notification.
-    ScriptTrack walk{2, 1, 100, {{0, {scriptCommand(21, {17 * kTile, 7 * kTile})}},
-                                {8, {scriptCommand(21, {17 * kTile + 100, 7 * kTile})}}}};
+    ScriptTrack walk{2, 1, 100, {{0, {scriptCommand(OP_ACTOR_MOVE_21, {17 * kTile, 7 * kTile})}},
+                                {8, {scriptCommand(OP_ACTOR_MOVE_21, {17 * kTile + 100, 7 * kTile})}}}};
     // The first keyframe holds the trigger's conditions and nothing else.
-    constexpr int16_t kWaitTimer = 4;
-    ScriptTrack commands{3, 0, 0, {{0, {scriptCommand(142, {0, 0x107, 0})}},
-                                   {1, {scriptCommand(128), scriptCommand(110, {4, 0})}},
-                                   {8, {scriptCommand(126, {kWaitTimer, 2000})}},
-                                   {9, {scriptCommand(111, {4}), scriptCommand(102, {0x107, 0, 1})}},
-                                   {10, {scriptCommand(129)}}}};
+    ScriptTrack commands{3, 0, 0, {{0, {scriptCommand(OP_TRIGGER_FLAG_LEVEL, {0, 0x107, 0})}},
+                                   {1, {scriptCommand(OP_BEGIN_CUT_SCENE),
+                                        scriptCommand(OP_SHOW_CAPTION_BARS, {4, 0})}},
+                                   {8, {scriptCommand(OP_WAIT, {WAIT_TIMER, 2000})}},
+                                   {9, {scriptCommand(OP_CLOSE_CAPTION_BARS, {4}),
+                                        scriptCommand(OP_RAISE_CASE_FLAG, {0x107, 0, 1})}},
+                                   {10, {scriptCommand(OP_END_CUT_SCENE)}}}};
     story.scripts[62] = {{1, {walk, commands}}};
     story.put(153, buildClerkSprite());
     story.put(173, buildHarbourTiles());
@@ -1732,21 +1735,23 @@ int scriptOperandBytes(int opcode) {
         4, 0, 0, 0, 4, 6, 0, 4, 0, 18,  // 150..159
         0, 0, 0,                        // 160..162
     };
-    if (opcode >= 100) {
-        return opcode <= 162 ? kCommandSizes[opcode - 100] : -1;
+    if (opcode >= kFirstScriptCommand) {
+        return opcode <= kLastScriptCommand ? kCommandSizes[opcode - kFirstScriptCommand] : -1;
     }
     switch (opcode) {
-        case 11: case 12: case 21: case 23: case 24: case 31: case 41: case 43: case 44: case 34: case 38:
+        case OP_CAMERA_SCROLL_TO: case OP_CAMERA_CENTRE_ON: case OP_ACTOR_MOVE_21: case OP_TRACK_UNUSED_23:
+        case OP_TRACK_UNUSED_24: case OP_ACTOR_MOVE_31: case OP_ACTOR_MOVE_41: case OP_TRACK_UNUSED_43:
+        case OP_TRACK_UNUSED_44: case OP_TRACK_UNUSED_34: case OP_TRACK_UNUSED_38:
             return 4;
-        case 13:
+        case OP_CAMERA_LOOK_AT_ACTOR:
             return 5;
-        case 22: case 32: case 42:
+        case OP_ACTOR_ANIMATION_22: case OP_ACTOR_ANIMATION_32: case OP_ACTOR_ANIMATION_42:
             return 1;
-        case 35: case 39:
+        case OP_TRACK_UNUSED_35: case OP_TRACK_UNUSED_39:
             return 6;
-        case 36:
+        case OP_TRACK_UNUSED_36:
             return 8;
-        case 37:
+        case OP_TRACK_UNUSED_37:
             return 2;
         default:
             return 0;

@@ -6,6 +6,7 @@
 // (location 6), whose HUD offers the case file (the bar's right button) and whose interview room
 // (location 15) holds Tom Reed, the night watchman: asked about the last ferry he wants proof, and
 // only the ferry ticket from the quay makes him talk.
+#include "game/script/script.h"
 #include "tests/support/sample_story.h"
 
 #include <cstdlib>
@@ -406,13 +407,15 @@ void addSweeps(SampleStory& story) {
     // Scripts 20 to 24 of the office: the two tools open, the path leads on, and each find puts its
     // piece in the case file, closes the tool and then raises its case flag.
     std::vector<ScriptDefinition>& scripts = story.scripts.at(kOfficeScripts);
-    scripts.push_back(commands(20, {{0, {scriptCommand(124, {4})}}}));
-    scripts.push_back(commands(21, {{0, {scriptCommand(124, {1})}}}));
-    scripts.push_back(commands(22, {{0, {scriptCommand(100, {1, 6})}}}));
-    scripts.push_back(commands(23, {{0, {scriptCommand(106, {kKey, kCollected}), scriptCommand(158)}},
-                                    {4, {scriptCommand(102, {kKeyFlag, 0, 1})}}}));
-    scripts.push_back(commands(24, {{0, {scriptCommand(106, {kTicket, kCollected}), scriptCommand(158)}},
-                                    {4, {scriptCommand(102, {kTicketFlag, 0, 1})}}}));
+    scripts.push_back(commands(20, {{0, {scriptCommand(OP_OPEN_TOOL_VIEW, {4})}}}));
+    scripts.push_back(commands(21, {{0, {scriptCommand(OP_OPEN_TOOL_VIEW, {1})}}}));
+    scripts.push_back(commands(22, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 6})}}}));
+    scripts.push_back(commands(23, {{0, {scriptCommand(OP_SET_CASE_OBJECT_STATE, {kKey, kCollected}),
+                                         scriptCommand(OP_CLOSE_TOOL_VIEW)}},
+                                    {4, {scriptCommand(OP_RAISE_CASE_FLAG, {kKeyFlag, 0, 1})}}}));
+    scripts.push_back(commands(24, {{0, {scriptCommand(OP_SET_CASE_OBJECT_STATE, {kTicket, kCollected}),
+                                         scriptCommand(OP_CLOSE_TOOL_VIEW)}},
+                                    {4, {scriptCommand(OP_RAISE_CASE_FLAG, {kTicketFlag, 0, 1})}}}));
 }
 
 void addHarbourMastersHouse(SampleStory& story) {
@@ -447,8 +450,8 @@ void addHarbourMastersHouse(SampleStory& story) {
     back.barText = houseText("The door out to the harbour.");
     back.script = 2;
     story.actors[kHouseActors] = {roomBackground(4, houseName), hotspotRecord(door), hotspotRecord(back)};
-    story.scripts[kHouseScripts] = {commands(1, {{0, {scriptCommand(100, {1, 15})}}}),
-                                    commands(2, {{0, {scriptCommand(100, {1, 9})}}})};
+    story.scripts[kHouseScripts] = {commands(1, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 15})}}}),
+                                    commands(2, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 9})}}})};
 
     // Location 15, the interview room: its texts are pack 42, whose first ten the view answers a
     // wrong piece of evidence (0-4) or a wrong approach (5-9) with.
@@ -492,8 +495,9 @@ void addHarbourMastersHouse(SampleStory& story) {
     const int16_t demand = roomText("Tom: Prove it.");
     const int16_t confess = roomText("Tom: That's my ticket... I missed the ferry and slept in the office.");
     story.scripts[kRoomScripts] = {
-        commands(1, {{0, {scriptCommand(127, {demand, 2, 0x110, 4, 0})}}}),
-        commands(2, {{0, {scriptCommand(127, {confess, 2, 0x10, 4, 0})}}, {1, {scriptCommand(100, {1, 6})}}}),
+        commands(1, {{0, {scriptCommand(OP_CAPTION_OR_DIALOG, {demand, 2, 0x110, 4, 0})}}}),
+        commands(2, {{0, {scriptCommand(OP_CAPTION_OR_DIALOG, {confess, 2, 0x10, 4, 0})}},
+                     {1, {scriptCommand(OP_GO_TO_LOCATION, {1, 6})}}}),
     };
     // List source 15: the question of the dialogue in interrogation mode, which opens the case file's
     // evidence to present a piece.

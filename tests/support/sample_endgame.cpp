@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "game/script/script.h"
 #include "tests/support/sample_story.h"
 
 namespace {
@@ -231,15 +232,15 @@ void addCityMap(SampleStory& story) {
                                            text("The mayor waits for your report."), 4);
     story.actors[kMapActors] = {background(kMapType, name, 400, 162), hotspotRecord(office), hotspotRecord(hall),
                                 hotspotRecord(lighthouse), hotspotRecord(townHall)};
-    story.scripts[kMapScripts] = {commands(1, {{0, {scriptCommand(100, {1, 9})}}}),
-                                  commands(2, {{0, {scriptCommand(100, {1, 5})}}}),
-                                  commands(3, {{0, {scriptCommand(100, {1, 3})}}}),
-                                  commands(4, {{0, {scriptCommand(100, {1, 13})}}})};
+    story.scripts[kMapScripts] = {commands(1, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 9})}}}),
+                                  commands(2, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 5})}}}),
+                                  commands(3, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 3})}}}),
+                                  commands(4, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 13})}}})};
     // The harbour front's town map, by the crates on the quay, opens the city map.
     const int16_t mapName = story.addText(0, "Town map");
     const int16_t mapBar = story.addText(0, "A map of the town is pasted on the crates.");
     story.actors.at(kOfficeActors).push_back(hotspotRecord(hotspot(540, 4 * kTile, 5 * kTile, 2 * kTile, 2 * kTile, mapName, mapBar, 30)));
-    story.scripts.at(kOfficeScripts).push_back(commands(30, {{0, {scriptCommand(100, {1, 1})}}}));
+    story.scripts.at(kOfficeScripts).push_back(commands(30, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 1})}}}));
 }
 
 // ---- The harbour hall and its card table
@@ -321,9 +322,9 @@ void addHarbourHall(SampleStory& story) {
                                  hotspotRecord(way)};
     // The picture wall opens the case file on the pictures numbered 1 to compare (evidence pages,
     // listed objects).
-    story.scripts[kHallScripts] = {commands(1, {{0, {scriptCommand(100, {2, 8})}}}),
-                                   commands(2, {{0, {scriptCommand(114, {2, kListed, 1})}}}),
-                                   commands(3, {{0, {scriptCommand(100, {1, 1})}}})};
+    story.scripts[kHallScripts] = {commands(1, {{0, {scriptCommand(OP_GO_TO_LOCATION, {2, 8})}}}),
+                                   commands(2, {{0, {scriptCommand(OP_OPEN_PAGED_BROWSER, {2, kListed, 1})}}}),
+                                   commands(3, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 1})}}})};
 
     // Location 8, the pair game: the felt, and the cards with their hotspots, which the game deals.
     story.put(kTableTiles, buildTableTiles());
@@ -345,7 +346,7 @@ void addHarbourHall(SampleStory& story) {
     }
     story.actors[kPairsActors] = actors;
     // Every card's hotspot turns it.
-    story.scripts[kPairsScripts] = {commands(1, {{0, {scriptCommand(135)}}})};
+    story.scripts[kPairsScripts] = {commands(1, {{0, {scriptCommand(OP_MATCH_OBJECT)}}})};
 }
 
 }  // namespace
@@ -526,9 +527,12 @@ void addLighthouse(SampleStory& story) {
     actors.push_back(part(kBeamId, 530, 192, 2, 0));       // the beam, lit when the lens is in place
     story.actors[kLighthouseActors] = actors;
     story.scripts[kLighthouseScripts] = {
-        commands(1, {{0, {scriptCommand(157, {kLensId, 2}), scriptCommand(100, {2, 3})}}}),
-        commands(2, {{0, {scriptCommand(100, {1, 1})}}}),
-        commands(3, {{0, {scriptCommand(103, {kBeamId, 4}), scriptCommand(157, {kLensId, 0}), scriptCommand(100, {4, 0})}}}),
+        commands(1, {{0, {scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kLensId, 2}),
+                          scriptCommand(OP_GO_TO_LOCATION, {2, 3})}}}),
+        commands(2, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 1})}}}),
+        commands(3, {{0, {scriptCommand(OP_SET_ACTOR_STATE, {kBeamId, 4}),
+                          scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kLensId, 0}),
+                          scriptCommand(OP_GO_TO_LOCATION, {4, 0})}}}),
     };
 }
 
@@ -572,11 +576,12 @@ void addCaseEnd(SampleStory& story) {
                                        text("Report what happened at the harbour office."), 1);
     const HotspotRecord door = hotspot(561, 0, 4 * kTile, 2 * kTile, 4 * kTile, text("Town map"), text("Out to the town."), 2);
     story.actors[kTownHallActors] = {background(kTownHallType, name, 400, 162), hotspotRecord(desk), hotspotRecord(door)};
-    // The report closes the case: its last stage, then the case summary (command 151), which waits
+    // The report closes the case: its last stage, then the case summary (OP_SHOW_CASE_SCORE), which waits
     // for the pages to close.
     story.scripts[kTownHallScripts] = {
-        commands(1, {{0, {scriptCommand(102, {kCaseSolvedFlag, 0, 1})}}, {1, {scriptCommand(151)}}}),
-        commands(2, {{0, {scriptCommand(100, {1, 1})}}}),
+        commands(1, {{0, {scriptCommand(OP_RAISE_CASE_FLAG, {kCaseSolvedFlag, 0, 1})}},
+                     {1, {scriptCommand(OP_SHOW_CASE_SCORE)}}}),
+        commands(2, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 1})}}}),
     };
     // Flag table 0 reaches the case stages (entries 6 to 11), which tell nothing of their own.
     std::vector<int16_t>& stages = story.flagTables.at(0);

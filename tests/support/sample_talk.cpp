@@ -6,6 +6,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "game/script/script.h"
 #include "tests/support/sample_story.h"
 
 namespace {
@@ -363,14 +364,18 @@ void addSampleTalk(SampleStory& story) {
     // the safe can be chosen), a wrong one (a line of its own), and the key used on the safe (the
     // ledger's flag rises and the safe is done with).
     std::vector<ScriptDefinition>& scripts = story.scripts.at(kOfficeScripts);
-    scripts.push_back(commandScript(kTalkScript, {{1, {scriptCommand(127, {clerkSays, 2, 0x00, kClerkSpeaker, 0})}}}));
     scripts.push_back(commandScript(
-        kKeyBoxScript, {{1, {scriptCommand(159, {kKeyBoxLayer, kCode, kCode, kFirstDigitId, kFirstButtonId,
-                                                 kRightCodeScript, kWrongCodeScript, kWrongCodeScript, 0})}}}));
-    scripts.push_back(commandScript(kRightCodeScript, {{1, {scriptCommand(137)}},
-                                                       {2, {scriptCommand(105, {kKeyRecord, 1}),
-                                                            scriptCommand(157, {kSafeId, 2})}}}));
-    scripts.push_back(commandScript(kWrongCodeScript, {{1, {scriptCommand(127, {wrongCode, 2, 0x20, -1, 0})}}}));
-    scripts.push_back(commandScript(kSafeScript, {{1, {scriptCommand(157, {kSafeId, 0}),
-                                                       scriptCommand(102, {kLedgerFlag, 0, 1})}}}));
+        kTalkScript, {{1, {scriptCommand(OP_CAPTION_OR_DIALOG, {clerkSays, 2, 0x00, kClerkSpeaker, 0})}}}));
+    scripts.push_back(commandScript(
+        kKeyBoxScript, {{1, {scriptCommand(OP_START_CODE_ENTRY,
+                                           {kKeyBoxLayer, kCode, kCode, kFirstDigitId, kFirstButtonId,
+                                            kRightCodeScript, kWrongCodeScript, kWrongCodeScript, 0})}}}));
+    scripts.push_back(commandScript(kRightCodeScript,
+                                    {{1, {scriptCommand(OP_CLOSE_FOCUS_VIEW)}},
+                                     {2, {scriptCommand(OP_SET_OBJECT_RECORD, {kKeyRecord, 1}),
+                                          scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kSafeId, 2})}}}));
+    scripts.push_back(commandScript(
+        kWrongCodeScript, {{1, {scriptCommand(OP_CAPTION_OR_DIALOG, {wrongCode, 2, 0x20, -1, 0})}}}));
+    scripts.push_back(commandScript(kSafeScript, {{1, {scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kSafeId, 0}),
+                                                       scriptCommand(OP_RAISE_CASE_FLAG, {kLedgerFlag, 0, 1})}}}));
 }

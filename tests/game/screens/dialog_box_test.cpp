@@ -6,6 +6,7 @@
 
 #include "game/drawing/sprite.h"
 #include "game/screens/screens.h"
+#include "game/script/script.h"
 #include "tests/game/screens/screens_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -161,7 +162,7 @@ TEST_F(DialogBoxTest, TheDebugTextSkipTurnsAPageStillBeingWritten) {
 TEST_F(DialogBoxTest, AskingToPresentEvidenceStillRunsThatFramesScripts) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     ScriptTrack track;
-    track.keyframes = {{3000, {scriptCommand(162)}}};
+    track.keyframes = {{3000, {scriptCommand(OP_ALLOW_TOOL_VIEW_EXIT)}}};
     Game::loadScripts(byteArrayOf(buildScripts({{7, {track}}})));
     Game::runScript(7);
     const int32_t script = Game::findScript(7);

@@ -6,6 +6,7 @@
 
 #include "game/drawing/sprite_instances.h"
 #include "game/screens/main_menu.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "tests/game/screens/screen_test_support.h"
@@ -47,7 +48,7 @@ protected:
     // The item scripts, each waiting long before its first command; the one that runs, -1 none.
     static void loadItemScripts() {
         ScriptTrack track;
-        track.keyframes = {{3000, {scriptCommand(162)}}};
+        track.keyframes = {{3000, {scriptCommand(OP_ALLOW_TOOL_VIEW_EXIT)}}};
         std::vector<ScriptDefinition> scripts;
         for (uint16_t i = 0; i < 7; ++i) {
             scripts.push_back({static_cast<uint16_t>(kFirstScript + i), {track}});

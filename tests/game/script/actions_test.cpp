@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "tests/game/screens/menu_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -50,7 +51,7 @@ protected:
 TEST_F(ActionsTest, Dispatch) {
     // Scripts 52 and 11, each one keyframe long after a second; nothing else runs them.
     ScriptTrack track;
-    track.keyframes = {{30, {scriptCommand(162)}}};
+    track.keyframes = {{30, {scriptCommand(OP_ALLOW_TOOL_VIEW_EXIT)}}};
     Game::loadScripts(byteArrayOf(buildScripts({{52, {track}}, {11, {track}}})));
     struct Case {
         const char* name;

@@ -126,53 +126,53 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"103 sets the actor's state", scriptCommand(103, {kActorId, 7}), [] {},
+        {"103 sets the actor's state", scriptCommand(OP_SET_ACTOR_STATE, {kActorId, 7}), [] {},
          [actor] { return (*actor->params)[6]; }, 7},
-        {"104 sets the actor's state", scriptCommand(104, {kActorId, 9}), [] {},
+        {"104 sets the actor's state", scriptCommand(OP_SET_ACTOR_STATE_2, {kActorId, 9}), [] {},
          [actor] { return (*actor->params)[6]; }, 9},
-        {"157 sets the actor's state", scriptCommand(157, {kActorId, 11}), [] {},
+        {"157 sets the actor's state", scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kActorId, 11}), [] {},
          [actor] { return (*actor->params)[6]; }, 11},
-        {"132 sets the actor's animation mode", scriptCommand(132, {kActorId, 2}), [] {},
+        {"132 sets the actor's animation mode", scriptCommand(OP_SET_OBJECT_ANIMATION_MODE, {kActorId, 2}), [] {},
          [actor] { return (*actor->extraParams)[5]; }, 2},
-        {"116 -1 on the map blocks the cursor", scriptCommand(116, {-1}),
+        {"116 -1 on the map blocks the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {-1}),
          [&s] {
              s.currentLocation = 1;
              s.cursorBlocked = 0;
          },
          [&s] { return s.cursorBlocked; }, 1},
-        {"116 -1 elsewhere leaves the cursor unblocked", scriptCommand(116, {-1}),
+        {"116 -1 elsewhere leaves the cursor unblocked", scriptCommand(OP_SET_CURSOR_SHOWN, {-1}),
          [&s] {
              s.currentLocation = 9;
              s.cursorBlocked = 0;
          },
          [&s] { return s.cursorBlocked; }, 0},
-        {"116 0 unblocks the cursor", scriptCommand(116, {0}), [&s] { s.cursorBlocked = 1; },
+        {"116 0 unblocks the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {0}), [&s] { s.cursorBlocked = 1; },
          [&s] { return s.cursorBlocked; }, 0},
-        {"117 keeps the hint word's top bits and takes the rest", scriptCommand(117, {0x0456}),
+        {"117 keeps the hint word's top bits and takes the rest", scriptCommand(OP_SET_HINT_WORD, {0x0456}),
          [&s] { s.hintWord = 0x5123; }, [&s] { return s.hintWord; }, 0x5456},
-        {"117 remembers the previous hint word", scriptCommand(117, {0x0456}), [&s] { s.hintWord = 0x5123; },
-         [&s] { return s.previousHintWord; }, 0x5123},
-        {"118 shows the HUD label", scriptCommand(118, {0x345}), [] {},
+        {"117 remembers the previous hint word", scriptCommand(OP_SET_HINT_WORD, {0x0456}),
+         [&s] { s.hintWord = 0x5123; }, [&s] { return s.previousHintWord; }, 0x5123},
+        {"118 shows the HUD label", scriptCommand(OP_SET_HUD_LABEL, {0x345}), [] {},
          [&s] { return Game::getElementParam(12, 4) == 0x345 ? s.hudLabel : -1; }, 0x345},
-        {"120 animates the right bar button", scriptCommand(120), [] {},
+        {"120 animates the right bar button", scriptCommand(OP_ANIMATE_RIGHT_BAR_BUTTON), [] {},
          [] { return elementFlags(10, 3) & 0x8000; }, 0x8000},
-        {"121 animates the left bar button", scriptCommand(121), [] {},
+        {"121 animates the left bar button", scriptCommand(OP_ANIMATE_LEFT_BAR_BUTTON), [] {},
          [] { return elementFlags(10, 4) & 0x8000; }, 0x8000},
-        {"125 clears option 4 and forgets the hint", scriptCommand(125),
+        {"125 clears option 4 and forgets the hint", scriptCommand(OP_END_EXAMINE_HINT),
          [&s] {
              s.gameFlags = 0xE;
              s.examineHintInstance = 3;
          },
          [&s] { return s.gameFlags * 100 + s.examineHintInstance; }, 0xA * 100 - 1},
-        {"111 closes the caption bars", scriptCommand(111, {1}), [&s] { s.captionBarsShown = 1; },
+        {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [&s] { s.captionBarsShown = 1; },
          [&s] { return s.captionBarsShown; }, 0},
-        {"134 holds a cut-scene's scripts", scriptCommand(134, {88, 102}),
+        {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
          [&s] {
              s.cursorOff = 1;
              s.scriptWaiting = 0;
          },
          [&s] { return s.scriptWaiting; }, 1},
-        {"134 outside a cut-scene lets them run", scriptCommand(134, {88, 102}),
+        {"134 outside a cut-scene lets them run", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
          [&s] {
              s.cursorOff = 0;
              s.scriptWaiting = 0;
@@ -195,8 +195,8 @@ TEST_F(ScriptEffectsTest, ACameraCommandAimsTheCameraInsideTheScene) {
     s.viewY = 64;
     s.viewHeight = 324;
     const PointCase cases[] = {
-        {"133 aims at the point", scriptCommand(133, {500, 200}), 500, 200},
-        {"134 scales the point from the map's 176 x 204", scriptCommand(134, {88, 102}), 400, 240},
+        {"133 aims at the point", scriptCommand(OP_SET_CAMERA, {500, 200}), 500, 200},
+        {"134 scales the point from the map's 176 x 204", scriptCommand(OP_GLIDE_CAMERA, {88, 102}), 400, 240},
     };
     for (const PointCase& c : cases) {
         s.cursorWidth = 0;
@@ -214,19 +214,19 @@ TEST_F(ScriptEffectsTest, ActorStatesSetBy103And104RunTheRulesAnd157DoesNot) {
     ScriptTrack idle;
     idle.keyframes = {{100, {}}};
     load({{31, {idle}}});
-    for (const int16_t opcode : {103, 104, 157}) {
+    for (const int16_t opcode : {OP_SET_ACTOR_STATE, OP_SET_ACTOR_STATE_2, OP_SET_ACTOR_STATE_QUIETLY}) {
         SCOPED_TRACE(opcode);
         (*actor->params)[6] = 0;
         execute(opcode, {kActorId, 6});
         EXPECT_EQ((*actor->params)[6], 6);
-        EXPECT_EQ(Game::isAnyScriptRunning(), opcode != 157) << "the rule on the actor's state";
+        EXPECT_EQ(Game::isAnyScriptRunning(), opcode != OP_SET_ACTOR_STATE_QUIETLY) << "the rule on the actor's state";
         Game::endAllScripts();
     }
 }
 
 TEST_F(ScriptEffectsTest, ActorTracksSetTheAnimationOnTheirKeyframesTick) {
     CActor* actor = addActor(kActorId, 100, 100);
-    for (const int16_t opcode : {22, 32, 42}) {
+    for (const int16_t opcode : {OP_ACTOR_ANIMATION_22, OP_ACTOR_ANIMATION_32, OP_ACTOR_ANIMATION_42}) {
         SCOPED_TRACE(opcode);
         (*actor->params)[5] = 0;
         ScriptTrack track;
@@ -249,11 +249,11 @@ TEST_F(ScriptEffectsTest, ActorTracksSetTheAnimationOnTheirKeyframesTick) {
 TEST_F(ScriptEffectsTest, CameraTracksMoveTheViewCentre) {
     GameStatics& s = Game::statics;
     const PointCase cases[] = {
-        {"11 counts from the view's middle", scriptCommand(11, {100, 50}), 500, 212},
-        {"12 takes the point as it is", scriptCommand(12, {700, 250}), 700, 250},
-        {"-1 keeps the camera's own value", scriptCommand(12, {-1, 300}), 600, 300},
-        {"11 with -1 adds the middle to the camera's value", scriptCommand(11, {-1, -1}), 1000, 362},
-        {"held inside the scene", scriptCommand(12, {5000, -40}), 1200, 162},
+        {"11 counts from the view's middle", scriptCommand(OP_CAMERA_SCROLL_TO, {100, 50}), 500, 212},
+        {"12 takes the point as it is", scriptCommand(OP_CAMERA_CENTRE_ON, {700, 250}), 700, 250},
+        {"-1 keeps the camera's own value", scriptCommand(OP_CAMERA_CENTRE_ON, {-1, 300}), 600, 300},
+        {"11 with -1 adds the middle to the camera's value", scriptCommand(OP_CAMERA_SCROLL_TO, {-1, -1}), 1000, 362},
+        {"held inside the scene", scriptCommand(OP_CAMERA_CENTRE_ON, {5000, -40}), 1200, 162},
     };
     for (const PointCase& c : cases) {
         s.scrollLeft = 0;
@@ -445,7 +445,7 @@ TEST_F(ScriptEffectsTest, TheEndOfTheCaseClearsTheSaveRecordsTheCaseAndRollsTheC
         s.gameFlags = 0xE;
         s.casesSolved[0] = s.casesSolved[1] = s.casesSolved[2] = 0;
         s.scrollerSoftkeys = 0;
-        execute(160, {});
+        execute(OP_END_CASE, {});
         EXPECT_EQ(s.gameFlags, 0xE | 1 | (difficulty == 1 ? 0x100 : 0));
         EXPECT_EQ(s.casesSolved[difficulty], 1);
         EXPECT_EQ(s.casesSolved[0] + s.casesSolved[1] + s.casesSolved[2], 1);
@@ -523,8 +523,8 @@ TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
         int32_t bytes;  // the parameter's size, big-endian
     };
     const Case cases[] = {
-        {"123 the interrogation view, a 32-bit parameter", 123, 16, STATE_INTERROGATION_VIEW, 4},
-        {"124 the tool view, a 16-bit parameter", 124, 0x0203, STATE_TOOL_VIEW, 2},
+        {"123 the interrogation view, a 32-bit parameter", OP_OPEN_INTERROGATION_VIEW, 16, STATE_INTERROGATION_VIEW, 4},
+        {"124 the tool view, a 16-bit parameter", OP_OPEN_TOOL_VIEW, 0x0203, STATE_TOOL_VIEW, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // The script commands: every opcode's operands walked, what fast-forward leaves out, operands outside
 // their tables, the jitter, the blink list and the caption bars.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,19 +31,19 @@ void runCommand(const ScriptCommand& command, bool fastForward) {
 TEST_F(ScriptCommandsTest, EveryOpcodeOnceIsWalkedToExactlyItsEnd) {
     std::vector<ScriptCommand> all;
     int32_t operandBytes = 0;
-    for (int16_t opcode = 100; opcode <= 162; ++opcode) {
+    for (int16_t opcode = kFirstScriptCommand; opcode <= kLastScriptCommand; ++opcode) {
         // Operands that name nothing the test has, so that each command does as little as it can.
         std::vector<int16_t> words;
-        if (opcode == 100) {
+        if (opcode == OP_GO_TO_LOCATION) {
             words = {5, 0};  // a kind of location change that changes nothing
-        } else if (opcode == 126) {
-            words = {7, 0};  // a wait that ends at once
+        } else if (opcode == OP_WAIT) {
+            words = {WAIT_NOW, 0};  // a wait that ends at once
         }
         all.push_back(scriptCommand(opcode, words));
         operandBytes += 2 + scriptOperandBytes(opcode);
     }
     ASSERT_EQ(operandBytes, 2 * 63 + 206) << "the operand table's bytes";
-    const ScriptTrack walked = commandTrack({{0, all}, {1, {scriptCommand(147)}}});
+    const ScriptTrack walked = commandTrack({{0, all}, {1, {scriptCommand(OP_SHOW_INTERROGATION_TOPICS)}}});
     load({{40, {walked}}});
     const int32_t secondKeyframe = 4 + 3 + operandBytes;
     Bytes entry = buildScripts({{40, {walked}}});
@@ -58,6 +59,19 @@ TEST_F(ScriptCommandsTest, EveryOpcodeOnceIsWalkedToExactlyItsEnd) {
     EXPECT_EQ(Game::statics.interrogationPhase, 4) << "147 then 148 ran; the next keyframe has not";
 }
 
+// The game's opcode tables against the format, opcode by opcode: the size the tick steps over and the
+// size table the game keeps.
+TEST_F(ScriptCommandsTest, EveryOpcodeHasTheFormatsOperandSize) {
+    for (int32_t opcode = 0; opcode <= kLastScriptCommand + 1; ++opcode) {
+        const int32_t format = std::max(scriptOperandBytes(opcode), 0);
+        EXPECT_EQ(Game::scriptOperandSize(opcode), format) << opcode << " " << script::commandName(opcode);
+        if (opcode >= kFirstScriptCommand && opcode <= kLastScriptCommand) {
+            EXPECT_EQ((*Game::statics.references.scriptOperandSizes)[opcode - kFirstScriptCommand], format)
+                << opcode << " " << script::commandName(opcode);
+        }
+    }
+}
+
 TEST_F(ScriptCommandsTest, FastForwardLeavesOutWhatOnlyShowsOrSounds) {
     ShortArray* locations = newShortArray(19 * 8);
     Game::statics.references.locationTable = locations;
@@ -70,23 +84,24 @@ TEST_F(ScriptCommandsTest, FastForwardLeavesOutWhatOnlyShowsOrSounds) {
         int32_t normal;
     };
     const Case cases[] = {
-        {"101 sets the location state", scriptCommand(101, {3, 2}),
+        {"101 sets the location state", scriptCommand(OP_SET_LOCATION_STATE, {3, 2}),
          [] { return (*Game::statics.references.locationTable)[3 * 8]; }, 2, 2},
-        {"102 raises the flag", scriptCommand(102, {0x100, 7, 1}), [] { return Game::getFlagLevel(0x107); }, 1, 1},
+        {"102 raises the flag", scriptCommand(OP_RAISE_CASE_FLAG, {0x100, 7, 1}),
+         [] { return Game::getFlagLevel(0x107); }, 1, 1},
         // Without fast-forward the values reach the browser through its parameters.
-        {"114 opens the browser or only stores its values", scriptCommand(114, {1, 2, 3}),
+        {"114 opens the browser or only stores its values", scriptCommand(OP_OPEN_PAGED_BROWSER, {1, 2, 3}),
          [] {
              return (Game::topStateId() == STATE_PAGED_BROWSER ? 1000 : 0) + Game::statics.browserMode * 100 +
                     Game::statics.browserMask * 10 + Game::statics.browserValue;
          },
          123, 1123},
-        {"112 sets the scroll limits", scriptCommand(112, {48, 480}),
+        {"112 sets the scroll limits", scriptCommand(OP_SET_SCROLL_LIMITS, {48, 480}),
          [] { return Game::statics.scrollLeft * 1000 + Game::statics.scrollRight; }, 0, 80 * 1000 + 800},
-        {"131 shakes", scriptCommand(131, {4}), [] { return Game::statics.shakeDuration; }, 0, 10},
-        {"109 flashes", scriptCommand(109, {4, 2}), [] { return Game::statics.flashPeriod; }, 0, 5},
-        {"139 jitters", scriptCommand(139, {4, 3}), [] { return Game::statics.jitterTick; }, -1, 0},
-        {"137 closes the focus view", scriptCommand(137), [] { return Game::findEvent(16); }, -1, 0},
-        {"156 hides the tooltip", scriptCommand(156), [] { return Game::statics.tooltipShown; }, 1, 0},
+        {"131 shakes", scriptCommand(OP_START_SHAKE, {4}), [] { return Game::statics.shakeDuration; }, 0, 10},
+        {"109 flashes", scriptCommand(OP_START_FLASH, {4, 2}), [] { return Game::statics.flashPeriod; }, 0, 5},
+        {"139 jitters", scriptCommand(OP_START_JITTER, {4, 3}), [] { return Game::statics.jitterTick; }, -1, 0},
+        {"137 closes the focus view", scriptCommand(OP_CLOSE_FOCUS_VIEW), [] { return Game::findEvent(16); }, -1, 0},
+        {"156 hides the tooltip", scriptCommand(OP_HIDE_TOOLTIP), [] { return Game::statics.tooltipShown; }, 1, 0},
     };
     for (bool fastForward : {true, false}) {
         for (const Case& c : cases) {
@@ -123,19 +138,19 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
         ScriptCommand command;
     };
     const Case cases[] = {
-        {"101 location 18", scriptCommand(101, {18, 5})},
-        {"101 location -1", scriptCommand(101, {-1, 5})},
-        {"102 a flag table past the list", scriptCommand(102, {0x500, 7, 1})},
-        {"102 an entry past the table", scriptCommand(102, {0x100, 10, 1})},
-        {"105 an object record past the table", scriptCommand(105, {1, 1})},
-        {"106 case object 70", scriptCommand(106, {70, 5})},
-        {"115 a menu template past the table", scriptCommand(115, {40})},
-        {"122 a GUI layer past the list", scriptCommand(122, {99, 0})},
-        {"130 a hotspot id the scene lacks", scriptCommand(130, {77})},
-        {"138 bit 80 of field A", scriptCommand(138, {5, 80, 1, 0})},
-        {"138 case object 70", scriptCommand(138, {70, 0, 1, 1})},
-        {"149 case object 70", scriptCommand(149, {70, 1, 2, 3, 4})},
-        {"150 question 3", scriptCommand(150, {3, 1})},
+        {"101 location 18", scriptCommand(OP_SET_LOCATION_STATE, {18, 5})},
+        {"101 location -1", scriptCommand(OP_SET_LOCATION_STATE, {-1, 5})},
+        {"102 a flag table past the list", scriptCommand(OP_RAISE_CASE_FLAG, {0x500, 7, 1})},
+        {"102 an entry past the table", scriptCommand(OP_RAISE_CASE_FLAG, {0x100, 10, 1})},
+        {"105 an object record past the table", scriptCommand(OP_SET_OBJECT_RECORD, {1, 1})},
+        {"106 case object 70", scriptCommand(OP_SET_CASE_OBJECT_STATE, {70, 5})},
+        {"115 a menu template past the table", scriptCommand(OP_OPEN_MENU_TEMPLATE, {40})},
+        {"122 a GUI layer past the list", scriptCommand(OP_TOGGLE_BLINK, {99, 0})},
+        {"130 a hotspot id the scene lacks", scriptCommand(OP_SELECT_HOTSPOT, {77})},
+        {"138 bit 80 of field A", scriptCommand(OP_SET_OBJECT_BIT, {5, 80, 1, 0})},
+        {"138 case object 70", scriptCommand(OP_SET_OBJECT_BIT, {70, 0, 1, 1})},
+        {"149 case object 70", scriptCommand(OP_SET_OBJECT_HEADER, {70, 1, 2, 3, 4})},
+        {"150 question 3", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {3, 1})},
     };
     const int32_t topState = Game::topStateId();
     for (const Case& c : cases) {
@@ -187,7 +202,7 @@ TEST_F(ScriptCommandsTest, LookingAtATrackWithoutAnActorFindsNone) {
     actor.type = TRACK_ACTOR;
     actor.actorId = 7;
     auto lookAt = [](int8_t trackNumber) {
-        return ScriptCommand{13, ByteWriter().u8(static_cast<uint8_t>(trackNumber)).u16le(0).u16le(0).data()};
+        return ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(static_cast<uint8_t>(trackNumber)).u16le(0).u16le(0).data()};
     };
     for (int8_t missing : {int8_t{5}, int8_t{-1}, int8_t{0}}) {
         camera.keyframes = {{0, {lookAt(missing)}}};
@@ -206,19 +221,19 @@ TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     (*layers)[3] = elements;
     ShortArray* blinkLayers = Game::statics.references.blinkListLayers;
     ShortArray* blinkElements = Game::statics.references.blinkListElements;
-    runCommand(scriptCommand(122, {3, 2}), false);
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
     EXPECT_TRUE(Game::testElementFlags(3, 2, 0x4000));
     EXPECT_EQ((*blinkLayers)[0], 3);
     EXPECT_EQ((*blinkElements)[0], 2);
-    runCommand(scriptCommand(122, {3, 2}), false);
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
     EXPECT_FALSE(Game::testElementFlags(3, 2, 0x4000));
     EXPECT_EQ((*blinkLayers)[0], -1);
     EXPECT_EQ((*blinkElements)[0], -1);
 
     for (int16_t element = 0; element < 25; ++element) {
-        runCommand(scriptCommand(122, {3, element}), false);
+        runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, element}), false);
     }
-    runCommand(scriptCommand(122, {3, 29}), false);
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 29}), false);
     EXPECT_TRUE(Game::testElementFlags(3, 29, 0x4000)) << "a full list still sets the flag";
     for (int32_t i = 0; i < 25; ++i) {
         EXPECT_EQ((*blinkElements)[i], i) << "but records nothing";
@@ -230,7 +245,7 @@ TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
     (*bars)[3] = 800;
     (*bars)[4] = 10;
     (*Game::statics.references.highlightBarLabels)[1] = 77;
-    runCommand(scriptCommand(110, {4, 2}), false);
+    runCommand(scriptCommand(OP_SHOW_CAPTION_BARS, {4, 2}), false);
     EXPECT_EQ(Game::statics.captionBarsShown, 1);
     IntArray* transitions = Game::statics.references.transitions;
     std::vector<int32_t> first;
@@ -249,7 +264,7 @@ TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
 }  // namespace
 
 TEST_F(ScriptCommandsTest, ACommandRunsOnlyWhenItsOperandsAreWholeOnTheTrack) {
-    const int32_t size = Game::scriptOperandSize(114);
+    const int32_t size = Game::scriptOperandSize(OP_OPEN_PAGED_BROWSER);
     ASSERT_GE(size, 6);
     struct Case {
         const char* name;
@@ -266,7 +281,7 @@ TEST_F(ScriptCommandsTest, ACommandRunsOnlyWhenItsOperandsAreWholeOnTheTrack) {
         bytes[static_cast<std::size_t>(c.position)] = 9;  // the browser mode, the first operand
         Game::statics.browserMode = 0;
         Game::statics.scriptFastForward = 1;
-        EXPECT_EQ(Game::execScriptCommand(114, byteArrayOf(bytes), c.position, 0, 0), size) << c.name;
+        EXPECT_EQ(Game::execScriptCommand(OP_OPEN_PAGED_BROWSER, byteArrayOf(bytes), c.position, 0, 0), size) << c.name;
         Game::statics.scriptFastForward = 0;
         EXPECT_EQ(Game::statics.browserMode, c.browserMode) << c.name;
     }

@@ -10,9 +10,9 @@ namespace {
 
 // Commands whose effect is one static: 162 allows leaving the tool view, 147 sets the interrogation
 // phase to 0.
-const ScriptCommand kMark = scriptCommand(162);
-const ScriptCommand kPhaseZero = scriptCommand(147);
-ScriptCommand waitFor(int16_t kind, int16_t arg = 0) { return scriptCommand(126, {kind, arg}); }
+const ScriptCommand kMark = scriptCommand(OP_ALLOW_TOOL_VIEW_EXIT);
+const ScriptCommand kPhaseZero = scriptCommand(OP_SHOW_INTERROGATION_TOPICS);
+ScriptCommand waitFor(int16_t kind, int16_t arg = 0) { return scriptCommand(OP_WAIT, {kind, arg}); }
 
 ScriptTrack commandTrack(std::vector<ScriptKeyframe> keyframes) {
     ScriptTrack track;
@@ -40,12 +40,16 @@ TEST_F(ScriptEngineTest, LoaderCopiesEachTrackWithItsStart) {
     ScriptTrack camera;
     camera.type = TRACK_CAMERA;
     camera.smooth = 1;
-    camera.keyframes = {{0, {{13, ByteWriter().u8(1).u16le(5).u16le(6).data()}, scriptCommand(11, {1, 2})}}};
+    camera.keyframes = {{0,
+                         {{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(1).u16le(5).u16le(6).data()},
+                          scriptCommand(OP_CAMERA_SCROLL_TO, {1, 2})}}};
     ScriptTrack actor;
     actor.type = TRACK_ACTOR;
     actor.actorId = 0x1234;
-    actor.keyframes = {{2, {scriptCommand(102, {1, 0x105, 2}), scriptCommand(159, {1, 2, 3, 4, 5, 6, 7, 8, 9})}},
-                       {3, {scriptCommand(22, {}), kMark}}};
+    actor.keyframes = {{2,
+                        {scriptCommand(OP_RAISE_CASE_FLAG, {1, 0x105, 2}),
+                         scriptCommand(OP_START_CODE_ENTRY, {1, 2, 3, 4, 5, 6, 7, 8, 9})}},
+                       {3, {scriptCommand(OP_ACTOR_ANIMATION_22, {}), kMark}}};
     const ScriptTrack commands = commandTrack({{0, {kMark}}});
     load({{500, {camera, actor, commands}}, {501, {}}});
 
@@ -74,7 +78,7 @@ TEST_F(ScriptEngineTest, LoaderCopiesEachTrackWithItsStart) {
 
 TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     const ScriptTrack good = commandTrack({{0, {kMark}}});
-    const ScriptTrack badOpcode = commandTrack({{0, {kMark}}, {1, {scriptCommand(163)}}});
+    const ScriptTrack badOpcode = commandTrack({{0, {kMark}}, {1, {scriptCommand(kLastScriptCommand + 1)}}});
     const ScriptTrack tail = commandTrack({{0, {kPhaseZero}}});
     Bytes goodPart = trackBytes(good);
     goodPart.insert(goodPart.end(), {4, 0});
@@ -170,7 +174,7 @@ TEST_F(ScriptEngineTest, MovesLandOnTheKeyframesTick) {
         move.type = TRACK_ACTOR;
         move.smooth = c.smooth;
         move.actorId = 7;
-        move.keyframes = {{4, {scriptCommand(21, {200, -1})}}};
+        move.keyframes = {{4, {scriptCommand(OP_ACTOR_MOVE_21, {200, -1})}}};
         load({{5, {move, commandTrack({{5, {kMark}}})}}});
         Game::runScript(5);
         Game::scriptTick();
@@ -347,7 +351,10 @@ TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
     Game::statics.references.locationScriptFlags = locations;
     ByteArray* ended = newByteArray(1);
     (*locations)[9] = ended;
-    load({{5, {commandTrack({{0, {scriptCommand(152), kMark, scriptCommand(153), kPhaseZero}}})}}});
+    load({{5,
+           {commandTrack({{0,
+                           {scriptCommand(OP_BEGIN_FIRST_RUN_BLOCK), kMark, scriptCommand(OP_END_FIRST_RUN_BLOCK),
+                            kPhaseZero}}})}}});
     struct Case {
         const char* name;
         int32_t gameFlags;

@@ -8,6 +8,7 @@
 
 #include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
 #include "game/world/tile_map.h"
@@ -38,7 +39,6 @@ constexpr int32_t kNotAnEntry = 500;
 constexpr int32_t kHalfWidth = 30;
 constexpr int32_t kHalfHeight = 20;
 constexpr int16_t kRoomId = 90;
-constexpr int16_t kSetPaletteCommand = 154;
 
 ScriptTrack commandTrack(std::vector<ScriptKeyframe> keyframes) {
     ScriptTrack track;
@@ -363,7 +363,7 @@ TEST_F(TileMapTest, AScriptPaletteChangeShowsTheMapInTheNewColours) {
     };
     for (const Case& c : cases) {
         Game::loadScripts(byteArrayOf(buildScripts(
-            {{40, {commandTrack({{0, {scriptCommand(kSetPaletteCommand, {kRoomId, 1})}}, {50, {}}})}}})));
+            {{40, {commandTrack({{0, {scriptCommand(OP_SET_PALETTE, {kRoomId, 1})}}, {50, {}}})}}})));
         Sprite::setCurrentPalette(static_cast<Sprite*>((*statics.references.sceneTileset)[0]), 0);
         (*room->extraParams)[3] = 0;
         setView(c.centreX, c.centreY, 0, 0);
