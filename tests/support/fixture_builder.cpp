@@ -773,6 +773,34 @@ SpriteModule glyphModule(unsigned char c, const GlyphStyle& style) {
     return module;
 }
 
+// A word of the face's letters as one module, `gap` pixels between letters: the way words are
+// painted into a picture's frames (the softkeys' buttons) where the game draws no text.
+SpriteModule wordModule(const std::string& word, const GlyphStyle& style, int gap) {
+    std::vector<SpriteModule> letters;
+    int width = 0;
+    int height = 0;
+    for (char c : word) {
+        letters.push_back(glyphModule(static_cast<unsigned char>(c), style));
+        width += (letters.size() > 1 ? gap : 0) + letters.back().width;
+        height = std::max(height, static_cast<int>(letters.back().height));
+    }
+    SpriteModule module;
+    module.width = static_cast<uint8_t>(width);
+    module.height = static_cast<uint8_t>(height);
+    module.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    int left = 0;
+    for (const SpriteModule& letter : letters) {
+        for (int y = 0; y < letter.height; ++y) {
+            for (int x = 0; x < letter.width; ++x) {
+                module.pixels[static_cast<std::size_t>(y * width + left + x)] =
+                    letter.pixels[static_cast<std::size_t>(y * letter.width + x)];
+            }
+        }
+        left += letter.width + gap;
+    }
+    return module;
+}
+
 bool sameElements(const std::vector<SpriteFrameElement>& a, const std::vector<SpriteFrameElement>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SpriteFrameElement& x, const SpriteFrameElement& y) {
         return x.index == y.index && x.dx == y.dx && x.dy == y.dy && x.flags == y.flags;
@@ -1015,7 +1043,8 @@ SpriteModule buttonBand(int width, int height, int fill, int border, bool left, 
 // game paints them at so that they sit on the softkey bar's panels; animations 0 and 1 the HUD's
 // buttons (frames 21 and 22); frames 4 and 10 the HUD bar's case-file button and its pressed look.
 Bytes buildButtonSprite() {
-    const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1, 0xFFFFE066, 0xFF17324D};
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1,
+                                           0xFFFFE066, 0xFF17324D, 0xFFFFFFFF};
     std::vector<SpriteModule> modules;
     for (auto [fill, border] : {std::pair{1, 2}, std::pair{3, 4}}) {
         modules.push_back(buttonBand(120, 60, fill, border, true, false));
@@ -1023,8 +1052,11 @@ Bytes buildButtonSprite() {
         modules.push_back(buttonBand(120, 60, fill, border, false, true));
     }
     modules.push_back(buttonBand(88, 60, 5, 2, true, true));
-    modules.push_back(buttonBand(92, 74, 5, 2, true, true));
-    modules.push_back(buttonBand(92, 74, 3, 4, true, true));
+    // The softkey's button (module 7) and its pressed look (8): light blue when pressed.
+    constexpr int kSoftkeyWidth = 92;
+    constexpr int kSoftkeyHeight = 74;
+    modules.push_back(buttonBand(kSoftkeyWidth, kSoftkeyHeight, 5, 2, true, true));
+    modules.push_back(buttonBand(kSoftkeyWidth, kSoftkeyHeight, 2, 4, true, true));
     // The HUD bar's case-file button: a folder with its tab, yellow, and light blue while pressed.
     for (int fill : {4, 2}) {
         modules.push_back(shapeModule(56, 44, [fill](int x, int y) {
@@ -1044,11 +1076,19 @@ Bytes buildButtonSprite() {
                               {static_cast<uint8_t>(2 * look + 1), 119, 0, kNested}};
     }
     // The softkeys' panels are 12 pixels left of where the game paints their buttons, and 4 lower.
+    // The game picks a button by the softkey's entry, so each look carries the one word its entries
+    // mean (sampleSoftkeyWords()): white on the button, navy on the pressed look.
     constexpr int8_t kSoftkeyPanelDx = -12;
     constexpr int8_t kSoftkeyPanelDy = 4;
     for (std::size_t frame = 13; frame <= 20; ++frame) {
-        const auto look = static_cast<uint8_t>(frame % 2 == 1 ? 7 : 8);
-        frames[frame] = {{look, kSoftkeyPanelDx, kSoftkeyPanelDy, 0}};
+        const bool pressed = frame % 2 == 0;
+        const std::string word = sampleSoftkeyWord(static_cast<int>(frame));
+        const auto wordIndex = static_cast<uint8_t>(modules.size());
+        modules.push_back(wordModule(word, GlyphStyle{3, 7, static_cast<uint8_t>(pressed ? 5 : 6), 0, 0, 0}, 3));
+        const SpriteModule& label = modules.back();
+        frames[frame] = {{static_cast<uint8_t>(pressed ? 8 : 7), kSoftkeyPanelDx, kSoftkeyPanelDy, 0},
+                         {wordIndex, static_cast<int8_t>(kSoftkeyPanelDx + (kSoftkeyWidth - label.width) / 2),
+                          static_cast<int8_t>(kSoftkeyPanelDy + (kSoftkeyHeight - label.height) / 2), 0}};
     }
     // The HUD bar's right button, the case file (frame 4, pressed 10).
     frames[4] = {{9, 0, 0, 0}};
@@ -1440,6 +1480,16 @@ std::vector<uint32_t> sampleFontInks(int font) {
     return {0xFFFFFFFF, 0xFFFFEE88, 0xFF2B2B2B, 0xFFFF9933, 0xFFD0ECFF, 0xFF8BE28B, 0xFFFF8FB0};
 }
 
+std::string sampleSoftkeyWord(int frame) {
+    switch (frame) {
+        case 13: case 14: return "Menu";  // the right softkey of entries 8 to 10
+        case 15: case 16: return "Done";  // the left softkey of any entry but 14
+        case 17: case 18:                 // the right softkey of the other entries
+        case 19: case 20: return "Back";  // the left softkey of entry 14
+        default: return "";
+    }
+}
+
 namespace {
 
 // The loading screen's words and tips, in text pack 17, which is loaded from the start on and never
@@ -1572,7 +1622,9 @@ void addSampleFrame(SampleStory& story) {
     gui.listSources.assign(4, {});
     story.setListSource(0, {1, 0x110A, 9, 0,  4, 0x110B, 7, 0,  4, 0x110C, 23, 0,  1, 0x110D, 52, 0,
                           4, 0x110E, 0, 0,  4, 0x110F, 0, 0,  4, 0x1110, 10, 0});
-    gui.softkeyTable = {0x0000, 0, 0};
+    // Softkey entry 0, which the game gives both keys of the sound question and the left key of a
+    // dialogue or a focus view, has no label: its keys do nothing there and show no button.
+    gui.softkeyTable = {-1, 0, 0};
 
     // Eighteen locations, none visited until a chapter fills its record: an empty scene and no
     // scripts (entry 61).

@@ -310,6 +310,9 @@ void addCaseFile(SampleStory& story) {
     story.setListSource(14, {4, text("^2Case"), 49, 0, 4, text("^2People"), 50, 0, 4, text("^2Evidence"), 51, 0});
 
     GuiTables& gui = story.gui;
+    // The case file is left with the right softkey (the browser takes the tap itself).
+    gui.softkeyPairs.at(1) = {kSampleLeaveSoftkey, -1, 0};
+    gui.softkeyPairs.at(2) = {kSampleLeaveSoftkey, -1, 0};
     // Layer 2, the selector: the tabs over a dark page with the case's summary.
     gui.layers[2] = guiLayerShorts({
         {9, 0x123, 1, 0, 64, 800, 324, -1},

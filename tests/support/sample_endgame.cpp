@@ -416,7 +416,9 @@ void addPictureComparison(SampleStory& story) {
                                             400, 400, kAnswerList, 0, 0});
     story.setMenuTemplate(kAfterLossTemplate, {own("Better luck next time."), -1, 0, -1, 2, 0xA15, 8, 200, 160, 400,
                                                400, kAfterLossList, 0, 0});
-    // Layer 5, the comparison's own: a backdrop, and the two pictures' names over them.
+    // Layer 5, the comparison's own: a backdrop, and the two pictures' names over them. The right
+    // softkey leaves the comparison (the game takes the tap itself).
+    story.gui.softkeyPairs.at(5) = {kSampleLeaveSoftkey, -1, 0};
     story.gui.layers[5] = guiLayerShorts({
         {9, 0x124, 1, 0, 64, 800, 324, -1},
         {0, -1, 0xA01, 200, 110, 200, 40, -1},
@@ -601,12 +603,9 @@ void addCaseEnd(SampleStory& story) {
     story.text(24, 8, "Storm");
     auto own = [&story](const std::string& value) { return story.addText(kOwnTexts, value); };
 
-    // Pages 20 and 22 go on with the left softkey.
-    std::vector<int16_t>& softkeys = story.gui.softkeyTable;
-    const auto next = static_cast<int16_t>(softkeys.size() / 3);
-    softkeys.insert(softkeys.end(), {own("Next"), 0, 115});
-    story.gui.softkeyPairs.at(20) = {-1, next, 0};
-    story.gui.softkeyPairs.at(22) = {-1, next, 0};
+    // Pages 20 and 22 go on with the left softkey ("Done").
+    story.gui.softkeyPairs.at(20) = {-1, kSampleDoneSoftkey, 0};
+    story.gui.softkeyPairs.at(22) = {-1, kSampleDoneSoftkey, 0};
     // Page 20: the case's title and rank, and the verdict.
     story.gui.layers[20] = guiLayerShorts({
         {9, 0x124, 1, 0, 0, 800, 480, -1},

@@ -280,6 +280,8 @@ void addSampleTalk(SampleStory& story) {
         throw std::logic_error("sample story: interface slots 3 and 4 are given twice");
     }
     story.uiSprites[3] = kItemsEntry;
+    // The examine panel (layer 13) is left with the right softkey (the panel takes the tap itself).
+    story.gui.softkeyPairs.at(13) = {kSampleLeaveSoftkey, -1, 0};
     story.uiSprites[4] = kColumnEntry;
     story.put(kItemsEntry, buildItemSprite());
     story.put(kColumnEntry, buildColumnSprite());
