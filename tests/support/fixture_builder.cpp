@@ -1116,9 +1116,22 @@ Bytes buildProgressSprite() {
     return shapeSprite(palette, modules, frames, {steps});
 }
 
+// A triangle pointing left (or right), centred in its box.
+SpriteModule sideArrowModule(int width, int height, bool left, int ink) {
+    return shapeModule(width, height, [=](int x, int y) {
+        const int column = left ? x : width - 1 - x;
+        const int half = (column + 1) * height / (2 * width);
+        return std::abs(2 * y + 1 - height) <= 2 * half ? ink : 0;
+    });
+}
+
 // Interface sprite 5, the markers: animations 0 to 35, the menu's arrows among them (26 and 27 up,
 // 28 and 29 down, the second of each pair the pressed look), frames 9 and 10 panel tails, 14 a pip
-// and animation 15 a flash.
+// and animation 15 a flash. The row brackets (animations 3 and 4 left, 0 and 1 right) are small
+// arrows pointing out, as they stand beside the best scores' difficulty, where a tap changes it; the
+// page arrows (22 and 23 left, 24 and 25 right, the second the pressed look) are larger ones that the
+// case file sets into its previous- and next-page buttons; the text's scroll arrows (32 and 33 up,
+// 34 and 35 down) small arrows in the text's arrow column.
 Bytes buildMarkerSprite() {
     constexpr int kDownArrowDrop = 4;
     const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933};
@@ -1126,7 +1139,17 @@ Bytes buildMarkerSprite() {
                                          arrowModule(40, 20, true, 2), arrowModule(40, 20, false, 2),
                                          filledBox(10, 10, 3, 3), arrowModule(16, 12, false, 3),
                                          filledBox(10, 10, 4, 2)};
-    std::vector<std::vector<SpriteFrameElement>> frames(16, {{4, -5, -5, 0}});
+    // Modules 7 to 10: the page arrows, left and right, light blue and yellow (pressed); 11 and 12
+    // the brackets; 13 and 14 the text's scroll arrows.
+    for (int ink : {1, 2}) {
+        modules.push_back(sideArrowModule(16, 23, true, ink));
+        modules.push_back(sideArrowModule(16, 23, false, ink));
+    }
+    modules.push_back(sideArrowModule(10, 16, true, 3));
+    modules.push_back(sideArrowModule(10, 16, false, 3));
+    modules.push_back(arrowModule(20, 12, true, 3));
+    modules.push_back(arrowModule(20, 12, false, 3));
+    std::vector<std::vector<SpriteFrameElement>> frames(24, {{4, -5, -5, 0}});
     frames[0] = {{0, -20, -10, 0}};
     frames[1] = {{2, -20, -10, 0}};
     // The down arrows hang below their point, as the lists place them: clear of the last row above.
@@ -1135,12 +1158,33 @@ Bytes buildMarkerSprite() {
     frames[9] = {{5, -8, 0, 0}};
     frames[10] = {{5, -8, 0, 2}};
     frames[15] = {{6, -5, -5, 0}};
+    // The page arrows hang from their point (the top of the 23 pixels the case file centres), inside
+    // the buttons the case file takes taps in.
+    frames[16] = {{7, -8, 0, 0}};
+    frames[17] = {{9, -8, 0, 0}};
+    frames[18] = {{8, -12, 0, 0}};
+    frames[19] = {{10, -12, 0, 0}};
+    frames[20] = {{11, -5, -2, 0}};
+    frames[21] = {{12, -5, -2, 0}};
+    frames[22] = {{13, -5, 0, 0}};
+    frames[23] = {{14, -5, 0, 0}};
     std::vector<std::vector<std::pair<int, int>>> animations(36, {{14, 1}});
     animations[26] = {{0, 1}};
     animations[27] = {{1, 1}};
     animations[28] = {{2, 1}};
     animations[29] = {{3, 1}};
     animations[15] = {{15, 2}, {14, 2}};
+    animations[3] = {{20, 1}};
+    animations[4] = {{20, 1}};
+    animations[0] = {{21, 1}};
+    animations[1] = {{21, 1}};
+    for (int arrow = 0; arrow < 4; ++arrow) {
+        animations[static_cast<std::size_t>(22 + arrow)] = {{16 + arrow, 1}};
+    }
+    animations[32] = {{22, 1}};
+    animations[33] = {{22, 1}};
+    animations[34] = {{23, 1}};
+    animations[35] = {{23, 1}};
     return shapeSprite(palette, modules, frames, animations);
 }
 

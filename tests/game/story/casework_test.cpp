@@ -145,6 +145,20 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      [&test, firstPicture] {
                          EXPECT_EQ(shownObject(), kLatch);
                          EXPECT_NE(test.shown(54, 275), *firstPicture);
+                         // The page arrows are arrows, each inside the button that turns the page its way:
+                         // more ink on their base's side than at their tip.
+                         constexpr uint16_t kArrowInk = (0x80 >> 3) << 11 | (0xC8 >> 2) << 5 | (0xFF >> 3);
+                         auto ink = [&test](int x0, int x1) {
+                             int count = 0;
+                             for (int y = 337; y < 386; ++y) {
+                                 for (int x = x0; x < x1; ++x) {
+                                     count += test.shown(x, y) == kArrowInk ? 1 : 0;
+                                 }
+                             }
+                             return count;
+                         };
+                         EXPECT_GT(ink(102, 183), ink(83, 102) + 30) << "the previous-page arrow points left";
+                         EXPECT_GT(ink(650, 739), ink(739, 750) + 30) << "the next-page arrow points right";
                      }});
     stops.push_back({"selector again", [=] { return browsing(3); }, tapAt(400, 360), 400, 345, {}});
     stops.push_back({"people", [=] { return browsing(1); }, tapAt(kLeaveX, kLeaveY), 135, 270, [&test] {

@@ -196,7 +196,8 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         {"menu after the pause", inGameMenuOn(0), menuRow(2), 400, 184, {}},
         {"help", [] { return popupOpen(3); }, tapAt(400, 240), 400, 250,
          [=] { expectInk("How to play", 200, 150, 400, 150, kYellowInk)(); }},
-        {"topics", [] { return onPage(25); }, kLeftSoftkey, 400, 221,
+        // The second row, under the topic's name, pages to the next topic.
+        {"topics", [] { return onPage(25); }, tapAt(400, 288), 400, 221,
          [=] {
              expectInk("How to play", 0, 30, 800, 60, kYellowInk)();
              expectInk("Looking around", 0, 207, 800, 28, kWhiteInk)();
@@ -204,6 +205,19 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
              // The page's two rows each reach one topic: no more may be listed.
              auto* topics = static_cast<ShortArray*>((*s.references.topicLists)[s.topicList]);
              EXPECT_LE(topics->length / 4, 2) << "topics the page's two rows cannot all reach";
+             // The page takes no taps on a text's scroll arrows, so a topic's text fits its box.
+             EXPECT_LE(s.textScrollRest, 0) << "the first topic's text fits its box";
+             // The brackets beside the topic's name are arrows pointing out, as the keys left and
+             // right page: more ink at the base than at the tip.
+             EXPECT_GT(inked(*this, 27, 200, 15, 30, kWhiteInk), inked(*this, 12, 200, 15, 30, kWhiteInk) + 20)
+                 << "the left bracket points left";
+             EXPECT_GT(inked(*this, 758, 200, 15, 30, kWhiteInk), inked(*this, 773, 200, 15, 30, kWhiteInk) + 20)
+                 << "the right bracket points right";
+         }},
+        {"second topic", [] { return onPage(25) && s.pageItem == 1; }, kLeftSoftkey, 400, 221,
+         [=] {
+             expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
+             EXPECT_LE(s.textScrollRest, 0) << "the second topic's text fits its box";
          }},
         {"menu after the topics", inGameMenuOn(0), menuRow(1), 400, 184, {}},
         {"settings from the menu", [] { return onPage(24) && s.raisedMenu != 0; }, kRightSoftkey, 400, 173,
