@@ -125,7 +125,7 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
         {"loading the credits " + when,
          [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 0 && s.loadingAwaitTap != 0; },
          tapAt(400, 450), 400, 220, {}},
-        // The player drags the text, which follows the stylus, and leaves with the right softkey.
+        // The player drags the text, which follows the stylus, and leaves with the left softkey.
         // The text names the program's version where it says "Version", and ends with its last line whole.
         {"credits " + when, [] { return top() == STATE_TEXT_SCROLLER; }, dragAt(400, 300, 400, 150), -1, -1,
          [&test] {
@@ -136,12 +136,14 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
              EXPECT_TRUE(text.ends_with("\nVersion 1.0\r\nThank you for playing.")) << text;
          }},
         // A tap on the text, where the main menu has its first button, is only a tap on the text, and
-        // a tap on the skip button leaves nothing behind either: neither is kept to press a button of
-        // the main menu once the credits are left.
+        // a tap on the scroller's skip zone (the right softkey's corner, which shows no button: its
+        // skip leaves nothing) leaves nothing behind either: neither is kept to press a button of
+        // the main menu once the credits are left. "Done", the left softkey, leaves them.
         {"credits dragged " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(400, 277), -1, -1,
          expectInk(test, "the credits after the drag", 0, 64, 800, 324, kWhiteInk)},
-        {"credits tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(750, 440), -1, -1, {}},
-        {"credits skip tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), -1, -1,
+        {"credits tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(750, 440), -1, -1,
+         [] { EXPECT_EQ(s.references.rightSoftkeyShown, nullptr) << "a button on the skip zone"; }},
+        {"credits done tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(50, 440), -1, -1,
          {}},
         {"main menu after the credits " + when,
          [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0 && s.stateLevel == 0; }, {}, 400, 277, {}},
@@ -229,7 +231,7 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         {"menu on main menu to quit", inGameMenuOn(4), menuRow(2), 400, 184, {}},
         // "About", the button before the last: the up arrow wraps the highlight round to "Quit" and
         // then to it, and the left softkey's corner confirms it. The text scroller rolls its text over
-        // the harbour at dusk; its softkey's key skips back to the main menu.
+        // the harbour at dusk; the right softkey's key goes back to the main menu.
         {"main menu for the credits", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 200),
          400, 277, {}},
         {"quit highlighted first", [] { return top() == STATE_MAIN_MENU && s.listSelection == 5; }, tapAt(400, 200),
