@@ -44,6 +44,7 @@ constexpr int16_t kSafeObjectId = 23;
 
 constexpr int16_t kTalkScript = 10;
 constexpr int16_t kKeyBoxScript = 11;
+constexpr int16_t kWrongCodeTemplate = 3;
 constexpr int16_t kRightCodeScript = 12;
 constexpr int16_t kWrongCodeScript = 13;
 constexpr int16_t kSafeScript = 14;
@@ -294,10 +295,12 @@ void addSampleTalk(SampleStory& story) {
     flags[13] = ledgerFound;
     story.setFlagTable(2, flags);
 
-    // The message the opened key box shows over the keypad: the text the focus view names. The
+    // The message the opened key box shows over the keypad: the text the focus view names, centred
+    // on a point 14 pixels below its box's middle, so two empty lines after it (carriage returns: the
+    // box joins a text's line feeds into one line) lift it into the middle. The
     // titles of the notifications that an item taken (0x2807) and a flag of a table other than the
     // office's raised (0x2803) open.
-    story.text(22, 30, "Type the four digits of the code.");
+    story.text(22, 30, "Type the four digits of the code.\r\r");
     story.text(40, 7, "New item");
     story.text(40, 3, "Clue found");
 
@@ -362,7 +365,7 @@ void addSampleTalk(SampleStory& story) {
 
     // The office's scripts 10 to 14: the clerk's words at the window (a dialogue on the left with
     // his portrait), the key box's code entry, the right code (the view closes, the key is held and
-    // the safe can be chosen), a wrong one (a line of its own), and the key used on the safe (the
+    // the safe can be chosen), a wrong one (a notice), and the key used on the safe (the
     // ledger's flag rises and the safe is done with).
     std::vector<ScriptDefinition>& scripts = story.scripts.at(kOfficeScripts);
     scripts.push_back(commandScript(kTalkScript, {{1, {scriptCommand(127, {clerkSays, 2, 0x00, kClerkSpeaker, 0})}}}));
@@ -372,7 +375,10 @@ void addSampleTalk(SampleStory& story) {
     scripts.push_back(commandScript(kRightCodeScript, {{1, {scriptCommand(137)}},
                                                        {2, {scriptCommand(105, {kKeyRecord, 1}),
                                                             scriptCommand(157, {kSafeId, 2})}}}));
-    scripts.push_back(commandScript(kWrongCodeScript, {{1, {scriptCommand(127, {wrongCode, 2, 0x20, -1, 0})}}}));
+    // A dialogue line over a focus view stands where the keypad's message box is, so a wrong code is
+    // told by a notice of its own (menu template 3, the notification's look below the message box).
+    story.setMenuTemplate(kWrongCodeTemplate, {-1, wrongCode, 0x85, -1, 1 | 2 | 4, 0x0A04, 0, 200, 150, 400, 160, -1, -1, -1});
+    scripts.push_back(commandScript(kWrongCodeScript, {{1, {scriptCommand(115, {kWrongCodeTemplate})}}}));
     scripts.push_back(commandScript(kSafeScript, {{1, {scriptCommand(157, {kSafeId, 0}),
                                                        scriptCommand(102, {kLedgerFlag, 0, 1})}}}));
 }
