@@ -449,7 +449,10 @@ void addHarbourMastersHouse(SampleStory& story) {
     back.name = houseText("Back to the quay");
     back.barText = houseText("The door out to the harbour.");
     back.script = 2;
-    story.actors[kHouseActors] = {roomBackground(4, houseName), hotspotRecord(door), hotspotRecord(back)};
+    // The hallway offers the in-game menu on the right softkey, as the harbour front does.
+    std::vector<int16_t> hallway = roomBackground(4, houseName);
+    hallway.at(7 + 10) = kSampleMenuSoftkey;
+    story.actors[kHouseActors] = {hallway, hotspotRecord(door), hotspotRecord(back)};
     story.scripts[kHouseScripts] = {commands(1, {{0, {scriptCommand(100, {1, 15})}}}),
                                     commands(2, {{0, {scriptCommand(100, {1, 9})}}})};
 

@@ -149,9 +149,12 @@ Bytes tileMap(int columns, int rows, const std::function<int(int, int)>& tile) {
     return buildMapPiece(static_cast<int8_t>(columns), static_cast<int8_t>(rows), tiles);
 }
 
-// A room background of the given type, visible on the first layer, with 32-pixel tiles.
-std::vector<int16_t> background(int16_t type, int16_t title, int16_t cameraX, int16_t cameraY) {
+// A room background of the given type, visible on the first layer, with 32-pixel tiles, and its
+// right softkey's entry (the places offer the in-game menu there; the games' boards none).
+std::vector<int16_t> background(int16_t type, int16_t title, int16_t cameraX, int16_t cameraY,
+                                int16_t rightSoftkey = -1) {
     BackgroundRecord record;
+    record.rightSoftkey = rightSoftkey;
     record.tileWidth = kTile;
     record.tileHeight = kTile;
     record.cameraX = cameraX;
@@ -229,7 +232,7 @@ void addCityMap(SampleStory& story) {
                                              text("Its lamp has been dark since the night of the break-in."), 3);
     const HotspotRecord townHall = hotspot(503, 7 * kTile, 0, 3 * kTile, 2 * kTile, text("Town hall"),
                                            text("The mayor waits for your report."), 4);
-    story.actors[kMapActors] = {background(kMapType, name, 400, 162), hotspotRecord(office), hotspotRecord(hall),
+    story.actors[kMapActors] = {background(kMapType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(office), hotspotRecord(hall),
                                 hotspotRecord(lighthouse), hotspotRecord(townHall)};
     story.scripts[kMapScripts] = {commands(1, {{0, {scriptCommand(100, {1, 9})}}}),
                                   commands(2, {{0, {scriptCommand(100, {1, 5})}}}),
@@ -317,7 +320,7 @@ void addHarbourHall(SampleStory& story) {
                                        text("Old charts of the harbour hang here."), 2);
     const HotspotRecord way = hotspot(512, 0, 5 * kTile, 2 * kTile, 3 * kTile, text("Town map"),
                                       text("Out to the town."), 3);
-    story.actors[kHallActors] = {background(kHallType, name, 400, 162), hotspotRecord(table), hotspotRecord(wall),
+    story.actors[kHallActors] = {background(kHallType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(table), hotspotRecord(wall),
                                  hotspotRecord(way)};
     // The picture wall opens the case file on the pictures numbered 1 to compare (evidence pages,
     // listed objects).
@@ -511,7 +514,7 @@ void addLighthouse(SampleStory& story) {
     lens.state = 0;
     lens.focusScript = 3;
     const std::vector<int16_t> none = part(549, 0, 0, 3, 0);
-    std::vector<std::vector<int16_t>> actors = {background(kLighthouseType, name, 400, 162), hotspotRecord(lamp),
+    std::vector<std::vector<int16_t>> actors = {background(kLighthouseType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(lamp),
                                                 hotspotRecord(stairs), none, none, none, none};
     actors.push_back(part(543, 450, 0, 0, 0));             // 7: the carriage
     actors.push_back(none);                                // 8
@@ -573,7 +576,7 @@ void addCaseEnd(SampleStory& story) {
     const HotspotRecord desk = hotspot(560, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile, text("Mayor's desk"),
                                        text("Report what happened at the harbour office."), 1);
     const HotspotRecord door = hotspot(561, 0, 4 * kTile, 2 * kTile, 4 * kTile, text("Town map"), text("Out to the town."), 2);
-    story.actors[kTownHallActors] = {background(kTownHallType, name, 400, 162), hotspotRecord(desk), hotspotRecord(door)};
+    story.actors[kTownHallActors] = {background(kTownHallType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(desk), hotspotRecord(door)};
     // The report closes the case: its last stage, then the case summary (command 151), which waits
     // for the pages to close.
     story.scripts[kTownHallScripts] = {

@@ -113,12 +113,21 @@ void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
     }
 }
 
+// Every place the player walks through offers the in-game menu on the right softkey.
+void expectMenuOffered(const std::string& stopName) {
+    if (Game::topStateId() == STATE_LOCATION_VIEW && s.hudBarShown != 0 && s.showLayer10 != 0 &&
+        !Game::isAnyScriptRunning()) {
+        EXPECT_EQ(s.rightSoftkey, kSampleMenuSoftkey) << stopName << ": the menu's softkey";
+    }
+}
+
 }  // namespace
 
 void expectAt(const StoryTest& test, const std::string& stopName) {
     expectLoadingScreen(test, stopName);
     expectHudButtons(test, stopName);
     expectSoftkeyWords(test, stopName);
+    expectMenuOffered(stopName);
 }
 
 }  // namespace controlsandcues
