@@ -472,9 +472,11 @@ void addHarbourMastersHouse(SampleStory& story) {
     // blue where the top bar names the topic (the second font's).
     const int16_t topic = roomText("^4The night of the break-in");
     story.setLocation(15, {1, 0, roomName, kRoomActors, kRoomScripts, topic, 0, -1});
-    // The interrogation's own texts: its title and bottom-bar line.
+    // The interrogation's own texts: its title and bottom-bar line. The view writes the line into the
+    // bar whenever it is painted, also under the dialogues over it (the witness's confession among
+    // them), so it names the talk rather than asking for a question.
     story.text(21, 0x0B, "Interview");
-    story.text(21, 0x08, "Choose a question");
+    story.text(21, 0x08, "Talking to Tom");
     // The witness's portrait, in the loading tips' list 4 (the list of speaker 4, location 15 - 11).
     if (story.tips.size() < 5) {
         story.tips.resize(5);

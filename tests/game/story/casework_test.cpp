@@ -213,8 +213,16 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          // The flag the lens raised is listed on the ticket's page.
                          EXPECT_EQ((*s.references.drawListCount)[0], 1);
                      }});
-    stops.push_back({"confession", dialogue(false), tapAt(400, 250), 720, 300,
-                     [] { EXPECT_EQ((*Game::statics.references.caseObjects)[kWitness * 12 + 7] & 1, 1); }});
+    stops.push_back({"confession", dialogue(false), tapAt(400, 250), 720, 300, [&test] {
+                         EXPECT_EQ((*Game::statics.references.caseObjects)[kWitness * 12 + 7] & 1, 1);
+                         // The interview is over, and the bar under the confession (the interview's, which
+                         // the view below the dialogue writes each time it is painted) asks for nothing.
+                         const ByteArray* bar = Game::getText(static_cast<int16_t>(Game::getElementParam(10, 7)));
+                         ASSERT_NE(bar, nullptr);
+                         const std::string words(reinterpret_cast<const char*>(&(*bar)[0]),
+                                                 static_cast<std::size_t>(bar->length));
+                         EXPECT_EQ(words.find("hoose"), std::string::npos) << words;
+                     }});
     stops.push_back({"hallway loading",
                      [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 6 && s.loadingAwaitTap != 0; },
                      tapAt(400, 450), 400, 220, {}});
