@@ -44,10 +44,11 @@ constexpr int kRoomMap = 183;
 constexpr int kHouseMap = 187;
 constexpr int kLensSprite = 191;
 constexpr int kScannerSprite = 192;
-constexpr int kHouseActors = 95;
+// (Entries 95 and 98 are location 5's icons.)
+constexpr int kHouseActors = 99;
 constexpr int kHouseScripts = 96;
 constexpr int kRoomActors = 97;
-constexpr int kRoomScripts = 98;
+constexpr int kRoomScripts = 100;
 constexpr int kOfficeActors = 60;
 constexpr int kOfficeScripts = 62;
 

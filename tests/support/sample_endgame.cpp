@@ -56,6 +56,8 @@ constexpr int kPicturesScripts = 216;
 constexpr int kFirstSlotTileset = 71;
 constexpr int kFirstSlotMap = 76;
 constexpr int kLastSlotMap = 94;
+constexpr int kLocation5IconEntryA = 98;
+constexpr int kLocation5IconEntryB = 95;
 constexpr int kPictureTiles = 4;  // a picture is 4 x 4 tiles
 // The compared object, the harbour's old chart, and the two copies it is compared with, each with
 // its flag table: the name, no scripts, its number (the picture wall shows the objects numbered 1),
@@ -382,6 +384,11 @@ void addPictureComparison(SampleStory& story) {
     }
     for (int map = kFirstSlotMap; map <= kLastSlotMap; ++map) {
         story.put(map, buildChart());
+    }
+    // Location 5's program also loads icon sprites 6 and 5 from entries 98 and 95; the sample's screens
+    // draw neither, so each is one small frame.
+    for (int entry : {kLocation5IconEntryA, kLocation5IconEntryB}) {
+        story.put(entry, shapeSprite({0x00000000, 0xFF80C8FF}, {filledBox(4, 4, 1, 1)}, {{{0, 0, 0, 0}}}, {{{0, 1}}}));
     }
     const int16_t name = story.addText(kPlaceNames, "Picture wall");
     story.setLocation(7, {1, 0, name, kPicturesActors, kPicturesScripts, kGameTexts << 8, 0, -1});
