@@ -775,6 +775,34 @@ SpriteModule glyphModule(unsigned char c, const GlyphStyle& style) {
     return module;
 }
 
+// A word of the face's letters as one module, `gap` pixels between letters: the way words are
+// painted into a picture's frames (the softkeys' buttons) where the game draws no text.
+SpriteModule wordModule(const std::string& word, const GlyphStyle& style, int gap) {
+    std::vector<SpriteModule> letters;
+    int width = 0;
+    int height = 0;
+    for (char c : word) {
+        letters.push_back(glyphModule(static_cast<unsigned char>(c), style));
+        width += (letters.size() > 1 ? gap : 0) + letters.back().width;
+        height = std::max(height, static_cast<int>(letters.back().height));
+    }
+    SpriteModule module;
+    module.width = static_cast<uint8_t>(width);
+    module.height = static_cast<uint8_t>(height);
+    module.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    int left = 0;
+    for (const SpriteModule& letter : letters) {
+        for (int y = 0; y < letter.height; ++y) {
+            for (int x = 0; x < letter.width; ++x) {
+                module.pixels[static_cast<std::size_t>(y * width + left + x)] =
+                    letter.pixels[static_cast<std::size_t>(y * letter.width + x)];
+            }
+        }
+        left += letter.width + gap;
+    }
+    return module;
+}
+
 bool sameElements(const std::vector<SpriteFrameElement>& a, const std::vector<SpriteFrameElement>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SpriteFrameElement& x, const SpriteFrameElement& y) {
         return x.index == y.index && x.dx == y.dx && x.dy == y.dy && x.flags == y.flags;
@@ -1017,7 +1045,8 @@ SpriteModule buttonBand(int width, int height, int fill, int border, bool left, 
 // game paints them at so that they sit on the softkey bar's panels; animations 0 and 1 the HUD's
 // buttons (frames 21 and 22); frames 4 and 10 the HUD bar's case-file button and its pressed look.
 Bytes buildButtonSprite() {
-    const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1, 0xFFFFE066, 0xFF17324D};
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1,
+                                           0xFFFFE066, 0xFF17324D, 0xFFFFFFFF};
     std::vector<SpriteModule> modules;
     for (auto [fill, border] : {std::pair{1, 2}, std::pair{3, 4}}) {
         modules.push_back(buttonBand(120, 60, fill, border, true, false));
@@ -1025,8 +1054,11 @@ Bytes buildButtonSprite() {
         modules.push_back(buttonBand(120, 60, fill, border, false, true));
     }
     modules.push_back(buttonBand(88, 60, 5, 2, true, true));
-    modules.push_back(buttonBand(92, 74, 5, 2, true, true));
-    modules.push_back(buttonBand(92, 74, 3, 4, true, true));
+    // The softkey's button (module 7) and its pressed look (8): light blue when pressed.
+    constexpr int kSoftkeyWidth = 92;
+    constexpr int kSoftkeyHeight = 74;
+    modules.push_back(buttonBand(kSoftkeyWidth, kSoftkeyHeight, 5, 2, true, true));
+    modules.push_back(buttonBand(kSoftkeyWidth, kSoftkeyHeight, 2, 4, true, true));
     // The HUD bar's case-file button: a folder with its tab, yellow, and light blue while pressed.
     for (int fill : {4, 2}) {
         modules.push_back(shapeModule(56, 44, [fill](int x, int y) {
@@ -1046,11 +1078,19 @@ Bytes buildButtonSprite() {
                               {static_cast<uint8_t>(2 * look + 1), 119, 0, kNested}};
     }
     // The softkeys' panels are 12 pixels left of where the game paints their buttons, and 4 lower.
+    // The game picks a button by the softkey's entry, so each look carries the one word its entries
+    // mean (sampleSoftkeyWords()): white on the button, navy on the pressed look.
     constexpr int8_t kSoftkeyPanelDx = -12;
     constexpr int8_t kSoftkeyPanelDy = 4;
     for (std::size_t frame = 13; frame <= 20; ++frame) {
-        const auto look = static_cast<uint8_t>(frame % 2 == 1 ? 7 : 8);
-        frames[frame] = {{look, kSoftkeyPanelDx, kSoftkeyPanelDy, 0}};
+        const bool pressed = frame % 2 == 0;
+        const std::string word = sampleSoftkeyWord(static_cast<int>(frame));
+        const auto wordIndex = static_cast<uint8_t>(modules.size());
+        modules.push_back(wordModule(word, GlyphStyle{3, 7, static_cast<uint8_t>(pressed ? 5 : 6), 0, 0, 0}, 3));
+        const SpriteModule& label = modules.back();
+        frames[frame] = {{static_cast<uint8_t>(pressed ? 8 : 7), kSoftkeyPanelDx, kSoftkeyPanelDy, 0},
+                         {wordIndex, static_cast<int8_t>(kSoftkeyPanelDx + (kSoftkeyWidth - label.width) / 2),
+                          static_cast<int8_t>(kSoftkeyPanelDy + (kSoftkeyHeight - label.height) / 2), 0}};
     }
     // The HUD bar's right button, the case file (frame 4, pressed 10).
     frames[4] = {{9, 0, 0, 0}};
@@ -1078,9 +1118,22 @@ Bytes buildProgressSprite() {
     return shapeSprite(palette, modules, frames, {steps});
 }
 
+// A triangle pointing left (or right), centred in its box.
+SpriteModule sideArrowModule(int width, int height, bool left, int ink) {
+    return shapeModule(width, height, [=](int x, int y) {
+        const int column = left ? x : width - 1 - x;
+        const int half = (column + 1) * height / (2 * width);
+        return std::abs(2 * y + 1 - height) <= 2 * half ? ink : 0;
+    });
+}
+
 // Interface sprite 5, the markers: animations 0 to 35, the menu's arrows among them (26 and 27 up,
 // 28 and 29 down, the second of each pair the pressed look), frames 9 and 10 panel tails, 14 a pip
-// and animation 15 a flash.
+// and animation 15 a flash. The row brackets (animations 3 and 4 left, 0 and 1 right) are small
+// arrows pointing out, as they stand beside the best scores' difficulty, where a tap changes it; the
+// page arrows (22 and 23 left, 24 and 25 right, the second the pressed look) are larger ones that the
+// case file sets into its previous- and next-page buttons; the text's scroll arrows (32 and 33 up,
+// 34 and 35 down) small arrows in the text's arrow column.
 Bytes buildMarkerSprite() {
     constexpr int kDownArrowDrop = 4;
     const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933};
@@ -1088,7 +1141,17 @@ Bytes buildMarkerSprite() {
                                          arrowModule(40, 20, true, 2), arrowModule(40, 20, false, 2),
                                          filledBox(10, 10, 3, 3), arrowModule(16, 12, false, 3),
                                          filledBox(10, 10, 4, 2)};
-    std::vector<std::vector<SpriteFrameElement>> frames(16, {{4, -5, -5, 0}});
+    // Modules 7 to 10: the page arrows, left and right, light blue and yellow (pressed); 11 and 12
+    // the brackets; 13 and 14 the text's scroll arrows.
+    for (int ink : {1, 2}) {
+        modules.push_back(sideArrowModule(16, 23, true, ink));
+        modules.push_back(sideArrowModule(16, 23, false, ink));
+    }
+    modules.push_back(sideArrowModule(10, 16, true, 3));
+    modules.push_back(sideArrowModule(10, 16, false, 3));
+    modules.push_back(arrowModule(20, 12, true, 3));
+    modules.push_back(arrowModule(20, 12, false, 3));
+    std::vector<std::vector<SpriteFrameElement>> frames(24, {{4, -5, -5, 0}});
     frames[0] = {{0, -20, -10, 0}};
     frames[1] = {{2, -20, -10, 0}};
     // The down arrows hang below their point, as the lists place them: clear of the last row above.
@@ -1097,12 +1160,33 @@ Bytes buildMarkerSprite() {
     frames[9] = {{5, -8, 0, 0}};
     frames[10] = {{5, -8, 0, 2}};
     frames[15] = {{6, -5, -5, 0}};
+    // The page arrows hang from their point (the top of the 23 pixels the case file centres), inside
+    // the buttons the case file takes taps in.
+    frames[16] = {{7, -8, 0, 0}};
+    frames[17] = {{9, -8, 0, 0}};
+    frames[18] = {{8, -12, 0, 0}};
+    frames[19] = {{10, -12, 0, 0}};
+    frames[20] = {{11, -5, -2, 0}};
+    frames[21] = {{12, -5, -2, 0}};
+    frames[22] = {{13, -5, 0, 0}};
+    frames[23] = {{14, -5, 0, 0}};
     std::vector<std::vector<std::pair<int, int>>> animations(36, {{14, 1}});
     animations[26] = {{0, 1}};
     animations[27] = {{1, 1}};
     animations[28] = {{2, 1}};
     animations[29] = {{3, 1}};
     animations[15] = {{15, 2}, {14, 2}};
+    animations[3] = {{20, 1}};
+    animations[4] = {{20, 1}};
+    animations[0] = {{21, 1}};
+    animations[1] = {{21, 1}};
+    for (int arrow = 0; arrow < 4; ++arrow) {
+        animations[static_cast<std::size_t>(22 + arrow)] = {{16 + arrow, 1}};
+    }
+    animations[32] = {{22, 1}};
+    animations[33] = {{22, 1}};
+    animations[34] = {{23, 1}};
+    animations[35] = {{23, 1}};
     return shapeSprite(palette, modules, frames, animations);
 }
 
@@ -1442,6 +1526,16 @@ std::vector<uint32_t> sampleFontInks(int font) {
     return {0xFFFFFFFF, 0xFFFFEE88, 0xFF2B2B2B, 0xFFFF9933, 0xFFD0ECFF, 0xFF8BE28B, 0xFFFF8FB0};
 }
 
+std::string sampleSoftkeyWord(int frame) {
+    switch (frame) {
+        case 13: case 14: return "Menu";  // the right softkey of entries 8 to 10
+        case 15: case 16: return "Done";  // the left softkey of any entry but 14
+        case 17: case 18:                 // the right softkey of the other entries
+        case 19: case 20: return "Back";  // the left softkey of entry 14
+        default: return "";
+    }
+}
+
 namespace {
 
 // The loading screen's words and tips, in text pack 17, which is loaded from the start on and never
@@ -1574,7 +1668,9 @@ void addSampleFrame(SampleStory& story) {
     gui.listSources.assign(4, {});
     story.setListSource(0, {1, 0x110A, 9, 0,  4, 0x110B, 7, 0,  4, 0x110C, 23, 0,  1, 0x110D, 52, 0,
                           4, 0x110E, 0, 0,  4, 0x110F, 0, 0,  4, 0x1110, 10, 0});
-    gui.softkeyTable = {0x0000, 0, 0};
+    // Softkey entry 0, which the game gives both keys of the sound question and the left key of a
+    // dialogue or a focus view, has no label: its keys do nothing there and show no button.
+    gui.softkeyTable = {-1, 0, 0};
 
     // Eighteen locations, none visited until a chapter fills its record: an empty scene and no
     // scripts (entry 61).

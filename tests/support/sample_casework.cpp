@@ -45,10 +45,11 @@ constexpr int kRoomMap = 183;
 constexpr int kHouseMap = 187;
 constexpr int kLensSprite = 191;
 constexpr int kScannerSprite = 192;
-constexpr int kHouseActors = 95;
+// (Entries 95 and 98 are location 5's icons.)
+constexpr int kHouseActors = 99;
 constexpr int kHouseScripts = 96;
 constexpr int kRoomActors = 97;
-constexpr int kRoomScripts = 98;
+constexpr int kRoomScripts = 100;
 constexpr int kOfficeActors = 60;
 constexpr int kOfficeScripts = 62;
 
@@ -311,6 +312,9 @@ void addCaseFile(SampleStory& story) {
     story.setListSource(14, {4, text("^2Case"), 49, 0, 4, text("^2People"), 50, 0, 4, text("^2Evidence"), 51, 0});
 
     GuiTables& gui = story.gui;
+    // The case file is left with the right softkey (the browser takes the tap itself).
+    gui.softkeyPairs.at(1) = {kSampleLeaveSoftkey, -1, 0};
+    gui.softkeyPairs.at(2) = {kSampleLeaveSoftkey, -1, 0};
     // Layer 2, the selector: the tabs over a dark page with the case's summary.
     gui.layers[2] = guiLayerShorts({
         {9, 0x123, 1, 0, 64, 800, 324, -1},
@@ -449,7 +453,10 @@ void addHarbourMastersHouse(SampleStory& story) {
     back.name = houseText("Back to the quay");
     back.barText = houseText("The door out to the harbour.");
     back.script = 2;
-    story.actors[kHouseActors] = {roomBackground(4, houseName), hotspotRecord(door), hotspotRecord(back)};
+    // The hallway offers the in-game menu on the right softkey, as the harbour front does.
+    std::vector<int16_t> hallway = roomBackground(4, houseName);
+    hallway.at(7 + 10) = kSampleMenuSoftkey;
+    story.actors[kHouseActors] = {hallway, hotspotRecord(door), hotspotRecord(back)};
     story.scripts[kHouseScripts] = {commands(1, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 15})}}}),
                                     commands(2, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 9})}}})};
 
@@ -469,9 +476,11 @@ void addHarbourMastersHouse(SampleStory& story) {
     // blue where the top bar names the topic (the second font's).
     const int16_t topic = roomText("^4The night of the break-in");
     story.setLocation(15, {1, 0, roomName, kRoomActors, kRoomScripts, topic, 0, -1});
-    // The interrogation's own texts: its title and bottom-bar line.
+    // The interrogation's own texts: its title and bottom-bar line. The view writes the line into the
+    // bar whenever it is painted, also under the dialogues over it (the witness's confession among
+    // them), so it names the talk rather than asking for a question.
     story.text(21, 0x0B, "Interview");
-    story.text(21, 0x08, "Choose a question");
+    story.text(21, 0x08, "Talking to Tom");
     // The witness's portrait, in the loading tips' list 4 (the list of speaker 4, location 15 - 11).
     if (story.tips.size() < 5) {
         story.tips.resize(5);

@@ -57,6 +57,8 @@ constexpr int kPicturesScripts = 216;
 constexpr int kFirstSlotTileset = 71;
 constexpr int kFirstSlotMap = 76;
 constexpr int kLastSlotMap = 94;
+constexpr int kLocation5IconEntryA = 98;
+constexpr int kLocation5IconEntryB = 95;
 constexpr int kPictureTiles = 4;  // a picture is 4 x 4 tiles
 // The compared object, the harbour's old chart, and the two copies it is compared with, each with
 // its flag table: the name, no scripts, its number (the picture wall shows the objects numbered 1),
@@ -150,9 +152,12 @@ Bytes tileMap(int columns, int rows, const std::function<int(int, int)>& tile) {
     return buildMapPiece(static_cast<int8_t>(columns), static_cast<int8_t>(rows), tiles);
 }
 
-// A room background of the given type, visible on the first layer, with 32-pixel tiles.
-std::vector<int16_t> background(int16_t type, int16_t title, int16_t cameraX, int16_t cameraY) {
+// A room background of the given type, visible on the first layer, with 32-pixel tiles, and its
+// right softkey's entry (the places offer the in-game menu there; the games' boards none).
+std::vector<int16_t> background(int16_t type, int16_t title, int16_t cameraX, int16_t cameraY,
+                                int16_t rightSoftkey = -1) {
     BackgroundRecord record;
+    record.rightSoftkey = rightSoftkey;
     record.tileWidth = kTile;
     record.tileHeight = kTile;
     record.cameraX = cameraX;
@@ -230,7 +235,7 @@ void addCityMap(SampleStory& story) {
                                              text("Its lamp has been dark since the night of the break-in."), 3);
     const HotspotRecord townHall = hotspot(503, 7 * kTile, 0, 3 * kTile, 2 * kTile, text("Town hall"),
                                            text("The mayor waits for your report."), 4);
-    story.actors[kMapActors] = {background(kMapType, name, 400, 162), hotspotRecord(office), hotspotRecord(hall),
+    story.actors[kMapActors] = {background(kMapType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(office), hotspotRecord(hall),
                                 hotspotRecord(lighthouse), hotspotRecord(townHall)};
     story.scripts[kMapScripts] = {commands(1, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 9})}}}),
                                   commands(2, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 5})}}}),
@@ -318,7 +323,7 @@ void addHarbourHall(SampleStory& story) {
                                        text("Old charts of the harbour hang here."), 2);
     const HotspotRecord way = hotspot(512, 0, 5 * kTile, 2 * kTile, 3 * kTile, text("Town map"),
                                       text("Out to the town."), 3);
-    story.actors[kHallActors] = {background(kHallType, name, 400, 162), hotspotRecord(table), hotspotRecord(wall),
+    story.actors[kHallActors] = {background(kHallType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(table), hotspotRecord(wall),
                                  hotspotRecord(way)};
     // The picture wall opens the case file on the pictures numbered 1 to compare (evidence pages,
     // listed objects).
@@ -381,6 +386,11 @@ void addPictureComparison(SampleStory& story) {
     for (int map = kFirstSlotMap; map <= kLastSlotMap; ++map) {
         story.put(map, buildChart());
     }
+    // Location 5's program also loads icon sprites 6 and 5 from entries 98 and 95; the sample's screens
+    // draw neither, so each is one small frame.
+    for (int entry : {kLocation5IconEntryA, kLocation5IconEntryB}) {
+        story.put(entry, shapeSprite({0x00000000, 0xFF80C8FF}, {filledBox(4, 4, 1, 1)}, {{{0, 0, 0, 0}}}, {{{0, 1}}}));
+    }
     const int16_t name = story.addText(kPlaceNames, "Picture wall");
     story.setLocation(7, {1, 0, name, kPicturesActors, kPicturesScripts, kGameTexts << 8, 0, -1});
     std::vector<int16_t> wall = background(kTableType, name, 400, 162);
@@ -417,7 +427,9 @@ void addPictureComparison(SampleStory& story) {
                                             400, 400, kAnswerList, 0, 0});
     story.setMenuTemplate(kAfterLossTemplate, {own("Better luck next time."), -1, 0, -1, 2, 0xA15, 8, 200, 160, 400,
                                                400, kAfterLossList, 0, 0});
-    // Layer 5, the comparison's own: a backdrop, and the two pictures' names over them.
+    // Layer 5, the comparison's own: a backdrop, and the two pictures' names over them. The right
+    // softkey leaves the comparison (the game takes the tap itself).
+    story.gui.softkeyPairs.at(5) = {kSampleLeaveSoftkey, -1, 0};
     story.gui.layers[5] = guiLayerShorts({
         {9, 0x124, 1, 0, 64, 800, 324, -1},
         {0, -1, 0xA01, 200, 110, 200, 40, -1},
@@ -510,7 +522,7 @@ void addLighthouse(SampleStory& story) {
     lens.state = 0;
     lens.focusScript = 3;
     const std::vector<int16_t> none = part(549, 0, 0, 3, 0);
-    std::vector<std::vector<int16_t>> actors = {background(kLighthouseType, name, 400, 162), hotspotRecord(lamp),
+    std::vector<std::vector<int16_t>> actors = {background(kLighthouseType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(lamp),
                                                 hotspotRecord(stairs), none, none, none, none};
     actors.push_back(part(543, 450, 0, 0, 0));             // 7: the carriage
     actors.push_back(none);                                // 8
@@ -575,7 +587,7 @@ void addCaseEnd(SampleStory& story) {
     const HotspotRecord desk = hotspot(560, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile, text("Mayor's desk"),
                                        text("Report what happened at the harbour office."), 1);
     const HotspotRecord door = hotspot(561, 0, 4 * kTile, 2 * kTile, 4 * kTile, text("Town map"), text("Out to the town."), 2);
-    story.actors[kTownHallActors] = {background(kTownHallType, name, 400, 162), hotspotRecord(desk), hotspotRecord(door)};
+    story.actors[kTownHallActors] = {background(kTownHallType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(desk), hotspotRecord(door)};
     // The report closes the case: its last stage, then the case summary (OP_SHOW_CASE_SCORE), which waits
     // for the pages to close.
     story.scripts[kTownHallScripts] = {
@@ -606,12 +618,9 @@ void addCaseEnd(SampleStory& story) {
     story.text(24, 8, "Storm");
     auto own = [&story](const std::string& value) { return story.addText(kOwnTexts, value); };
 
-    // Pages 20 and 22 go on with the left softkey.
-    std::vector<int16_t>& softkeys = story.gui.softkeyTable;
-    const auto next = static_cast<int16_t>(softkeys.size() / 3);
-    softkeys.insert(softkeys.end(), {own("Next"), 0, 115});
-    story.gui.softkeyPairs.at(20) = {-1, next, 0};
-    story.gui.softkeyPairs.at(22) = {-1, next, 0};
+    // Pages 20 and 22 go on with the left softkey ("Done").
+    story.gui.softkeyPairs.at(20) = {-1, kSampleDoneSoftkey, 0};
+    story.gui.softkeyPairs.at(22) = {-1, kSampleDoneSoftkey, 0};
     // Page 20: the case's title and rank, and the verdict.
     story.gui.layers[20] = guiLayerShorts({
         {9, 0x124, 1, 0, 0, 800, 480, -1},

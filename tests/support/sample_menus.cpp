@@ -19,11 +19,20 @@ constexpr int kPopupTexts = 22;
 constexpr int kDifficultyTexts = 24;
 constexpr int kPageTexts = 25;
 
-// Softkey entries: 1 the left softkey of the scores page in the main menu, 2 the office's menu
-// button, 3 the settings' "Done", 14 "Back" (the back look), 22 the scroller's "Skip".
-constexpr int16_t kScoresBackEntry = 1;
-constexpr int16_t kMenuEntry = 2;
-constexpr int16_t kDoneEntry = 3;
+// Softkey entries (sample_story.h names the ones other chapters use). The game paints a softkey's
+// button by its entry, and the button's word is painted into it (sampleSoftkeyWord()), so each look
+// has one meaning: on the right, entry 9 (continue look) "Menu", the others "Back"; on the left,
+// entry 14 (back look) "Back", the others "Done". An entry without a label shows no button.
+// 1 "Done", left: the pages that go on with the left softkey (their own tap); 3 "Back", right: the
+// screens that are left with the right softkey (their own tap; the focus view takes entry 3); 4 the
+// settings' "Back", which keeps them; 6 the credits' "Done"; 9 "Menu", the places' in-game menu;
+// 14 "Back", left, closes the page; 22 the scroller's own right softkey, without a button since a
+// tap there is the scroller's skip, which leaves nothing: its key goes back to the main menu.
+constexpr int16_t kDoneEntry = kSampleDoneSoftkey;
+constexpr int16_t kLeaveEntry = kSampleLeaveSoftkey;
+constexpr int16_t kSettingsEntry = 4;
+constexpr int16_t kCreditsDoneEntry = 6;
+constexpr int16_t kMenuEntry = kSampleMenuSoftkey;
 constexpr int16_t kBackEntry = 14;
 constexpr int16_t kSkipEntry = 22;
 
@@ -74,14 +83,15 @@ void addSoftkeys(SampleStory& story) {
         entry(index, -1, 0, -1);
     }
     const int16_t back = story.text(kPopupTexts, 15, "Back");
-    // The scores page leaves by its own confirmation; the softkey only names it.
-    entry(kScoresBackEntry, back, 0, 1);
-    entry(kMenuEntry, story.text(kPopupTexts, 0, "Menu"), 20, 0);
-    entry(kDoneEntry, story.text(kPopupTexts, 16, "Done"), 28, 0);
+    const int16_t done = story.text(kPopupTexts, 16, "Done");
+    const int16_t menu = story.text(kPopupTexts, 0, "Menu");
+    entry(kDoneEntry, done, 0, 1);
+    entry(kLeaveEntry, back, 0, 1);
+    entry(kSettingsEntry, back, 28, 1);
+    entry(kCreditsDoneEntry, done, 38, 1);
+    entry(kMenuEntry, menu, 20, 0);
     entry(kBackEntry, back, 52, 1);
-    // The scroller's own skip (action 38 with an argument) does nothing; its softkey's key runs this
-    // entry, which goes back to the main menu.
-    entry(kSkipEntry, story.text(kPopupTexts, 17, "Skip"), 38, 0);
+    entry(kSkipEntry, -1, 38, 0);
 }
 
 // The in-game menu: template 7 over list source 1, whose items 1 to 3 the opening action shows or
@@ -181,7 +191,7 @@ void addSettingsPage(SampleStory& story) {
         page.push_back({0, 0x1109, 517, 480, static_cast<int16_t>(230 + 60 * row), 90, 20, -1});
     }
     story.gui.layers.at(24) = guiLayerShorts(page);
-    story.gui.softkeyPairs.at(24) = {kDoneEntry, -1, 0};
+    story.gui.softkeyPairs.at(24) = {kSettingsEntry, -1, 0};
 }
 
 // Page 25, the topics of list 1 ("How to play"): the topic's name on the highlighted row and its
@@ -236,7 +246,7 @@ void addScoresPage(SampleStory& story) {
     page.push_back({0, story.text(kPageTexts, 17, "Total"), 0x905, 220, 360, 200, 30, 0});
     page.push_back({3, 0, 0xA05, 450, 360, 130, 30, 0});
     story.gui.layers.at(23) = guiLayerShorts(page);
-    story.gui.softkeyPairs.at(23) = {-1, kScoresBackEntry, 0};
+    story.gui.softkeyPairs.at(23) = {-1, kDoneEntry, 0};
 }
 
 // Location 0: the text scroller over the harbour at dusk, which the end of a case and "About" lead to. Its
@@ -262,9 +272,11 @@ void addScroller(SampleStory& story) {
     // The record: on no map, the harbour's scene and the scroller's texts (pack 25's name).
     story.setLocation(0, {0, 0, static_cast<int16_t>(kPageTexts << 8 | 18), 63, 61, 0x0000, 0, -1});
     // The scroller's layer (9) frames the band in black above and below, where the scene under it
-    // shows no bars and the loading screen's picture would stay; its right softkey skips.
+    // shows no bars and the loading screen's picture would stay. A tap on the right softkey's corner is
+    // the scroller's skip, which leaves nothing, so the left softkey, "Done", goes back to the main menu
+    // (the right one's key does too).
     story.gui.layers.at(9) = guiLayerShorts({{9, 0x000, 1, 0, 0, 800, 64, -1}, {9, 0x000, 1, 0, 388, 800, 92, -1}});
-    story.gui.softkeyPairs.at(9) = {kSkipEntry, -1, 0};
+    story.gui.softkeyPairs.at(9) = {kSkipEntry, kCreditsDoneEntry, 0};
 }
 
 }  // namespace

@@ -72,6 +72,18 @@ void addSampleEndgame(SampleStory& story);    // the city map, the mini-games, t
 // The ink of each palette of the sample's two text fonts (entries 51 and 52), 0xAARRGGBB.
 std::vector<uint32_t> sampleFontInks(int font);
 
+// The word painted into softkey button frame `frame` (13 to 20) of interface sprite 0. The game paints a
+// softkey's button by its entry: on the right frame 13 for entries 8 to 10 and 17 for the others, on
+// the left frame 19 for entry 14 and 15 for the others (each followed by its pressed look), and draws
+// no label of its own; the sample's softkey table gives each look one meaning.
+std::string sampleSoftkeyWord(int frame);
+// The softkey entries the chapters share: "Done" on the left (a page that goes on by its own tap),
+// "Back" on the right (a screen that is left by its own tap) and "Menu" on the right (a place's
+// in-game menu).
+inline constexpr int16_t kSampleDoneSoftkey = 1;
+inline constexpr int16_t kSampleLeaveSoftkey = 3;
+inline constexpr int16_t kSampleMenuSoftkey = 9;
+
 // Small sprites of flat shapes, as the sample's pictures are made.
 // A module of width x height whose pixels a painter chooses (palette indices).
 template <class Paint>

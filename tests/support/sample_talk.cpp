@@ -45,6 +45,7 @@ constexpr int16_t kSafeObjectId = 23;
 
 constexpr int16_t kTalkScript = 10;
 constexpr int16_t kKeyBoxScript = 11;
+constexpr int16_t kWrongCodeTemplate = 3;
 constexpr int16_t kRightCodeScript = 12;
 constexpr int16_t kWrongCodeScript = 13;
 constexpr int16_t kSafeScript = 14;
@@ -281,6 +282,8 @@ void addSampleTalk(SampleStory& story) {
         throw std::logic_error("sample story: interface slots 3 and 4 are given twice");
     }
     story.uiSprites[3] = kItemsEntry;
+    // The examine panel (layer 13) is left with the right softkey (the panel takes the tap itself).
+    story.gui.softkeyPairs.at(13) = {kSampleLeaveSoftkey, -1, 0};
     story.uiSprites[4] = kColumnEntry;
     story.put(kItemsEntry, buildItemSprite());
     story.put(kColumnEntry, buildColumnSprite());
@@ -293,10 +296,12 @@ void addSampleTalk(SampleStory& story) {
     flags[13] = ledgerFound;
     story.setFlagTable(2, flags);
 
-    // The message the opened key box shows over the keypad: the text the focus view names. The
+    // The message the opened key box shows over the keypad: the text the focus view names, centred
+    // on a point 14 pixels below its box's middle, so two empty lines after it (carriage returns: the
+    // box joins a text's line feeds into one line) lift it into the middle. The
     // titles of the notifications that an item taken (0x2807) and a flag of a table other than the
     // office's raised (0x2803) open.
-    story.text(22, 30, "Type the four digits of the code.");
+    story.text(22, 30, "Type the four digits of the code.\r\r");
     story.text(40, 7, "New item");
     story.text(40, 3, "Clue found");
 
@@ -361,7 +366,7 @@ void addSampleTalk(SampleStory& story) {
 
     // The office's scripts 10 to 14: the clerk's words at the window (a dialogue on the left with
     // his portrait), the key box's code entry, the right code (the view closes, the key is held and
-    // the safe can be chosen), a wrong one (a line of its own), and the key used on the safe (the
+    // the safe can be chosen), a wrong one (a notice), and the key used on the safe (the
     // ledger's flag rises and the safe is done with).
     std::vector<ScriptDefinition>& scripts = story.scripts.at(kOfficeScripts);
     scripts.push_back(commandScript(
@@ -374,8 +379,10 @@ void addSampleTalk(SampleStory& story) {
                                     {{1, {scriptCommand(OP_CLOSE_FOCUS_VIEW)}},
                                      {2, {scriptCommand(OP_SET_OBJECT_RECORD, {kKeyRecord, 1}),
                                           scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kSafeId, 2})}}}));
-    scripts.push_back(commandScript(
-        kWrongCodeScript, {{1, {scriptCommand(OP_CAPTION_OR_DIALOG, {wrongCode, 2, 0x20, -1, 0})}}}));
+    // A dialogue line over a focus view stands where the keypad's message box is, so a wrong code is
+    // told by a notice of its own (menu template 3, the notification's look below the message box).
+    story.setMenuTemplate(kWrongCodeTemplate, {-1, wrongCode, 0x85, -1, 1 | 2 | 4, 0x0A04, 0, 200, 150, 400, 160, -1, -1, -1});
+    scripts.push_back(commandScript(kWrongCodeScript, {{1, {scriptCommand(OP_OPEN_MENU_TEMPLATE, {kWrongCodeTemplate})}}}));
     scripts.push_back(commandScript(kSafeScript, {{1, {scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kSafeId, 0}),
                                                        scriptCommand(OP_RAISE_CASE_FLAG, {kLedgerFlag, 0, 1})}}}));
 }

@@ -145,6 +145,20 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      [&test, firstPicture] {
                          EXPECT_EQ(shownObject(), kLatch);
                          EXPECT_NE(test.shown(54, 275), *firstPicture);
+                         // The page arrows are arrows, each inside the button that turns the page its way:
+                         // more ink on their base's side than at their tip.
+                         constexpr uint16_t kArrowInk = (0x80 >> 3) << 11 | (0xC8 >> 2) << 5 | (0xFF >> 3);
+                         auto ink = [&test](int x0, int x1) {
+                             int count = 0;
+                             for (int y = 337; y < 386; ++y) {
+                                 for (int x = x0; x < x1; ++x) {
+                                     count += test.shown(x, y) == kArrowInk ? 1 : 0;
+                                 }
+                             }
+                             return count;
+                         };
+                         EXPECT_GT(ink(102, 183), ink(83, 102) + 30) << "the previous-page arrow points left";
+                         EXPECT_GT(ink(650, 739), ink(739, 750) + 30) << "the next-page arrow points right";
                      }});
     stops.push_back({"selector again", [=] { return browsing(3); }, tapAt(400, 360), 400, 345, {}});
     stops.push_back({"people", [=] { return browsing(1); }, tapAt(kLeaveX, kLeaveY), 135, 270, [&test] {
@@ -199,8 +213,16 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          // The flag the lens raised is listed on the ticket's page.
                          EXPECT_EQ((*s.references.drawListCount)[0], 1);
                      }});
-    stops.push_back({"confession", dialogue(false), tapAt(400, 250), 720, 300,
-                     [] { EXPECT_EQ((*Game::statics.references.caseObjects)[kWitness * 12 + 7] & 1, 1); }});
+    stops.push_back({"confession", dialogue(false), tapAt(400, 250), 720, 300, [&test] {
+                         EXPECT_EQ((*Game::statics.references.caseObjects)[kWitness * 12 + 7] & 1, 1);
+                         // The interview is over, and the bar under the confession (the interview's, which
+                         // the view below the dialogue writes each time it is painted) asks for nothing.
+                         const ByteArray* bar = Game::getText(static_cast<int16_t>(Game::getElementParam(10, 7)));
+                         ASSERT_NE(bar, nullptr);
+                         const std::string words(reinterpret_cast<const char*>(&(*bar)[0]),
+                                                 static_cast<std::size_t>(bar->length));
+                         EXPECT_EQ(words.find("hoose"), std::string::npos) << words;
+                     }});
     stops.push_back({"hallway loading",
                      [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 6 && s.loadingAwaitTap != 0; },
                      tapAt(400, 450), 400, 220, {}});

@@ -6,6 +6,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/game.h"
+#include "game/input.h"
 #include "game/states.h"
 #include "tests/game/story/story_host.h"
 #include "tests/support/sample_story.h"
@@ -54,6 +55,14 @@ int inked(const StoryTest& test, const Area& area, uint16_t colour) {
     return count;
 }
 
+// A softkey's button, the panel its frame covers (92 x 74, 12 pixels left of and 4 below the point the
+// game paints the frame at), and the inks of its word: white on navy, navy on light blue while pressed.
+constexpr int kSoftkeyPanelWidth = 92;
+constexpr int kSoftkeyPanelHeight = 74;
+constexpr uint16_t kNavyInk = (0x17 >> 3) << 11 | (0x32 >> 2) << 5 | (0x4D >> 3);
+constexpr uint16_t kPressedFill = (0x9C >> 3) << 11 | (0xC3 >> 2) << 5 | (0xE0 >> 3);
+constexpr int kWordInk = 150;
+
 int topLayer() { return (*s.references.stateLayer)[s.stateLevel]; }
 
 void expectLoadingScreen(const StoryTest& test, const std::string& stopName) {
@@ -79,11 +88,46 @@ void expectHudButtons(const StoryTest& test, const std::string& stopName) {
     }
 }
 
+// Every softkey the screen offers with a label shows its button and the button shows its word.
+void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
+    struct Side {
+        const char* name;
+        bool labelled;
+        int frame;
+        int x;
+        int y;
+    };
+    const Side sides[] = {
+        {"left", s.references.leftSoftkeyShown != nullptr, s.leftSoftkeyFrame, kLeftSoftkeyFrameX, kSoftkeyBarY},
+        {"right", s.references.rightSoftkeyShown != nullptr, s.rightSoftkeyFrame,
+         kRightSoftkeyFrameX + s.rightSoftkeyOffsetX, kSoftkeyBarY + s.rightSoftkeyOffsetY},
+    };
+    for (const Side& side : sides) {
+        if (!side.labelled || side.frame <= 0) {
+            continue;
+        }
+        const Area panel = {side.x - 12, side.y + 4, kSoftkeyPanelWidth, kSoftkeyPanelHeight};
+        const bool pressed = inked(test, panel, kPressedFill) > kSoftkeyPanelWidth * kSoftkeyPanelHeight / 2;
+        const int ink = inked(test, panel, pressed ? kNavyInk : kWhiteInk);
+        EXPECT_GT(ink, kWordInk) << stopName << ": the " << side.name << " softkey's word";
+    }
+}
+
+// Every place the player walks through offers the in-game menu on the right softkey.
+void expectMenuOffered(const std::string& stopName) {
+    if (Game::topStateId() == STATE_LOCATION_VIEW && s.hudBarShown != 0 && s.showLayer10 != 0 &&
+        !Game::isAnyScriptRunning()) {
+        EXPECT_EQ(s.rightSoftkey, kSampleMenuSoftkey) << stopName << ": the menu's softkey";
+    }
+}
+
 }  // namespace
 
 void expectAt(const StoryTest& test, const std::string& stopName) {
     expectLoadingScreen(test, stopName);
     expectHudButtons(test, stopName);
+    expectSoftkeyWords(test, stopName);
+    expectMenuOffered(stopName);
 }
 
 }  // namespace controlsandcues

@@ -1,6 +1,7 @@
 // What the player must see at every stop of the story, whichever chapter it belongs to: each loading
 // screen that waits for a tap shows the place's name, the progress it has made and the cue to tap,
-// and the HUD bar's case-file button shows where it is tapped.
+// the HUD bar's case-file button shows where it is tapped, and each softkey offered with a label
+// shows its button with its word.
 #pragma once
 
 #include <string>

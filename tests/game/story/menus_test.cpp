@@ -125,7 +125,7 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
         {"loading the credits " + when,
          [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 0 && s.loadingAwaitTap != 0; },
          tapAt(400, 450), 400, 220, {}},
-        // The player drags the text, which follows the stylus, and leaves with the right softkey.
+        // The player drags the text, which follows the stylus, and leaves with the left softkey.
         // The text names the program's version where it says "Version", and ends with its last line whole.
         {"credits " + when, [] { return top() == STATE_TEXT_SCROLLER; }, dragAt(400, 300, 400, 150), -1, -1,
          [&test] {
@@ -136,12 +136,14 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
              EXPECT_TRUE(text.ends_with("\nVersion 1.0\r\nThank you for playing.")) << text;
          }},
         // A tap on the text, where the main menu has its first button, is only a tap on the text, and
-        // a tap on the skip button leaves nothing behind either: neither is kept to press a button of
-        // the main menu once the credits are left.
+        // a tap on the scroller's skip zone (the right softkey's corner, which shows no button: its
+        // skip leaves nothing) leaves nothing behind either: neither is kept to press a button of
+        // the main menu once the credits are left. "Done", the left softkey, leaves them.
         {"credits dragged " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(400, 277), -1, -1,
          expectInk(test, "the credits after the drag", 0, 64, 800, 324, kWhiteInk)},
-        {"credits tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(750, 440), -1, -1, {}},
-        {"credits skip tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), -1, -1,
+        {"credits tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(750, 440), -1, -1,
+         [] { EXPECT_EQ(s.references.rightSoftkeyShown, nullptr) << "a button on the skip zone"; }},
+        {"credits done tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(50, 440), -1, -1,
          {}},
         {"main menu after the credits " + when,
          [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0 && s.stateLevel == 0; }, {}, 400, 277, {}},
@@ -196,7 +198,8 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         {"menu after the pause", inGameMenuOn(0), menuRow(2), 400, 184, {}},
         {"help", [] { return popupOpen(3); }, tapAt(400, 240), 400, 250,
          [=] { expectInk("How to play", 200, 150, 400, 150, kYellowInk)(); }},
-        {"topics", [] { return onPage(25); }, kLeftSoftkey, 400, 221,
+        // The second row, under the topic's name, pages to the next topic.
+        {"topics", [] { return onPage(25); }, tapAt(400, 288), 400, 221,
          [=] {
              expectInk("How to play", 0, 30, 800, 60, kYellowInk)();
              expectInk("Looking around", 0, 207, 800, 28, kWhiteInk)();
@@ -204,6 +207,19 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
              // The page's two rows each reach one topic: no more may be listed.
              auto* topics = static_cast<ShortArray*>((*s.references.topicLists)[s.topicList]);
              EXPECT_LE(topics->length / 4, 2) << "topics the page's two rows cannot all reach";
+             // The page takes no taps on a text's scroll arrows, so a topic's text fits its box.
+             EXPECT_LE(s.textScrollRest, 0) << "the first topic's text fits its box";
+             // The brackets beside the topic's name are arrows pointing out, as the keys left and
+             // right page: more ink at the base than at the tip.
+             EXPECT_GT(inked(*this, 27, 200, 15, 30, kWhiteInk), inked(*this, 12, 200, 15, 30, kWhiteInk) + 20)
+                 << "the left bracket points left";
+             EXPECT_GT(inked(*this, 758, 200, 15, 30, kWhiteInk), inked(*this, 773, 200, 15, 30, kWhiteInk) + 20)
+                 << "the right bracket points right";
+         }},
+        {"second topic", [] { return onPage(25) && s.pageItem == 1; }, kLeftSoftkey, 400, 221,
+         [=] {
+             expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
+             EXPECT_LE(s.textScrollRest, 0) << "the second topic's text fits its box";
          }},
         {"menu after the topics", inGameMenuOn(0), menuRow(1), 400, 184, {}},
         {"settings from the menu", [] { return onPage(24) && s.raisedMenu != 0; }, kRightSoftkey, 400, 173,
@@ -215,7 +231,7 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         {"menu on main menu to quit", inGameMenuOn(4), menuRow(2), 400, 184, {}},
         // "About", the button before the last: the up arrow wraps the highlight round to "Quit" and
         // then to it, and the left softkey's corner confirms it. The text scroller rolls its text over
-        // the harbour at dusk; its softkey's key skips back to the main menu.
+        // the harbour at dusk; the right softkey's key goes back to the main menu.
         {"main menu for the credits", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 200),
          400, 277, {}},
         {"quit highlighted first", [] { return top() == STATE_MAIN_MENU && s.listSelection == 5; }, tapAt(400, 200),

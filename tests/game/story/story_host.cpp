@@ -181,6 +181,8 @@ void StoryTest::expectPlayedThrough(const StoryRun& run, const std::vector<Story
     EXPECT_EQ(run.reached, names(stops));
     EXPECT_TRUE(run.unlit.empty()) << testing::PrintToString(run.unlit);
     EXPECT_EQ(run.debugText.find("xception"), std::string::npos) << run.debugText;
+    // The sample's data reads whole: no picture is cut short or made of an entry that is no picture.
+    EXPECT_EQ(run.debugText.find("Sprite: "), std::string::npos) << run.debugText;
     EXPECT_TRUE(run.stopped);
 }
 

@@ -1,6 +1,7 @@
 // The sample story's talk in the Harbour Office: the clerk's words with his portrait, the key box's
 // code typed wrong and then right, and the key chosen in the examine panel on the night safe.
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "game/game.h"
@@ -108,13 +109,26 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          }
                          EXPECT_EQ(test.shown(keyX(1), keyY(1) - 15), rgb565(0xDDDDDD)) << "a key";
                          EXPECT_GT(inkIn(test, 20, 71, 762, 57), 100) << "the message over the keypad";
+                         // The message stands in the middle of its box (71 to 127), clear of its edges.
+                         int first = -1;
+                         int last = -1;
+                         for (int y = 71; y < 128; ++y) {
+                             if (inkIn(test, 20, y, 762, 1) > 0) {
+                                 first = first < 0 ? y : first;
+                                 last = y;
+                             }
+                         }
+                         EXPECT_LE(std::abs((first - 71) - (127 - last)), 8)
+                             << "the message's rows " << first << " to " << last << " in its box";
                      }});
     typeCode(stops, "wrong", {4, 3, 2, 1});
-    // A wrong code: a line of its own over the view; nothing is opened and the windows are empty again.
-    stops.push_back({"wrong code", [&s] { return top() == STATE_DIALOG_BOX && s.dialogPageComplete != 0; },
-                     tapAt(600, 300), 400, 300, [&s] {
-                         EXPECT_EQ(dialogueText(), "The lock clicks, but the lid stays shut.");
-                         EXPECT_EQ(s.dialogSpeaker, -1);
+    // A wrong code: a notice over the keypad, below its message box, which stays whole; nothing is
+    // opened and the windows are empty again.
+    stops.push_back({"wrong code", [] { return top() == STATE_POPUP_MENU; }, tapAt(600, 300), 400, 225,
+                     [&test, &s] {
+                         EXPECT_GT(inkIn(test, 200, 150, 400, 160), 100) << "the notice's words";
+                         EXPECT_GT(inkIn(test, 20, 71, 762, 57), 100) << "the message over the keypad";
+                         EXPECT_EQ(inkIn(test, 20, 129, 180, 20), 0) << "below the message box, left of the notice";
                          EXPECT_FALSE(keyHeld());
                          EXPECT_EQ(s.codeDigitCount, 0);
                      }});
