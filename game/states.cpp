@@ -8,6 +8,7 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/actions.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -179,11 +180,11 @@ void commonWorkAfter(int32_t level, int32_t message) {
             const int32_t top = Game::topStateId();
             if (!resumesWithoutMenu(top) && (*references.transitions)[5] != 2) {
                 if (Game::statics.currentWitness != -1) {
-                    Game::doAction(12, 0);
+                    Game::doAction(ACTION_OPEN_WITNESS_MENU, 0);
                 } else if (Game::statics.currentLocation == 1) {
-                    Game::doAction(21, 0);
+                    Game::doAction(ACTION_OPEN_MAP_MENU, 0);
                 } else if (Game::statics.currentLocation != -1) {
-                    Game::doAction(20, 0);
+                    Game::doAction(ACTION_OPEN_LOCATION_MENU, 0);
                 }
             }
             const int32_t topNow = Game::topStateId();

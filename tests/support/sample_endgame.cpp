@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "game/script/actions.h"
 #include "tests/support/sample_story.h"
 
 namespace {
@@ -100,7 +101,6 @@ constexpr int kAnswerTemplate = 1;
 constexpr int kAfterLossTemplate = 2;
 constexpr int kAnswerList = 16;
 constexpr int kAfterLossList = 17;
-constexpr int16_t kClosesPopup = 0x2000;
 
 // A sprite of several palettes (a card's symbol is its palette).
 Bytes paletteSprite(const std::vector<std::vector<uint32_t>>& palettes, std::vector<SpriteModule> modules,
@@ -409,9 +409,11 @@ void addPictureComparison(SampleStory& story) {
     }
 
     // The answer, and after a loss the way out.
-    story.setListSource(kAnswerList, {4, own("The same picture"), 35, kClosesPopup | 1,
-                                      4, own("Not the same"), 35, kClosesPopup});
-    story.setListSource(kAfterLossList, {4, own("Leave the game"), 33, kClosesPopup});
+    story.setListSource(kAnswerList,
+                        {4, own("The same picture"), ACTION_ANSWER_COMPARISON, ACTION_FLAG_CLOSES_STATE | 1,
+                         4, own("Not the same"), ACTION_ANSWER_COMPARISON, ACTION_FLAG_CLOSES_STATE});
+    story.setListSource(kAfterLossList,
+                        {4, own("Leave the game"), ACTION_REPORT_MINIGAME_RESULT, ACTION_FLAG_CLOSES_STATE});
     story.setMenuTemplate(kAnswerTemplate, {own("Are the two pictures the same?"), -1, 0, -1, 2, 0xA15, 8, 200, 160,
                                             400, 400, kAnswerList, 0, 0});
     story.setMenuTemplate(kAfterLossTemplate, {own("Better luck next time."), -1, 0, -1, 2, 0xA15, 8, 200, 160, 400,
@@ -604,7 +606,7 @@ void addCaseEnd(SampleStory& story) {
     // Pages 20 and 22 go on with the left softkey.
     std::vector<int16_t>& softkeys = story.gui.softkeyTable;
     const auto next = static_cast<int16_t>(softkeys.size() / 3);
-    softkeys.insert(softkeys.end(), {own("Next"), 0, 115});
+    softkeys.insert(softkeys.end(), {own("Next"), ACTION_NONE, 115});
     story.gui.softkeyPairs.at(20) = {-1, next, 0};
     story.gui.softkeyPairs.at(22) = {-1, next, 0};
     // Page 20: the case's title and rank, and the verdict.
