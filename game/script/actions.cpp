@@ -137,18 +137,6 @@ void showGameHud() {
     }
 }
 
-// A byte after the ints of the next level's parameters.
-void writeStateParamByte(int32_t value) {
-    ByteArray* params = statics.references.stateParams;
-    if (params == nullptr || statics.stateParamsPos < 0 || statics.stateParamsPos >= params->length) {
-        debugPrint("state parameter byte at %d: the parameter buffer is full",
-                   static_cast<int>(statics.stateParamsPos));
-        return;
-    }
-    (*params)[statics.stateParamsPos] = static_cast<int8_t>(value);
-    statics.stateParamsPos += 1;
-}
-
 void pushWithParams(int32_t state, std::initializer_list<int32_t> values) {
     Game::beginStateParams();
     for (int32_t value : values) {
@@ -163,7 +151,7 @@ void openBrowser(int32_t mode) {
     Game::writeStateParam(mode);
     Game::writeStateParam(0);
     Game::writeStateParam(-1);
-    writeStateParamByte(0);
+    states::writeParam<int8_t>(0);
     Game::pushState(STATE_PAGED_BROWSER);
 }
 

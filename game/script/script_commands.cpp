@@ -97,19 +97,6 @@ void hideListArrows() {
     }
 }
 
-// A parameter of the next state level, big-endian, when the buffer has room.
-void writeStateBytes(int32_t value, int32_t bytes) {
-    ByteArray* params = references.stateParams;
-    const int32_t at = statics.stateParamsPos;
-    if (params == nullptr || at < 0 || at > params->length - bytes) {
-        return;
-    }
-    for (int32_t b = 0; b < bytes; ++b) {
-        (*params)[at + b] = static_cast<int8_t>(static_cast<uint32_t>(value) >> (8 * (bytes - 1 - b)));
-    }
-    statics.stateParamsPos = at + bytes;
-}
-
 int32_t actorIndexById(int32_t id) {
     CActor* actor = CActor::findById(id);
     return actor != nullptr ? actor->index : -1;
@@ -476,10 +463,10 @@ int32_t Game::execScriptCommand(int32_t opcode, ByteArray* track, int32_t positi
                 statics.browserValue = w[2];
             } else {
                 beginStateParams();
-                writeStateBytes(w[0], 4);
-                writeStateBytes(w[1], 4);
-                writeStateBytes(w[2], 4);
-                writeStateBytes(1, 1);
+                states::writeParam<int32_t>(w[0]);
+                states::writeParam<int32_t>(w[1]);
+                states::writeParam<int32_t>(w[2]);
+                states::writeParam<int8_t>(1);
                 pushState(STATE_PAGED_BROWSER);
             }
             break;
@@ -531,13 +518,13 @@ int32_t Game::execScriptCommand(int32_t opcode, ByteArray* track, int32_t positi
             break;
         case 123:
             beginStateParams();
-            writeStateBytes(w[0], 4);
+            states::writeParam<int32_t>(w[0]);
             pushState(STATE_INTERROGATION_VIEW);
             break;
         case 124:
             if (!fastForward) {
                 beginStateParams();
-                writeStateBytes(w[0], 2);
+                states::writeParam<int16_t>(w[0]);
                 pushState(STATE_TOOL_VIEW);
             }
             break;
