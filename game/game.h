@@ -522,8 +522,9 @@ struct Game : javax_microedition_lcdui_Canvas {
     static bool advanceObjectStates(bool apply, bool runScripts);
 
     // ---- script/actions.cpp
-    // Runs the action (or, with flag 0x1000, the event script of that number); 1 when the top state
-    // was popped (flag 0x2000, or an action that closes its screen itself), else 0.
+    // Runs the action (script/actions.h; with ACTION_FLAG_RUNS_SCRIPT, the event script of that
+    // number); 1 when the top state was popped (ACTION_FLAG_CLOSES_STATE, or an action that closes
+    // its screen itself), else 0.
     static int32_t doAction(int32_t action, int32_t flags);
     // From the highest case flag 11..6 of flag table 0 that is set: that flag - 7; 0 when none is.
     static int32_t caseProgress();

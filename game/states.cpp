@@ -1,6 +1,6 @@
 // The game's screens as a stack of states. Each state is a handler of eight messages; the top state
 // gets the frame's update and paint, and Game::sendStateMessage does a fixed amount of common work
-// around every handler call. Parameters for a pushed state travel as big-endian ints in stateParams.
+// around every handler call. Parameters for a pushed state travel big-endian in stateParams (states.h).
 //
 // Arrays are read through their statics on every access: a handler may allocate, and any
 // allocation may move element blocks.
@@ -8,6 +8,7 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/actions.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -179,11 +180,11 @@ void commonWorkAfter(int32_t level, int32_t message) {
             const int32_t top = Game::topStateId();
             if (!resumesWithoutMenu(top) && (*references.transitions)[5] != 2) {
                 if (Game::statics.currentWitness != -1) {
-                    Game::doAction(12, 0);
+                    Game::doAction(ACTION_OPEN_WITNESS_MENU, 0);
                 } else if (Game::statics.currentLocation == 1) {
-                    Game::doAction(21, 0);
+                    Game::doAction(ACTION_OPEN_MAP_MENU, 0);
                 } else if (Game::statics.currentLocation != -1) {
-                    Game::doAction(20, 0);
+                    Game::doAction(ACTION_OPEN_LOCATION_MENU, 0);
                 }
             }
             const int32_t topNow = Game::topStateId();
@@ -348,35 +349,52 @@ void Game::beginReadingStateParams(int32_t level) {
     statics.stateParamsPos = (*statics.references.stateLevelStarts)[level];
 }
 
-void Game::writeStateParam(int32_t value) {
-    if (!insideBounds(statics.stateParamsPos, 4)) {
-        debugPrint("state parameter at %d: the parameter buffer is full", statics.stateParamsPos);
+template <class Value>
+void states::writeParam(Value value) {
+    constexpr int32_t kBytes = sizeof(Value);
+    const int32_t at = Game::statics.stateParamsPos;
+    if (!insideBounds(at, kBytes)) {
+        debugPrint("state parameter at %d: the parameter buffer is full", at);
         fatalError();
         return;
     }
-    ByteArray& params = *statics.references.stateParams;
-    const auto word = static_cast<uint32_t>(value);
-    params[statics.stateParamsPos] = static_cast<int8_t>(word >> 24);
-    params[statics.stateParamsPos + 1] = static_cast<int8_t>(word >> 16);
-    params[statics.stateParamsPos + 2] = static_cast<int8_t>(word >> 8);
-    params[statics.stateParamsPos + 3] = static_cast<int8_t>(word);
-    statics.stateParamsPos += 4;
+    ByteArray& params = *Game::statics.references.stateParams;
+    const auto word = static_cast<uint32_t>(static_cast<int32_t>(value));
+    for (int32_t i = 0; i < kBytes; ++i) {
+        params[at + i] = static_cast<int8_t>(word >> (8 * (kBytes - 1 - i)));
+    }
+    Game::statics.stateParamsPos = at + kBytes;
 }
 
-int32_t Game::readStateParam() {
-    if (!insideBounds(statics.stateParamsPos, 4)) {
-        debugPrint("state parameter at %d: outside the parameter buffer", statics.stateParamsPos);
+template <class Value>
+Value states::readParam() {
+    constexpr int32_t kBytes = sizeof(Value);
+    const int32_t at = Game::statics.stateParamsPos;
+    if (!insideBounds(at, kBytes)) {
+        debugPrint("state parameter at %d: outside the parameter buffer", at);
         fatalError();
         return 0;
     }
-    ByteArray& params = *statics.references.stateParams;
+    ByteArray& params = *Game::statics.references.stateParams;
     uint32_t word = 0;
-    for (int32_t i = 0; i < 4; ++i) {
-        word = (word << 8) | static_cast<uint8_t>(params[statics.stateParamsPos + i]);
+    for (int32_t i = 0; i < kBytes; ++i) {
+        word = (word << 8) | static_cast<uint8_t>(params[at + i]);
     }
-    statics.stateParamsPos += 4;
-    return static_cast<int32_t>(word);
+    Game::statics.stateParamsPos = at + kBytes;
+    return static_cast<Value>(word);
 }
+
+// The three widths there are.
+template void states::writeParam<int8_t>(int8_t value);
+template void states::writeParam<int16_t>(int16_t value);
+template void states::writeParam<int32_t>(int32_t value);
+template int8_t states::readParam<int8_t>();
+template int16_t states::readParam<int16_t>();
+template int32_t states::readParam<int32_t>();
+
+void Game::writeStateParam(int32_t value) { states::writeParam<int32_t>(value); }
+
+int32_t Game::readStateParam() { return states::readParam<int32_t>(); }
 
 void Game::openDialogBox(int32_t text, int32_t flags, int32_t speaker, int32_t animation) {
     beginStateParams();

@@ -40,4 +40,19 @@ inline constexpr int32_t STATE_UNHANDLED_9 = 9;
 inline constexpr int32_t kStateStackSize = 16;
 inline constexpr int32_t kMaximumStateLevel = kStateStackSize - 2;
 inline constexpr int32_t kStateParamsSize = 256;
+
+// State parameters: each level's values lie one after the other in stateParams from the start of
+// the level, big-endian, each as wide as its type (int8_t, int16_t or int32_t); a read gives the
+// value sign-extended. Both move stateParamsPos past the value; one that would not fit in the
+// buffer is reported, and neither written nor read (the read gives 0). Writing begins with
+// Game::beginStateParams (the next level), reading with Game::beginReadingStateParams (a level's
+// own); Game::writeStateParam and Game::readStateParam are the int32_t ones.
+namespace states {
+
+template <class Value>
+void writeParam(Value value);
+template <class Value>
+Value readParam();
+
+}  // namespace states
 inline constexpr int32_t kStateActivated = static_cast<int32_t>(0x80000000u);

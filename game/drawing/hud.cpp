@@ -18,6 +18,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/script/actions.h"
 #include "game/world/camera.h"
 #include "runtime/java_arithmetic.h"
 
@@ -247,8 +248,6 @@ constexpr int32_t kRightButtonElement = 3;
 constexpr int32_t kLeftButtonX = 158;
 constexpr int32_t kRightButtonX = 575;
 constexpr int32_t kButtonY = 400;
-constexpr int32_t kCaseFileAction = 19;
-constexpr int32_t kPopupThreeAction = 6;
 constexpr int32_t kLeftButtonTrace = 55;
 constexpr int32_t kRightButtonTrace = 54;
 
@@ -405,13 +404,13 @@ void Game::updateHudButtons() {
     // The right button wins a frame in which both are used.
     if (statics.rightBarButtonShown != 0 && buttonUsed(kRightButtonKey, kRightButtonZone)) {
         trace(kRightButtonTrace);
-        doAction(kCaseFileAction, 0);
+        doAction(ACTION_OPEN_CASE_FILE, 0);
         statics.hudButtonAction = -1;
         return;
     }
     if (statics.leftBarButtonShown != 0 && buttonUsed(kLeftButtonKey, kLeftButtonZone)) {
         trace(kLeftButtonTrace);
-        doAction(kPopupThreeAction, 0);
+        doAction(ACTION_OPEN_POPUP_3, 0);
     }
     statics.hudButtonAction = -1;
 }

@@ -11,6 +11,7 @@
 #include "game/input.h"
 #include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
+#include "game/script/actions.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -76,7 +77,6 @@ constexpr int32_t FRAME_FOUND_SLOT = 12;
 constexpr int32_t kOverlayTitleElement = 4;
 constexpr int32_t TEXT_BOARD_TITLE = 0x1E09;
 constexpr int32_t EVENT_CURSOR_ANIMATION_ENDED = 4;
-constexpr int32_t ACTION_ACT_ON_SELECTION = 22;
 constexpr int32_t TRACE_LEAVE = 127;
 constexpr int32_t TRACE_SELECT = 128;
 constexpr int32_t TRACE_CARD_TAPPED = 129;
@@ -153,7 +153,7 @@ void boardInput() {
         const int32_t y = (*corner)[1];
         if (Game::isAreaTapped(x, y, kCardSize, kCardSize, false)) {
             Game::trace(TRACE_CARD_TAPPED);
-            Game::doAction(ACTION_ACT_ON_SELECTION, 0);
+            Game::doAction(ACTION_USE_FOCUSED_ACTOR, 0);
             statics.pointerState = POINTER_NONE;
             statics.pointerX = -1;
             statics.pointerY = -1;
@@ -184,7 +184,7 @@ void updateBoard() {
     }
     if (Game::isKeyPressed(KEY_SELECT | KEY_NUM5)) {
         Game::trace(TRACE_SELECT);
-        Game::doAction(ACTION_ACT_ON_SELECTION, 0);
+        Game::doAction(ACTION_USE_FOCUSED_ACTOR, 0);
     }
     boardInput();
     if (Game::removeEvent(EVENT_CURSOR_ANIMATION_ENDED)) {

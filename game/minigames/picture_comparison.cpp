@@ -13,6 +13,7 @@
 #include "game/input.h"
 #include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
+#include "game/script/actions.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
@@ -75,7 +76,6 @@ constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
 constexpr int32_t kSoftkeyPairsScreen = 5;
 constexpr int32_t kScreenRightSoftkey = 2;
 constexpr int32_t kScreenLeftSoftkey = 14;
-constexpr int32_t ACTION_END_LOOK = 36;
 constexpr int32_t KEY_SKIP_LOOK = KEY_SELECT | KEY_LEFT_SOFTKEY | KEY_NUM5;
 constexpr int32_t TRACE_LEAVE = 130;
 constexpr int32_t TRACE_SKIP = 131;
@@ -175,7 +175,7 @@ void updateComparison(int32_t level) {
     if (Game::isKeyPressed(KEY_SKIP_LOOK) ||
         Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight, true)) {
         Game::trace(TRACE_SKIP);
-        Game::doAction(ACTION_END_LOOK, 0);
+        Game::doAction(ACTION_END_MINIGAME_TIME, 0);
     }
     switch (statics.minigamePhase) {
         case PHASE_START:
@@ -332,7 +332,7 @@ void Game::startComparison(int32_t level) {
     }
     armLookTimer();
     statics.minigameRunning = 0;
-    doAction(ACTION_END_LOOK, 0);
+    doAction(ACTION_END_MINIGAME_TIME, 0);
 }
 
 void Game::showComparisonPair(int32_t level) {

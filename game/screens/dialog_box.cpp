@@ -259,21 +259,12 @@ void nextPage() {
     }
 }
 
-// Writes one byte parameter for the next level, after the ints of writeStateParam.
-void writeStateByte(int32_t value) {
-    ByteArray* params = references.stateParams;
-    if (has(params, statics.stateParamsPos)) {
-        (*params)[statics.stateParamsPos] = static_cast<int8_t>(value);
-        statics.stateParamsPos += 1;
-    }
-}
-
 void openEvidenceBrowser() {
     Game::beginStateParams();
     Game::writeStateParam(kEvidenceBrowserMode);
     Game::writeStateParam(0);
     Game::writeStateParam(-1);
-    writeStateByte(1);
+    states::writeParam<int8_t>(1);
     Game::pushState(STATE_PAGED_BROWSER);
     statics.interrogationPhase = 3;
 }

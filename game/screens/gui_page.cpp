@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
+#include "game/script/actions.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "runtime/java_lang.h"
@@ -72,8 +73,6 @@ constexpr int32_t kGameModeStatistic = 16;
 constexpr int32_t kSummaryShownWord = 1;
 constexpr int32_t kSecondTipArgument = 135;
 constexpr int32_t kLastProgressBeforeEnd = 4;
-constexpr int32_t kOptionToggleAction = 29;
-constexpr int32_t kOptionsListAction = 3;
 constexpr int32_t kClickSound = 115;
 
 int32_t pageOf(int32_t level) {
@@ -455,9 +454,9 @@ void Game::leavePage(int32_t page) {
                 postEvent(screens::EVENT_SCREEN_CLOSED);
             }
             break;
-        case PAGE_OPTIONS: doAction(kOptionToggleAction, 0); break;
+        case PAGE_OPTIONS: doAction(ACTION_TOGGLE_OPTION, 0); break;
         case PAGE_OPTIONS_LIST:
-            doAction(kOptionsListAction, 0);
+            doAction(ACTION_RUN_OPTIONS_LIST_ITEM, 0);
             SoundServer::playSound(kClickSound);
             break;
         default: break;  // pages 8 to 18 and 25 have no follow-up

@@ -13,6 +13,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/actions.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -68,7 +69,6 @@ constexpr int32_t kLeftButtonFrame = 4;
 constexpr int32_t kRightButtonIdle = 4;
 constexpr int32_t kLeftButtonIdle = 3;
 
-constexpr int32_t ACTION_USE_HOTSPOT = 22;
 // The left softkey has its own action, so its key does not use the hotspot too.
 constexpr int32_t kSelectKeys = KEY_SELECT | KEY_NUM5;
 
@@ -217,7 +217,7 @@ void updateView() {
         Game::isAreaTapped(highlight[0], highlight[1], highlight[2], highlight[3])) {
         Game::trace(73);
         statics.idleHintShown = 0;
-        Game::doAction(ACTION_USE_HOTSPOT, 0);
+        Game::doAction(ACTION_USE_FOCUSED_ACTOR, 0);
     }
     Game::updateHudButtons();
     if (statics.currentLocation == LOCATION_MAP) {

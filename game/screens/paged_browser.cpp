@@ -111,18 +111,6 @@ bool pressedOrTapped(int32_t keys, const Area& area) {
 bool pointerOn(const Area& area) { return Game::isPointerInArea(area.x, area.y, area.w, area.h); }
 int32_t tabX(int32_t tab) { return (24000 + 112000 * tab) / 480; }
 
-// The byte that follows the ints of the parameters.
-int32_t readStateByte() {
-    ByteArray* params = references.stateParams;
-    if (params == nullptr || statics.stateParamsPos < 0 || statics.stateParamsPos >= params->length) {
-        debugPrint("browser: the parameter byte lies outside the parameter buffer");
-        return 0;
-    }
-    const int32_t value = (*params)[statics.stateParamsPos];
-    statics.stateParamsPos += 1;
-    return value;
-}
-
 int32_t stateLayerOf(int32_t level) {
     IntArray* layers = references.stateLayer;
     return layers != nullptr && level >= 0 && level < layers->length ? (*layers)[level] : -1;
@@ -315,7 +303,7 @@ void onEnter(int32_t level) {
     statics.browserMode = Game::readStateParam();
     statics.browserMask = Game::readStateParam();
     statics.browserValue = Game::readStateParam();
-    const int32_t keep = readStateByte();
+    const int32_t keep = states::readParam<int8_t>();
     statics.browserEmpty = 0;
     if (statics.browserMode == kSelectorMode) {
         enterSelector();

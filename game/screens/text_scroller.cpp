@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/midlet.h"
+#include "game/script/actions.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "runtime/application.h"
@@ -52,7 +53,6 @@ constexpr int32_t kAutoFastest = 0x200;
 constexpr int32_t kDragFactor = 5;
 
 constexpr int32_t kSkipEvent = 9;
-constexpr int32_t kSkipAction = 38;
 constexpr int32_t kSkipTrace = 113;
 constexpr int32_t kUpKeys = 0x404;
 constexpr int32_t kDownKeys = 0x1100;
@@ -175,7 +175,7 @@ void update(int32_t level) {
         Game::trace(kSkipTrace);
         statics.listScroll = 0;
         statics.pageScroll = 0;
-        Game::doAction(kSkipAction, 1);
+        Game::doAction(ACTION_QUIT_TO_MAIN_MENU, 1);
     } else {
         steer();
     }

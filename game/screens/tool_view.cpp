@@ -70,19 +70,6 @@ constexpr int32_t kKeysSelect = KEY_SELECT | KEY_NUM5;
 
 const ToolMode& toolMode() { return kToolModes[statics.toolViewMode - 1]; }
 
-// The parameter is one 16-bit big-endian value.
-int32_t readStateShort(int32_t level) {
-    Game::beginReadingStateParams(level);
-    ByteArray* params = references.stateParams;
-    const int32_t at = statics.stateParamsPos;
-    if (params == nullptr || at < 0 || at + 2 > params->length) {
-        debugPrint("tool view: the parameter lies outside the parameter buffer");
-        return 0;
-    }
-    statics.stateParamsPos += 2;
-    return static_cast<int16_t>(((*params)[at] & 0xFF) << 8 | ((*params)[at + 1] & 0xFF));
-}
-
 int32_t modeOfParameter(int32_t parameter) {
     switch (parameter) {
         case 1: return kLensMode;
@@ -216,7 +203,9 @@ void onEnter(int32_t level) {
     statics.toolReady = 0;
     statics.scanDone = 0;
     statics.toolViewExitAllowed = 0;
-    const int32_t parameter = readStateShort(level);
+    // The parameter is one 16-bit value.
+    Game::beginReadingStateParams(level);
+    const int32_t parameter = states::readParam<int16_t>();
     if (statics.focusLayer == -1) {
         references.drawGraphics = references.tileCacheGraphics;
         Game::resetTileScroll();

@@ -1,10 +1,13 @@
-// Actions: every button of the game names an action, a small number that doAction turns into a
-// change of the game (open a popup, push a screen with parameters, change the location, start or
-// continue a game, toggle an option, save, quit, post an event to the scripts); and the page fillers
-// of the option, mode and topic pages, which the GUI page screen calls back through selectPageItem.
+// Actions: every button of the game names an action (actions.h), a small number that doAction turns
+// into a change of the game (open a popup, push a screen with parameters, change the location, start
+// or continue a game, toggle an option, save, quit, post an event to the scripts); and the page
+// fillers of the option, mode and topic pages, which the GUI page screen calls back through
+// selectPageItem.
 //
-// The flag word of an action call: 0x1000 makes the number an event-script id (the table is not
-// consulted), 0x2000 pops the top state afterwards, and its low twelve bits are an argument.
+// doAction looks the number up in a table of one row per action and calls the row's function. A
+// flag word with ACTION_FLAG_RUNS_SCRIPT makes the number an event-script id instead (the table is
+// not consulted); ACTION_FLAG_CLOSES_STATE, given or added by the action, pops the top state
+// afterwards.
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -15,6 +18,7 @@
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/screens/popup_menu.h"
+#include "game/script/actions.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -24,11 +28,6 @@
 namespace {
 
 GameStatics& statics = Game::statics;
-
-constexpr int32_t kRunsScript = 0x1000;
-constexpr int32_t kClosesState = 0x2000;
-constexpr int32_t kArgumentMask = 0xFFF;
-constexpr int32_t kLastAction = 52;
 
 // Game flags (masks of gameFlags): the three options.
 constexpr int32_t kOptionFlagA = 0x2;
@@ -138,18 +137,6 @@ void showGameHud() {
     }
 }
 
-// A byte after the ints of the next level's parameters.
-void writeStateParamByte(int32_t value) {
-    ByteArray* params = statics.references.stateParams;
-    if (params == nullptr || statics.stateParamsPos < 0 || statics.stateParamsPos >= params->length) {
-        debugPrint("state parameter byte at %d: the parameter buffer is full",
-                   static_cast<int>(statics.stateParamsPos));
-        return;
-    }
-    (*params)[statics.stateParamsPos] = static_cast<int8_t>(value);
-    statics.stateParamsPos += 1;
-}
-
 void pushWithParams(int32_t state, std::initializer_list<int32_t> values) {
     Game::beginStateParams();
     for (int32_t value : values) {
@@ -164,7 +151,7 @@ void openBrowser(int32_t mode) {
     Game::writeStateParam(mode);
     Game::writeStateParam(0);
     Game::writeStateParam(-1);
-    writeStateParamByte(0);
+    states::writeParam<int8_t>(0);
     Game::pushState(STATE_PAGED_BROWSER);
 }
 
@@ -199,7 +186,133 @@ int32_t selectedActorScript() {
                : -1;
 }
 
-void toggleOption() {
+// ---------------------------------------------------------------------------------------------
+// The actions, one function each
+// ---------------------------------------------------------------------------------------------
+
+// What an action gets and may change: its flag word (an action may add the close bit) and whether
+// it popped the top state itself (the call then answers 1 whatever the flags).
+struct ActionCall {
+    int32_t flags;
+    bool poppedTopState = false;
+    int32_t argument() const { return flags & ACTION_ARGUMENT_MASK; }
+};
+
+void showScroller(ActionCall&) {
+    statics.returnLocation = statics.currentLocation;
+    statics.previousLocation = 0;
+    Game::goToLocation(1, LOCATION_AFTER_SCROLLER);
+}
+
+// Items 0 and 1 are marked when their case statistic is 1; item 2 is offered only once bit 0x100
+// of the game flags is set.
+void openMarkedOptionsList(ActionCall&) {
+    ShortArray* summary = statics.references.summaryWords;
+    auto marked = [summary](int32_t i) {
+        return summary != nullptr && i < summary->length && (*summary)[i] == 1 ? kItemMarked : kItemEnabled;
+    };
+    setItemBits(kOptionsSource, 0, marked(0));
+    setItemBits(kOptionsSource, 1, marked(1));
+    setItemBits(kOptionsSource, 2, (statics.gameFlags & kThirdOptionOffered) != 0 ? marked(2) : kItemGreyed);
+    Game::openOptionsList();
+}
+
+void runOptionsListItem(ActionCall&) {
+    const int32_t item = Game::findListSourceItem(kOptionsSource);
+    ShortArray* items = listSource(kOptionsSource);
+    if (item == -1 || items == nullptr || (item + 1) * kListItemSize > items->length) {
+        return;
+    }
+    const int32_t itemAction = (*items)[item * kListItemSize + 2];
+    const int32_t itemFlags = (*items)[item * kListItemSize + 3];
+    // An item whose action is this one again would call it without end.
+    if (itemAction == ACTION_RUN_OPTIONS_LIST_ITEM && (itemFlags & ACTION_FLAG_RUNS_SCRIPT) == 0) {
+        debugPrint("actions: options item %d names action 3 again", static_cast<int>(item));
+    } else {
+        Game::doAction(itemAction, itemFlags);
+    }
+}
+
+void openPopup6(ActionCall&) { screens::openPopup(6); }
+void openPopup4(ActionCall&) { screens::openPopup(4); }
+void openPopup3(ActionCall&) { screens::openPopup(3); }
+void openPopup5(ActionCall&) { screens::openPopup(5); }
+
+void chooseNewGameMode(ActionCall& call) {
+    statics.pendingMode = call.argument();
+    if (Game::hasSaveData()) {
+        screens::openPopup(8);
+    } else {
+        Game::doAction(ACTION_START_NEW_GAME, call.flags);
+    }
+}
+
+void continueGame(ActionCall&) {
+    Game::showLocationHud();
+    showGameHud();
+    statics.previousLocation = kNoLocation;
+    world::buildContinueProgram(statics.currentLocation);
+}
+
+// The save goes first; the frame loop ends when it sees the thread gone.
+void quit(ActionCall&) {
+    Game::writeSaveData();
+    statics.references.gameThread = nullptr;
+}
+
+void openWitnessMenu(ActionCall&) { openInGameMenu(kItemEnabled, kItemDisabled, kItemDisabled); }
+void openModePage(ActionCall&) { Game::openModePage(); }
+void openTopicsMenu(ActionCall&) { screens::openPopup(9); }
+
+void openTopicList0(ActionCall&) {
+    Game::popState();
+    Game::openTopicPage(0x0F06, 0);
+}
+
+void openTopicList1(ActionCall&) {
+    Game::popState();
+    Game::openTopicPage(0x1108, 1);
+}
+
+void backToTopicsMenu(ActionCall&) {
+    Game::popState();
+    screens::openPopup(9);
+}
+
+void restoreAndGoToLocation(ActionCall& call) {
+    Game::readLocationSections();
+    Game::goToLocation(1, call.argument());
+}
+
+void openCaseFile(ActionCall&) { openBrowser(3); }
+
+void openLocationMenu(ActionCall&) {
+    const bool bar = statics.hudBarShown != 0;
+    openInGameMenu(kItemDisabled, bar && statics.leftBarButtonShown != 0 ? kItemEnabled : kItemDisabled,
+                   bar && statics.rightBarButtonShown != 0 ? kItemEnabled : kItemDisabled);
+    statics.musicPending = 1;
+}
+
+void openMapMenu(ActionCall&) {
+    openInGameMenu(kItemDisabled, kItemDisabled, kItemDisabled);
+    statics.musicPending = 1;
+}
+
+void useFocusedActor(ActionCall&) { Game::contextAction(); }
+void openOptionsPage(ActionCall&) { Game::openOptionsPage(); }
+
+void applyOptions(ActionCall& call) {
+    SoundServer::statics.soundEnabled = optionOn(0) ? 1 : 0;
+    setGameFlag(kOptionFlagB, optionOn(1));
+    setGameFlag(kOptionFlagC, optionOn(2));
+    setGameFlag(kOptionFlagA, optionOn(3));
+    Game::writeSaveSection(1);
+    Game::writeSaveData();
+    Game::popState();
+    call.poppedTopState = true;
+}
+
+void toggleOption(ActionCall&) {
     const int32_t row = statics.pageRow;
     (*statics.references.guiRedrawMode)[kOptionsLayer] |= GUI_REDRAW_FULL;
     const bool nowOn = !optionOn(row);
@@ -219,33 +332,46 @@ void toggleOption() {
     }
 }
 
-void applyOptions() {
-    SoundServer::statics.soundEnabled = optionOn(0) ? 1 : 0;
-    setGameFlag(kOptionFlagB, optionOn(1));
-    setGameFlag(kOptionFlagC, optionOn(2));
-    setGameFlag(kOptionFlagA, optionOn(3));
-    Game::writeSaveSection(1);
-    Game::writeSaveData();
+void reportScreenClosed(ActionCall&) { Game::postEvent(kMinigameCloseOnce); }
+
+void restartMinigame(ActionCall&) {
+    statics.minigamePhase = 0;
+    statics.minigameRunning = 0;
+    Game::countStatistic(false);
 }
 
-void startNewGame() {
-    setStatistic(kGameMode, statics.pendingMode);
-    Game::clearStatistics();
-    setGameFlag(kOptionFlags, statics.pendingMode != 2);
-    Game::showLocationHud();
-    statics.previousLocation = kNoLocation;
-    showGameHud();
-    world::buildNewGameProgram();
+void reportMinigameResult(ActionCall&) { Game::postEvent(kResultOnce); }
+
+void startPictureComparison(ActionCall&) {
+    Game::popState();
+    pushWithParams(STATE_PICTURE_COMPARISON, {LOCATION_COMPARISON});
 }
 
-void continueGame() {
-    Game::showLocationHud();
-    showGameHud();
-    statics.previousLocation = kNoLocation;
-    world::buildContinueProgram(statics.currentLocation);
+void answerComparison(ActionCall& call) {
+    statics.compareAnswer = call.argument() == 1 ? 1 : 0;
+    Game::resetTileScroll();
+    statics.minigamePhase = 2;
 }
 
-void save() {
+void endMinigameTime(ActionCall&) { statics.minigameElapsed = statics.minigameTimeLimit; }
+
+void startPairGame(ActionCall&) {
+    Game::popState();
+    pushWithParams(STATE_PAIR_GAME, {LOCATION_PAIRS});
+}
+
+// With any flag (the text scroller's own skip passes an argument) it does nothing.
+void quitToMainMenu(ActionCall& call) {
+    if (call.flags != 0) {
+        return;
+    }
+    Game::readLocationSections();
+    Game::beginStateParams();
+    Game::writeStateParam(0);
+    Game::switchState(STATE_MAIN_MENU, true);
+}
+
+void saveGame(ActionCall&) {
     for (int32_t section = 1; section <= 9; ++section) {
         Game::writeSaveSection(section);
     }
@@ -256,189 +382,147 @@ void save() {
     }
 }
 
-// Performs a table action, which may add the close bit to flags; true when the action has popped
-// the top state itself (the call then answers 1 whatever the flags).
-bool performAction(int32_t action, int32_t& flags) {
-    const int32_t argument = flags & kArgumentMask;
-    switch (action) {
-        case 1:
-            statics.returnLocation = statics.currentLocation;
-            statics.previousLocation = 0;
-            Game::goToLocation(1, 0);
-            break;
-        case 2: {
-            ShortArray* summary = statics.references.summaryWords;
-            auto marked = [summary](int32_t i) {
-                return summary != nullptr && i < summary->length && (*summary)[i] == 1 ? kItemMarked : kItemEnabled;
-            };
-            setItemBits(kOptionsSource, 0, marked(0));
-            setItemBits(kOptionsSource, 1, marked(1));
-            setItemBits(kOptionsSource, 2, (statics.gameFlags & kThirdOptionOffered) != 0 ? marked(2) : kItemGreyed);
-            Game::openOptionsList();
-            break;
-        }
-        case 3: {
-            const int32_t item = Game::findListSourceItem(kOptionsSource);
-            ShortArray* items = listSource(kOptionsSource);
-            if (item != -1 && items != nullptr && (item + 1) * kListItemSize <= items->length) {
-                const int32_t itemAction = (*items)[item * kListItemSize + 2];
-                const int32_t itemFlags = (*items)[item * kListItemSize + 3];
-                // An item whose action is this one again would call it without end.
-                if (itemAction == 3 && (itemFlags & kRunsScript) == 0) {
-                    debugPrint("actions: options item %d names action 3 again", static_cast<int>(item));
-                } else {
-                    Game::doAction(itemAction, itemFlags);
-                }
-            }
-            break;
-        }
-        case 4: screens::openPopup(6); break;
-        case 5: screens::openPopup(4); break;
-        case 6: screens::openPopup(3); break;
-        case 7:
-            statics.pendingMode = argument;
-            if (Game::hasSaveData()) {
-                screens::openPopup(8);
-            } else {
-                Game::doAction(41, flags);
-            }
-            break;
-        case 8: screens::openPopup(5); break;
-        case 9: continueGame(); break;
-        case 10:
-            Game::writeSaveData();
-            statics.references.gameThread = nullptr;
-            break;
-        case 12: openInGameMenu(kItemEnabled, kItemDisabled, kItemDisabled); break;
-        case 13: Game::openModePage(); break;
-        case 14: screens::openPopup(9); break;
-        case 15:
-            Game::popState();
-            Game::openTopicPage(0x0F06, 0);
-            break;
-        case 16:
-            Game::popState();
-            Game::openTopicPage(0x1108, 1);
-            break;
-        case 17:
-            Game::popState();
-            screens::openPopup(9);
-            break;
-        case 18:
-            Game::readLocationSections();
-            Game::goToLocation(1, argument);
-            break;
-        case 19: openBrowser(3); break;
-        case 20: {
-            const bool bar = statics.hudBarShown != 0;
-            openInGameMenu(kItemDisabled, bar && statics.leftBarButtonShown != 0 ? kItemEnabled : kItemDisabled,
-                           bar && statics.rightBarButtonShown != 0 ? kItemEnabled : kItemDisabled);
-            statics.musicPending = 1;
-            break;
-        }
-        case 21:
-            openInGameMenu(kItemDisabled, kItemDisabled, kItemDisabled);
-            statics.musicPending = 1;
-            break;
-        case 22: Game::contextAction(); break;
-        case 23: Game::openOptionsPage(); break;
-        case 28:
-            applyOptions();
-            Game::popState();
-            return true;
-        case 29: toggleOption(); break;
-        case 31: Game::postEvent(kMinigameCloseOnce); break;
-        case 32:
-            statics.minigamePhase = 0;
-            statics.minigameRunning = 0;
-            Game::countStatistic(false);
-            break;
-        case 33: Game::postEvent(kResultOnce); break;
-        case 34:
-            Game::popState();
-            pushWithParams(STATE_PICTURE_COMPARISON, {LOCATION_COMPARISON});
-            break;
-        case 35:
-            statics.compareAnswer = argument == 1 ? 1 : 0;
-            Game::resetTileScroll();
-            statics.minigamePhase = 2;
-            break;
-        case 36: statics.minigameElapsed = statics.minigameTimeLimit; break;
-        case 37:
-            Game::popState();
-            pushWithParams(STATE_PAIR_GAME, {LOCATION_PAIRS});
-            break;
-        case 38:
-            if (flags == 0) {
-                Game::readLocationSections();
-                Game::beginStateParams();
-                Game::writeStateParam(0);
-                Game::switchState(STATE_MAIN_MENU, true);
-            }
-            break;
-        case 39: save(); break;
-        case 40:
-            if (statics.cursorOff != 0) {
-                Game::runPendingScripts();
-            }
-            break;
-        case 41: startNewGame(); break;
-        case 42: {
-            ShortArray* stack = statics.references.menuStack;
-            const int32_t depth = statics.menuDepth;
-            if (stack != nullptr && depth > 0 && depth <= kMenuStackDepth &&
-                (*stack)[(depth - 1) * MenuTemplate::SIZE + MenuTemplate::listSource] == 5 &&
-                statics.scriptWaiting != 0) {
-                Game::postEvent(kCloseEvent);
-            }
-            flags |= kClosesState;
-            break;
-        }
-        case 46: {
-            Game::hideElement(3, 0);
-            hideButtonListArrows();
-            if (statics.scriptWaiting != 0) {
-                Game::postEvent(kCloseEvent);
-            }
-            Game::popState();
-            const int32_t script = selectedActorScript();
-            if (script >= 0) {
-                Game::runScript(script);
-            }
-            statics.interrogationPhase = 2;
-            setStatistic(kTopicsAsked, statistic(kTopicsAsked) + 1);
-            break;
-        }
-        case 47:
-            if (statics.scriptWaiting != 0) {
-                Game::postEvent(kCloseEvent);
-            }
-            Game::popState();
-            statics.interrogationPhase = 0;
-            break;
-        case 48:
-            Game::hideElement(4, 0);
-            hideButtonListArrows();
-            statics.presentRequest = 1;
-            break;
-        case 49: openBrowser(0); break;
-        case 50: openBrowser(1); break;
-        case 51: openBrowser(2); break;
-        case 52: flags |= kClosesState; break;
-        default: break;  // 11, 24 to 27, 30, 43 to 45: nothing
+void skipCutScene(ActionCall&) {
+    if (statics.cursorOff != 0) {
+        Game::runPendingScripts();
     }
-    return false;
+}
+
+void startNewGame(ActionCall&) {
+    setStatistic(kGameMode, statics.pendingMode);
+    Game::clearStatistics();
+    setGameFlag(kOptionFlags, statics.pendingMode != 2);
+    Game::showLocationHud();
+    statics.previousLocation = kNoLocation;
+    showGameHud();
+    world::buildNewGameProgram();
+}
+
+void closeMenu(ActionCall& call) {
+    ShortArray* stack = statics.references.menuStack;
+    const int32_t depth = statics.menuDepth;
+    if (stack != nullptr && depth > 0 && depth <= kMenuStackDepth &&
+        (*stack)[(depth - 1) * MenuTemplate::SIZE + MenuTemplate::listSource] == 5 && statics.scriptWaiting != 0) {
+        Game::postEvent(kCloseEvent);
+    }
+    call.flags |= ACTION_FLAG_CLOSES_STATE;
+}
+
+void askQuestion(ActionCall&) {
+    Game::hideElement(3, 0);
+    hideButtonListArrows();
+    if (statics.scriptWaiting != 0) {
+        Game::postEvent(kCloseEvent);
+    }
+    Game::popState();
+    const int32_t script = selectedActorScript();
+    if (script >= 0) {
+        Game::runScript(script);
+    }
+    statics.interrogationPhase = 2;
+    setStatistic(kTopicsAsked, statistic(kTopicsAsked) + 1);
+}
+
+void leaveQuestions(ActionCall&) {
+    if (statics.scriptWaiting != 0) {
+        Game::postEvent(kCloseEvent);
+    }
+    Game::popState();
+    statics.interrogationPhase = 0;
+}
+
+void presentEvidence(ActionCall&) {
+    Game::hideElement(4, 0);
+    hideButtonListArrows();
+    statics.presentRequest = 1;
+}
+
+void browseNames(ActionCall&) { openBrowser(0); }
+void browsePortraits(ActionCall&) { openBrowser(1); }
+void browseEvidence(ActionCall&) { openBrowser(2); }
+void closeTopState(ActionCall& call) { call.flags |= ACTION_FLAG_CLOSES_STATE; }
+
+// ---------------------------------------------------------------------------------------------
+// The table
+// ---------------------------------------------------------------------------------------------
+
+struct ActionRow {
+    Action id;
+    const char* name;
+    void (*handler)(ActionCall& call);
+};
+
+// In the order of the ids; an id with no row does nothing.
+constexpr ActionRow kActions[] = {
+    {ACTION_SHOW_SCROLLER, "show scroller", showScroller},
+    {ACTION_OPEN_OPTIONS_LIST, "open options list", openMarkedOptionsList},
+    {ACTION_RUN_OPTIONS_LIST_ITEM, "run options list item", runOptionsListItem},
+    {ACTION_OPEN_POPUP_6, "open popup 6", openPopup6},
+    {ACTION_OPEN_POPUP_4, "open popup 4", openPopup4},
+    {ACTION_OPEN_POPUP_3, "open popup 3", openPopup3},
+    {ACTION_CHOOSE_NEW_GAME_MODE, "choose new game mode", chooseNewGameMode},
+    {ACTION_OPEN_POPUP_5, "open popup 5", openPopup5},
+    {ACTION_CONTINUE_GAME, "continue game", continueGame},
+    {ACTION_QUIT, "quit", quit},
+    {ACTION_OPEN_WITNESS_MENU, "open witness menu", openWitnessMenu},
+    {ACTION_OPEN_MODE_PAGE, "open mode page", openModePage},
+    {ACTION_OPEN_TOPICS_MENU, "open topics menu", openTopicsMenu},
+    {ACTION_OPEN_TOPIC_LIST_0, "open topic list 0", openTopicList0},
+    {ACTION_OPEN_TOPIC_LIST_1, "open topic list 1", openTopicList1},
+    {ACTION_BACK_TO_TOPICS_MENU, "back to topics menu", backToTopicsMenu},
+    {ACTION_RESTORE_AND_GO_TO_LOCATION, "restore and go to location", restoreAndGoToLocation},
+    {ACTION_OPEN_CASE_FILE, "open case file", openCaseFile},
+    {ACTION_OPEN_LOCATION_MENU, "open location menu", openLocationMenu},
+    {ACTION_OPEN_MAP_MENU, "open map menu", openMapMenu},
+    {ACTION_USE_FOCUSED_ACTOR, "use focused actor", useFocusedActor},
+    {ACTION_OPEN_OPTIONS_PAGE, "open options page", openOptionsPage},
+    {ACTION_APPLY_OPTIONS, "apply options", applyOptions},
+    {ACTION_TOGGLE_OPTION, "toggle option", toggleOption},
+    {ACTION_REPORT_SCREEN_CLOSED, "report screen closed", reportScreenClosed},
+    {ACTION_RESTART_MINIGAME, "restart minigame", restartMinigame},
+    {ACTION_REPORT_MINIGAME_RESULT, "report minigame result", reportMinigameResult},
+    {ACTION_START_PICTURE_COMPARISON, "start picture comparison", startPictureComparison},
+    {ACTION_ANSWER_COMPARISON, "answer comparison", answerComparison},
+    {ACTION_END_MINIGAME_TIME, "end minigame time", endMinigameTime},
+    {ACTION_START_PAIR_GAME, "start pair game", startPairGame},
+    {ACTION_QUIT_TO_MAIN_MENU, "quit to main menu", quitToMainMenu},
+    {ACTION_SAVE_GAME, "save game", saveGame},
+    {ACTION_SKIP_CUT_SCENE, "skip cut-scene", skipCutScene},
+    {ACTION_START_NEW_GAME, "start new game", startNewGame},
+    {ACTION_CLOSE_MENU, "close menu", closeMenu},
+    {ACTION_ASK_QUESTION, "ask question", askQuestion},
+    {ACTION_LEAVE_QUESTIONS, "leave questions", leaveQuestions},
+    {ACTION_PRESENT_EVIDENCE, "present evidence", presentEvidence},
+    {ACTION_BROWSE_NAMES, "browse names", browseNames},
+    {ACTION_BROWSE_PORTRAITS, "browse portraits", browsePortraits},
+    {ACTION_BROWSE_EVIDENCE, "browse evidence", browseEvidence},
+    {ACTION_CLOSE, "close", closeTopState},
+};
+static_assert(std::adjacent_find(std::begin(kActions), std::end(kActions),
+                                 [](const ActionRow& a, const ActionRow& b) { return a.id >= b.id; }) ==
+                  std::end(kActions),
+              "the action rows go in the order of their ids, each id once");
+static_assert(std::end(kActions)[-1].id == kLastAction);
+
+const ActionRow* findAction(int32_t id) {
+    const ActionRow* row = std::lower_bound(std::begin(kActions), std::end(kActions), id,
+                                            [](const ActionRow& r, int32_t wanted) { return r.id < wanted; });
+    return row != std::end(kActions) && row->id == id ? row : nullptr;
 }
 
 }  // namespace
 
 int32_t Game::doAction(int32_t action, int32_t flags) {
-    if ((flags & kRunsScript) != 0) {
+    ActionCall call{flags};
+    if ((flags & ACTION_FLAG_RUNS_SCRIPT) != 0) {
         runScript(action);
-    } else if (action >= 1 && action <= kLastAction && performAction(action, flags)) {
-        return 1;
+    } else if (const ActionRow* row = findAction(action); row != nullptr) {
+        row->handler(call);
+        if (call.poppedTopState) {
+            return 1;
+        }
     }
-    if ((flags & kClosesState) != 0) {
+    if ((call.flags & ACTION_FLAG_CLOSES_STATE) != 0) {
         popState();
         return 1;
     }
@@ -584,7 +668,7 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
                 }
                 statics.pageRow = static_cast<int8_t>(std::clamp(row, 0, 3));
             } else {
-                doAction(29, 0);
+                doAction(ACTION_TOGGLE_OPTION, 0);
             }
             fillOptionsPage();
             return 0;

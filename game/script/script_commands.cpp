@@ -104,19 +104,6 @@ void hideListArrows() {
     }
 }
 
-// A parameter of the next state level, big-endian, when the buffer has room.
-void writeStateBytes(int32_t value, int32_t bytes) {
-    ByteArray* params = references.stateParams;
-    const int32_t at = statics.stateParamsPos;
-    if (params == nullptr || at < 0 || at > params->length - bytes) {
-        return;
-    }
-    for (int32_t b = 0; b < bytes; ++b) {
-        (*params)[at + b] = static_cast<int8_t>(static_cast<uint32_t>(value) >> (8 * (bytes - 1 - b)));
-    }
-    statics.stateParamsPos = at + bytes;
-}
-
 int32_t actorIndexById(int32_t id) {
     CActor* actor = CActor::findById(id);
     return actor != nullptr ? actor->index : -1;
@@ -473,10 +460,10 @@ void commandOpenPagedBrowser(const Operands& operands) {
         return;
     }
     Game::beginStateParams();
-    writeStateBytes(operands.word(0), 4);
-    writeStateBytes(operands.word(1), 4);
-    writeStateBytes(operands.word(2), 4);
-    writeStateBytes(1, 1);
+    states::writeParam<int32_t>(operands.word(0));
+    states::writeParam<int32_t>(operands.word(1));
+    states::writeParam<int32_t>(operands.word(2));
+    states::writeParam<int8_t>(1);
     Game::pushState(STATE_PAGED_BROWSER);
 }
 
@@ -518,13 +505,13 @@ void commandToggleBlink(const Operands& operands) { toggleBlink(operands.word(0)
 
 void commandOpenInterrogationView(const Operands& operands) {
     Game::beginStateParams();
-    writeStateBytes(operands.word(0), 4);
+    states::writeParam<int32_t>(operands.word(0));
     Game::pushState(STATE_INTERROGATION_VIEW);
 }
 
 void commandOpenToolView(const Operands& operands) {
     Game::beginStateParams();
-    writeStateBytes(operands.word(0), 2);
+    states::writeParam<int16_t>(operands.word(0));
     Game::pushState(STATE_TOOL_VIEW);
 }
 

@@ -11,6 +11,7 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/script/actions.h"
 #include "game/world/actor.h"
 #include "runtime/java_arithmetic.h"
 
@@ -50,13 +51,11 @@ constexpr int32_t kLeftButtonIdle = 3;
 constexpr int32_t kLeftButtonPressed = 9;
 constexpr int32_t kRightButtonIdle = 4;
 constexpr int32_t kRightButtonPressed = 10;
-// The texts the bar shows and the actions of its buttons.
+// The texts the bar shows; its buttons run ACTION_OPEN_POPUP_3 and ACTION_OPEN_CASE_FILE.
 constexpr int32_t kLeaveBarText = 5891;
 constexpr int32_t kCursorHintText = 11794;
 constexpr int32_t kLeftButtonText = 7698;
 constexpr int32_t kRightButtonText = 5888;
-constexpr int32_t kLeftButtonAction = 6;
-constexpr int32_t kRightButtonAction = 19;
 // Cursor animations.
 constexpr int32_t CURSOR_IDLE = 0;
 constexpr int32_t CURSOR_OVER_BAR = 1;
@@ -176,9 +175,9 @@ bool pressBarButton(int32_t px, int32_t py) {
         int32_t left, right, action, text, element, pressedFrame;
     };
     const Button buttons[2] = {
-        {statics.leftBarButtonShown != 0, kLeftButtonLeft, kLeftButtonRight, kLeftButtonAction, kLeftButtonText,
+        {statics.leftBarButtonShown != 0, kLeftButtonLeft, kLeftButtonRight, ACTION_OPEN_POPUP_3, kLeftButtonText,
          kLeftButtonElement, kLeftButtonPressed},
-        {statics.rightBarButtonShown != 0, kRightButtonLeft, kRightButtonRight, kRightButtonAction, kRightButtonText,
+        {statics.rightBarButtonShown != 0, kRightButtonLeft, kRightButtonRight, ACTION_OPEN_CASE_FILE, kRightButtonText,
          kRightButtonElement, kRightButtonPressed},
     };
     for (const Button& button : buttons) {

@@ -1,6 +1,7 @@
 // Game input: key codes to bits, the latch, the synthetic hold, the stylus tap states, the area
 // tests with their edges, and the softkeys.
 #include "game/input.h"
+#include "game/script/actions.h"
 #include "game/states.h"
 #include "tests/game/game_test_support.h"
 
@@ -204,7 +205,7 @@ TEST_F(InputTest, ARightSoftkeyTapWithoutAnEntryLeavesTheTapAndTheLeftSoftkeyAct
     m_application.m_pendingException = nullptr;
     GameReferenceStatics& r = statics.references;
     r.softkeyTable = newShortArray(6);
-    (*r.softkeyTable)[4] = 3;  // entry 1: action 3
+    (*r.softkeyTable)[4] = ACTION_RUN_OPTIONS_LIST_ITEM;  // entry 1's action
     statics.rightSoftkey = -1;
     statics.leftSoftkey = 1;
     statics.pageScroll = 7;

@@ -179,6 +179,50 @@ TEST_F(StatesTest, TheParameterBufferHolds256Bytes) {
     EXPECT_EQ(Game::readStateParam(), 0);
 }
 
+TEST_F(StatesTest, ParametersOfEachWidthLieBigEndianOneAfterAnother) {
+    Game::beginStateParams();
+    const int32_t start = statics.stateParamsPos;
+    states::writeParam<int32_t>(0x12345678);
+    states::writeParam<int16_t>(-2);
+    states::writeParam<int8_t>(-3);
+    states::writeParam<int16_t>(0x1234);
+    EXPECT_EQ(statics.stateParamsPos, start + 9);
+    ByteArray& params = *statics.references.stateParams;
+    const uint8_t stored[] = {0x12, 0x34, 0x56, 0x78, 0xFF, 0xFE, 0xFD, 0x12, 0x34};
+    for (int32_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(static_cast<uint8_t>(params[start + i]), stored[i]) << "byte " << i;
+    }
+    statics.stateParamsPos = start;
+    EXPECT_EQ(states::readParam<int32_t>(), 0x12345678);
+    EXPECT_EQ(states::readParam<int16_t>(), -2) << "sign-extended";
+    EXPECT_EQ(states::readParam<int8_t>(), -3) << "sign-extended";
+    EXPECT_EQ(states::readParam<int16_t>(), 0x1234);
+
+    // At the buffer's end a value of any width that does not fit is reported and left out.
+    struct Case {
+        const char* name;
+        int32_t at;
+        std::function<void()> access;
+    };
+    const Case cases[] = {
+        {"an int in the last three bytes", kStateParamsSize - 3, [] { states::writeParam<int32_t>(1); }},
+        {"a short in the last byte", kStateParamsSize - 1, [] { states::writeParam<int16_t>(1); }},
+        {"a byte past the end", kStateParamsSize, [] { states::writeParam<int8_t>(1); }},
+        {"a short read from the last byte", kStateParamsSize - 1, [] { EXPECT_EQ(states::readParam<int16_t>(), 0); }},
+        {"a byte read past the end", kStateParamsSize, [] { EXPECT_EQ(states::readParam<int8_t>(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        params[kStateParamsSize - 1] = 7;
+        statics.stateParamsPos = c.at;
+        takeDebugOutput();
+        c.access();
+        EXPECT_EQ(statics.stateParamsPos, c.at);
+        EXPECT_EQ(params[kStateParamsSize - 1], 7);
+        EXPECT_NE(takeDebugOutput().find("stacktrace:"), std::string::npos);
+    }
+}
+
 TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
     Game::pushState(9);
     Game::beginStateParams();

@@ -1,5 +1,6 @@
 #include "tests/support/fixture_builder.h"
 
+#include "game/script/actions.h"
 #include "game/script/script.h"
 #include "tests/support/sample_story.h"
 
@@ -1666,11 +1667,16 @@ void addSampleFrame(SampleStory& story) {
     // List source 0, the main menu: continue (while a game is saved), new game, options, the
     // extras (never offered in the sample), help, about and quit.
     gui.listSources.assign(4, {});
-    story.setListSource(0, {1, 0x110A, 9, 0,  4, 0x110B, 7, 0,  4, 0x110C, 23, 0,  1, 0x110D, 52, 0,
-                          4, 0x110E, 0, 0,  4, 0x110F, 0, 0,  4, 0x1110, 10, 0});
+    story.setListSource(0, {1, 0x110A, ACTION_CONTINUE_GAME, 0,
+                            4, 0x110B, ACTION_CHOOSE_NEW_GAME_MODE, 0,
+                            4, 0x110C, ACTION_OPEN_OPTIONS_PAGE, 0,
+                            1, 0x110D, ACTION_CLOSE, 0,
+                            4, 0x110E, ACTION_NONE, 0,
+                            4, 0x110F, ACTION_NONE, 0,
+                            4, 0x1110, ACTION_QUIT, 0});
     // Softkey entry 0, which the game gives both keys of the sound question and the left key of a
     // dialogue or a focus view, has no label: its keys do nothing there and show no button.
-    gui.softkeyTable = {-1, 0, 0};
+    gui.softkeyTable = {-1, ACTION_NONE, 0};
 
     // Eighteen locations, none visited until a chapter fills its record: an empty scene and no
     // scripts (entry 61).

@@ -7,6 +7,7 @@
 // (location 15) holds Tom Reed, the night watchman: asked about the last ferry he wants proof, and
 // only the ferry ticket from the quay makes him talk.
 #include "game/script/script.h"
+#include "game/script/actions.h"
 #include "tests/support/sample_story.h"
 
 #include <cstdlib>
@@ -309,7 +310,8 @@ void addCaseFile(SampleStory& story) {
 
     // List source 14: the selector's three tabs, each opening its kind of page; their names in the
     // dark palette 2, which reads on both the yellow and the orange tab.
-    story.setListSource(14, {4, text("^2Case"), 49, 0, 4, text("^2People"), 50, 0, 4, text("^2Evidence"), 51, 0});
+    story.setListSource(14, {4, text("^2Case"), ACTION_BROWSE_NAMES, 0, 4, text("^2People"), ACTION_BROWSE_PORTRAITS, 0,
+                             4, text("^2Evidence"), ACTION_BROWSE_EVIDENCE, 0});
 
     GuiTables& gui = story.gui;
     // The case file is left with the right softkey (the browser takes the tap itself).
@@ -510,7 +512,8 @@ void addHarbourMastersHouse(SampleStory& story) {
     };
     // List source 15: the question of the dialogue in interrogation mode, which opens the case file's
     // evidence to present a piece.
-    story.setListSource(15, {4, story.addText(kAlwaysLoaded, "^4Show him a piece of evidence"), 48, 0});
+    story.setListSource(
+        15, {4, story.addText(kAlwaysLoaded, "^4Show him a piece of evidence"), ACTION_PRESENT_EVIDENCE, 0});
 
     GuiTables& gui = story.gui;
     // Layer 3, the interview's list (draw list 3) in bars over the scene, rows from y 109.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "game/script/script.h"
+#include "game/script/actions.h"
 #include "tests/support/sample_story.h"
 
 namespace {
@@ -103,7 +104,6 @@ constexpr int kAnswerTemplate = 1;
 constexpr int kAfterLossTemplate = 2;
 constexpr int kAnswerList = 16;
 constexpr int kAfterLossList = 17;
-constexpr int16_t kClosesPopup = 0x2000;
 
 // A sprite of several palettes (a card's symbol is its palette).
 Bytes paletteSprite(const std::vector<std::vector<uint32_t>>& palettes, std::vector<SpriteModule> modules,
@@ -420,9 +420,11 @@ void addPictureComparison(SampleStory& story) {
     }
 
     // The answer, and after a loss the way out.
-    story.setListSource(kAnswerList, {4, own("The same picture"), 35, kClosesPopup | 1,
-                                      4, own("Not the same"), 35, kClosesPopup});
-    story.setListSource(kAfterLossList, {4, own("Leave the game"), 33, kClosesPopup});
+    story.setListSource(kAnswerList,
+                        {4, own("The same picture"), ACTION_ANSWER_COMPARISON, ACTION_FLAG_CLOSES_STATE | 1,
+                         4, own("Not the same"), ACTION_ANSWER_COMPARISON, ACTION_FLAG_CLOSES_STATE});
+    story.setListSource(kAfterLossList,
+                        {4, own("Leave the game"), ACTION_REPORT_MINIGAME_RESULT, ACTION_FLAG_CLOSES_STATE});
     story.setMenuTemplate(kAnswerTemplate, {own("Are the two pictures the same?"), -1, 0, -1, 2, 0xA15, 8, 200, 160,
                                             400, 400, kAnswerList, 0, 0});
     story.setMenuTemplate(kAfterLossTemplate, {own("Better luck next time."), -1, 0, -1, 2, 0xA15, 8, 200, 160, 400,

@@ -1,12 +1,13 @@
 // The sample story: the main menu's pages, the in-game menu and the text scroller.
 //
-// A new game starts on the difficulty list (page 26, list source 2): the row chosen runs action 7 with
-// its difficulty, which asks before a saved game is replaced (popup 8). "Options" opens the settings
+// A new game starts on the difficulty list (page 26, list source 2): the row chosen runs
+// ACTION_CHOOSE_NEW_GAME_MODE with its difficulty, which asks before a saved game is replaced (popup 8). "Options" opens the settings
 // (page 24), "Help" a small menu (popup 9) whose "How to play" opens the topics (page 25), and
 // "Extras", which the menu offers once a case has a score, the best scores per difficulty (page 23).
 // In the Harbour Office the right softkey opens the in-game menu (popup 7 over list source 1), which
 // the game also opens by itself when it comes back from a pause; from there the player saves or goes
 // back to the main menu. Location 0 is the text scroller the end of a case leads to.
+#include "game/script/actions.h"
 #include "tests/support/sample_story.h"
 
 namespace {
@@ -80,18 +81,18 @@ void addSoftkeys(SampleStory& story) {
         table[3 * index + 2] = sound;
     };
     for (int16_t index = 1; index <= kSkipEntry; ++index) {
-        entry(index, -1, 0, -1);
+        entry(index, -1, ACTION_NONE, -1);
     }
     const int16_t back = story.text(kPopupTexts, 15, "Back");
     const int16_t done = story.text(kPopupTexts, 16, "Done");
     const int16_t menu = story.text(kPopupTexts, 0, "Menu");
-    entry(kDoneEntry, done, 0, 1);
-    entry(kLeaveEntry, back, 0, 1);
-    entry(kSettingsEntry, back, 28, 1);
-    entry(kCreditsDoneEntry, done, 38, 1);
-    entry(kMenuEntry, menu, 20, 0);
-    entry(kBackEntry, back, 52, 1);
-    entry(kSkipEntry, -1, 38, 0);
+    entry(kDoneEntry, done, ACTION_NONE, 1);
+    entry(kLeaveEntry, back, ACTION_NONE, 1);
+    entry(kSettingsEntry, back, ACTION_APPLY_OPTIONS, 1);
+    entry(kCreditsDoneEntry, done, ACTION_QUIT_TO_MAIN_MENU, 1);
+    entry(kMenuEntry, menu, ACTION_OPEN_LOCATION_MENU, 0);
+    entry(kBackEntry, back, ACTION_CLOSE, 1);
+    entry(kSkipEntry, -1, ACTION_QUIT_TO_MAIN_MENU, 0);
 }
 
 // The in-game menu: template 7 over list source 1, whose items 1 to 3 the opening action shows or
@@ -101,14 +102,14 @@ void addInGameMenu(SampleStory& story) {
     const int16_t title = story.text(kPopupTexts, 1, "Paused");
     const int16_t body = story.text(kPopupTexts, 2, "The harbour waits while this menu is open.");
     story.setListSource(1, items({
-                               item(kShown, story.text(kPopupTexts, 3, "Resume"), 52),
-                               item(kLeftOut, story.text(kPopupTexts, 4, "Evidence"), 49),
-                               item(kLeftOut, story.text(kPopupTexts, 5, "Tools"), 6),
-                               item(kLeftOut, story.text(kPopupTexts, 6, "Case file"), 19),
-                               item(kShown, story.text(kPopupTexts, 7, "Options"), 23),
-                               item(kShown, story.text(kPopupTexts, 8, "Help"), 14),
-                               item(kShown, story.text(kPopupTexts, 9, "Save"), 39),
-                               item(kShown, story.text(kPopupTexts, 10, "Main menu"), 38),
+                               item(kShown, story.text(kPopupTexts, 3, "Resume"), ACTION_CLOSE),
+                               item(kLeftOut, story.text(kPopupTexts, 4, "Evidence"), ACTION_BROWSE_NAMES),
+                               item(kLeftOut, story.text(kPopupTexts, 5, "Tools"), ACTION_OPEN_POPUP_3),
+                               item(kLeftOut, story.text(kPopupTexts, 6, "Case file"), ACTION_OPEN_CASE_FILE),
+                               item(kShown, story.text(kPopupTexts, 7, "Options"), ACTION_OPEN_OPTIONS_PAGE),
+                               item(kShown, story.text(kPopupTexts, 8, "Help"), ACTION_OPEN_TOPICS_MENU),
+                               item(kShown, story.text(kPopupTexts, 9, "Save"), ACTION_SAVE_GAME),
+                               item(kShown, story.text(kPopupTexts, 10, "Main menu"), ACTION_QUIT_TO_MAIN_MENU),
                            }));
     // A shaded button list; with more than four items the game places it at y 75, 300 high, with
     // three buttons from y 154 in view.
@@ -124,15 +125,15 @@ void addInGameMenu(SampleStory& story) {
 // and the help menu (popup 9, list source 3).
 void addMainMenuPopups(SampleStory& story) {
     story.setListSource(11, items({
-                                item(kShown, story.text(kPopupTexts, 11, "Start"), 41),
-                                item(kShown, story.text(kPopupTexts, 12, "Cancel"), 52),
+                                item(kShown, story.text(kPopupTexts, 11, "Start"), ACTION_START_NEW_GAME),
+                                item(kShown, story.text(kPopupTexts, 12, "Cancel"), ACTION_CLOSE),
                             }));
     story.setMenuTemplate(8, {story.text(kPopupTexts, 13, "New game"),
                               story.text(kPopupTexts, 14, "The saved game will be replaced."), 5, -1, 2 | 4, 0xA01, 8,
                               190, 0, 420, 200, 11, -1, -1});
     story.setListSource(3, items({
-                               item(kShown, story.text(kPopupTexts, 18, "How to play"), 16),
-                               item(kShown, story.text(kPopupTexts, 19, "Close"), 52),
+                               item(kShown, story.text(kPopupTexts, 18, "How to play"), ACTION_OPEN_TOPIC_LIST_1),
+                               item(kShown, story.text(kPopupTexts, 19, "Close"), ACTION_CLOSE),
                            }));
     const int16_t question = story.text(kPopupTexts, 20, "What would you like to read?");
     story.setMenuTemplate(9, {story.text(kPopupTexts, 8, "Help"), question, 5, -1, 2 | 4, 0xA01, 8, 190, 0, 420, 200, 3,
@@ -143,10 +144,10 @@ void addMainMenuPopups(SampleStory& story) {
 // to the scores, "Help" to the help menu, "About" to the text scroller.
 void changeMainMenu(SampleStory& story) {
     std::vector<int16_t>& menu = story.gui.listSources.at(0);
-    menu.at(1 * 4 + 2) = 2;
-    menu.at(3 * 4 + 2) = 13;
-    menu.at(4 * 4 + 2) = 14;
-    menu.at(5 * 4 + 2) = 1;
+    menu.at(1 * 4 + 2) = ACTION_OPEN_OPTIONS_LIST;
+    menu.at(3 * 4 + 2) = ACTION_OPEN_MODE_PAGE;
+    menu.at(4 * 4 + 2) = ACTION_OPEN_TOPICS_MENU;
+    menu.at(5 * 4 + 2) = ACTION_SHOW_SCROLLER;
     // The options page shows its values with the on and off texts the sound question answers with.
     story.textPacks.at(17).at(4) = "Off";
     story.textPacks.at(17).at(9) = "On";
@@ -163,7 +164,7 @@ void addDifficultyPage(SampleStory& story) {
     for (int mode = 0; mode < 3; ++mode) {
         const int16_t name = story.text(kDifficultyTexts, 6 + mode, names[static_cast<std::size_t>(mode)]);
         story.text(kDifficultyTexts, 13 + mode, descriptions[static_cast<std::size_t>(mode)]);
-        list.push_back(item(kShown, name, 7, static_cast<int16_t>(mode)));
+        list.push_back(item(kShown, name, ACTION_CHOOSE_NEW_GAME_MODE, static_cast<int16_t>(mode)));
     }
     story.setListSource(2, items(list));
     std::vector<GuiElementDefinition> page = pageHead(story.text(kPageTexts, 0, "Choose a difficulty"));

@@ -10,6 +10,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/actions.h"
 #include "game/world/camera.h"
 #include "tests/game/drawing/drawing_test_support.h"
 
@@ -142,16 +143,17 @@ void tapAt(GameStatics& statics, int32_t x, int32_t y) {
 
 TEST_F(HudTest, TheRightShortcutButtonWinsAndTheActionWordEndsAtMinusOne) {
     enum Tap { NONE, LEFT, RIGHT };
+    constexpr int32_t kHeldAction = ACTION_CHOOSE_NEW_GAME_MODE;  // any action the word held before
     struct Case {
         const char* name;
         int8_t bar, left, right;
         int32_t keys;
         Tap tap;
-        int32_t action;      // hudButtonAction afterwards (7 is what it held)
+        int32_t action;      // hudButtonAction afterwards (kHeldAction is what it held)
         bool tapRemains;     // the tap was not taken by a button
     };
     const Case cases[] = {
-        {"the bar hidden: nothing is read or reset", 0, 1, 1, 0x4000, LEFT, 7, true},
+        {"the bar hidden: nothing is read or reset", 0, 1, 1, 0x4000, LEFT, kHeldAction, true},
         {"nothing used still resets the word", 1, 1, 1, 0, NONE, -1, false},
         {"a tap on the left button", 1, 1, 1, 0, LEFT, -1, false},
         {"a tap on a hidden left button stays", 1, 0, 1, 0, LEFT, -1, true},
@@ -164,7 +166,7 @@ TEST_F(HudTest, TheRightShortcutButtonWinsAndTheActionWordEndsAtMinusOne) {
         statics.leftBarButtonShown = c.left;
         statics.rightBarButtonShown = c.right;
         statics.keysPressed = c.keys;
-        statics.hudButtonAction = 7;
+        statics.hudButtonAction = kHeldAction;
         statics.pointerState = POINTER_NONE;
         if (c.tap == LEFT) {
             tapAt(statics, 190, 420);

@@ -5,6 +5,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/screens/screens.h"
+#include "game/script/actions.h"
 #include "game/world/camera.h"
 #include "tests/game/screens/screens_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -136,7 +137,6 @@ TEST_F(FocusViewOkButtonTest, SelectTheOkButtonOrTheHotspotsZoneRunTheContextAct
 // With no hotspot selected, the context action runs the bar's shortcut action while the camera
 // stands on the bar, once; elsewhere the shortcut waits.
 TEST_F(FocusViewOkButtonTest, WithoutAHotspotTheContextActionRunsTheBarsShortcutOnTheBar) {
-    constexpr int32_t kOptionToggle = 29;  // shows on element 12 of the options page
     struct Case {
         const char* name;
         int32_t hint;
@@ -151,12 +151,12 @@ TEST_F(FocusViewOkButtonTest, WithoutAHotspotTheContextActionRunsTheBarsShortcut
         SCOPED_TRACE(c.name);
         statics.selectedActor = -1;
         statics.hintWord = c.hint;
-        statics.hudButtonAction = kOptionToggle;
+        statics.hudButtonAction = ACTION_TOGGLE_OPTION;  // shows on the options page
         statics.pageRow = 1;
         Game::setElementParam(24, 13, 0x1109);
         Game::contextAction();
         EXPECT_EQ(Game::getElementParam(24, 13), c.runs ? 0x1104 : 0x1109) << "the shortcut's action";
-        EXPECT_EQ(statics.hudButtonAction, c.runs ? -1 : kOptionToggle) << "a shortcut runs once";
+        EXPECT_EQ(statics.hudButtonAction, c.runs ? -1 : ACTION_TOGGLE_OPTION) << "a shortcut runs once";
     }
 }
 

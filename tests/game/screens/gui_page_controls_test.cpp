@@ -2,6 +2,7 @@
 // options list puts up beside its rows, and the rows of the topic and options lists.
 #include <vector>
 
+#include "game/script/actions.h"
 #include "tests/game/screens/screens_test_support.h"
 
 namespace {
@@ -38,7 +39,8 @@ protected:
     }
     // The options list's three items; the third has buttons beside the rows when its kind is 4 or 8.
     void setOptionsList(int16_t thirdKind) {
-        ShortArray* items = shortArrayOf({4, 0x300, 0, 0, 4, 0x301, 0, 0, thirdKind, 0x302, 0, 0});
+        ShortArray* items = shortArrayOf(
+            {4, 0x300, ACTION_NONE, 0, 4, 0x301, ACTION_NONE, 0, thirdKind, 0x302, ACTION_NONE, 0});
         (*statics.references.listSources)[2] = items;
     }
 };
@@ -232,12 +234,13 @@ TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOut) {
         int32_t y;
         bool carriedOut;
     };
-    // The first option's action (47) closes the page it is run from.
+    // The first option's action (leaving the questions) closes the page it is run from.
     const Case cases[] = {{"the highlighted row", 198 + 30, true}, {"the other row", 198 + 60 + 30, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         enterLocationView();
-        ShortArray* items = shortArrayOf({4, 0x300, 47, 0, 4, 0x301, 47, 0, 2, 0x302, 47, 0});
+        ShortArray* items = shortArrayOf({4, 0x300, ACTION_LEAVE_QUESTIONS, 0, 4, 0x301, ACTION_LEAVE_QUESTIONS, 0, 2,
+                                          0x302, ACTION_LEAVE_QUESTIONS, 0});
         (*statics.references.listSources)[2] = items;
         Game::buildDrawList(2, 0xA15, 0);
         statics.pageListRow = 0;

@@ -7,6 +7,7 @@
 
 #include "device/media.h"
 #include "game/screens/screens.h"
+#include "game/script/actions.h"
 #include "game/sound_server.h"
 #include "platform/wave_out.h"
 #include "tests/game/screens/screens_test_support.h"
@@ -100,7 +101,7 @@ TEST_F(GuiPageLooksTest, TheOptionToggleClicksWhenSoundIsOnAfterIt) {
             ASSERT_TRUE(clickHeard());
             m_clock.advance(1000);
         }
-        Game::doAction(29, 0);
+        Game::doAction(ACTION_TOGGLE_OPTION, 0);
         EXPECT_EQ(Game::getElementParam(kOptionsPage, 12 + c.row), c.optionOn ? kOptionOff : kOptionOn);
         EXPECT_EQ(SoundServer::statics.soundEnabled != 0, c.soundOnAfter);
         EXPECT_EQ(clickHeard(), c.clicked);
@@ -111,8 +112,9 @@ TEST_F(GuiPageLooksTest, LeavingTheOptionsListClicksWhenSoundIsOn) {
     for (bool soundOn : {true, false}) {
         SCOPED_TRACE(soundOn ? "sound on" : "sound off");
         enterLocationView();
-        // Three options whose action (11) does nothing.
-        ShortArray* items = shortArrayOf({4, 0x300, 11, 0, 4, 0x301, 11, 0, 2, 0x302, 11, 0});
+        // Three options whose action does nothing.
+        ShortArray* items = shortArrayOf(
+            {4, 0x300, ACTION_NONE, 0, 4, 0x301, ACTION_NONE, 0, 2, 0x302, ACTION_NONE, 0});
         (*statics.references.listSources)[2] = items;
         SoundServer::statics.soundEnabled = soundOn ? 1 : 0;
         quiet();

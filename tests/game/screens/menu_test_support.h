@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/screens/popup_menu.h"
+#include "game/script/actions.h"
 #include "game/states.h"
 #include "tests/game/drawing/drawing_test_support.h"
 
@@ -69,17 +70,17 @@ protected:
             source.insert(source.end(), item.begin(), item.end());
         };
         for (int16_t item = 0; item < 4; ++item) {
-            append(tables.listSources[1], listItem(4, static_cast<int16_t>(kItemA + item % 3), 52, 0));
+            append(tables.listSources[1], listItem(4, static_cast<int16_t>(kItemA + item % 3), ACTION_CLOSE, 0));
         }
         for (int16_t item = 0; item < 3; ++item) {
-            append(tables.listSources[2], listItem(4, static_cast<int16_t>(kItemA + item), 52, 0));
+            append(tables.listSources[2], listItem(4, static_cast<int16_t>(kItemA + item), ACTION_CLOSE, 0));
         }
-        // Choice A closes the popup (action 52); B does nothing (action 11); C is not actionable.
-        append(tables.listSources[kChoiceSource], listItem(4, kItemA, 52, 0));
-        append(tables.listSources[kChoiceSource], listItem(4, kItemB, 11, 0));
-        append(tables.listSources[kChoiceSource], listItem(0, kItemC, 52, 0));
+        // Choice A closes the popup; B does nothing; C is not actionable.
+        append(tables.listSources[kChoiceSource], listItem(4, kItemA, ACTION_CLOSE, 0));
+        append(tables.listSources[kChoiceSource], listItem(4, kItemB, ACTION_NONE, 0));
+        append(tables.listSources[kChoiceSource], listItem(0, kItemC, ACTION_CLOSE, 0));
         for (int16_t item = 0; item < 6; ++item) {
-            append(tables.listSources[kLongSource], listItem(4, static_cast<int16_t>(kItemA + item % 3), 52, 0));
+            append(tables.listSources[kLongSource], listItem(4, static_cast<int16_t>(kItemA + item % 3), ACTION_CLOSE, 0));
         }
         auto add = [&tables](const std::vector<int16_t>& record) {
             tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());

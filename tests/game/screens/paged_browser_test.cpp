@@ -7,6 +7,7 @@
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/actions.h"
 #include "game/states.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
@@ -57,7 +58,8 @@ protected:
         tables.layers[GUI_LAYER_BAR] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
         tables.listSources.resize(15);
         // The three categories: bits, text, action and its flags.
-        tables.listSources[14] = {0, 0x301, 49, 0, 0, 0x302, 50, 0, 0, 0x303, 51, 0};
+        tables.listSources[14] = {0, 0x301, ACTION_BROWSE_NAMES,     0, 0, 0x302, ACTION_BROWSE_PORTRAITS, 0,
+                                  0, 0x303, ACTION_BROWSE_EVIDENCE, 0};
         withoutSoftkeyActions(tables);
         serve(tables);
         Game::loadGuiTables();

@@ -5,6 +5,7 @@
 
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/script/actions.h"
 #include "tests/game/screens/menu_test_support.h"
 
 namespace {
@@ -42,7 +43,7 @@ protected:
         tables.listSources.resize(9);
         for (int16_t source = 7; source <= 8; ++source) {
             for (int16_t item = 0; item < 12 - source; ++item) {
-                const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item % 3), 52, 0);
+                const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item % 3), ACTION_CLOSE, 0);
                 tables.listSources[source].insert(tables.listSources[source].end(), entry.begin(), entry.end());
             }
             const std::vector<int16_t> record = menuTemplate(-1, 0, MENU_VARIANT_BUTTONS, source);

@@ -68,8 +68,8 @@ TEST_F(PopupMenuTest, ChoosingHappensOneFrameAfterTheKeyOrTheTap) {
         bool closes;
     };
     const std::vector<Case> cases = {
-        {"the select key on the first item (action 52 closes)", [](PopupMenuTest& t) { t.press(23); }, true},
-        {"a tap on the second row (action 11 does nothing)",
+        {"the select key on the first item (ACTION_CLOSE closes)", [](PopupMenuTest& t) { t.press(23); }, true},
+        {"a tap on the second row (its action does nothing)",
          [](PopupMenuTest& t) {
              t.tap(400, Game::statics.popupListY + 60 + 30);
              t.frame();  // the row becomes current and presses the select key

@@ -7,6 +7,7 @@
 
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/script/actions.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "game/input.h"
@@ -166,9 +167,9 @@ TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
     GuiTables tables = guiTables();
     // Continue, then a new game in mode 1 (the top button while there is no save), then items that
     // do nothing.
-    std::vector<int16_t> items = {4, 0, 9, 0, 4, 1, 7, 1};
+    std::vector<int16_t> items = {4, 0, ACTION_CONTINUE_GAME, 0, 4, 1, ACTION_CHOOSE_NEW_GAME_MODE, 1};
     for (int16_t i = 2; i < 7; ++i) {
-        items.insert(items.end(), {4, i, 11, 0});
+        items.insert(items.end(), {4, i, ACTION_NONE, 0});
     }
     tables.listSources[0] = items;
     tables.layers[8] = guiLayerShorts(std::vector<GuiElementDefinition>(8));

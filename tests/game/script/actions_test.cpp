@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "game/script/script.h"
+#include "game/script/actions.h"
 #include "game/sound_server.h"
 #include "tests/game/screens/menu_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -64,9 +65,9 @@ TEST_F(ActionsTest, Dispatch) {
         {"a script id starts that script and never runs the table (52 would close)", 52, 0x1000, 0, 52},
         {"a script id with the close bit starts it and pops", 11, 0x3000, 1, 11},
         {"script id -1 does nothing", -1, 0x1000, 0, -1},
-        {"action 52 closes the top state", 52, 0, 1, -1},
-        {"action 28 pops whatever the flags", 28, 0, 1, -1},
-        {"action 11 does nothing", 11, 0, 0, -1},
+        {"ACTION_CLOSE closes the top state", ACTION_CLOSE, 0, 1, -1},
+        {"ACTION_APPLY_OPTIONS pops whatever the flags", ACTION_APPLY_OPTIONS, 0, 1, -1},
+        {"action 11, which has no row, does nothing", 11, 0, 0, -1},
         {"action 11 with the close bit pops", 11, 0x2000, 1, -1},
         {"action 53 is outside the table", 53, 0x2000, 1, -1},
         {"action -1 is outside the table", -1, 0, 0, -1},
@@ -86,7 +87,7 @@ TEST_F(ActionsTest, Dispatch) {
 TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
     useSaveBuffer(true);
     statics.gameFlags |= 0xE;
-    EXPECT_EQ(Game::doAction(7, 2), 0);
+    EXPECT_EQ(Game::doAction(ACTION_CHOOSE_NEW_GAME_MODE, 2), 0);
     EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU) << "the question";
     EXPECT_EQ(topRecord(MenuTemplate::listSource), kChoiceSource) << "template 8";
     EXPECT_EQ(statics.pendingMode, 2);
@@ -98,7 +99,7 @@ TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
 
     useSaveBuffer(false);
     statics.gameFlags |= 0xE;
-    EXPECT_EQ(Game::doAction(7, 2), 0);
+    EXPECT_EQ(Game::doAction(ACTION_CHOOSE_NEW_GAME_MODE, 2), 0);
     EXPECT_TRUE(loadingOverLocationView()) << "no question without a saved game";
     EXPECT_EQ(statistic(16), 2);
     EXPECT_EQ(statics.gameFlags & 0xE, 0) << "mode 2 starts with the options off";
@@ -112,7 +113,7 @@ TEST_F(ActionsTest, ContinuingGoesToThePlaceThatHostsTheSavedLocation) {
         SCOPED_TRACE(saved);
         statics.loadingCount = 0;
         statics.currentLocation = saved;
-        Game::doAction(9, 0);
+        Game::doAction(ACTION_CONTINUE_GAME, 0);
         EXPECT_EQ(statics.currentLocation, shown);
         ASSERT_TRUE(loadingOverLocationView());
         Game::beginReadingStateParams(statics.stateLevel - 1);
@@ -125,17 +126,17 @@ TEST_F(ActionsTest, TheSoundOptionSwitchesTheSoundServer) {
     statics.titleMusicPending = 0;
     statics.pageRow = 0;
     Game::setElementParam(24, 12, 0x1109);
-    Game::doAction(29, 0);
+    Game::doAction(ACTION_TOGGLE_OPTION, 0);
     EXPECT_EQ(Game::getElementParam(24, 12), 0x1104);
     EXPECT_EQ(SoundServer::statics.soundEnabled, 0);
     EXPECT_EQ(statics.titleMusicPending, 0);
-    Game::doAction(29, 0);
+    Game::doAction(ACTION_TOGGLE_OPTION, 0);
     EXPECT_EQ(Game::getElementParam(24, 12), 0x1109);
     EXPECT_EQ(SoundServer::statics.soundEnabled, 1);
     EXPECT_EQ(statics.titleMusicPending, 1) << "the main menu starts the title music again";
 
     statics.pageRow = 2;
-    Game::doAction(29, 0);
+    Game::doAction(ACTION_TOGGLE_OPTION, 0);
     EXPECT_EQ(Game::getElementParam(24, 14), 0x1109) << "an option that was not on";
     EXPECT_EQ(SoundServer::statics.soundEnabled, 1);
 }
@@ -143,7 +144,7 @@ TEST_F(ActionsTest, TheSoundOptionSwitchesTheSoundServer) {
 TEST_F(ActionsTest, TheInGameMenuIsPushedOnceAndHoldsTheScriptsUntilItCloses) {
     statics.references.scriptTime = shortArrayOf({-1, 0});  // a script runs
     const int32_t level = statics.stateLevel;
-    Game::doAction(12, 0);
+    Game::doAction(ACTION_OPEN_WITNESS_MENU, 0);
     EXPECT_EQ(statics.stateLevel, level + 1);
     EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(statics.menuDepth, 1);
@@ -161,11 +162,11 @@ TEST_F(ActionsTest, TheInGameMenuIsPushedOnceAndHoldsTheScriptsUntilItCloses) {
 
 TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
     statics.references.saveBuffer = nullptr;  // the save cannot be written
-    Game::doAction(39, 0);
+    Game::doAction(ACTION_SAVE_GAME, 0);
     EXPECT_NE(Game::topStateId(), STATE_POPUP_MENU);
 
     useSaveBuffer(true);
-    Game::doAction(39, 0);
+    Game::doAction(ACTION_SAVE_GAME, 0);
     ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(topRecord(MenuTemplate::title), 0x1A03);
     EXPECT_EQ(topRecord(MenuTemplate::iconSprite), 133);
@@ -201,13 +202,13 @@ TEST_F(ActionsTest, TopicsWrapAtBothEnds) {
 TEST_F(ActionsTest, AnOptionsItemThatNamesTheOptionsItemActionIsRefused) {
     // The options list (source 2) holds one actionable item, text 7, whose action is 3 itself.
     statics.references.listSources = newObjectArray(0, 3);
-    (*statics.references.listSources)[2] = shortArrayOf({LIST_ITEM_ACTIONABLE, 7, 3, 0});
+    (*statics.references.listSources)[2] = shortArrayOf({LIST_ITEM_ACTIONABLE, 7, ACTION_RUN_OPTIONS_LIST_ITEM, 0});
     Game::resetDrawList(0);
     Game::addListItem(7, 0, 0, 0);
     statics.currentDrawList = 0;
     (*statics.references.drawListSelection)[0] = 0;
     ASSERT_EQ(Game::findListSourceItem(2), 0);
-    EXPECT_EQ(Game::doAction(3, 0), 0);
+    EXPECT_EQ(Game::doAction(ACTION_RUN_OPTIONS_LIST_ITEM, 0), 0);
 }
 
 TEST_F(ActionsTest, CaseProgressFollowsTheHighestRaisedCaseFlag) {
@@ -235,7 +236,7 @@ TEST_F(ActionsTest, TheOptionsPageShowsEachRowsOwnValueAndAppliesItBack) {
         pushScreen();
         SoundServer::statics.soundEnabled = sound ? 1 : 0;
         statics.gameFlags = flags;
-        Game::doAction(23, 0);
+        Game::doAction(ACTION_OPEN_OPTIONS_PAGE, 0);
         ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
         const std::vector<int32_t> shown = {Game::getElementParam(24, 12), Game::getElementParam(24, 13),
                                             Game::getElementParam(24, 14), Game::getElementParam(24, 15)};
@@ -244,7 +245,7 @@ TEST_F(ActionsTest, TheOptionsPageShowsEachRowsOwnValueAndAppliesItBack) {
         // Applying the page unchanged gives the same options back.
         SoundServer::statics.soundEnabled = sound ? 0 : 1;
         statics.gameFlags = flags ^ 0xE;
-        EXPECT_EQ(Game::doAction(28, 0), 1);
+        EXPECT_EQ(Game::doAction(ACTION_APPLY_OPTIONS, 0), 1);
         EXPECT_EQ(SoundServer::statics.soundEnabled, sound ? 1 : 0);
         EXPECT_EQ(statics.gameFlags, flags);
     }

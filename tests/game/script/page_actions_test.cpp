@@ -7,6 +7,7 @@
 
 #include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/script/actions.h"
 #include "game/world/location.h"
 #include "tests/game/screens/menu_test_support.h"
 #include "tests/support/java_values.h"
@@ -155,7 +156,7 @@ TEST_F(PageActionsTest, TheSummaryCentresItsLabelAndTheModesNameTogether) {
 TEST_F(PageActionsTest, TheMapActionGoesToTheMapWithItsArgument) {
     statics.currentLocation = 3;
     Game::pushState(STATE_GUI_PAGE);
-    Game::doAction(18, 0x2207);
+    Game::doAction(ACTION_RESTORE_AND_GO_TO_LOCATION, 0x2207);
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     Game::beginReadingStateParams(statics.stateLevel);
     EXPECT_EQ(Game::readStateParam(), 0x207) << "the flags' low twelve bits";
@@ -176,7 +177,7 @@ TEST_F(PageActionsTest, TheMapActionFirstReadsTheSavedObjectRecordsBack) {
     (*statics.references.objectRecords)[6] = 0x44;
     statics.currentLocation = 3;
     Game::pushState(STATE_GUI_PAGE);
-    Game::doAction(18, 0);
+    Game::doAction(ACTION_RESTORE_AND_GO_TO_LOCATION, 0);
     EXPECT_EQ((std::vector<int32_t>{(*statics.references.objectRecords)[0], (*statics.references.objectRecords)[6]}),
               (std::vector<int32_t>{0x11, 0x22}));
 }
@@ -193,7 +194,7 @@ TEST_F(PageActionsTest, EndingAQuestionClosesTheListAndCountsIt) {
     statics.eventCount = 0;
     statics.interrogationPhase = 3;
     (*statics.references.statistics)[15] = 4;
-    Game::doAction(46, 0);
+    Game::doAction(ACTION_ASK_QUESTION, 0);
     EXPECT_FALSE(Game::isElementVisible(3, 0));
     EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[4]));
     EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[6]));
@@ -210,7 +211,7 @@ TEST_F(PageActionsTest, EndingAQuestionClosesTheListAndCountsIt) {
     Game::pushState(STATE_GUI_PAGE);
     statics.scriptWaiting = 0;
     statics.eventCount = 0;
-    Game::doAction(46, 0);
+    Game::doAction(ACTION_ASK_QUESTION, 0);
     EXPECT_EQ(statics.eventCount, 0);
     EXPECT_EQ((*statics.references.statistics)[15], 6);
 }

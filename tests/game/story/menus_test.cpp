@@ -200,7 +200,7 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
          [=] { expectInk("How to play", 200, 150, 400, 150, kYellowInk)(); }},
         // The second row, under the topic's name, pages to the next topic.
         {"topics", [] { return onPage(25); }, tapAt(400, 288), 400, 221,
-         [=] {
+         [=, this] {
              expectInk("How to play", 0, 30, 800, 60, kYellowInk)();
              expectInk("Looking around", 0, 207, 800, 28, kWhiteInk)();
              expectInk("its text", 40, 262, 720, 120, kWhiteInk)();

@@ -6,6 +6,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/script/actions.h"
 #include "game/world/camera.h"
 #include "tests/game/drawing/drawing_test_support.h"
 
@@ -263,7 +264,8 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
         Game::updateCameraBar();
         frames.push_back({statics.hudButtonAction, cursorAnimation(), label()});
     }
-    const std::vector<std::vector<int32_t>> expected = {{6, 3, 7698}, {-1, 1, -1}, {6, 3, 7698}};
+    const std::vector<std::vector<int32_t>> expected = {
+        {ACTION_OPEN_POPUP_3, 3, 7698}, {-1, 1, -1}, {ACTION_OPEN_POPUP_3, 3, 7698}};
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 4), 9);
 }
