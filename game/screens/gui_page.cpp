@@ -16,7 +16,6 @@
 
 namespace {
 
-using screens::has;
 
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
