@@ -3,8 +3,8 @@
 //
 // A tile is a signed 16-bit value: bits 0-13 the tileset frame, bits 14-15 the flips it is painted
 // with; -1 is an empty tile, filled with the background colour (the background actor's
-// BackgroundWord::backdropColour). A map piece's data entry is big-endian: width and height in tiles (signed bytes), an
-// int not used, then the tiles row by row.
+// BackgroundWord::backdropColour). A map piece's data entry is big-endian: width and height in tiles
+// (signed bytes), an int not used, then the tiles row by row.
 //
 // The cache is an image used as a circular buffer: tile (c, r) lives at ((tileWidth x c) mod W,
 // (tileHeight x r) mod H), so scrolling draws only the newly exposed columns and rows, and the
