@@ -21,8 +21,8 @@ constexpr int32_t kSceneSlots = 4;
 constexpr int32_t kActorTypes = 64;
 constexpr int32_t kMinimumHotspotWords = 18;
 constexpr int32_t kMinimumLinkedHotspotWords = 14;
-// A linked hotspot's own seven words move up to pickLayer..followedObject of its set-up words.
-constexpr int32_t kLinkedWords = 7;
+// A linked hotspot's own words move up to pickLayer..followedObject of its set-up words.
+constexpr int32_t kLinkedWords = world::wordIndex(world::LinkedHotspotWord::followedObject) + 1;
 constexpr int32_t kHotspotWords = world::wordIndex(world::HotspotWord::followedObject) + 1;
 constexpr int32_t kUiSpriteBit = 0x80;
 constexpr int32_t kHotspotParallaxScale = 100;

@@ -105,8 +105,9 @@ enum class ActorWord : int32_t {
 // The extra words of each kind, CActor::extraParams, counted from 0.
 // Objects and hotspots keep their parallax and its limits in the same first three.
 enum class ObjectWord : int32_t { parallax, leftLimit, rightLimit, palette, layer, animationMode };
-// A kind-2 (linked) hotspot's own seven words are moved up to pickLayer..followedObject at set-up;
-// followedObject is the word the set-up adds to every hotspot (-1: it follows no object).
+// A hotspot's extra words after set-up. followedObject is the word the set-up adds to every hotspot
+// (-1: it follows no object); a linked hotspot's own words (below) move up to pickLayer.. and the
+// rest come from the object it follows.
 enum class HotspotWord : int32_t {
     parallax,
     leftLimit,
@@ -121,6 +122,8 @@ enum class HotspotWord : int32_t {
     barText,       // its own text in the HUD bar
     followedObject,
 };
+// Kind 2, a linked hotspot's record: the hotspot words from pickLayer on, before set-up.
+enum class LinkedHotspotWord : int32_t { pickLayer, objectRecord, focusScript, script, name, barText, followedObject };
 // The room actor of a scene slot: how the scene is drawn and how its screens set up.
 enum class BackgroundWord : int32_t {
     backdropColour,  // where the map has no tile
@@ -149,7 +152,8 @@ enum class TriggerWord : int32_t { conditions = 7, script = 8 };
 
 template <class Word>
 concept RecordWord = std::same_as<Word, ActorWord> || std::same_as<Word, ObjectWord> ||
-                     std::same_as<Word, HotspotWord> || std::same_as<Word, BackgroundWord> ||
+                     std::same_as<Word, HotspotWord> || std::same_as<Word, LinkedHotspotWord> ||
+                     std::same_as<Word, BackgroundWord> ||
                      std::same_as<Word, FrameWord> || std::same_as<Word, TopicWord> ||
                      std::same_as<Word, ApproachWord> || std::same_as<Word, EvidenceWord> ||
                      std::same_as<Word, TriggerWord>;

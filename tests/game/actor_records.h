@@ -18,8 +18,11 @@
 
 using world::ActorWord;
 using world::BackgroundWord;
+using world::FrameWord;
 using world::HotspotWord;
+using world::LinkedHotspotWord;
 using world::ObjectWord;
+using world::TriggerWord;
 
 // The extra words of a hotspot after set-up, and of the sample's room backgrounds.
 inline constexpr int32_t kHotspotWords = world::wordIndex(HotspotWord::followedObject) + 1;
@@ -43,6 +46,14 @@ public:
         }
         m_extra[at] = static_cast<int16_t>(value);
         return *this;
+    }
+
+    // The record's words as a level entry holds them (buildLevelRecords): the common words, then the
+    // kind's.
+    std::vector<int16_t> levelRecord() const {
+        std::vector<int16_t> words = m_common;
+        words.insert(words.end(), m_extra.begin(), m_extra.end());
+        return words;
     }
 
     // A new actor (CActor::_init_, its own params and extraParams) holding the words.
@@ -88,4 +99,17 @@ int32_t recordWord(const CActor* actor, Word word) {
 template <world::RecordWord Word>
 void setRecordWord(CActor* actor, Word word, int32_t value) {
     (*world::recordWords<Word>(actor))[world::wordIndex(word)] = static_cast<int16_t>(value);
+}
+
+// A word's place in a level record's words: the common words first, then the kind's.
+template <world::RecordWord Word>
+constexpr std::size_t levelRecordPosition(Word word) {
+    constexpr int32_t kCommonWords = world::wordIndex(ActorWord::state) + 1;
+    return static_cast<std::size_t>(std::same_as<Word, ActorWord> ? world::wordIndex(word)
+                                                                   : kCommonWords + world::wordIndex(word));
+}
+
+template <world::RecordWord Word>
+void setRecordWord(std::vector<int16_t>& levelRecord, Word word, int32_t value) {
+    levelRecord.at(levelRecordPosition(word)) = static_cast<int16_t>(value);
 }
