@@ -95,6 +95,36 @@ protected:
     }
 };
 
+// Every reader of a record's words shares one rule: a word the record does not hold, or an actor
+// that is not there, reads as none (-1) unless the caller names its own fallback, and writing such a
+// word changes nothing.
+TEST_F(ActorTest, AWordTheRecordDoesNotHoldReadsAsTheFallbackAndIsWrittenNowhere) {
+    CActor* shortHotspot = ActorRecord(4).with(ActorWord::x, 30).with(HotspotWord::width, 40).build();
+    struct Case {
+        const char* name;
+        CActor* actor;
+        int32_t read;
+        int32_t readWithFallback;
+    };
+    const Case cases[] = {
+        {"a word the record holds", shortHotspot, 40, 40},
+        {"no actor", nullptr, -1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(world::word(c.actor, HotspotWord::width), c.read) << c.name;
+        EXPECT_EQ(world::word(c.actor, HotspotWord::width, 0), c.readWithFallback) << c.name;
+    }
+    EXPECT_FALSE(world::hasWord(shortHotspot, HotspotWord::height));
+    EXPECT_EQ(world::word(shortHotspot, HotspotWord::height), world::kNoWord);
+    EXPECT_EQ(world::word(shortHotspot, HotspotWord::height, 0), 0);
+    EXPECT_EQ(world::word(shortHotspot, ActorWord::x), 30) << "the common words are the other array";
+    world::setWord(shortHotspot, HotspotWord::height, 7);
+    world::setWord(nullptr, HotspotWord::height, 7);
+    EXPECT_EQ(shortHotspot->extraParams->length, 4);
+    world::setWord(shortHotspot, HotspotWord::width, 41);
+    EXPECT_EQ(recordWord(shortHotspot, HotspotWord::width), 41);
+}
+
 TEST_F(ActorTest, LoadsARecord) {
     CActor* hotspot = newObject<CActor>();
     CActor::_init_(hotspot);
