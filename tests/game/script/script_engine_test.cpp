@@ -179,7 +179,8 @@ TEST_F(ScriptEngineTest, MovesLandOnTheKeyframesTick) {
         EXPECT_EQ(recordWord(actor, ActorWord::y), 50) << c.name << ": -1 keeps the actor's y";
         for (int32_t tick = 1; tick <= 10; ++tick) {
             Game::scriptTick();
-            EXPECT_EQ(recordWord(actor, ActorWord::x) == 200, tick == 10 || c.smooth == 0) << c.name << " tick " << tick;
+            EXPECT_EQ(recordWord(actor, ActorWord::x) == 200, tick == 10 || c.smooth == 0)
+                << c.name << " tick " << tick;
         }
     }
 }
