@@ -369,10 +369,8 @@ void Game::restoreInteractionMode() {
 }
 
 void Game::resetInteractionMode() {
-    ObjectArray* actors = statics.references.backgroundActors;
-    auto* room = actors != nullptr ? static_cast<CActor*>((*actors)[statics.sceneSlot]) : nullptr;
-    if (room != nullptr && room->extraParams != nullptr && room->extraParams->length > 6) {
-        statics.hintWord = (*room->extraParams)[6] & ~kFlagBits;
+    if (CActor* room = world::backgroundActor(); world::hasWord(room, world::BackgroundWord::hint)) {
+        statics.hintWord = world::word(room, world::BackgroundWord::hint) & ~kFlagBits;
     }
     statics.toolCursorWidth = 0;
     statics.toolCursorHeight = 0;

@@ -29,7 +29,6 @@ constexpr int32_t kCaseObjectRecordSize = 12;
 constexpr int32_t kSavedCaseObjects = 67;
 constexpr int32_t kCaseObjectTail = 36;
 constexpr int32_t kStatisticsGameMode = 16;
-constexpr int32_t kActorState = 6;
 
 int32_t sectionSize(int32_t section) {
     ShortArray* sizes = Game::statics.references.saveSectionSizes;
@@ -162,19 +161,7 @@ ByteArray* currentScriptFlags() {
     return static_cast<ByteArray*>((*flags)[location]);
 }
 
-ObjectArray* currentSlotActors() {
-    ObjectArray* slots = Game::statics.references.levelActors;
-    if (slots == nullptr || Game::statics.sceneSlot < 0 || Game::statics.sceneSlot >= slots->length) {
-        return nullptr;
-    }
-    return static_cast<ObjectArray*>((*slots)[Game::statics.sceneSlot]);
-}
-
-ShortArray* actorParams(ObjectArray* actors, int32_t index) {
-    auto* actor = static_cast<CActor*>((*actors)[index]);
-    return actor != nullptr && actor->params != nullptr && actor->params->length > kActorState ? actor->params
-                                                                                               : nullptr;
-}
+ObjectArray* currentSlotActors() { return world::slotTable(Game::statics.references.levelActors); }
 
 // The header byte of a section: byte section - 1 of section 0.
 int32_t headerAt(int32_t section) {
@@ -193,9 +180,8 @@ void writeLocation(Cursor& cursor) {
     }
     if (ObjectArray* actors = currentSlotActors(); actors != nullptr) {
         for (int32_t i = 0; i < actors->length; ++i) {
-            ShortArray* params = actorParams(actors, i);
-            if (params != nullptr) {
-                cursor.putByte((*params)[kActorState]);
+            if (CActor* actor = world::actorAt(actors, i); world::hasWord(actor, world::ActorWord::state)) {
+                cursor.putByte(world::word(actor, world::ActorWord::state));
             } else {
                 cursor.skip(1);
             }
@@ -214,9 +200,8 @@ void readLocation(Cursor& cursor) {
     }
     if (ObjectArray* actors = currentSlotActors(); actors != nullptr) {
         for (int32_t i = 0; i < actors->length; ++i) {
-            ShortArray* params = actorParams(actors, i);
-            if (cursor.takeByte(value) && params != nullptr) {
-                (*params)[kActorState] = static_cast<int16_t>(value);
+            if (cursor.takeByte(value)) {
+                world::setWord(world::actorAt(actors, i), world::ActorWord::state, value);
             }
         }
     }

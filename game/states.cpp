@@ -108,12 +108,10 @@ void hideMarkersAndPin() {
 }
 
 void restartLocationMusic() {
-    ObjectArray* actors = Game::statics.references.backgroundActors;
-    auto* room = actors != nullptr ? static_cast<CActor*>((*actors)[Game::statics.sceneSlot]) : nullptr;
-    if (room == nullptr || room->extraParams == nullptr || room->extraParams->length <= 12) {
+    if (!world::hasWord(world::backgroundActor(), world::BackgroundWord::music)) {
         return;
     }
-    const int32_t music = (*room->extraParams)[12];
+    const int32_t music = world::backgroundWord(world::BackgroundWord::music);
     if (music != -1) {
         SoundServer::stopSound();
         SoundServer::playSoundNow(music, -1, 1);

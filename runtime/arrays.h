@@ -58,6 +58,10 @@ struct DoubleArray : TypedArray<double> {
     static constexpr int32_t kClassId = ClassId::DoubleArray;
 };
 
+// Whether the array is there and index names one of its elements: the one bounds check of native
+// code over arrays that data may leave short or missing.
+inline bool has(const Array* array, int32_t index) { return array != nullptr && index >= 0 && index < array->length; }
+
 // The element block of an array: null for a length below 1, else zeroed heap-1 memory.
 void* allocBuffer(Array* array);
 

@@ -18,56 +18,16 @@ constexpr int32_t kOverlayHintElement = 13;
 constexpr int32_t kOverlayHintParamElement = 14;
 constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
 
-bool hasWord(ShortArray* words, int32_t index) { return words != nullptr && index >= 0 && index < words->length; }
-
 }  // namespace
-
-ObjectArray* slotTable(ObjectArray* tables) {
-    const int32_t slot = statics.sceneSlot;
-    return tables != nullptr && slot >= 0 && slot < tables->length ? static_cast<ObjectArray*>((*tables)[slot])
-                                                                   : nullptr;
-}
-
-CActor* actorAt(ObjectArray* table, int32_t index) {
-    return table != nullptr && index >= 0 && index < table->length ? static_cast<CActor*>((*table)[index]) : nullptr;
-}
-
-CActor* backgroundActor() {
-    ObjectArray* actors = statics.references.backgroundActors;
-    const int32_t slot = statics.sceneSlot;
-    return actors != nullptr && slot >= 0 && slot < actors->length ? static_cast<CActor*>((*actors)[slot]) : nullptr;
-}
-
-int32_t param(CActor* actor, int32_t index) {
-    return actor != nullptr && hasWord(actor->params, index) ? (*actor->params)[index] : -1;
-}
-
-int32_t extraParam(CActor* actor, int32_t index) {
-    return actor != nullptr && hasWord(actor->extraParams, index) ? (*actor->extraParams)[index] : -1;
-}
-
-void setParam(CActor* actor, int32_t index, int32_t value) {
-    if (actor != nullptr && hasWord(actor->params, index)) {
-        (*actor->params)[index] = static_cast<int16_t>(value);
-    }
-}
-
-void setExtraParam(CActor* actor, int32_t index, int32_t value) {
-    if (actor != nullptr && hasWord(actor->extraParams, index)) {
-        (*actor->extraParams)[index] = static_cast<int16_t>(value);
-    }
-}
-
-CActor* levelActor(int32_t index) { return actorAt(slotTable(statics.references.levelActors), index); }
 
 int32_t statistic(int32_t index) {
     ShortArray* values = statics.references.statistics;
-    return hasWord(values, index) ? (*values)[index] : 0;
+    return has(values, index) ? (*values)[index] : 0;
 }
 
 void setStatistic(int32_t index, int32_t value) {
     ShortArray* values = statics.references.statistics;
-    if (hasWord(values, index)) {
+    if (has(values, index)) {
         (*values)[index] = static_cast<int16_t>(value);
     }
 }
@@ -75,7 +35,7 @@ void setStatistic(int32_t index, int32_t value) {
 ShortArray* objectFlagTable(int32_t object) {
     ShortArray* objects = statics.references.caseObjects;
     ObjectArray* tables = statics.references.flagTables;
-    if (!hasWord(objects, object * kCaseObjectSize + 1) || object < 0 || tables == nullptr) {
+    if (!has(objects, object * kCaseObjectSize + 1) || object < 0 || tables == nullptr) {
         return nullptr;
     }
     const int32_t table = static_cast<int8_t>((*objects)[object * kCaseObjectSize + 1] >> 8);
@@ -83,7 +43,7 @@ ShortArray* objectFlagTable(int32_t object) {
 }
 
 int32_t flagValue(ShortArray* table, int32_t entry) {
-    return hasWord(table, entry * 2 + 1) ? (*table)[entry * 2 + 1] : -1;
+    return has(table, entry * 2 + 1) ? (*table)[entry * 2 + 1] : -1;
 }
 
 void activateSubViewScene() {
@@ -95,8 +55,8 @@ void activateSubViewScene() {
     Game::resetCursor();
     Game::showCursorIndicators();
     CActor* background = backgroundActor();
-    Game::setCameraNow(extraParam(background, EXTRA_CAMERA_X), extraParam(background, EXTRA_CAMERA_Y));
-    const int32_t hint = extraParam(background, EXTRA_HINT_WORD);
+    Game::setCameraNow(word(background, BackgroundWord::cameraX), word(background, BackgroundWord::cameraY));
+    const int32_t hint = word(background, BackgroundWord::hint);
     statics.hintWord = keepHintFlags(hint);
     Game::showCursor();
     showSubViewHud();
@@ -107,21 +67,21 @@ void showSubViewHud() {
     Game::showElement(GUI_LAYER_OVERLAY, kOverlayHintElement);
     Game::showElement(GUI_LAYER_OVERLAY, kOverlayHintParamElement);
     Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayHintParamElement, -1);
-    const int32_t title = extraParam(background, EXTRA_TITLE);
+    const int32_t title = word(background, BackgroundWord::title);
     Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayTitleElement, title);
     Game::setElementType(GUI_LAYER_OVERLAY, kOverlayTitleElement, GUI_TYPE_TEXT);
     statics.hudLabel = title;
     if (IntArray* modes = statics.references.guiRedrawMode; modes != nullptr) {
         (*modes)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
     }
-    Game::setBar(kHudBarText, kHudBarIcon, extraParam(background, EXTRA_LEFT_BUTTON),
-                 extraParam(background, EXTRA_RIGHT_BUTTON));
-    Game::setSoftkeys(extraParam(background, EXTRA_RIGHT_SOFTKEY), extraParam(background, EXTRA_LEFT_SOFTKEY));
+    Game::setBar(kHudBarText, kHudBarIcon, word(background, BackgroundWord::leftButton),
+                 word(background, BackgroundWord::rightButton));
+    Game::setSoftkeys(word(background, BackgroundWord::rightSoftkey), word(background, BackgroundWord::leftSoftkey));
     statics.softkeyLayerActive = 0;
 }
 
 void startSubViewMusic() {
-    const int32_t music = extraParam(backgroundActor(), EXTRA_MUSIC);
+    const int32_t music = word(backgroundActor(), BackgroundWord::music);
     if (statics.musicPending != 0 && music != -1) {
         SoundServer::stopSound();
         SoundServer::playSoundNow(music, -1, 1);

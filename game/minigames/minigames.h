@@ -1,10 +1,9 @@
-// What the mini-game screens share: the actors of the current scene slot by table, the words of an
-// actor, the statistics they count, the case objects' flag tables, and the set-up and leaving of the
-// two sub-location screens (states 16 and 17).
+// What the mini-game screens share: the statistics they count, the case objects' flag tables, and
+// the set-up and leaving of the two sub-location screens (states 16 and 17).
 //
 // The screens trust their data as the game does, but a missing table, actor or word reads as null
-// or -1 and is written nowhere, so a scene without the expected actors shows nothing instead of
-// crashing.
+// or -1 (world's rule, actor.h) and is written nowhere, so a scene without the expected actors shows
+// nothing instead of crashing.
 #pragma once
 
 #include <cstdint>
@@ -14,25 +13,16 @@
 
 namespace minigames {
 
-// Words of an actor's params.
-inline constexpr int32_t PARAM_ID = 1;
-inline constexpr int32_t PARAM_X = 2;
-inline constexpr int32_t PARAM_Y = 3;
-inline constexpr int32_t PARAM_ANIMATION = 5;
-inline constexpr int32_t PARAM_STATE = 6;
-// Words of an actor's extra params.
-inline constexpr int32_t EXTRA_PALETTE = 3;
-inline constexpr int32_t EXTRA_ANIMATION_MODE = 5;
-// Of the background actor: the scene's set-up.
-inline constexpr int32_t EXTRA_CAMERA_X = 4;
-inline constexpr int32_t EXTRA_CAMERA_Y = 5;
-inline constexpr int32_t EXTRA_HINT_WORD = 6;
-inline constexpr int32_t EXTRA_TITLE = 7;
-inline constexpr int32_t EXTRA_LEFT_BUTTON = 8;
-inline constexpr int32_t EXTRA_RIGHT_BUTTON = 9;
-inline constexpr int32_t EXTRA_RIGHT_SOFTKEY = 10;
-inline constexpr int32_t EXTRA_LEFT_SOFTKEY = 11;
-inline constexpr int32_t EXTRA_MUSIC = 12;
+// The current scene slot's actors and their words.
+using world::actorAt;
+using world::ActorWord;
+using world::backgroundActor;
+using world::BackgroundWord;
+using world::levelActor;
+using world::ObjectWord;
+using world::setWord;
+using world::slotTable;
+using world::word;
 
 // The flag bits of Game::hintWord (0x1000: the cursor is hidden) that a new hint value keeps.
 inline constexpr int32_t kHintFlagBits = 0xF000;
@@ -71,19 +61,6 @@ inline constexpr int32_t kFirstPlayableObject = 4;
 inline constexpr int32_t kLastPlayableObject = 65;
 // The entry of an object's flag table whose value word is the object's kind (its category).
 inline constexpr int32_t kCategoryEntry = 6;
-
-// The current scene slot's table of the per-slot tables, null when there is none.
-ObjectArray* slotTable(ObjectArray* tables);
-CActor* actorAt(ObjectArray* table, int32_t index);
-// The background actor of the current scene slot.
-CActor* backgroundActor();
-// -1 for a word the actor does not have.
-int32_t param(CActor* actor, int32_t index);
-int32_t extraParam(CActor* actor, int32_t index);
-void setParam(CActor* actor, int32_t index, int32_t value);
-void setExtraParam(CActor* actor, int32_t index, int32_t value);
-// The actor of the current slot's level table at the index (actors 7, 9, 10, 75, 76 ...).
-CActor* levelActor(int32_t index);
 
 int32_t statistic(int32_t index);
 void setStatistic(int32_t index, int32_t value);

@@ -43,7 +43,7 @@ constexpr int32_t kBoardFlagScale = 28;
 constexpr int32_t kMillisecondsPerPair = 20000;
 constexpr int32_t kTimerBarWidth = 300;
 
-// A card's animations (params[5]) and animation modes (extraParams[5]).
+// A card's animations (ActorWord::animation) and animation modes (ObjectWord::animationMode).
 constexpr int32_t CARD_TURNED_BACK = 0;
 constexpr int32_t CARD_TURNING = 1;
 constexpr int32_t CARD_MATCHED = 2;
@@ -84,7 +84,6 @@ constexpr int32_t TRACE_CARD_TAPPED = 129;
 int32_t clamp(int32_t value, int32_t low, int32_t high) { return std::max(low, std::min(value, high)); }
 
 ObjectArray* cards() { return slotTable(references.objectActors); }
-ObjectArray* hotspots() { return slotTable(references.hotspotActors); }
 
 void fullRedraw(int32_t layer) {
     if (IntArray* modes = references.guiRedrawMode; modes != nullptr) {
@@ -93,8 +92,8 @@ void fullRedraw(int32_t layer) {
 }
 
 void setAnimation(CActor* card, int32_t animation, int32_t mode) {
-    setParam(card, PARAM_ANIMATION, animation);
-    setExtraParam(card, EXTRA_ANIMATION_MODE, mode);
+    setWord(card, ActorWord::animation, animation);
+    setWord(card, ObjectWord::animationMode, mode);
     if (card != nullptr) {
         card->animStep = 0;
         card->animTimer = 0;
@@ -204,7 +203,7 @@ void updateBoard() {
         case PHASE_DEALT: {
             statics.selectedActor = 0;
             statics.minigamePhase = PHASE_RUNNING;
-            const int32_t hint = extraParam(backgroundActor(), EXTRA_HINT_WORD);
+            const int32_t hint = word(backgroundActor(), BackgroundWord::hint);
             statics.hintWord = keepHintFlags(hint);
             timerStep();
             break;
@@ -240,7 +239,7 @@ void turnWrongPairsDown() {
             break;
         }
         const int32_t steps = card->sprite != nullptr ? Sprite::getAnimStepCount(card->sprite, CARD_TURNED_BACK) : 0;
-        if (param(card, PARAM_STATE) != 0 && param(card, PARAM_ANIMATION) == CARD_TURNED_BACK &&
+        if (word(card, ActorWord::state) != 0 && word(card, ActorWord::animation) == CARD_TURNED_BACK &&
             card->animStep >= steps - 1) {
             setAnimation(card, CARD_FACE_DOWN, MODE_DEALT);
             turned = true;
@@ -437,12 +436,12 @@ void Game::dealCards() {
         if (card->index > kLastCardIndex) {
             break;
         }
-        CActor* hotspot = actorAt(hotspots(), j);
+        CActor* hotspot = actorAt(world::hotspotTable(), j);
         if (j >= count) {
             if (hotspot != nullptr) {
-                setActorState2(hotspot->index, STATE_HOTSPOT_OFF, param(hotspot, PARAM_ID));
+                setActorState2(hotspot->index, STATE_HOTSPOT_OFF, word(hotspot, ActorWord::id));
             }
-            setActorState(card->index, 0, param(card, PARAM_ID));
+            setActorState(card->index, 0, word(card, ActorWord::id));
             continue;
         }
         const int32_t x = j % across * kCellPitch + offsetX;
@@ -453,22 +452,22 @@ void Game::dealCards() {
         }
         if (symbols > 0) {
             const int32_t k = std::abs(java_util_Random::next(random, 32) % symbols);
-            setExtraParam(card, EXTRA_PALETTE, rows[k][0]);
+            setWord(card, ObjectWord::palette, rows[k][0]);
             rows[k][1] -= 1;
             if (rows[k][1] == 0) {
                 symbols -= 1;
                 rows[k] = rows[symbols];
             }
         }
-        setParam(hotspot, PARAM_X, x);
-        setParam(hotspot, PARAM_Y, y);
-        setParam(card, PARAM_X, x);
-        setParam(card, PARAM_Y, y);
+        setWord(hotspot, ActorWord::x, x);
+        setWord(hotspot, ActorWord::y, y);
+        setWord(card, ActorWord::x, x);
+        setWord(card, ActorWord::y, y);
         setAnimation(card, CARD_FACE_DOWN, MODE_DEALT);
         if (hotspot != nullptr) {
-            setActorState2(hotspot->index, STATE_SHOWN, param(hotspot, PARAM_ID));
+            setActorState2(hotspot->index, STATE_SHOWN, word(hotspot, ActorWord::id));
         }
-        setActorState(card->index, STATE_SHOWN, param(card, PARAM_ID));
+        setActorState(card->index, STATE_SHOWN, word(card, ActorWord::id));
     }
     statics.firstCard = -1;
     statics.matchStreak = 0;
@@ -489,8 +488,8 @@ void Game::pairMatchStep(int32_t card) {
         return;
     }
     ObjectArray* table = cards();
-    const int32_t symbol = extraParam(actorAt(table, card), EXTRA_PALETTE);
-    const bool matched = symbol == extraParam(actorAt(table, statics.firstCard), EXTRA_PALETTE);
+    const int32_t symbol = word(actorAt(table, card), ObjectWord::palette);
+    const bool matched = symbol == word(actorAt(table, statics.firstCard), ObjectWord::palette);
     countPairAttempt(matched);
     if (matched) {
         IntArray* symbols = references.matchedSymbols;
@@ -554,11 +553,11 @@ void Game::countPairResult(bool won) {
 void Game::setObjectMatched() {
     // The selection may be a hotspot past the cards or none at all.
     CActor* card = actorAt(cards(), statics.selectedActor);
-    if (param(card, PARAM_ANIMATION) != CARD_FACE_DOWN) {
+    if (word(card, ActorWord::animation) != CARD_FACE_DOWN) {
         return;
     }
-    setParam(card, PARAM_ANIMATION, CARD_TURNING);
-    setExtraParam(card, EXTRA_ANIMATION_MODE, MODE_TURNED_BACK);
+    setWord(card, ActorWord::animation, CARD_TURNING);
+    setWord(card, ObjectWord::animationMode, MODE_TURNED_BACK);
     card->animStep = 0;
     card->animTimer = 0;
     pairMatchStep(statics.selectedActor);

@@ -190,7 +190,7 @@ void updateComparison(int32_t level) {
             Game::startBlink(false);
             break;
         case PHASE_COMPARING:
-            Game::setSoftkeys(extraParam(backgroundActor(), EXTRA_RIGHT_SOFTKEY), 0);
+            Game::setSoftkeys(word(backgroundActor(), BackgroundWord::rightSoftkey), 0);
             // The stripes go on a cache that has been drawn, or its full redraw would cover them.
             if (tileCacheDrawn()) {
                 Game::sequenceGameStep();

@@ -53,13 +53,13 @@ constexpr int32_t kFigureY = 187;
 constexpr int32_t TRACE_FIGURE = 132;
 
 void setArrowStates(int32_t state) {
-    setParam(levelActor(kLeftArrowActor), PARAM_STATE, state);
-    setParam(levelActor(kRightArrowActor), PARAM_STATE, state);
+    setWord(levelActor(kLeftArrowActor), ActorWord::state, state);
+    setWord(levelActor(kRightArrowActor), ActorWord::state, state);
 }
 
 void restartAnimation(int32_t actorIndex, int32_t animation) {
     CActor* actor = levelActor(actorIndex);
-    setParam(actor, PARAM_ANIMATION, animation);
+    setWord(actor, ActorWord::animation, animation);
     if (actor != nullptr) {
         actor->animStep = 0;
         actor->animTimer = 0;
@@ -69,8 +69,8 @@ void restartAnimation(int32_t actorIndex, int32_t animation) {
 bool pointerIn(const int32_t (&area)[4]) { return Game::isPointerInArea(area[0], area[1], area[2], area[3]); }
 
 void updateSlider() {
-    setParam(levelActor(kLeftArrowActor), PARAM_ANIMATION, ANIM_LEFT_ARROW_REST);
-    setParam(levelActor(kRightArrowActor), PARAM_ANIMATION, ANIM_RIGHT_ARROW_REST);
+    setWord(levelActor(kLeftArrowActor), ActorWord::animation, ANIM_LEFT_ARROW_REST);
+    setWord(levelActor(kRightArrowActor), ActorWord::animation, ANIM_RIGHT_ARROW_REST);
     if (Game::removeEvent(EVENT_RESULT)) {
         Game::popState();
     } else if (Game::isKeyHeld(KEY_SLIDE_LEFT) || pointerIn(kLeftArrowArea)) {
@@ -119,7 +119,7 @@ void activateSlider() {
     Game::resetCursor();
     Game::showCursorIndicators();
     CActor* background = backgroundActor();
-    Game::setCameraNow(extraParam(background, EXTRA_CAMERA_X), extraParam(background, EXTRA_CAMERA_Y));
+    Game::setCameraNow(word(background, BackgroundWord::cameraX), word(background, BackgroundWord::cameraY));
     // No cursor input and no view follow: the cursor only marks hotspots.
     statics.hintWord = keepHintFlags(kHintWord);
     statics.scrollLeft = 0;
@@ -128,10 +128,10 @@ void activateSlider() {
     Game::hideCursor();
     statics.showLayer12 = 1;
     statics.showLayer10 = 1;
-    Game::setBar(kBarText, kBarIcon, extraParam(background, EXTRA_LEFT_BUTTON),
-                 extraParam(background, EXTRA_RIGHT_BUTTON));
+    Game::setBar(kBarText, kBarIcon, word(background, BackgroundWord::leftButton),
+                 word(background, BackgroundWord::rightButton));
     setArrowStates(STATE_ARROW_SHOWN);
-    Game::setSoftkeys(extraParam(background, EXTRA_RIGHT_SOFTKEY), extraParam(background, EXTRA_LEFT_SOFTKEY));
+    Game::setSoftkeys(word(background, BackgroundWord::rightSoftkey), word(background, BackgroundWord::leftSoftkey));
 }
 
 }  // namespace
@@ -167,12 +167,12 @@ void Game::moveSlider(int32_t step) {
     if (slider == nullptr) {
         return;
     }
-    const int32_t old = param(slider, PARAM_X);
+    const int32_t old = word(slider, ActorWord::x);
     const int32_t x = std::clamp(old + step, kSliderLeftmost, kSliderRightmost);
     const int32_t moved = x - old;
-    setParam(slider, PARAM_X, x);
+    setWord(slider, ActorWord::x, x);
     for (int32_t companion : kCompanionActors) {
         CActor* actor = levelActor(companion);
-        setParam(actor, PARAM_X, static_cast<int16_t>(param(actor, PARAM_X) + moved));
+        setWord(actor, ActorWord::x, static_cast<int16_t>(word(actor, ActorWord::x) + moved));
     }
 }

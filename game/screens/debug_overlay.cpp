@@ -137,14 +137,11 @@ void openAllLocations() {
     for (int32_t i = 0; table != nullptr && i + kLocationRecordSize <= table->length; i += kLocationRecordSize) {
         (*table)[i + LOCATION_MAP_STATE] = kMapOpened;
     }
-    ObjectArray* slots = references.hotspotActors;
-    const int32_t slot = statics.sceneSlot;
-    auto* hotspots = slots != nullptr && slot >= 0 && slot < slots->length ? static_cast<ObjectArray*>((*slots)[slot])
-                                                                          : nullptr;
+    ObjectArray* hotspots = world::hotspotTable();
     for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
-        auto* hotspot = static_cast<CActor*>((*hotspots)[i]);
-        if (hotspot != nullptr && hotspot->params != nullptr && hotspot->params->length > 1) {
-            Game::setActorState2(hotspot->index, STATE_HOTSPOT_SHOWN, (*hotspot->params)[1]);
+        CActor* hotspot = world::actorAt(hotspots, i);
+        if (world::hasWord(hotspot, world::ActorWord::id)) {
+            Game::setActorState2(hotspot->index, STATE_HOTSPOT_SHOWN, world::word(hotspot, world::ActorWord::id));
         }
     }
     Game::focusMapMarker();

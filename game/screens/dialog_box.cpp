@@ -23,7 +23,6 @@
 namespace {
 
 using lcdui::Graphics;
-using screens::has;
 
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
@@ -68,7 +67,6 @@ constexpr int32_t kListLayoutWidth = 2;
 constexpr int32_t kFirstWitnessObject = 52;
 constexpr int32_t kCaseObjectWords = 12;
 constexpr int32_t kBitFieldB = 7;
-constexpr int32_t kTopicScriptWord = 4;
 
 constexpr int32_t kPortraitSpriteWord = 2;
 constexpr int32_t kPortraitCacheEmpty = -235;
@@ -275,8 +273,8 @@ void closeBox() {
 }
 
 void runTopicScript() {
-    const int32_t script = screens::extraWord(screens::slotActor(references.kind7Actors, currentTopic()),
-                                              kTopicScriptWord, -1);
+    const int32_t script =
+        world::word(world::slotActor(references.kind7Actors, currentTopic()), world::TopicWord::solvedScript);
     if (script >= 0) {
         Game::runScript(script);
     }
@@ -329,9 +327,9 @@ void updateQuestionList() {
     }
 
     IntArray* layout = references.interrogationLayout;
-    const int32_t listX = screens::has(layout, kListLayoutX) ? (*layout)[kListLayoutX] : 0;
-    const int32_t listY = screens::has(layout, kListLayoutY) ? (*layout)[kListLayoutY] : 0;
-    const int32_t listWidth = screens::has(layout, kListLayoutWidth) ? (*layout)[kListLayoutWidth] : 0;
+    const int32_t listX = has(layout, kListLayoutX) ? (*layout)[kListLayoutX] : 0;
+    const int32_t listY = has(layout, kListLayoutY) ? (*layout)[kListLayoutY] : 0;
+    const int32_t listWidth = has(layout, kListLayoutWidth) ? (*layout)[kListLayoutWidth] : 0;
     if (Game::isPointerInArea(listX, listY, listWidth, kQuestionRowPitch * rows - 15)) {
         for (int32_t row = 0; row < rows; ++row) {
             if (Game::isPointerInArea(listX, listY + kQuestionRowSpacing * row, listWidth, kQuestionRowHeight)) {
@@ -452,7 +450,7 @@ void onActivate() {
         statics.dialogEnterTime = java_lang_System::currentTimeMillis();
     }
     if (inInterrogation() || statics.questionHighlighted != 0) {
-        screens::showHudLabel(screens::extraWord(screens::backgroundActor(), 7, -1), kRoomLabelStyle);
+        screens::showHudLabel(world::backgroundWord(world::BackgroundWord::title), kRoomLabelStyle);
         screens::setSceneBar(kQuestionsTitle, kQuestionsTitleIcon);
         Game::buildDrawList(kQuestionSource, kQuestionListFlags, 0);
         prepareQuestionLayer();

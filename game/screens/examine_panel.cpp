@@ -21,7 +21,7 @@
 namespace {
 
 using lcdui::Graphics;
-using screens::has;
+using world::HotspotWord;
 
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
@@ -164,8 +164,7 @@ void onEnter() {
 
 void onActivate() {
     Game::showCursor();
-    Game::setLayer12Pair(
-        screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 10, -1), kTitleIcon);
+    Game::setLayer12Pair(world::word(world::hotspotAt(statics.selectedActor), HotspotWord::barText), kTitleIcon);
     screens::setSceneBar(kBarText, kBarIcon);
     statics.savedBarText = -1;  // the bar shows the panel's own text now
     Game::setBarIcon(kExamineIcon);
@@ -190,8 +189,7 @@ void judgeChoice() {
     Game::countItemChoice(right);
     if (right) {
         if (statics.selectedActor != -1) {
-            Game::runScript(
-                screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 8, -1));
+            Game::runScript(world::word(world::hotspotAt(statics.selectedActor), HotspotWord::script));
         }
         Game::postEvent(EVENT_RIGHT_ITEM);
         statics.examineWrongCount = 0;
@@ -420,11 +418,11 @@ int32_t Game::getSelectedHotspotItem() {
     if (statics.selectedActor == -1) {
         return -1;
     }
-    CActor* hotspot = screens::slotActor(references.hotspotActors, statics.selectedActor);
-    if (screens::extraWord(hotspot, 8, -1) == -1) {
+    CActor* hotspot = world::hotspotAt(statics.selectedActor);
+    if (world::word(hotspot, HotspotWord::script) == world::kNoWord) {
         return -1;
     }
-    const int32_t record = screens::extraWord(hotspot, 6, -1);
+    const int32_t record = world::word(hotspot, HotspotWord::objectRecord);
     return record < 0 ? -1 : screens::shortAt(references.objectRecords, record * kRecordWords + WORD_FRAME, -1);
 }
 

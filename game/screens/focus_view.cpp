@@ -21,7 +21,8 @@ namespace {
 
 using lcdui::Graphics;
 using lcdui::Image;
-using screens::has;
+using world::ActorWord;
+using world::HotspotWord;
 
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
@@ -80,26 +81,26 @@ void drawViewIntoTileCache() {
 
 void snapshotHotspot(int32_t layer) {
     for (int32_t index = 0;; ++index) {
-        const int32_t slot = statics.sceneSlot;
-        auto* table = has(references.hotspotActors, slot) ? static_cast<ObjectArray*>((*references.hotspotActors)[slot])
-                                                          : nullptr;
-        if (!has(table, index)) {
+        if (!has(world::hotspotTable(), index)) {
             return;
         }
-        CActor* hotspot = static_cast<CActor*>((*table)[index]);
-        if (hotspot == nullptr || screens::extraWord(hotspot, 5, -1) != layer || hotspot->linkIndex == -1) {
+        CActor* hotspot = world::hotspotAt(index);
+        if (hotspot == nullptr || world::word(hotspot, HotspotWord::pickLayer) != layer || hotspot->linkIndex == -1) {
             continue;
         }
-        CActor* provider = screens::slotActor(references.hotspotActors, hotspot->linkIndex);
+        CActor* provider = world::hotspotAt(hotspot->linkIndex);
         const int32_t savedCentre = statics.viewCentreX;
-        const int32_t x = screens::paramWord(hotspot, 2, 0);
+        const int32_t x = world::word(hotspot, ActorWord::x, 0);
         statics.viewCentreX = std::max(x, statics.viewWidth / 2);
         drawViewIntoTileCache();
         Image* snapshot = Game::snapshotRegion(statics.viewWidth / 2 + x - statics.viewCentreX + statics.viewX,
-                                               screens::paramWord(hotspot, 3, 0), screens::extraWord(hotspot, 3, 0),
-                                               screens::extraWord(hotspot, 4, 0), references.tileCache);
-        snapshot = Game::scaleImage(snapshot, screens::extraWord(hotspot, 3, 0), screens::extraWord(hotspot, 4, 0),
-                                    screens::extraWord(provider, 3, 0), screens::extraWord(provider, 4, 0));
+                                               world::word(hotspot, ActorWord::y, 0),
+                                               world::word(hotspot, HotspotWord::width, 0),
+                                               world::word(hotspot, HotspotWord::height, 0), references.tileCache);
+        snapshot = Game::scaleImage(snapshot, world::word(hotspot, HotspotWord::width, 0),
+                                    world::word(hotspot, HotspotWord::height, 0),
+                                    world::word(provider, HotspotWord::width, 0),
+                                    world::word(provider, HotspotWord::height, 0));
         hotspot->snapshot = snapshot;
         hotspot->highlight = static_cast<int8_t>(hotspot->highlight | HIGHLIGHT_SNAPSHOT);
         statics.focusedHotspot = index;
@@ -143,9 +144,8 @@ void onActivate() {
     Game::showCursor();
     statics.selectedActor = -1;
     if (statics.focusChainMode != 0) {
-        CActor* actor = screens::slotActor(references.levelActors,
-                                           screens::shortAt(references.chainActors, statics.chainPosition, -1));
-        const int32_t hotspot = actor != nullptr ? CActor::findHotspotIndexById(screens::paramWord(actor, 1, -1)) : -1;
+        CActor* actor = world::levelActor(screens::shortAt(references.chainActors, statics.chainPosition, -1));
+        const int32_t hotspot = actor != nullptr ? CActor::findHotspotIndexById(world::word(actor, ActorWord::id)) : -1;
         statics.selectedActor = hotspot;
         Game::focusHotspot(hotspot);
         setHintValue(kChainHint);
@@ -247,13 +247,10 @@ void onExit() {
         statics.hintWord = (statics.hintWord & kHintFlags) | (has(scroll, SNAPSHOT_HINT) ? (*scroll)[SNAPSHOT_HINT] : 0);
     }
     for (int32_t index = 0;; ++index) {
-        const int32_t slot = statics.sceneSlot;
-        auto* table = has(references.hotspotActors, slot) ? static_cast<ObjectArray*>((*references.hotspotActors)[slot])
-                                                          : nullptr;
-        if (!has(table, index)) {
+        if (!has(world::hotspotTable(), index)) {
             break;
         }
-        if (auto* hotspot = static_cast<CActor*>((*table)[index]); hotspot != nullptr) {
+        if (CActor* hotspot = world::hotspotAt(index); hotspot != nullptr) {
             hotspot->snapshot = nullptr;
             hotspot->highlight = 0;
         }
@@ -280,10 +277,8 @@ int32_t screens::checkCodeEntry() {
     bool second = true;
     for (int32_t k = 0; k < kCodeDigits; ++k) {
         const int32_t digit = digitAt(k);
-        CActor* actor = screens::slotActor(references.levelActors, screens::shortAt(references.codeDigitActors, k, -1));
-        if (actor != nullptr && has(actor->params, 5)) {
-            (*actor->params)[5] = static_cast<int16_t>(digit == -1 ? kNoDigitFrame : digit);
-        }
+        CActor* actor = world::levelActor(screens::shortAt(references.codeDigitActors, k, -1));
+        world::setWord(actor, ActorWord::animation, digit == -1 ? kNoDigitFrame : digit);
         first = first && digit == screens::shortAt(references.codeTargets, k, -2);
         second = second && digit == screens::shortAt(references.codeTargets, kCodeDigits + k, -2);
     }
@@ -395,16 +390,16 @@ void Game::contextAction() {
                       ownAnimation ? kCursorNothing : kCursorNo);
         return;
     }
-    CActor* hotspot = screens::slotActor(references.hotspotActors, selected);
+    CActor* hotspot = world::hotspotAt(selected);
     setBarIcon(kUsedIcon);
-    const int32_t record = screens::extraWord(hotspot, 6, -1);
+    const int32_t record = world::word(hotspot, HotspotWord::objectRecord);
     const int32_t flags = screens::shortAt(references.objectRecords, record * kObjectRecordWords, 0);
     if (record >= 0 && (flags & OBJECT_HELD) != 0) {
-        screens::showHudLabel(screens::extraWord(hotspot, 10, -1), 0);
+        screens::showHudLabel(world::word(hotspot, HotspotWord::barText), 0);
         statics.examineSelected = 0;
         statics.examineTarget = 0;
         pushState(STATE_EXAMINE_PANEL);
         return;
     }
-    runScript(screens::extraWord(hotspot, 8, -1));
+    runScript(world::word(hotspot, HotspotWord::script));
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-using screens::has;
 
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;

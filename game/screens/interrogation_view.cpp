@@ -49,21 +49,11 @@ constexpr int32_t PHASE_EVIDENCE = 3;
 constexpr int32_t PHASE_IDLE = 4;
 constexpr int64_t kPhaseInputDelay = 500;
 
-// Topic actors' words: list text, evidence chain, first approach, solved script.
-constexpr int32_t TOPIC_TEXT = 0;
-constexpr int32_t TOPIC_CHAIN = 1;
-constexpr int32_t TOPIC_APPROACH = 2;
-constexpr int32_t TOPIC_SOLVED_SCRIPT = 4;
-// Approach actors' words.
-constexpr int32_t APPROACH_SCRIPT = 0;
-constexpr int32_t APPROACH_RIGHT_SCRIPT = 1;
-constexpr int32_t APPROACH_TEXT = 2;
-constexpr int32_t APPROACH_IS_RIGHT = 3;
-constexpr int32_t APPROACH_PORTRAIT = 4;
-constexpr int32_t APPROACH_NEXT = 5;
-// Evidence links.
-constexpr int32_t EVIDENCE_OBJECT = 0;
-constexpr int32_t EVIDENCE_NEXT = 1;
+using world::ApproachWord;
+using world::BackgroundWord;
+using world::EvidenceWord;
+using world::TopicWord;
+using world::word;
 
 // List items and HUD texts.
 constexpr int32_t kItemFlags = 0xA08;
@@ -98,28 +88,12 @@ constexpr int32_t kDialogFlags = 16;
 constexpr int32_t kRoomTextPack = 44;
 constexpr int32_t kWitnessSpriteItem = 2;
 
-template <class A>
-bool has(A* array, int32_t index) {
-    return array != nullptr && index >= 0 && index < array->length;
-}
-
-int32_t word(CActor* actor, int32_t index) {
-    return actor != nullptr && has(actor->extraParams, index) ? (*actor->extraParams)[index] : -1;
-}
-
-ObjectArray* slotTable(ObjectArray* tables) {
-    return has(tables, statics.sceneSlot) ? static_cast<ObjectArray*>((*tables)[statics.sceneSlot]) : nullptr;
-}
-
 int32_t sceneActorCount() {
-    ObjectArray* actors = slotTable(references.levelActors);
+    ObjectArray* actors = world::slotTable(references.levelActors);
     return actors != nullptr ? actors->length : 0;
 }
 
-CActor* topicActor(int32_t index) {
-    ObjectArray* topics = slotTable(references.kind7Actors);
-    return has(topics, index) ? static_cast<CActor*>((*topics)[index]) : nullptr;
-}
+CActor* topicActor(int32_t index) { return world::slotActor(references.kind7Actors, index); }
 
 // The topic the player chose: its kind-7 index.
 int32_t chosenTopic() {
@@ -251,23 +225,23 @@ void chooseTopic(int32_t level) {
 
 void chooseApproach(int32_t level) {
     CActor* topic = topicActor(chosenTopic());
-    CActor* first = topic != nullptr ? CActor::findById(word(topic, TOPIC_APPROACH)) : nullptr;
+    CActor* first = topic != nullptr ? CActor::findById(word(topic, TopicWord::firstApproach)) : nullptr;
     if (first == nullptr) {
         statics.interrogationPhase = PHASE_TOPIC;
         return;
     }
-    if (word(first, APPROACH_NEXT) == -1) {
+    if (word(first, ApproachWord::next) == -1) {
         Game::hideElement(kListLayer, kListElement);
         setListArrowsVisible(false);
         statics.approachIndex = 0;
-        runIfPositive(word(first, APPROACH_SCRIPT));
+        runIfPositive(word(first, ApproachWord::script));
         statics.interrogationPhase = PHASE_APPROACH_CHOSEN;
         evaluateTriggers();
         return;
     }
     Game::showElement(kListLayer, kListElement);
     Game::showElement(stateLayer(level), kArrowElement);
-    Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayLabelElement, word(topic, TOPIC_TEXT));
+    Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayLabelElement, word(topic, TopicWord::text));
     Game::setElementType(GUI_LAYER_OVERLAY, kOverlayLabelElement, GUI_TYPE_TEXT);
     if (inputDelayed()) {
         return;
@@ -281,7 +255,7 @@ void chooseApproach(int32_t level) {
         statics.approachIndex = listSelection();
         ShortArray* ids = references.approachIds;
         const int32_t id = has(ids, statics.approachIndex) ? (*ids)[statics.approachIndex] : -1;
-        runIfPositive(word(CActor::findById(id), APPROACH_SCRIPT));
+        runIfPositive(word(CActor::findById(id), ApproachWord::script));
         statics.interrogationPhase = PHASE_APPROACH_CHOSEN;
     }
     evaluateTriggers();
@@ -290,23 +264,23 @@ void chooseApproach(int32_t level) {
 void approachChosen() {
     const int32_t topicIndex = chosenTopic();
     CActor* topic = topicActor(topicIndex);
-    CActor* first = topic != nullptr ? CActor::findById(word(topic, TOPIC_APPROACH)) : nullptr;
+    CActor* first = topic != nullptr ? CActor::findById(word(topic, TopicWord::firstApproach)) : nullptr;
     ShortArray* ids = references.approachIds;
     CActor* chosen = has(ids, statics.approachIndex) ? CActor::findById((*ids)[statics.approachIndex]) : nullptr;
     if (chosen == nullptr) {
         statics.interrogationPhase = PHASE_TOPIC;
         return;
     }
-    const bool right = word(chosen, APPROACH_IS_RIGHT) == 1;
-    if (first != nullptr && word(first, APPROACH_NEXT) != -1 && !topicSolved(topicIndex)) {
+    const bool right = word(chosen, ApproachWord::isRight) == 1;
+    if (first != nullptr && word(first, ApproachWord::next) != -1 && !topicSolved(topicIndex)) {
         Game::countApproach(right);
     }
     if (right) {
-        runIfPositive(word(chosen, APPROACH_RIGHT_SCRIPT));
+        runIfPositive(word(chosen, ApproachWord::rightScript));
         statics.interrogationPhase = PHASE_EVIDENCE;
     } else {
         const int32_t text = kDialoguePacks[roomIndex()] + statics.gameTick % kDialogueVariants + kWrongApproachTexts;
-        Game::openDialogBox(text, kDialogFlags, statics.currentLocation - 11, word(chosen, APPROACH_PORTRAIT));
+        Game::openDialogBox(text, kDialogFlags, statics.currentLocation - 11, word(chosen, ApproachWord::portrait));
         statics.interrogationPhase = PHASE_TOPIC;
     }
     evaluateTriggers();
@@ -325,7 +299,7 @@ void checkEvidence() {
         statics.interrogationPhase = PHASE_APPROACH_CHOSEN;
     } else {
         Game::setObjectBitB(statics.currentLocation + kWitnessObjectBase, topicIndex, 1);
-        if (const int32_t script = word(topicActor(topicIndex), TOPIC_SOLVED_SCRIPT); script >= 0) {
+        if (const int32_t script = word(topicActor(topicIndex), TopicWord::solvedScript); script >= 0) {
             Game::runScript(script);
         }
         statics.interrogationPhase = PHASE_TOPIC;
@@ -409,17 +383,20 @@ void activateView(int32_t level) {
     hideListDecorations(level);
     if (statics.interrogationPlaceCamera != 0) {
         statics.interrogationPlaceCamera = 0;
-        Game::setCameraNow(screens::sceneSetting(4), screens::sceneSetting(5));
+        Game::setCameraNow(world::backgroundWord(BackgroundWord::cameraX),
+                           world::backgroundWord(BackgroundWord::cameraY));
         Game::hideCursor();
     }
-    Game::setLayer12Pair(screens::sceneSetting(7), kTitleIcon);
+    Game::setLayer12Pair(world::backgroundWord(BackgroundWord::title), kTitleIcon);
     for (int32_t element : kHiddenTopElements) {
         Game::hideElement(GUI_LAYER_OVERLAY, element);
     }
     Game::updateCaseCounter(statics.currentLocation);
     Game::updateFlagCounter();
-    Game::setSoftkeys(screens::sceneSetting(10), screens::sceneSetting(11));
-    Game::setBar(kTitleText, kBarIcon, screens::sceneSetting(8), screens::sceneSetting(9));
+    Game::setSoftkeys(world::backgroundWord(BackgroundWord::rightSoftkey),
+                      world::backgroundWord(BackgroundWord::leftSoftkey));
+    Game::setBar(kTitleText, kBarIcon, world::backgroundWord(BackgroundWord::leftButton),
+                 world::backgroundWord(BackgroundWord::rightButton));
     statics.softkeyLayerActive = 0;
     if (statics.interrogationPhase == PHASE_TOPIC || statics.interrogationPhase == PHASE_IDLE) {
         Game::buildInterrogationList();
@@ -430,7 +407,8 @@ void activateView(int32_t level) {
 void updateView(int32_t level) {
     Game::pickHotspot();
     if (statics.interrogationNeedsSoftkeys != 0 && statics.arrivalPicked != 0) {
-        Game::setSoftkeys(screens::sceneSetting(10), screens::sceneSetting(11));
+        Game::setSoftkeys(world::backgroundWord(BackgroundWord::rightSoftkey),
+                          world::backgroundWord(BackgroundWord::leftSoftkey));
         statics.interrogationNeedsSoftkeys = 0;
     }
     if (statics.flashTick < 0 && statics.shakeTick < 0 && statics.cursorOff == 0) {
@@ -451,7 +429,7 @@ void paintPortrait() {
     if (statics.interrogationPhase == PHASE_APPROACH) {
         ShortArray* ids = references.approachIds;
         const int32_t selection = listSelection();
-        frame = has(ids, selection) ? word(CActor::findById((*ids)[selection]), APPROACH_PORTRAIT) : 0;
+        frame = has(ids, selection) ? word(CActor::findById((*ids)[selection]), ApproachWord::portrait) : 0;
     }
     const int32_t* size = kPortraitSizes[roomIndex()];
     Sprite::paintFrame(portrait, g, frame, 800 - size[0], 388 - size[1], 0, 0, 0);
@@ -526,27 +504,27 @@ void Game::buildInterrogationList() {
     (*references.drawListLast)[kList] = 0;
     if (statics.interrogationPhase == PHASE_APPROACH) {
         CActor* topic = topicActor(chosenTopic());
-        CActor* approach = topic != nullptr ? CActor::findById(word(topic, TOPIC_APPROACH)) : nullptr;
+        CActor* approach = topic != nullptr ? CActor::findById(word(topic, TopicWord::firstApproach)) : nullptr;
         ShortArray* ids = references.approachIds;
         const int32_t limit = sceneActorCount();
         for (int32_t k = 0; approach != nullptr && k < limit && has(ids, k); ++k) {
-            addListItem(word(approach, APPROACH_TEXT), kItemFlags, kItemKind, kList);
-            (*ids)[k] = static_cast<int16_t>((*approach->params)[1]);
-            const int32_t next = word(approach, APPROACH_NEXT);
+            addListItem(word(approach, ApproachWord::text), kItemFlags, kItemKind, kList);
+            (*ids)[k] = static_cast<int16_t>(word(approach, world::ActorWord::id));
+            const int32_t next = word(approach, ApproachWord::next);
             approach = next == -1 ? nullptr : CActor::findById(next);
         }
         return;
     }
-    ObjectArray* topics = slotTable(references.kind7Actors);
+    ObjectArray* topics = world::slotTable(references.kind7Actors);
     ShortArray* ids = references.topicIds;
     int32_t shown = 0;
     for (int32_t index = topics != nullptr ? topics->length - 1 : -1; index >= 0; --index) {
         CActor* topic = topicActor(index);
-        if (topic == nullptr || !witnessBit(kOfferedField, index) || word(topic, TOPIC_APPROACH) == 0 ||
+        if (topic == nullptr || !witnessBit(kOfferedField, index) || word(topic, TopicWord::firstApproach) == 0 ||
             !has(ids, shown)) {
             continue;
         }
-        addListItem(word(topic, TOPIC_TEXT), topicSolved(index) ? kSolvedItemFlags : kItemFlags, kItemKind, kList);
+        addListItem(word(topic, TopicWord::text), topicSolved(index) ? kSolvedItemFlags : kItemFlags, kItemKind, kList);
         (*ids)[shown++] = static_cast<int16_t>(index);
     }
 }
@@ -556,7 +534,7 @@ bool Game::chainHasValue(int32_t value, int32_t topic) {
     if (topicAt == nullptr) {
         return false;
     }
-    int32_t id = word(topicAt, TOPIC_CHAIN);
+    int32_t id = word(topicAt, TopicWord::evidenceChain);
     // Nothing asked for: any evidence will do.
     if (id == -1) {
         return true;
@@ -567,10 +545,10 @@ bool Game::chainHasValue(int32_t value, int32_t topic) {
         if (evidence == nullptr) {
             return false;
         }
-        if (word(evidence, EVIDENCE_OBJECT) == value) {
+        if (word(evidence, EvidenceWord::object) == value) {
             return true;
         }
-        id = word(evidence, EVIDENCE_NEXT);
+        id = word(evidence, EvidenceWord::next);
     }
     return false;
 }

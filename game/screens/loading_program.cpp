@@ -75,7 +75,6 @@ constexpr int32_t kLocation5IconA = 6 << 16 | 98;
 constexpr int32_t kLocation5IconB = 5 << 16 | 95;
 constexpr int32_t kLayerMaskWithFigures = 19;
 constexpr int32_t kLayerMask = 3;
-constexpr int32_t kMusicParam = 12;
 constexpr int32_t kNewGameFlag = 1;
 
 // What a step leaves the state to do after it.
@@ -88,18 +87,6 @@ int32_t stateLayerOf(int32_t level) {
 
 int32_t wrap(int32_t value, int32_t by) { return ((value % by) + by) % by; }
 
-CActor* backgroundActor() {
-    ObjectArray* actors = references.backgroundActors;
-    const int32_t slot = statics.sceneSlot;
-    return actors != nullptr && slot >= 0 && slot < actors->length ? static_cast<CActor*>((*actors)[slot]) : nullptr;
-}
-
-// A word the actor's record does not hold reads as the fallback.
-int32_t extraParam(CActor* actor, int32_t index, int32_t fallback) {
-    return actor != nullptr && actor->extraParams != nullptr && index < actor->extraParams->length
-               ? (*actor->extraParams)[index]
-               : fallback;
-}
 
 void storeSprite(ObjectArray* table, int32_t slot, int32_t entry, int32_t palette, const char* what) {
     if (table == nullptr || slot < 0 || slot >= table->length) {
@@ -236,7 +223,7 @@ void setUpScene() {
 
 // A room record too short to hold a music id has none (not sound 0).
 void startMusic() {
-    const int32_t music = extraParam(backgroundActor(), kMusicParam, -1);
+    const int32_t music = world::backgroundWord(world::BackgroundWord::music);
     if (music != -1) {
         SoundServer::loadSound(music);
         statics.musicPending = 1;
@@ -256,9 +243,9 @@ constexpr Location7Background kLocation7Backgrounds[] = {
 };
 
 void setUpBackground() {
-    CActor* actor = backgroundActor();
-    if (actor == nullptr || actor->params == nullptr || actor->params->length < 7 || actor->extraParams == nullptr ||
-        actor->extraParams->length < 4) {
+    using world::BackgroundWord;
+    CActor* actor = world::backgroundActor();
+    if (!world::hasWord(actor, world::ActorWord::state) || !world::hasWord(actor, BackgroundWord::palette)) {
         return;
     }
     if (statics.currentLocation == LOCATION_COMPARISON) {
@@ -268,14 +255,15 @@ void setUpBackground() {
             minigames::kCategoryEntry);
         for (const Location7Background& choice : kLocation7Backgrounds) {
             if (choice.kind == kind) {
-                (*actor->params)[5] = static_cast<int16_t>(choice.tileset);
+                world::setWord(actor, world::ActorWord::tileset, choice.tileset);
                 actor->spriteId = static_cast<int16_t>(choice.map);
-                (*actor->extraParams)[3] = static_cast<int16_t>(choice.palette);
+                world::setWord(actor, BackgroundWord::palette, choice.palette);
             }
         }
     }
-    Game::setupBackground((*actor->params)[5], actor->spriteId, (*actor->extraParams)[1], (*actor->extraParams)[2],
-                          (*actor->extraParams)[3]);
+    Game::setupBackground(world::word(actor, world::ActorWord::tileset), actor->spriteId,
+                          world::word(actor, BackgroundWord::tileWidth), world::word(actor, BackgroundWord::tileHeight),
+                          world::word(actor, BackgroundWord::palette));
 }
 
 // Tile slot a: its tileset and maps, loaded as a map set of its own.

@@ -28,16 +28,7 @@ using lcdui::Graphics;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-// The background actor's extra words that configure a scene view.
-constexpr int32_t SETTING_CAMERA_X = 4;
-constexpr int32_t SETTING_CAMERA_Y = 5;
-constexpr int32_t SETTING_HINT = 6;
-constexpr int32_t SETTING_TITLE = 7;
-constexpr int32_t SETTING_LEFT_BUTTON = 8;
-constexpr int32_t SETTING_RIGHT_BUTTON = 9;
-constexpr int32_t SETTING_RIGHT_SOFTKEY = 10;
-constexpr int32_t SETTING_LEFT_SOFTKEY = 11;
-constexpr int32_t SETTING_MUSIC = 12;
+using world::BackgroundWord;
 
 constexpr int32_t kHintFlagBits = 0xF000;
 constexpr int32_t HINT_STEPPING_BUTTONS = 0x800;
@@ -93,24 +84,15 @@ constexpr int32_t kThirdGameMode = 2;
 constexpr int32_t kClueMarkerOption = 8;
 constexpr int32_t kGameModeStatistic = 16;
 
-template <class A>
-bool has(A* array, int32_t index) {
-    return array != nullptr && index >= 0 && index < array->length;
-}
-
-CActor* selectedHotspot() {
-    ObjectArray* tables = references.hotspotActors;
-    auto* hotspots = has(tables, statics.sceneSlot) ? static_cast<ObjectArray*>((*tables)[statics.sceneSlot]) : nullptr;
-    return has(hotspots, statics.selectedActor) ? static_cast<CActor*>((*hotspots)[statics.selectedActor]) : nullptr;
-}
+CActor* selectedHotspot() { return world::hotspotAt(statics.selectedActor); }
 
 int32_t keepHintFlags(int32_t value) { return (statics.hintWord & kHintFlagBits) | (value & ~kHintFlagBits); }
 
 void placeCursorFromScene() {
     Game::resetCursor();
     Game::showCursorIndicators();
-    Game::setCameraNow(screens::sceneSetting(SETTING_CAMERA_X), screens::sceneSetting(SETTING_CAMERA_Y));
-    statics.hintWord = keepHintFlags(screens::sceneSetting(SETTING_HINT));
+    Game::setCameraNow(world::backgroundWord(BackgroundWord::cameraX), world::backgroundWord(BackgroundWord::cameraY));
+    statics.hintWord = keepHintFlags(world::backgroundWord(BackgroundWord::hint));
     if ((statics.hintWord & HINT_STEPPING_BUTTONS) != 0) {
         auto* cursor = static_cast<Sprite*>((*references.uiSprites)[kCursorSprite]);
         Game::showCursorInstance(cursor, CURSOR_MAIN, 10, END_LOOP, 0);
@@ -120,33 +102,34 @@ void placeCursorFromScene() {
 
 void setUpHud() {
     const int32_t location = statics.currentLocation;
-    Game::setLayer12Pair(screens::sceneSetting(SETTING_TITLE), kTitleIcon);
+    Game::setLayer12Pair(world::backgroundWord(BackgroundWord::title), kTitleIcon);
     for (int32_t element : kHiddenTopElements) {
         Game::hideElement(GUI_LAYER_OVERLAY, element);
     }
     CActor* selected = selectedHotspot();
-    const bool ownBarText =
-        selected != nullptr && has(selected->extraParams, 5) && (*selected->extraParams)[5] == kOwnBarTextLayer;
+    const bool ownBarText = world::hasWord(selected, world::HotspotWord::pickLayer) &&
+                            world::word(selected, world::HotspotWord::pickLayer) == kOwnBarTextLayer;
     if (!ownBarText) {
         statics.savedBarText = -1;
     }
-    const int32_t leftButton = screens::sceneSetting(SETTING_LEFT_BUTTON);
-    const int32_t rightButton = screens::sceneSetting(SETTING_RIGHT_BUTTON);
+    const int32_t leftButton = world::backgroundWord(BackgroundWord::leftButton);
+    const int32_t rightButton = world::backgroundWord(BackgroundWord::rightButton);
     Game::setBar(ownBarText ? kOwnBarText : kBarText, kBarIcon, leftButton, rightButton);
     Game::updateCaseCounter(location);
     Game::updateFlagCounter();
-    Game::setSoftkeys(screens::sceneSetting(SETTING_RIGHT_SOFTKEY), screens::sceneSetting(SETTING_LEFT_SOFTKEY));
+    Game::setSoftkeys(world::backgroundWord(BackgroundWord::rightSoftkey),
+                      world::backgroundWord(BackgroundWord::leftSoftkey));
     statics.softkeyLayerActive = 0;
     if (location == LOCATION_MAP) {
         Game::focusMapMarker();
         Game::setBar(kMapBarText, kBarIcon, leftButton, rightButton);
         Game::updateMapProgress();
-        Game::setLayer12Pair(screens::sceneSetting(SETTING_TITLE), kMapTitleIcon);
+        Game::setLayer12Pair(world::backgroundWord(BackgroundWord::title), kMapTitleIcon);
     } else if (location == LOCATION_SUB_HOST) {
         Game::advanceObjectStates(false, true);
         Game::resetCursor();
         Game::showCursorIndicators();
-        statics.hintWord = keepHintFlags(screens::sceneSetting(SETTING_HINT));
+        statics.hintWord = keepHintFlags(world::backgroundWord(BackgroundWord::hint));
     } else if (location == LOCATION_INTERROGATION && statics.debugRevealHotspots != 0) {
         Game::revealLocationHotspots();
     }
@@ -373,16 +356,6 @@ void leaveView() {
 // What both location views share
 // ---------------------------------------------------------------------------------------------
 
-CActor* screens::backgroundActor() {
-    ObjectArray* actors = references.backgroundActors;
-    return has(actors, statics.sceneSlot) ? static_cast<CActor*>((*actors)[statics.sceneSlot]) : nullptr;
-}
-
-int32_t screens::sceneSetting(int32_t index) {
-    CActor* actor = backgroundActor();
-    return actor != nullptr && has(actor->extraParams, index) ? (*actor->extraParams)[index] : -1;
-}
-
 void screens::setUpSceneBand() {
     Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight);
     const int32_t slot = statics.sceneSlot;
@@ -412,7 +385,7 @@ void screens::startPickAndMusic() {
     statics.selectedActor = -1;
     statics.pickLayer = kArrivalPickLayer;
     statics.paintLayer = 0;
-    const int32_t music = sceneSetting(SETTING_MUSIC);
+    const int32_t music = world::backgroundWord(BackgroundWord::music);
     if (statics.musicPending != 0 && music != -1) {
         SoundServer::stopSound();
         SoundServer::playSoundNow(music, -1, 1);

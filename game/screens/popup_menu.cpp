@@ -90,7 +90,6 @@ constexpr int32_t kBarLabelPalette6 = 0x18;
 constexpr int32_t kOptionOffText = 0x1104;
 constexpr int32_t kRedrawEverything = 15;
 constexpr int32_t kRedrawPanel = 8;
-constexpr int32_t kRoomSoundParam = 12;
 constexpr int32_t kCloseEvent = 17;
 constexpr int32_t kScriptWaitForClose = 8;
 // Menus with blank softkeys.
@@ -465,12 +464,8 @@ void exitPopup() {
         }
         statics.raisedMenu = 0;
         SoundServer::stopSound();
-        ObjectArray* rooms = statics.references.backgroundActors;
-        auto* room = rooms != nullptr && statics.sceneSlot >= 0 && statics.sceneSlot < rooms->length
-                         ? static_cast<CActor*>((*rooms)[statics.sceneSlot])
-                         : nullptr;
-        if (room != nullptr && room->extraParams != nullptr && room->extraParams->length > kRoomSoundParam) {
-            SoundServer::playSoundNow((*room->extraParams)[kRoomSoundParam], -1, 1);
+        if (world::hasWord(world::backgroundActor(), world::BackgroundWord::music)) {
+            SoundServer::playSoundNow(world::backgroundWord(world::BackgroundWord::music), -1, 1);
         }
         statics.musicPending = 0;
     }

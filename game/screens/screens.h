@@ -1,5 +1,5 @@
-// What the screen handlers of this folder share: safe reads of the current scene slot's actors and
-// of instance tables, and the small HUD steps several screens repeat. Every reader answers a
+// What the screen handlers of this folder share: safe reads of instance tables (the scene slot's
+// actors and their words are world's, actor.h), and the small HUD steps several screens repeat. Every reader answers a
 // fallback for a table, slot or word the loaded data does not hold, so a screen over incomplete data
 // shows less instead of reading out of range.
 #pragma once
@@ -33,32 +33,6 @@ inline constexpr int32_t KEYS_LEFT = 0x810;
 inline constexpr int32_t KEYS_SELECT = 0x40020;
 inline constexpr int32_t KEYS_CONFIRM = 0x60020;
 inline constexpr int32_t kRedrawEverything = 15;
-
-template <class A>
-bool has(A* array, int32_t index) {
-    return array != nullptr && index >= 0 && index < array->length;
-}
-
-// Entry index of the table of the current scene slot (the per-slot actor tables).
-inline CActor* slotActor(ObjectArray* tables, int32_t index) {
-    const int32_t slot = Game::statics.sceneSlot;
-    auto* table = has(tables, slot) ? static_cast<ObjectArray*>((*tables)[slot]) : nullptr;
-    return has(table, index) ? static_cast<CActor*>((*table)[index]) : nullptr;
-}
-
-inline int32_t extraWord(CActor* actor, int32_t index, int32_t fallback) {
-    return actor != nullptr && has(actor->extraParams, index) ? (*actor->extraParams)[index] : fallback;
-}
-
-inline int32_t paramWord(CActor* actor, int32_t index, int32_t fallback) {
-    return actor != nullptr && has(actor->params, index) ? (*actor->params)[index] : fallback;
-}
-
-// The current scene slot's room actor.
-inline CActor* backgroundActor() {
-    ObjectArray* actors = Game::statics.references.backgroundActors;
-    return has(actors, Game::statics.sceneSlot) ? static_cast<CActor*>((*actors)[Game::statics.sceneSlot]) : nullptr;
-}
 
 inline int32_t shortAt(ShortArray* array, int32_t index, int32_t fallback) {
     return has(array, index) ? (*array)[index] : fallback;
@@ -98,8 +72,8 @@ inline void notifyScriptsOfClose() {
 
 // The HUD bar as the scene screens set it: a text with its icon and the room's shortcut buttons.
 inline void setSceneBar(int32_t text, int32_t icon) {
-    CActor* room = backgroundActor();
-    Game::setBar(text, icon, extraWord(room, 8, 0), extraWord(room, 9, 0));
+    Game::setBar(text, icon, world::backgroundWord(world::BackgroundWord::leftButton, 0),
+                 world::backgroundWord(world::BackgroundWord::rightButton, 0));
 }
 
 // A screen's own text in the HUD bar. The bar text a layer-14 hotspot's own text put aside (scene

@@ -58,8 +58,6 @@ constexpr int32_t kUpKeys = 0x404;
 constexpr int32_t kDownKeys = 0x1100;
 constexpr int32_t kSkipSoftkeyEntry = 22;
 constexpr int32_t kRedrawUnderlay = 0xF;
-constexpr int32_t kBackgroundCameraX = 4;
-constexpr int32_t kBackgroundCameraY = 5;
 
 Sprite* textFont() {
     ObjectArray* fonts = references.fonts;
@@ -115,12 +113,9 @@ void enter() {
 void activate() {
     statics.scrollFirstSample = 1;
     Game::setViewport(0, kBandY, kGameWidth, kBandHeight);
-    ObjectArray* rooms = references.backgroundActors;
-    auto* room = rooms != nullptr && statics.sceneSlot >= 0 && statics.sceneSlot < rooms->length
-                     ? static_cast<CActor*>((*rooms)[statics.sceneSlot])
-                     : nullptr;
-    if (room != nullptr && room->extraParams != nullptr && room->extraParams->length > kBackgroundCameraY) {
-        Game::setCameraNow((*room->extraParams)[kBackgroundCameraX], (*room->extraParams)[kBackgroundCameraY]);
+    if (CActor* room = world::backgroundActor(); world::hasWord(room, world::BackgroundWord::cameraY)) {
+        Game::setCameraNow(world::word(room, world::BackgroundWord::cameraX),
+                           world::word(room, world::BackgroundWord::cameraY));
     }
     statics.showLayer12 = 0;
     statics.showLayer10 = 0;

@@ -79,21 +79,8 @@ int32_t modeOfParameter(int32_t parameter) {
     }
 }
 
-ObjectArray* slotActors(ObjectArray* tables) {
-    return tables != nullptr && statics.sceneSlot >= 0 && statics.sceneSlot < tables->length
-               ? static_cast<ObjectArray*>((*tables)[statics.sceneSlot])
-               : nullptr;
-}
-
-CActor* hotspot(int32_t index) {
-    ObjectArray* hotspots = slotActors(references.hotspotActors);
-    return hotspots != nullptr && index >= 0 && index < hotspots->length ? static_cast<CActor*>((*hotspots)[index])
-                                                                         : nullptr;
-}
-
-int32_t word(ShortArray* words, int32_t index) {
-    return words != nullptr && index >= 0 && index < words->length ? (*words)[index] : 0;
-}
+using world::ActorWord;
+using world::word;
 
 int32_t cursorSlot(int32_t index) {
     ShortArray* slots = references.cursorInstances;
@@ -128,18 +115,18 @@ int32_t viewSceneTop() { return statics.viewCentreY + statics.shakeY - statics.v
 // or what the selectable objects of the focus layer span. False when neither gives one.
 bool focusRectangle(int32_t parameter, int32_t rect[4]) {
     if (statics.focusedHotspot != -1) {
-        CActor* focused = hotspot(statics.focusedHotspot);
+        CActor* focused = world::hotspotAt(statics.focusedHotspot);
         if (focused == nullptr || focused->linkIndex == -1) {
             return false;
         }
-        CActor* linked = hotspot(focused->linkIndex);
+        CActor* linked = world::hotspotAt(focused->linkIndex);
         if (linked == nullptr) {
             return false;
         }
-        rect[0] = word(linked->params, 2);
-        rect[1] = word(linked->params, 3);
-        rect[2] = word(linked->extraParams, 3);
-        rect[3] = word(linked->extraParams, 4);
+        rect[0] = word(linked, ActorWord::x, 0);
+        rect[1] = word(linked, ActorWord::y, 0);
+        rect[2] = word(linked, world::HotspotWord::width, 0);
+        rect[3] = word(linked, world::HotspotWord::height, 0);
         if (parameter == 10) {
             focused->highlight = static_cast<int8_t>(focused->highlight | kHighlightLinked);
         }
@@ -150,14 +137,14 @@ bool focusRectangle(int32_t parameter, int32_t rect[4]) {
     bool found = false;
     for (CActor* actor = CActor::findPreviousObjectOnLayer(nullptr, statics.focusLayer); actor != nullptr;
          actor = CActor::findPreviousObjectOnLayer(actor, statics.focusLayer)) {
-        if ((word(actor->params, 6) & ACTOR_SELECTABLE) == 0) {
+        if ((word(actor, ActorWord::state, 0) & ACTOR_SELECTABLE) == 0) {
             continue;
         }
         int32_t w = 0;
         int32_t h = 0;
-        measureFrame(actor->sprite, word(actor->params, 5), w, h);
-        const int32_t x = word(actor->params, 2);
-        const int32_t y = word(actor->params, 3);
+        measureFrame(actor->sprite, word(actor, ActorWord::animation, 0), w, h);
+        const int32_t x = word(actor, ActorWord::x, 0);
+        const int32_t y = word(actor, ActorWord::y, 0);
         if (!found) {
             rect[0] = x;
             rect[1] = y;
@@ -468,18 +455,17 @@ void onDeactivate() {
 }
 
 void onExit() {
-    if (CActor* focused = statics.focusedHotspot != -1 ? hotspot(statics.focusedHotspot) : nullptr;
+    if (CActor* focused = statics.focusedHotspot != -1 ? world::hotspotAt(statics.focusedHotspot) : nullptr;
         focused != nullptr && focused->linkIndex != -1) {
         focused->highlight = static_cast<int8_t>(focused->highlight & ~kHighlightLinked);
     }
     if (statics.toolViewMode == kStripesMode && statics.focusLayer != -1) {
-        ObjectArray* objects = slotActors(references.objectActors);
+        ObjectArray* objects = world::slotTable(references.objectActors);
         for (int32_t i = 0; objects != nullptr && i < objects->length; ++i) {
-            auto* actor = static_cast<CActor*>((*objects)[i]);
-            if (actor != nullptr && word(actor->extraParams, 4) == statics.focusLayer &&
-                (actor->kind == ACTOR_OBJECT || actor->kind == ACTOR_BACKGROUND) && actor->extraParams != nullptr &&
-                actor->extraParams->length > 3) {
-                (*actor->extraParams)[3] = 0;
+            CActor* actor = world::actorAt(objects, i);
+            if (actor != nullptr && word(actor, world::ObjectWord::layer, 0) == statics.focusLayer &&
+                (actor->kind == ACTOR_OBJECT || actor->kind == ACTOR_BACKGROUND)) {
+                world::setWord(actor, world::ObjectWord::palette, 0);
             }
         }
     }

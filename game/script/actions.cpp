@@ -172,19 +172,8 @@ void openInGameMenu(int32_t row1, int32_t row2, int32_t row3) {
     Game::pushState(STATE_POPUP_MENU);
 }
 
-// The script of the actor the sub-location view selected (its extra parameter 3), -1 for none.
-int32_t selectedActorScript() {
-    ObjectArray* slots = statics.references.levelActors;
-    auto* actors = slots != nullptr && statics.sceneSlot >= 0 && statics.sceneSlot < slots->length
-                       ? static_cast<ObjectArray*>((*slots)[statics.sceneSlot])
-                       : nullptr;
-    const int32_t index = statics.selectedActor;
-    auto* actor = actors != nullptr && index >= 0 && index < actors->length ? static_cast<CActor*>((*actors)[index])
-                                                                             : nullptr;
-    return actor != nullptr && actor->extraParams != nullptr && actor->extraParams->length > 3
-               ? (*actor->extraParams)[3]
-               : -1;
-}
+// The script of the actor the sub-location view selected, -1 for none.
+int32_t selectedActorScript() { return world::word(world::levelActor(statics.selectedActor), world::QuestionWord::script); }
 
 // ---------------------------------------------------------------------------------------------
 // The actions, one function each

@@ -100,14 +100,7 @@ void afterBitChange() {
     }
 }
 
-CActor* triggerActor(int32_t index) {
-    ObjectArray* slots = references.kind8Actors;
-    const int32_t slot = statics.sceneSlot;
-    auto* actors = slots != nullptr && slot >= 0 && slot < slots->length ? static_cast<ObjectArray*>((*slots)[slot])
-                                                                         : nullptr;
-    return actors != nullptr && index >= 0 && index < actors->length ? static_cast<CActor*>((*actors)[index])
-                                                                     : nullptr;
-}
+CActor* triggerActor(int32_t index) { return world::slotActor(references.kind8Actors, index); }
 
 // The selection of countObjects and collectObjects.
 bool objectSelected(int32_t object, int32_t mask, int32_t value) {
@@ -162,8 +155,8 @@ bool Game::evalTriggerCode(int32_t code) {
             return (statics.gameFlags & index) == index;
         case TRIGGER_ACTOR_STATE: {
             CActor* actor = CActor::findById(value);
-            return actor != nullptr && actor->params != nullptr && actor->params->length > 6 &&
-                   (*actor->params)[6] == index;
+            return world::hasWord(actor, world::ActorWord::state) &&
+                   world::word(actor, world::ActorWord::state) == index;
         }
         case TRIGGER_BIT_A:
         case TRIGGER_BIT_B: {
@@ -394,17 +387,12 @@ void Game::raiseCaseFlag(int32_t id, int32_t level) {
 }
 
 void Game::setActorState(int32_t index, int32_t state, int32_t id) {
-    ObjectArray* slots = references.levelActors;
-    const int32_t slot = statics.sceneSlot;
-    auto* actors = slots != nullptr && slot >= 0 && slot < slots->length ? static_cast<ObjectArray*>((*slots)[slot])
-                                                                         : nullptr;
-    auto* actor = actors != nullptr && index >= 0 && index < actors->length ? static_cast<CActor*>((*actors)[index])
-                                                                            : nullptr;
-    if (actor == nullptr || actor->params == nullptr || actor->params->length <= 6 ||
-        (*actor->params)[6] == static_cast<int16_t>(state)) {
+    CActor* actor = world::levelActor(index);
+    if (!world::hasWord(actor, world::ActorWord::state) ||
+        world::word(actor, world::ActorWord::state) == static_cast<int16_t>(state)) {
         return;
     }
-    (*actor->params)[6] = static_cast<int16_t>(state);
+    world::setWord(actor, world::ActorWord::state, state);
     checkTriggers(references.actorTriggers, packTriggerCode(TRIGGER_ACTOR_STATE, state, id), -1);
 }
 

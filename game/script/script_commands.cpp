@@ -209,10 +209,12 @@ void setQuestionHighlight(int32_t index, int32_t value) {
 void setActorPalette(int32_t id, int32_t palette) {
     CActor* actor = CActor::findById(id);
     if (actor == nullptr || (actor->kind != ACTOR_OBJECT && actor->kind != ACTOR_BACKGROUND) ||
-        actor->extraParams == nullptr || actor->extraParams->length <= 3) {
+        !world::hasWord(actor, world::ObjectWord::palette)) {
         return;
     }
-    (*actor->extraParams)[3] = static_cast<int16_t>(palette);
+    // An object's palette word and the room's lie at the same place.
+    static_assert(world::wordIndex(world::ObjectWord::palette) == world::wordIndex(world::BackgroundWord::palette));
+    world::setWord(actor, world::ObjectWord::palette, palette);
     if (actor->kind != ACTOR_BACKGROUND || references.tileCache == nullptr) {
         return;
     }
@@ -564,21 +566,16 @@ void commandEndCutScene(const Operands&) {
 }
 
 void commandSelectHotspot(const Operands& operands) {
+    using world::ActorWord;
+    using world::HotspotWord;
     const int32_t index = CActor::findHotspotIndexById(operands.word(0));
-    ObjectArray* slots = references.hotspotActors;
-    const int32_t slot = statics.sceneSlot;
-    auto* hotspots = index != -1 && slots != nullptr && slot >= 0 && slot < slots->length
-                         ? static_cast<ObjectArray*>((*slots)[slot])
-                         : nullptr;
-    auto* hotspot =
-        hotspots != nullptr && index < hotspots->length ? static_cast<CActor*>((*hotspots)[index]) : nullptr;
-    if (hotspot == nullptr || hotspot->params == nullptr || hotspot->params->length < 4 ||
-        hotspot->extraParams == nullptr || hotspot->extraParams->length < 5) {
+    CActor* hotspot = index != -1 ? world::hotspotAt(index) : nullptr;
+    if (!world::hasWord(hotspot, ActorWord::y) || !world::hasWord(hotspot, HotspotWord::height)) {
         return;
     }
     statics.selectedActor = index;
-    Game::setCamera((*hotspot->params)[2] + (*hotspot->extraParams)[3] / 2,
-                    (*hotspot->params)[3] + (*hotspot->extraParams)[4] / 2);
+    Game::setCamera(world::word(hotspot, ActorWord::x) + world::word(hotspot, HotspotWord::width) / 2,
+                    world::word(hotspot, ActorWord::y) + world::word(hotspot, HotspotWord::height) / 2);
     Game::saveViewSnapshot(1);
 }
 
@@ -681,10 +678,7 @@ void commandShowTooltip(const Operands& operands) {
 void commandHideTooltip(const Operands&) { statics.tooltipShown = 0; }
 
 void commandSetActorStateQuietly(const Operands& operands) {
-    CActor* actor = CActor::findById(operands.word(0));
-    if (actor != nullptr && actor->params != nullptr && actor->params->length > 6) {
-        (*actor->params)[6] = static_cast<int16_t>(operands.word(1));
-    }
+    world::setWord(CActor::findById(operands.word(0)), world::ActorWord::state, operands.word(1));
 }
 
 void commandCloseToolView(const Operands&) { Game::postEvent(EVENT_ONCE | EVENT_TOOL_VIEW_CLOSE); }

@@ -338,15 +338,15 @@ int32_t keyframeTickAt(ByteArray* track, int32_t keyframe) {
 struct Mover {
     CActor* actor = nullptr;
     bool camera = false;
-    int32_t x() const { return camera ? statics.viewCentreX : (*actor->params)[2]; }
-    int32_t y() const { return camera ? statics.viewCentreY : (*actor->params)[3]; }
-    bool present() const { return camera || (actor != nullptr && actor->params != nullptr && actor->params->length > 3); }
+    int32_t x() const { return camera ? statics.viewCentreX : world::word(actor, world::ActorWord::x); }
+    int32_t y() const { return camera ? statics.viewCentreY : world::word(actor, world::ActorWord::y); }
+    bool present() const { return camera || world::hasWord(actor, world::ActorWord::y); }
     void moveTo(int32_t x, int32_t y) const {
         if (camera) {
             Game::setViewCentre(x, y);
         } else {
-            (*actor->params)[2] = static_cast<int16_t>(x);
-            (*actor->params)[3] = static_cast<int16_t>(y);
+            world::setWord(actor, world::ActorWord::x, x);
+            world::setWord(actor, world::ActorWord::y, y);
         }
     }
 };
@@ -423,20 +423,21 @@ bool aimAtTrackActor(const ScriptTracks& arrays, int32_t trackNumber, int32_t dx
         return false;
     }
     CActor* actor = CActor::findById((*actors)[trackNumber]);
-    if (actor == nullptr || actor->params == nullptr || actor->params->length < 4) {
+    using world::ActorWord;
+    if (!world::hasWord(actor, ActorWord::y)) {
         return false;
     }
     int32_t width = 0;
     int32_t height = 0;
     if (actor->kind == ACTOR_OBJECT && actor->sprite != nullptr) {
-        Game::getFrameRect(actor->sprite, (*actor->params)[5], actor->animStep);
+        Game::getFrameRect(actor->sprite, world::word(actor, ActorWord::animation), actor->animStep);
         width = (*references.frameRect)[2];
         height = (*references.frameRect)[3];
-    } else if (actor->extraParams != nullptr && actor->extraParams->length > 4) {
-        width = (*actor->extraParams)[3];
-        height = (*actor->extraParams)[4];
+    } else if (world::hasWord(actor, world::HotspotWord::height)) {
+        width = world::word(actor, world::HotspotWord::width);
+        height = world::word(actor, world::HotspotWord::height);
     }
-    Game::setCamera((*actor->params)[2] + dx + width / 2, (*actor->params)[3] + dy + height / 2);
+    Game::setCamera(world::word(actor, ActorWord::x) + dx + width / 2, world::word(actor, ActorWord::y) + dy + height / 2);
     return true;
 }
 
@@ -454,9 +455,8 @@ void lookAtTrackActor(TrackStep& step, int32_t, int32_t position) {
 // Track opcodes 22, 32 and 42: the actor's animation word, from the keyframe's tick on.
 void setActorAnimation(TrackStep& step, int32_t, int32_t position) {
     CActor* actor = step.mover.actor;
-    if (step.keyframeTick <= step.currentTick && actor != nullptr && actor->params != nullptr &&
-        actor->params->length > 5) {
-        (*actor->params)[5] = static_cast<int16_t>(trackByte(step.track, position));
+    if (step.keyframeTick <= step.currentTick) {
+        world::setWord(actor, world::ActorWord::animation, trackByte(step.track, position));
     }
 }
 

@@ -21,10 +21,9 @@ constexpr int32_t kSceneSlots = 4;
 constexpr int32_t kActorTypes = 64;
 constexpr int32_t kMinimumHotspotWords = 18;
 constexpr int32_t kMinimumLinkedHotspotWords = 14;
-// A linked hotspot's own seven words move up to words 5..11 of its set-up array.
-constexpr int32_t kLinkedWords = 7;
-constexpr int32_t kHotspotWords = 12;
-constexpr int32_t kFollowedObject = 11;
+// A linked hotspot's own words move up to pickLayer..followedObject of its set-up words.
+constexpr int32_t kLinkedWords = world::wordIndex(world::LinkedHotspotWord::followedObject) + 1;
+constexpr int32_t kHotspotWords = world::wordIndex(world::HotspotWord::followedObject) + 1;
 constexpr int32_t kUiSpriteBit = 0x80;
 constexpr int32_t kHotspotParallaxScale = 100;
 constexpr int32_t kObjectParallaxScale = 166;
@@ -48,11 +47,6 @@ constexpr int32_t kAnimEndEvent = 0x105;
 // Pick layers a hotspot can never be stepped to.
 constexpr int32_t kUnselectableLayers[] = {4, 6, 7, 8};
 
-template <class A>
-bool has(A* array, int32_t index) {
-    return array != nullptr && index >= 0 && index < array->length;
-}
-
 bool fixedLayer(int32_t layer) {
     for (int32_t fixed : kFixedLayers) {
         if (layer == fixed) {
@@ -60,10 +54,6 @@ bool fixedLayer(int32_t layer) {
         }
     }
     return false;
-}
-
-int32_t extraWord(CActor* actor, int32_t index) {
-    return has(actor->extraParams, index) ? (*actor->extraParams)[index] : 0;
 }
 
 int16_t wordAt(ByteArray* data, int32_t position) {
@@ -75,9 +65,12 @@ int32_t typeColumn(int32_t type, int32_t column) {
     return has(references.actorTypes, row + column) && row >= 0 ? (*references.actorTypes)[row + column] : 0;
 }
 
-ObjectArray* slotTable(ObjectArray* tables) {
-    return has(tables, statics.sceneSlot) ? static_cast<ObjectArray*>((*tables)[statics.sceneSlot]) : nullptr;
-}
+using world::ActorWord;
+using world::FrameWord;
+using world::HotspotWord;
+using world::ObjectWord;
+using world::slotTable;
+using world::word;
 
 // Runs visit(position, kind, recordIndex) for every record of the entry; answers the record count.
 template <class Visit>
@@ -105,6 +98,26 @@ CActor* newActor() {
 }
 
 }  // namespace
+
+ObjectArray* world::slotTable(ObjectArray* tables) {
+    return has(tables, statics.sceneSlot) ? static_cast<ObjectArray*>((*tables)[statics.sceneSlot]) : nullptr;
+}
+
+CActor* world::actorAt(ObjectArray* table, int32_t index) {
+    return has(table, index) ? static_cast<CActor*>((*table)[index]) : nullptr;
+}
+
+CActor* world::slotActor(ObjectArray* tables, int32_t index) { return actorAt(slotTable(tables), index); }
+
+CActor* world::levelActor(int32_t index) { return slotActor(references.levelActors, index); }
+
+CActor* world::hotspotAt(int32_t index) { return slotActor(references.hotspotActors, index); }
+
+ObjectArray* world::hotspotTable() { return slotTable(references.hotspotActors); }
+
+CActor* world::backgroundActor() { return actorAt(references.backgroundActors, statics.sceneSlot); }
+
+int32_t world::backgroundWord(BackgroundWord at, int32_t fallback) { return word(backgroundActor(), at, fallback); }
 
 int32_t world::levelRecordKind(ByteArray* data, int32_t position, int32_t& kind) {
     kind = 0;
@@ -168,7 +181,7 @@ void CActor::_clinit_() { Game::statics.CActor_unnamedStatic = -1; }
 
 void CActor::allocParams(CActor* self, int32_t count) {
     if (self->params == nullptr) {
-        ShortArray* params = newShortArray(7);
+        ShortArray* params = newShortArray(kMinimumLevelRecordWords);
         self->params = params;
     }
     if (self->extraParams == nullptr) {
@@ -185,18 +198,18 @@ int32_t CActor::load(CActor* self, ByteArray* data, int32_t offset) {
     }
     const int32_t words = (*data)[offset];
     if (self->params == nullptr) {
-        ShortArray* params = newShortArray(7);
+        ShortArray* params = newShortArray(kMinimumLevelRecordWords);
         self->params = params;
     }
-    for (int32_t i = 0; i < 7; ++i) {
+    for (int32_t i = 0; i < kMinimumLevelRecordWords; ++i) {
         (*self->params)[i] = wordAt(data, offset + 1 + 2 * i);
     }
-    const int32_t type = (*self->params)[0];
+    const int32_t type = word(self, ActorWord::type);
     self->kind = static_cast<int8_t>(kind);
     self->spriteId = static_cast<int16_t>(typeColumn(type, 0));
     self->typeFlag = static_cast<int8_t>(typeColumn(type, 3));
     // A reused actor (the room's) whose words are fewer than this record's gets a larger array.
-    const int32_t extraWords = words - 7;
+    const int32_t extraWords = words - kMinimumLevelRecordWords;
     const int32_t wanted = extraWords + (kind == ACTOR_HOTSPOT ? 1 : 0);
     if (self->extraParams == nullptr || self->extraParams->length < extraWords) {
         ShortArray* extra = newShortArray(wanted);
@@ -209,10 +222,10 @@ int32_t CActor::load(CActor* self, ByteArray* data, int32_t offset) {
         self->extraParams = extra;
     }
     for (int32_t i = 0; i < extraWords; ++i) {
-        (*self->extraParams)[i] = wordAt(data, offset + 1 + 2 * (7 + i));
+        (*self->extraParams)[i] = wordAt(data, offset + 1 + 2 * (kMinimumLevelRecordWords + i));
     }
     if (kind == ACTOR_BACKGROUND) {
-        (*self->params)[5] = static_cast<int16_t>(typeColumn(type, 1));
+        world::setWord(self, ActorWord::tileset, typeColumn(type, 1));
     }
     self->linkIndex = -1;
     self->animStep = 0;
@@ -226,7 +239,7 @@ CActor* CActor::findById(int32_t id) {
     ObjectArray* actors = slotTable(references.levelActors);
     for (int32_t i = 0; actors != nullptr && i < actors->length; ++i) {
         auto* actor = static_cast<CActor*>((*actors)[i]);
-        if (actor != nullptr && has(actor->params, 1) && (*actor->params)[1] == id) {
+        if (world::hasWord(actor, ActorWord::id) && word(actor, ActorWord::id) == id) {
             return actor;
         }
     }
@@ -237,7 +250,7 @@ int32_t CActor::findHotspotIndexById(int32_t id) {
     ObjectArray* hotspots = slotTable(references.hotspotActors);
     for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
         auto* actor = static_cast<CActor*>((*hotspots)[i]);
-        if (actor != nullptr && has(actor->params, 1) && (*actor->params)[1] == id) {
+        if (world::hasWord(actor, ActorWord::id) && word(actor, ActorWord::id) == id) {
             return i;
         }
     }
@@ -245,20 +258,19 @@ int32_t CActor::findHotspotIndexById(int32_t id) {
 }
 
 bool CActor::isSelectable(CActor* self) {
-    return self != nullptr && has(self->params, 6) && ((*self->params)[6] & ACTOR_SELECTABLE) != 0;
+    return (word(self, ActorWord::state, 0) & ACTOR_SELECTABLE) != 0;
 }
 
 bool CActor::activateFirstHotspot(int32_t stateBits) {
-    constexpr int32_t kHotspotScript = 8;
     ObjectArray* hotspots = slotTable(references.hotspotActors);
     for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
         auto* hotspot = static_cast<CActor*>((*hotspots)[i]);
-        if (hotspot == nullptr || !isSelectable(hotspot) || ((*hotspot->params)[6] & stateBits) == 0 ||
-            !has(hotspot->extraParams, kHotspotScript) || (*hotspot->extraParams)[kHotspotScript] == -1) {
+        if (hotspot == nullptr || !isSelectable(hotspot) || (word(hotspot, ActorWord::state) & stateBits) == 0 ||
+            word(hotspot, HotspotWord::script) == world::kNoWord) {
             continue;
         }
         statics.selectedActor = i;
-        Game::runScript((*hotspot->extraParams)[kHotspotScript]);
+        Game::runScript(word(hotspot, HotspotWord::script));
         return true;
     }
     return false;
@@ -399,13 +411,14 @@ void Game::compactObjectSprites() {
 
 int32_t CActor::findLinkedHotspot(CActor* self) {
     ObjectArray* hotspots = slotTable(references.hotspotActors);
-    if (!has(self->extraParams, 5)) {
+    if (!world::hasWord(self, HotspotWord::pickLayer)) {
         return -1;
     }
     for (int32_t i = 0; hotspots != nullptr && i < hotspots->length; ++i) {
         auto* other = static_cast<CActor*>((*hotspots)[i]);
-        if (other != nullptr && has(other->extraParams, 5) && has(other->params, 5) &&
-            (*other->extraParams)[5] == (*self->extraParams)[5] && (*other->params)[5] == HOTSPOT_PROVIDES_RECT) {
+        if (world::hasWord(other, HotspotWord::pickLayer) && world::hasWord(other, ActorWord::rectLink) &&
+            word(other, HotspotWord::pickLayer) == word(self, HotspotWord::pickLayer) &&
+            word(other, ActorWord::rectLink) == HOTSPOT_PROVIDES_RECT) {
             return i;
         }
     }
@@ -418,27 +431,27 @@ int32_t CActor::getParallaxOffset(CActor* self) {
     int32_t width = 0;
     if (self->kind == ACTOR_HOTSPOT || self->kind == ACTOR_LINKED_HOTSPOT) {
         scale = kHotspotParallaxScale;
-        width = has(self->extraParams, 3) ? (*self->extraParams)[3] : 0;
+        width = word(self, HotspotWord::width, 0);
     } else if (self->kind == ACTOR_OBJECT) {
         scale = kObjectParallaxScale;
-        if (self->sprite != nullptr && has(self->params, 5)) {
-            Game::getFrameRect(self->sprite, (*self->params)[5], self->animStep);
+        if (self->sprite != nullptr && world::hasWord(self, ActorWord::animation)) {
+            Game::getFrameRect(self->sprite, word(self, ActorWord::animation), self->animStep);
             width = has(references.frameRect, 2) ? (*references.frameRect)[2] : 0;
         }
     } else {
         return 0;
     }
-    const int32_t factor = has(self->extraParams, 0) ? (*self->extraParams)[0] : 0;
+    const int32_t factor = word(self, ObjectWord::parallax, 0);
     if (factor == 0) {
         return base;
     }
     int32_t offset = static_cast<int32_t>(static_cast<int64_t>(factor + scale) * base / scale);
-    if (!has(self->extraParams, 2) || !has(self->params, 2)) {
+    if (!world::hasWord(self, ObjectWord::rightLimit) || !world::hasWord(self, ActorWord::x)) {
         return offset;
     }
-    const int32_t x = (*self->params)[2];
-    const int32_t left = (*self->extraParams)[1];
-    const int32_t right = (*self->extraParams)[2];
+    const int32_t x = word(self, ActorWord::x);
+    const int32_t left = word(self, ObjectWord::leftLimit);
+    const int32_t right = word(self, ObjectWord::rightLimit);
     if (left != right) {
         if (x + offset < left && x >= left) {
             offset = left - x;
@@ -451,10 +464,10 @@ int32_t CActor::getParallaxOffset(CActor* self) {
 }
 
 bool CActor::updateAnimation(CActor* self) {
-    if (self->sprite == nullptr || !has(self->params, 5)) {
+    if (self->sprite == nullptr || !world::hasWord(self, ActorWord::animation)) {
         return false;
     }
-    const int32_t anim = (*self->params)[5];
+    const int32_t anim = word(self, ActorWord::animation);
     if (self->animTimer >= Sprite::getStepDuration(self->sprite, anim, self->animStep)) {
         self->animStep = static_cast<int16_t>(self->animStep + 1);
         self->animTimer = 0;
@@ -483,8 +496,8 @@ void Game::setupSceneActors() {
             ObjectArray* sprites = (id & kUiSpriteBit) != 0 ? references.uiSprites : references.levelSprites;
             const int32_t at = (id & kUiSpriteBit) != 0 ? id & 0x7F : id;
             actor->sprite = has(sprites, at) ? static_cast<Sprite*>((*sprites)[at]) : nullptr;
-        } else if (actor->kind == ACTOR_HOTSPOT && has(actor->params, 5) &&
-                   (*actor->params)[5] == HOTSPOT_BORROWS_RECT) {
+        } else if (actor->kind == ACTOR_HOTSPOT && world::hasWord(actor, ActorWord::rectLink) &&
+                   word(actor, ActorWord::rectLink) == HOTSPOT_BORROWS_RECT) {
             actor->linkIndex = CActor::findLinkedHotspot(actor);
         }
     }
@@ -498,32 +511,32 @@ void Game::setupSceneActors() {
             ShortArray* words = newShortArray(kHotspotWords);
             ShortArray* own = hotspot->extraParams;
             for (int32_t k = 0; words != nullptr && k < kLinkedWords; ++k) {
-                (*words)[kHotspotWords - kLinkedWords + k] = has(own, k) ? (*own)[k] : 0;
+                (*words)[world::wordIndex(HotspotWord::pickLayer) + k] = has(own, k) ? (*own)[k] : 0;
             }
             if (words != nullptr) {
                 hotspot->extraParams = words;
-                const int32_t followed = (*words)[kFollowedObject];
+                const int32_t followed = word(hotspot, HotspotWord::followedObject);
                 CActor* object = CActor::findById(followed);
-                if (object == nullptr || object->params == nullptr || object->extraParams == nullptr ||
-                    object->extraParams->length < 3) {
+                if (object == nullptr || object->params == nullptr || !world::hasWord(object, ObjectWord::rightLimit)) {
                     // Without its object the hotspot has no rectangle of its own.
-                    debugPrint("hotspot %d: no object %d to follow", static_cast<int>((*hotspot->params)[1]),
+                    debugPrint("hotspot %d: no object %d to follow", static_cast<int>(word(hotspot, ActorWord::id)),
                                static_cast<int>(followed));
                 } else {
-                    (*hotspot->params)[2] = (*object->params)[2];
-                    (*hotspot->params)[3] = (*object->params)[3];
-                    for (int32_t k = 0; k < 3; ++k) {
-                        (*words)[k] = (*object->extraParams)[k];
-                    }
+                    world::setWord(hotspot, ActorWord::x, word(object, ActorWord::x));
+                    world::setWord(hotspot, ActorWord::y, word(object, ActorWord::y));
+                    // The object's parallax and its limits become the hotspot's.
+                    world::setWord(hotspot, HotspotWord::parallax, word(object, ObjectWord::parallax));
+                    world::setWord(hotspot, HotspotWord::leftLimit, word(object, ObjectWord::leftLimit));
+                    world::setWord(hotspot, HotspotWord::rightLimit, word(object, ObjectWord::rightLimit));
                     if (object->sprite != nullptr) {
-                        getFrameRect(object->sprite, (*object->params)[5], 0);
-                        (*words)[3] = static_cast<int16_t>((*references.frameRect)[2]);
-                        (*words)[4] = static_cast<int16_t>((*references.frameRect)[3]);
+                        getFrameRect(object->sprite, word(object, ActorWord::animation), 0);
+                        world::setWord(hotspot, HotspotWord::width, (*references.frameRect)[2]);
+                        world::setWord(hotspot, HotspotWord::height, (*references.frameRect)[3]);
                     }
                 }
             }
-        } else if (has(hotspot->extraParams, kFollowedObject)) {
-            (*hotspot->extraParams)[kFollowedObject] = -1;
+        } else {
+            world::setWord(hotspot, HotspotWord::followedObject, -1);
         }
         hotspot->isSetUp = 1;
     }
@@ -531,25 +544,22 @@ void Game::setupSceneActors() {
 
 void Game::setObjectAnimMode(int32_t index, int32_t mode) {
     ObjectArray* actors = slotTable(references.levelActors);
-    auto* actor = has(actors, index) ? static_cast<CActor*>((*actors)[index]) : nullptr;
-    if (actor != nullptr && has(actor->extraParams, 5)) {
-        (*actor->extraParams)[5] = static_cast<int16_t>(mode);
-    }
+    world::setWord(world::actorAt(actors, index), ObjectWord::animationMode, mode);
 }
 
 namespace {
 
 bool selectableHotspot(ObjectArray* hotspots, int32_t index) {
     auto* hotspot = static_cast<CActor*>((*hotspots)[index]);
-    if (hotspot == nullptr || !has(hotspot->extraParams, 5) || !has(hotspot->params, 6)) {
+    if (!world::hasWord(hotspot, HotspotWord::pickLayer) || !world::hasWord(hotspot, ActorWord::state)) {
         return false;
     }
     for (int32_t layer : kUnselectableLayers) {
-        if ((*hotspot->extraParams)[5] == layer) {
+        if (word(hotspot, HotspotWord::pickLayer) == layer) {
             return false;
         }
     }
-    return ((*hotspot->params)[6] & ACTOR_SELECTABLE) != 0;
+    return (word(hotspot, ActorWord::state) & ACTOR_SELECTABLE) != 0;
 }
 
 }  // namespace
@@ -605,8 +615,8 @@ CActor* CActor::findPreviousObjectOnLayer(CActor* from, int32_t layer) {
     }
     for (int32_t i = (from != nullptr ? from->index : actors->length) - 1; i >= 0 && i < actors->length; --i) {
         auto* actor = static_cast<CActor*>((*actors)[i]);
-        if (actor != nullptr && actor->kind == ACTOR_OBJECT && has(actor->extraParams, 4) &&
-            (*actor->extraParams)[4] == layer) {
+        if (actor != nullptr && actor->kind == ACTOR_OBJECT && world::hasWord(actor, ObjectWord::layer) &&
+            word(actor, ObjectWord::layer) == layer) {
             return actor;
         }
     }
@@ -622,16 +632,16 @@ void paintHotspot(CActor* self, lcdui::Graphics* g) {
     ObjectArray* hotspots = slotTable(references.hotspotActors);
     CActor* source = self;
     if (self->linkIndex != -1) {
-        source = has(hotspots, self->linkIndex) ? static_cast<CActor*>((*hotspots)[self->linkIndex]) : nullptr;
+        source = world::actorAt(hotspots, self->linkIndex);
     }
-    if (source == nullptr || !has(source->params, 3)) {
+    if (!world::hasWord(source, ActorWord::y)) {
         return;
     }
-    int32_t x = (*source->params)[2];
-    const int32_t y = kSceneTop + (*source->params)[3];
-    const int32_t w = extraWord(source, 3);
-    const int32_t h = extraWord(source, 4);
-    if (!fixedLayer(extraWord(self, 5))) {
+    int32_t x = word(source, ActorWord::x);
+    const int32_t y = kSceneTop + word(source, ActorWord::y);
+    const int32_t w = word(source, HotspotWord::width, 0);
+    const int32_t h = word(source, HotspotWord::height, 0);
+    if (!fixedLayer(word(self, HotspotWord::pickLayer, 0))) {
         x = statics.viewX + x - CActor::getParallaxOffset(self);
     }
     lcdui::Graphics::drawImage(g, self->snapshot, x, y, lcdui::Graphics::TOP | lcdui::Graphics::LEFT);
@@ -666,16 +676,16 @@ void paintObject(CActor* self, lcdui::Graphics* g, int32_t yOffset) {
     if (sprite == nullptr) {
         return;
     }
-    const int32_t anim = (*self->params)[5];
+    const int32_t anim = word(self, ActorWord::animation);
     Game::getFrameRect(sprite, anim, self->animStep);
     const int32_t frameWidth = has(references.frameRect, 2) ? (*references.frameRect)[2] : 0;
-    const bool flip = ((*self->params)[6] & ACTOR_FLIPPED) != 0;
-    const int32_t layer = extraWord(self, 4);
-    int32_t x = (*self->params)[2];
+    const bool flip = (word(self, ActorWord::state) & ACTOR_FLIPPED) != 0;
+    const int32_t layer = word(self, ObjectWord::layer, 0);
+    int32_t x = word(self, ActorWord::x);
     if (self->typeFlag != 1 && !fixedLayer(layer)) {
         x = statics.viewX + x - CActor::getParallaxOffset(self);
     }
-    const int32_t y = kSceneTop + (*self->params)[3] + yOffset;
+    const int32_t y = kSceneTop + word(self, ActorWord::y) + yOffset;
     if (layer == 0 || layer == 14) {
         Game::setClipArea(g, kViewClipArea);
     } else {
@@ -685,20 +695,18 @@ void paintObject(CActor* self, lcdui::Graphics* g, int32_t yOffset) {
     if (x > kScreenWidth || x + frameWidth < 0) {
         return;
     }
-    Sprite::setCurrentPalette(sprite, extraWord(self, 3));
-    const int32_t mode = extraWord(self, 5);
+    Sprite::setCurrentPalette(sprite, word(self, ObjectWord::palette, 0));
+    const int32_t mode = word(self, ObjectWord::animationMode, 0);
     if (!statics.raisedMenu && !statics.browserSelectorOpen && mode != ANIM_STOPPED && CActor::updateAnimation(self)) {
         if (mode == ANIM_HIDE || mode == ANIM_HIDE_AND_REWIND) {
-            Game::setActorState(self->index, 0, (*self->params)[1]);
+            Game::setActorState(self->index, 0, word(self, ActorWord::id));
         }
         if (mode == ANIM_LOOP || mode == ANIM_HIDE_AND_REWIND || mode == ANIM_REWIND) {
             self->animStep = 0;
             self->animTimer = 0;
         }
         if (mode != ANIM_LOOP) {
-            if (has(self->extraParams, 5)) {
-                (*self->extraParams)[5] = ANIM_STOPPED;
-            }
+            world::setWord(self, ObjectWord::animationMode, ANIM_STOPPED);
             Game::postEvent(kAnimEndEvent);
         }
     }
@@ -709,7 +717,8 @@ void paintObject(CActor* self, lcdui::Graphics* g, int32_t yOffset) {
 }  // namespace
 
 void CActor::paint(CActor* self, javax_microedition_lcdui_Graphics* g, int32_t yOffset) {
-    if (g == nullptr || !has(self->params, 6) || ((*self->params)[6] & ACTOR_VISIBLE) == 0) {
+    if (g == nullptr || !world::hasWord(self, ActorWord::state) ||
+        (word(self, ActorWord::state) & ACTOR_VISIBLE) == 0) {
         return;
     }
     switch (self->kind) {
@@ -725,16 +734,16 @@ void Game::paintActors(int32_t layerMask, int32_t layer, bool withBackground, in
     ObjectArray* actors = slotTable(references.levelActors);
     for (int32_t i = 0; actors != nullptr && i < actors->length; ++i) {
         auto* actor = static_cast<CActor*>((*actors)[i]);
-        if (actor == nullptr || !has(actor->params, 6) ||
-            (layerMask != -1 && ((*actor->params)[4] & layerMask) == 0)) {
+        if (!world::hasWord(actor, ActorWord::state) ||
+            (layerMask != -1 && (word(actor, ActorWord::layerBits) & layerMask) == 0)) {
             continue;
         }
         bool painted = true;
         if (actor->kind == ACTOR_HOTSPOT || actor->kind == ACTOR_LINKED_HOTSPOT) {
-            const int32_t pick = extraWord(actor, 5);
+            const int32_t pick = word(actor, HotspotWord::pickLayer, 0);
             painted = layer == 0 ? pick == 0 || pick == 14 : pick == layer;
         } else if (actor->kind == ACTOR_OBJECT) {
-            painted = extraWord(actor, 4) == layer;
+            painted = word(actor, ObjectWord::layer, 0) == layer;
         } else if (actor->kind == ACTOR_BACKGROUND) {
             painted = layer == 0 && withBackground;
         }
@@ -757,10 +766,11 @@ void Game::drawActorFrame(int32_t key) {
     ObjectArray* actors = slotTable(references.kind6Actors);
     for (int32_t i = 0; g != nullptr && actors != nullptr && i < actors->length; ++i) {
         auto* actor = static_cast<CActor*>((*actors)[i]);
-        if (actor != nullptr && has(actor->params, 3) && has(actor->extraParams, 2) && (*actor->extraParams)[2] == key) {
+        if (world::hasWord(actor, ActorWord::y) && world::hasWord(actor, FrameWord::layer) &&
+            word(actor, FrameWord::layer) == key) {
             lcdui::Graphics::setColor(g, kOutlineLight);
-            lcdui::Graphics::drawRect(g, (*actor->params)[2] + 1, (*actor->params)[3] + 1, (*actor->extraParams)[0] - 2,
-                                      (*actor->extraParams)[1] - 2);
+            lcdui::Graphics::drawRect(g, word(actor, ActorWord::x) + 1, word(actor, ActorWord::y) + 1,
+                                      word(actor, FrameWord::width) - 2, word(actor, FrameWord::height) - 2);
             break;
         }
     }

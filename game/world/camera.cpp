@@ -351,22 +351,15 @@ void Game::restoreView(int32_t index) {
 
 void Game::focusHotspot(int32_t hotspotIndex) {
     // The hotspots of the current scene slot.
-    ObjectArray* slots = references.hotspotActors;
-    const int32_t sceneSlot = statics.sceneSlot;
-    auto* hotspots = slots != nullptr && sceneSlot >= 0 && sceneSlot < slots->length
-                         ? static_cast<ObjectArray*>((*slots)[sceneSlot])
-                         : nullptr;
-    if (hotspots == nullptr || hotspotIndex < 0 || hotspotIndex >= hotspots->length) {
+    using world::ActorWord;
+    using world::HotspotWord;
+    CActor* hotspot = world::hotspotAt(hotspotIndex);
+    if (!world::hasWord(hotspot, ActorWord::y) || !world::hasWord(hotspot, HotspotWord::name)) {
         return;
     }
-    auto* hotspot = static_cast<CActor*>((*hotspots)[hotspotIndex]);
-    if (hotspot == nullptr || hotspot->params == nullptr || hotspot->params->length < 4 ||
-        hotspot->extraParams == nullptr || hotspot->extraParams->length < 10) {
-        return;
-    }
-    statics.cameraTargetX = (*hotspot->params)[2] + (*hotspot->extraParams)[3] / 2;
-    statics.cameraTargetY = (*hotspot->params)[3] + (*hotspot->extraParams)[4] / 2;
-    const int32_t name = (*hotspot->extraParams)[9];
+    statics.cameraTargetX = world::word(hotspot, ActorWord::x) + world::word(hotspot, HotspotWord::width) / 2;
+    statics.cameraTargetY = world::word(hotspot, ActorWord::y) + world::word(hotspot, HotspotWord::height) / 2;
+    const int32_t name = world::word(hotspot, HotspotWord::name);
     setElementParam(kOverlayLayer, kOverlayLabelElement, name);
     if (statics.currentLocation == kMapLocation) {
         updateMapProgress();

@@ -454,10 +454,7 @@ void Game::loadLocationScripts(int32_t entry) {
     // A missing entry leaves the location without scripts; an empty one keeps those loaded.
     ByteArray* data = getDataEntry(entry);
     loadScripts(data);
-    ObjectArray* slots = references.kind8Actors;
-    const int32_t slot = statics.sceneSlot;
-    auto* triggers = slots != nullptr && slot >= 0 && slot < slots->length ? static_cast<ObjectArray*>((*slots)[slot])
-                                                                           : nullptr;
+    ObjectArray* triggers = world::slotTable(references.kind8Actors);
     if (triggers == nullptr || triggers->length == 0) {
         return;
     }
@@ -465,12 +462,12 @@ void Game::loadLocationScripts(int32_t entry) {
     references.actorTriggers = rules;
     for (int32_t i = 0; i < triggers->length; ++i) {
         auto* actor = static_cast<CActor*>((*triggers)[i]);
-        if (actor == nullptr || actor->extraParams == nullptr || actor->extraParams->length < 9) {
+        if (!world::hasWord(actor, world::TriggerWord::script)) {
             continue;
         }
         // An actor whose script is missing, or has no condition list left, gets no rule: it stays
         // null, and the rule check passes over it.
-        const int32_t script = findScript((*actor->extraParams)[7]);
+        const int32_t script = findScript(world::word(actor, world::TriggerWord::conditions));
         if (script == -1) {
             continue;
         }
@@ -479,7 +476,7 @@ void Game::loadLocationScripts(int32_t entry) {
             continue;
         }
         (*list)[list->length - 2] = i;
-        (*list)[list->length - 1] = (*actor->extraParams)[8];
+        (*list)[list->length - 1] = world::word(actor, world::TriggerWord::script);
         (*references.actorTriggers)[i] = list;
     }
 }

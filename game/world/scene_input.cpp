@@ -84,19 +84,6 @@ constexpr int32_t LAYER_FIXED_LAST = 11;
 constexpr int32_t LAYER_ZOOM = 13;
 constexpr int32_t LAYER_OWN_BAR_TEXT = 14;
 
-// Hotspot words.
-constexpr int32_t PARAM_ID = 1;
-constexpr int32_t PARAM_X = 2;
-constexpr int32_t PARAM_Y = 3;
-constexpr int32_t PARAM_CLUE_MARKER = 5;
-constexpr int32_t PARAM_STATE = 6;
-constexpr int32_t EXTRA_WIDTH = 3;
-constexpr int32_t EXTRA_HEIGHT = 4;
-constexpr int32_t EXTRA_LAYER = 5;
-constexpr int32_t EXTRA_FOCUS_SCRIPT = 7;
-constexpr int32_t EXTRA_NAME = 9;
-constexpr int32_t EXTRA_BAR_TEXT = 10;
-constexpr int32_t EXTRA_FOLLOWED_OBJECT = 11;
 
 // The bottom bar (layer 10) and the top bar's label (layer 12).
 constexpr int32_t kBarLayer = GUI_LAYER_BAR;
@@ -157,30 +144,12 @@ int32_t clamp(int32_t value, int32_t low, int32_t high) {
     return value > high ? high : value;
 }
 
-template <class A>
-bool has(A* array, int32_t index) {
-    return array != nullptr && index >= 0 && index < array->length;
-}
+using world::ActorWord;
+using world::HotspotWord;
+using world::hotspotAt;
+using world::word;
 
-int32_t param(CActor* actor, int32_t index) { return has(actor->params, index) ? (*actor->params)[index] : 0; }
-int32_t extra(CActor* actor, int32_t index) {
-    return has(actor->extraParams, index) ? (*actor->extraParams)[index] : -1;
-}
-
-ObjectArray* slotTable(ObjectArray* tables) {
-    return has(tables, statics.sceneSlot) ? static_cast<ObjectArray*>((*tables)[statics.sceneSlot]) : nullptr;
-}
-
-ObjectArray* hotspots() { return slotTable(references.hotspotActors); }
-
-CActor* hotspotAt(int32_t index) {
-    ObjectArray* table = hotspots();
-    return has(table, index) ? static_cast<CActor*>((*table)[index]) : nullptr;
-}
-
-bool isSelectable(CActor* hotspot) { return (param(hotspot, PARAM_STATE) & ACTOR_SELECTABLE) != 0; }
-
-int32_t hotspotLayer(CActor* hotspot) { return extra(hotspot, EXTRA_LAYER); }
+int32_t hotspotLayer(CActor* hotspot) { return word(hotspot, HotspotWord::pickLayer); }
 
 // The pick layer's hotspots: layer 0 takes the scene's own (0) and those with a bar text (14).
 bool onPickLayer(int32_t layer) {
@@ -310,12 +279,10 @@ void stepThroughGrid() {
 
 CActor* keypadButton(int32_t button) {
     ShortArray* chain = references.chainActors;
-    ObjectArray* actors = slotTable(references.levelActors);
     if (!has(chain, button)) {
         return nullptr;
     }
-    const int32_t index = (*chain)[button];
-    return has(actors, index) ? static_cast<CActor*>((*actors)[index]) : nullptr;
+    return world::levelActor((*chain)[button]);
 }
 
 // Four digits fill the code; further typing is dropped until the code is checked and cleared.
@@ -368,10 +335,10 @@ void useKeypad() {
         if (actor == nullptr) {
             continue;
         }
-        const int32_t x = param(actor, PARAM_X) + statics.viewX;
-        const int32_t y = param(actor, PARAM_Y) + statics.viewY;
-        const int32_t w = extra(actor, EXTRA_WIDTH);
-        const int32_t h = extra(actor, EXTRA_HEIGHT);
+        const int32_t x = word(actor, ActorWord::x, 0) + statics.viewX;
+        const int32_t y = word(actor, ActorWord::y, 0) + statics.viewY;
+        const int32_t w = word(actor, HotspotWord::width);
+        const int32_t h = word(actor, HotspotWord::height);
         if (Game::isAreaTapped(x, y, w, h)) {
             statics.keypadTapped = 1;
         }
@@ -384,7 +351,7 @@ void useKeypad() {
     int32_t target = statics.selectedActor;
     if (position != start) {
         CActor* actor = keypadButton(position);
-        target = actor != nullptr ? CActor::findHotspotIndexById(param(actor, PARAM_ID)) : -1;
+        target = actor != nullptr ? CActor::findHotspotIndexById(word(actor, ActorWord::id, 0)) : -1;
     }
     selectAndFocus(target);
 }
@@ -576,10 +543,10 @@ bool underCursor(CActor* hotspot, int32_t layer) {
     if ((statics.hintWord & kHintValueBits) == HINT_ON_BAR) {
         y += statics.cursorHeight;
     }
-    const int32_t hx = param(hotspot, PARAM_X);
-    const int32_t hy = param(hotspot, PARAM_Y);
-    const int32_t hw = extra(hotspot, EXTRA_WIDTH);
-    const int32_t hh = extra(hotspot, EXTRA_HEIGHT);
+    const int32_t hx = word(hotspot, ActorWord::x, 0);
+    const int32_t hy = word(hotspot, ActorWord::y, 0);
+    const int32_t hw = word(hotspot, HotspotWord::width);
+    const int32_t hh = word(hotspot, HotspotWord::height);
     const int32_t w = statics.toolCursorWidth;
     const int32_t h = statics.toolCursorHeight;
     if (w == 0 && h == 0) {
@@ -594,22 +561,21 @@ bool followedObjectAllows(CActor* hotspot) {
     if (statics.toolViewMode != 1) {
         return true;
     }
-    const int32_t object = extra(hotspot, EXTRA_FOLLOWED_OBJECT);
+    const int32_t object = word(hotspot, HotspotWord::followedObject);
     if (object < 0) {
         return false;
     }
     CActor* actor = CActor::findById(object);
-    return actor != nullptr && param(actor, PARAM_STATE) == 0;
+    return actor != nullptr && word(actor, ActorWord::state, 0) == 0;
 }
 
 // The hub's label over a door: the door's text, a separator and the count of its open objects.
 String* doorLabel(CActor* hotspot) {
-    ObjectArray* actors = slotTable(references.levelActors);
-    auto recordId = [actors](int32_t record) {
-        auto* actor = has(actors, record) ? static_cast<CActor*>((*actors)[record]) : nullptr;
-        return actor != nullptr ? param(actor, PARAM_ID) : -1;
+    auto recordId = [](int32_t record) {
+        CActor* actor = world::levelActor(record);
+        return actor != nullptr ? word(actor, ActorWord::id, 0) : -1;
     };
-    const int32_t id = param(hotspot, PARAM_ID);
+    const int32_t id = word(hotspot, ActorWord::id, 0);
     if (id == recordId(kHubOwnRecord)) {
         return nullptr;
     }
@@ -636,7 +602,7 @@ String* doorLabel(CActor* hotspot) {
 
 void showBarTextOf(CActor* hotspot, int32_t name) {
     const int32_t layer = hotspotLayer(hotspot);
-    const int32_t own = extra(hotspot, EXTRA_BAR_TEXT);
+    const int32_t own = word(hotspot, HotspotWord::barText);
     if (statics.pickLayer >= LAYER_FIXED_FIRST && statics.pickLayer <= LAYER_FIXED_LAST) {
         Game::setElementParam(kBarLayer, kBarTextElement, own == -1 || name != -1 ? kDefaultBarText : own);
     } else if (layer == LAYER_OWN_BAR_TEXT) {
@@ -744,7 +710,7 @@ void showHotspotForm(CActor* selected) {
     const int32_t slot = cursorSlot(CURSOR_MAIN);
     const bool showsCursor = cursor != nullptr && Game::getSpriteInstanceSprite(slot) == cursor;
     const int32_t animation = Game::getSpriteInstanceAnim(slot);
-    const bool selectable = selected != nullptr && isSelectable(selected);
+    const bool selectable = selected != nullptr && CActor::isSelectable(selected);
     if (!selectable && statics.hudButtonAction == -1) {
         if (showsCursor && (animation == CURSOR_ON_HOTSPOT || animation == CURSOR_ON_BAR_HOTSPOT)) {
             showCursorLook(CURSOR_MAIN, CURSOR_PLAIN);
@@ -902,7 +868,7 @@ void Game::pickHotspot() {
     const int32_t location = statics.currentLocation;
     const bool inRooms = location >= LOCATION_FIRST_ROOM && location <= LOCATION_LAST_ROOM;
     // No hotspot to pick (a missing or an empty table) leaves the selection as it is.
-    if (hotspots() == nullptr || hotspots()->length == 0 || statics.cursorOff != 0 ||
+    if (world::hotspotTable() == nullptr || world::hotspotTable()->length == 0 || statics.cursorOff != 0 ||
         ((statics.hintWord & kCursorModeBits) == CURSOR_FIXED && !inRooms) ||
         (statics.pickLayer == LAYER_ZOOM && statics.zoomHeld == 0)) {
         return;
@@ -922,10 +888,10 @@ void Game::pickHotspot() {
     const int32_t arrivalOrdinal = world::locationValue(location, LOCATION_MAP_STATE) - 1;
     int32_t arrivalsSeen = 0;
     bool arrivalPick = false;
-    const int32_t count = hotspots()->length;
+    const int32_t count = world::hotspotTable()->length;
     for (int32_t i = 0; i < count; ++i) {
         CActor* hotspot = hotspotAt(i);
-        if (hotspot == nullptr || !isSelectable(hotspot)) {
+        if (hotspot == nullptr || !CActor::isSelectable(hotspot)) {
             continue;
         }
         const int32_t layer = hotspotLayer(hotspot);
@@ -975,7 +941,7 @@ void Game::pickHotspot() {
     }
 
     CActor* selected = hotspotAt(statics.selectedActor);
-    const int32_t name = extra(selected, EXTRA_NAME);
+    const int32_t name = word(selected, HotspotWord::name);
     if (statics.selectedActor == previous) {
         return;
     }
@@ -992,7 +958,7 @@ void Game::pickHotspot() {
     if (pickLayerDrivesBar()) {
         showBarTextOf(selected, name);
     }
-    runFocusScript(extra(selected, EXTRA_FOCUS_SCRIPT));
+    runFocusScript(word(selected, HotspotWord::focusScript));
     if (arrivalPick) {
         statics.selectedActor = previous;
     }
@@ -1007,15 +973,15 @@ void Game::getHotspotRect(int32_t index) {
     int32_t offset = CActor::getParallaxOffset(hotspot);
     if (statics.currentLocation == LOCATION_SUB_HOST) {
         CActor* selected = hotspotAt(statics.selectedActor);
-        const int32_t selectedId = selected != nullptr ? param(selected, PARAM_ID) : -1;
+        const int32_t selectedId = selected != nullptr ? word(selected, ActorWord::id, 0) : -1;
         if (selectedId == 40 || selectedId == 44) {
             offset = offset * 92 / 100;
         }
     }
-    int32_t x = param(hotspot, PARAM_X) - offset;
-    int32_t y = half(statics.viewHeight) - statics.viewCentreY + param(hotspot, PARAM_Y) + statics.viewY;
-    int32_t w = extra(hotspot, EXTRA_WIDTH);
-    int32_t h = extra(hotspot, EXTRA_HEIGHT);
+    int32_t x = word(hotspot, ActorWord::x, 0) - offset;
+    int32_t y = half(statics.viewHeight) - statics.viewCentreY + word(hotspot, ActorWord::y, 0) + statics.viewY;
+    int32_t w = word(hotspot, HotspotWord::width);
+    int32_t h = word(hotspot, HotspotWord::height);
     if (w < kMinimumHighlightWidth) {
         x -= (kMinimumHighlightWidth - w) / 2;
         w = kMinimumHighlightWidth;
@@ -1034,7 +1000,7 @@ void Game::drawHotspotHighlight() {
     CActor* selected = hotspotAt(statics.selectedActor);
     if (selected == nullptr) {
         hideSlots(CURSOR_FIRST_INDICATOR, kCornerSlots);
-    } else if (isSelectable(selected) && topStateId() != STATE_TOOL_VIEW) {
+    } else if (CActor::isSelectable(selected) && topStateId() != STATE_TOOL_VIEW) {
         if (placeCorners(statics.selectedActor)) {
             return;
         }
@@ -1047,30 +1013,30 @@ void Game::drawHotspotHighlight() {
 }
 
 void Game::placeClueMarkers() {
-    ObjectArray* table = hotspots();
+    ObjectArray* table = world::hotspotTable();
     const int32_t count = table != nullptr ? table->length : 0;
     const int32_t steps = markerStepCount();
     java_util_Random* random = nullptr;
     int32_t step = 0;
     for (int32_t i = 0; i < count; ++i) {
         CActor* hotspot = hotspotAt(i);
-        if (hotspot == nullptr || !isSelectable(hotspot) || !onPickLayer(hotspotLayer(hotspot)) ||
-            !has(hotspot->params, PARAM_CLUE_MARKER)) {
+        if (hotspot == nullptr || !CActor::isSelectable(hotspot) || !onPickLayer(hotspotLayer(hotspot)) ||
+            !world::hasWord(hotspot, ActorWord::clueMarker)) {
             continue;
         }
-        const int32_t marker = param(hotspot, PARAM_CLUE_MARKER);
+        const int32_t marker = word(hotspot, ActorWord::clueMarker, 0);
         if (statics.idleHintShown == 0) {
             if (marker > 0) {
                 endSpriteInstance(marker - 1);
                 releaseHeldSpriteInstance(marker - 1);
-                (*hotspot->params)[PARAM_CLUE_MARKER] = -1;
+                world::setWord(hotspot, ActorWord::clueMarker, -1);
             }
             continue;
         }
         const int32_t x =
-            extra(hotspot, EXTRA_WIDTH) / 2 - CActor::getParallaxOffset(hotspot) + param(hotspot, PARAM_X);
-        const int32_t y = extra(hotspot, EXTRA_HEIGHT) / 2 + half(statics.viewHeight) + param(hotspot, PARAM_Y) -
-                          statics.viewCentreY + statics.viewY;
+            word(hotspot, HotspotWord::width) / 2 - CActor::getParallaxOffset(hotspot) + word(hotspot, ActorWord::x, 0);
+        const int32_t y = word(hotspot, HotspotWord::height) / 2 + half(statics.viewHeight) +
+                          word(hotspot, ActorWord::y, 0) - statics.viewCentreY + statics.viewY;
         if (marker > 0) {
             setSpriteInstancePosition(marker - 1, x, y);
             continue;
@@ -1095,7 +1061,7 @@ void Game::placeClueMarkers() {
             return;
         }
         setSpriteInstanceAnim(slot, kClueAnimation, step);
-        (*hotspot->params)[PARAM_CLUE_MARKER] = static_cast<int16_t>(slot + 1);
+        world::setWord(hotspot, ActorWord::clueMarker, slot + 1);
         step = (step + stepSpread(java_util_Random::next(random, 32)) % steps) % steps;
     }
 }
@@ -1106,19 +1072,19 @@ void Game::placeClueMarkers() {
 
 void Game::revealLocationHotspots() {
     constexpr int32_t kRevealedState = 6;
-    for (int32_t i = 0; hotspots() != nullptr && i < hotspots()->length; ++i) {
+    for (int32_t i = 0; world::hotspotTable() != nullptr && i < world::hotspotTable()->length; ++i) {
         CActor* hotspot = hotspotAt(i);
         if (hotspot == nullptr) {
             continue;
         }
         const int32_t index = hotspot->index;
-        ObjectArray* actors = slotTable(references.levelActors);
-        auto* actor = has(actors, index) ? static_cast<CActor*>((*actors)[index]) : hotspot;
-        if (actor == nullptr || !has(actor->params, PARAM_STATE) || (*actor->params)[PARAM_STATE] == kRevealedState) {
+        ObjectArray* actors = world::slotTable(references.levelActors);
+        CActor* actor = has(actors, index) ? world::actorAt(actors, index) : hotspot;
+        if (!world::hasWord(actor, ActorWord::state) || word(actor, ActorWord::state) == kRevealedState) {
             continue;
         }
-        (*actor->params)[PARAM_STATE] = kRevealedState;
-        const int32_t id = param(actor, PARAM_ID);
+        world::setWord(actor, ActorWord::state, kRevealedState);
+        const int32_t id = word(actor, ActorWord::id, 0);
         const int32_t code = static_cast<int32_t>(4u << 28 | static_cast<uint32_t>(kRevealedState & 0xFFF) << 16 |
                                                   (static_cast<uint32_t>(id) & 0xFFFF));
         checkTriggers(references.actorTriggers, code, -1);

@@ -35,11 +35,6 @@ constexpr int32_t kHalfViewWidth = 400;
 constexpr int32_t kTimerLayer = 6;
 constexpr int32_t kTimerBarElement = 0;
 
-template <class A>
-bool has(A* array, int32_t index) {
-    return array != nullptr && index >= 0 && index < array->length;
-}
-
 int32_t intAt(IntArray* array, int32_t index) { return has(array, index) ? (*array)[index] : 0; }
 void setIntAt(IntArray* array, int32_t index, int32_t value) {
     if (has(array, index)) {
@@ -518,8 +513,8 @@ void Game::drawTile(int32_t tile, int32_t x, int32_t y) {
         }
         return;
     }
-    auto* actor = static_cast<CActor*>(objectAt(references.backgroundActors, slot));
-    const int32_t colour = actor != nullptr && has(actor->extraParams, 0) ? (*actor->extraParams)[0] : 0;
+    auto* actor = world::actorAt(references.backgroundActors, slot);
+    const int32_t colour = world::word(actor, world::BackgroundWord::backdropColour, 0);
     Graphics::setColor(g, colour);
     Graphics::fillRect(g, x, y, intAt(references.sceneTileWidth, slot), intAt(references.sceneTileHeight, slot));
 }

@@ -2,9 +2,9 @@
 // the tile cache that keeps the drawn background between frames.
 //
 // A tile is a signed 16-bit value: bits 0-13 the tileset frame, bits 14-15 the flips it is painted
-// with; -1 is an empty tile, filled with the background colour (word 0 of the background actor's
-// extra words). A map piece's data entry is big-endian: width and height in tiles (signed bytes), an
-// int not used, then the tiles row by row.
+// with; -1 is an empty tile, filled with the background colour (the background actor's
+// BackgroundWord::backdropColour). A map piece's data entry is big-endian: width and height in tiles
+// (signed bytes), an int not used, then the tiles row by row.
 //
 // The cache is an image used as a circular buffer: tile (c, r) lives at ((tileWidth x c) mod W,
 // (tileHeight x r) mod H), so scrolling draws only the newly exposed columns and rows, and the

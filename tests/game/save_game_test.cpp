@@ -9,6 +9,7 @@
 #include "device/program_paths.h"
 #include "device/record_store.h"
 #include "game/world/actor.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -106,7 +107,7 @@ protected:
         }
         for (int32_t i = 0; i < 2; ++i) {
             values.push_back((*static_cast<ByteArray*>((*r.locationScriptFlags)[1]))[i]);
-            values.push_back((*actorParams(i))[6]);
+            values.push_back(recordWord(levelActor(i), ActorWord::state));
         }
         return values;
     }
@@ -129,13 +130,13 @@ protected:
         }
         for (int32_t i = 0; i < 2; ++i) {
             (*static_cast<ByteArray*>((*r.locationScriptFlags)[1]))[i] = static_cast<int8_t>(value == 0 ? 0 : 1);
-            (*actorParams(i))[6] = static_cast<int16_t>(value == 0 ? 0 : 7 + i);
+            setRecordWord(levelActor(i), ActorWord::state, value == 0 ? 0 : 7 + i);
         }
         statics.gameFlags = value == 0 ? 0 : 0x1234;
     }
-    ShortArray* actorParams(int32_t i) const {
+    CActor* levelActor(int32_t i) const {
         auto* actors = static_cast<ObjectArray*>((*r.levelActors)[0]);
-        return static_cast<CActor*>((*actors)[i])->params;
+        return static_cast<CActor*>((*actors)[i]);
     }
     // What a new start sees: the buffer gone and no store open.
     void restart() {
@@ -313,7 +314,7 @@ TEST_F(SaveGameTest, EveryLocationReadsItsOwnSectionsBack) {
     for (int32_t location = 0; location < kAllLocations; ++location) {
         statics.currentLocation = location;
         flag(location) = static_cast<int8_t>(location + 1);
-        (*actorParams(1))[6] = static_cast<int16_t>(location + 20);
+        setRecordWord(levelActor(1), ActorWord::state, location + 20);
         Game::writeLocationSections();
         flag(location) = 0;
     }
@@ -324,11 +325,11 @@ TEST_F(SaveGameTest, EveryLocationReadsItsOwnSectionsBack) {
         SCOPED_TRACE(location);
         statics.currentLocation = location;
         Game::writeSaveSection(2);  // the saved place is this location
-        (*actorParams(1))[6] = 0;
+        setRecordWord(levelActor(1), ActorWord::state, 0);
         Game::readLocationSections();
         EXPECT_EQ(statics.currentLocation, location);
         EXPECT_EQ(flag(location), location + 1);
-        EXPECT_EQ((*actorParams(1))[6], location + 20);
+        EXPECT_EQ(recordWord(levelActor(1), ActorWord::state), location + 20);
     }
 }
 

@@ -6,16 +6,14 @@
 #include "game/game.h"
 #include "game/world/actor.h"
 #include "runtime/object_model.h"
+#include "tests/game/actor_records.h"
 
 inline constexpr int32_t kSceneHotspotBase = 40;
 inline constexpr int32_t kSceneLevelActors = 80;
 
 inline CActor* newSceneActor(int32_t index, int32_t id, int32_t extraWords) {
-    CActor* actor = newObject<CActor>();
-    CActor::_init_(actor);
-    CActor::allocParams(actor, extraWords);
+    CActor* actor = ActorRecord(extraWords).with(ActorWord::id, id).build();
     actor->index = index;
-    (*actor->params)[1] = static_cast<int16_t>(id);
     auto* level = static_cast<ObjectArray*>((*Game::statics.references.levelActors)[0]);
     (*level)[index] = actor;
     return actor;

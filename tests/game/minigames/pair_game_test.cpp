@@ -11,6 +11,7 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
@@ -35,7 +36,7 @@ protected:
     static CActor* card(int32_t i) {
         return static_cast<CActor*>((*static_cast<ObjectArray*>((*Game::statics.references.objectActors)[0]))[i]);
     }
-    static int32_t symbol(int32_t i) { return (*card(i)->extraParams)[3]; }
+    static int32_t symbol(int32_t i) { return recordWord(card(i), ObjectWord::palette); }
     void deal(int32_t difficulty, int32_t flags) {
         setStatistics({{16, difficulty}});
         Game::sizeBoard(flags);
@@ -89,13 +90,13 @@ TEST_F(PairGameTest, DealsPairsOfAtMostSixSymbols) {
     for (int32_t i = 0; i < 20; ++i) {
         first.push_back(symbol(i));
         counts[symbol(i)] += 1;
-        EXPECT_EQ((*card(i)->params)[5], 3) << "face down " << i;
-        EXPECT_EQ((*card(i)->extraParams)[5], 2) << "dealt " << i;
-        EXPECT_EQ((*card(i)->params)[6], 6) << "shown " << i;
+        EXPECT_EQ(recordWord(card(i), ActorWord::animation), 3) << "face down " << i;
+        EXPECT_EQ(recordWord(card(i), ObjectWord::animationMode), 2) << "dealt " << i;
+        EXPECT_EQ(recordWord(card(i), ActorWord::state), 6) << "shown " << i;
         const int32_t x = i % 5 * 54 + (800 - 5 * 54 + 10) / 2;
         const int32_t y = i / 5 * 54 + (324 - 4 * 54 + 37) / 2;
-        EXPECT_EQ((*card(i)->params)[2], x) << i;
-        EXPECT_EQ((*card(i)->params)[3], y) << i;
+        EXPECT_EQ(recordWord(card(i), ActorWord::x), x) << i;
+        EXPECT_EQ(recordWord(card(i), ActorWord::y), y) << i;
         auto* row = static_cast<ObjectArray*>((*statics.references.cardPositions)[i / 5]);
         auto* corner = static_cast<IntArray*>((*row)[i % 5]);
         EXPECT_EQ((*corner)[0], x) << i;
@@ -128,8 +129,8 @@ TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
         EXPECT_EQ(count, 2) << "symbol " << value;
     }
     EXPECT_EQ(counts.size(), 6u);
-    EXPECT_EQ((*card(12)->params)[6], 0);
-    EXPECT_EQ((*card(13)->params)[6], 0);
+    EXPECT_EQ(recordWord(card(12), ActorWord::state), 0);
+    EXPECT_EQ(recordWord(card(13), ActorWord::state), 0);
 }
 
 TEST_F(PairGameTest, AWrongPairThenEveryPairWinsTheBoard) {
@@ -149,14 +150,14 @@ TEST_F(PairGameTest, AWrongPairThenEveryPairWinsTheBoard) {
     EXPECT_EQ(statics.pairMistakes, 1);
     EXPECT_EQ(statics.missStreak, 1);
     for (int32_t i : {a, b}) {
-        EXPECT_EQ((*card(i)->params)[5], 0) << "turned back";
-        EXPECT_EQ((*card(i)->extraParams)[5], 8);
+        EXPECT_EQ(recordWord(card(i), ActorWord::animation), 0) << "turned back";
+        EXPECT_EQ(recordWord(card(i), ObjectWord::animationMode), 8);
     }
     for (const auto& [value, cards] : bySymbol) {
         Game::pairMatchStep(cards[0]);
         Game::pairMatchStep(cards[1]);
-        EXPECT_EQ((*card(cards[0])->params)[5], 2) << "matched";
-        EXPECT_EQ((*card(cards[1])->extraParams)[5], 4);
+        EXPECT_EQ(recordWord(card(cards[0]), ActorWord::animation), 2) << "matched";
+        EXPECT_EQ(recordWord(card(cards[1]), ObjectWord::animationMode), 4);
     }
     EXPECT_EQ(statics.cardsLeft, 0);
     EXPECT_EQ(statics.matchStreak, 6);
@@ -205,7 +206,7 @@ TEST_F(PairGameTest, CountsAFinishedGame) {
 TEST_F(PairGameTest, TurnsOnlyASelectedFaceDownCard) {
     buildCardScene(12);
     deal(0, 0);
-    (*card(5)->params)[5] = 2;
+    setRecordWord(card(5), ActorWord::animation, 2);
     struct Case {
         const char* name;
         int32_t selected;
@@ -219,8 +220,8 @@ TEST_F(PairGameTest, TurnsOnlyASelectedFaceDownCard) {
         Game::setObjectMatched();
         EXPECT_EQ(statics.firstCard, c.firstCard) << c.name;
     }
-    EXPECT_EQ((*card(4)->params)[5], 1) << "turning";
-    EXPECT_EQ((*card(4)->extraParams)[5], 8);
+    EXPECT_EQ(recordWord(card(4), ActorWord::animation), 1) << "turning";
+    EXPECT_EQ(recordWord(card(4), ObjectWord::animationMode), 8);
 }
 
 TEST_F(PairGameTest, WrongPairsTurnBackOnePairPerFrame) {
@@ -246,12 +247,12 @@ TEST_F(PairGameTest, WrongPairsTurnBackOnePairPerFrame) {
         statics.currentLocation = c.location;
         statics.pairMistakes = static_cast<int8_t>(c.mistakes);
         for (int32_t i = 0; i < 2; ++i) {
-            (*card(i)->params)[6] = static_cast<int16_t>(c.state);
-            (*card(i)->params)[5] = static_cast<int16_t>(c.animation);
+            setRecordWord(card(i), ActorWord::state, c.state);
+            setRecordWord(card(i), ActorWord::animation, c.animation);
         }
         Game::pairGameViewState(statics.stateLevel, MSG_PAINT);
-        EXPECT_EQ((*card(0)->params)[5], c.animationAfter) << c.name;
-        EXPECT_EQ((*card(1)->params)[5], c.animationAfter) << c.name;
+        EXPECT_EQ(recordWord(card(0), ActorWord::animation), c.animationAfter) << c.name;
+        EXPECT_EQ(recordWord(card(1), ActorWord::animation), c.animationAfter) << c.name;
         EXPECT_EQ(statics.pairMistakes, c.mistakesAfter) << c.name;
     }
 }
@@ -271,8 +272,8 @@ TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
     for (int32_t i = 0; i < 12; ++i) {
         CActor* hotspot = static_cast<CActor*>(
             (*static_cast<ObjectArray*>((*Game::statics.references.hotspotActors)[0]))[i]);
-        (*hotspot->extraParams)[3] = 44;
-        (*hotspot->extraParams)[4] = 44;
+        setRecordWord(hotspot, HotspotWord::width, 44);
+        setRecordWord(hotspot, HotspotWord::height, 44);
     }
     statics.minigamePhase = 5;  // won: no timer step
     m_clock.advance(10000);
@@ -326,7 +327,7 @@ TEST_F(PairGameTest, TheSubViewsKeepTheHintWordsFlagBits) {
     statics.references.backgroundActors = rooms;
     CActor* room = newSceneActor(60, 60, 13);
     (*rooms)[0] = room;
-    (*room->extraParams)[6] = 0x0042;
+    setRecordWord(room, BackgroundWord::hint, 0x0042);
     struct Case {
         const char* name;
         void (*run)();
@@ -378,13 +379,13 @@ TEST_F(PairGameTest, ATurnBackGoesFaceDownOnlyAtItsLastStep) {
         statics.pairMistakes = 2;
         for (int32_t i = 0; i < 2; ++i) {
             card(i)->sprite = sprite;
-            (*card(i)->params)[6] = 6;
-            (*card(i)->params)[5] = 0;
+            setRecordWord(card(i), ActorWord::state, 6);
+            setRecordWord(card(i), ActorWord::animation, 0);
             card(i)->animStep = c.step;
         }
         Game::pairGameViewState(statics.stateLevel, MSG_PAINT);
-        EXPECT_EQ((*card(0)->params)[5], c.animationAfter) << c.name;
-        EXPECT_EQ((*card(1)->params)[5], c.animationAfter) << c.name;
+        EXPECT_EQ(recordWord(card(0), ActorWord::animation), c.animationAfter) << c.name;
+        EXPECT_EQ(recordWord(card(1), ActorWord::animation), c.animationAfter) << c.name;
         EXPECT_EQ(statics.pairMistakes, c.mistakesAfter) << c.name;
     }
 }

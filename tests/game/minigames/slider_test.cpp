@@ -6,6 +6,7 @@
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/location.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
 
@@ -27,11 +28,11 @@ protected:
     static CActor* actor(int32_t index) {
         return static_cast<CActor*>((*static_cast<ObjectArray*>((*Game::statics.references.levelActors)[0]))[index]);
     }
-    static int32_t x(int32_t index) { return (*actor(index)->params)[2]; }
+    static int32_t x(int32_t index) { return recordWord(actor(index), ActorWord::x); }
     static void placeSlider(int32_t at) {
-        (*actor(7)->params)[2] = static_cast<int16_t>(at);
+        setRecordWord(actor(7), ActorWord::x, at);
         for (int32_t index : kCompanions) {
-            (*actor(index)->params)[2] = static_cast<int16_t>(1000 + index);
+            setRecordWord(actor(index), ActorWord::x, 1000 + index);
         }
     }
 };
@@ -81,8 +82,8 @@ TEST_F(SliderTest, HeldArrowsMoveTheSlider) {
         statics.keysHeld = c.held;
         Game::sliderViewState(statics.stateLevel, MSG_UPDATE);
         EXPECT_EQ(x(7), c.to) << c.name;
-        EXPECT_EQ((*actor(9)->params)[5], c.leftArrow) << c.name;
-        EXPECT_EQ((*actor(10)->params)[5], c.rightArrow) << c.name;
+        EXPECT_EQ(recordWord(actor(9), ActorWord::animation), c.leftArrow) << c.name;
+        EXPECT_EQ(recordWord(actor(10), ActorWord::animation), c.rightArrow) << c.name;
     }
 }
 

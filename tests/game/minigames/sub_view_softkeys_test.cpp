@@ -16,8 +16,14 @@ protected:
     // The background actor of the current slot: no camera start, no shortcut buttons, no music,
     // the two soft keys.
     void setBackground() {
-        CActor* background = makeActor({0, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 400, 162, 0, -1, 0, 0, kRightEntry,
-                                                               kLeftEntry, -1});
+        CActor* background = makeActor(ActorRecord(kBackgroundWords)
+                                           .with(ActorWord::id, 1)
+                                           .with(BackgroundWord::cameraX, 400)
+                                           .with(BackgroundWord::cameraY, 162)
+                                           .with(BackgroundWord::title, -1)
+                                           .with(BackgroundWord::rightSoftkey, kRightEntry)
+                                           .with(BackgroundWord::leftSoftkey, kLeftEntry)
+                                           .with(BackgroundWord::music, -1));
         ObjectArray* slots = newObjectArray(0, 4);
         statics.references.backgroundActors = slots;
         (*slots)[statics.sceneSlot] = background;

@@ -69,10 +69,10 @@ TEST_F(FocusViewExitTest, TheViewIsLeftByItsEventOrBySoftkeyWhenNoScriptHoldsIt)
         statics.eventCount = 0;
         // Hotspot 1 is the scene's exit when the case has one.
         setSlotTable(statics.references.hotspotActors,
-                     {makeActor({0, 1, 100, 100, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 40, 40, 0, -1, -1, -1, -1, -1}),
-                      makeActor({0, 2, 300, 100, 0, 0,
-                                 static_cast<int16_t>(ACTOR_SELECTABLE | (c.exitHotspot ? kExitBits : 0))},
-                                {0, 0, 0, 40, 40, 0, -1, -1, kExitScript, -1, -1})});
+                     {makeActor(hotspotRecord(1, 100, 100, 40, 40)),
+                      makeActor(hotspotRecord(2, 300, 100, 40, 40)
+                                    .with(ActorWord::state, ACTOR_SELECTABLE | (c.exitHotspot ? kExitBits : 0))
+                                    .with(HotspotWord::script, kExitScript))});
         openView();
         statics.focusChainMode = c.chain ? 1 : 0;
         if (c.scriptRuns) {
@@ -105,11 +105,11 @@ TEST_F(FocusViewExitTest, TheViewIsLeftByItsEventOrBySoftkeyWhenNoScriptHoldsIt)
 TEST_F(FocusViewExitTest, TheChainSelectsTheHotspotOfItsActorAndShowsItsMessage) {
     // The chain's second actor is level actor 5, whose id 42 is hotspot 1's.
     setSlotTable(statics.references.hotspotActors,
-                 {makeActor({0, 41, 100, 100, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 40, 40, kFocusLayer, -1, -1, -1}),
-                  makeActor({0, 42, 300, 100, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 40, 40, kFocusLayer, -1, -1, -1})});
+                 {makeActor(hotspotRecord(41, 100, 100, 40, 40, 9).with(HotspotWord::pickLayer, kFocusLayer)),
+                  makeActor(hotspotRecord(42, 300, 100, 40, 40, 9).with(HotspotWord::pickLayer, kFocusLayer))});
     // Held in locals, where the collector's stack scan sees them, until the table holds them.
-    CActor* chainFirst = makeActor({0, 41, 0, 0, 0, 0, 0}, {});
-    CActor* chainSecond = makeActor({0, 42, 0, 0, 0, 0, 0}, {});
+    CActor* chainFirst = makeActor(ActorRecord().with(ActorWord::id, 41));
+    CActor* chainSecond = makeActor(ActorRecord().with(ActorWord::id, 42));
     setSlotTable(statics.references.levelActors, {nullptr, nullptr, chainFirst, nullptr, nullptr, chainSecond});
     ShortArray* chain = shortArrayOf({2, 5});
     statics.references.chainActors = chain;

@@ -41,8 +41,10 @@ protected:
     // Hotspot 0, not an item's, selected and kept so: with the cursor off nothing picks again.
     void selectHotspot() {
         setSlotTable(statics.references.hotspotActors,
-                     {makeActor({0, 1, 100, 100, 0, 0, ACTOR_SELECTABLE},
-                                {0, 0, 0, 40, 40, kFocusLayer, -1, -1, kHotspotScript, -1, 9})});
+                     {makeActor(hotspotRecord(1, 100, 100, 40, 40)
+                                    .with(HotspotWord::pickLayer, kFocusLayer)
+                                    .with(HotspotWord::script, kHotspotScript)
+                                    .with(HotspotWord::barText, 9))});
         statics.selectedActor = 0;
         statics.cursorOff = 1;
     }

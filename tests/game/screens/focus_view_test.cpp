@@ -49,7 +49,11 @@ protected:
     // Hotspot 0 of the slot expects the item of record `record` and runs script 7 when it gets it.
     void selectHotspotExpecting(int16_t record) {
         setSlotTable(statics.references.hotspotActors,
-                     {makeActor({0, 1, 100, 100, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 40, 40, 3, record, -1, 7, -1, 9})});
+                     {makeActor(hotspotRecord(1, 100, 100, 40, 40)
+                                    .with(HotspotWord::pickLayer, 3)
+                                    .with(HotspotWord::objectRecord, record)
+                                    .with(HotspotWord::script, 7)
+                                    .with(HotspotWord::barText, 9))});
         statics.selectedActor = 0;
     }
     // uiSprites 3 and 4, the items and the column: fourteen frames of one 4 x 4 block in three palettes.
@@ -116,8 +120,9 @@ TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvid
     Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
     Graphics::fillRect(cache.g, 10, 5, 4, 2);
     // Hotspot 0 on layer 3 takes its rectangle from hotspot 1, which is twice its size.
-    CActor* hotspot = makeActor({0, 1, 10, 5, 0, 0, ACTOR_SELECTABLE}, {0, 0, 0, 4, 2, 3, -1, -1, -1, -1, -1});
-    CActor* provider = makeActor({0, 2, 10, 5, 0, -3, ACTOR_SELECTABLE}, {0, 0, 0, 8, 4, 3, -1, -1, -1, -1, -1});
+    CActor* hotspot = makeActor(hotspotRecord(1, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    CActor* provider = makeActor(
+        hotspotRecord(2, 10, 5, 8, 4).with(ActorWord::rectLink, HOTSPOT_PROVIDES_RECT).with(HotspotWord::pickLayer, 3));
     hotspot->linkIndex = 1;
     setSlotTable(statics.references.hotspotActors, {hotspot, provider});
     Game::openFocusView(3, static_cast<int32_t>(kBlue));

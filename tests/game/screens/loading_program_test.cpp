@@ -14,6 +14,7 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -214,7 +215,7 @@ TEST_F(LoadingProgramTest, TheComparisonSceneTakesTheBackdropOfItsObjectsKind) {
         int16_t kind;
         int32_t tileset;
         int32_t map;
-        int32_t palette;  // extraParams[3]
+        int32_t palette;  // BackgroundWord::palette
     };
     const Case cases[] = {
         {"kind 0", 0, 71, 76, 0},
@@ -236,15 +237,16 @@ TEST_F(LoadingProgramTest, TheComparisonSceneTakesTheBackdropOfItsObjectsKind) {
         (*statics.references.flagTables)[0] = flags;
         statics.sceneSlot = 0;
         auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
-        (*room->params)[5] = 5;
+        setRecordWord(room, ActorWord::tileset, 5);
         room->spriteId = 6;
-        (*room->extraParams)[3] = 7;
+        setRecordWord(room, BackgroundWord::palette, 7);
         statics.currentLocation = 7;
         statics.minigameObject = kObject - 4;
         statics.loadingCount = 0;
         start({STEP_BACKGROUND});
         update();
-        EXPECT_EQ((std::vector<int32_t>{(*room->params)[5], room->spriteId, (*room->extraParams)[3]}),
+        EXPECT_EQ((std::vector<int32_t>{recordWord(room, ActorWord::tileset), room->spriteId,
+                                        recordWord(room, BackgroundWord::palette)}),
                   (std::vector<int32_t>{c.tileset, c.map, c.palette}))
             << c.name;
         update();  // the program's end

@@ -11,6 +11,7 @@
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 
 // Named apart from the whole-frame ScreenTest of screen_test_support.h: both fixtures link into one
@@ -78,17 +79,9 @@ protected:
     }
     void stylusUp() { Game::resetPointer(); }
 
-    // Hotspots of scene slot 0: each one's seven common words and extra words, for a table.
-    CActor* makeActor(const std::vector<int16_t>& params, const std::vector<int16_t>& extra) {
-        CActor* actor = newObject<CActor>();
-        CActor::_init_(actor);
-        CActor::allocParams(actor, static_cast<int32_t>(extra.size()));
-        for (int32_t i = 0; i < static_cast<int32_t>(params.size()) && i < 7; ++i) {
-            (*actor->params)[i] = params[i];
-        }
-        for (int32_t i = 0; i < static_cast<int32_t>(extra.size()); ++i) {
-            (*actor->extraParams)[i] = extra[i];
-        }
+    // Actors of scene slot 0, for a table: linked to no other.
+    CActor* makeActor(const ActorRecord& record) {
+        CActor* actor = record.build();
         actor->linkIndex = -1;
         return actor;
     }

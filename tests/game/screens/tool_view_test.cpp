@@ -15,6 +15,7 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -30,6 +31,9 @@ void withoutSoftkeyActions(GuiTables& tables) {
 constexpr int32_t kBaseState = STATE_UNHANDLED_9;  // a state without a handler lies below
 constexpr int32_t kCursorEntry = 60;
 constexpr int32_t kFocusLayer = 5;
+// The actor-table rows of the objects' and hotspots' types.
+constexpr int32_t kObjectType = 11;
+constexpr int32_t kHotspotType = 10;
 
 class ToolViewTest : public DrawingTest {
 protected:
@@ -85,7 +89,7 @@ protected:
         statics.keysPressed = 0;
     }
     // An actor of the current scene slot's level table (and, for hotspots, of the hotspot table).
-    CActor* addActor(ObjectArray*& tables, int32_t kind, std::vector<int16_t> params, std::vector<int16_t> extra) {
+    CActor* addActor(ObjectArray*& tables, int32_t kind, const ActorRecord& record) {
         if (tables == nullptr) {
             ObjectArray* slots = newObjectArray(0, 4);
             tables = slots;
@@ -98,16 +102,8 @@ protected:
             (*grown)[i] = (*old)[i];
         }
         (*tables)[0] = grown;
-        CActor* actor = newObject<CActor>();
-        CActor::_init_(actor);
+        CActor* actor = record.build();
         (*static_cast<ObjectArray*>((*tables)[0]))[count] = actor;
-        CActor::allocParams(actor, static_cast<int32_t>(extra.size()));
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            (*actor->params)[static_cast<int32_t>(i)] = params[i];
-        }
-        for (std::size_t i = 0; i < extra.size(); ++i) {
-            (*actor->extraParams)[static_cast<int32_t>(i)] = extra[i];
-        }
         actor->kind = static_cast<int8_t>(kind);
         actor->index = count;
         actor->sprite = m_cursor;
@@ -169,12 +165,20 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
     statics.focusLayer = kFocusLayer;
     // Two selectable objects: animation 0 (20 x 10) at (100, 50) and animation 1 (30 x 40) at
     // (80, 70); the smallest corner and the largest size do not cover the first one's right edge.
-    addActor(statics.references.levelActors, ACTOR_OBJECT, {11, 1, 100, 50, 0, 0, ACTOR_SELECTABLE},
-             {0, 0, 0, 0, kFocusLayer});
-    addActor(statics.references.levelActors, ACTOR_OBJECT, {11, 2, 80, 70, 0, 1, ACTOR_SELECTABLE},
-             {0, 0, 0, 0, kFocusLayer});
-    addActor(statics.references.levelActors, ACTOR_OBJECT, {11, 3, 0, 0, 0, 1, 0}, {0, 0, 0, 0, kFocusLayer});
-    addActor(statics.references.levelActors, ACTOR_OBJECT, {11, 4, 0, 0, 0, 1, ACTOR_SELECTABLE}, {0, 0, 0, 0, 9});
+    auto object = [](int32_t id, int32_t x, int32_t y, int32_t animation, int32_t state, int32_t layer) {
+        return ActorRecord()
+            .with(ActorWord::type, kObjectType)
+            .with(ActorWord::id, id)
+            .with(ActorWord::x, x)
+            .with(ActorWord::y, y)
+            .with(ActorWord::animation, animation)
+            .with(ActorWord::state, state)
+            .with(ObjectWord::layer, layer);
+    };
+    addActor(statics.references.levelActors, ACTOR_OBJECT, object(1, 100, 50, 0, ACTOR_SELECTABLE, kFocusLayer));
+    addActor(statics.references.levelActors, ACTOR_OBJECT, object(2, 80, 70, 1, ACTOR_SELECTABLE, kFocusLayer));
+    addActor(statics.references.levelActors, ACTOR_OBJECT, object(3, 0, 0, 1, 0, kFocusLayer));
+    addActor(statics.references.levelActors, ACTOR_OBJECT, object(4, 0, 0, 1, ACTOR_SELECTABLE, 9));
     openTool(6);
     EXPECT_EQ(view(), (std::vector<int32_t>{80, 50 + 64, 30, 40}));
     EXPECT_EQ(statics.viewClip[2], 30);
@@ -186,9 +190,16 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
     Game::popState();
 
     // A focused hotspot sweeps the rectangle of the hotspot it is linked to.
-    CActor* focused =
-        addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, {10, 5, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
-    addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, {10, 6, 300, 20, 0, 0, 0}, {0, 0, 0, 50, 60});
+    CActor* focused = addActor(statics.references.hotspotActors, ACTOR_HOTSPOT,
+                               ActorRecord(5).with(ActorWord::type, kHotspotType).with(ActorWord::id, 5));
+    addActor(statics.references.hotspotActors, ACTOR_HOTSPOT,
+             ActorRecord(5)
+                 .with(ActorWord::type, kHotspotType)
+                 .with(ActorWord::id, 6)
+                 .with(ActorWord::x, 300)
+                 .with(ActorWord::y, 20)
+                 .with(HotspotWord::width, 50)
+                 .with(HotspotWord::height, 60));
     focused->linkIndex = 1;
     statics.focusedHotspot = 0;
     openTool(10);
@@ -291,10 +302,15 @@ TEST_F(ToolViewTest, WhileAScriptRunsOnlyTheCloseEventOrAWaitLeaves) {
 TEST_F(ToolViewTest, LeavingRunsTheExitHotspotInsteadWhenTheSceneHasOne) {
     loadLongScripts({30});
     // The first exit hotspot has no script to run.
-    addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, {10, 5, 0, 0, 0, 0, ACTOR_SELECTABLE | 0x10},
-             {0, 0, 0, 0, 0, 0, 0, 0, -1});
-    CActor* exit = addActor(statics.references.hotspotActors, ACTOR_HOTSPOT,
-                            {10, 6, 0, 0, 0, 0, ACTOR_SELECTABLE | 0x10}, {0, 0, 0, 0, 0, 0, 0, 0, 30});
+    auto exitHotspot = [](int32_t id, int32_t script) {
+        return ActorRecord(9)
+            .with(ActorWord::type, kHotspotType)
+            .with(ActorWord::id, id)
+            .with(ActorWord::state, ACTOR_SELECTABLE | 0x10)
+            .with(HotspotWord::script, script);
+    };
+    addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, exitHotspot(5, -1));
+    CActor* exit = addActor(statics.references.hotspotActors, ACTOR_HOTSPOT, exitHotspot(6, 30));
     openTool(7);
     update();
     update(KEY_RIGHT_SOFTKEY);
@@ -302,7 +318,7 @@ TEST_F(ToolViewTest, LeavingRunsTheExitHotspotInsteadWhenTheSceneHasOne) {
     EXPECT_EQ(statics.selectedActor, exit->index);
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(30)));
 
-    (*exit->params)[6] = ACTOR_SELECTABLE;
+    setRecordWord(exit, ActorWord::state, ACTOR_SELECTABLE);
     Game::postEvent(0x10F);
     update();
     EXPECT_EQ(Game::topStateId(), kBaseState) << "without an exit hotspot the view is left";

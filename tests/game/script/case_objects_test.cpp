@@ -7,6 +7,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/script/script_test_support.h"
 
@@ -41,7 +42,7 @@ protected:
             (*actors)[i] = actor;
             CActor::_init_(actor);
             CActor::allocParams(actor, 9);
-            (*actor->params)[6] = static_cast<int16_t>(i == 0 ? ACTOR_SELECTABLE : 0);
+            setRecordWord(actor, ActorWord::state, i == 0 ? ACTOR_SELECTABLE : 0);
         }
         ObjectArray* list = newObjectArray(0, static_cast<int32_t>(rules.size()));
         Game::statics.references.actorTriggers = list;
@@ -165,7 +166,7 @@ TEST_F(CaseObjectsTest, ChangesRunTheRulesThatNameThem) {
     Game::setActorState(actor->index, 0, 40);
     EXPECT_FALSE(Game::isScriptRunning(1));
     Game::setActorState(actor->index, 6, 40);
-    EXPECT_EQ((*actor->params)[6], 6);
+    EXPECT_EQ(recordWord(actor, ActorWord::state), 6);
     EXPECT_TRUE(Game::isScriptRunning(1));
 
     // Bit field A: a change re-checks every rule; setting a bit already set names it in the code.

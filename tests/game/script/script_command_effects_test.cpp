@@ -12,6 +12,7 @@
 #include "game/drawing/gui.h"
 #include "game/screens/popup_menu.h"
 #include "game/states.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/script/script_test_support.h"
 
 namespace {
@@ -105,7 +106,7 @@ protected:
         (*actors)[0] = actor;
         CActor::_init_(actor);
         CActor::allocParams(actor, 9);
-        (*actor->params)[6] = ACTOR_SELECTABLE;
+        setRecordWord(actor, ActorWord::state, ACTOR_SELECTABLE);
         ObjectArray* list = newObjectArray(0, static_cast<int32_t>(rules.size()));
         Game::statics.references.actorTriggers = list;
         for (std::size_t r = 0; r < rules.size(); ++r) {
@@ -127,13 +128,13 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
     };
     const Case cases[] = {
         {"103 sets the actor's state", scriptCommand(OP_SET_ACTOR_STATE, {kActorId, 7}), [] {},
-         [actor] { return (*actor->params)[6]; }, 7},
+         [actor] { return recordWord(actor, ActorWord::state); }, 7},
         {"104 sets the actor's state", scriptCommand(OP_SET_ACTOR_STATE_2, {kActorId, 9}), [] {},
-         [actor] { return (*actor->params)[6]; }, 9},
+         [actor] { return recordWord(actor, ActorWord::state); }, 9},
         {"157 sets the actor's state", scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kActorId, 11}), [] {},
-         [actor] { return (*actor->params)[6]; }, 11},
+         [actor] { return recordWord(actor, ActorWord::state); }, 11},
         {"132 sets the actor's animation mode", scriptCommand(OP_SET_OBJECT_ANIMATION_MODE, {kActorId, 2}), [] {},
-         [actor] { return (*actor->extraParams)[5]; }, 2},
+         [actor] { return recordWord(actor, ObjectWord::animationMode); }, 2},
         {"116 -1 on the map blocks the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {-1}),
          [&s] {
              s.currentLocation = 1;
@@ -216,9 +217,9 @@ TEST_F(ScriptEffectsTest, ActorStatesSetBy103And104RunTheRulesAnd157DoesNot) {
     load({{31, {idle}}});
     for (const int16_t opcode : {OP_SET_ACTOR_STATE, OP_SET_ACTOR_STATE_2, OP_SET_ACTOR_STATE_QUIETLY}) {
         SCOPED_TRACE(opcode);
-        (*actor->params)[6] = 0;
+        setRecordWord(actor, ActorWord::state, 0);
         execute(opcode, {kActorId, 6});
-        EXPECT_EQ((*actor->params)[6], 6);
+        EXPECT_EQ(recordWord(actor, ActorWord::state), 6);
         EXPECT_EQ(Game::isAnyScriptRunning(), opcode != OP_SET_ACTOR_STATE_QUIETLY) << "the rule on the actor's state";
         Game::endAllScripts();
     }
@@ -228,7 +229,7 @@ TEST_F(ScriptEffectsTest, ActorTracksSetTheAnimationOnTheirKeyframesTick) {
     CActor* actor = addActor(kActorId, 100, 100);
     for (const int16_t opcode : {OP_ACTOR_ANIMATION_22, OP_ACTOR_ANIMATION_32, OP_ACTOR_ANIMATION_42}) {
         SCOPED_TRACE(opcode);
-        (*actor->params)[5] = 0;
+        setRecordWord(actor, ActorWord::animation, 0);
         ScriptTrack track;
         track.type = 2;
         track.actorId = kActorId;
@@ -236,13 +237,13 @@ TEST_F(ScriptEffectsTest, ActorTracksSetTheAnimationOnTheirKeyframesTick) {
         load({{40, {track}}});
         Game::runScript(40);
         Game::scriptTick();
-        EXPECT_EQ((*actor->params)[5], 5) << "the first keyframe";
+        EXPECT_EQ(recordWord(actor, ActorWord::animation), 5) << "the first keyframe";
         for (int32_t tick = 1; tick < 10; ++tick) {
             Game::scriptTick();
         }
-        EXPECT_EQ((*actor->params)[5], 5) << "before tick 10";
+        EXPECT_EQ(recordWord(actor, ActorWord::animation), 5) << "before tick 10";
         Game::scriptTick();
-        EXPECT_EQ((*actor->params)[5], 9) << "on tick 10";
+        EXPECT_EQ(recordWord(actor, ActorWord::animation), 9) << "on tick 10";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/actor_records.h"
 #include "tests/game/script/script_test_support.h"
 
 namespace {
@@ -178,11 +179,12 @@ TEST_F(ScriptEngineTest, MovesLandOnTheKeyframesTick) {
         load({{5, {move, commandTrack({{5, {kMark}}})}}});
         Game::runScript(5);
         Game::scriptTick();
-        EXPECT_EQ((*actor->params)[2], c.firstX) << c.name << ": 100 / 11 on the first of eleven ticks";
-        EXPECT_EQ((*actor->params)[3], 50) << c.name << ": -1 keeps the actor's y";
+        EXPECT_EQ(recordWord(actor, ActorWord::x), c.firstX) << c.name << ": 100 / 11 on the first of eleven ticks";
+        EXPECT_EQ(recordWord(actor, ActorWord::y), 50) << c.name << ": -1 keeps the actor's y";
         for (int32_t tick = 1; tick <= 10; ++tick) {
             Game::scriptTick();
-            EXPECT_EQ((*actor->params)[2] == 200, tick == 10 || c.smooth == 0) << c.name << " tick " << tick;
+            EXPECT_EQ(recordWord(actor, ActorWord::x) == 200, tick == 10 || c.smooth == 0)
+                << c.name << " tick " << tick;
         }
     }
 }
@@ -333,7 +335,7 @@ TEST_F(ScriptEngineTest, FastForwardRunsToTheEndAndIsBounded) {
     (*triggers)[0] = trigger;
     CActor::_init_(trigger);
     CActor::allocParams(trigger, 9);
-    (*trigger->params)[6] = ACTOR_SELECTABLE;
+    setRecordWord(trigger, ActorWord::state, ACTOR_SELECTABLE);
     ObjectArray* rules = newObjectArray(0, 1);
     Game::statics.references.actorTriggers = rules;
     IntArray* rule = intArrayOf({0, 6});

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/script/script.h"
 #include "game/world/actor.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -45,15 +46,14 @@ protected:
             (*actors)[i] = (*static_cast<ObjectArray*>((*references.levelActors)[0]))[i];
         }
         (*references.levelActors)[0] = actors;
-        CActor* actor = newObject<CActor>();
+        CActor* actor = ActorRecord(kHotspotWords)
+                            .with(ActorWord::id, id)
+                            .with(ActorWord::x, x)
+                            .with(ActorWord::y, y)
+                            .with(ActorWord::state, state)
+                            .build();
         (*actors)[count] = actor;
-        CActor::_init_(actor);
-        CActor::allocParams(actor, 12);
         actor->index = count;
-        (*actor->params)[1] = id;
-        (*actor->params)[2] = x;
-        (*actor->params)[3] = y;
-        (*actor->params)[6] = state;
         return actor;
     }
 

@@ -7,6 +7,7 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/world/actor.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/java_values.h"
@@ -47,17 +48,17 @@ protected:
         sprite.palettes = {{0, 0xFFFFFFFF}};
         pack[kSpriteEntry] = buildSprite(sprite);
         Record object = record(11, 2, 13);
-        object[5] = 0;  // animation 0
+        setRecordWord(object, ActorWord::animation, 0);
         Record follows = record(9, 4, 14);
-        follows[13] = 2;
+        setRecordWord(follows, LinkedHotspotWord::followedObject, 2);
         Record followsNothing = record(9, 5, 14);
-        followsNothing[13] = 77;
+        setRecordWord(followsNothing, LinkedHotspotWord::followedObject, 77);
         Record borrows = record(10, 6, 18);
-        borrows[5] = -2;
-        borrows[12] = 612;
+        setRecordWord(borrows, ActorWord::rectLink, HOTSPOT_BORROWS_RECT);
+        setRecordWord(borrows, HotspotWord::pickLayer, 612);
         Record provides = record(10, 7, 18);
-        provides[5] = -3;
-        provides[12] = 612;
+        setRecordWord(provides, ActorWord::rectLink, HOTSPOT_PROVIDES_RECT);
+        setRecordWord(provides, HotspotWord::pickLayer, 612);
         pack[kSceneEntry] = buildLevelRecords({object, follows, followsNothing, borrows, provides});
         pack[kLevelEntry] = buildLevelRecords({record(0, 1, 20), record(11, 2, 13), record(10, 3, 18),
                                                record(9, 4, 14), record(12, 5, 13), record(13, 6, 12),
@@ -88,11 +89,41 @@ protected:
         auto* table = static_cast<ObjectArray*>((*tables)[0]);
         for (int32_t i = 0; table != nullptr && i < table->length; ++i) {
             auto* actor = static_cast<CActor*>((*table)[i]);
-            found.push_back(actor == nullptr ? -1 : (*actor->params)[1]);
+            found.push_back(actor == nullptr ? -1 : recordWord(actor, ActorWord::id));
         }
         return found;
     }
 };
+
+// Every reader of a record's words shares one rule: a word the record does not hold, or an actor
+// that is not there, reads as none (-1) unless the caller names its own fallback, and writing such a
+// word changes nothing.
+TEST_F(ActorTest, AWordTheRecordDoesNotHoldReadsAsTheFallbackAndIsWrittenNowhere) {
+    CActor* shortHotspot = ActorRecord(4).with(ActorWord::x, 30).with(HotspotWord::width, 40).build();
+    struct Case {
+        const char* name;
+        CActor* actor;
+        int32_t read;
+        int32_t readWithFallback;
+    };
+    const Case cases[] = {
+        {"a word the record holds", shortHotspot, 40, 40},
+        {"no actor", nullptr, -1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(world::word(c.actor, HotspotWord::width), c.read) << c.name;
+        EXPECT_EQ(world::word(c.actor, HotspotWord::width, 0), c.readWithFallback) << c.name;
+    }
+    EXPECT_FALSE(world::hasWord(shortHotspot, HotspotWord::height));
+    EXPECT_EQ(world::word(shortHotspot, HotspotWord::height), world::kNoWord);
+    EXPECT_EQ(world::word(shortHotspot, HotspotWord::height, 0), 0);
+    EXPECT_EQ(world::word(shortHotspot, ActorWord::x), 30) << "the common words are the other array";
+    world::setWord(shortHotspot, HotspotWord::height, 7);
+    world::setWord(nullptr, HotspotWord::height, 7);
+    EXPECT_EQ(shortHotspot->extraParams->length, 4);
+    world::setWord(shortHotspot, HotspotWord::width, 41);
+    EXPECT_EQ(recordWord(shortHotspot, HotspotWord::width), 41);
+}
 
 TEST_F(ActorTest, LoadsARecord) {
     CActor* hotspot = newObject<CActor>();
@@ -103,16 +134,16 @@ TEST_F(ActorTest, LoadsARecord) {
     EXPECT_EQ(hotspot->linkIndex, -1);
     EXPECT_EQ(hotspot->animTimer, 0);
     ASSERT_EQ(hotspot->extraParams->length, 12) << "a hotspot gets one word more";
-    EXPECT_EQ((*hotspot->params)[6], words[6]);
-    EXPECT_EQ((*hotspot->extraParams)[10], words[17]);
+    EXPECT_EQ(recordWord(hotspot, ActorWord::state), words[levelRecordPosition(ActorWord::state)]);
+    EXPECT_EQ(recordWord(hotspot, HotspotWord::barText), words[levelRecordPosition(HotspotWord::barText)]);
 
     // The room actor is reused: a record with more words than its array grows it.
     auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
     EXPECT_EQ(CActor::load(room, byteArrayOf(buildLevelRecords({record(0, 1, 22)})), 0), 45);
     EXPECT_EQ(room->spriteId, 185);
-    EXPECT_EQ((*room->params)[5], 173) << "the tileset";
+    EXPECT_EQ(recordWord(room, ActorWord::tileset), 173);
     ASSERT_EQ(room->extraParams->length, 15);
-    EXPECT_EQ((*room->extraParams)[14], 121);
+    EXPECT_EQ((*room->extraParams)[14], 121) << "the record's last word";
     CActor* object = newObject<CActor>();
     CActor::_init_(object);
     EXPECT_EQ(CActor::load(object, byteArrayOf(buildLevelRecords({record(17, 11, 13)})), 0), 27);
@@ -216,7 +247,7 @@ TEST_F(ActorTest, SetsUpTheScene) {
     EXPECT_EQ(CActor::findById(6)->index, 3);
 
     auto words = [](CActor* actor) {
-        std::vector<int32_t> all = {(*actor->params)[2], (*actor->params)[3]};
+        std::vector<int32_t> all = {recordWord(actor, ActorWord::x), recordWord(actor, ActorWord::y)};
         for (int32_t i = 0; i < actor->extraParams->length; ++i) {
             all.push_back((*actor->extraParams)[i]);
         }
@@ -228,11 +259,11 @@ TEST_F(ActorTest, SetsUpTheScene) {
               (std::vector<int32_t>{502, 503, 0, 0, 0, 0, 0, 507, 508, 509, 510, 511, 512, 77}));
     EXPECT_NE(takeDebugOutput().find("no object 77"), std::string::npos);
     EXPECT_EQ(CActor::findById(6)->linkIndex, 3);
-    EXPECT_EQ((*CActor::findById(6)->extraParams)[11], -1);
+    EXPECT_EQ(recordWord(CActor::findById(6), HotspotWord::followedObject), -1);
     EXPECT_EQ(CActor::findById(7)->linkIndex, -1);
 
     // Hotspots 4, 6 and 7 (indexes 0, 2, 3) can be stepped to; 5 is not selectable.
-    (*CActor::findById(5)->params)[6] = 0;
+    setRecordWord(CActor::findById(5), ActorWord::state, 0);
     EXPECT_EQ(Game::nextSelectableHotspot(0), 2);
     EXPECT_EQ(Game::nextSelectableHotspot(3), 0);
     EXPECT_EQ(Game::previousSelectableHotspot(2), 0);
@@ -257,13 +288,13 @@ TEST_F(ActorTest, PaintsAHotspotSnapshot) {
     CActor* borrower = CActor::findById(6);
     const int32_t providerHotspot = 3;  // hotspots 4, 5, 6, 7 in the scene's order
     ASSERT_EQ(borrower->linkIndex, providerHotspot);
-    (*provider->params)[2] = 20;
-    (*provider->params)[3] = 10;
-    (*provider->extraParams)[3] = 8;  // width
-    (*provider->extraParams)[4] = 6;  // height
+    setRecordWord(provider, ActorWord::x, 20);
+    setRecordWord(provider, ActorWord::y, 10);
+    setRecordWord(provider, HotspotWord::width, 8);
+    setRecordWord(provider, HotspotWord::height, 6);
     for (CActor* hotspot : {provider, borrower}) {
-        (*hotspot->params)[6] = ACTOR_VISIBLE;
-        (*hotspot->extraParams)[5] = 3;  // a pick layer drawn without the camera offset
+        setRecordWord(hotspot, ActorWord::state, ACTOR_VISIBLE);
+        setRecordWord(hotspot, HotspotWord::pickLayer, 3);  // drawn without the camera offset
     }
     Image* snapshot = Image::createImage(8, 6);
     Graphics* picture = Image::getGraphics(snapshot);
@@ -330,15 +361,15 @@ TEST_F(ActorTest, ParallaxOffsets) {
     };
     statics.viewWidth = 800;
     for (const Case& c : cases) {
-        CActor* actor = newObject<CActor>();
-        CActor::_init_(actor);
-        CActor::allocParams(actor, 12);
+        // Objects and hotspots share the parallax words; the width is a hotspot's.
+        CActor* actor = ActorRecord(kHotspotWords)
+                            .with(ActorWord::x, c.x)
+                            .with(ObjectWord::parallax, c.factor)
+                            .with(ObjectWord::leftLimit, c.left)
+                            .with(ObjectWord::rightLimit, c.right)
+                            .with(HotspotWord::width, c.width)
+                            .build();
         actor->kind = c.kind;
-        (*actor->params)[2] = c.x;
-        (*actor->extraParams)[0] = c.factor;
-        (*actor->extraParams)[1] = c.left;
-        (*actor->extraParams)[2] = c.right;
-        (*actor->extraParams)[3] = c.width;
         statics.viewCentreX = c.centre;
         statics.shakeX = c.shake;
         EXPECT_EQ(CActor::getParallaxOffset(actor), c.offset) << c.what;
@@ -363,7 +394,7 @@ TEST_F(ActorTest, AnimationEndModes) {
     struct Case {
         int16_t mode;
         int16_t step;   // after the end
-        int16_t flags;  // params[6]
+        int16_t flags;  // the state word
         int16_t modeAfter;
         bool event;
     };
@@ -372,10 +403,10 @@ TEST_F(ActorTest, AnimationEndModes) {
     };
     CActor* object = buildSceneObject();
     for (const Case& c : cases) {
-        (*object->params)[2] = 0;
-        (*object->params)[6] = 6;
-        (*object->extraParams)[4] = 0;
-        (*object->extraParams)[0] = 0;
+        setRecordWord(object, ActorWord::x, 0);
+        setRecordWord(object, ActorWord::state, 6);
+        setRecordWord(object, ObjectWord::layer, 0);
+        setRecordWord(object, ObjectWord::parallax, 0);
         object->animStep = 0;
         object->animTimer = 0;
         Game::setObjectAnimMode(object->index, c.mode);
@@ -383,8 +414,8 @@ TEST_F(ActorTest, AnimationEndModes) {
             Game::paintActors(-1, 0, false, 0);
         }
         EXPECT_EQ(object->animStep, c.step) << c.mode;
-        EXPECT_EQ((*object->params)[6], c.flags) << c.mode;
-        EXPECT_EQ((*object->extraParams)[5], c.modeAfter) << c.mode;
+        EXPECT_EQ(recordWord(object, ActorWord::state), c.flags) << c.mode;
+        EXPECT_EQ(recordWord(object, ObjectWord::animationMode), c.modeAfter) << c.mode;
         EXPECT_EQ(Game::removeEvent(0x105), c.event) << c.mode;
     }
 }
@@ -392,12 +423,12 @@ TEST_F(ActorTest, AnimationEndModes) {
 // An object wholly off the screen is neither drawn nor animated: x 801 is off, x 800 still drawn.
 TEST_F(ActorTest, ObjectsOffTheScreenAreCulled) {
     CActor* object = buildSceneObject();
-    (*object->params)[6] = 4;
-    (*object->extraParams)[0] = 0;
-    (*object->extraParams)[4] = 3;  // a layer without the camera offset
-    (*object->extraParams)[5] = 0;
+    setRecordWord(object, ActorWord::state, ACTOR_VISIBLE);
+    setRecordWord(object, ObjectWord::parallax, 0);
+    setRecordWord(object, ObjectWord::layer, 3);  // a layer without the camera offset
+    setRecordWord(object, ObjectWord::animationMode, 0);
     for (int16_t x : {801, -11, 800, -10}) {
-        (*object->params)[2] = x;
+        setRecordWord(object, ActorWord::x, x);
         object->animTimer = 0;
         Game::paintActors(-1, 3, false, 0);
         EXPECT_EQ(object->animTimer, x == 801 || x == -11 ? 0 : 1) << x;
@@ -414,15 +445,14 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
     ObjectArray* table = newObjectArray(0, 2);
     (*tables)[0] = table;
     for (int16_t key : {4, 5}) {
-        CActor* actor = newObject<CActor>();
+        CActor* actor = ActorRecord()
+                            .with(ActorWord::x, 10 * key)
+                            .with(ActorWord::y, 20)
+                            .with(FrameWord::width, 12)
+                            .with(FrameWord::height, 8)
+                            .with(FrameWord::layer, key)
+                            .build();
         (*table)[key - 4] = actor;
-        CActor::_init_(actor);
-        CActor::allocParams(actor, 3);
-        (*actor->params)[2] = static_cast<int16_t>(10 * key);
-        (*actor->params)[3] = 20;
-        (*actor->extraParams)[0] = 12;
-        (*actor->extraParams)[1] = 8;
-        (*actor->extraParams)[2] = key;
     }
     Game::drawActorFrame(4);
     EXPECT_EQ(imagePixel(cache, 41, 21), 0xFFFF);
@@ -439,14 +469,14 @@ protected:
     void SetUp() override {
         ActorTest::SetUp();
         CActor* object = buildSceneObject();
-        (*object->params)[2] = 20;
-        (*object->params)[3] = 100;
-        (*object->params)[4] = 2;
-        (*object->params)[6] = 4;
-        (*object->extraParams)[0] = 0;
-        (*object->extraParams)[3] = 0;  // palette 0
-        (*object->extraParams)[4] = 3;
-        (*object->extraParams)[5] = 0;
+        setRecordWord(object, ActorWord::x, 20);
+        setRecordWord(object, ActorWord::y, 100);
+        setRecordWord(object, ActorWord::layerBits, 2);
+        setRecordWord(object, ActorWord::state, ACTOR_VISIBLE);
+        setRecordWord(object, ObjectWord::parallax, 0);
+        setRecordWord(object, ObjectWord::palette, 0);
+        setRecordWord(object, ObjectWord::layer, 3);
+        setRecordWord(object, ObjectWord::animationMode, 0);
         statics.paintLayer = 3;
         statics.actorLayerMask = -1;
         // Layer 3 draws inside the scene's viewport: here the whole screen.
@@ -545,12 +575,11 @@ TEST_F(ActorTest, ActivatesTheFirstHotspotWithItsStateBits) {
     // 0: not selectable; 1: no script; 2: without the bit; 3 fits.
     const Hotspot table[] = {{0x10, 60}, {0x12, -1}, {0x02, 60}, {0x12, 61}};
     for (int32_t i = 0; i < 4; ++i) {
-        CActor* hotspot = newObject<CActor>();
+        CActor* hotspot = ActorRecord(kHotspotWords)
+                              .with(ActorWord::state, table[i].state)
+                              .with(HotspotWord::script, table[i].script)
+                              .build();
         (*hotspots)[i] = hotspot;
-        CActor::_init_(hotspot);
-        CActor::allocParams(hotspot, 12);
-        (*hotspot->params)[6] = table[i].state;
-        (*hotspot->extraParams)[8] = table[i].script;
     }
     Game::statics.selectedActor = -1;
     EXPECT_FALSE(CActor::activateFirstHotspot(0x20));

@@ -9,6 +9,7 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -361,12 +362,9 @@ TEST_F(LocationTest, TriggerRulesComeFromTheScriptsConditions) {
     (*slots)[0] = actors;
     const int16_t scriptIds[3] = {70, 71, 99};
     for (int32_t i = 0; i < 3; ++i) {
-        CActor* actor = newObject<CActor>();
+        CActor* actor =
+            ActorRecord().with(TriggerWord::conditions, scriptIds[i]).with(TriggerWord::script, 40 + i).build();
         (*actors)[i] = actor;
-        CActor::_init_(actor);
-        CActor::allocParams(actor, 9);
-        (*actor->extraParams)[7] = scriptIds[i];
-        (*actor->extraParams)[8] = static_cast<int16_t>(40 + i);
     }
     statics.sceneSlot = 0;
     // An empty script entry keeps the scripts set up above.

@@ -18,6 +18,7 @@
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "runtime/string.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/world/scene_test_support.h"
 #include "tests/support/java_values.h"
@@ -293,11 +294,8 @@ TEST_F(SceneModesTest, InTheHubADoorIsLabelledWithTheOpenObjectsBehindIt) {
     (*slots)[0] = records;
     const int16_t recordIds[] = {kLeft.id, kMiddle.id, 98, 99, kRight.id};
     for (int32_t record = 6; record <= 10; ++record) {
-        CActor* actor = newObject<CActor>();
+        CActor* actor = ActorRecord(1).with(ActorWord::id, recordIds[record - 6]).build();
         (*records)[record] = actor;
-        CActor::_init_(actor);
-        CActor::allocParams(actor, 1);
-        (*actor->params)[1] = recordIds[record - 6];
     }
     // Case objects 4..65 in state 0x204 behind doors 0 (two of them) and 3 (one); behind door 0 also
     // two that count not, with only a part of those bits.

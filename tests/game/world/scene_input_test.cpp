@@ -11,6 +11,7 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/world/scene_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -178,10 +179,10 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
 
     statics.cameraSpeedX = 0;
     // A hotspot that is not selectable is passed over; a cut-scene or the fixed cursor picks nothing.
-    (*hotspot(0)->params)[6] = 0;
+    setRecordWord(hotspot(0), ActorWord::state, 0);
     pickAt(340, 130);
     EXPECT_EQ(statics.selectedActor, -1);
-    (*hotspot(0)->params)[6] = 2;
+    setRecordWord(hotspot(0), ActorWord::state, ACTOR_SELECTABLE);
     statics.hintWord = 0x001;
     statics.selectedActor = 5;
     pickAt(340, 130);
@@ -253,7 +254,7 @@ TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
     auto markers = [this] {
         std::vector<int32_t> values;
         for (int32_t i = 0; i < 2; ++i) {
-            values.push_back((*hotspot(i)->params)[5]);
+            values.push_back(recordWord(hotspot(i), ActorWord::clueMarker));
         }
         return values;
     };
@@ -261,7 +262,7 @@ TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
     statics.gameFlags = 8;
     (*statics.references.statistics)[16] = 1;
     for (int32_t i = 0; i < 2; ++i) {
-        (*hotspot(i)->params)[5] = -1;
+        setRecordWord(hotspot(i), ActorWord::clueMarker, -1);
     }
 
     // Without the marker sprite, or with its animation 2 empty, no marker is made.

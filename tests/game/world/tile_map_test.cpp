@@ -12,6 +12,7 @@
 #include "game/world/actor.h"
 #include "game/world/location.h"
 #include "game/world/tile_map.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -110,7 +111,7 @@ protected:
         Graphics* screen = Image::getGraphics(game()->backBuffer);
         statics.references.drawGraphics = screen;
         auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
-        (*room->extraParams)[0] = static_cast<int16_t>(kBackground);
+        setRecordWord(room, BackgroundWord::backdropColour, static_cast<int16_t>(kBackground));
         statics.viewY = 64;
         statics.viewWidth = 800;
         statics.viewHeight = 324;
@@ -312,7 +313,7 @@ TEST_F(TileMapTest, TheRoomActorPaintsTheBackground) {
     Game::resetTileScroll();
     struct Case {
         const char* what;
-        int16_t flags;  // params[6]
+        int16_t flags;  // the state word
         int32_t layer;
         bool withBackground;
         bool painted;
@@ -330,7 +331,7 @@ TEST_F(TileMapTest, TheRoomActorPaintsTheBackground) {
         Graphics::setClip(screen, 0, 0, 800, 480);
         Graphics::setColor(screen, 0);
         Graphics::fillRect(screen, 0, 0, 800, 480);
-        (*room->params)[6] = c.flags;
+        setRecordWord(room, ActorWord::state, c.flags);
         Game::paintActors(-1, c.layer, c.withBackground, 0);
         EXPECT_EQ(backBufferPixel(5, 64 + 5), c.painted ? tile : 0) << c.what;
     }
@@ -345,7 +346,7 @@ TEST_F(TileMapTest, AScriptPaletteChangeShowsTheMapInTheNewColours) {
     (*statics.references.sceneTileset)[0] = tileset;
     auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
     room->kind = ACTOR_BACKGROUND;
-    (*room->params)[1] = kRoomId;
+    setRecordWord(room, ActorWord::id, kRoomId);
     ObjectArray* tables = newObjectArray(0, 1);
     statics.references.levelActors = tables;
     ObjectArray* actors = newObjectArray(0, 1);
@@ -365,7 +366,7 @@ TEST_F(TileMapTest, AScriptPaletteChangeShowsTheMapInTheNewColours) {
         Game::loadScripts(byteArrayOf(buildScripts(
             {{40, {commandTrack({{0, {scriptCommand(OP_SET_PALETTE, {kRoomId, 1})}}, {50, {}}})}}})));
         Sprite::setCurrentPalette(static_cast<Sprite*>((*statics.references.sceneTileset)[0]), 0);
-        (*room->extraParams)[3] = 0;
+        setRecordWord(room, BackgroundWord::palette, 0);
         setView(c.centreX, c.centreY, 0, 0);
         Game::resetTileScroll();
         Game::updateTileCache(true);
