@@ -171,6 +171,36 @@ TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
     EXPECT_EQ(topRecord(MenuTemplate::y), statics.viewY + 58);
 }
 
+// The options list (action 2) shows each of its three rows; a row the summary has marked shows its
+// flag, and the third is greyed unless the game offers it.
+TEST_F(ActionsTest, TheOptionsListShowsItsRowsMarkedByTheSummary) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> summary;
+        int32_t gameFlags;
+        std::vector<int32_t> kinds;
+    };
+    const std::vector<Case> cases = {
+        {"nothing marked", {0, 0, 0}, 0, {4, 4, 2}},
+        {"the first marked", {1, 0, 1}, 0, {8, 4, 2}},
+        {"all marked, the third offered", {1, 1, 1}, 0x100, {8, 8, 8}},
+        {"the second marked, the third offered", {0, 1, 0}, 0x100, {4, 8, 4}},
+    };
+    for (const Case& c : cases) {
+        statics.references.summaryWords = shortArrayOf(c.summary);
+        statics.gameFlags = c.gameFlags;
+        Game::doAction(2, 0);
+        std::vector<int32_t> texts;
+        std::vector<int32_t> kinds;
+        for (int32_t i = 0; i < (*statics.references.drawListCount)[0]; ++i) {
+            texts.push_back((*static_cast<ShortArray*>((*statics.references.drawListText)[0]))[i]);
+            kinds.push_back((*static_cast<ShortArray*>((*statics.references.drawListKind)[0]))[i]);
+        }
+        EXPECT_EQ(texts, (std::vector<int32_t>{kItemA, kItemB, kItemC})) << c.name;
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+    }
+}
+
 TEST_F(ActionsTest, AnEmptyTopicListSelectsNothing) {
     statics.references.topicLists = newObjectArray(0, 1);
     (*statics.references.topicLists)[0] = shortArrayOf({});
