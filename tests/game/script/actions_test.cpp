@@ -1,7 +1,7 @@
 // Actions: the dispatch of script ids, the close bit and the table; the new game against the
 // overwrite question; continuing in the place that hosts the saved location; the sound option; the
-// in-game menu pushed once and holding the scripts; the save notice only after a stored save; an
-// empty topic list; an options item that names its own action; the case progress and wrapInt.
+// in-game menu pushed once and holding the scripts; the save notice only after a stored save; the
+// options list's rows; an empty topic list; an options item that names its own action; the case progress and wrapInt.
 #include <functional>
 #include <string>
 #include <vector>

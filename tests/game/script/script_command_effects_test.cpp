@@ -1,8 +1,8 @@
 // What the script commands and tracks change in the game: the actor states and the rules they run,
 // the cursor, hint word, HUD label and bar buttons, the camera, the end of the case, the animation of
 // actor tracks and the camera track's moves, the soft keys of a wait for a closing screen, the
-// notifications of raised case flags, the case-object queries and lists, and the save after a bit
-// of a case object changed.
+// notifications of raised case flags and of an object given state 1, the case-object queries and
+// lists, and the save after a bit of a case object changed.
 #include <functional>
 #include <map>
 #include <string>
@@ -335,6 +335,24 @@ TEST_F(ScriptEffectsTest, RaisedCaseFlagsNotifyByTableAndLevel) {
         EXPECT_EQ(topRecord(MenuTemplate::iconAnim), c.animation);
         Game::popState();
     }
+}
+
+// A script that gives an object state 1 (command 105) announces the object, with its name; giving it
+// the state it already has announces nothing.
+TEST_F(ScriptEffectsTest, AnObjectGivenStateOneIsAnnouncedOnce) {
+    constexpr int16_t kObjectName = 0x0612;
+    std::vector<int16_t> records(2 * 6, 0);
+    records[6 + 1] = kObjectName;  // record 1's name
+    Game::statics.references.objectRecords = shortArrayOf(records);
+    const int32_t level = Game::statics.stateLevel;
+    runCommand(scriptCommand(105, {1, 1}));
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topRecord(MenuTemplate::title), 0x2807);
+    EXPECT_EQ(topRecord(MenuTemplate::body), kObjectName);
+    Game::popState();
+    runCommand(scriptCommand(105, {1, 1}));
+    EXPECT_EQ(Game::statics.stateLevel, level) << "the same state again: no notification";
+    EXPECT_EQ((*Game::statics.references.objectRecords)[6] & 0xFF, 1);
 }
 
 TEST_F(ScriptEffectsTest, CaseObjectQueries) {
