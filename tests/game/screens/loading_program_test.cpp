@@ -1,7 +1,8 @@
 // The loading state: one step a frame with the frame cap off, the tap-to-continue end, a program
 // without the loading screen, the location tables a program reads from entry 54, the start-up
-// picture, the held items of step 17, the figures a scene set-up loads, the comparison scene's backdrop, the words a short record lacks,
-// and the sample archive's first location loading on its screen.
+// picture, the held items of step 17, the figures a scene set-up loads, the comparison scene's
+// backdrop, the words a short record lacks, and the sample archive's first location loading on its
+// screen.
 #include <set>
 #include <string>
 #include <vector>
