@@ -246,6 +246,28 @@ TEST_F(ScriptEffectsTest, ActorTracksSetTheAnimationOnTheirKeyframesTick) {
     }
 }
 
+// An actor track's commands inside a skipped block (152 .. 153, skipped with the option off) do
+// nothing; the one after the block runs.
+TEST_F(ScriptEffectsTest, ASkippedBlockLeavesTheActorsAnimation) {
+    CActor* actor = addActor(kActorId, 100, 100);
+    (*actor->params)[5] = 0;
+    Game::statics.gameFlags = 0;
+    ScriptTrack track;
+    track.type = 2;
+    track.actorId = kActorId;
+    track.keyframes = {{0, {scriptCommand(152), ScriptCommand{22, Bytes{5}}, scriptCommand(153)}},
+                       {4, {ScriptCommand{42, Bytes{9}}}},
+                       {50, {}}};
+    load({{40, {track}}});
+    Game::runScript(40);
+    Game::scriptTick();
+    EXPECT_EQ((*actor->params)[5], 0) << "skipped";
+    for (int32_t tick = 1; tick <= 10; ++tick) {
+        Game::scriptTick();
+    }
+    EXPECT_EQ((*actor->params)[5], 9) << "after the block, on tick 10";
+}
+
 TEST_F(ScriptEffectsTest, CameraTracksMoveTheViewCentre) {
     GameStatics& s = Game::statics;
     const PointCase cases[] = {
