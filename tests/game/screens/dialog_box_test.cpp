@@ -190,6 +190,34 @@ TEST_F(DialogBoxTest, ContinueBeforeTheLastPageTurnsThePage) {
     EXPECT_EQ(statics.dialogueFirstLine, 0) << "Back returns to the first page";
 }
 
+// A tap anywhere in the scene band (x 0..799, y 64..387) turns a finished page like Continue; a tap
+// on the bars above and below it does not.
+TEST_F(DialogBoxTest, ATapInTheSceneBandTurnsThePage) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"the band's middle", 400, 200, true},
+        {"its lower left corner", 5, 385, true},
+        {"its upper right corner", 795, 67, true},
+        {"the top bar above it", 400, 40, false},
+        {"the bar below it", 400, 420, false},
+    };
+    for (const Case& c : cases) {
+        open(2, 0, -1);
+        readPage();
+        ASSERT_TRUE(Game::moreDialogueText()) << c.name;
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(statics.dialogueFirstLine, c.turns ? 3 : 0) << c.name;
+        stylusUp();
+        Game::popState();
+    }
+}
+
 TEST_F(DialogBoxTest, TheQuestionListAnswersOnlyHalfASecondAfterTheBoxOpened) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
