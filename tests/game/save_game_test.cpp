@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "device/device_statics.h"
 #include "device/program_paths.h"
 #include "device/record_store.h"
 #include "game/world/actor.h"
+#include "game/world/location.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
 
@@ -351,6 +353,44 @@ TEST_F(SaveGameTest, ClearingStatisticsKeepsTheGameMode) {
         EXPECT_EQ((*r.statistics)[i], 0);
     }
     EXPECT_NE((*r.statistics)[16], 0);
+}
+
+// The player's save (action 39) stores the game as it stands: after a new start, each kind of value
+// the save holds comes back.
+TEST_F(SaveGameTest, TheSaveActionStoresTheWholeGame) {
+    struct Value {
+        const char* name;
+        std::function<int32_t()> read;
+    };
+    const std::vector<Value> values = {
+        {"the game flags", [] { return Game::statics.gameFlags; }},
+        {"a statistic", [this] { return (*r.statistics)[2]; }},
+        {"a progress flag", [this] { return (*r.progressFlags)[1]; }},
+        {"a location's state", [this] { return (*r.locationTable)[kLocationRecordSize]; }},
+        {"a location's second word", [this] { return (*r.locationTable)[kLocationRecordSize + 1]; }},
+        {"an object's state", [this] { return (*r.objectRecords)[6]; }},
+        {"a case object's state", [this] { return (*r.caseObjects)[12 + 2]; }},
+        {"a case object's first word", [this] { return (*r.caseObjects)[12]; }},
+        {"a flag table", [this] { return (*static_cast<ShortArray*>((*r.flagTables)[1]))[0]; }},
+        {"a script flag of the location", [this] { return (*static_cast<ByteArray*>((*r.locationScriptFlags)[1]))[0]; }},
+        {"an actor's state", [this] { return recordWord(levelActor(1), ActorWord::state); }},
+    };
+    Game::loadSaveData();
+    fillState(5);
+    std::vector<int32_t> saved;
+    for (const Value& value : values) {
+        saved.push_back(value.read());
+    }
+    Game::doAction(39, 0);
+    fillState(0);
+    restart();
+    Game::loadSaveData();
+    Game::readSaveSections();
+    Game::readLocationSections();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_NE(saved[i], 0) << values[i].name;
+        EXPECT_EQ(values[i].read(), saved[i]) << values[i].name;
+    }
 }
 
 }  // namespace

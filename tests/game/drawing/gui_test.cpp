@@ -86,6 +86,9 @@ TEST_F(GuiTest, ElementOperationsMarkTheElementDirtyOnlyWhenTheyChangeIt) {
         EXPECT_EQ(flagsOf(c.index), c.flagsAfter) << c.name;
     }
     EXPECT_TRUE(debugOutputContains("showElement: layer 3 has no element 40"));
+    // A layer past the table holds no element at all, not even a first one.
+    Game::showElement(kGuiLayerCount, 0);
+    EXPECT_TRUE(debugOutputContains("showElement: layer " + std::to_string(kGuiLayerCount) + " has no element 0"));
     Game::setElementRect(kLayer, 1, 5, 6, 7, 8);
     Game::getElementRect(kLayer, 1);
     EXPECT_EQ((std::vector<int32_t>{(*statics.references.frameRect)[0], (*statics.references.frameRect)[1],

@@ -1,5 +1,5 @@
-// The slider of location 3: its steps and bounds with the five actors that move with it, and the
-// arrows held on an update.
+// The slider of location 3: its steps and bounds with the five actors that move with it, the
+// arrows held on an update, and the bar's case-file button over it.
 #include <vector>
 
 #include "game/game.h"
@@ -85,6 +85,20 @@ TEST_F(SliderTest, HeldArrowsMoveTheSlider) {
         EXPECT_EQ(recordWord(actor(9), ActorWord::animation), c.leftArrow) << c.name;
         EXPECT_EQ(recordWord(actor(10), ActorWord::animation), c.rightArrow) << c.name;
     }
+}
+
+// The bar's case-file button works over the slider too: its key opens the case file's browser.
+TEST_F(SliderTest, TheBarsCaseFileButtonOpensTheBrowser) {
+    constexpr int32_t kCaseFileKey = 0x4000;
+    statics.currentLocation = LOCATION_SLIDER;
+    placeSlider(500);
+    statics.hudBarShown = 1;
+    statics.rightBarButtonShown = 1;
+    statics.keysPressed = kCaseFileKey;
+    const int32_t level = statics.stateLevel;
+    Game::sliderViewState(level, MSG_UPDATE);
+    EXPECT_EQ(statics.stateLevel, level + 1);
+    EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
 }
 
 }  // namespace

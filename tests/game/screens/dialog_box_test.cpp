@@ -1,6 +1,7 @@
-// The dialog box: its parameters, Continue on the last page in and out of an interrogation, the
-// question list's half-second gate, the portrait cache, painting the level below, the debug text
-// skip, and the scripts' tick of a frame that opens the evidence browser.
+// The dialog box: its parameters, Continue on the last page in and out of an interrogation, a tap in
+// the scene band, the next-page arrow's pressed look, the question list's half-second gate, the
+// portrait cache, painting the level below, the debug text skip, and the scripts' tick of a frame
+// that opens the evidence browser.
 #include <string>
 #include <vector>
 
@@ -189,6 +190,78 @@ TEST_F(DialogBoxTest, ContinueBeforeTheLastPageTurnsThePage) {
     readPage();
     pressKeys(KEY_LEFT);
     EXPECT_EQ(statics.dialogueFirstLine, 0) << "Back returns to the first page";
+}
+
+// A tap anywhere in the scene band (x 0..799, y 64..387) turns a finished page like Continue; a tap
+// on the bars above and below it does not.
+TEST_F(DialogBoxTest, ATapInTheSceneBandTurnsThePage) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"the band's middle", 400, 200, true},
+        {"its lower left corner", 5, 385, true},
+        {"its upper right corner", 795, 67, true},
+        {"the top bar above it", 400, 40, false},
+        {"the bar below it", 400, 420, false},
+    };
+    for (const Case& c : cases) {
+        open(2, 0, -1);
+        readPage();
+        ASSERT_TRUE(Game::moreDialogueText()) << c.name;
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(statics.dialogueFirstLine, c.turns ? 3 : 0) << c.name;
+        stylusUp();
+        Game::popState();
+    }
+}
+
+// On a finished page with another after it, the next-page arrow shows its pressed look while the
+// stylus holds its zone (x 600..732, y 100..204), its normal look otherwise.
+TEST_F(DialogBoxTest, TheNextPageArrowLooksPressedWhileHeld) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    SpriteDefinition arrows;
+    arrows.palettes = {{0, kRed}};
+    arrows.modules = {solidModule(2, 2, 1)};
+    arrows.elements = {{0, 0, 0, 0}};
+    arrows.frames = {{1, 0}};
+    arrows.steps = {{0, 1, 0, 0, 0}};
+    for (int16_t animation = 0; animation < 22; ++animation) {
+        arrows.animations.push_back({1, 0});
+    }
+    (*statics.references.uiSprites)[5] = spriteOf(arrows);
+    open(2, 0, -1);
+    readPage();
+    ASSERT_TRUE(Game::moreDialogueText());
+    auto looks = [this] {
+        std::string shown;
+        for (int32_t which : {2, 3}) {
+            const int32_t slot = (*statics.references.dialogArrowInstances)[which];
+            shown += slot >= 0 && Game::isSpriteInstanceVisible(slot) ? 'V' : '.';
+        }
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        std::string looks;  // normal, pressed
+    };
+    const Case cases[] = {
+        {"held on the arrow", 650, 150, ".V"},
+        {"held on its zone's corner", 601, 101, ".V"},
+        {"held left of it", 590, 150, "V."},
+        {"held below it", 650, 210, "V."},
+    };
+    for (const Case& c : cases) {
+        stylusAt(c.x, c.y, POINTER_DRAGGED);
+        update();
+        EXPECT_EQ(looks(), c.looks) << c.name;
+        stylusUp();
+    }
 }
 
 TEST_F(DialogBoxTest, TheQuestionListAnswersOnlyHalfASecondAfterTheBoxOpened) {

@@ -263,4 +263,26 @@ TEST_F(InterrogationViewTest, QuestionHighlightsStayInTheirRoom) {
         << "an ordinary dialogue after the room has no question list";
 }
 
+// While the topics or a topic's approaches are offered, the view's own layer shows its arrow element.
+TEST_F(InterrogationViewTest, TheListsArrowShowsWhileTopicsOrApproachesAreOffered) {
+    constexpr int32_t kViewLayer = 3;
+    constexpr int32_t kArrowElement = 1;
+    (*statics.references.stateLayer)[0] = kViewLayer;
+    struct Case {
+        const char* name;
+        int32_t phase;
+    };
+    const Case cases[] = {{"the topics", 0}, {"the approaches", 1}};
+    for (const Case& c : cases) {
+        statics.interrogationPhase = c.phase;
+        statics.topicIndex = 2;  // topic 0, with two approaches
+        Game::buildInterrogationList();
+        Game::hideElement(kViewLayer, kArrowElement);
+        statics.keysPressed = 0;
+        update();
+        EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name << ": nothing chosen";
+        EXPECT_TRUE(Game::isElementVisible(kViewLayer, kArrowElement)) << c.name;
+    }
+}
+
 }  // namespace

@@ -1,13 +1,15 @@
 // The loading state: one step a frame with the frame cap off, the tap-to-continue end, a program
 // without the loading screen, the location tables a program reads from entry 54, the start-up
-// picture, the held items of step 17, the comparison scene's backdrop, the words a short record lacks,
-// and the sample archive's first location loading on its screen.
+// picture, the held items of step 17, the figures a scene set-up loads, the comparison scene's
+// backdrop, the words a short record lacks, and the sample archive's first location loading on its
+// screen.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -190,6 +192,57 @@ TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
         text.insert(canvas.pixel(x, 240));
     }
     EXPECT_GT(text.size(), 1u) << "text 0x1503 in the middle";
+}
+
+// The figures drawn over some scenes (data entries 124, 125 and 126, told apart here by their width),
+// loaded by the scene set-up of the locations that show them.
+class LocationFiguresTest : public LoadingProgramTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack.resize(kLastFigure + 1, buildTextPack({}));
+        for (int32_t entry = kLastFigure - 2; entry <= kLastFigure; ++entry) {
+            SpriteDefinition figure;
+            figure.palettes = {{0, kRed}};
+            figure.modules = {solidModule(static_cast<uint8_t>(entry - 100), 2, 1)};
+            figure.elements = {{0, 0, 0, 0}};
+            figure.frames = {{1, 0}};
+            pack[static_cast<std::size_t>(entry)] = buildSprite(figure);
+        }
+        return packs;
+    }
+    static constexpr int32_t kLastFigure = 126;
+};
+
+TEST_F(LocationFiguresTest, TheSceneSetUpLoadsTheFiguresOfItsLocation) {
+    struct Case {
+        const char* name;
+        int32_t location;
+        std::vector<int32_t> figures;  // the data entry of each figure slot, -1 none
+    };
+    const Case cases[] = {
+        {"location 2", 2, {124, 125}},
+        {"location 4", 4, {124, 125}},
+        {"location 13", 13, {124, 126}},
+        {"the slider's location", 3, {125, -1}},
+        {"another location shows none", 5, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        statics.references.locationFigures = nullptr;
+        statics.currentLocation = c.location;
+        start({STEP_SCENE_SETUP, STEP_END});
+        for (int32_t frame = 0; frame < 3 && Game::topStateId() == STATE_LOADING_PROGRAM; ++frame) {
+            update();
+        }
+        std::vector<int32_t> figures;
+        for (int32_t slot = 0; slot < 2; ++slot) {
+            ObjectArray* loaded = statics.references.locationFigures;
+            auto* figure = loaded != nullptr ? static_cast<Sprite*>((*loaded)[slot]) : nullptr;
+            figures.push_back(figure != nullptr ? 100 + Sprite::getModuleWidth(figure, 0) : -1);
+        }
+        EXPECT_EQ(figures, c.figures) << c.name;
+    }
 }
 
 TEST_F(LoadingProgramTest, HeldItemsStopAtThirteen) {

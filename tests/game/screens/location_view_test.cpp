@@ -188,12 +188,13 @@ TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
         int32_t savedBarTextAfter;
         int32_t titleIcon;
         int32_t cameraX;  // the map puts the cursor on a sign (here the first hotspot's middle)
+        bool hintShown;   // the top bar's hint (elements 13 and 14): the map without a sign in focus
     };
     const Case cases[] = {
-        {"the scene's own bar text", 2, -1, 0x1703, -1, 4, kRoom.cameraX},
-        {"a hotspot with its own bar text keeps it", 2, 1, 0x2E54, 0x55, 4, kRoom.cameraX},
-        {"a hotspot of the scene layer", 2, 0, 0x1703, -1, 4, kRoom.cameraX},
-        {"the map", 1, -1, 0x1702, -1, 3, kDoor.x + kDoor.width / 2},
+        {"the scene's own bar text", 2, -1, 0x1703, -1, 4, kRoom.cameraX, false},
+        {"a hotspot with its own bar text keeps it", 2, 1, 0x2E54, 0x55, 4, kRoom.cameraX, false},
+        {"a hotspot of the scene layer", 2, 0, 0x1703, -1, 4, kRoom.cameraX, false},
+        {"the map", 1, -1, 0x1702, -1, 3, kDoor.x + kDoor.width / 2, true},
     };
     for (const Case& c : cases) {
         switchToState(STATE_UNHANDLED_9);
@@ -202,9 +203,16 @@ TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
         update();
         statics.selectedActor = c.selected;
         statics.savedBarText = 0x55;
+        for (int32_t element : {13, 14}) {
+            Game::showElement(GUI_LAYER_OVERLAY, element);
+        }
         Game::popState();
         update();
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), c.barText) << c.name;
+        for (int32_t element : {13, 14}) {
+            EXPECT_EQ(Game::isElementVisible(GUI_LAYER_OVERLAY, element), c.hintShown)
+                << c.name << ": top bar element " << element;
+        }
         EXPECT_EQ(statics.savedBarText, c.savedBarTextAfter) << c.name;
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 3), c.titleIcon) << c.name;
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kTitle) << c.name;

@@ -155,7 +155,8 @@ TEST_F(MainMenuArrowsTest, TheHighlightFollowsTheStylusOverEveryButtonInView) {
     press(400, 340);  // the first contact only arms the menu
     frame();
     ASSERT_EQ(statics.menuTouchArmed, 1);
-    // Buttons of 60 rows from y 247; the stylus counts from y 248 to 426.
+    // Buttons of 60 rows from y 247 and 400 columns from x 200; the stylus counts from y 248 to 426
+    // and from x 201 to 599.
     const std::vector<HighlightCase> cases = {
         {"held on button 1", false, 400, 340, 1},
         {"dragged onto button 2", true, 400, 400, 2},
@@ -163,6 +164,9 @@ TEST_F(MainMenuArrowsTest, TheHighlightFollowsTheStylusOverEveryButtonInView) {
         {"held on button 2's last row", false, 400, 426, 2},
         {"held on button 0's first row", false, 400, 248, 0},
         {"held below the zone: no move", false, 400, 427, 0},
+        {"held on button 1's last column, the zone's right edge", false, 599, 340, 1},
+        {"held on button 2's first column, left of the zone: no move", false, 200, 400, 1},
+        {"held on button 2 at the zone's left edge", false, 201, 400, 2},
     };
     for (const HighlightCase& c : cases) {
         touch(c);

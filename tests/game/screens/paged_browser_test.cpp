@@ -1,6 +1,6 @@
 // The case file: a page of the evidence kind, paging round both ends, the flag list's order, the
-// selector with nothing to show and its left/right stepping past greyed categories, the hand-over to
-// an interrogation, and the page button's values.
+// selector with nothing to show, a chosen category's action and flags, and its left/right stepping
+// past greyed categories, the hand-over to an interrogation, and the page button's values.
 #include <string>
 #include <vector>
 
@@ -237,6 +237,43 @@ TEST_F(BrowserTest, ASelectorWithNothingToShowOnlyLeaves) {
     EXPECT_EQ(Game::topStateId(), kBaseState);
     EXPECT_EQ(statics.browserSelectorOpen, 0);
     EXPECT_EQ(listTexts(2), (std::vector<int32_t>{})) << "the tabs' list is emptied";
+}
+
+// Choosing a category carries out its item's action with the item's own flags: an item flagged as a
+// script starts that script, one flagged to close closes the selector.
+TEST_F(BrowserTest, ChoosingACategoryRunsItsActionWithItsFlags) {
+    ScriptTrack track;
+    track.keyframes = {{3000, {scriptCommand(162)}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{77, {track}}})));
+    struct Case {
+        const char* name;
+        int16_t action, flags;
+        bool script;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"a script item starts its script", 77, 0x1000, true, false},
+        {"an item flagged to close closes the selector", 11, 0x2000, false, true},
+    };
+    for (const Case& c : cases) {
+        Game::endAllScripts();
+        openBrowser(3, 0, -1, 0);
+        update();
+        const int32_t level = statics.stateLevel;
+        auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+        (*items)[4] = 4;  // the second category, actionable
+        (*items)[4 + 2] = c.action;
+        (*items)[4 + 3] = c.flags;
+        statics.browserEmpty = 0;
+        (*statics.references.drawListSelection)[2] = 1;
+        statics.browserTab = 1;
+        update(KEY_SELECT);
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(77)), c.script) << c.name;
+        EXPECT_EQ(statics.stateLevel, c.closes ? level - 1 : level) << c.name;
+        while (statics.stateLevel >= level) {
+            Game::popState();
+        }
+    }
 }
 
 TEST_F(BrowserTest, StepsBetweenTabsSkipGreyedCategoriesAndPutBothBack) {

@@ -1,5 +1,6 @@
 // The popup's list arrows (a normal and a pressed look for each way, shown for long lists and
-// pressed while the stylus holds their area) and where its icon stands beside the text.
+// pressed while the stylus holds their area), where its icon stands beside the text, and where a
+// button list's highlighted button stands.
 #include <string>
 #include <vector>
 
@@ -166,6 +167,55 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
             c.width < 10 ? std::vector<int32_t>{textX + (10 - c.width) / 2, textY + (textHeight - c.height) / 2}
                          : std::vector<int32_t>{textX, textY + textHeight / 2 - 10 / 2};
         EXPECT_EQ(place(slot), expected) << c.name;
+        Game::popState();
+        frame();
+    }
+}
+
+// The highlighted item of a button list is painted as the highlighted button (frame 12 of the
+// buttons' sprite) at x 220, on the button row its place and the list's length give.
+TEST_F(PopupArrowsIconTest, TheHighlightedButtonStandsOnItsRow) {
+    constexpr uint32_t kButtonInk = 0xFFFF8000;
+    constexpr int32_t kDownKey = 20;
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, kButtonInk}};
+    buttons.modules = {solidModule(4, 2, 1)};
+    buttons.elements = {{0, 0, 0, 0}};
+    buttons.frames.assign(12, {0, 0});
+    buttons.frames.push_back({1, 0});
+    (*statics.references.uiSprites)[0] = spriteOf(buttons);
+    struct Case {
+        const char* name;
+        int32_t popup;
+        int32_t downs;  // presses of Down after opening
+        int32_t buttonY;
+    };
+    const std::vector<Case> cases = {
+        {"three items", kChoiceTemplate, 0, 204},
+        {"four items: the item's own row", kFourTemplate, 0, 117},
+        {"five items", kFiveTemplate, 0, 154},
+        {"five items, the second highlighted", kFiveTemplate, 1, 214},
+        {"five items, the third highlighted", kFiveTemplate, 2, 274},
+        {"six items", kLongTemplate, 0, 154},
+    };
+    for (const Case& c : cases) {
+        screens::openPopup(c.popup);
+        ASSERT_GT(framesUntilOpen(), 0) << c.name;
+        for (int32_t i = 0; i < c.downs; ++i) {
+            press(kDownKey);
+            frame();
+        }
+        frame();
+        std::vector<int32_t> found;
+        for (int32_t y = 0; y < 480 && found.empty(); ++y) {
+            for (int32_t x = 0; x < 800; ++x) {
+                if (backBufferPixel(x, y) == toRGB565(kButtonInk)) {
+                    found = {x, y};
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(found, (std::vector<int32_t>{220, c.buttonY})) << c.name;
         Game::popState();
         frame();
     }

@@ -1,5 +1,7 @@
 // The sound question: the highlight starts on the stored setting, keys and the stylus move it, and
 // a confirmation two updates after the select key answers and opens the main menu for the title page.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "game/states.h"
 #include "game/world/location.h"
 #include "tests/game/screens/screen_test_support.h"
+#include "tests/support/fixture_builder.h"
 
 namespace {
 
@@ -23,6 +26,19 @@ protected:
         frame();
     }
     bool upperHighlighted() const { return statics.pageRow == 5; }
+    // The question (text pack 21) and the two answers' labels (text pack 17, texts 9 and 4), each of
+    // its own length.
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> data = ScreenTest::gameData();
+        data[0][kQuestionPack] = buildTextPack({"QQQQQQQQQQ"});
+        std::vector<std::string> labels(10, "");
+        labels[9] = "UUUUUU";
+        labels[4] = "LL";
+        data[0][kLabelPack] = buildTextPack(labels);
+        return data;
+    }
+    static constexpr int32_t kQuestionPack = 21;
+    static constexpr int32_t kLabelPack = 17;
 };
 
 TEST_F(SoundQuestionTest, TheAnswerFollowsTheHighlight) {
@@ -86,6 +102,45 @@ TEST_F(SoundQuestionTest, ItPaintsOnlyWhileAsking) {
     fill(canvas, kBlue);
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(row(canvas, 5, 5, 2), "BB") << "nothing painted once answered";
+}
+
+// The question and both labels are painted in the middle of the screen, each on its own line; the
+// label of the lower answer on the lower button.
+TEST_F(SoundQuestionTest, TheQuestionAndBothLabelsAreCentred) {
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    ask(true);
+    Game::loadFonts();
+    Game::loadTextPack(kQuestionPack);
+    Game::loadTextPack(kLabelPack);
+    statics.references.currentGraphics = canvas.g;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    struct Case {
+        const char* name;
+        int32_t top, bottom;  // the rows that hold the line
+        int32_t characters;
+    };
+    const Case cases[] = {
+        {"the question", 140, 180, 10},
+        {"the upper label", 190, 249, 6},
+        {"the lower label", 250, 309, 2},
+    };
+    for (const Case& c : cases) {
+        int32_t left = kGameWidth;
+        int32_t right = -1;
+        for (int32_t y = c.top; y <= c.bottom; ++y) {
+            for (int32_t x = 0; x < kGameWidth; ++x) {
+                if (canvas.pixel(x, y) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GE(right, 0) << c.name << ": painted";
+        EXPECT_LE(std::abs(left + right + 1 - kGameWidth), 1) << c.name << ": centred, from " << left << " to " << right;
+        // Glyphs of 5 columns that may overlap by one: this line's text alone.
+        EXPECT_GE(right - left + 1, c.characters * (kTestGlyphWidth - 1)) << c.name << ": the whole text";
+        EXPECT_LE(right - left + 1, c.characters * kTestGlyphWidth) << c.name << ": no other text";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The text scroller under the player's hand: the stylus drags the text, a held stylus stops it, the
 // keys steer it and it speeds up again on its own; the page shows its lines from where the text
-// stands; and a script can give it the skip soft key.
+// stands; a script can give it the skip soft key, and the skip starts the next lists at their top.
 #include <string>
 #include <vector>
 
@@ -174,6 +174,19 @@ TEST_F(TextScrollerSteeringTest, AScriptGivesTheScrollerItsSkipSoftkey) {
     statics.scrollerSoftkeys = 1;
     Game::switchState(STATE_UNHANDLED_9, true);
     EXPECT_EQ(statics.scrollerSoftkeys, 0);
+}
+
+// The right soft key skips the scroller; the next list and the options page start from their first
+// rows, as after the left soft key.
+TEST_F(TextScrollerSteeringTest, TheSkipStartsTheNextListsFromTheirFirstRows) {
+    scroll("One");
+    statics.listScroll = 3;
+    statics.pageScroll = 3;
+    statics.keysPressed = KEY_RIGHT_SOFTKEY;
+    update();
+    statics.keysPressed = 0;
+    EXPECT_EQ(statics.listScroll, 0);
+    EXPECT_EQ(statics.pageScroll, 0);
 }
 
 }  // namespace

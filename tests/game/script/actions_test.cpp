@@ -1,7 +1,7 @@
 // Actions: the dispatch of script ids, the close bit and the table; the new game against the
 // overwrite question; continuing in the place that hosts the saved location; the sound option; the
-// in-game menu pushed once and holding the scripts; the save notice only after a stored save; an
-// empty topic list; an options item that names its own action; the case progress and wrapInt.
+// in-game menu pushed once and holding the scripts; the save notice only after a stored save; the
+// options list's rows; an empty topic list; an options item that names its own action; the case progress and wrapInt.
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,6 +171,36 @@ TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
     EXPECT_EQ(topRecord(MenuTemplate::title), 0x1A03);
     EXPECT_EQ(topRecord(MenuTemplate::iconSprite), 133);
     EXPECT_EQ(topRecord(MenuTemplate::y), statics.viewY + 58);
+}
+
+// The options list (action 2) shows each of its three rows; a row the summary has marked shows its
+// flag, and the third is greyed unless the game offers it.
+TEST_F(ActionsTest, TheOptionsListShowsItsRowsMarkedByTheSummary) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> summary;
+        int32_t gameFlags;
+        std::vector<int32_t> kinds;
+    };
+    const std::vector<Case> cases = {
+        {"nothing marked", {0, 0, 0}, 0, {4, 4, 2}},
+        {"the first marked", {1, 0, 1}, 0, {8, 4, 2}},
+        {"all marked, the third offered", {1, 1, 1}, 0x100, {8, 8, 8}},
+        {"the second marked, the third offered", {0, 1, 0}, 0x100, {4, 8, 4}},
+    };
+    for (const Case& c : cases) {
+        statics.references.summaryWords = shortArrayOf(c.summary);
+        statics.gameFlags = c.gameFlags;
+        Game::doAction(2, 0);
+        std::vector<int32_t> texts;
+        std::vector<int32_t> kinds;
+        for (int32_t i = 0; i < (*statics.references.drawListCount)[0]; ++i) {
+            texts.push_back((*static_cast<ShortArray*>((*statics.references.drawListText)[0]))[i]);
+            kinds.push_back((*static_cast<ShortArray*>((*statics.references.drawListKind)[0]))[i]);
+        }
+        EXPECT_EQ(texts, (std::vector<int32_t>{kItemA, kItemB, kItemC})) << c.name;
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+    }
 }
 
 TEST_F(ActionsTest, AnEmptyTopicListSelectsNothing) {

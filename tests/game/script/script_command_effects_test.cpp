@@ -1,8 +1,8 @@
 // What the script commands and tracks change in the game: the actor states and the rules they run,
 // the cursor, hint word, HUD label and bar buttons, the camera, the end of the case, the animation of
 // actor tracks and the camera track's moves, the soft keys of a wait for a closing screen, the
-// notifications of raised case flags, the case-object queries and lists, and the save after a bit
-// of a case object changed.
+// notifications of raised case flags and of an object given state 1, the case-object queries and
+// lists, and the save after a bit of a case object changed.
 #include <functional>
 #include <map>
 #include <string>
@@ -247,6 +247,28 @@ TEST_F(ScriptEffectsTest, ActorTracksSetTheAnimationOnTheirKeyframesTick) {
     }
 }
 
+// An actor track's commands inside a skipped block (152 .. 153, skipped with the option off) do
+// nothing; the one after the block runs.
+TEST_F(ScriptEffectsTest, ASkippedBlockLeavesTheActorsAnimation) {
+    CActor* actor = addActor(kActorId, 100, 100);
+    (*actor->params)[5] = 0;
+    Game::statics.gameFlags = 0;
+    ScriptTrack track;
+    track.type = 2;
+    track.actorId = kActorId;
+    track.keyframes = {{0, {scriptCommand(152), ScriptCommand{22, Bytes{5}}, scriptCommand(153)}},
+                       {4, {ScriptCommand{42, Bytes{9}}}},
+                       {50, {}}};
+    load({{40, {track}}});
+    Game::runScript(40);
+    Game::scriptTick();
+    EXPECT_EQ((*actor->params)[5], 0) << "skipped";
+    for (int32_t tick = 1; tick <= 10; ++tick) {
+        Game::scriptTick();
+    }
+    EXPECT_EQ((*actor->params)[5], 9) << "after the block, on tick 10";
+}
+
 TEST_F(ScriptEffectsTest, CameraTracksMoveTheViewCentre) {
     GameStatics& s = Game::statics;
     const PointCase cases[] = {
@@ -336,6 +358,24 @@ TEST_F(ScriptEffectsTest, RaisedCaseFlagsNotifyByTableAndLevel) {
         EXPECT_EQ(topRecord(MenuTemplate::iconAnim), c.animation);
         Game::popState();
     }
+}
+
+// A script that gives an object state 1 (command 105) announces the object, with its name; giving it
+// the state it already has announces nothing.
+TEST_F(ScriptEffectsTest, AnObjectGivenStateOneIsAnnouncedOnce) {
+    constexpr int16_t kObjectName = 0x0612;
+    std::vector<int16_t> records(2 * 6, 0);
+    records[6 + 1] = kObjectName;  // record 1's name
+    Game::statics.references.objectRecords = shortArrayOf(records);
+    const int32_t level = Game::statics.stateLevel;
+    runCommand(scriptCommand(105, {1, 1}));
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topRecord(MenuTemplate::title), 0x2807);
+    EXPECT_EQ(topRecord(MenuTemplate::body), kObjectName);
+    Game::popState();
+    runCommand(scriptCommand(105, {1, 1}));
+    EXPECT_EQ(Game::statics.stateLevel, level) << "the same state again: no notification";
+    EXPECT_EQ((*Game::statics.references.objectRecords)[6] & 0xFF, 1);
 }
 
 TEST_F(ScriptEffectsTest, CaseObjectQueries) {

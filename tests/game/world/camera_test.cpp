@@ -270,4 +270,26 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 4), 9);
 }
 
+// On the bar, away from its buttons, with the cursor showing another sprite (a tool's), the bar's
+// label is cleared and the tool stays the cursor.
+TEST_F(CameraBarTest, OnTheBarWithAToolAsTheCursorTheLabelIsCleared) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(4, 4, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    definition.steps = {{0, 5, 0, 0, 0}};
+    definition.animations = {{1, 0}};
+    definition.palettes = {{0, kGreen}};
+    Sprite* tool = spriteOf(definition);
+    Game::setCamera(400, 330);
+    Game::updateCameraBar();  // enters the bar at y 345
+    Game::showCursorInstance(tool, 0, 0, END_LOOP, 0);
+    Game::setElementParam(GUI_LAYER_BAR, 7, 300);
+    Game::setCamera(400, 330);  // y 394: on the bar, above the buttons
+    Game::updateCameraBar();
+    EXPECT_EQ(label(), -1);
+    EXPECT_EQ(Game::getSpriteInstanceSprite((*statics.references.cursorInstances)[0]), tool);
+    EXPECT_EQ(cursorAnimation(), 0);
+}
+
 }  // namespace

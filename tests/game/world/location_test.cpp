@@ -2,6 +2,7 @@
 // a location by each kind, tile slots, the level-record walker, the loading tip, and the trigger
 // rules made from a location's scripts.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,30 @@ TEST_F(LocationTest, GoingToALocationByKind) {
     Game::goToLocation(2, 5);
     Game::beginReadingStateParams(1);
     EXPECT_EQ(Game::readStateParam(), 5);
+}
+
+// The two sub-location screens load the scripts of the location they show into its scene slot, and
+// do not save on the way in.
+TEST_F(LocationTest, TheSubLocationScreensLoadTheirOwnScriptsWithoutSaving) {
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t sceneSlot;
+    };
+    const Case cases[] = {{"the comparison", LOCATION_COMPARISON, 1}, {"the pairs", LOCATION_PAIRS, 2}};
+    for (const Case& c : cases) {
+        switchToState(STATE_LOCATION_VIEW);
+        statics.loadingCount = 0;
+        Game::goToLocation(2, c.location);
+        std::map<int32_t, int32_t> steps;  // op -> its argument
+        for (int32_t i = 0; i < statics.loadingCount; ++i) {
+            steps.emplace((*statics.references.loadingOps)[i], arg(i));
+        }
+        EXPECT_EQ(steps.count(STEP_SAVE), 0u) << c.name;
+        ASSERT_EQ(steps.count(STEP_SCRIPTS), 1u) << c.name;
+        EXPECT_EQ(steps[STEP_SCRIPTS], 200 + c.location) << c.name << ": the location's script entry";
+        EXPECT_EQ(steps[STEP_SCENE_SLOT], c.sceneSlot) << c.name;
+    }
 }
 
 TEST_F(LocationTest, TileSlotsListTheirMaps) {

@@ -312,14 +312,30 @@ TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
     EXPECT_EQ((std::vector<int32_t>{(*digits)[0], (*digits)[1], (*digits)[2], (*digits)[3]}),
               (std::vector<int32_t>{5, 5, 5, 5}));
 
-    // A number key types its digit and moves to its button; 0 is the eleventh button.
-    statics.codeDigitCount = 0;
-    statics.keysPressed = 0;
-    statics.lastKeyCode = 7;
-    Game::updateSceneInput();
-    EXPECT_EQ((*statics.references.codeDigits)[0], 0);
-    EXPECT_EQ(statics.chainPosition, 10);
-    EXPECT_EQ(statics.lastKeyCode, 0);
+    // A number key types its digit and moves to its button, from the middle button (5) to any row and
+    // column; 0 is the eleventh button.
+    struct Case {
+        const char* name;
+        int32_t keyCode;
+        int32_t digit;
+        int32_t button;
+    };
+    const Case cases[] = {
+        {"0", 7, 0, 10},
+        {"1", 8, 1, 0},
+        {"6", 13, 6, 5},
+        {"9", 16, 9, 8},
+    };
+    for (const Case& c : cases) {
+        statics.chainPosition = 4;
+        statics.codeDigitCount = 0;
+        statics.keysPressed = 0;
+        statics.lastKeyCode = c.keyCode;
+        Game::updateSceneInput();
+        EXPECT_EQ((*statics.references.codeDigits)[0], c.digit) << c.name;
+        EXPECT_EQ(statics.chainPosition, c.button) << c.name;
+        EXPECT_EQ(statics.lastKeyCode, 0) << c.name;
+    }
 }
 
 }  // namespace

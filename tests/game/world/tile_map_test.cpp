@@ -251,6 +251,48 @@ TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
     EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{-1, -1, 4, 5}, {-1, -1, 0x4001, 0}}));
 }
 
+// A map built from a tile slot's pieces: a piece the slot does not hold is reported and keeps its
+// place as empty tiles; pieces it holds, at any place of its list, are not reported.
+TEST_F(TileMapTest, APieceNotInTheTileSlotIsReported) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> ids;
+        std::vector<std::vector<int16_t>> map;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"both held", {kJoinA, kJoinB}, {{1, -1, 4, 5}, {2, 3, 0x4001, 0}}, false},
+        {"the slot's second piece first", {kJoinB, kJoinA}, {{4, 5, 1, -1}, {0x4001, 0, 2, 3}}, false},
+        {"one not held", {kJoinB, kCandidate}, {{4, 5, -1, -1}, {0x4001, 0, -1, -1}}, true},
+    };
+    for (const Case& c : cases) {
+        Game::clearTileSlots();
+        loadTileSlot({kJoinA, kJoinB});
+        Game::setupBackground(kTilesetEntry, kJoinA, kTile, kTile, 0);
+        takeDebugOutput();
+        Game::buildMapFromTileSlot(intArrayOf(c.ids), 0, 0, true);
+        EXPECT_EQ(sceneMap(), c.map) << c.what;
+        EXPECT_EQ(takeDebugOutput().find("map piece " + std::to_string(kCandidate) + ": not in tile slot 0") !=
+                      std::string::npos,
+                  c.reported)
+            << c.what;
+    }
+}
+
+// A background whose tileset a tile slot holds is drawn with the slot's tileset, in the palette the
+// background asks for.
+TEST_F(TileMapTest, ABackgroundFromATileSlotShowsInTheSlotsTilesetAndPalette) {
+    Game::clearTileSlots();
+    loadTileSlot({kLeftHalf, kRightHalf});
+    Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 1);
+    Game::buildMapFromTileSlot(intArrayOf({kLeftHalf, kRightHalf}), 0, 1, true);
+    setView(400 + 3 * kTile, 162 + 2 * kTile, 0, 0);
+    Game::resetTileScroll();
+    Game::updateTileCache(true);
+    Game::blitTileCache(0, 64, 800, 324);
+    EXPECT_EQ(wrongViewPixels(kOtherColours), 0);
+}
+
 // The cache blitted into the view shows the map as a direct render would, after any scrolling; past
 // the map the view is black. Tiles of 36 pixels divide the cache: 23 columns and 9 rows of them are
 // held whole, and a view whose left edge is k = 29..35 pixels into a column would need a 24th (its
