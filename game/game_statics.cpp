@@ -281,7 +281,7 @@ void Game::_init_(Game* self) {
     statics.hideListArrows = 0;
 
     // 8. Progress.
-    references.statistics = newShortArray(17);
+    references.statistics = newShortArray(kStatisticCount);
     statics.pendingMode = 0;
     references.progressFlags = newShortArray(3);
     references.progressValues = newShortArray(4);

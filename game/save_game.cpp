@@ -28,7 +28,6 @@ constexpr int32_t kObjectRecordSize = 6;
 constexpr int32_t kCaseObjectRecordSize = 12;
 constexpr int32_t kSavedCaseObjects = 67;
 constexpr int32_t kCaseObjectTail = 36;
-constexpr int32_t kStatisticsGameMode = 16;
 constexpr int32_t kActorState = 6;
 
 int32_t sectionSize(int32_t section) {
@@ -399,7 +398,7 @@ void Game::clearSaveBuffer() {
 bool Game::hasSaveData() {
     ByteArray* buffer = statics.references.saveBuffer;
     const int32_t header = sectionSize(kHeaderSection);
-    if ((statics.gameFlags & 1) != 0 || buffer == nullptr || header <= 0) {
+    if ((statics.gameFlags & GAME_FLAG_NO_SAVED_GAME) != 0 || buffer == nullptr || header <= 0) {
         return false;
     }
     for (int32_t i = 0; i < header && i < buffer->length; ++i) {
@@ -465,7 +464,7 @@ bool Game::writeSaveData() {
 void Game::clearStatistics() {
     ShortArray* statistics = statics.references.statistics;
     for (int32_t i = 0; statistics != nullptr && i < statistics->length; ++i) {
-        if (i != kStatisticsGameMode) {
+        if (i != STAT_GAME_MODE) {
             (*statistics)[i] = 0;
         }
     }

@@ -44,7 +44,6 @@ constexpr int32_t kSoftkeyEntrySize = 3;
 
 // The draw list the options screen fills, and where the options state keeps its row.
 constexpr int32_t kOptionsSource = 2;
-constexpr int32_t kGameModeStatistic = 16;
 
 bool containsValue(const int32_t* first, const int32_t* last, int32_t value) {
     return std::find(first, last, value) != last;
@@ -472,9 +471,9 @@ void Game::buildDrawList(int32_t source, int32_t flags, int32_t list) {
     (*references.drawListLast)[list] = 0;
     if (source == kOptionsSource) {
         ShortArray* statistics = references.statistics;
-        const bool hasMode = statistics != nullptr && kGameModeStatistic < statistics->length;
+        const bool hasMode = statistics != nullptr && STAT_GAME_MODE < statistics->length;
         (*references.drawListSelection)[list] =
-            statics.underlayPaintDepth != 0 ? (hasMode ? (*statistics)[kGameModeStatistic] : 0) : statics.pageRow;
+            statics.underlayPaintDepth != 0 ? (hasMode ? (*statistics)[STAT_GAME_MODE] : 0) : statics.pageRow;
     }
     ObjectArray* sources = references.listSources;
     const bool hasSource = sources != nullptr && source >= 0 && source < sources->length;

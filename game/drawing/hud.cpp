@@ -284,8 +284,6 @@ constexpr int32_t kHudFlashY = 31;
 constexpr int32_t kTimerBackElement = 0;
 constexpr int32_t kTimerBarElement = 1;
 constexpr int32_t kFractionOne = 256;
-constexpr int32_t kHighestGameMode = 2;
-constexpr int32_t kGameModeStatistic = 16;
 
 // Highlight rectangles: rectangle 1 stays away from the topic page; labels are font 0, wrapped and
 // centred vertically, inside a margin.
@@ -519,8 +517,8 @@ void Game::startMinigameTimer(int32_t limitMs, int32_t barWidth) {
     // Each game mode takes a tenth off; a mode outside 0..2 (from a restored save) counts as the
     // nearest one, so the limit stays positive.
     ShortArray* statistics = references.statistics;
-    const int32_t mode = statistics != nullptr && statistics->length > kGameModeStatistic
-                             ? std::clamp(static_cast<int32_t>((*statistics)[kGameModeStatistic]), 0, kHighestGameMode)
+    const int32_t mode = statistics != nullptr && statistics->length > STAT_GAME_MODE
+                             ? std::clamp(static_cast<int32_t>((*statistics)[STAT_GAME_MODE]), 0, kHighestGameMode)
                              : 0;
     const int64_t cut = static_cast<int64_t>(mode) * limitMs * 10 / 100;
     statics.minigameTimeLimit = static_cast<int32_t>(limitMs - cut);

@@ -38,16 +38,6 @@ inline constexpr int32_t EXTRA_MUSIC = 12;
 inline constexpr int32_t kHintFlagBits = 0xF000;
 inline int32_t keepHintFlags(int32_t value) { return (Game::statics.hintWord & kHintFlagBits) | (value & ~kHintFlagBits); }
 
-// The statistics the mini-games count.
-inline constexpr int32_t STAT_PAIRS_FOUND = 0;
-inline constexpr int32_t STAT_PAIR_ATTEMPTS = 1;
-inline constexpr int32_t STAT_TIME_LEFT = 2;
-inline constexpr int32_t STAT_TIME_FULL = 3;
-inline constexpr int32_t STAT_PAIR_RATINGS = 6;
-inline constexpr int32_t STAT_PAIRS_WON = 7;
-inline constexpr int32_t STAT_PAIRS_LOST = 8;
-inline constexpr int32_t STAT_DIFFICULTY = 16;
-
 // The mini-game phases.
 inline constexpr int32_t PHASE_START = 0;
 inline constexpr int32_t PHASE_RUNNING = -1;

@@ -377,7 +377,7 @@ void Game::startPairGame() {
 void Game::sizeBoard(int32_t n) {
     n = clamp(n, 0, kBoardFlagScale);
     const int32_t share = n * 100 / kBoardFlagScale;
-    const int32_t difficulty = statistic(STAT_DIFFICULTY);
+    const int32_t difficulty = statistic(STAT_GAME_MODE);
     int32_t across = statics.boardWidth;
     int32_t down = statics.boardHeight;
     switch (difficulty) {

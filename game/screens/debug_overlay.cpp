@@ -94,7 +94,6 @@ constexpr int32_t kFirstPlayableObject = 4;
 constexpr int32_t kLastPlayableObject = 65;
 constexpr int32_t kThreeObjects[] = {67, 68, 69};
 constexpr int32_t kFirstCaseFlag = 6;
-constexpr int32_t PROGRESS_DEBUG_BIT = 0x100;
 constexpr int32_t RESULT_DEBUG = 520;
 constexpr int32_t kDebugMenuTemplate = 10;
 
@@ -260,7 +259,7 @@ void Game::applyCheatFlags() {
         {SLOT_PROGRESS_BIT,
          [] {
              if (statics.inMainMenu != 0) {
-                 statics.gameFlags |= PROGRESS_DEBUG_BIT;
+                 statics.gameFlags |= GAME_FLAG_MODE_ONE_SOLVED;
              }
          }},
         {SLOT_FLAG_OBJECT_RECORDS, flagObjectRecords},

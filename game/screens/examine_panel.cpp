@@ -88,7 +88,6 @@ constexpr int32_t kNamePanelColour = static_cast<int32_t>(0xFFDDDDDD);
 constexpr int32_t kNameFlags = 2560;
 constexpr int32_t kBlinkTicks = 12;
 constexpr int32_t kBlinkOnTicks = 2;
-constexpr int32_t GAME_FLAG_SHOW_EXPECTED = 4;
 constexpr int32_t kBlinkListEntries = 25;
 
 int32_t itemCount() {
@@ -274,7 +273,7 @@ void onUpdate() {
 }
 
 int32_t rowPalette(int32_t item, int32_t row, int32_t frameRow) {
-    if ((statics.gameFlags & GAME_FLAG_SHOW_EXPECTED) != 0 && item == Game::getSelectedHotspotItem() &&
+    if ((statics.gameFlags & GAME_FLAG_EXPECTED_ITEM) != 0 && item == Game::getSelectedHotspotItem() &&
         statics.gameTick % kBlinkTicks < kBlinkOnTicks) {
         return 2;
     }
@@ -408,11 +407,11 @@ void Game::selectExamineItem(int32_t index) {
 
 void Game::countItemChoice(bool right) {
     ShortArray* counts = references.statistics;
-    if (has(counts, 5)) {
-        (*counts)[5] = static_cast<int16_t>((*counts)[5] + 1);
+    if (has(counts, STAT_ITEM_CHOICES)) {
+        (*counts)[STAT_ITEM_CHOICES] = static_cast<int16_t>((*counts)[STAT_ITEM_CHOICES] + 1);
     }
-    if (right && has(counts, 4)) {
-        (*counts)[4] = static_cast<int16_t>((*counts)[4] + 1);
+    if (right && has(counts, STAT_RIGHT_ITEMS)) {
+        (*counts)[STAT_RIGHT_ITEMS] = static_cast<int16_t>((*counts)[STAT_RIGHT_ITEMS] + 1);
     }
 }
 

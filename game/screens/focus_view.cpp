@@ -66,7 +66,8 @@ int16_t& digitAt(int32_t index) { return (*references.codeDigits)[index]; }
 void setHintValue(int32_t value) { statics.hintWord = (statics.hintWord & kHintFlags) | value; }
 
 void placeClueMarkersIfShown() {
-    if (screens::shortAt(references.statistics, 16, 0) != 2 && (statics.gameFlags & 8) != 0) {
+    if (screens::shortAt(references.statistics, STAT_GAME_MODE, 0) != kHighestGameMode &&
+        (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0) {
         Game::placeClueMarkers();
     }
 }

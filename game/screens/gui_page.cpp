@@ -68,7 +68,6 @@ constexpr int32_t kSoftkeyLabelWords = 3;
 
 constexpr int32_t kRatingSteps = 10;
 constexpr int32_t kRatingElement = 16;
-constexpr int32_t kGameModeStatistic = 16;
 constexpr int32_t kSummaryShownWord = 1;
 constexpr int32_t kSecondTipArgument = 135;
 constexpr int32_t kLastProgressBeforeEnd = 4;
@@ -423,7 +422,7 @@ void Game::leavePage(int32_t page) {
         case PAGE_PLAIN_FIRST:
         case PAGE_PLAIN_19: popState(); break;
         case PAGE_TIP_PICTURE:
-            if (screens::shortAt(references.statistics, kGameModeStatistic, 0) == 1 &&
+            if (screens::shortAt(references.statistics, STAT_GAME_MODE, 0) == 1 &&
                 screens::shortAt(references.summaryWords, kSummaryShownWord, 0) == 0 &&
                 caseProgress() >= kLastProgressBeforeEnd) {
                 openGuiPage(PAGE_TIP_PICTURE_2, kSecondTipArgument, true);

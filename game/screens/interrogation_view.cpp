@@ -577,22 +577,22 @@ bool Game::chainHasValue(int32_t value, int32_t topic) {
 
 void Game::countEvidenceCheck(bool right) {
     ShortArray* statistics = references.statistics;
-    if (!has(statistics, 12)) {
+    if (!has(statistics, STAT_EVIDENCE_SHOWN)) {
         return;
     }
     if (right) {
-        (*statistics)[11] = static_cast<int16_t>((*statistics)[11] + 1);
+        (*statistics)[STAT_RIGHT_EVIDENCE] = static_cast<int16_t>((*statistics)[STAT_RIGHT_EVIDENCE] + 1);
     }
-    (*statistics)[12] = static_cast<int16_t>((*statistics)[12] + 1);
+    (*statistics)[STAT_EVIDENCE_SHOWN] = static_cast<int16_t>((*statistics)[STAT_EVIDENCE_SHOWN] + 1);
 }
 
 void Game::countApproach(bool right) {
     ShortArray* statistics = references.statistics;
-    if (!has(statistics, 14)) {
+    if (!has(statistics, STAT_APPROACHES)) {
         return;
     }
     if (right) {
-        (*statistics)[13] = static_cast<int16_t>((*statistics)[13] + 1);
+        (*statistics)[STAT_RIGHT_APPROACHES] = static_cast<int16_t>((*statistics)[STAT_RIGHT_APPROACHES] + 1);
     }
-    (*statistics)[14] = static_cast<int16_t>((*statistics)[14] + 1);
+    (*statistics)[STAT_APPROACHES] = static_cast<int16_t>((*statistics)[STAT_APPROACHES] + 1);
 }

@@ -76,7 +76,6 @@ constexpr int32_t kLocation5IconB = 5 << 16 | 95;
 constexpr int32_t kLayerMaskWithFigures = 19;
 constexpr int32_t kLayerMask = 3;
 constexpr int32_t kMusicParam = 12;
-constexpr int32_t kNewGameFlag = 1;
 
 // What a step leaves the state to do after it.
 enum class After { Advance, Stop };
@@ -385,7 +384,8 @@ After runStep(int32_t level, int32_t op, int32_t a) {
             statics.previousPickLayer = statics.pickLayer;
             statics.pickLayer = 0;
             Game::resetSceneViewport();
-            statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? kLayerMaskWithFigures : kLayerMask;
+            statics.actorLayerMask =
+                (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? kLayerMaskWithFigures : kLayerMask;
             break;
         case STEP_UI_SPRITE: storeSprite(references.uiSprites, a >> 16, a & 0xFFFF, -1, "interface sprite"); break;
         case STEP_SOUNDS:
@@ -404,7 +404,7 @@ After runStep(int32_t level, int32_t op, int32_t a) {
             Game::writeSaveData();
             break;
         case STEP_SAVE:
-            statics.gameFlags &= ~kNewGameFlag;
+            statics.gameFlags &= ~GAME_FLAG_NO_SAVED_GAME;
             Game::writeSaveSections();
             Game::writeSaveData();
             break;

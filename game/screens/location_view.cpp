@@ -89,9 +89,6 @@ constexpr int32_t kScreenHeight = 480;
 constexpr int32_t kBlinkListSize = 25;
 constexpr int32_t kFlashEndEvent = 13;
 constexpr int32_t kShakeEndEvent = 12;
-constexpr int32_t kThirdGameMode = 2;
-constexpr int32_t kClueMarkerOption = 8;
-constexpr int32_t kGameModeStatistic = 16;
 
 template <class A>
 bool has(A* array, int32_t index) {
@@ -162,7 +159,7 @@ void enterView(int32_t level) {
         Game::writeSaveSection(2);
         Game::writeSaveData();
     }
-    statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? 19 : 3;
+    statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? 19 : 3;
     if (statics.locationSixLoaded != 0 && location == LOCATION_INTERROGATION) {
         Game::buildReenterProgram(LOCATION_INTERROGATION, false);
     } else {
@@ -429,8 +426,8 @@ void screens::cancelSceneTimers() {
 
 bool screens::clueMarkersWanted() {
     ShortArray* statistics = references.statistics;
-    return has(statistics, kGameModeStatistic) && (*statistics)[kGameModeStatistic] != kThirdGameMode &&
-           (statics.gameFlags & kClueMarkerOption) != 0;
+    return has(statistics, STAT_GAME_MODE) && (*statistics)[STAT_GAME_MODE] != kHighestGameMode &&
+           (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -243,7 +243,7 @@ void onEnter(int32_t level) {
     statics.previousPaintLayer = statics.paintLayer;
     statics.pickLayer = mode.layer;
     statics.paintLayer = mode.layer;
-    statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? 19 : 3;
+    statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? 19 : 3;
     if (statics.toolViewMode == kStripesMode) {
         Game::drawStripes(kPurple, statics.viewX, statics.viewY - kSceneTop, statics.viewWidth, statics.viewHeight, 2,
                           references.tileCacheGraphics);
@@ -507,7 +507,7 @@ void onExit() {
     } else {
         statics.previousPickLayer = statics.pickLayer;
         statics.pickLayer = 0;
-        statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? 19 : 3;
+        statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? 19 : 3;
     }
     Game::resetSceneViewport();
     statics.scanRunning = 0;

@@ -19,22 +19,6 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-enum Statistic : int32_t {
-    RIGHT_ITEMS = 4,
-    ITEM_CHOICES = 5,
-    PAIR_RATINGS = 6,
-    PAIRS_WON = 7,
-    PAIRS_LOST = 8,
-    COMPARISONS_WON = 9,
-    COMPARISONS_LOST = 10,
-    RIGHT_EVIDENCE = 11,
-    EVIDENCE_SHOWN = 12,
-    RIGHT_APPROACHES = 13,
-    APPROACHES = 14,
-    TOPICS_ASKED = 15,
-    DIFFICULTY = 16,
-};
-
 constexpr int32_t kDifficultyFactor[] = {25, 50, 100};
 constexpr int32_t kBands = 4;
 constexpr int32_t kTopVerdictScore = 6000;
@@ -78,26 +62,27 @@ struct Ratings {
 
 Ratings rate() {
     Ratings ratings{};
-    if (statistic(ITEM_CHOICES) >= 1) {
-        ratings.items = percentClamped(statistic(RIGHT_ITEMS), statistic(ITEM_CHOICES));
+    if (statistic(STAT_ITEM_CHOICES) >= 1) {
+        ratings.items = percentClamped(statistic(STAT_RIGHT_ITEMS), statistic(STAT_ITEM_CHOICES));
     }
     // A won comparison counts 100; each lost one takes 30, at most 100 per won comparison.
-    const int32_t won = statistic(PAIRS_WON) + statistic(COMPARISONS_WON);
+    const int32_t won = statistic(STAT_PAIRS_WON) + statistic(STAT_COMPARISONS_WON);
     if (won >= 1) {
-        const int32_t mean = (statistic(PAIR_RATINGS) + 100 * statistic(COMPARISONS_WON)) / won;
-        ratings.games = std::clamp(mean - std::min(5 * statistic(PAIRS_LOST), 100 * statistic(PAIRS_WON)) -
-                                       std::min(30 * statistic(COMPARISONS_LOST), 100 * statistic(COMPARISONS_WON)),
-                                   0, 100);
+        const int32_t mean = (statistic(STAT_PAIR_RATINGS) + 100 * statistic(STAT_COMPARISONS_WON)) / won;
+        const int32_t pairPenalty = std::min(5 * statistic(STAT_PAIRS_LOST), 100 * statistic(STAT_PAIRS_WON));
+        const int32_t comparisonPenalty =
+            std::min(30 * statistic(STAT_COMPARISONS_LOST), 100 * statistic(STAT_COMPARISONS_WON));
+        ratings.games = std::clamp(mean - pairPenalty - comparisonPenalty, 0, 100);
     }
     int32_t parts = 0;
     int32_t sum = 0;
-    if (statistic(EVIDENCE_SHOWN) + statistic(TOPICS_ASKED) > 0) {
-        const int32_t weighed = 100 * statistic(EVIDENCE_SHOWN) + 50 * statistic(TOPICS_ASKED);
-        sum += weighed != 0 ? std::clamp(10000 * statistic(RIGHT_EVIDENCE) / weighed, 0, 100) : 0;
+    if (statistic(STAT_EVIDENCE_SHOWN) + statistic(STAT_TOPICS_ASKED) > 0) {
+        const int32_t weighed = 100 * statistic(STAT_EVIDENCE_SHOWN) + 50 * statistic(STAT_TOPICS_ASKED);
+        sum += weighed != 0 ? std::clamp(10000 * statistic(STAT_RIGHT_EVIDENCE) / weighed, 0, 100) : 0;
         parts += 1;
     }
-    if (statistic(APPROACHES) > 0) {
-        sum += percentClamped(statistic(RIGHT_APPROACHES), statistic(APPROACHES));
+    if (statistic(STAT_APPROACHES) > 0) {
+        sum += percentClamped(statistic(STAT_RIGHT_APPROACHES), statistic(STAT_APPROACHES));
         parts += 1;
     }
     ratings.investigation = parts > 0 ? sum / parts : 0;
@@ -173,7 +158,7 @@ void Game::setProgressDigit() {
 
 void Game::computeCaseScore() {
     const Ratings ratings = rate();
-    const int32_t difficulty = statistic(DIFFICULTY);
+    const int32_t difficulty = statistic(STAT_GAME_MODE);
     const bool knownDifficulty = difficulty >= 0 && difficulty < 3;
     const int32_t factor = knownDifficulty ? kDifficultyFactor[difficulty] : 0;
     const int32_t score = (25 * ratings.items + 30 * (ratings.games + ratings.investigation)) * factor / 100;

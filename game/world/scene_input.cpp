@@ -143,7 +143,6 @@ constexpr int32_t kClueSprite = 10;
 constexpr int32_t kClueAnimation = 2;
 constexpr int32_t kIdleHintFirstMode = 10000;
 constexpr int32_t kIdleHintOtherModes = 20000;
-constexpr int32_t kGameModeStatistic = 16;
 
 // The pick's focus script in the tool view's scan mode waits for the scan (event 3).
 constexpr int32_t kScanEvent = 3;
@@ -912,8 +911,8 @@ void Game::pickHotspot() {
 
     if (statics.idleHintShown == 0) {
         statics.idleTime += statics.frameDelta;
-        const bool firstMode = has(references.statistics, kGameModeStatistic) &&
-                               (*references.statistics)[kGameModeStatistic] == 0;
+        const bool firstMode = has(references.statistics, STAT_GAME_MODE) &&
+                               (*references.statistics)[STAT_GAME_MODE] == 0;
         if (statics.idleTime >= (firstMode ? kIdleHintFirstMode : kIdleHintOtherModes)) {
             statics.idleHintShown = 1;
         }
