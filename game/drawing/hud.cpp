@@ -18,6 +18,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/input.h"
 #include "game/world/camera.h"
 #include "runtime/java_arithmetic.h"
 
@@ -238,8 +239,6 @@ GameReferenceStatics& references = Game::statics.references;
 
 // The buttons: the left one (elements 1 and 4 of the bar, 4 animating) opens popup 3, the right one
 // (elements 2 and 3, 3 animating) the case file.
-constexpr int32_t kLeftButtonKey = 0x8000;
-constexpr int32_t kRightButtonKey = 0x4000;
 constexpr int32_t kLeftButtonZone[4] = {141, 390, 100, 72};
 constexpr int32_t kRightButtonZone[4] = {558, 390, 100, 72};
 constexpr int32_t kLeftButtonElement = 4;
@@ -401,13 +400,13 @@ void Game::updateHudButtons() {
         return;
     }
     // The right button wins a frame in which both are used.
-    if (statics.rightBarButtonShown != 0 && buttonUsed(kRightButtonKey, kRightButtonZone)) {
+    if (statics.rightBarButtonShown != 0 && buttonUsed(KEY_RIGHT_BAR_BUTTON, kRightButtonZone)) {
         trace(kRightButtonTrace);
         doAction(kCaseFileAction, 0);
         statics.hudButtonAction = -1;
         return;
     }
-    if (statics.leftBarButtonShown != 0 && buttonUsed(kLeftButtonKey, kLeftButtonZone)) {
+    if (statics.leftBarButtonShown != 0 && buttonUsed(KEY_LEFT_BAR_BUTTON, kLeftButtonZone)) {
         trace(kLeftButtonTrace);
         doAction(kPopupThreeAction, 0);
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "game/script/events.h"
 #include "game/world/actor.h"
 
 namespace minigames {
@@ -48,7 +49,6 @@ inline constexpr int32_t PHASE_LOST = 4;
 inline constexpr int32_t PHASE_WON = 5;
 
 // The mini-game's result is written: the screen closes.
-inline constexpr int32_t EVENT_RESULT = 20;
 // The notifications' icon sprite.
 inline constexpr int32_t kNotificationIcon = 133;
 // The popups the mini-games open from templates: the answer, and what to do after a loss.

@@ -11,6 +11,7 @@
 #include "game/input.h"
 #include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -75,7 +76,6 @@ constexpr int32_t FRAME_FREE_SLOT = 11;
 constexpr int32_t FRAME_FOUND_SLOT = 12;
 constexpr int32_t kOverlayTitleElement = 4;
 constexpr int32_t TEXT_BOARD_TITLE = 0x1E09;
-constexpr int32_t EVENT_CURSOR_ANIMATION_ENDED = 4;
 constexpr int32_t ACTION_ACT_ON_SELECTION = 22;
 constexpr int32_t TRACE_LEAVE = 127;
 constexpr int32_t TRACE_SELECT = 128;

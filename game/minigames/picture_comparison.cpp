@@ -76,7 +76,6 @@ constexpr int32_t kSoftkeyPairsScreen = 5;
 constexpr int32_t kScreenRightSoftkey = 2;
 constexpr int32_t kScreenLeftSoftkey = 14;
 constexpr int32_t ACTION_END_LOOK = 36;
-constexpr int32_t KEY_SKIP_LOOK = KEY_SELECT | KEY_LEFT_SOFTKEY | KEY_NUM5;
 constexpr int32_t TRACE_LEAVE = 130;
 constexpr int32_t TRACE_SKIP = 131;
 constexpr int32_t DIRTY_NAMES = 0x4 | 0x8;
@@ -172,7 +171,7 @@ void updateComparison(int32_t level) {
         leave();
         return;
     }
-    if (Game::isKeyPressed(KEY_SKIP_LOOK) ||
+    if (Game::isKeyPressed(KEYS_CONFIRM) ||
         Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight, true)) {
         Game::trace(TRACE_SKIP);
         Game::doAction(ACTION_END_LOOK, 0);

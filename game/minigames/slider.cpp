@@ -38,8 +38,6 @@ constexpr int32_t ANIM_LEFT_ARROW_IDLE = 6;
 constexpr int32_t ANIM_RIGHT_ARROW_PUSHED = 10;
 constexpr int32_t STATE_ARROW_SHOWN = 6;
 
-constexpr int32_t KEY_SLIDE_LEFT = KEY_LEFT | 0x10;
-constexpr int32_t KEY_SLIDE_RIGHT = KEY_RIGHT | 0x40;
 constexpr int32_t kLeftArrowArea[] = {700, 135, 50, 75};
 constexpr int32_t kRightArrowArea[] = {750, 135, 50, 75};
 
@@ -73,11 +71,11 @@ void updateSlider() {
     setParam(levelActor(kRightArrowActor), PARAM_ANIMATION, ANIM_RIGHT_ARROW_REST);
     if (Game::removeEvent(EVENT_RESULT)) {
         Game::popState();
-    } else if (Game::isKeyHeld(KEY_SLIDE_LEFT) || pointerIn(kLeftArrowArea)) {
+    } else if (Game::isKeyHeld(KEYS_LEFT) || pointerIn(kLeftArrowArea)) {
         restartAnimation(kLeftArrowActor, ANIM_LEFT_ARROW_PUSHED);
         restartAnimation(kRightArrowActor, ANIM_RIGHT_ARROW_IDLE);
         Game::moveSlider(-kSliderStep);
-    } else if (Game::isKeyHeld(KEY_SLIDE_RIGHT) || pointerIn(kRightArrowArea)) {
+    } else if (Game::isKeyHeld(KEYS_RIGHT) || pointerIn(kRightArrowArea)) {
         restartAnimation(kLeftArrowActor, ANIM_LEFT_ARROW_IDLE);
         restartAnimation(kRightArrowActor, ANIM_RIGHT_ARROW_PUSHED);
         Game::moveSlider(kSliderStep);

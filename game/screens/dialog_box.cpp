@@ -318,12 +318,12 @@ void updateQuestionList() {
 
     const int32_t before = listSelection();
     bool stepped = false;
-    if (Game::isKeyPressed(screens::KEYS_DOWN) ||
+    if (Game::isKeyPressed(KEYS_DOWN) ||
         Game::isAreaTapped(kListButtonX, downY, kListButtonWidth, kListButtonHeight)) {
         Game::trace(62);
         Game::setListSelection(before + 1, true);
         stepped = true;
-    } else if (Game::isKeyPressed(screens::KEYS_UP) ||
+    } else if (Game::isKeyPressed(KEYS_UP) ||
                Game::isAreaTapped(kListButtonX, kUpButtonY, kListButtonWidth, kListButtonHeight)) {
         Game::trace(63);
         Game::setListSelection(before - 1, true);
@@ -352,7 +352,7 @@ void updateQuestionList() {
         }
         return;
     }
-    const bool chosen = Game::isKeyPressed(screens::KEYS_CONFIRM) ||
+    const bool chosen = Game::isKeyPressed(KEYS_CONFIRM) ||
                         (statics.leftSoftkey != 0 && Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY,
                                                                         kSoftkeyZoneWidth, kSoftkeyBarHeight)) ||
                         Game::isAreaTapped(listX, listY, listWidth, kQuestionRowPitch * rows - 15);
@@ -375,7 +375,7 @@ void updateQuestionList() {
 void updatePageKeys() {
     const bool complete = statics.dialogPageComplete != 0;
     if (complete && statics.dialogueFirstLine != 0 &&
-        (Game::isKeyPressed(screens::KEYS_LEFT) || tapped(kBackZone))) {
+        (Game::isKeyPressed(KEYS_LEFT) || tapped(kBackZone))) {
         Game::trace(65);
         statics.dialogueFirstLine -= pageLines(statics.dialoguePage - 1);
         if (statics.dialogueFirstLine < 0) {
@@ -386,7 +386,7 @@ void updatePageKeys() {
     }
     // The debug text skip lets Continue turn a page that is still being written.
     if ((complete || statics.debugTextSkip != 0) &&
-        (Game::isKeyPressed(screens::KEYS_SELECT) ||
+        (Game::isKeyPressed(KEYS_SELECT) ||
          Game::isAreaTapped(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight))) {
         Game::trace(66);
         if (Game::moreDialogueText()) {
@@ -400,7 +400,7 @@ void updatePageKeys() {
         }
         return;
     }
-    if (complete && (Game::isKeyPressed(screens::KEYS_RIGHT) || tapped(kForwardZone))) {
+    if (complete && (Game::isKeyPressed(KEYS_RIGHT) || tapped(kForwardZone))) {
         Game::trace(67);
         if (Game::moreDialogueText()) {
             nextPage();

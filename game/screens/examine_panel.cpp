@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/camera.h"
@@ -60,9 +61,6 @@ constexpr int32_t kFrameRowBase = 147;
 
 constexpr int32_t kTurnTicks = 11;
 constexpr int32_t kConfirmDelay = 16;
-constexpr int32_t EVENT_PANEL_BAR = 4;
-constexpr int32_t EVENT_CLOSE_PANEL = 9;
-constexpr int32_t EVENT_RIGHT_ITEM = 265;
 constexpr int32_t kFirstWrongText = 10250;
 constexpr int32_t kWrongTexts = 10251;
 constexpr int32_t kWrongTextCount = 4;
@@ -192,7 +190,7 @@ void judgeChoice() {
             Game::runScript(
                 screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 8, -1));
         }
-        Game::postEvent(EVENT_RIGHT_ITEM);
+        Game::postEvent(EVENT_PROCEED | EVENT_ONCE);
         statics.examineWrongCount = 0;
         return;
     }
@@ -219,7 +217,7 @@ void onUpdate() {
         screens::showBarText(itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
         statics.examinePendingStep = 0;
     }
-    if (Game::removeEvent(EVENT_PANEL_BAR)) {
+    if (Game::removeEvent(EVENT_CURSOR_ANIMATION_ENDED)) {
         Game::setBarIcon(kExamineIcon);
     }
     if (statics.examineConfirmed != 0) {
@@ -241,22 +239,22 @@ void onUpdate() {
         const int32_t row = (Game::pointerGameY() - y - kListTop) / kRowHeight;
         Game::stepExamineReel(row - statics.examineScroll - statics.examineRowOffset - 2);
         statics.examineDragActive = 1;
-    } else if (Game::isKeyPressed(screens::KEYS_DOWN) ||
+    } else if (Game::isKeyPressed(KEYS_DOWN) ||
                Game::isAreaTapped(x, y + panelHeight() - kArrowHeight, kListWidth, kArrowHeight)) {
         Game::stepExamineReel(1);
-    } else if (Game::isKeyPressed(screens::KEYS_UP) ||
+    } else if (Game::isKeyPressed(KEYS_UP) ||
                Game::isAreaTapped(x, y - kArrowHeight, kListWidth, kUpperArrowHeight)) {
         Game::stepExamineReel(-1);
     }
     if (Game::isKeyPressed(KEY_RIGHT_SOFTKEY) ||
         Game::isAreaTapped(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight) ||
-        Game::removeEvent(EVENT_CLOSE_PANEL)) {
+        Game::removeEvent(EVENT_PROCEED)) {
         Game::popState();
         return;
     }
     screens::updateOkButtonLook();
     const bool confirm =
-        Game::isKeyPressed(screens::KEYS_CONFIRM) ||
+        Game::isKeyPressed(KEYS_CONFIRM) ||
         (statics.leftSoftkey != 0 &&
          Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight)) ||
         Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth,

@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/camera.h"
@@ -43,7 +44,6 @@ constexpr int32_t kLeftSoftkeyFrame = 15;
 constexpr int32_t kTopicPage = 25;
 constexpr int32_t kTopicPageOffsetY = 15;
 
-constexpr int32_t EVENT_LEAVE_FOCUS_VIEW = 16;
 constexpr int32_t EXIT_HOTSPOT_BITS = 16;
 
 // The code entry: four digits, two codes of four, and the digit shown for "none yet".
@@ -191,7 +191,7 @@ void onUpdate() {
         return;
     }
     screens::updateOkButtonLook();
-    if (Game::isKeyPressed(screens::KEYS_SELECT) ||
+    if (Game::isKeyPressed(KEYS_SELECT) ||
         Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth,
                            screens::kOkButtonHeight) ||
         Game::isAreaTapped(statics.highlightRect[0], statics.highlightRect[1], statics.highlightRect[2],

@@ -208,13 +208,13 @@ void onPaint(int32_t level) {
 // Arrow keys: rows up and down, items left and right.
 bool updateKeys(int32_t page) {
     bool redraw = false;
-    if (Game::isKeyPressed(screens::KEYS_DOWN)) {
+    if (Game::isKeyPressed(KEYS_DOWN)) {
         redraw = Game::selectPageItem(page, statics.pageItem, statics.pageRow + 1);
-    } else if (Game::isKeyPressed(screens::KEYS_UP)) {
+    } else if (Game::isKeyPressed(KEYS_UP)) {
         redraw = Game::selectPageItem(page, statics.pageItem, statics.pageRow - 1);
-    } else if (Game::isKeyPressed(screens::KEYS_RIGHT)) {
+    } else if (Game::isKeyPressed(KEYS_RIGHT)) {
         redraw = Game::selectPageItem(page, statics.pageItem + 1, 0);
-    } else if (Game::isKeyPressed(screens::KEYS_LEFT)) {
+    } else if (Game::isKeyPressed(KEYS_LEFT)) {
         redraw = Game::selectPageItem(page, statics.pageItem - 1, 0);
     }
     if (page == PAGE_OPTIONS) {
@@ -328,7 +328,7 @@ bool updatePlainPage(int32_t page) {
 }
 
 void confirm(int32_t page) {
-    if (Game::isKeyPressed(screens::KEYS_CONFIRM) ||
+    if (Game::isKeyPressed(KEYS_CONFIRM) ||
         (statics.leftSoftkey != 0 &&
          Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight))) {
         statics.confirmArmed = 1;
@@ -370,13 +370,13 @@ void onUpdate(int32_t level) {
         return;  // a row tap left the page
     }
     if (page == PAGE_OPTIONS || page == PAGE_OPTIONS_LIST) {
-        if (Game::isKeyPressed(screens::KEYS_SELECT)) {
+        if (Game::isKeyPressed(KEYS_SELECT)) {
             Game::leavePage(page);
         }
     } else if (isConfirmPage(page)) {
         confirm(page);
     } else if (page != PAGE_TOPICS &&
-               (Game::isKeyPressed(screens::KEYS_SELECT) ||
+               (Game::isKeyPressed(KEYS_SELECT) ||
                 Game::isAreaTapped(0, 0, screens::kScreenWidth, screens::kScreenHeight))) {
         Game::leavePage(page);
     }
@@ -445,13 +445,13 @@ void Game::leavePage(int32_t page) {
             if (caseProgress() >= kLastProgressBeforeEnd) {
                 openModePage();
             } else {
-                postEvent(screens::EVENT_SCREEN_CLOSED);
+                postEvent(EVENT_SCREEN_CLOSED);
             }
             break;
         case PAGE_MODE:
             popState();
             if (statics.inMainMenu == 0) {
-                postEvent(screens::EVENT_SCREEN_CLOSED);
+                postEvent(EVENT_SCREEN_CLOSED);
             }
             break;
         case PAGE_OPTIONS: doAction(kOptionToggleAction, 0); break;

@@ -85,9 +85,6 @@ constexpr int32_t kRowHeight = 45;
 constexpr int32_t kArrowX = 161;
 constexpr int32_t kArrowWidth = 156;
 
-constexpr int32_t kSelectKeys = KEY_SELECT | KEY_NUM5 | KEY_LEFT_SOFTKEY;
-constexpr int32_t kDownKeys = 0x1100;
-constexpr int32_t kUpKeys = 0x404;
 
 // The portrait places of the three witnesses (locations 15, 16, 17) and their dialogue packs.
 constexpr int32_t kPortraitSizes[3][2] = {{146, 185}, {181, 195}, {167, 187}};
@@ -202,10 +199,10 @@ bool handleList(const ListInput& input) {
     const int32_t downY = input.downTop + 57 * rows;
     statics.arrowDownPressed = Game::isPointerInArea(kArrowX, downY, kArrowWidth, 67) ? 1 : 0;
     statics.arrowUpPressed = Game::isPointerInArea(kArrowX, 48, kArrowWidth, 45) ? 1 : 0;
-    if (Game::isKeyPressed(kDownKeys) || Game::isAreaTapped(kArrowX, downY, kArrowWidth, 67)) {
+    if (Game::isKeyPressed(KEYS_DOWN) || Game::isAreaTapped(kArrowX, downY, kArrowWidth, 67)) {
         Game::trace(input.downTrace);
         selectEntry(listSelection() + 1);
-    } else if (Game::isKeyPressed(kUpKeys) || Game::isAreaTapped(kArrowX, 48, kArrowWidth, 67)) {
+    } else if (Game::isKeyPressed(KEYS_UP) || Game::isAreaTapped(kArrowX, 48, kArrowWidth, 67)) {
         Game::trace(input.upTrace);
         selectEntry(listSelection() - 1);
     }
@@ -218,7 +215,7 @@ bool handleList(const ListInput& input) {
             break;
         }
     }
-    return Game::isKeyPressed(kSelectKeys) ||
+    return Game::isKeyPressed(KEYS_CONFIRM) ||
            (statics.leftSoftkey != 0 &&
             Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight)) ||
            Game::isAreaTapped(kRowX, kRowTop, kRowWidth, rows * input.rowStep320 / 320 - 15);

@@ -12,6 +12,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/input.h"
 #include "game/minigames/minigames.h"
 #include "game/sound_server.h"
 #include "game/states.h"
@@ -57,7 +58,6 @@ constexpr int32_t kBarHeight = 3;
 constexpr int32_t kBarFill = static_cast<int32_t>(0xFFFF6A00);
 constexpr int32_t kBarOutline = static_cast<int32_t>(0xFFDDDDDD);
 
-constexpr int32_t kTapKeys = 0x40020;
 constexpr int32_t kTapTrace = 97;
 constexpr int32_t kSceneTrace = 98;
 
@@ -365,7 +365,7 @@ After endProgram(int32_t level) {
         return After::Stop;
     }
     if (statics.loadingAwaitTap != 0) {
-        if (!Game::isKeyPressed(kTapKeys) && !Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, true)) {
+        if (!Game::isKeyPressed(KEYS_SELECT) && !Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, true)) {
             return After::Stop;
         }
         Game::trace(kTapTrace);

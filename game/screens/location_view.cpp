@@ -13,6 +13,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -70,7 +71,6 @@ constexpr int32_t kLeftButtonIdle = 3;
 
 constexpr int32_t ACTION_USE_HOTSPOT = 22;
 // The left softkey has its own action, so its key does not use the hotspot too.
-constexpr int32_t kSelectKeys = KEY_SELECT | KEY_NUM5;
 
 // The view's snapshot while something is pushed over it.
 constexpr int32_t kViewSnapshot = 1;
@@ -87,8 +87,6 @@ constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 480;
 
 constexpr int32_t kBlinkListSize = 25;
-constexpr int32_t kFlashEndEvent = 13;
-constexpr int32_t kShakeEndEvent = 12;
 
 template <class A>
 bool has(A* array, int32_t index) {
@@ -210,7 +208,7 @@ void updateView() {
         Game::setElementFlags(GUI_LAYER_BAR, kBarTextElement, kBarTextPalette, kBarTextPaletteMask);
     }
     const int32_t* highlight = statics.highlightRect;
-    if (Game::isKeyPressed(kSelectKeys) || Game::isAreaTapped(kCentreX, kCentreY, kCentreWidth, kCentreHeight) ||
+    if (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(kCentreX, kCentreY, kCentreWidth, kCentreHeight) ||
         Game::isAreaTapped(highlight[0], highlight[1], highlight[2], highlight[3])) {
         Game::trace(73);
         statics.idleHintShown = 0;
@@ -419,9 +417,9 @@ void screens::startPickAndMusic() {
 
 void screens::cancelSceneTimers() {
     statics.flashTick = -1;
-    Game::removeEvent(kFlashEndEvent);
+    Game::removeEvent(EVENT_FLASH_ENDED);
     statics.shakeTick = -1;
-    Game::removeEvent(kShakeEndEvent);
+    Game::removeEvent(EVENT_SHAKE_ENDED);
 }
 
 bool screens::clueMarkersWanted() {

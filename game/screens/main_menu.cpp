@@ -49,7 +49,6 @@ constexpr int32_t kReactiveRight = 599;
 constexpr int32_t kReactiveTop = 248;
 constexpr int32_t kReactiveBottom = 426;
 constexpr int32_t kSelectionElement = 7;
-constexpr int32_t kSelectKeyCode = 23;
 
 // The arrow zones and the button-list arrow markers that show them (normal and pressed looks).
 constexpr int32_t kDownZone[4] = {316, 427, 166, 52};
@@ -62,9 +61,6 @@ constexpr int32_t kArrowX = 400;
 constexpr int32_t kUpArrowY = 217;
 constexpr int32_t kDownArrowY = 435;
 
-constexpr int32_t kDownKeys = 0x1100;
-constexpr int32_t kUpKeys = 0x404;
-constexpr int32_t kConfirmKeys = 0x60020;
 constexpr int32_t kLeftSoftkeyTapZone[4] = {0, 450, 100, 30};
 constexpr int32_t kBlinkFrames = 10;
 constexpr int32_t kTitleMusic = 102;
@@ -227,7 +223,7 @@ void showArrowLooks() {
 }
 
 void confirm() {
-    if (Game::isKeyPressed(kConfirmKeys) ||
+    if (Game::isKeyPressed(KEYS_CONFIRM) ||
         (Game::isAreaTapped(kLeftSoftkeyTapZone[0], kLeftSoftkeyTapZone[1], kLeftSoftkeyTapZone[2],
                             kLeftSoftkeyTapZone[3], true) &&
          statics.leftSoftkey != 0)) {
@@ -257,10 +253,10 @@ void update() {
     const bool handled = buttonInput(count);
     showArrowLooks();
     if (!handled) {
-        if (Game::isKeyPressed(kDownKeys) || Game::isAreaTapped(kDownZone[0], kDownZone[1], kDownZone[2], kDownZone[3])) {
+        if (Game::isKeyPressed(KEYS_DOWN) || Game::isAreaTapped(kDownZone[0], kDownZone[1], kDownZone[2], kDownZone[3])) {
             Game::trace(kDownTrace);
             stepHighlight(1, count);
-        } else if (Game::isKeyPressed(kUpKeys) || Game::isAreaTapped(kUpZone[0], kUpZone[1], kUpZone[2], kUpZone[3])) {
+        } else if (Game::isKeyPressed(KEYS_UP) || Game::isAreaTapped(kUpZone[0], kUpZone[1], kUpZone[2], kUpZone[3])) {
             Game::trace(kUpTrace);
             stepHighlight(-1, count);
         }

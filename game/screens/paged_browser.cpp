@@ -97,13 +97,7 @@ constexpr int32_t kTabWidth = 233;
 constexpr int32_t kTabHeight = 67;
 
 // Key masks: each direction also answers its number-pad key.
-constexpr int32_t kKeysNext = KEY_RIGHT | 0x40;
-constexpr int32_t kKeysPrevious = KEY_LEFT | 0x10;
-constexpr int32_t kKeysListDown = KEY_DOWN | 0x100;
-constexpr int32_t kKeysListUp = KEY_UP | 0x4;
-constexpr int32_t kKeysChoose = KEY_SELECT | KEY_LEFT_SOFTKEY | KEY_NUM5;
-constexpr int32_t kKeysLeave = KEY_RIGHT_SOFTKEY | 0x4000;
-constexpr int32_t kKeysPageButton = KEY_SELECT | KEY_NUM5;
+constexpr int32_t kKeysLeave = KEY_RIGHT_SOFTKEY | KEY_RIGHT_BAR_BUTTON;
 
 bool pressedOrTapped(int32_t keys, const Area& area) {
     return Game::isKeyPressed(keys) || Game::isAreaTapped(area.x, area.y, area.w, area.h);
@@ -376,16 +370,16 @@ void updateSelector() {
             chooseCategory();
         }
     }
-    if (statics.browserEmpty == 0 && Game::isKeyPressed(kKeysNext)) {
+    if (statics.browserEmpty == 0 && Game::isKeyPressed(KEYS_RIGHT)) {
         Game::trace(83);
         stepSelectorTab(1);
     }
-    if (statics.browserEmpty == 0 && Game::isKeyPressed(kKeysPrevious)) {
+    if (statics.browserEmpty == 0 && Game::isKeyPressed(KEYS_LEFT)) {
         Game::trace(84);
         stepSelectorTab(-1);
     }
     if (statics.browserEmpty == 0 &&
-        (Game::isKeyPressed(kKeysChoose) ||
+        (Game::isKeyPressed(KEYS_CONFIRM) ||
          (statics.leftSoftkey != 0 &&
           Game::isAreaTapped(kLeftSoftkeyZone.x, kLeftSoftkeyZone.y, kLeftSoftkeyZone.w, kLeftSoftkeyZone.h)))) {
         Game::trace(85);
@@ -415,17 +409,17 @@ void updatePages(int32_t level) {
     screens::switchShownPair(references.pageArrowInstances, kPreviousArrow, pointerOn(kPreviousButton));
     screens::switchShownPair(references.pageArrowInstances, kNextArrow, pointerOn(kNextButton));
     const int32_t selectorItems = (*references.drawListCount)[kSelectorList];
-    if (pressedOrTapped(kKeysNext, kNextButton)) {
+    if (pressedOrTapped(KEYS_RIGHT, kNextButton)) {
         Game::trace(74);
         Game::showBrowserPage(statics.browserPage + 1, level);
-    } else if (pressedOrTapped(kKeysPrevious, kPreviousButton)) {
+    } else if (pressedOrTapped(KEYS_LEFT, kPreviousButton)) {
         Game::trace(75);
         Game::showBrowserPage(statics.browserPage - 1, level);
-    } else if (pressedOrTapped(kKeysListDown, kListDown)) {
+    } else if (pressedOrTapped(KEYS_DOWN, kListDown)) {
         Game::trace(76);
         Game::setListSelection((*references.drawListSelection)[statics.currentDrawList] + 1, false);
         statics.redrawBits |= kRedrawAll;
-    } else if (pressedOrTapped(kKeysListUp, kListUp)) {
+    } else if (pressedOrTapped(KEYS_UP, kListUp)) {
         Game::trace(77);
         Game::setListSelection((*references.drawListSelection)[statics.currentDrawList] - 1, false);
         statics.redrawBits |= kRedrawAll;
@@ -440,7 +434,7 @@ void updatePages(int32_t level) {
         Game::popState();
     } else if (statics.dialogInterrogation != 0) {
         paintPageButtonLook();
-        if (pressedOrTapped(kKeysPageButton, kPageButton)) {
+        if (pressedOrTapped(KEYS_SELECT, kPageButton)) {
             Game::trace(80);
             statics.dialogCloseRequest = shownObject();
             Game::popState();
@@ -457,7 +451,7 @@ void updatePages(int32_t level) {
             }
         }
         paintPageButtonLook();
-        if (pressedOrTapped(kKeysChoose, kPageButton)) {
+        if (pressedOrTapped(KEYS_CONFIRM, kPageButton)) {
             pressPageButton();
         }
     }
@@ -487,7 +481,7 @@ void onExit(int32_t level) {
     if (statics.browserMode == kSelectorMode) {
         statics.browserSelectorOpen = 0;
         if (statics.scriptWaiting != 0) {
-            Game::postEvent(17);
+            Game::postEvent(EVENT_SCREEN_CLOSED);
         }
         resetSelectorList();
     }

@@ -72,10 +72,6 @@ constexpr int32_t kLongList = 5;
 // The markers that show the list's arrows: up, up pressed, down, down pressed.
 constexpr int32_t kArrowMarkers[4] = {4, 5, 6, 7};
 // Keys: choose, down, up.
-constexpr int32_t kChooseKeys = KEY_SELECT | KEY_LEFT_SOFTKEY | KEY_NUM5;
-constexpr int32_t kDownKeys = 0x1100;
-constexpr int32_t kUpKeys = 0x404;
-constexpr int32_t kSelectKeyCode = 23;
 // With the softkey-style option a tap on the scene chooses.
 constexpr int32_t kSceneTapArea[4] = {0, 64, 800, 324};
 // The in-game menu with a long list takes a fixed place.
@@ -91,7 +87,6 @@ constexpr int32_t kOptionOffText = 0x1104;
 constexpr int32_t kRedrawEverything = 15;
 constexpr int32_t kRedrawPanel = 8;
 constexpr int32_t kRoomSoundParam = 12;
-constexpr int32_t kCloseEvent = 17;
 constexpr int32_t kScriptWaitForClose = 8;
 // Menus with blank softkeys.
 constexpr int32_t kBlankSoftkeySources[] = {1, 5, 11, 13};
@@ -293,7 +288,7 @@ bool carryOutChoice() {
     if (source == -1) {
         Game::popState();
         if (statics.scriptWaiting != 0) {
-            Game::postEvent(kCloseEvent);
+            Game::postEvent(EVENT_SCREEN_CLOSED);
         }
         return true;
     }
@@ -325,7 +320,7 @@ void updatePopup() {
     }
     const int32_t count = itemCount(1);
     const bool softkeyStyle = hasOption(MENU_OPTION_SOFTKEY_STYLE);
-    if (Game::isKeyPressed(kChooseKeys) ||
+    if (Game::isKeyPressed(KEYS_CONFIRM) ||
         (softkeyStyle && !panelOpening() &&
          Game::isAreaTapped(kSceneTapArea[0], kSceneTapArea[1], kSceneTapArea[2], kSceneTapArea[3]))) {
         statics.confirmArmed = 1;
@@ -388,7 +383,7 @@ void updatePopup() {
         return;
     }
     const bool longList = count >= kLongList;
-    if (Game::isKeyPressed(kDownKeys) ||
+    if (Game::isKeyPressed(KEYS_DOWN) ||
         (longList && Game::isAreaTapped(kArrowAreaX, kDownArrowY, kArrowAreaWidth, kDownArrowHeight))) {
         Game::trace(116);
         Game::setListSelection(selectionOf(1) + 1, true);
@@ -397,7 +392,7 @@ void updatePopup() {
             statics.listScroll = 0;
         }
         statics.redrawBits |= kRedrawEverything;
-    } else if (Game::isKeyPressed(kUpKeys) ||
+    } else if (Game::isKeyPressed(KEYS_UP) ||
                (longList && Game::isAreaTapped(kArrowAreaX, kUpArrowY, kArrowAreaWidth, kUpArrowHeight))) {
         Game::trace(117);
         Game::setListSelection(selectionOf(1) - 1, true);

@@ -8,6 +8,8 @@
 
 #include "game/drawing/gui.h"
 #include "game/game.h"
+#include "game/input.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 
 namespace screens {
@@ -15,7 +17,6 @@ namespace screens {
 inline constexpr int32_t kScreenWidth = 800;
 inline constexpr int32_t kScreenHeight = 480;
 // Messages to the scripts: event 17 tells a waiting script that the screen it opened has closed.
-inline constexpr int32_t EVENT_SCREEN_CLOSED = 17;
 // The HUD bar's OK button and the HUD label of the overlay layer.
 inline constexpr int32_t kOkButtonX = 333;
 inline constexpr int32_t kOkButtonY = 408;
@@ -25,13 +26,6 @@ inline constexpr int32_t kBarIconElement = 5;
 inline constexpr int32_t kBarTextElement = 7;
 inline constexpr int32_t kBarHintElement = 6;
 inline constexpr int32_t kHudLabelElement = 4;
-// Key masks the screens accept.
-inline constexpr int32_t KEYS_DOWN = 0x1100;
-inline constexpr int32_t KEYS_UP = 0x404;
-inline constexpr int32_t KEYS_RIGHT = 0x2040;
-inline constexpr int32_t KEYS_LEFT = 0x810;
-inline constexpr int32_t KEYS_SELECT = 0x40020;
-inline constexpr int32_t KEYS_CONFIRM = 0x60020;
 inline constexpr int32_t kRedrawEverything = 15;
 
 template <class A>

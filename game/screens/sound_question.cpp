@@ -30,10 +30,6 @@ constexpr int32_t kButtonHeight = 60;
 constexpr int32_t kButtonFrameX = 221;
 constexpr int32_t kHighlightedFrame = 12;
 constexpr int32_t kPlainFrame = 11;
-constexpr int32_t kSelectKeyCode = 23;
-constexpr int32_t kUpKeys = 0x404;
-constexpr int32_t kDownKeys = 0x1100;
-constexpr int32_t kConfirmKeys = 0x60020;
 constexpr int32_t kLeftSoftkeyTapZone[4] = {0, 450, 100, 30};
 constexpr int32_t kQuestionText = 0x1500;   // text pack 21, text 0
 constexpr int32_t kUpperLabel = 0x1109;     // text pack 17, text 9
@@ -74,14 +70,14 @@ void update() {
         Game::trace(kTapTrace);
         Game::keyPressed(references.instance, kSelectKeyCode);
     }
-    if ((statics.pageRow & 3) == 0 && (Game::isKeyPressed(kUpKeys) || pressedOrDraggedIn(kUpperButtonY))) {
+    if ((statics.pageRow & 3) == 0 && (Game::isKeyPressed(KEYS_UP) || pressedOrDraggedIn(kUpperButtonY))) {
         Game::trace(kUpperTrace);
         statics.pageRow = kQuestionRow + kUpperButton;
     } else if ((statics.pageRow & 3) == kUpperButton &&
-               (Game::isKeyPressed(kDownKeys) || pressedOrDraggedIn(kLowerButtonY))) {
+               (Game::isKeyPressed(KEYS_DOWN) || pressedOrDraggedIn(kLowerButtonY))) {
         Game::trace(kLowerTrace);
         statics.pageRow = kQuestionRow;
-    } else if (Game::isKeyPressed(kConfirmKeys) ||
+    } else if (Game::isKeyPressed(KEYS_CONFIRM) ||
                (Game::isAreaTapped(kLeftSoftkeyTapZone[0], kLeftSoftkeyTapZone[1], kLeftSoftkeyTapZone[2],
                                    kLeftSoftkeyTapZone[3], true) &&
                 statics.leftSoftkey != 0)) {

@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/midlet.h"
+#include "game/script/events.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "runtime/application.h"
@@ -51,11 +52,8 @@ constexpr int32_t kFastest = 0x2100;
 constexpr int32_t kAutoFastest = 0x200;
 constexpr int32_t kDragFactor = 5;
 
-constexpr int32_t kSkipEvent = 9;
 constexpr int32_t kSkipAction = 38;
 constexpr int32_t kSkipTrace = 113;
-constexpr int32_t kUpKeys = 0x404;
-constexpr int32_t kDownKeys = 0x1100;
 constexpr int32_t kSkipSoftkeyEntry = 22;
 constexpr int32_t kRedrawUnderlay = 0xF;
 constexpr int32_t kBackgroundCameraX = 4;
@@ -109,7 +107,7 @@ void enter() {
     statics.scrollStart = kStartPosition;
     statics.scrollPosFixed = kStartPosition * 256;
     statics.scrollSpeed = kStartSpeed;
-    Game::removeEvent(kSkipEvent);
+    Game::removeEvent(EVENT_PROCEED);
 }
 
 void activate() {
@@ -135,9 +133,9 @@ void steer() {
                             Game::isPointerDraggedInArea(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth,
                                                          kSoftkeyBarHeight);
     int32_t& speed = statics.scrollSpeed;
-    if (Game::isKeyHeld(kUpKeys)) {
+    if (Game::isKeyHeld(KEYS_UP)) {
         speed = std::clamp(speed - rateFor(kSteerRate), -kFastest, kFastest);
-    } else if (Game::isKeyHeld(kDownKeys)) {
+    } else if (Game::isKeyHeld(KEYS_DOWN)) {
         speed = std::clamp(speed + rateFor(kSteerRate), -kFastest, kFastest);
     } else if (inSkipZone) {
         // The finger is on its way to the skip button.
@@ -170,7 +168,7 @@ void move() {
 }
 
 void update(int32_t level) {
-    if (Game::isKeyPressed(KEY_RIGHT_SOFTKEY) || Game::removeEvent(kSkipEvent) ||
+    if (Game::isKeyPressed(KEY_RIGHT_SOFTKEY) || Game::removeEvent(EVENT_PROCEED) ||
         Game::isAreaTapped(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight, true)) {
         Game::trace(kSkipTrace);
         statics.listScroll = 0;

@@ -16,6 +16,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -50,12 +51,6 @@ constexpr ToolMode kToolModes[] = {
 };
 
 constexpr int32_t kToolSound = 123;
-constexpr int32_t kCursorEndEvent = 0x104;  // event 4, once: the cursor's animation has run
-constexpr int32_t EVENT_CURSOR_DONE = 4;
-constexpr int32_t EVENT_SCAN = 3;
-constexpr int32_t EVENT_CLOSE_TOOL = 15;
-constexpr int32_t kEventKept = 0x200;
-constexpr int32_t kEventIdBits = 0xFF;
 constexpr int32_t kExitHotspotBits = 0x10;
 constexpr int32_t kHighlightLinked = 0x2;
 constexpr int32_t kSceneTop = 64;
@@ -66,7 +61,6 @@ constexpr int32_t kHintFlagBits = 0xF000;
 constexpr int32_t kPurple = static_cast<int32_t>(0xFF440066);
 constexpr int32_t kTeal = static_cast<int32_t>(0xFF008080);
 
-constexpr int32_t kKeysSelect = KEY_SELECT | KEY_NUM5;
 
 const ToolMode& toolMode() { return kToolModes[statics.toolViewMode - 1]; }
 
@@ -192,7 +186,7 @@ void dropQueuedEvent(int32_t event) {
     IntArray* queue = references.eventQueue;
     for (int32_t index = statics.eventCount - 1; queue != nullptr && index >= 0; --index) {
         const int32_t code = (*queue)[index];
-        if ((code & kEventIdBits) == event && (code & kEventKept) == 0) {
+        if ((code & kEventIdBits) == event && (code & EVENT_KEPT) == 0) {
             Game::removeEventAt(index);
         }
     }
@@ -230,8 +224,8 @@ void onEnter(int32_t level) {
             Game::setViewport(rect[0], rect[1], rect[2], rect[3]);
         }
     }
-    dropQueuedEvent(EVENT_CURSOR_DONE);
-    dropQueuedEvent(EVENT_CLOSE_TOOL);
+    dropQueuedEvent(EVENT_CURSOR_ANIMATION_ENDED);
+    dropQueuedEvent(EVENT_CLOSE_TOOL_VIEW);
     Game::hideElement(GUI_LAYER_BAR, 6);
 
     statics.toolViewMode = modeOfParameter(parameter);
@@ -283,7 +277,7 @@ void onEnter(int32_t level) {
     if (statics.toolViewMode == kZoomMode) {
         Game::showCursorSlotClipped(0, 0, END_LOOP, 0);
     } else {
-        Game::showCursorSlotClipped(0, 0, END_CHAIN, kCursorEndEvent);
+        Game::showCursorSlotClipped(0, 0, END_CHAIN, EVENT_CURSOR_ANIMATION_ENDED | EVENT_ONCE);
     }
 }
 
@@ -341,7 +335,7 @@ void updateScan() {
 }
 
 bool leaveRequested() {
-    if (Game::removeEvent(EVENT_CLOSE_TOOL)) {
+    if (Game::removeEvent(EVENT_CLOSE_TOOL_VIEW)) {
         return true;
     }
     if ((Game::isKeyPressed(KEY_RIGHT_SOFTKEY) ||
@@ -349,15 +343,15 @@ bool leaveRequested() {
         (statics.scriptWaiting == 1 || !Game::isAnyScriptRunning())) {
         return true;
     }
-    return statics.toolViewExitAllowed != 0 && Game::isKeyPressed(kKeysSelect);
+    return statics.toolViewExitAllowed != 0 && Game::isKeyPressed(KEYS_SELECT);
 }
 
 void updateZoom() {
-    if (Game::isKeyPressed(kKeysSelect)) {
+    if (Game::isKeyPressed(KEYS_SELECT)) {
         Game::trace(107);
         statics.zoomHeld = 1;
         statics.zoomFrames = 0;
-        Game::showCursorSlotClipped(0, 2, END_HOLD, kCursorEndEvent);
+        Game::showCursorSlotClipped(0, 2, END_HOLD, EVENT_CURSOR_ANIMATION_ENDED | EVENT_ONCE);
     }
     if (statics.zoomHeld != 0) {
         return;
@@ -385,7 +379,7 @@ void onUpdate() {
         }
     }
     Game::pickHotspot();
-    if (Game::removeEvent(EVENT_CURSOR_DONE)) {
+    if (Game::removeEvent(EVENT_CURSOR_ANIMATION_ENDED)) {
         if (statics.toolViewMode == kZoomMode) {
             statics.zoomHeld = 0;
         }

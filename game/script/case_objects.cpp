@@ -10,6 +10,7 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/script/events.h"
 #include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/world/actor.h"
@@ -452,7 +453,7 @@ void Game::setMinigameObjectState(bool report, int32_t state) {
         setObjectState(statics.minigameObject + kFirstCaseObject, state);
     }
     if (report) {
-        postEvent(0x114);
+        postEvent(EVENT_RESULT | EVENT_ONCE);
     }
 }
 

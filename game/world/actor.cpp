@@ -1,6 +1,7 @@
 // Actors: the class, loading records, the per-scene-slot tables built from a level entry, and the
 // look-ups over them. Every walk of a level entry goes through world::levelRecordKind, so the walks
 // agree on where the records end and which are skipped.
+#include "game/script/events.h"
 #include "game/world/actor.h"
 
 #include <algorithm>
@@ -43,7 +44,6 @@ constexpr int32_t ANIM_LOOP = 2;
 constexpr int32_t ANIM_HIDE = 4;
 constexpr int32_t ANIM_HIDE_AND_REWIND = 16;
 constexpr int32_t ANIM_REWIND = 32;
-constexpr int32_t kAnimEndEvent = 0x105;
 
 // Pick layers a hotspot can never be stepped to.
 constexpr int32_t kUnselectableLayers[] = {4, 6, 7, 8};
@@ -699,7 +699,7 @@ void paintObject(CActor* self, lcdui::Graphics* g, int32_t yOffset) {
             if (has(self->extraParams, 5)) {
                 (*self->extraParams)[5] = ANIM_STOPPED;
             }
-            Game::postEvent(kAnimEndEvent);
+            Game::postEvent(EVENT_ACTOR_ANIMATION_ENDED | EVENT_ONCE);
         }
     }
     Sprite::paintAnimStep(sprite, g, anim, self->animStep, flip ? x + frameWidth : x, y,

@@ -4,6 +4,7 @@
 //
 // Nothing here keeps an array across a call that allocates: creating a sprite instance does not
 // allocate, and the arrays are read through the statics where they are used.
+#include "game/script/events.h"
 #include "game/world/camera.h"
 
 #include "device/lcdui.h"
@@ -68,15 +69,11 @@ constexpr int32_t kIndicatorAnimationOffset = 4;
 constexpr int32_t kMapLocation = 1;
 constexpr int32_t kLabelRevealSpeed = 8;
 // A cursor animation restarted in place chains back, and posts event 4 once at its end.
-constexpr int32_t kCursorAnimEndEvent = 0x104;
 
 // Effects: the shake's offsets, and the events that end the shake, the flash and a transition.
 constexpr int32_t kShakeAmplitudeX = 3;
 constexpr int32_t kShakeAmplitudeY = 2;
-constexpr int32_t kShakeEndEvent = 0x10C;
-constexpr int32_t kFlashEndEvent = 0x10D;
 constexpr int32_t kFlashColour = static_cast<int32_t>(0xFFFFFFFE);
-constexpr int32_t kTransitionEndEvent = 0x107;
 constexpr int32_t kTransitionRecord = 6;
 constexpr int32_t kOverlayLayer = GUI_LAYER_OVERLAY;
 
@@ -451,7 +448,7 @@ void Game::setCursorAnim(int32_t cursorIndex, Sprite* sprite, int32_t animation)
         return;
     }
     initSpriteInstance(slot, sprite, 0, cameraScreenX(), cameraScreenY(), animation, 0, END_CHAIN, false, false,
-                       previous, END_LOOP, kCursorAnimEndEvent, 0);
+                       previous, END_LOOP, EVENT_CURSOR_ANIMATION_ENDED | EVENT_ONCE, 0);
 }
 
 void Game::hideCursor() {
@@ -483,7 +480,7 @@ void Game::updateShake() {
         statics.shakeTick = -1;
         statics.shakeX = 0;
         statics.shakeY = 0;
-        postEvent(kShakeEndEvent);
+        postEvent(EVENT_SHAKE_ENDED | EVENT_ONCE);
     }
     if (statics.shakeTick < 0) {
         return;
@@ -500,7 +497,7 @@ void Game::updateShake() {
 void Game::updateFlash() {
     if (statics.flashTick >= 0 && statics.flashTick > statics.flashDuration) {
         statics.flashTick = -1;
-        postEvent(kFlashEndEvent);
+        postEvent(EVENT_FLASH_ENDED | EVENT_ONCE);
     }
     if (statics.flashTick < 0) {
         return;
@@ -548,7 +545,7 @@ void Game::updateTransitions() {
             (*references.guiRedrawMode)[kOverlayLayer] |= GUI_REDRAW_FULL;
         }
         if (elapsed >= (*transitions)[base + 1]) {
-            postEvent(kTransitionEndEvent + record);
+            postEvent((EVENT_TRANSITION_ENDED | EVENT_ONCE) + record);
             (*transitions)[base + 3] = kTransitionFinished;
         }
         (*transitions)[base + 2] = elapsed + 1;

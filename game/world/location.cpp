@@ -4,6 +4,7 @@
 // Programs hold at most 60 steps: a step beyond that is refused with a message (the longest program
 // the game builds, location 6's, has 55). Arrays are read through the statics after every call that
 // can allocate; the data entries a location names may be missing, and a missing one counts as empty.
+#include "game/script/events.h"
 #include "game/world/location.h"
 
 #include <initializer_list>
@@ -22,7 +23,6 @@ GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
 constexpr int32_t kMapLeaveSound = 115;
-constexpr int32_t kGoToLocationEvent = 0x114;  // event 20, once
 constexpr int32_t kLocationPack = 20;
 constexpr int32_t kStartupTextPacks = 4;
 constexpr int32_t kStartupPack = 10;
@@ -209,7 +209,7 @@ void Game::goToLocation(int32_t kind, int32_t arg) {
             goToLocation(1, LOCATION_MAP);
             break;
         case 4:
-            postEvent(kGoToLocationEvent);
+            postEvent(EVENT_RESULT | EVENT_ONCE);
             break;
         default:
             break;

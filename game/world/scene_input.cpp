@@ -13,6 +13,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/events.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
@@ -145,7 +146,6 @@ constexpr int32_t kIdleHintFirstMode = 10000;
 constexpr int32_t kIdleHintOtherModes = 20000;
 
 // The pick's focus script in the tool view's scan mode waits for the scan (event 3).
-constexpr int32_t kScanEvent = 3;
 
 int32_t half(int32_t value) { return value >> 1; }
 
@@ -264,9 +264,9 @@ void stepThroughHotspots() {
     auto buttonTapped = [buttons](int32_t which) {
         return Game::isAreaTapped(buttons[which], buttons[2], kSteppingButtonWidth, kSteppingButtonHeight);
     };
-    const bool next = Game::isKeyPressed(onMap ? 0x2040 : 0x2444) || (onMap && buttonTapped(1));
+    const bool next = Game::isKeyPressed(onMap ? KEYS_RIGHT : KEYS_RIGHT | KEYS_UP) || (onMap && buttonTapped(1));
     const bool previous =
-        !next && (Game::isKeyPressed(onMap ? 0x810 : 0x1910) || (onMap && buttonTapped(0)));
+        !next && (Game::isKeyPressed(onMap ? KEYS_LEFT : KEYS_LEFT | KEYS_DOWN) || (onMap && buttonTapped(0)));
     if (next || previous) {
         int32_t target;
         if (next) {
@@ -296,7 +296,8 @@ void stepThroughGrid() {
     struct Step {
         int32_t keys, trace, dx, dy;
     };
-    static constexpr Step kSteps[] = {{0x404, 32, 0, -1}, {0x1100, 33, 0, 1}, {0x810, 34, -1, 0}, {0x2040, 35, 1, 0}};
+    static constexpr Step kSteps[] = {
+        {KEYS_UP, 32, 0, -1}, {KEYS_DOWN, 33, 0, 1}, {KEYS_LEFT, 34, -1, 0}, {KEYS_RIGHT, 35, 1, 0}};
     for (const Step& step : kSteps) {
         if (Game::isKeyPressed(step.keys)) {
             Game::trace(step.trace);
@@ -344,20 +345,20 @@ void useKeypad() {
         column = button % kColumns;
         typeDigit(keypadValue(button));
         statics.lastKeyCode = 0;
-    } else if ((statics.keypadTapped != 0 || Game::isKeyPressed(0x40020)) && (start < 9 || start == 10)) {
+    } else if ((statics.keypadTapped != 0 || Game::isKeyPressed(KEYS_SELECT)) && (start < 9 || start == 10)) {
         Game::trace(36);
         typeDigit(keypadValue(start));
         statics.keypadTapped = 0;
-    } else if (Game::isKeyPressed(0x810)) {
+    } else if (Game::isKeyPressed(KEYS_LEFT)) {
         Game::trace(37);
         column = (column + 2) % kColumns;
-    } else if (Game::isKeyPressed(0x2040)) {
+    } else if (Game::isKeyPressed(KEYS_RIGHT)) {
         Game::trace(38);
         column = (column + 4) % kColumns;
-    } else if (Game::isKeyPressed(0x404)) {
+    } else if (Game::isKeyPressed(KEYS_UP)) {
         Game::trace(39);
         row = (row + 3) % kRows;
-    } else if (Game::isKeyPressed(0x1100)) {
+    } else if (Game::isKeyPressed(KEYS_DOWN)) {
         Game::trace(40);
         row = (row + 5) % kRows;
     }
@@ -403,7 +404,7 @@ void useHorizontalArrows() {
         Game::trace(25);
         pressSyntheticKey(SYNTHETIC_LEFT);
     }
-    statics.cameraSpeedX = Game::updateCursorAxis(statics.cameraSpeedX, 0x2040, 0x810, 0xD3, 0x500);
+    statics.cameraSpeedX = Game::updateCursorAxis(statics.cameraSpeedX, KEYS_RIGHT, KEYS_LEFT, 0xD3, 0x500);
     statics.cameraTargetX += statics.cameraSpeedX >> kFractionBits;
 }
 
@@ -424,7 +425,7 @@ void useVerticalArrows() {
         pressSyntheticKey(SYNTHETIC_UP);
     }
     traceValue(29, y0);
-    statics.cameraSpeedY = Game::updateCursorAxis(statics.cameraSpeedY, 0x1100, 0x404, 0xD3, 0x500);
+    statics.cameraSpeedY = Game::updateCursorAxis(statics.cameraSpeedY, KEYS_DOWN, KEYS_UP, 0xD3, 0x500);
     statics.cameraTargetY += statics.cameraSpeedY >> kFractionBits;
 }
 
@@ -662,7 +663,7 @@ void showBarTextOf(CActor* hotspot, int32_t name) {
 void runFocusScript(int32_t script) {
     if (statics.pickLayer == LAYER_SCREEN_3) {
         if (statics.scanRunning == 0 && statics.scanDone == 0 && statics.toolReady != 0) {
-            Game::postEvent(kScanEvent);
+            Game::postEvent(EVENT_SCAN);
             statics.scanScript = script;
             return;
         }
