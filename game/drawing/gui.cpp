@@ -26,9 +26,7 @@ using lcdui::Graphics;
 
 GameStatics& statics = Game::statics;
 
-constexpr int32_t kNoParent = -1;
 constexpr int32_t kDirtyBits = 32;
-constexpr int32_t kRedrawEverything = 15;
 
 // Softkey entries whose left button is entry 0, the entries with the "continue" and "back" looks,
 // and the button frames of uiSprites[0].

@@ -30,7 +30,6 @@ using lcdui::Graphics;
 
 GameStatics& statics = Game::statics;
 
-constexpr int32_t kNoParent = -1;
 // A parent names its own parent at most this deep; data whose parents form a cycle stops here.
 constexpr int32_t kMaximumParentDepth = 8;
 int32_t parentDepth = 0;

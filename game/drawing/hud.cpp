@@ -239,10 +239,6 @@ GameReferenceStatics& references = Game::statics.references;
 
 // The buttons: the left one (elements 1 and 4 of the bar, 4 animating) opens popup 3, the right one
 // (elements 2 and 3, 3 animating) the case file.
-constexpr int32_t kLeftButtonZone[4] = {141, 390, 100, 72};
-constexpr int32_t kRightButtonZone[4] = {558, 390, 100, 72};
-constexpr int32_t kLeftButtonElement = 4;
-constexpr int32_t kRightButtonElement = 3;
 constexpr int32_t kLeftButtonX = 158;
 constexpr int32_t kRightButtonX = 575;
 constexpr int32_t kButtonY = 400;
@@ -280,8 +276,6 @@ constexpr int32_t kHudFlashX = 18;
 constexpr int32_t kHudFlashY = 31;
 
 // The timer bar (layer 6): element 0 under the bar, element 1 the bar.
-constexpr int32_t kTimerBackElement = 0;
-constexpr int32_t kTimerBarElement = 1;
 constexpr int32_t kFractionOne = 256;
 
 // Highlight rectangles: rectangle 1 stays away from the topic page; labels are font 0, wrapped and
@@ -400,13 +394,13 @@ void Game::updateHudButtons() {
         return;
     }
     // The right button wins a frame in which both are used.
-    if (statics.rightBarButtonShown != 0 && buttonUsed(KEY_RIGHT_BAR_BUTTON, kRightButtonZone)) {
+    if (statics.rightBarButtonShown != 0 && buttonUsed(KEY_RIGHT_BAR_BUTTON, drawing::kRightButtonZone)) {
         trace(kRightButtonTrace);
         doAction(kCaseFileAction, 0);
         statics.hudButtonAction = -1;
         return;
     }
-    if (statics.leftBarButtonShown != 0 && buttonUsed(KEY_LEFT_BAR_BUTTON, kLeftButtonZone)) {
+    if (statics.leftBarButtonShown != 0 && buttonUsed(KEY_LEFT_BAR_BUTTON, drawing::kLeftButtonZone)) {
         trace(kLeftButtonTrace);
         doAction(kPopupThreeAction, 0);
     }
@@ -414,11 +408,11 @@ void Game::updateHudButtons() {
 }
 
 int32_t Game::animateLeftBarButton() {
-    return startButtonAnimation(statics.leftButtonInstance, kLeftButtonElement, kLeftButtonX, 0);
+    return startButtonAnimation(statics.leftButtonInstance, GUI_BAR_LEFT_BUTTON_FRAME, kLeftButtonX, 0);
 }
 
 int32_t Game::animateRightBarButton() {
-    return startButtonAnimation(statics.rightButtonInstance, kRightButtonElement, kRightButtonX, 1);
+    return startButtonAnimation(statics.rightButtonInstance, GUI_BAR_RIGHT_BUTTON_FRAME, kRightButtonX, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -539,16 +533,16 @@ bool Game::stepMinigameTimer() {
 
 void Game::setTimerBarFraction(int32_t fraction) {
     if (IntArray* dirty = references.guiDirty; dirty != nullptr && GUI_LAYER_TIMER < dirty->length) {
-        (*dirty)[GUI_LAYER_TIMER] |= 1 << kTimerBackElement;
+        (*dirty)[GUI_LAYER_TIMER] |= 1 << GUI_TIMER_FRAME;
     }
     statics.timerBarFill =
         static_cast<int32_t>(((static_cast<int64_t>(statics.timerBarWidth) << 8) * fraction >> 8) >> 8);
-    if (drawing::elementLayer(GUI_LAYER_TIMER, kTimerBarElement, "timer bar") == nullptr) {
+    if (drawing::elementLayer(GUI_LAYER_TIMER, GUI_TIMER_BAR, "timer bar") == nullptr) {
         return;
     }
-    getElementRect(GUI_LAYER_TIMER, kTimerBarElement);
+    getElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR);
     IntArray& rect = *references.frameRect;
-    setElementRect(GUI_LAYER_TIMER, kTimerBarElement, rect[0], rect[1], statics.timerBarFill, rect[3]);
+    setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, rect[0], rect[1], statics.timerBarFill, rect[3]);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 //
 // Texts are byte arrays held by the text packs; nothing here keeps an element pointer, and the only
 // allocations (the character map, the fonts) happen in loadFonts before any text is touched.
+#include "game/drawing/gui.h"
 #include "game/drawing/text_box.h"
 
 #include <algorithm>
@@ -49,7 +50,6 @@ constexpr int32_t kNextArrow = 2;
 constexpr int32_t kPreviousArrowAnimation = 20;
 constexpr int32_t kNextArrowAnimation = 17;
 constexpr int32_t kPressedAnimationStep = 1;  // the pressed look is the animation after the normal one
-constexpr int32_t kRedrawEverything = 15;
 
 GameStatics& statics = Game::statics;
 

@@ -13,9 +13,6 @@ GameStatics& statics = Game::statics;
 
 constexpr int32_t kHudBarText = 0x1B07;
 constexpr int32_t kHudBarIcon = 5;
-constexpr int32_t kOverlayTitleElement = 4;
-constexpr int32_t kOverlayHintElement = 13;
-constexpr int32_t kOverlayHintParamElement = 14;
 constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
 
 bool hasWord(ShortArray* words, int32_t index) { return words != nullptr && index >= 0 && index < words->length; }
@@ -104,12 +101,12 @@ void activateSubViewScene() {
 
 void showSubViewHud() {
     CActor* background = backgroundActor();
-    Game::showElement(GUI_LAYER_OVERLAY, kOverlayHintElement);
-    Game::showElement(GUI_LAYER_OVERLAY, kOverlayHintParamElement);
-    Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayHintParamElement, -1);
+    Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
+    Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, -1);
     const int32_t title = extraParam(background, EXTRA_TITLE);
-    Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayTitleElement, title);
-    Game::setElementType(GUI_LAYER_OVERLAY, kOverlayTitleElement, GUI_TYPE_TEXT);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, title);
+    Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
     statics.hudLabel = title;
     if (IntArray* modes = statics.references.guiRedrawMode; modes != nullptr) {
         (*modes)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;

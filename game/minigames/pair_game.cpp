@@ -64,8 +64,6 @@ constexpr int32_t PICK_LAYER_BOARD = 4;
 constexpr int32_t PICK_LAYER_DONE = 6;
 
 // The screen: the timer bar, the scene band, the found-pairs strip and its sprites.
-constexpr int32_t kTimerBarElement = 1;
-constexpr int32_t kTimerFrameElement = 0;
 constexpr int32_t kStripActor = 75;
 constexpr int32_t kSymbolActor = 76;
 constexpr int32_t kStripY = 51;
@@ -74,7 +72,6 @@ constexpr int32_t kSlotY = 60;
 constexpr int32_t kSlotPitch = 25;
 constexpr int32_t FRAME_FREE_SLOT = 11;
 constexpr int32_t FRAME_FOUND_SLOT = 12;
-constexpr int32_t kOverlayTitleElement = 4;
 constexpr int32_t TEXT_BOARD_TITLE = 0x1E09;
 constexpr int32_t ACTION_ACT_ON_SELECTION = 22;
 constexpr int32_t TRACE_LEAVE = 127;
@@ -189,8 +186,8 @@ void updateBoard() {
     boardInput();
     if (Game::removeEvent(EVENT_CURSOR_ANIMATION_ENDED)) {
         fullRedraw(GUI_LAYER_TIMER);
-        Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayTitleElement, TEXT_BOARD_TITLE);
-        Game::setElementType(GUI_LAYER_OVERLAY, kOverlayTitleElement, GUI_TYPE_TEXT);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, TEXT_BOARD_TITLE);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
         statics.hudLabel = TEXT_BOARD_TITLE;
     }
     switch (statics.minigamePhase) {
@@ -314,8 +311,8 @@ void activateBoard() {
 void Game::pairGameViewState(int32_t level, int32_t message) {
     switch (message) {
         case MSG_ENTER: {
-            setElementRect(GUI_LAYER_TIMER, kTimerFrameElement, 0, 0, 800, 24);
-            setElementRect(GUI_LAYER_TIMER, kTimerBarElement, 250, 6, 300, 13);
+            setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, 0, 0, 800, 24);
+            setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, 250, 6, 300, 13);
             statics.previousLocation = statics.currentLocation;
             beginReadingStateParams(level);
             const int32_t location = readStateParam();

@@ -39,10 +39,7 @@ constexpr int32_t kSecondViewFirstMap = 3;
 // The look: 5 s less 10 % per difficulty step, a bar 191 pixels wide.
 constexpr int32_t kLookTime = 5000;
 constexpr int32_t kLookBarWidth = 191;
-constexpr int32_t kTimerFrameElement = 0;
-constexpr int32_t kTimerBarElement = 1;
 // Of the screen's own layer: the two names over the pictures.
-constexpr int32_t kScreenLayer = 5;
 constexpr int32_t kReferenceNameElement = 1;
 constexpr int32_t kCandidateNameElement = 2;
 constexpr int32_t kPictureX = 236;
@@ -96,8 +93,8 @@ int32_t screenLayer(int32_t level) { return intAt(references.stateLayer, level);
 
 void armLookTimer() {
     Game::startMinigameTimer(kLookTime, kLookBarWidth);
-    Game::setElementRect(GUI_LAYER_TIMER, kTimerFrameElement, 0, 0, 0, 0);
-    Game::setElementRect(GUI_LAYER_TIMER, kTimerBarElement, 310, 4, kLookBarWidth, 10);
+    Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, 0, 0, 0, 0);
+    Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, 310, 4, kLookBarWidth, 10);
 }
 
 void notify(int32_t title) { Game::openMenu(title, -1, kNotificationIcon, -1); }
@@ -203,7 +200,7 @@ void updateComparison(int32_t level) {
         Game::startBlink(true);
         statics.timeUpHandled = 1;
     } else {
-        fullRedraw(kScreenLayer);
+        fullRedraw(GUI_LAYER_COMPARISON);
     }
     Game::updateSceneInput();
     Game::updateHudButtons();
@@ -251,9 +248,9 @@ void paintComparison(int32_t level) {
     Game::redrawGuiLayer(screenLayer(level), 0, 0);
     Game::drawCandidatePips();
     // The timer bar's frame is drawn every frame.
-    Game::getElementRect(GUI_LAYER_TIMER, kTimerFrameElement);
+    Game::getElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME);
     IntArray* rect = references.frameRect;
-    Game::setElementRect(GUI_LAYER_TIMER, kTimerFrameElement, (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
+    Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
     Game::redrawGuiLayer(GUI_LAYER_TIMER, 0, kTimerDrawOffset);
     drawPictures();
     Game::paintActors(statics.actorLayerMask, statics.paintLayer, true, 0);
@@ -275,7 +272,7 @@ void enterComparison(int32_t level) {
     statics.currentLocation = location;
     Game::addLoadingStep(STEP_LOAD_PACK, kComparisonDataPack);
     Game::buildSubLocationProgram(location, false);
-    Game::setStateLayer(kScreenLayer);
+    Game::setStateLayer(GUI_LAYER_COMPARISON);
     Game::removeLoadingStep(STEP_VIEW_SNAPSHOTS, -1);
     Game::pushState(STATE_LOADING_PROGRAM);
     statics.minigameObject = statics.browserObject - kFirstPlayableObject;

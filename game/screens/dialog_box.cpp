@@ -33,7 +33,6 @@ constexpr int32_t SIDE_LEFT = 0x00;
 constexpr int32_t SIDE_RIGHT = 0x10;
 constexpr int32_t INTERROGATION_MODE = 0x100;
 
-constexpr int32_t kQuestionLayer = 4;
 constexpr int32_t kQuestionSource = 15;
 constexpr int32_t kQuestionListFlags = 0xA08;
 constexpr int32_t kQuestionListElement = 0;
@@ -143,7 +142,7 @@ void installLayerSoftkeys() {
 
 ShortArray* questionSoftkeyPair() {
     ObjectArray* pairs = references.softkeyPairs;
-    auto* pair = has(pairs, kQuestionLayer) ? static_cast<ShortArray*>((*pairs)[kQuestionLayer]) : nullptr;
+    auto* pair = has(pairs, GUI_LAYER_QUESTION) ? static_cast<ShortArray*>((*pairs)[GUI_LAYER_QUESTION]) : nullptr;
     return has(pair, kLeftPairEntry) ? pair : nullptr;
 }
 
@@ -158,10 +157,10 @@ void hideQuestionButtons() { screens::hideInstances(references.pageArrowInstance
 // The question layer becomes the state's layer with its frame shown and no list yet.
 void prepareQuestionLayer() {
     statics.currentDrawList = 0;
-    Game::setStateLayer(kQuestionLayer);
+    Game::setStateLayer(GUI_LAYER_QUESTION);
     hideQuestionButtons();
     setQuestionLeftSoftkey(0);
-    Game::showElement(kQuestionLayer, kQuestionFrameElement);
+    Game::showElement(GUI_LAYER_QUESTION, kQuestionFrameElement);
 }
 
 int32_t speakerIndex(int32_t speaker) {
@@ -331,8 +330,8 @@ void updateQuestionList() {
     }
     if (stepped) {
         if (listSelection() != before) {
-            drawing::setDirty(kQuestionLayer, kQuestionListElement);
-            (*references.guiRedrawMode)[kQuestionLayer] |= GUI_REDRAW_FULL;
+            drawing::setDirty(GUI_LAYER_QUESTION, kQuestionListElement);
+            (*references.guiRedrawMode)[GUI_LAYER_QUESTION] |= GUI_REDRAW_FULL;
         }
         return;
     }
@@ -490,7 +489,7 @@ void onActivate() {
 
 // Every update that does not close the box ends with the scripts' tick of the frame.
 void endUpdate() {
-    statics.redrawBits |= screens::kRedrawEverything;
+    statics.redrawBits |= kRedrawEverything;
     Game::scriptTick();
     Game::updateHudButtons();
 }
@@ -514,15 +513,15 @@ void onUpdate(int32_t) {
             endUpdate();
             return;
         }
-        Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement, kQuestionsTitle);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, kQuestionsTitle);
         if (questionListShown()) {
-            Game::showElement(kQuestionLayer, kQuestionListElement);
+            Game::showElement(GUI_LAYER_QUESTION, kQuestionListElement);
             const int64_t now = java_lang_System::currentTimeMillis();
             if (now - statics.dialogEnterTime >= kQuestionListDelay && statics.dialogPageComplete != 0) {
                 updateQuestionList();
             }
         } else {
-            Game::hideElement(kQuestionLayer, kQuestionListElement);
+            Game::hideElement(GUI_LAYER_QUESTION, kQuestionListElement);
             hideQuestionButtons();
         }
         if (statics.dialogCloseRequest >= 0) {
@@ -557,9 +556,9 @@ void onPaint(int32_t level) {
     const int32_t y = statics.dialogBoxY + statics.jitterY;
     const int32_t width = statics.dialogBoxWidth;
     const int32_t height = statics.dialogBoxHeight;
-    if ((statics.redrawBits & screens::kRedrawEverything) == screens::kRedrawEverything) {
+    if ((statics.redrawBits & kRedrawEverything) == kRedrawEverything) {
         Game::setSpriteInstanceVisible(statics.dialogPortraitInstance, level == statics.stateLevel);
-        Game::paintLevelBelow(level, screens::kRedrawEverything);
+        Game::paintLevelBelow(level, kRedrawEverything);
         g = references.drawGraphics;
         if (g != nullptr) {
             Graphics::setClip(g, 0, 0, screens::kScreenWidth, screens::kScreenHeight);
@@ -588,8 +587,8 @@ void onPaint(int32_t level) {
                                      : 0;
     if (((inInterrogation() && statics.dialogQuestionsReady != 0) || statics.questionHighlighted != 0) &&
         statics.dialogTopicOpen != 0) {
-        Game::redrawGuiLayer(kQuestionLayer, statics.dialogSide != SIDE_LEFT ? kQuestionListShift : 0, 0);
-        (*references.guiRedrawMode)[kQuestionLayer] |= GUI_REDRAW_FULL;
+        Game::redrawGuiLayer(GUI_LAYER_QUESTION, statics.dialogSide != SIDE_LEFT ? kQuestionListShift : 0, 0);
+        (*references.guiRedrawMode)[GUI_LAYER_QUESTION] |= GUI_REDRAW_FULL;
     }
     const bool more = Game::moreDialogueText();
     if (!more && statics.dialogPageComplete != 0 && (!inInterrogation() || statics.dialogTopicOpen == 0)) {

@@ -27,7 +27,6 @@ using screens::has;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kPanelLayer = 13;
 constexpr int32_t kOpenSound = 122;
 constexpr int32_t kExamineHint = 0x421;
 constexpr int32_t kLabelFlagBits = 0x300;
@@ -147,8 +146,8 @@ void layOut() {
 
 void onEnter() {
     SoundServer::playSound(kOpenSound);
-    Game::setStateLayer(kPanelLayer);
-    Game::setElementFlags(GUI_LAYER_OVERLAY, screens::kHudLabelElement, kLabelOpenFlags, kLabelFlagBits);
+    Game::setStateLayer(GUI_LAYER_EXAMINE_PANEL);
+    Game::setElementFlags(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, kLabelOpenFlags, kLabelFlagBits);
     Game::setInteractionMode(kExamineHint);
     layOut();
     statics.examineTarget = statics.examineSelected;
@@ -166,7 +165,7 @@ void onActivate() {
     screens::setSceneBar(kBarText, kBarIcon);
     statics.savedBarText = -1;  // the bar shows the panel's own text now
     Game::setBarIcon(kExamineIcon);
-    Game::showElement(GUI_LAYER_BAR, screens::kBarHintElement);
+    Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
     if (statics.examineTurning == 0) {
         Game::selectExamineItem(statics.examineSelected);
     }
@@ -204,7 +203,7 @@ void judgeChoice() {
 }
 
 void onUpdate() {
-    Game::setElementParam(GUI_LAYER_OVERLAY, screens::kHudLabelElement,
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL,
                           itemWord(statics.examineScroll + statics.examineTarget, WORD_LABEL, -1));
     statics.hudLabel = itemWord(statics.examineScroll + statics.examineTarget, WORD_LABEL, -1);
 
@@ -339,8 +338,8 @@ void paintColumn(Graphics* g) {
 }
 
 void onPaint(int32_t level) {
-    drawing::setDirty(GUI_LAYER_OVERLAY, screens::kHudLabelElement);
-    Game::paintLevelBelow(level, screens::kRedrawEverything);
+    drawing::setDirty(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL);
+    Game::paintLevelBelow(level, kRedrawEverything);
     Graphics* g = references.drawGraphics;
     if (g == nullptr) {
         return;
@@ -361,13 +360,13 @@ void onPaint(int32_t level) {
 void onExit() {
     Game::endSpriteInstance(statics.examineFrameInstance);
     statics.examineFrameInstance = -1;
-    Game::setElementFlags(GUI_LAYER_OVERLAY, screens::kHudLabelElement, kLabelClosedFlags, kLabelFlagBits);
+    Game::setElementFlags(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, kLabelClosedFlags, kLabelFlagBits);
     Game::restoreInteractionMode();
-    Game::clearElementFlags(GUI_LAYER_BAR, screens::kBarHintElement, GUI_BLINK);
+    Game::clearElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME, GUI_BLINK);
     ShortArray* layers = references.blinkListLayers;
     ShortArray* elements = references.blinkListElements;
     for (int32_t i = 0; i < kBlinkListEntries && has(layers, i) && has(elements, i); ++i) {
-        if ((*layers)[i] == GUI_LAYER_BAR && (*elements)[i] == screens::kBarHintElement) {
+        if ((*layers)[i] == GUI_LAYER_BAR && (*elements)[i] == GUI_BAR_CENTRE_FRAME) {
             (*layers)[i] = -1;
             (*elements)[i] = -1;
             break;

@@ -61,7 +61,6 @@ constexpr int32_t kThirdOption = 2;
 constexpr int32_t ITEM_KINDS_WITH_BUTTONS = 4 | 8;
 constexpr int32_t kListItemWords = 4;
 
-constexpr int32_t kMainMenuLayer = 8;
 constexpr int32_t kRightSoftkeyFrame = 17;
 constexpr int32_t kLeftSoftkeyFrame = 15;
 constexpr int32_t kSoftkeyLabelWords = 3;
@@ -112,7 +111,7 @@ void switchWhileTouched(int32_t pair, int32_t x, int32_t y, int32_t w, int32_t h
 }
 
 void requestFullRedraw(int32_t page) {
-    statics.redrawBits |= screens::kRedrawEverything;
+    statics.redrawBits |= kRedrawEverything;
     if (has(references.guiRedrawMode, page)) {
         (*references.guiRedrawMode)[page] |= GUI_REDRAW_FULL;
     }
@@ -148,9 +147,9 @@ void onEnter(int32_t level) {
             break;
         case PAGE_OPTIONS:
             if (statics.raisedMenu != 0) {
-                Game::hideElement(GUI_LAYER_BAR, 5);
-                Game::hideElement(GUI_LAYER_BAR, 7);
-                Game::hideElement(GUI_LAYER_BAR, 6);
+                Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE);
+                Game::hideElement(GUI_LAYER_BAR, GUI_BAR_TEXT);
+                Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
             }
             break;
         default: break;
@@ -170,10 +169,10 @@ void onActivate(int32_t level) {
 
 void onPaint(int32_t level) {
     const int32_t page = pageOf(level);
-    if ((statics.redrawBits & screens::kRedrawEverything) == screens::kRedrawEverything) {
-        Game::paintLevelBelow(level, screens::kRedrawEverything);
+    if ((statics.redrawBits & kRedrawEverything) == kRedrawEverything) {
+        Game::paintLevelBelow(level, kRedrawEverything);
         if (page == PAGE_MODE && statics.inMainMenu != 0) {
-            Game::drawGuiElement(kMainMenuLayer, 0, false);
+            Game::drawGuiElement(GUI_LAYER_MAIN_MENU, 0, false);
         }
         if (page == PAGE_OPTIONS_LIST) {
             Game::buildDrawList(kOptionsListSource, kOptionsListFlags, 0);

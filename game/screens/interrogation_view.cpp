@@ -27,7 +27,6 @@ using lcdui::Graphics;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kListLayer = 3;
 constexpr int32_t kList = 3;
 constexpr int32_t kListElement = 0;
 constexpr int32_t kArrowElement = 1;
@@ -145,7 +144,7 @@ void selectEntry(int32_t entry) {
     } else if (selection >= (*first)[kList] + kVisibleRows) {
         (*first)[kList] = selection - kVisibleRows + 1;
     }
-    drawing::setDirty(kListLayer, kListElement);
+    drawing::setDirty(GUI_LAYER_INTERROGATION, kListElement);
 }
 
 void setListArrowsVisible(bool visible) {
@@ -228,7 +227,7 @@ bool inputDelayed() {
 void evaluateTriggers() { Game::checkTriggers(references.actorTriggers, -1, -1); }
 
 void chooseTopic(int32_t level) {
-    Game::showElement(kListLayer, kListElement);
+    Game::showElement(GUI_LAYER_INTERROGATION, kListElement);
     Game::showElement(stateLayer(level), kArrowElement);
     if (inputDelayed()) {
         return;
@@ -237,8 +236,8 @@ void chooseTopic(int32_t level) {
         return;
     }
     Game::trace(93);
-    Game::hideElement(kListLayer, kListElement);
-    Game::hideElement(kListLayer, kArrowElement);
+    Game::hideElement(GUI_LAYER_INTERROGATION, kListElement);
+    Game::hideElement(GUI_LAYER_INTERROGATION, kArrowElement);
     setListArrowsVisible(false);
     statics.topicIndex = listSelection();
     statics.interrogationPhase = PHASE_APPROACH;
@@ -254,7 +253,7 @@ void chooseApproach(int32_t level) {
         return;
     }
     if (word(first, APPROACH_NEXT) == -1) {
-        Game::hideElement(kListLayer, kListElement);
+        Game::hideElement(GUI_LAYER_INTERROGATION, kListElement);
         setListArrowsVisible(false);
         statics.approachIndex = 0;
         runIfPositive(word(first, APPROACH_SCRIPT));
@@ -262,7 +261,7 @@ void chooseApproach(int32_t level) {
         evaluateTriggers();
         return;
     }
-    Game::showElement(kListLayer, kListElement);
+    Game::showElement(GUI_LAYER_INTERROGATION, kListElement);
     Game::showElement(stateLayer(level), kArrowElement);
     Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayLabelElement, word(topic, TOPIC_TEXT));
     Game::setElementType(GUI_LAYER_OVERLAY, kOverlayLabelElement, GUI_TYPE_TEXT);
@@ -272,7 +271,7 @@ void chooseApproach(int32_t level) {
     const bool confirmed = handleList({18240, 111, 94, 95});
     if (confirmed || Game::isAreaTapped(193, 272, 96, 22)) {
         Game::trace(96);
-        Game::hideElement(kListLayer, kListElement);
+        Game::hideElement(GUI_LAYER_INTERROGATION, kListElement);
         setListArrowsVisible(false);
         Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayLabelElement, -1);
         statics.approachIndex = listSelection();
@@ -347,7 +346,7 @@ void runPhase(int32_t level) {
         case PHASE_APPROACH_CHOSEN: approachChosen(); break;
         case PHASE_EVIDENCE: checkEvidence(); break;
         case PHASE_IDLE:
-            Game::hideElement(kListLayer, kListElement);
+            Game::hideElement(GUI_LAYER_INTERROGATION, kListElement);
             setListArrowsVisible(false);
             break;
         default: break;
@@ -366,13 +365,13 @@ void loadWitnessPortrait() {
 }
 
 void enterView(int32_t level) {
-    Game::setStateLayer(kListLayer);
+    Game::setStateLayer(GUI_LAYER_INTERROGATION);
     Game::resetDrawList(kList);
     (*references.drawListSelection)[kList] = 0;
     (*references.drawListFirst)[kList] = 0;
     (*references.drawListLast)[kList] = 0;
     setListArrowsVisible(false);
-    Game::hideElement(kListLayer, kArrowElement);
+    Game::hideElement(GUI_LAYER_INTERROGATION, kArrowElement);
     Game::beginReadingStateParams(level);
     const int32_t location = Game::readStateParam();
     statics.currentWitness = location;
@@ -460,10 +459,10 @@ void paintView(int32_t level) {
         statics.interrogationPhase == PHASE_TOPIC || statics.interrogationPhase == PHASE_APPROACH;
     statics.currentDrawList = static_cast<int8_t>(listPhase ? kList : 0);
     Game::paintScene();
-    if (listPhase && stateLayer(level) == kListLayer) {
+    if (listPhase && stateLayer(level) == GUI_LAYER_INTERROGATION) {
         paintPortrait();
     }
-    (*references.guiRedrawMode)[kListLayer] |= GUI_REDRAW_FULL;
+    (*references.guiRedrawMode)[GUI_LAYER_INTERROGATION] |= GUI_REDRAW_FULL;
     Game::redrawGuiLayer(stateLayer(level), 0, 0);
     Game::redrawOverlayLayer();
     Game::updateBarButtons();

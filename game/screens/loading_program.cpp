@@ -30,7 +30,6 @@ GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
 // The loading screen's elements (layer 14).
-constexpr int32_t kLoadingLayer = GUI_LAYER_LOADING;
 constexpr int32_t ELEMENT_TIP_LIST = 3;
 constexpr int32_t ELEMENT_PROGRESS_A = 4;
 constexpr int32_t ELEMENT_PROGRESS_B = 5;
@@ -322,7 +321,7 @@ void loadTileSlot(int32_t slot) {
 }
 
 void showLoadingScreen() {
-    Game::setStateLayer(kLoadingLayer);
+    Game::setStateLayer(GUI_LAYER_LOADING);
     statics.softkeyLayerActive = -1;
     Game::pickLoadingTip();
     // A location the table does not hold has no name (TextId 0 is a text of its own).
@@ -330,7 +329,7 @@ void showLoadingScreen() {
     ShortArray* locations = references.locationTable;
     const bool listed = locations != nullptr && location >= 0 &&
                         location < locations->length / kLocationRecordSize;
-    Game::setElementParam(kLoadingLayer, ELEMENT_LOCATION_NAME,
+    Game::setElementParam(GUI_LAYER_LOADING, ELEMENT_LOCATION_NAME,
                           listed ? world::locationValue(location, LOCATION_NAME) : -1);
 }
 
@@ -348,18 +347,18 @@ void openTitlePage() {
 // title, tip and "Loading" come from a pack read later in the program, and an element drawn without
 // its text is not drawn again until it changes. Once a pack is read, the screen is drawn whole again.
 void redrawLoadingScreenTexts(int32_t level) {
-    if (stateLayerOf(level) == kLoadingLayer && references.guiRedrawMode != nullptr) {
-        (*references.guiRedrawMode)[kLoadingLayer] |= GUI_REDRAW_FULL;
+    if (stateLayerOf(level) == GUI_LAYER_LOADING && references.guiRedrawMode != nullptr) {
+        (*references.guiRedrawMode)[GUI_LAYER_LOADING] |= GUI_REDRAW_FULL;
     }
 }
 
 // The end: a location program turns its screen into the tap-to-continue form and waits for a tap or
 // the select key; a program without the loading screen pops at once.
 After endProgram(int32_t level) {
-    if (statics.loadingAwaitTap == 0 && stateLayerOf(level) == kLoadingLayer) {
-        Game::showElement(kLoadingLayer, ELEMENT_TAP_B);
-        Game::showElement(kLoadingLayer, ELEMENT_TAP_A);
-        Game::hideElement(kLoadingLayer, ELEMENT_WORKING);
+    if (statics.loadingAwaitTap == 0 && stateLayerOf(level) == GUI_LAYER_LOADING) {
+        Game::showElement(GUI_LAYER_LOADING, ELEMENT_TAP_B);
+        Game::showElement(GUI_LAYER_LOADING, ELEMENT_TAP_A);
+        Game::hideElement(GUI_LAYER_LOADING, ELEMENT_WORKING);
         statics.loadingAwaitTap = 1;
         statics.frameCapEnabled = 1;
         return After::Stop;
@@ -504,12 +503,12 @@ void Game::loadingState(int32_t level, int32_t message) {
         case MSG_ENTER:
             statics.loadingStep = 0;
             if (statics.loadingMode != LOADING_STARTUP) {
-                hideElement(kLoadingLayer, ELEMENT_TAP_A);
-                hideElement(kLoadingLayer, ELEMENT_TAP_B);
-                showElement(kLoadingLayer, ELEMENT_PROGRESS_B);
-                showElement(kLoadingLayer, ELEMENT_PROGRESS_A);
-                showElement(kLoadingLayer, ELEMENT_WORKING);
-                showElement(kLoadingLayer, ELEMENT_TIP_LIST);
+                hideElement(GUI_LAYER_LOADING, ELEMENT_TAP_A);
+                hideElement(GUI_LAYER_LOADING, ELEMENT_TAP_B);
+                showElement(GUI_LAYER_LOADING, ELEMENT_PROGRESS_B);
+                showElement(GUI_LAYER_LOADING, ELEMENT_PROGRESS_A);
+                showElement(GUI_LAYER_LOADING, ELEMENT_WORKING);
+                showElement(GUI_LAYER_LOADING, ELEMENT_TIP_LIST);
             }
             break;
         case MSG_ACTIVATE:
@@ -528,9 +527,9 @@ void Game::loadingState(int32_t level, int32_t message) {
             if (runStep(level, op, argument) == After::Stop) {
                 return;
             }
-            if (stateLayerOf(level) == kLoadingLayer) {
-                (*references.guiDirty)[kLoadingLayer] |= 1 << ELEMENT_PROGRESS_B;
-                (*references.guiDirty)[kLoadingLayer] |= 1 << ELEMENT_PROGRESS_A;
+            if (stateLayerOf(level) == GUI_LAYER_LOADING) {
+                (*references.guiDirty)[GUI_LAYER_LOADING] |= 1 << ELEMENT_PROGRESS_B;
+                (*references.guiDirty)[GUI_LAYER_LOADING] |= 1 << ELEMENT_PROGRESS_A;
             }
             statics.loadingStep = static_cast<int8_t>(statics.loadingStep + 1);
             break;
@@ -579,11 +578,11 @@ void Game::pickLoadingTip() {
     if (chosen == nullptr) {
         return;
     }
-    setElementParam(kLoadingLayer, ELEMENT_TIP_TITLE, (*chosen)[0]);
-    setElementParam(kLoadingLayer, ELEMENT_TIP_SUBTITLE, (*chosen)[1]);
-    setElementParam(kLoadingLayer, ELEMENT_TIP_LIST, index);
+    setElementParam(GUI_LAYER_LOADING, ELEMENT_TIP_TITLE, (*chosen)[0]);
+    setElementParam(GUI_LAYER_LOADING, ELEMENT_TIP_SUBTITLE, (*chosen)[1]);
+    setElementParam(GUI_LAYER_LOADING, ELEMENT_TIP_LIST, index);
     const int32_t pair = wrap(statics.gameTick, (chosen->length - kTipPairsStart) / 2);
-    setElementParam(kLoadingLayer, ELEMENT_TIP_TEXT, (*chosen)[kTipPairsStart + 2 * pair + 1]);
+    setElementParam(GUI_LAYER_LOADING, ELEMENT_TIP_TEXT, (*chosen)[kTipPairsStart + 2 * pair + 1]);
     statics.tipAnim = (*chosen)[kTipPairsStart + 2 * pair];
 }
 

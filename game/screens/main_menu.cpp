@@ -27,7 +27,6 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kMenuLayer = 8;
 constexpr int32_t kMenuSource = 0;
 constexpr int32_t kMenuList = 0;
 constexpr int32_t kMenuListFlags = 0xA15;
@@ -147,9 +146,9 @@ void traceNumber(int32_t constant, int32_t value) {
 }
 
 void redrawSelection() {
-    Game::getElementRect(kMenuLayer, kSelectionElement);
-    if (IntArray* modes = references.guiRedrawMode; modes != nullptr && kMenuLayer < modes->length) {
-        (*modes)[kMenuLayer] |= GUI_REDRAW_FRAME_RECT;
+    Game::getElementRect(GUI_LAYER_MAIN_MENU, kSelectionElement);
+    if (IntArray* modes = references.guiRedrawMode; modes != nullptr && GUI_LAYER_MAIN_MENU < modes->length) {
+        (*modes)[GUI_LAYER_MAIN_MENU] |= GUI_REDRAW_FRAME_RECT;
     }
 }
 
@@ -266,7 +265,7 @@ void update() {
 
 void enter(int32_t level) {
     SoundServer::stopSound();
-    Game::setStateLayer(kMenuLayer);
+    Game::setStateLayer(GUI_LAYER_MAIN_MENU);
     setItemBits(ITEM_BONUS, anyModeValueSet() ? kItemEnabled : kItemDisabled);
     setItemBits(ITEM_CONTINUE, Game::hasSaveData() ? kItemEnabled : kItemDisabled);
     Game::buildDrawList(kMenuSource, kMenuListFlags, kMenuList);

@@ -32,9 +32,6 @@ constexpr int32_t kEvidenceMode = 2;
 constexpr int32_t kNoValue = -1;
 
 // The layers of the modes, and the elements the pages fill.
-constexpr int32_t kSelectorLayer = 2;
-constexpr int32_t kPictureLayer = 1;
-constexpr int32_t kNameLayer = 0;
 constexpr int32_t kBracketElement = 2;
 constexpr int32_t kPageNumberElement = 3;
 constexpr int32_t kNameElement = 5;
@@ -46,7 +43,6 @@ constexpr int32_t kPictureElement = 11;
 constexpr int32_t kListFlags = 2;
 
 // The bar's page button: its icon element, its label element and their looks.
-constexpr int32_t kBarIconElement = 5;
 constexpr int32_t kBarLabelElement = 7;
 constexpr int32_t kButtonIcon = 5;
 constexpr int32_t kButtonIconPressed = 6;
@@ -230,7 +226,7 @@ void placeBrackets(int32_t layer) {
 // The page button follows the stylus.
 void paintPageButtonLook() {
     const bool pressed = pointerOn(kPageButton);
-    Game::setElementParam(GUI_LAYER_BAR, kBarIconElement, pressed ? kButtonIconPressed : kButtonIcon);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, pressed ? kButtonIconPressed : kButtonIcon);
     Game::setElementFlags(GUI_LAYER_BAR, kBarLabelElement, pressed ? 0 : kButtonLabelFlags, kButtonLabelMask);
 }
 
@@ -240,7 +236,7 @@ void showPageButtonLabel() {
         case 0: label = 0x1513; break;
         case 1:
             label = 0x1512;
-            Game::setElementParam(GUI_LAYER_BAR, kBarIconElement, kButtonIcon);
+            Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, kButtonIcon);
             Game::setElementFlags(GUI_LAYER_BAR, kBarLabelElement, kButtonLabelFlags, kButtonLabelMask);
             break;
         case 2: label = 0x1515; break;
@@ -282,7 +278,7 @@ void enterSelector() {
     if (statics.scriptWaiting != 1 && Game::isAnyScriptRunning()) {
         Game::setScriptWait(8, 0);
     }
-    Game::setStateLayer(kSelectorLayer);
+    Game::setStateLayer(GUI_LAYER_BROWSER_SELECTOR);
     bool single = false;
     if (Game::countObjects(0, -1, 2, 3) > 0) {
         Game::collectObjects(0, -1, 2, 3);
@@ -314,7 +310,7 @@ void onEnter(int32_t level) {
     if (statics.browserMode == kSelectorMode) {
         enterSelector();
     } else {
-        Game::setStateLayer(statics.browserMode == kNameMode ? kNameLayer : kPictureLayer);
+        Game::setStateLayer(statics.browserMode == kNameMode ? GUI_LAYER_BROWSER_NAMES : GUI_LAYER_BROWSER_PICTURES);
         Game::setBrowserLayout(statics.browserMode, level);
     }
     statics.browserPage = 0;

@@ -78,13 +78,9 @@ constexpr int32_t kSceneTapArea[4] = {0, 64, 800, 324};
 constexpr int32_t kLongInGameMenuY = 75;
 constexpr int32_t kLongInGameMenuHeight = 300;
 constexpr int32_t kInGameMenuShortList = 4;
-constexpr int32_t kSoftkeyMenuLayer = 16;
 constexpr int32_t kSoftkeyMenuLayerX = 676;
 constexpr int32_t kBarHintText = 0x1706;
-constexpr int32_t kPaletteBits = 0x3C;
-constexpr int32_t kBarLabelPalette6 = 0x18;
 constexpr int32_t kOptionOffText = 0x1104;
-constexpr int32_t kRedrawEverything = 15;
 constexpr int32_t kRedrawPanel = 8;
 constexpr int32_t kRoomSoundParam = 12;
 constexpr int32_t kScriptWaitForClose = 8;
@@ -308,8 +304,8 @@ bool carryOutChoice() {
 
 void updatePopup() {
     Game::updateHudButtons();
-    Game::setElementParam(GUI_LAYER_BAR, 5, 5);
-    Game::setElementFlags(GUI_LAYER_BAR, 7, kBarLabelPalette6, kPaletteBits);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, BAR_ICON_IDLE);
+    Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
     if (Game::animatePopup()) {
         // The main menu repaints a popup only while it opens, and the step that opens it fully leaves
         // no opening frame to draw its contents in: they are drawn once now.
@@ -435,8 +431,8 @@ void paintPopup(int32_t level) {
                          top(MenuTemplate::iconSprite), top(MenuTemplate::title), top(MenuTemplate::body),
                          top(MenuTemplate::iconAnim), top(MenuTemplate::listSource));
     if (hasOption(MENU_OPTION_SOFTKEY_STYLE) && !panelOpening()) {
-        (*statics.references.guiRedrawMode)[kSoftkeyMenuLayer] |= GUI_REDRAW_FULL;
-        Game::redrawGuiLayer(kSoftkeyMenuLayer, kSoftkeyMenuLayerX, statics.popupY + height + 2);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_SOFTKEY_MENU] |= GUI_REDRAW_FULL;
+        Game::redrawGuiLayer(GUI_LAYER_SOFTKEY_MENU, kSoftkeyMenuLayerX, statics.popupY + height + 2);
     }
     statics.softkeyBarDirty = 1;
 }

@@ -22,11 +22,6 @@ inline constexpr int32_t kOkButtonX = 333;
 inline constexpr int32_t kOkButtonY = 408;
 inline constexpr int32_t kOkButtonWidth = 133;
 inline constexpr int32_t kOkButtonHeight = 33;
-inline constexpr int32_t kBarIconElement = 5;
-inline constexpr int32_t kBarTextElement = 7;
-inline constexpr int32_t kBarHintElement = 6;
-inline constexpr int32_t kHudLabelElement = 4;
-inline constexpr int32_t kRedrawEverything = 15;
 
 template <class A>
 bool has(A* array, int32_t index) {
@@ -99,15 +94,15 @@ inline void setSceneBar(int32_t text, int32_t icon) {
 // A screen's own text in the HUD bar. The bar text a layer-14 hotspot's own text put aside (scene
 // input) is then out of date and must not come back over this one.
 inline void showBarText(int32_t text) {
-    Game::setElementParam(GUI_LAYER_BAR, kBarTextElement, text);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, text);
     Game::statics.hudHintIndex = -1;
     Game::statics.savedBarText = -1;
 }
 
 // The HUD label of the overlay layer shows the text, drawn as an element of the type.
 inline void showHudLabel(int32_t text, int32_t type) {
-    Game::setElementParam(12, kHudLabelElement, text);
-    Game::setElementType(12, kHudLabelElement, type);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, text);
+    Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, type);
     Game::statics.hudLabel = text;
 }
 

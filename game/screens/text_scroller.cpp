@@ -28,7 +28,6 @@ using lcdui::Graphics;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kScrollerLayer = 9;
 constexpr int32_t kTextsPack = 6;
 constexpr int32_t kTextPack = 45;
 constexpr int32_t kText = kTextPack << 8;
@@ -94,7 +93,7 @@ void spliceVersion() {
 }
 
 void enter() {
-    Game::setStateLayer(kScrollerLayer);
+    Game::setStateLayer(GUI_LAYER_SCROLLER);
     Game::reloadTextPacks(kTextsPack, -1);
     spliceVersion();
     ByteArray* text = Game::getText(kText);

@@ -226,7 +226,7 @@ void onEnter(int32_t level) {
     }
     dropQueuedEvent(EVENT_CURSOR_ANIMATION_ENDED);
     dropQueuedEvent(EVENT_CLOSE_TOOL_VIEW);
-    Game::hideElement(GUI_LAYER_BAR, 6);
+    Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
 
     statics.toolViewMode = modeOfParameter(parameter);
     const ToolMode& mode = toolMode();
@@ -297,7 +297,7 @@ void onActivate() {
     }
     Game::hideLeftBarButton();
     Game::hideRightBarButton();
-    Game::hideElement(GUI_LAYER_BAR, 6);
+    Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
     Game::setSoftkeys(3, 0);
     setCursorHeld(false);
 }

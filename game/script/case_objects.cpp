@@ -36,8 +36,6 @@ constexpr int32_t ENTRY_NUMBER = 4;
 constexpr int32_t ENTRY_CATEGORY = 6;
 constexpr int32_t kFirstCaseFlag = 7;
 constexpr int32_t kSaveSectionBits = 8;
-constexpr int32_t kTopBarLayer = 12;
-constexpr int32_t kFlagStarElement = 13;
 constexpr int32_t kFlagStarSprite = 5;
 constexpr int32_t kFlagStarAnimation = 16;
 
@@ -374,7 +372,7 @@ void Game::raiseCaseFlag(int32_t id, int32_t level) {
         }
         ObjectArray* sprites = references.uiSprites;
         if (statics.showLayer12 != 0 && statics.captionBarsShown == 0 && statics.cursorOff == 0 &&
-            !isElementVisible(kTopBarLayer, kFlagStarElement) && sprites != nullptr &&
+            !isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT) && sprites != nullptr &&
             kFlagStarSprite < sprites->length && (*sprites)[kFlagStarSprite] != nullptr) {
             newSpriteInstance(static_cast<Sprite*>((*sprites)[kFlagStarSprite]), 0, 680, 31, kFlagStarAnimation, 0, 1,
                               false);

@@ -27,8 +27,6 @@ constexpr int32_t kMiddleVerdictScore = 3500;
 constexpr int32_t kVerdicts[] = {6154, 6155, 6156};
 constexpr int32_t kLastBandVerdicts[] = {6162, 6163, 6164};
 
-constexpr int32_t kSummaryLayer = 20;
-constexpr int32_t kStarsLayer = 22;
 constexpr int32_t kVerdictElement = 7;
 constexpr int32_t kTitleElement = 4;
 constexpr int32_t kRankElement = 5;
@@ -43,8 +41,6 @@ constexpr int32_t kTitlePalette = 20;
 constexpr int32_t kRankPalette = 4;
 constexpr int32_t kTitleGap = 11;
 
-constexpr int32_t kOverlayHintElement = 13;
-constexpr int32_t kOverlayHintParamElement = 14;
 constexpr int32_t kLocationsWithoutSign[] = {LOCATION_SUB_HOST, LOCATION_INTERROGATION};
 
 int32_t statistic(int32_t index) {
@@ -121,9 +117,9 @@ void placeTitle() {
     const int32_t xs[] = {400 - half, 400 - half + title + kTitleGap};
     const int32_t elements[] = {kTitleElement, kRankElement};
     for (int32_t i = 0; i < 2; ++i) {
-        Game::getElementRect(kSummaryLayer, elements[i]);
+        Game::getElementRect(GUI_LAYER_SUMMARY, elements[i]);
         IntArray* rect = references.frameRect;
-        Game::setElementRect(kSummaryLayer, elements[i], xs[i], (*rect)[1], (*rect)[2], (*rect)[3]);
+        Game::setElementRect(GUI_LAYER_SUMMARY, elements[i], xs[i], (*rect)[1], (*rect)[2], (*rect)[3]);
     }
 }
 
@@ -177,12 +173,12 @@ void Game::computeCaseScore() {
     const int32_t verdict = score >= kTopVerdictScore * factor / 100      ? verdicts[0]
                             : score >= kMiddleVerdictScore * factor / 100 ? verdicts[1]
                                                                           : verdicts[2];
-    setElementParam(kSummaryLayer, kVerdictElement, verdict);
-    setElementParam(kStarsLayer, kItemStarsElement, (ratings.items + 5) / 10);
-    setElementParam(kStarsLayer, kGameStarsElement, (ratings.games + 5) / 10);
-    setElementParam(kStarsLayer, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
+    setElementParam(GUI_LAYER_SUMMARY, kVerdictElement, verdict);
+    setElementParam(GUI_LAYER_STARS, kItemStarsElement, (ratings.items + 5) / 10);
+    setElementParam(GUI_LAYER_STARS, kGameStarsElement, (ratings.games + 5) / 10);
+    setElementParam(GUI_LAYER_STARS, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
     placeTitle();
-    openGuiPage(kSummaryLayer, kSummaryArgument, false);
+    openGuiPage(GUI_LAYER_SUMMARY, kSummaryArgument, false);
 }
 
 void Game::updateMapProgress() {
@@ -197,14 +193,14 @@ void Game::updateMapProgress() {
         }
         updateCaseCounter(location);
         updateFlagCounter();
-        hideElement(GUI_LAYER_OVERLAY, kOverlayHintElement);
-        hideElement(GUI_LAYER_OVERLAY, kOverlayHintParamElement);
+        hideElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
+        hideElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM);
         shown = true;
     }
     if (!shown) {
-        showElement(GUI_LAYER_OVERLAY, kOverlayHintElement);
-        showElement(GUI_LAYER_OVERLAY, kOverlayHintParamElement);
-        setElementParam(GUI_LAYER_OVERLAY, kOverlayHintParamElement, -1);
+        showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
+        showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM);
+        setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, -1);
     }
     if (IntArray* modes = references.guiRedrawMode; modes != nullptr) {
         (*modes)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;

@@ -39,18 +39,6 @@ constexpr int32_t kLeftButtonLeft = 158;
 constexpr int32_t kLeftButtonRight = 220;
 constexpr int32_t kRightButtonLeft = 575;
 constexpr int32_t kRightButtonRight = 637;
-// The bar's elements (layer 10) and the top bar's label (layer 12).
-constexpr int32_t kBarLayer = GUI_LAYER_BAR;
-constexpr int32_t kRightButtonElement = 3;
-constexpr int32_t kLeftButtonElement = 4;
-constexpr int32_t kIconElement = 5;
-constexpr int32_t kButtonFrameElement = 6;
-constexpr int32_t kLabelElement = 7;
-constexpr int32_t kOverlayLabelElement = 4;
-constexpr int32_t kLeftButtonIdle = 3;
-constexpr int32_t kLeftButtonPressed = 9;
-constexpr int32_t kRightButtonIdle = 4;
-constexpr int32_t kRightButtonPressed = 10;
 // The texts the bar shows and the actions of its buttons.
 constexpr int32_t kLeaveBarText = 5891;
 constexpr int32_t kCursorHintText = 11794;
@@ -75,7 +63,6 @@ constexpr int32_t kShakeAmplitudeX = 3;
 constexpr int32_t kShakeAmplitudeY = 2;
 constexpr int32_t kFlashColour = static_cast<int32_t>(0xFFFFFFFE);
 constexpr int32_t kTransitionRecord = 6;
-constexpr int32_t kOverlayLayer = GUI_LAYER_OVERLAY;
 
 int32_t half(int32_t value) { return value >> 1; }
 
@@ -120,19 +107,19 @@ bool cursorShowsCursorSprite() {
            Game::getSpriteInstanceSprite(slot) == cursorSprite();
 }
 
-void requestBarRedraw(int32_t bits) { (*references.guiRedrawMode)[kBarLayer] |= bits; }
+void requestBarRedraw(int32_t bits) { (*references.guiRedrawMode)[GUI_LAYER_BAR] |= bits; }
 
 // The bar's own text while the point is on it or leaves it: a bar text that a layer-14 hotspot put
 // aside (scene input) is then out of date.
 void showBarText(int32_t text) {
-    Game::setElementParam(kBarLayer, kLabelElement, text);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, text);
     statics.savedBarText = -1;
 }
 
 void resetBarButtons() {
-    Game::hideElement(kBarLayer, kButtonFrameElement);
-    Game::setElementParam(kBarLayer, kLeftButtonElement, kLeftButtonIdle);
-    Game::setElementParam(kBarLayer, kRightButtonElement, kRightButtonIdle);
+    Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_IDLE);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, BAR_RIGHT_BUTTON_IDLE);
 }
 
 void leaveBar() {
@@ -153,12 +140,12 @@ void showCursorPrompt() {
     }
     const int32_t slot = cursorSlot(CURSOR_MAIN);
     const bool prompting = cursorShowsCursorSprite() && Game::getSpriteInstanceAnim(slot) == CURSOR_PROMPT;
-    const int32_t label = Game::getElementParam(kBarLayer, kLabelElement);
+    const int32_t label = Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT);
     if (prompting && label != kCursorHintText) {
         statics.savedHudLabel = label;
-        Game::setElementParam(kBarLayer, kLabelElement, kCursorHintText);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, kCursorHintText);
     } else if (!prompting && label == kCursorHintText) {
-        Game::setElementParam(kBarLayer, kLabelElement, statics.savedHudLabel);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, statics.savedHudLabel);
     }
 }
 
@@ -174,17 +161,17 @@ bool pressBarButton(int32_t px, int32_t py) {
     };
     const Button buttons[2] = {
         {statics.leftBarButtonShown != 0, kLeftButtonLeft, kLeftButtonRight, kLeftButtonAction, kLeftButtonText,
-         kLeftButtonElement, kLeftButtonPressed},
+         GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_PRESSED},
         {statics.rightBarButtonShown != 0, kRightButtonLeft, kRightButtonRight, kRightButtonAction, kRightButtonText,
-         kRightButtonElement, kRightButtonPressed},
+         GUI_BAR_RIGHT_BUTTON_FRAME, BAR_RIGHT_BUTTON_PRESSED},
     };
     for (const Button& button : buttons) {
         if (button.shown && px >= button.left && px <= button.right && statics.hudButtonAction != button.action) {
             showCursorAnimation(CURSOR_ON_BUTTON);
             statics.hudButtonAction = button.action;
             showBarText(button.text);
-            Game::showElement(kBarLayer, kButtonFrameElement);
-            Game::setElementParam(kBarLayer, button.element, button.pressedFrame);
+            Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
+            Game::setElementParam(GUI_LAYER_BAR, button.element, button.pressedFrame);
             requestBarRedraw(GUI_REDRAW_CURSOR);
             return true;
         }
@@ -201,7 +188,7 @@ void onBar() {
         py = cameraScreenY();
         Game::setInteractionMode(HINT_ON_BAR);
         showBarText(-1);
-        Game::setElementFlags(kBarLayer, kIconElement, GUI_CHANGED, 0);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED, 0);
     }
     // Over a button whose action is already set this clears the action and the next frame sets it
     // again, so action and cursor alternate frame by frame while the point rests there.
@@ -219,7 +206,7 @@ void onBar() {
     } else {
         showBarText(-1);
     }
-    Game::setElementFlags(kBarLayer, kIconElement, GUI_CHANGED, 0);
+    Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED, 0);
     resetBarButtons();
     requestBarRedraw(GUI_REDRAW_CURSOR);
 }
@@ -365,15 +352,15 @@ void Game::focusHotspot(int32_t hotspotIndex) {
     statics.cameraTargetX = (*hotspot->params)[2] + (*hotspot->extraParams)[3] / 2;
     statics.cameraTargetY = (*hotspot->params)[3] + (*hotspot->extraParams)[4] / 2;
     const int32_t name = (*hotspot->extraParams)[9];
-    setElementParam(kOverlayLayer, kOverlayLabelElement, name);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, name);
     if (statics.currentLocation == kMapLocation) {
         updateMapProgress();
-        setElementType(kOverlayLayer, kOverlayLabelElement, GUI_TYPE_TYPEWRITER);
+        setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
         if (name != statics.hudLabel) {
             restartTextReveal(kLabelRevealSpeed);
         }
     } else {
-        setElementType(kOverlayLayer, kOverlayLabelElement, GUI_TYPE_TEXT);
+        setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
     }
     statics.hudLabel = name;
 }
@@ -541,8 +528,8 @@ void Game::updateTransitions() {
             }
         }
         if ((*transitions)[base + 4] < 0) {
-            (*references.guiRedrawMode)[kBarLayer] |= GUI_REDRAW_FULL;
-            (*references.guiRedrawMode)[kOverlayLayer] |= GUI_REDRAW_FULL;
+            (*references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+            (*references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
         }
         if (elapsed >= (*transitions)[base + 1]) {
             postEvent((EVENT_TRANSITION_ENDED | EVENT_ONCE) + record);

@@ -11,6 +11,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/events.h"
@@ -100,19 +101,6 @@ constexpr int32_t EXTRA_BAR_TEXT = 10;
 constexpr int32_t EXTRA_FOLLOWED_OBJECT = 11;
 
 // The bottom bar (layer 10) and the top bar's label (layer 12).
-constexpr int32_t kBarLayer = GUI_LAYER_BAR;
-constexpr int32_t kOverlayLayer = GUI_LAYER_OVERLAY;
-constexpr int32_t kBarLeftButtonElement = 1;
-constexpr int32_t kBarRightButtonElement = 2;
-constexpr int32_t kBarRightButtonFrame = 3;
-constexpr int32_t kBarLeftButtonFrame = 4;
-constexpr int32_t kBarCentreElement = 5;
-constexpr int32_t kBarButtonFrameElement = 6;
-constexpr int32_t kBarTextElement = 7;
-constexpr int32_t kCentreIdleLook = 5;
-constexpr int32_t kBarTextPalette = 0x18;
-constexpr int32_t kBarTextPaletteMask = 0x3C;
-constexpr int32_t kOverlayLabelElement = 4;
 constexpr int32_t kDefaultBarText = 0x1703;
 
 // The hub's door label: the text, and the hotspots (records 6..10 of the slot) it counts for.
@@ -281,8 +269,8 @@ void stepThroughHotspots() {
             Game::focusHotspot(target);
         }
     }
-    drawing::setDirty(kBarLayer, 0);
-    drawing::setDirty(kBarLayer, 3);
+    drawing::setDirty(GUI_LAYER_BAR, 0);
+    drawing::setDirty(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME);
 }
 
 void selectAndFocus(int32_t target) {
@@ -638,21 +626,21 @@ void showBarTextOf(CActor* hotspot, int32_t name) {
     const int32_t layer = hotspotLayer(hotspot);
     const int32_t own = extra(hotspot, EXTRA_BAR_TEXT);
     if (statics.pickLayer >= LAYER_FIXED_FIRST && statics.pickLayer <= LAYER_FIXED_LAST) {
-        Game::setElementParam(kBarLayer, kBarTextElement, own == -1 || name != -1 ? kDefaultBarText : own);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, own == -1 || name != -1 ? kDefaultBarText : own);
     } else if (layer == LAYER_OWN_BAR_TEXT) {
         if (own != -1 && statics.savedBarText == -1) {
-            statics.savedBarText = Game::getElementParam(kBarLayer, kBarTextElement);
-            Game::setElementParam(kBarLayer, kBarTextElement, own);
+            statics.savedBarText = Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT);
+            Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, own);
         }
     } else if (statics.savedBarText != -1) {
-        Game::setElementParam(kBarLayer, kBarTextElement, statics.savedBarText);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, statics.savedBarText);
         statics.savedBarText = -1;
     }
-    Game::showElement(kBarLayer, kBarButtonFrameElement);
+    Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
     if (statics.currentLocation == LOCATION_MAP) {
         Game::updateMapProgress();
-        Game::setElementParam(kOverlayLayer, kOverlayLabelElement, name);
-        Game::setElementType(kOverlayLayer, kOverlayLabelElement, GUI_TYPE_TYPEWRITER);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, name);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
         if (name != statics.hudLabel) {
             Game::restartTextReveal(8);
             statics.hudLabel = name;
@@ -962,14 +950,14 @@ void Game::pickHotspot() {
     if (statics.selectedActor == -1) {
         references.hotspotLabel = nullptr;
         if (previous != -1 && pickLayerDrivesBar()) {
-            setElementParam(kBarLayer, kBarCentreElement, kCentreIdleLook);
-            setElementFlags(kBarLayer, kBarTextElement, kBarTextPalette, kBarTextPaletteMask);
+            setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, BAR_ICON_IDLE);
+            setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
         }
         if (!isCameraAtRest()) {
-            setElementParam(kOverlayLayer, kOverlayLabelElement, -1);
-            setElementType(kOverlayLayer, kOverlayLabelElement, GUI_TYPE_TEXT);
+            setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
+            setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
             statics.hudLabel = -1;
-            hideElement(kBarLayer, kBarButtonFrameElement);
+            hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
         }
         return;
     }
@@ -980,8 +968,8 @@ void Game::pickHotspot() {
         return;
     }
     trace(56);
-    setElementParam(kOverlayLayer, kOverlayLabelElement, name);
-    setElementType(kOverlayLayer, kOverlayLabelElement, GUI_TYPE_TEXT);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, name);
+    setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
     statics.hudLabel = name;
 
     const int32_t selectedIndex = statics.selectedActor;
@@ -1133,25 +1121,25 @@ void stopButtonAnim(int16_t& instance, int32_t blinkElement, int32_t animatingEl
         Game::releaseHeldSpriteInstance(instance);
         instance = -1;
     }
-    Game::clearElementFlags(kBarLayer, blinkElement, GUI_BLINK);
+    Game::clearElementFlags(GUI_LAYER_BAR, blinkElement, GUI_BLINK);
     ShortArray* layers = references.blinkListLayers;
     ShortArray* elements = references.blinkListElements;
     for (int32_t i = 0; layers != nullptr && elements != nullptr && i < layers->length && i < elements->length; ++i) {
-        if ((*layers)[i] == kBarLayer && (*elements)[i] == blinkElement) {
+        if ((*layers)[i] == GUI_LAYER_BAR && (*elements)[i] == blinkElement) {
             (*layers)[i] = -1;
             (*elements)[i] = -1;
             break;
         }
     }
-    Game::clearElementFlags(kBarLayer, animatingElement, GUI_ANIMATING);
+    Game::clearElementFlags(GUI_LAYER_BAR, animatingElement, GUI_ANIMATING);
 }
 
 }  // namespace
 
 void Game::stopLeftButtonAnim() {
-    stopButtonAnim(statics.leftButtonInstance, kBarLeftButtonElement, kBarLeftButtonFrame);
+    stopButtonAnim(statics.leftButtonInstance, GUI_BAR_LEFT_BUTTON, GUI_BAR_LEFT_BUTTON_FRAME);
 }
 
 void Game::stopRightButtonAnim() {
-    stopButtonAnim(statics.rightButtonInstance, kBarRightButtonElement, kBarRightButtonFrame);
+    stopButtonAnim(statics.rightButtonInstance, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME);
 }

@@ -32,8 +32,6 @@ GameReferenceStatics& references = Game::statics.references;
 
 constexpr int32_t kSceneSlots = 4;
 constexpr int32_t kHalfViewWidth = 400;
-constexpr int32_t kTimerLayer = 6;
-constexpr int32_t kTimerBarElement = 0;
 
 template <class A>
 bool has(A* array, int32_t index) {
@@ -595,5 +593,5 @@ int32_t Game::compareTileCell(int32_t cell, bool* matched) {
 
 void Game::resetMinigameTimer() {
     statics.minigameElapsed = 0;
-    setElementFlags(kTimerLayer, kTimerBarElement, GUI_CHANGED, 0);
+    setElementFlags(GUI_LAYER_TIMER, GUI_TIMER_FRAME, GUI_CHANGED, 0);
 }
