@@ -57,6 +57,11 @@ inline constexpr int32_t GAME_FLAG_OPTIONS =
     GAME_FLAG_FIRST_RUN_BLOCKS | GAME_FLAG_EXPECTED_ITEM | GAME_FLAG_CLUE_MARKERS;
 inline constexpr int32_t GAME_FLAG_MODE_ONE_SOLVED = 0x100;  // a case solved in mode 1 offers the third mode
 
+// The flag bits of GameStatics::hintWord (0x1000: the cursor is hidden), kept when a new hint value
+// is set, and the one that shows the stepping buttons.
+inline constexpr int32_t kHintFlagBits = 0xF000;
+inline constexpr int32_t HINT_STEPPING_BUTTONS = 0x800;
+
 struct GameReferenceStatics {
     // ---- midlet.cpp
     QuorvTDWM* midlet;

@@ -51,3 +51,9 @@ inline constexpr int32_t kLeftSoftkeyZoneX = 0;
 inline constexpr int32_t kRightSoftkeyZoneX = 700;
 inline constexpr int32_t kLeftSoftkeyFrameX = 16;
 inline constexpr int32_t kRightSoftkeyFrameX = 716;
+// The softkeys' frames in the interface sprite, the words of a softkey label, and the left
+// softkey's tap area on the menus (x, y, width, height).
+inline constexpr int32_t kLeftSoftkeyFrame = 15;
+inline constexpr int32_t kRightSoftkeyFrame = 17;
+inline constexpr int32_t kSoftkeyLabelWords = 3;
+inline constexpr int32_t kLeftSoftkeyTapZone[4] = {0, 450, 100, 30};

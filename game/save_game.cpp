@@ -5,9 +5,11 @@
 #include <initializer_list>
 
 #include "device/record_store.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 #include "game/game.h"
 #include "game/resource_errors.h"
+#include "game/world/location.h"
 #include "runtime/application.h"
 #include "runtime/translated.h"
 
@@ -20,11 +22,8 @@ constexpr int8_t kUnwritten = 'B';
 constexpr int32_t kUnwrittenShort = 0x4242;  // a 16-bit field never written: two 'B' bytes
 
 constexpr int32_t kHeaderSection = 0;
-constexpr int32_t kFirstLocationSection = 11;
 constexpr int32_t kLastLocationSection = 28;
 
-constexpr int32_t kLocationRecordSize = 8;
-constexpr int32_t kObjectRecordSize = 6;
 constexpr int32_t kCaseObjectRecordSize = 12;
 constexpr int32_t kSavedCaseObjects = 67;
 constexpr int32_t kCaseObjectTail = 36;
@@ -291,8 +290,8 @@ void Game::writeSaveSection(int32_t section) {
                       recordCount(references.locationTable, kLocationRecordSize));
             break;
         case 7:
-            packBytes(cursor, references.objectRecords, 0, kObjectRecordSize,
-                      recordCount(references.objectRecords, kObjectRecordSize));
+            packBytes(cursor, references.objectRecords, 0, kObjectRecordWords,
+                      recordCount(references.objectRecords, kObjectRecordWords));
             break;
         case 8:
             packBytes(cursor, references.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);
@@ -344,8 +343,8 @@ void Game::readSaveSection(int32_t section) {
                         recordCount(references.locationTable, kLocationRecordSize));
             break;
         case 7:
-            unpackBytes(cursor, references.objectRecords, 0, kObjectRecordSize,
-                        recordCount(references.objectRecords, kObjectRecordSize));
+            unpackBytes(cursor, references.objectRecords, 0, kObjectRecordWords,
+                        recordCount(references.objectRecords, kObjectRecordWords));
             break;
         case 8:
             unpackBytes(cursor, references.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);

@@ -7,6 +7,8 @@
 #include "runtime/arrays.h"
 #include "runtime/object_model.h"
 
+inline constexpr int32_t kTitleMusic = 102;  // the title tune
+
 struct SoundServer : Object {
     static constexpr int32_t kClassId = ClassId::SoundServer;
     static const ObjectVirtualTable& virtualTable;

@@ -480,8 +480,7 @@ void Game::buildDrawList(int32_t source, int32_t flags, int32_t list) {
         reportDamagedData("buildDrawList: there is no list source %d", static_cast<int>(source));
         return;
     }
-    constexpr int32_t kItemSize = 4;
-    for (int32_t at = 0; at + kItemSize <= items->length; at += kItemSize) {
+    for (int32_t at = 0; at + kListItemWords <= items->length; at += kListItemWords) {
         const int32_t bits = (*items)[at];
         if ((bits & LIST_ITEM_DISABLED) != 0) {
             continue;
@@ -509,10 +508,9 @@ int32_t Game::findListSourceItem(int32_t source) {
         return -1;
     }
     const int16_t text = (*drawList(references.drawListText, list))[selection];
-    constexpr int32_t kItemSize = 4;
-    for (int32_t index = 0; (index + 1) * kItemSize <= items->length; ++index) {
-        if ((*items)[index * kItemSize + 1] == text) {
-            return ((*items)[index * kItemSize] & LIST_ITEM_ACTIONABLE) != 0 ? index : -1;
+    for (int32_t index = 0; (index + 1) * kListItemWords <= items->length; ++index) {
+        if ((*items)[index * kListItemWords + 1] == text) {
+            return ((*items)[index * kListItemWords] & LIST_ITEM_ACTIONABLE) != 0 ? index : -1;
         }
     }
     return -1;

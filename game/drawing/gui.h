@@ -118,6 +118,12 @@ inline constexpr int32_t GUI_OVERLAY_ICON = 3;
 inline constexpr int32_t GUI_OVERLAY_LABEL = 4;
 inline constexpr int32_t GUI_OVERLAY_HINT = 13;
 inline constexpr int32_t GUI_OVERLAY_HINT_PARAM = 14;
+inline constexpr int32_t kTitleIcon = 4;  // the icon a scene's title shows beside it
+
+// The round panels' colours, and the spacing of drawn stripes.
+inline constexpr int32_t kPanelFill = 0x000000;
+inline constexpr int32_t kPanelBorder = static_cast<int32_t>(0xFFDDDDDD);
+inline constexpr int32_t kStripeStep = 2;
 
 // Bits of a layer's redraw mode: a full redraw, the cursor's box between the last two camera
 // points, the rectangle in frameRect.
@@ -150,6 +156,8 @@ inline constexpr int32_t kDefaultItemKind = 4;
 inline constexpr int32_t LIST_ITEM_DISABLED = 1;
 inline constexpr int32_t LIST_ITEM_PALETTE_4 = 2;
 inline constexpr int32_t LIST_ITEM_ACTIONABLE = 4 | 8;
+inline constexpr int32_t LIST_ITEM_ENABLED = 4;
+inline constexpr int32_t kListItemWords = 4;  // the shorts of an item of a list source
 
 // What gui.cpp and gui_elements.cpp share.
 namespace drawing {

@@ -19,6 +19,7 @@
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/script.h"
 #include "game/world/camera.h"
 #include "runtime/java_arithmetic.h"
 
@@ -257,15 +258,12 @@ constexpr int32_t ELEMENT_FLAGS_SET = 12;
 constexpr int32_t kClueIconLit = 16;
 constexpr int32_t kFlagIconLit = 20;
 constexpr int32_t kLastStage = 4;
-constexpr int32_t kCaseObjectWords = 12;
 
 // Object state bits and the popups' titles and icons.
 constexpr int32_t STATE_SOLVED = 0x4;
 constexpr int32_t STATE_FOUND = 0x8;
 constexpr int32_t STATE_NOTED = 0x20;
 constexpr int32_t kUnchangedLowByte = 0x10;
-constexpr int32_t kFirstCaseObject = 4;
-constexpr int32_t kLastCaseObject = 65;
 constexpr int32_t kFirstPlaceObject = 67;
 constexpr int32_t kLastPlaceObject = 69;
 constexpr int32_t kMarkerIconSprite = 133;

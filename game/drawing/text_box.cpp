@@ -8,6 +8,7 @@
 // Texts are byte arrays held by the text packs; nothing here keeps an element pointer, and the only
 // allocations (the character map, the fonts) happen in loadFonts before any text is touched.
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
 
 #include <algorithm>
@@ -38,13 +39,10 @@ constexpr int32_t kDialogueBoxHeight = 69;
 constexpr int32_t kDialogueTextIndent = 27;
 constexpr int32_t kDialogueWrapMargin = 54;
 // Softkey entries of the dialogue: continue, continue while questioning a witness, and none.
-constexpr int32_t kDialogueSoftkey = 8;
-constexpr int32_t kWitnessSoftkey = 10;
 constexpr int32_t kDialogueLeftSoftkey = 0;
 // The page arrows: instances of ui sprite 5 on draw layer 2, and their animations.
 constexpr int32_t kArrowSprite = 5;
 constexpr int32_t kArrowLayer = 2;
-constexpr int32_t kLoopingEnd = 2;
 constexpr int32_t kPreviousArrow = 0;  // dialogArrowInstances: previous normal, pressed, next normal, pressed
 constexpr int32_t kNextArrow = 2;
 constexpr int32_t kPreviousArrowAnimation = 20;
@@ -193,11 +191,11 @@ void makeArrowInstances(int32_t first, int32_t animation) {
     auto* sprite = sprites != nullptr && kArrowSprite < sprites->length ? static_cast<Sprite*>((*sprites)[kArrowSprite])
                                                                         : nullptr;
     const int32_t pressed = Game::newSpriteInstance(sprite, 0, 0, 0, animation + kPressedAnimationStep, kArrowLayer,
-                                                    kLoopingEnd, false, false, -1, -1, 0, 0);
+                                                    END_LOOP, false, false, -1, -1, 0, 0);
     (*statics.references.dialogArrowInstances)[first + 1] = static_cast<int16_t>(pressed);
     Game::setSpriteInstanceVisible(pressed, false);
     const int32_t normal =
-        Game::newSpriteInstance(sprite, 0, 0, 0, animation, kArrowLayer, kLoopingEnd, false, false, -1, -1, 0, 0);
+        Game::newSpriteInstance(sprite, 0, 0, 0, animation, kArrowLayer, END_LOOP, false, false, -1, -1, 0, 0);
     (*statics.references.dialogArrowInstances)[first] = static_cast<int16_t>(normal);
 }
 

@@ -13,7 +13,6 @@ GameStatics& statics = Game::statics;
 
 constexpr int32_t kHudBarText = 0x1B07;
 constexpr int32_t kHudBarIcon = 5;
-constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
 
 bool hasWord(ShortArray* words, int32_t index) { return words != nullptr && index >= 0 && index < words->length; }
 
@@ -72,10 +71,10 @@ void setStatistic(int32_t index, int32_t value) {
 ShortArray* objectFlagTable(int32_t object) {
     ShortArray* objects = statics.references.caseObjects;
     ObjectArray* tables = statics.references.flagTables;
-    if (!hasWord(objects, object * kCaseObjectSize + 1) || object < 0 || tables == nullptr) {
+    if (!hasWord(objects, object * kCaseObjectWords + 1) || object < 0 || tables == nullptr) {
         return nullptr;
     }
-    const int32_t table = static_cast<int8_t>((*objects)[object * kCaseObjectSize + 1] >> 8);
+    const int32_t table = static_cast<int8_t>((*objects)[object * kCaseObjectWords + 1] >> 8);
     return table >= 0 && table < tables->length ? static_cast<ShortArray*>((*tables)[table]) : nullptr;
 }
 

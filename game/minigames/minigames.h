@@ -11,6 +11,7 @@
 
 #include "game/game.h"
 #include "game/script/events.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 
 namespace minigames {
@@ -36,7 +37,6 @@ inline constexpr int32_t EXTRA_LEFT_SOFTKEY = 11;
 inline constexpr int32_t EXTRA_MUSIC = 12;
 
 // The flag bits of Game::hintWord (0x1000: the cursor is hidden) that a new hint value keeps.
-inline constexpr int32_t kHintFlagBits = 0xF000;
 inline int32_t keepHintFlags(int32_t value) { return (Game::statics.hintWord & kHintFlagBits) | (value & ~kHintFlagBits); }
 
 // The mini-game phases.
@@ -56,11 +56,7 @@ inline constexpr int32_t MENU_ANSWER = 1;
 inline constexpr int32_t MENU_AFTER_LOSS = 2;
 
 // Case objects: 12 words per record; byte 3 names the object's flag table (0xFF none).
-inline constexpr int32_t kCaseObjectSize = 12;
-inline constexpr int32_t kFirstPlayableObject = 4;
-inline constexpr int32_t kLastPlayableObject = 65;
-// The entry of an object's flag table whose value word is the object's kind (its category).
-inline constexpr int32_t kCategoryEntry = 6;
+inline constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
 
 // The current scene slot's table of the per-slot tables, null when there is none.
 ObjectArray* slotTable(ObjectArray* tables);

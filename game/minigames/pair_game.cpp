@@ -74,7 +74,7 @@ constexpr int32_t FRAME_FREE_SLOT = 11;
 constexpr int32_t FRAME_FOUND_SLOT = 12;
 constexpr int32_t TEXT_BOARD_TITLE = 0x1E09;
 constexpr int32_t ACTION_ACT_ON_SELECTION = 22;
-constexpr int32_t TRACE_LEAVE = 127;
+constexpr int32_t TRACE_LEAVE_BOARD = 127;
 constexpr int32_t TRACE_SELECT = 128;
 constexpr int32_t TRACE_CARD_TAPPED = 129;
 
@@ -171,7 +171,7 @@ void updateBoard() {
     }
     if (Game::isKeyPressed(KEY_RIGHT_SOFTKEY) || Game::removeEvent(EVENT_RESULT) ||
         Game::isAreaTapped(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight, true)) {
-        Game::trace(TRACE_LEAVE);
+        Game::trace(TRACE_LEAVE_BOARD);
         // Before the first deal there is no game of this visit to score.
         if (statics.minigamePhase != PHASE_START) {
             Game::countPairResult(statics.cardsLeft < 1);
@@ -319,7 +319,7 @@ void Game::pairGameViewState(int32_t level, int32_t message) {
             statics.currentLocation = location;
             buildSubLocationProgram(location, false);
             pushState(STATE_LOADING_PROGRAM);
-            statics.minigameObject = statics.browserObject - kFirstPlayableObject;
+            statics.minigameObject = statics.browserObject - kFirstCaseObject;
             statics.scrollLeft = 0;
             statics.scrollRight = -1;
             statics.minigameRunning = 0;

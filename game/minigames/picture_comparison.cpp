@@ -30,8 +30,7 @@ GameReferenceStatics& references = Game::statics.references;
 constexpr int32_t OBJECT_LISTED = 0x400;
 constexpr int32_t OBJECT_DONE_BITS = 0x3;
 constexpr int32_t OBJECT_SOLVED = 0x2;
-constexpr int32_t kNameEntry = 0;
-constexpr int32_t kMaximumCandidates = kLastPlayableObject - kFirstPlayableObject + 2;
+constexpr int32_t kMaximumCandidates = kLastCaseObject - kFirstCaseObject + 2;
 // In the second view the pictures of list 4 start at map 3.
 constexpr int32_t kSecondViewList = 4;
 constexpr int32_t kSecondViewFirstMap = 3;
@@ -68,12 +67,11 @@ constexpr int32_t kSignalLineStep = 3;
 constexpr int32_t PICK_LAYER_LOOK = 4;
 
 constexpr int32_t kComparisonDataPack = 12;
-constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
 constexpr int32_t kSoftkeyPairsScreen = 5;
 constexpr int32_t kScreenRightSoftkey = 2;
 constexpr int32_t kScreenLeftSoftkey = 14;
 constexpr int32_t ACTION_END_LOOK = 36;
-constexpr int32_t TRACE_LEAVE = 130;
+constexpr int32_t TRACE_LEAVE_LOOK = 130;
 constexpr int32_t TRACE_SKIP = 131;
 constexpr int32_t DIRTY_NAMES = 0x4 | 0x8;
 
@@ -135,7 +133,7 @@ bool tileCacheDrawn() {
 }
 
 void leave() {
-    Game::trace(TRACE_LEAVE);
+    Game::trace(TRACE_LEAVE_LOOK);
     // Only a comparison of this visit that stops before its last candidate is counted.
     if (statics.minigamePhase != PHASE_START && statics.compareRound < candidateCount() - 1) {
         Game::countStatistic(statics.compareMatched != 0);
@@ -275,7 +273,7 @@ void enterComparison(int32_t level) {
     Game::setStateLayer(GUI_LAYER_COMPARISON);
     Game::removeLoadingStep(STEP_VIEW_SNAPSHOTS, -1);
     Game::pushState(STATE_LOADING_PROGRAM);
-    statics.minigameObject = statics.browserObject - kFirstPlayableObject;
+    statics.minigameObject = statics.browserObject - kFirstCaseObject;
     statics.scrollLeft = 0;
     statics.scrollRight = -1;
     statics.minigameRunning = 0;
@@ -345,14 +343,14 @@ void Game::showComparisonPair(int32_t level) {
     buildMapFromTileSlot(ids, 0, 0, true);
     resetTileScroll();
     const int32_t layer = screenLayer(level);
-    setElementParam(layer, kCandidateNameElement, objectName((*objects)[round] + kFirstPlayableObject));
-    setElementParam(layer, kReferenceNameElement, objectName(statics.minigameObject + kFirstPlayableObject));
+    setElementParam(layer, kCandidateNameElement, objectName((*objects)[round] + kFirstCaseObject));
+    setElementParam(layer, kReferenceNameElement, objectName(statics.minigameObject + kFirstCaseObject));
 }
 
 void Game::buildCandidates() {
     const int32_t own = statics.minigameObject;
     const int32_t list = findObjectList(own);
-    const int32_t category = flagValue(objectFlagTable(own + kFirstPlayableObject), kCategoryEntry);
+    const int32_t category = flagValue(objectFlagTable(own + kFirstCaseObject), kCategoryEntry);
     CActor* background = backgroundActor();
     const int32_t base = background != nullptr ? background->spriteId : 0;
     const int32_t maps = tileSlotMapCount(findTileSlot(base));
@@ -371,8 +369,8 @@ void Game::buildCandidates() {
         return;
     }
     int32_t count = 0;
-    for (int32_t object = kFirstPlayableObject; object <= kLastPlayableObject; ++object) {
-        const int32_t k = object - kFirstPlayableObject;
+    for (int32_t object = kFirstCaseObject; object <= kLastCaseObject; ++object) {
+        const int32_t k = object - kFirstCaseObject;
         const int32_t state = getObjectState(object);
         const bool sameCategory = flagValue(objectFlagTable(object), kCategoryEntry) == category;
         bool candidate = false;

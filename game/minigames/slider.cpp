@@ -42,10 +42,9 @@ constexpr int32_t kLeftArrowArea[] = {700, 135, 50, 75};
 constexpr int32_t kRightArrowArea[] = {750, 135, 50, 75};
 
 constexpr int32_t kHintWord = 0x460;
-constexpr int32_t kCameraX = 750;
-constexpr int32_t kCameraY = 195;
-constexpr int32_t kBarText = 0x1709;
-constexpr int32_t kBarIcon = 5;
+constexpr int32_t kSliderCameraX = 750;
+constexpr int32_t kSliderCameraY = 195;
+constexpr int32_t kSliderBarText = 0x1709;
 constexpr int32_t kFigureX = 141;
 constexpr int32_t kFigureY = 187;
 constexpr int32_t TRACE_FIGURE = 132;
@@ -122,11 +121,11 @@ void activateSlider() {
     statics.hintWord = keepHintFlags(kHintWord);
     statics.scrollLeft = 0;
     statics.scrollRight = statics.sceneWidth;
-    Game::setCamera(kCameraX, kCameraY);
+    Game::setCamera(kSliderCameraX, kSliderCameraY);
     Game::hideCursor();
     statics.showLayer12 = 1;
     statics.showLayer10 = 1;
-    Game::setBar(kBarText, kBarIcon, extraParam(background, EXTRA_LEFT_BUTTON),
+    Game::setBar(kSliderBarText, BAR_ICON_IDLE, extraParam(background, EXTRA_LEFT_BUTTON),
                  extraParam(background, EXTRA_RIGHT_BUTTON));
     setArrowStates(STATE_ARROW_SHOWN);
     Game::setSoftkeys(extraParam(background, EXTRA_RIGHT_SOFTKEY), extraParam(background, EXTRA_LEFT_SOFTKEY));

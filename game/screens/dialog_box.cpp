@@ -13,11 +13,14 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/camera.h"
+#include "game/world/location.h"
 #include "runtime/java_lang.h"
 
 namespace {
@@ -65,8 +68,6 @@ constexpr int32_t kListLayoutWidth = 2;
 
 // The witnesses are case objects from 52 on; a topic's solved bit is in their bit field B.
 constexpr int32_t kFirstWitnessObject = 52;
-constexpr int32_t kCaseObjectWords = 12;
-constexpr int32_t kBitFieldB = 7;
 constexpr int32_t kTopicScriptWord = 4;
 
 constexpr int32_t kPortraitSpriteWord = 2;
@@ -83,8 +84,6 @@ constexpr int32_t kFocusViewFoot = 388;
 constexpr int32_t kPointerLeftX = 80;
 constexpr int32_t kPointerRightX = 720;
 constexpr int32_t kPointerCentreX = 400;
-constexpr int32_t kPanelFill = 0;
-constexpr int32_t kPanelBorder = static_cast<int32_t>(0xFFDDDDDD);
 constexpr int32_t kArrowInset = 16;
 constexpr int32_t kSignSprite = 2;
 constexpr int32_t kSignAnimation = 12;
@@ -99,10 +98,7 @@ constexpr int32_t kLeftArrowHover[] = {0, 120, 133, 105};
 constexpr int32_t kRightArrowHover[] = {600, 100, 133, 105};
 
 // Softkey entries of the dialogue's right key.
-constexpr int32_t kWitnessSoftkey = 10;
 constexpr int32_t kMapSoftkey = 9;
-constexpr int32_t kDialogueSoftkey = 8;
-constexpr int32_t kMapLocation = 1;
 
 // The paged browser on the evidence list, for presenting evidence.
 constexpr int32_t kEvidenceBrowserMode = 2;
@@ -238,8 +234,8 @@ int32_t portraitX() {
     const int32_t offset = kPortraitOffsets[speakerIndex(statics.dialogSpeaker)];
     switch (statics.dialogSide) {
         case SIDE_LEFT: return offset;
-        case SIDE_RIGHT: return screens::kScreenWidth - offset;
-        default: return (screens::kScreenWidth - offset) / 2;
+        case SIDE_RIGHT: return kGameWidth - offset;
+        default: return (kGameWidth - offset) / 2;
     }
 }
 
@@ -426,7 +422,7 @@ void onEnter(int32_t level) {
     statics.dialogSpeaker = speaker;
     statics.dialogPortraitAnim = animation;
     statics.dialogBoxWidth = width;
-    statics.dialogBoxX = (screens::kScreenWidth - width) >> 1;
+    statics.dialogBoxX = (kGameWidth - width) >> 1;
     Game::pushDialogueText(text);
 
     if (inInterrogation() || statics.questionHighlighted != 0) {
@@ -469,7 +465,7 @@ void onActivate() {
     statics.dialogActivations += 1;
     Game::setupDialoguePage(statics.dialogActivations == 1);
     Game::setSoftkeys(statics.currentWitness >= 0              ? kWitnessSoftkey
-                      : statics.currentLocation == kMapLocation ? kMapSoftkey
+                      : statics.currentLocation == LOCATION_MAP ? kMapSoftkey
                                                                 : kDialogueSoftkey,
                       0);
     Game::hideLeftBarButton();
@@ -561,7 +557,7 @@ void onPaint(int32_t level) {
         Game::paintLevelBelow(level, kRedrawEverything);
         g = references.drawGraphics;
         if (g != nullptr) {
-            Graphics::setClip(g, 0, 0, screens::kScreenWidth, screens::kScreenHeight);
+            Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
         }
         const bool speaker = statics.dialogSpeaker != -1;
         Game::drawRoundPanel(x, y, width, height, speaker ? statics.dialogPortraitX + statics.jitterX : -1,
@@ -579,7 +575,7 @@ void onPaint(int32_t level) {
         }
     }
     if (g != nullptr) {
-        Graphics::setClip(g, 0, 0, screens::kScreenWidth, screens::kScreenHeight);
+        Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
     }
     statics.dialogPageComplete = Game::drawDialogueText(x, y, width, height, statics.dialogueFirstLine,
                                                         pageLines(statics.dialoguePage))

@@ -11,6 +11,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
@@ -32,22 +33,19 @@ constexpr int32_t kExamineHint = 0x421;
 constexpr int32_t kLabelFlagBits = 0x300;
 constexpr int32_t kLabelOpenFlags = 0x300;
 constexpr int32_t kLabelClosedFlags = 0x200;
-constexpr int32_t kBarText = 5891;
-constexpr int32_t kBarIcon = 5;
-constexpr int32_t kTitleIcon = 4;
+constexpr int32_t kExamineBarText = 5891;
 constexpr int32_t kExamineIcon = 8;
 constexpr int32_t kChosenIcon = 7;
 
 // The layout: rows of 54 pixels, at most 5, the panel placed beside the cursor inside the scene band.
-constexpr int32_t kRowHeight = 54;
+constexpr int32_t kReelRowHeight = 54;
 constexpr int32_t kMaximumRows = 5;
 constexpr int32_t kPanelFrame = 45;
 constexpr int32_t kPanelRightGap = 11;
 constexpr int32_t kPanelLeftGap = 65;
 constexpr int32_t kPanelReach = 128;
-constexpr int32_t kSceneTop = 64;
 constexpr int32_t kSceneFoot = 388;
-constexpr int32_t kListTop = 27;
+constexpr int32_t kReelListTop = 27;
 constexpr int32_t kListWidth = 58;
 constexpr int32_t kListTrim = 9;
 constexpr int32_t kArrowHeight = 27;
@@ -114,7 +112,7 @@ int32_t itemWord(int32_t index, int32_t word, int32_t fallback) {
 
 int32_t panelX() { return statics.examinePanelX[0]; }
 int32_t panelY() { return statics.examinePanelX[1]; }
-int32_t panelHeight() { return statics.examineRows * kRowHeight + kPanelFrame; }
+int32_t panelHeight() { return statics.examineRows * kReelRowHeight + kPanelFrame; }
 
 Sprite* uiSprite(int32_t index) {
     ObjectArray* sprites = references.uiSprites;
@@ -138,10 +136,10 @@ void layOut() {
     const int32_t height = panelHeight();
     const int32_t sx = cameraScreenX();
     const int32_t sy = cameraScreenY();
-    const int32_t x = sx + kPanelReach < screens::kScreenWidth ? sx + kPanelRightGap : sx - kPanelLeftGap;
-    statics.examineOnRight = x > screens::kScreenWidth / 2 ? 1 : 0;
+    const int32_t x = sx + kPanelReach < kGameWidth ? sx + kPanelRightGap : sx - kPanelLeftGap;
+    statics.examineOnRight = x > kGameWidth / 2 ? 1 : 0;
     statics.examinePanelX[0] = x;
-    statics.examinePanelX[1] = std::clamp(sy - height / 2, kSceneTop, kSceneFoot - height);
+    statics.examinePanelX[1] = std::clamp(sy - height / 2, kSceneBandY, kSceneFoot - height);
 }
 
 void onEnter() {
@@ -162,7 +160,7 @@ void onActivate() {
     Game::showCursor();
     Game::setLayer12Pair(
         screens::extraWord(screens::slotActor(references.hotspotActors, statics.selectedActor), 10, -1), kTitleIcon);
-    screens::setSceneBar(kBarText, kBarIcon);
+    screens::setSceneBar(kExamineBarText, BAR_ICON_IDLE);
     statics.savedBarText = -1;  // the bar shows the panel's own text now
     Game::setBarIcon(kExamineIcon);
     Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
@@ -210,7 +208,7 @@ void onUpdate() {
     if (const int32_t step = statics.examinePendingStep; step != 0) {
         statics.examineScroll = std::clamp(statics.examineScroll + step, -2 - statics.examineRowOffset,
                                            statics.examineRowLimit + 2);
-        statics.examineFrameX[1] += step * kRowHeight / 2;
+        statics.examineFrameX[1] += step * kReelRowHeight / 2;
         Game::setSpriteInstancePosition(statics.examineFrameInstance, statics.examineFrameX[0],
                                         statics.examineFrameX[1]);
         screens::showBarText(itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
@@ -233,9 +231,9 @@ void onUpdate() {
 
     const int32_t x = panelX();
     const int32_t y = panelY();
-    const int32_t listHeight = statics.examineRows * kRowHeight - kListTrim;
-    if (Game::isPointerInArea(x, y + kListTop, kListWidth, listHeight)) {
-        const int32_t row = (Game::pointerGameY() - y - kListTop) / kRowHeight;
+    const int32_t listHeight = statics.examineRows * kReelRowHeight - kListTrim;
+    if (Game::isPointerInArea(x, y + kReelListTop, kListWidth, listHeight)) {
+        const int32_t row = (Game::pointerGameY() - y - kReelListTop) / kReelRowHeight;
         Game::stepExamineReel(row - statics.examineScroll - statics.examineRowOffset - 2);
         statics.examineDragActive = 1;
     } else if (Game::isKeyPressed(KEYS_DOWN) ||
@@ -258,7 +256,7 @@ void onUpdate() {
          Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight)) ||
         Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth,
                            screens::kOkButtonHeight) ||
-        (statics.examineDragActive != 0 && Game::isAreaTapped(x, y + kListTop, kListWidth, listHeight));
+        (statics.examineDragActive != 0 && Game::isAreaTapped(x, y + kReelListTop, kListWidth, listHeight));
     // Without a held item there is nothing to choose.
     if (confirm && itemCount() > 0) {
         statics.examineConfirmed = 1;
@@ -284,7 +282,7 @@ void paintReel(Graphics* g) {
     const int32_t x = panelX();
     const int32_t y = panelY();
     const int32_t rows = statics.examineRows;
-    Graphics::setClip(g, x, y + kReelTop, kReelWidth, rows * kRowHeight);
+    Graphics::setClip(g, x, y + kReelTop, kReelWidth, rows * kReelRowHeight);
     Sprite* items = uiSprite(kItemSprite);
     if (items == nullptr || itemCount() == 0) {
         return;
@@ -293,12 +291,12 @@ void paintReel(Graphics* g) {
     const int32_t first = statics.examineSelected - statics.examineRowOffset - 2;
     const int32_t shift = !turning ? 0
                           : wrapItem(statics.examineSelected + 1) == statics.examineTarget
-                              ? statics.examineTurnOffset - kRowHeight
+                              ? statics.examineTurnOffset - kReelRowHeight
                               : -statics.examineTurnOffset;
     const int32_t frameRow = 2 + statics.examineRowOffset + statics.examineScroll;
     const int32_t expected = Game::getSelectedHotspotItem();
     for (int32_t row = 0; row < rows + (turning ? 1 : 0); ++row) {
-        const int32_t rowY = y + kReelTop + row * kRowHeight + shift;
+        const int32_t rowY = y + kReelTop + row * kReelRowHeight + shift;
         const int32_t item = itemWord(first + row, WORD_FRAME, -1);
         Sprite::setCurrentPalette(items, rowPalette(item, row, frameRow));
         Sprite::paintFrame(items, g, kSlotFrame, x + kItemInset, rowY, 0, 0, 0);
@@ -326,11 +324,11 @@ void paintColumn(Graphics* g) {
     }
     Sprite::paintFrame(column, g, kColumnTopFrame, x, y, 0, 0, 0);
     for (int32_t row = 0; row < rows; ++row) {
-        Sprite::paintFrame(column, g, kColumnRowFrame, x, y + kReelTop + kRowHeight * row, 0, 0, 0);
+        Sprite::paintFrame(column, g, kColumnRowFrame, x, y + kReelTop + kReelRowHeight * row, 0, 0, 0);
     }
-    Sprite::paintFrame(column, g, kColumnFootFrame, x, y + rows * kRowHeight + kReelTop, 0, 0, 0);
+    Sprite::paintFrame(column, g, kColumnFootFrame, x, y + rows * kReelRowHeight + kReelTop, 0, 0, 0);
     if (Game::isPointerInArea(x, y + panelHeight() - kArrowHeight, kListWidth, kArrowHeight)) {
-        Sprite::paintFrame(column, g, kLowerArrowFrame, x + 19, y + rows * kRowHeight + 27, 0, 0, 0);
+        Sprite::paintFrame(column, g, kLowerArrowFrame, x + 19, y + rows * kReelRowHeight + 27, 0, 0, 0);
     }
     if (Game::isPointerInArea(x, y - kArrowHeight, kListWidth, kUpperArrowHeight)) {
         Sprite::paintFrame(column, g, kUpperArrowFrame, x + 20, y + 4, 0, 0, 0);
@@ -349,8 +347,8 @@ void onPaint(int32_t level) {
     // The item's name beside the frame; none while the in-game menu holds the screen still.
     if (statics.raisedMenu == 0 && itemCount() > 0) {
         const int32_t x = statics.examineOnRight != 0 ? panelX() - 176 : panelX() + 63;
-        const int32_t y = panelY() + (statics.examineScroll + statics.examineRowOffset) * kRowHeight + kFrameRowBase;
-        Graphics::setClip(g, 0, 0, screens::kScreenWidth, screens::kScreenHeight);
+        const int32_t y = panelY() + (statics.examineScroll + statics.examineRowOffset) * kReelRowHeight + kFrameRowBase;
+        Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
         Game::drawRoundPanel(x, y, kNamePanelWidth, kNamePanelHeight, -1, -1, 255, false, false, kNamePanelColour, 0);
         Game::drawTextById(itemWord(statics.examineScroll + statics.examineSelected, WORD_NAME, -1), x, y,
                            kNamePanelWidth, kNamePanelHeight, kNameFlags);

@@ -10,10 +10,12 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
 #include "game/script/events.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/camera.h"
@@ -27,7 +29,6 @@ using screens::has;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kStripeStep = 2;
 constexpr int32_t HIGHLIGHT_SNAPSHOT = 0x1;
 
 // The view's scene: the band under the top bar, the camera a quarter across and three quarters down.
@@ -35,12 +36,8 @@ constexpr int32_t kCameraX = 200;
 constexpr int32_t kCameraY = 243;
 constexpr int32_t kChainHint = 101;
 constexpr int32_t kHintFlags = 0xF000;
-constexpr int32_t kBarText = 5891;
-constexpr int32_t kBarIcon = 5;
+constexpr int32_t kFocusBarText = 5891;
 constexpr int32_t kRightSoftkeyEntry = 3;
-constexpr int32_t kSoftkeyLabelWords = 3;
-constexpr int32_t kRightSoftkeyFrame = 17;
-constexpr int32_t kLeftSoftkeyFrame = 15;
 constexpr int32_t kTopicPage = 25;
 constexpr int32_t kTopicPageOffsetY = 15;
 
@@ -56,8 +53,6 @@ constexpr int32_t kCodeMessageFlags = 2624;
 // The context action's cursor answers: "nothing here" after an animation of its own, else "no".
 constexpr int32_t kCursorNothing = 5;
 constexpr int32_t kCursorNo = 4;
-constexpr int32_t kObjectRecordWords = 6;
-constexpr int32_t OBJECT_HELD = 0x1;
 constexpr int32_t kUsedIcon = 7;
 
 int16_t& digitAt(int32_t index) { return (*references.codeDigits)[index]; }
@@ -114,7 +109,7 @@ void drawCodeMessage() {
     if (g == nullptr) {
         return;
     }
-    Graphics::setClip(g, 0, 0, screens::kScreenWidth, screens::kScreenHeight);
+    Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
     Graphics::setColor(g, 0);
     Graphics::drawRect(g, 16, 68, 767, 60);
     Graphics::setColor(g, 0xFFFFFF);
@@ -152,7 +147,7 @@ void onActivate() {
         setHintValue(kChainHint);
         statics.lastKeyCode = -1;
     }
-    screens::setSceneBar(kBarText, kBarIcon);
+    screens::setSceneBar(kFocusBarText, BAR_ICON_IDLE);
     statics.rightSoftkey = kRightSoftkeyEntry;
     statics.leftSoftkey = 0;
     Game::setSoftkeyTexts(screens::shortAt(references.softkeyTable, kRightSoftkeyEntry * kSoftkeyLabelWords, -1),

@@ -7,6 +7,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
@@ -35,8 +36,8 @@ constexpr int32_t PAGE_PLAIN_19 = 19;
 constexpr int32_t kPageSprite = 1;
 // pageArrowInstances: pairs of (released, pressed) looks. The arrows and the scroll arrows change
 // their looks only while something has put them up; the options list places its buttons itself.
-constexpr int32_t ARROW_LEFT = 0;
-constexpr int32_t ARROW_RIGHT = 2;
+constexpr int32_t PAGE_ARROW_LEFT = 0;
+constexpr int32_t PAGE_ARROW_RIGHT = 2;
 constexpr int32_t ARROW_SCROLL_DOWN = 4;
 constexpr int32_t ARROW_SCROLL_UP = 6;
 // The options list's up and down buttons share the slots of the scroll arrows: up, then down.
@@ -59,11 +60,7 @@ constexpr int32_t kOptionsListSource = 2;
 constexpr int32_t kOptionsListFlags = 0xA15;
 constexpr int32_t kThirdOption = 2;
 constexpr int32_t ITEM_KINDS_WITH_BUTTONS = 4 | 8;
-constexpr int32_t kListItemWords = 4;
 
-constexpr int32_t kRightSoftkeyFrame = 17;
-constexpr int32_t kLeftSoftkeyFrame = 15;
-constexpr int32_t kSoftkeyLabelWords = 3;
 
 constexpr int32_t kRatingSteps = 10;
 constexpr int32_t kRatingElement = 16;
@@ -160,8 +157,8 @@ void onActivate(int32_t level) {
     const int32_t page = pageOf(level);
     Game::selectPageItem(page, statics.pageItem, statics.pageRow);
     if (page == PAGE_TOPICS) {
-        screens::switchShownPair(pageInstances(), ARROW_LEFT, false);
-        screens::switchShownPair(pageInstances(), ARROW_RIGHT, false);
+        screens::switchShownPair(pageInstances(), PAGE_ARROW_LEFT, false);
+        screens::switchShownPair(pageInstances(), PAGE_ARROW_RIGHT, false);
     }
     Game::hideCursor();
     requestFullRedraw(page);
@@ -223,8 +220,8 @@ bool updateKeys(int32_t page) {
 }
 
 bool updateModePage() {
-    switchWhileTouched(ARROW_LEFT, 166, 120, 83, 75);
-    switchWhileTouched(ARROW_RIGHT, 550, 120, 83, 75);
+    switchWhileTouched(PAGE_ARROW_LEFT, 166, 120, 83, 75);
+    switchWhileTouched(PAGE_ARROW_RIGHT, 550, 120, 83, 75);
     if (Game::isAreaTapped(550, 120, 83, 75)) {
         return Game::selectPageItem(PAGE_MODE, statics.pageItem + 1, 0);
     }
@@ -298,8 +295,8 @@ bool updateListPage(int32_t page) {
 }
 
 bool updatePlainPage(int32_t page) {
-    switchWhileTouched(ARROW_LEFT, 0, 187, 83, 67);
-    switchWhileTouched(ARROW_RIGHT, 716, 187, 83, 67);
+    switchWhileTouched(PAGE_ARROW_LEFT, 0, 187, 83, 67);
+    switchWhileTouched(PAGE_ARROW_RIGHT, 716, 187, 83, 67);
     const int32_t* area = statics.textScrollArea;
     const int32_t scrollX = area[0];
     const int32_t upY = area[1];
@@ -376,7 +373,7 @@ void onUpdate(int32_t level) {
         confirm(page);
     } else if (page != PAGE_TOPICS &&
                (Game::isKeyPressed(KEYS_SELECT) ||
-                Game::isAreaTapped(0, 0, screens::kScreenWidth, screens::kScreenHeight))) {
+                Game::isAreaTapped(0, 0, kGameWidth, kGameHeight))) {
         Game::leavePage(page);
     }
     if (redraw) {

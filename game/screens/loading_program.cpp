@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/minigames/minigames.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -49,15 +50,13 @@ constexpr int32_t kTipFirstPick = 5;
 
 // Start-up mode's picture: a text in the middle and a bar that grows with the steps.
 constexpr int32_t kStartupText = 0x1503;
-constexpr int32_t kCentreX = 400;
-constexpr int32_t kCentreY = 240;
-constexpr int32_t kAnchorCentre = 3;
+constexpr int32_t kLoadingAnchorCentre = 3;
 constexpr int32_t kBarY = 437;
 constexpr int32_t kBarHeight = 3;
 constexpr int32_t kBarFill = static_cast<int32_t>(0xFFFF6A00);
 constexpr int32_t kBarOutline = static_cast<int32_t>(0xFFDDDDDD);
 
-constexpr int32_t kTapTrace = 97;
+constexpr int32_t kLoadingTapTrace = 97;
 constexpr int32_t kSceneTrace = 98;
 
 // Jobs of the steps.
@@ -65,13 +64,9 @@ constexpr int32_t kTileSize = 36;
 constexpr int32_t kMarkerCreationOrder[kMarkerCount] = {5, 2, 22, 23, 24, 25, 26, 27, 28, 29, 3,
                                                         4, 0, 1,  13, 14, 11, 12, 34, 35, 32, 33};
 constexpr int32_t kSectionSizesEntry = 59;
-constexpr int32_t kFirstLocationSection = 11;
 constexpr int32_t kFigureSprites[3] = {124, 125, 126};
 constexpr int32_t kSoundQuestionState = STATE_SOUND_QUESTION;
 constexpr int32_t kTitlePage = 7;
-constexpr int32_t kTitleMusic = 102;
-constexpr int32_t kLocation5IconA = 6 << 16 | 98;
-constexpr int32_t kLocation5IconB = 5 << 16 | 95;
 constexpr int32_t kLayerMaskWithFigures = 19;
 constexpr int32_t kLayerMask = 3;
 constexpr int32_t kMusicParam = 12;
@@ -262,8 +257,8 @@ void setUpBackground() {
     if (statics.currentLocation == LOCATION_COMPARISON) {
         // The backdrop follows the kind of the mini-game's object, the value its comparison reads too.
         const int32_t kind = minigames::flagValue(
-            minigames::objectFlagTable(statics.minigameObject + minigames::kFirstPlayableObject),
-            minigames::kCategoryEntry);
+            minigames::objectFlagTable(statics.minigameObject + kFirstCaseObject),
+            kCategoryEntry);
         for (const Location7Background& choice : kLocation7Backgrounds) {
             if (choice.kind == kind) {
                 (*actor->params)[5] = static_cast<int16_t>(choice.tileset);
@@ -367,7 +362,7 @@ After endProgram(int32_t level) {
         if (!Game::isKeyPressed(KEYS_SELECT) && !Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, true)) {
             return After::Stop;
         }
-        Game::trace(kTapTrace);
+        Game::trace(kLoadingTapTrace);
     }
     Game::popState();
     return After::Stop;
@@ -487,13 +482,13 @@ void paintStartupProgress() {
     if (Sprite* logo = references.logoSprite; logo != nullptr) {
         Game::endSpriteInstance(Game::findSpriteInstance(logo, -1));
     }
-    Sprite::drawString(font, g, Game::getText(kStartupText), kCentreX, kCentreY, kAnchorCentre);
+    Sprite::drawString(font, g, Game::getText(kStartupText), kGameCentreX, kGameCentreY, kLoadingAnchorCentre);
     const int32_t step = statics.loadingStep;
     const int32_t count = statics.loadingCount;
     Graphics::setColor(g, kBarFill);
-    Graphics::fillRect(g, kCentreX - step, kBarY, 2 * step, kBarHeight);
+    Graphics::fillRect(g, kGameCentreX - step, kBarY, 2 * step, kBarHeight);
     Graphics::setColor(g, kBarOutline);
-    Graphics::drawRect(g, kCentreX - count, kBarY, 2 * count, kBarHeight);
+    Graphics::drawRect(g, kGameCentreX - count, kBarY, 2 * count, kBarHeight);
 }
 
 }  // namespace

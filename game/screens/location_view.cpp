@@ -5,6 +5,9 @@
 // frame moves the cursor, picks the hotspot under it and runs the scripts.
 //
 // The softkey labels and the caption bars' closing live here too: the view is their main user.
+#include <initializer_list>
+
+#include "game/frame.h"
 #include "game/screens/scene_views.h"
 
 #include "device/lcdui.h"
@@ -39,29 +42,23 @@ constexpr int32_t SETTING_RIGHT_SOFTKEY = 10;
 constexpr int32_t SETTING_LEFT_SOFTKEY = 11;
 constexpr int32_t SETTING_MUSIC = 12;
 
-constexpr int32_t kHintFlagBits = 0xF000;
-constexpr int32_t HINT_STEPPING_BUTTONS = 0x800;
 constexpr int32_t kNormalCursorLooks = 12;
 
 // HUD texts and icons.
-constexpr int32_t kTitleIcon = 4;
 constexpr int32_t kMapTitleIcon = 3;
-constexpr int32_t kBarIcon = 5;
-constexpr int32_t kBarText = 0x1703;
+constexpr int32_t kLocationBarText = 0x1703;
 constexpr int32_t kOwnBarText = 0x2E54;
 constexpr int32_t kMapBarText = 0x1702;
 constexpr int32_t kOwnBarTextLayer = 14;
-constexpr int32_t kHiddenTopElements[] = {13, 14};
 
 // The bottom bar's centre button and its elements.
-constexpr int32_t kCentreX = 333;
-constexpr int32_t kCentreY = 408;
+constexpr int32_t kCentreButtonX = 333;
+constexpr int32_t kCentreButtonY = 408;
 constexpr int32_t kCentreWidth = 133;
 constexpr int32_t kCentreHeight = 33;
 constexpr int32_t kCentreElement = 5;
 constexpr int32_t kCentreIdle = 5;
 constexpr int32_t kCentrePressed = 6;
-constexpr int32_t kBarTextElement = 7;
 constexpr int32_t kBarTextPalette = 0x18;
 constexpr int32_t kBarTextPaletteMask = 0x3C;
 constexpr int32_t kRightButtonFrame = 3;
@@ -80,11 +77,7 @@ constexpr int32_t kArrivalPickLayer = 4;
 constexpr int32_t kPanelHeight = 22;
 constexpr int32_t kPanelPadding = 16;
 constexpr int32_t kLabelWidth = 200;
-constexpr int32_t kPanelFill = 0;
-constexpr int32_t kPanelBorder = static_cast<int32_t>(0xFFDDDDDD);
 constexpr int32_t kPanelTextFlags = 0xA00;
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 480;
 
 constexpr int32_t kBlinkListSize = 25;
 
@@ -116,7 +109,7 @@ void placeCursorFromScene() {
 void setUpHud() {
     const int32_t location = statics.currentLocation;
     Game::setLayer12Pair(screens::sceneSetting(SETTING_TITLE), kTitleIcon);
-    for (int32_t element : kHiddenTopElements) {
+    for (int32_t element : {GUI_OVERLAY_HINT, GUI_OVERLAY_HINT_PARAM}) {
         Game::hideElement(GUI_LAYER_OVERLAY, element);
     }
     CActor* selected = selectedHotspot();
@@ -127,14 +120,14 @@ void setUpHud() {
     }
     const int32_t leftButton = screens::sceneSetting(SETTING_LEFT_BUTTON);
     const int32_t rightButton = screens::sceneSetting(SETTING_RIGHT_BUTTON);
-    Game::setBar(ownBarText ? kOwnBarText : kBarText, kBarIcon, leftButton, rightButton);
+    Game::setBar(ownBarText ? kOwnBarText : kLocationBarText, BAR_ICON_IDLE, leftButton, rightButton);
     Game::updateCaseCounter(location);
     Game::updateFlagCounter();
     Game::setSoftkeys(screens::sceneSetting(SETTING_RIGHT_SOFTKEY), screens::sceneSetting(SETTING_LEFT_SOFTKEY));
     statics.softkeyLayerActive = 0;
     if (location == LOCATION_MAP) {
         Game::focusMapMarker();
-        Game::setBar(kMapBarText, kBarIcon, leftButton, rightButton);
+        Game::setBar(kMapBarText, BAR_ICON_IDLE, leftButton, rightButton);
         Game::updateMapProgress();
         Game::setLayer12Pair(screens::sceneSetting(SETTING_TITLE), kMapTitleIcon);
     } else if (location == LOCATION_SUB_HOST) {
@@ -200,15 +193,15 @@ void updateView() {
     Game::updateSceneInput();
     Game::pickHotspot();
     Game::scriptTick();
-    if (Game::isPointerInArea(kCentreX, kCentreY, kCentreWidth, kCentreHeight)) {
+    if (Game::isPointerInArea(kCentreButtonX, kCentreButtonY, kCentreWidth, kCentreHeight)) {
         Game::setElementParam(GUI_LAYER_BAR, kCentreElement, kCentrePressed);
-        Game::setElementFlags(GUI_LAYER_BAR, kBarTextElement, 0, kBarTextPaletteMask);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, 0, kBarTextPaletteMask);
     } else {
         Game::setElementParam(GUI_LAYER_BAR, kCentreElement, kCentreIdle);
-        Game::setElementFlags(GUI_LAYER_BAR, kBarTextElement, kBarTextPalette, kBarTextPaletteMask);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, kBarTextPalette, kBarTextPaletteMask);
     }
     const int32_t* highlight = statics.highlightRect;
-    if (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(kCentreX, kCentreY, kCentreWidth, kCentreHeight) ||
+    if (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(kCentreButtonX, kCentreButtonY, kCentreWidth, kCentreHeight) ||
         Game::isAreaTapped(highlight[0], highlight[1], highlight[2], highlight[3])) {
         Game::trace(73);
         statics.idleHintShown = 0;
@@ -227,8 +220,8 @@ void paintTooltip() {
     const int32_t width =
         (font != nullptr && text != nullptr ? Sprite::stringWidthRange(font, text, 0, text->length, false, false) : 0) +
         kPanelPadding;
-    if ((*tooltip)[0] + width > kScreenWidth) {
-        (*tooltip)[0] = static_cast<int16_t>(kScreenWidth - width);
+    if ((*tooltip)[0] + width > kGameWidth) {
+        (*tooltip)[0] = static_cast<int16_t>(kGameWidth - width);
     } else if ((*tooltip)[0] < 0) {
         (*tooltip)[0] = 0;
     }
@@ -249,7 +242,7 @@ void paintHotspotLabel() {
     }
     const int32_t y = (*rect)[1];
     if (Graphics* g = references.drawGraphics; g != nullptr) {
-        Graphics::setClip(g, 0, 0, kScreenWidth, kScreenHeight);
+        Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
     }
     Game::drawRoundPanel(x, y - kPanelHeight, kLabelWidth, kPanelHeight, -1, -1, 200, false, false, kPanelFill,
                          kPanelBorder);
@@ -486,8 +479,8 @@ void Game::setSoftkeyTexts(int32_t right, int32_t left) {
 void Game::closeCinemaBars(int32_t duration) {
     const int32_t ticks = duration == 1 ? 1 : duration * 30 / 12;
     statics.captionBarsShown = 0;
-    setBarMotion(0, ticks, ticks, 0, 0, kScreenWidth, 0, 0, 1);
-    setBarMotion(1, ticks, ticks, 0, kScreenHeight, kScreenWidth, 0, 0, 1);
+    setBarMotion(0, ticks, ticks, 0, 0, kGameWidth, 0, 0, 1);
+    setBarMotion(1, ticks, ticks, 0, kGameHeight, kGameWidth, 0, 0, 1);
     if (auto* font = has(references.fonts, 0) ? static_cast<Sprite*>((*references.fonts)[0]) : nullptr) {
         font->currentPalette = font->paletteCount > 0 ? 0 : -1;
         setFontSpacing(font);

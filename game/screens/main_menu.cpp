@@ -30,17 +30,14 @@ GameReferenceStatics& references = Game::statics.references;
 constexpr int32_t kMenuSource = 0;
 constexpr int32_t kMenuList = 0;
 constexpr int32_t kMenuListFlags = 0xA15;
-constexpr int32_t kItemSize = 4;
 constexpr int32_t ITEM_CONTINUE = 0;
 constexpr int32_t ITEM_BONUS = 3;
-constexpr int32_t kItemEnabled = 4;
-constexpr int32_t kItemDisabled = 1;
 constexpr int32_t kFixedButtons = 5;
 constexpr int32_t kMenuIconSprite = 4;
 
 // Buttons: 60 rows from y 247; the stylus counts only inside the three rows in view.
-constexpr int32_t kButtonX = 200;
-constexpr int32_t kButtonTop = 247;
+constexpr int32_t kMenuButtonX = 200;
+constexpr int32_t kMenuButtonTop = 247;
 constexpr int32_t kButtonWidth = 400;
 constexpr int32_t kButtonHeight = 60;
 constexpr int32_t kReactiveLeft = 201;
@@ -56,13 +53,11 @@ constexpr int32_t MARKER_UP = 4;
 constexpr int32_t MARKER_UP_PRESSED = 5;
 constexpr int32_t MARKER_DOWN = 6;
 constexpr int32_t MARKER_DOWN_PRESSED = 7;
-constexpr int32_t kArrowX = 400;
-constexpr int32_t kUpArrowY = 217;
-constexpr int32_t kDownArrowY = 435;
+constexpr int32_t kMenuArrowX = 400;
+constexpr int32_t kMenuUpArrowY = 217;
+constexpr int32_t kMenuDownArrowY = 435;
 
-constexpr int32_t kLeftSoftkeyTapZone[4] = {0, 450, 100, 30};
 constexpr int32_t kBlinkFrames = 10;
-constexpr int32_t kTitleMusic = 102;
 constexpr int32_t kConfirmSound = 115;
 constexpr int32_t kTitlePageParameter = 1;
 
@@ -80,18 +75,18 @@ ShortArray* menuItems() {
 
 int32_t itemValue(int32_t item, int32_t field) {
     ShortArray* items = menuItems();
-    const int32_t at = item * kItemSize + field;
+    const int32_t at = item * kListItemWords + field;
     return items != nullptr && at < items->length ? (*items)[at] : 0;
 }
 
 void setItemBits(int32_t item, int32_t bits) {
     ShortArray* items = menuItems();
-    if (items != nullptr && item * kItemSize < items->length) {
-        (*items)[item * kItemSize] = static_cast<int16_t>(bits);
+    if (items != nullptr && item * kListItemWords < items->length) {
+        (*items)[item * kListItemWords] = static_cast<int16_t>(bits);
     }
 }
 
-bool itemEnabled(int32_t item) { return (itemValue(item, 0) & kItemEnabled) != 0; }
+bool itemEnabled(int32_t item) { return (itemValue(item, 0) & LIST_ITEM_ENABLED) != 0; }
 
 
 bool anyModeValueSet() {
@@ -119,10 +114,10 @@ void hideArrows() {
 void hideAndPlaceArrows() {
     hideArrows();
     for (int32_t index : {MARKER_UP, MARKER_UP_PRESSED}) {
-        Game::setSpriteInstancePosition(marker(index), kArrowX, kUpArrowY);
+        Game::setSpriteInstancePosition(marker(index), kMenuArrowX, kMenuUpArrowY);
     }
     for (int32_t index : {MARKER_DOWN, MARKER_DOWN_PRESSED}) {
-        Game::setSpriteInstancePosition(marker(index), kArrowX, kDownArrowY);
+        Game::setSpriteInstancePosition(marker(index), kMenuArrowX, kMenuDownArrowY);
     }
 }
 
@@ -188,8 +183,8 @@ bool stylusInReactiveZone() {
 bool buttonInput(int32_t count) {
     bool handled = false;
     for (int32_t i = 0; i < count && stylusInReactiveZone(); ++i) {
-        const int32_t y = kButtonTop + kButtonHeight * i;
-        if (Game::isAreaTapped(kButtonX, y, kButtonWidth, kButtonHeight, true)) {
+        const int32_t y = kMenuButtonTop + kButtonHeight * i;
+        if (Game::isAreaTapped(kMenuButtonX, y, kButtonWidth, kButtonHeight, true)) {
             if (statics.menuTouchArmed == 0) {
                 statics.menuTouchArmed = 1;
                 continue;
@@ -198,8 +193,8 @@ bool buttonInput(int32_t count) {
             Game::trace(kTapTrace);
             Game::keyPressed(references.instance, kSelectKeyCode);
             handled = true;
-        } else if (Game::isPointerInArea(kButtonX, y, kButtonWidth, kButtonHeight) ||
-                   Game::isPointerDraggedInArea(kButtonX, y, kButtonWidth, kButtonHeight)) {
+        } else if (Game::isPointerInArea(kMenuButtonX, y, kButtonWidth, kButtonHeight) ||
+                   Game::isPointerDraggedInArea(kMenuButtonX, y, kButtonWidth, kButtonHeight)) {
             if (statics.menuTouchArmed == 0) {
                 statics.menuTouchArmed = 1;
                 continue;
@@ -266,8 +261,8 @@ void update() {
 void enter(int32_t level) {
     SoundServer::stopSound();
     Game::setStateLayer(GUI_LAYER_MAIN_MENU);
-    setItemBits(ITEM_BONUS, anyModeValueSet() ? kItemEnabled : kItemDisabled);
-    setItemBits(ITEM_CONTINUE, Game::hasSaveData() ? kItemEnabled : kItemDisabled);
+    setItemBits(ITEM_BONUS, anyModeValueSet() ? LIST_ITEM_ENABLED : LIST_ITEM_DISABLED);
+    setItemBits(ITEM_CONTINUE, Game::hasSaveData() ? LIST_ITEM_ENABLED : LIST_ITEM_DISABLED);
     Game::buildDrawList(kMenuSource, kMenuListFlags, kMenuList);
     statics.showLayer12 = 0;
     statics.showLayer10 = 0;

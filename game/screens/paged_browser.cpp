@@ -15,7 +15,10 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/minigames/minigames.h"
+#include "game/screens/popup_menu.h"
 #include "game/screens/screens.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "runtime/debug.h"
@@ -54,17 +57,11 @@ constexpr int32_t kCategorySource = 14;
 constexpr int32_t kSelectorList = 2;
 constexpr int32_t kPageList = 0;
 constexpr int32_t kTabCount = 3;
-constexpr int32_t kItemEnabled = 4;
-constexpr int32_t kItemGreyed = 16;
 constexpr int32_t kListSourceItemSize = 4;
 
 // Flag-table entries of a case object: two words an entry, the level then the value.
-constexpr int32_t kNameEntry = 0;
 constexpr int32_t kScriptEntry = 1;
 constexpr int32_t kPictureFrameEntry = 5;
-constexpr int32_t kCategoryEntry = 6;
-constexpr int32_t kFirstCaseFlag = 7;
-constexpr int32_t kCaseObjectWords = 12;
 
 constexpr int32_t kFlagItemFlags = 0x48;
 constexpr int32_t kFlagItemKind = 4;
@@ -79,12 +76,12 @@ struct Area {
     int32_t x, y, w, h;
 };
 // pageArrowInstances: the previous-page arrow's released look, its pressed one, then the next-page arrow's.
-constexpr int32_t kPreviousArrow = 0;
-constexpr int32_t kNextArrow = 2;
+constexpr int32_t kBrowserPreviousArrow = 0;
+constexpr int32_t kBrowserNextArrow = 2;
 constexpr Area kPreviousButton = {83, 337, 100, 49};
 constexpr Area kNextButton = {650, 337, 100, 49};
-constexpr Area kListUp = {733, 225, 66, 52};
-constexpr Area kListDown = {733, 315, 66, 52};
+constexpr Area kListUpArea = {733, 225, 66, 52};
+constexpr Area kListDownArea = {733, 315, 66, 52};
 constexpr Area kPageButton = {333, 408, 133, 52};
 constexpr Area kLeftSoftkeyZone = {kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight};
 constexpr Area kRightSoftkeyZone = {kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight};
@@ -262,7 +259,7 @@ void stepSelectorTab(int32_t step) {
         selection += step;
         tab = (tab + step + kTabCount) % kTabCount;
     } while (selection >= 0 && selection < count && selection < kDrawListCapacity &&
-             (*drawListKinds(list))[selection] == kItemGreyed);
+             (*drawListKinds(list))[selection] == ITEM_KIND_GREYED_TAB);
     if (selection >= 0 && selection < count && selection != startSelection) {
         selections[list] = selection;
         statics.browserTab = tab;
@@ -286,14 +283,14 @@ void enterSelector() {
         single = Game::countFlagsSet(flagTableIndexOf(first)) > 0;
     }
     const int32_t bits[kTabCount] = {
-        single ? kItemEnabled : kItemGreyed,
-        Game::countObjects(0, -1, 67, 70) >= 1 ? kItemEnabled : kItemGreyed,
-        Game::countObjects(0, -1, 4, 66) >= 1 ? kItemEnabled : kItemGreyed,
+        single ? LIST_ITEM_ENABLED : ITEM_KIND_GREYED_TAB,
+        Game::countObjects(0, -1, 67, 70) >= 1 ? LIST_ITEM_ENABLED : ITEM_KIND_GREYED_TAB,
+        Game::countObjects(0, -1, 4, 66) >= 1 ? LIST_ITEM_ENABLED : ITEM_KIND_GREYED_TAB,
     };
     for (int32_t item = 0; item < kTabCount; ++item) {
         setCategoryBits(item, bits[item]);
     }
-    if (bits[0] == kItemGreyed && bits[1] == kItemGreyed && bits[2] == kItemGreyed) {
+    if (bits[0] == ITEM_KIND_GREYED_TAB && bits[1] == ITEM_KIND_GREYED_TAB && bits[2] == ITEM_KIND_GREYED_TAB) {
         statics.browserEmpty = 1;
     }
 }
@@ -402,8 +399,8 @@ void pressPageButton() {
 
 void updatePages(int32_t level) {
     // The arrows are up only with more than one object (activation places them).
-    screens::switchShownPair(references.pageArrowInstances, kPreviousArrow, pointerOn(kPreviousButton));
-    screens::switchShownPair(references.pageArrowInstances, kNextArrow, pointerOn(kNextButton));
+    screens::switchShownPair(references.pageArrowInstances, kBrowserPreviousArrow, pointerOn(kPreviousButton));
+    screens::switchShownPair(references.pageArrowInstances, kBrowserNextArrow, pointerOn(kNextButton));
     const int32_t selectorItems = (*references.drawListCount)[kSelectorList];
     if (pressedOrTapped(KEYS_RIGHT, kNextButton)) {
         Game::trace(74);
@@ -411,11 +408,11 @@ void updatePages(int32_t level) {
     } else if (pressedOrTapped(KEYS_LEFT, kPreviousButton)) {
         Game::trace(75);
         Game::showBrowserPage(statics.browserPage - 1, level);
-    } else if (pressedOrTapped(KEYS_DOWN, kListDown)) {
+    } else if (pressedOrTapped(KEYS_DOWN, kListDownArea)) {
         Game::trace(76);
         Game::setListSelection((*references.drawListSelection)[statics.currentDrawList] + 1, false);
         statics.redrawBits |= kRedrawAll;
-    } else if (pressedOrTapped(KEYS_UP, kListUp)) {
+    } else if (pressedOrTapped(KEYS_UP, kListUpArea)) {
         Game::trace(77);
         Game::setListSelection((*references.drawListSelection)[statics.currentDrawList] - 1, false);
         statics.redrawBits |= kRedrawAll;

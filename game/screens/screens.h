@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/drawing/gui.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/script.h"
@@ -14,8 +15,6 @@
 
 namespace screens {
 
-inline constexpr int32_t kScreenWidth = 800;
-inline constexpr int32_t kScreenHeight = 480;
 // Messages to the scripts: event 17 tells a waiting script that the screen it opened has closed.
 // The HUD bar's OK button and the HUD label of the overlay layer.
 inline constexpr int32_t kOkButtonX = 333;

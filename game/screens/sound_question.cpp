@@ -22,30 +22,29 @@ GameReferenceStatics& references = Game::statics.references;
 
 constexpr int32_t kQuestionRow = 4;
 constexpr int32_t kUpperButton = 1;
-constexpr int32_t kButtonX = 200;
+constexpr int32_t kQuestionButtonX = 200;
 constexpr int32_t kUpperButtonY = 190;
 constexpr int32_t kLowerButtonY = 250;
-constexpr int32_t kButtonWidth = 400;
-constexpr int32_t kButtonHeight = 60;
+constexpr int32_t kQuestionButtonWidth = 400;
+constexpr int32_t kQuestionButtonHeight = 60;
 constexpr int32_t kButtonFrameX = 221;
 constexpr int32_t kHighlightedFrame = 12;
 constexpr int32_t kPlainFrame = 11;
-constexpr int32_t kLeftSoftkeyTapZone[4] = {0, 450, 100, 30};
 constexpr int32_t kQuestionText = 0x1500;   // text pack 21, text 0
 constexpr int32_t kUpperLabel = 0x1109;     // text pack 17, text 9
 constexpr int32_t kLowerLabel = 0x1104;     // text pack 17, text 4
 constexpr int32_t kQuestionY = 160;
 constexpr int32_t kUpperLabelY = 213;
 constexpr int32_t kLowerLabelY = 273;
-constexpr int32_t kAnchorCentre = 3;
-constexpr int32_t kTapTrace = 108;
+constexpr int32_t kQuestionAnchorCentre = 3;
+constexpr int32_t kQuestionTapTrace = 108;
 constexpr int32_t kUpperTrace = 133;
 constexpr int32_t kLowerTrace = 134;
-constexpr int32_t kConfirmTrace = 135;
+constexpr int32_t kQuestionConfirmTrace = 135;
 
 bool pressedOrDraggedIn(int32_t y) {
-    return Game::isPointerInArea(kButtonX, y, kButtonWidth, kButtonHeight) ||
-           Game::isPointerDraggedInArea(kButtonX, y, kButtonWidth, kButtonHeight);
+    return Game::isPointerInArea(kQuestionButtonX, y, kQuestionButtonWidth, kQuestionButtonHeight) ||
+           Game::isPointerDraggedInArea(kQuestionButtonX, y, kQuestionButtonWidth, kQuestionButtonHeight);
 }
 
 bool upperHighlighted() { return (statics.pageRow & 3) == kUpperButton; }
@@ -65,9 +64,9 @@ void activate() {
 }
 
 void update() {
-    if (Game::isAreaTapped(kButtonX, kLowerButtonY, kButtonWidth, kButtonHeight, true) ||
-        Game::isAreaTapped(kButtonX, kUpperButtonY, kButtonWidth, kButtonHeight, true)) {
-        Game::trace(kTapTrace);
+    if (Game::isAreaTapped(kQuestionButtonX, kLowerButtonY, kQuestionButtonWidth, kQuestionButtonHeight, true) ||
+        Game::isAreaTapped(kQuestionButtonX, kUpperButtonY, kQuestionButtonWidth, kQuestionButtonHeight, true)) {
+        Game::trace(kQuestionTapTrace);
         Game::keyPressed(references.instance, kSelectKeyCode);
     }
     if ((statics.pageRow & 3) == 0 && (Game::isKeyPressed(KEYS_UP) || pressedOrDraggedIn(kUpperButtonY))) {
@@ -94,7 +93,7 @@ void update() {
         statics.confirmCounter = 0;
         statics.lastTapTime = java_lang_System::currentTimeMillis();
         Game::resetPointer();
-        Game::trace(kConfirmTrace);
+        Game::trace(kQuestionConfirmTrace);
         SoundServer::statics.soundEnabled = upperHighlighted() ? 1 : 0;
         statics.pageRow = 0;
         Game::beginStateParams();
@@ -122,11 +121,11 @@ void paintQuestion() {
     if (labels == nullptr) {
         return;
     }
-    Sprite::drawString(labels, g, Game::getText(kQuestionText), kGameWidth / 2, kQuestionY, kAnchorCentre);
+    Sprite::drawString(labels, g, Game::getText(kQuestionText), kGameWidth / 2, kQuestionY, kQuestionAnchorCentre);
     labels = font(1);
-    Sprite::drawString(labels, g, Game::getText(kUpperLabel), kGameWidth / 2, kUpperLabelY, kAnchorCentre);
+    Sprite::drawString(labels, g, Game::getText(kUpperLabel), kGameWidth / 2, kUpperLabelY, kQuestionAnchorCentre);
     labels = font(1);
-    Sprite::drawString(labels, g, Game::getText(kLowerLabel), kGameWidth / 2, kLowerLabelY, kAnchorCentre);
+    Sprite::drawString(labels, g, Game::getText(kLowerLabel), kGameWidth / 2, kLowerLabelY, kQuestionAnchorCentre);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "device/midlet.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -32,8 +33,6 @@ constexpr int32_t kTextsPack = 6;
 constexpr int32_t kTextPack = 45;
 constexpr int32_t kText = kTextPack << 8;
 constexpr int32_t kVersionProperty = 114;
-constexpr int32_t kCarriageReturn = 13;
-constexpr int32_t kLineFeed = 10;
 constexpr int32_t kLineGap = 10;
 
 // The scene band the text scrolls over.
@@ -41,7 +40,6 @@ constexpr int32_t kBandY = 64;
 constexpr int32_t kBandHeight = 324;
 constexpr int32_t kStartPosition = -kBandHeight;
 constexpr int32_t kAnchorTopCentre = 0x11;
-constexpr int32_t kCentreX = kGameWidth / 2;
 
 // Speeds in 1/256 pixel a frame; rates in 1/256 pixel a frame per second.
 constexpr int32_t kStartSpeed = 0x200;
@@ -204,7 +202,7 @@ void paintScroller(int32_t level) {
         Graphics::setClip(g, 0, kBandY, kGameWidth, kBandHeight);
         statics.textDrawFrom = 0;
         statics.textRevealEnd = text->length;
-        Sprite::drawTextPage(font, g, text, kCentreX, y, kAnchorTopCentre, firstLine, kBandHeight / height + 1, -1);
+        Sprite::drawTextPage(font, g, text, kGameCentreX, y, kAnchorTopCentre, firstLine, kBandHeight / height + 1, -1);
     }
     statics.softkeyBarDirty = 1;
 }

@@ -53,11 +53,9 @@ constexpr ToolMode kToolModes[] = {
 constexpr int32_t kToolSound = 123;
 constexpr int32_t kExitHotspotBits = 0x10;
 constexpr int32_t kHighlightLinked = 0x2;
-constexpr int32_t kSceneTop = 64;
 constexpr int32_t kZoomRestFrames = 25;
 constexpr int32_t kScanStep = 6;
 constexpr int32_t kHintLowBits = 0xF;
-constexpr int32_t kHintFlagBits = 0xF000;
 constexpr int32_t kPurple = static_cast<int32_t>(0xFF440066);
 constexpr int32_t kTeal = static_cast<int32_t>(0xFF008080);
 
@@ -217,7 +215,7 @@ void onEnter(int32_t level) {
         Game::updateTileCache(false);
         Game::paintActorsToTileCache(-1);
     } else if (int32_t rect[4] = {0, 0, 0, 0}; focusRectangle(parameter, rect)) {
-        rect[1] += kSceneTop;
+        rect[1] += kSceneBandY;
         if (parameter == 7) {
             Game::setViewport(rect[0], rect[1] - 20, rect[2], rect[3] + 40);
         } else {
@@ -239,7 +237,7 @@ void onEnter(int32_t level) {
     statics.paintLayer = mode.layer;
     statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? 19 : 3;
     if (statics.toolViewMode == kStripesMode) {
-        Game::drawStripes(kPurple, statics.viewX, statics.viewY - kSceneTop, statics.viewWidth, statics.viewHeight, 2,
+        Game::drawStripes(kPurple, statics.viewX, statics.viewY - kSceneBandY, statics.viewWidth, statics.viewHeight, 2,
                           references.tileCacheGraphics);
     } else if (statics.toolViewMode == kZoomMode) {
         statics.toolReady = 1;
@@ -261,12 +259,12 @@ void onEnter(int32_t level) {
     Game::setCursorSlotsVisible(CURSOR_FIRST_INDICATOR, slots, false);
 
     int32_t x = viewSceneLeft();
-    int32_t y = statics.viewY - kSceneTop;
+    int32_t y = statics.viewY - kSceneBandY;
     switch (statics.toolViewMode) {
         case kScanMode: y = statics.viewY + frameHeight / 2 - 51; break;
         case kZoomMode:
             x += (statics.viewWidth - frameWidth) / 2;
-            y = statics.viewY + (statics.viewHeight - frameHeight) / 2 - kSceneTop;
+            y = statics.viewY + (statics.viewHeight - frameHeight) / 2 - kSceneBandY;
             break;
         default: x += frameWidth / 2; break;
     }

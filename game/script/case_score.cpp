@@ -28,16 +28,16 @@ constexpr int32_t kVerdicts[] = {6154, 6155, 6156};
 constexpr int32_t kLastBandVerdicts[] = {6162, 6163, 6164};
 
 constexpr int32_t kVerdictElement = 7;
-constexpr int32_t kTitleElement = 4;
+constexpr int32_t kSummaryTitleElement = 4;
 constexpr int32_t kRankElement = 5;
 constexpr int32_t kItemStarsElement = 10;
 constexpr int32_t kGameStarsElement = 12;
 constexpr int32_t kInvestigationStarsElement = 14;
 constexpr int32_t kSummaryArgument = 135;
 // The title "<case> <digit>" and the rank word beside it, centred on x 400 with a gap of 11.
-constexpr int32_t kTitleText = (21 << 8) | 1;
+constexpr int32_t kSummaryTitleText = (21 << 8) | 1;
 constexpr int32_t kRankText = (23 << 8) | 5;
-constexpr int32_t kTitlePalette = 20;
+constexpr int32_t kSummaryTitlePalette = 20;
 constexpr int32_t kRankPalette = 4;
 constexpr int32_t kTitleGap = 11;
 
@@ -108,14 +108,14 @@ int32_t textWidth(Sprite* font, int32_t textId, int32_t palette) {
 }
 
 void placeTitle() {
-    Game::loadTextPack(kTitleText >> 8);
+    Game::loadTextPack(kSummaryTitleText >> 8);
     Game::loadTextPack(kRankText >> 8);
     Sprite* font = firstFont();
-    const int32_t title = textWidth(font, kTitleText, kTitlePalette);
+    const int32_t title = textWidth(font, kSummaryTitleText, kSummaryTitlePalette);
     const int32_t rank = textWidth(font, kRankText, kRankPalette);
     const int32_t half = (title + rank + kTitleGap) / 2;
     const int32_t xs[] = {400 - half, 400 - half + title + kTitleGap};
-    const int32_t elements[] = {kTitleElement, kRankElement};
+    const int32_t elements[] = {kSummaryTitleElement, kRankElement};
     for (int32_t i = 0; i < 2; ++i) {
         Game::getElementRect(GUI_LAYER_SUMMARY, elements[i]);
         IntArray* rect = references.frameRect;
@@ -139,9 +139,9 @@ bool isMapSignInFocus(int32_t location) {
 }  // namespace
 
 void Game::setProgressDigit() {
-    ObjectArray* texts = loadTextPack(kTitleText >> 8);
-    ByteArray* text = texts != nullptr && (kTitleText & 0xFF) < texts->length
-                          ? static_cast<ByteArray*>((*texts)[kTitleText & 0xFF])
+    ObjectArray* texts = loadTextPack(kSummaryTitleText >> 8);
+    ByteArray* text = texts != nullptr && (kSummaryTitleText & 0xFF) < texts->length
+                          ? static_cast<ByteArray*>((*texts)[kSummaryTitleText & 0xFF])
                           : nullptr;
     if (text == nullptr || text->length < 1) {
         return;

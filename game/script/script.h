@@ -35,6 +35,14 @@ inline constexpr int32_t kCaseObjectCount = 70;
 inline constexpr int32_t kFirstCaseObject = 4;
 inline constexpr int32_t kLastCaseObject = 65;
 inline constexpr int32_t kObjectBits = 80;
+inline constexpr int32_t kObjectRecordWords = 6;  // the shorts of a record of Game::objectRecords
+inline constexpr int32_t kBitFieldA = 2;           // the words of a case object holding its two bit fields
+inline constexpr int32_t kBitFieldB = 7;
+inline constexpr int32_t kFirstCaseFlag = 7;       // the first word of a case object's flags
+inline constexpr int32_t OBJECT_HELD = 0x1;        // a case object's state bit: the player holds it
+// The entries of an object's flag table whose value words are the object's name and its kind.
+inline constexpr int32_t kNameEntry = 0;
+inline constexpr int32_t kCategoryEntry = 6;
 
 // Trigger code types: type << 28 | (index & 0xFFF) << 16 | (value & 0xFFFF); -1 re-checks every rule.
 inline constexpr int32_t TRIGGER_OBJECT_STATE = 1;

@@ -1,6 +1,7 @@
 // Actors: the class, loading records, the per-scene-slot tables built from a level entry, and the
 // look-ups over them. Every walk of a level entry goes through world::levelRecordKind, so the walks
 // agree on where the records end and which are skipped.
+#include "game/frame.h"
 #include "game/script/events.h"
 #include "game/world/actor.h"
 
@@ -10,6 +11,7 @@
 #include "device/lcdui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "runtime/debug.h"
 
@@ -18,8 +20,7 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kSceneSlots = 4;
-constexpr int32_t kActorTypes = 64;
+constexpr int32_t kActorTypeRows = 64;
 constexpr int32_t kMinimumHotspotWords = 18;
 constexpr int32_t kMinimumLinkedHotspotWords = 14;
 // A linked hotspot's own seven words move up to words 5..11 of its set-up array.
@@ -31,8 +32,6 @@ constexpr int32_t kHotspotParallaxScale = 100;
 constexpr int32_t kObjectParallaxScale = 166;
 // Layers drawn without the camera offset, and the layers clipped to the view rather than the scene.
 constexpr int32_t kFixedLayers[] = {9, 10, 11, 3, 1};
-constexpr int32_t kSceneTop = 64;
-constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kViewClipArea = 1;
 constexpr int32_t kStripeColour = static_cast<int32_t>(0xFF440066);
 constexpr int32_t kOutlineDark = 0;
@@ -118,7 +117,7 @@ int32_t world::levelRecordKind(ByteArray* data, int32_t position, int32_t& kind)
         return -1;
     }
     const int32_t type = wordAt(data, position + 1);
-    if (type < 0 || type >= kActorTypes) {
+    if (type < 0 || type >= kActorTypeRows) {
         reportDamagedData("level record at %d: actor type %d", static_cast<int>(position), static_cast<int>(type));
         return -1;
     }
@@ -628,7 +627,7 @@ void paintHotspot(CActor* self, lcdui::Graphics* g) {
         return;
     }
     int32_t x = (*source->params)[2];
-    const int32_t y = kSceneTop + (*source->params)[3];
+    const int32_t y = kSceneBandY + (*source->params)[3];
     const int32_t w = extraWord(source, 3);
     const int32_t h = extraWord(source, 4);
     if (!fixedLayer(extraWord(self, 5))) {
@@ -675,14 +674,14 @@ void paintObject(CActor* self, lcdui::Graphics* g, int32_t yOffset) {
     if (self->typeFlag != 1 && !fixedLayer(layer)) {
         x = statics.viewX + x - CActor::getParallaxOffset(self);
     }
-    const int32_t y = kSceneTop + (*self->params)[3] + yOffset;
+    const int32_t y = kSceneBandY + (*self->params)[3] + yOffset;
     if (layer == 0 || layer == 14) {
         Game::setClipArea(g, kViewClipArea);
     } else {
         lcdui::Graphics::setClip(g, statics.sceneViewport[0], statics.sceneViewport[1], statics.sceneViewport[2],
                                  statics.sceneViewport[3]);
     }
-    if (x > kScreenWidth || x + frameWidth < 0) {
+    if (x > kGameWidth || x + frameWidth < 0) {
         return;
     }
     Sprite::setCurrentPalette(sprite, extraWord(self, 3));

@@ -13,6 +13,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/world/actor.h"
+#include "game/world/location.h"
 #include "runtime/java_arithmetic.h"
 
 namespace {
@@ -22,7 +23,6 @@ using lcdui::Graphics;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kFractionBits = 8;
 
 // The camera target may reach this far above the view and below its bottom less the cursor.
 constexpr int32_t kTargetAboveView = 64;
@@ -33,7 +33,7 @@ constexpr int32_t kTargetBelowView = 20;
 constexpr int32_t kBarTop = 388;
 constexpr int32_t kBarJump = 49;
 constexpr int32_t kBarLeaveY = 339;
-constexpr int32_t kButtonTop = 400;
+constexpr int32_t kBarButtonTop = 400;
 constexpr int32_t kButtonBottom = 459;
 constexpr int32_t kLeftButtonLeft = 158;
 constexpr int32_t kLeftButtonRight = 220;
@@ -54,7 +54,6 @@ constexpr int32_t CURSOR_PROMPT = 4;
 constexpr int32_t CURSOR_PROMPT_ENDING = 5;
 constexpr int32_t kIndicatorAnimationOffset = 4;
 // The map, where aiming at a hotspot refreshes the counters and reveals the label.
-constexpr int32_t kMapLocation = 1;
 constexpr int32_t kLabelRevealSpeed = 8;
 // A cursor animation restarted in place chains back, and posts event 4 once at its end.
 
@@ -152,7 +151,7 @@ void showCursorPrompt() {
 // True when the point is over a shown shortcut button whose action is not yet set; sets it.
 bool pressBarButton(int32_t px, int32_t py) {
     const int32_t bottom = py + statics.cursorHeight;
-    if (bottom < kButtonTop || bottom > kButtonBottom) {
+    if (bottom < kBarButtonTop || bottom > kButtonBottom) {
         return false;
     }
     struct Button {
@@ -250,11 +249,11 @@ void Game::setViewCentre(int32_t x, int32_t y) {
     statics.viewCentreX = clampLowFirst(x, statics.scrollLeft + halfWidth, statics.scrollRight - halfWidth);
     statics.viewCentreY = clampLowFirst(y, halfHeight, statics.sceneHeight - halfHeight);
     // Sub-pixel motion in progress survives a centre that did not change.
-    if (statics.viewCentreXFixed >> kFractionBits != statics.viewCentreX) {
-        statics.viewCentreXFixed = statics.viewCentreX << kFractionBits;
+    if (statics.viewCentreXFixed >> drawing::kFractionBits != statics.viewCentreX) {
+        statics.viewCentreXFixed = statics.viewCentreX << drawing::kFractionBits;
     }
-    if (statics.viewCentreYFixed >> kFractionBits != statics.viewCentreY) {
-        statics.viewCentreYFixed = statics.viewCentreY << kFractionBits;
+    if (statics.viewCentreYFixed >> drawing::kFractionBits != statics.viewCentreY) {
+        statics.viewCentreYFixed = statics.viewCentreY << drawing::kFractionBits;
     }
 }
 
@@ -267,8 +266,8 @@ void Game::clampCameraTarget(int32_t x, int32_t y) {
 
 void Game::setCamera(int32_t x, int32_t y) {
     clampCameraTarget(x, y);
-    statics.cameraXFixed = statics.cameraTargetX << kFractionBits;
-    statics.cameraYFixed = statics.cameraTargetY << kFractionBits;
+    statics.cameraXFixed = statics.cameraTargetX << drawing::kFractionBits;
+    statics.cameraYFixed = statics.cameraTargetY << drawing::kFractionBits;
     statics.previousCameraX = statics.cameraX;
     statics.previousCameraY = statics.cameraY;
     statics.cameraX = statics.cameraTargetX;
@@ -353,7 +352,7 @@ void Game::focusHotspot(int32_t hotspotIndex) {
     statics.cameraTargetY = (*hotspot->params)[3] + (*hotspot->extraParams)[4] / 2;
     const int32_t name = (*hotspot->extraParams)[9];
     setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, name);
-    if (statics.currentLocation == kMapLocation) {
+    if (statics.currentLocation == LOCATION_MAP) {
         updateMapProgress();
         setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
         if (name != statics.hudLabel) {

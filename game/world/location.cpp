@@ -32,8 +32,6 @@ constexpr int32_t kFirstLocation = 9;
 constexpr int32_t kSubViewPauseSteps = 20;
 
 // The sprites location 5's program loads as icon sprites 6 and 5, and the menu's title sprite.
-constexpr int32_t kLocation5IconA = 6 << 16 | 98;
-constexpr int32_t kLocation5IconB = 5 << 16 | 95;
 constexpr int32_t kMenuIcon = 4 << 16 | 50;
 
 // The script commands that test a condition, and what the trigger codes made of them hold.
@@ -41,7 +39,6 @@ constexpr int32_t kFirstConditionCommand = 0x8D;
 constexpr int32_t kLastConditionCommand = 0x92;
 
 // The save sections of a location, in the order they are written and read.
-constexpr int32_t kFirstLocationSection = 11;
 constexpr int32_t kLocationSections[] = {2, -1, 5, 6, 7, 8, 9, 3, 4};
 
 void add(int32_t op, int32_t arg = -1) { Game::addLoadingStep(op, arg); }

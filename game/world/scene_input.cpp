@@ -31,7 +31,6 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kFractionBits = 8;
 
 // Cursor modes (the low four bits of the hint word), the view follows and the placements.
 constexpr int32_t kCursorModeBits = 0xF;
@@ -52,7 +51,6 @@ constexpr int32_t PLACE_GLIDE = 0x100;
 constexpr int32_t PLACE_CLAMPED = 0x200;
 constexpr int32_t PLACE_IN_VIEW = 0x300;
 constexpr int32_t HINT_HOTSPOT_FORM = 0x400;
-constexpr int32_t HINT_STEPPING_BUTTONS = 0x800;
 
 // The view centre's glide, in 1/256 pixels per second.
 constexpr int32_t kCentreGlideX = 0xF000;
@@ -227,8 +225,8 @@ void moveFreeCursor() {
         statics.cameraTargetX = statics.stylusSceneX;
         statics.cameraTargetY = statics.stylusSceneY;
     } else {
-        statics.cameraTargetX += statics.cameraSpeedX >> kFractionBits;
-        statics.cameraTargetY += statics.cameraSpeedY >> kFractionBits;
+        statics.cameraTargetX += statics.cameraSpeedX >> drawing::kFractionBits;
+        statics.cameraTargetY += statics.cameraSpeedY >> drawing::kFractionBits;
     }
     // A pull stops the target at the stylus point it pulls towards.
     const int8_t* pulls = statics.cursorPulls;
@@ -284,9 +282,9 @@ void stepThroughGrid() {
     struct Step {
         int32_t keys, trace, dx, dy;
     };
-    static constexpr Step kSteps[] = {
+    static constexpr Step kArrowSteps[] = {
         {KEYS_UP, 32, 0, -1}, {KEYS_DOWN, 33, 0, 1}, {KEYS_LEFT, 34, -1, 0}, {KEYS_RIGHT, 35, 1, 0}};
-    for (const Step& step : kSteps) {
+    for (const Step& step : kArrowSteps) {
         if (Game::isKeyPressed(step.keys)) {
             Game::trace(step.trace);
             selectAndFocus(Game::stepGridIndex(statics.selectedActor, statics.boardWidth, statics.boardHeight, step.dx,
@@ -393,7 +391,7 @@ void useHorizontalArrows() {
         pressSyntheticKey(SYNTHETIC_LEFT);
     }
     statics.cameraSpeedX = Game::updateCursorAxis(statics.cameraSpeedX, KEYS_RIGHT, KEYS_LEFT, 0xD3, 0x500);
-    statics.cameraTargetX += statics.cameraSpeedX >> kFractionBits;
+    statics.cameraTargetX += statics.cameraSpeedX >> drawing::kFractionBits;
 }
 
 void useVerticalArrows() {
@@ -414,7 +412,7 @@ void useVerticalArrows() {
     }
     traceValue(29, y0);
     statics.cameraSpeedY = Game::updateCursorAxis(statics.cameraSpeedY, KEYS_DOWN, KEYS_UP, 0xD3, 0x500);
-    statics.cameraTargetY += statics.cameraSpeedY >> kFractionBits;
+    statics.cameraTargetY += statics.cameraSpeedY >> drawing::kFractionBits;
 }
 
 // ---- placement and follow
@@ -422,7 +420,7 @@ void useVerticalArrows() {
 // One axis of a glide towards target: the 1/256 copy moves by speed (1/256 pixels a second) scaled by
 // the frame time, never past the target; answers the new copy.
 int32_t glideFixed(int32_t fixed, int32_t target, int32_t speed) {
-    const int64_t remaining = (static_cast<int64_t>(target) << kFractionBits) - fixed;
+    const int64_t remaining = (static_cast<int64_t>(target) << drawing::kFractionBits) - fixed;
     int64_t step = static_cast<int64_t>(speed) * statics.frameDelta / 1000;
     if (step > (remaining < 0 ? -remaining : remaining)) {
         step = remaining < 0 ? -remaining : remaining;
@@ -442,13 +440,13 @@ void placeCamera() {
         case PLACE_GLIDE:
             if (statics.cameraX != statics.cameraTargetX) {
                 statics.cameraXFixed =
-                    glideFixed(statics.cameraXFixed, statics.cameraTargetX, statics.glideSpeedX << kFractionBits);
-                statics.cameraX = statics.cameraXFixed >> kFractionBits;
+                    glideFixed(statics.cameraXFixed, statics.cameraTargetX, statics.glideSpeedX << drawing::kFractionBits);
+                statics.cameraX = statics.cameraXFixed >> drawing::kFractionBits;
             }
             if (statics.cameraY != statics.cameraTargetY) {
                 statics.cameraYFixed =
-                    glideFixed(statics.cameraYFixed, statics.cameraTargetY, statics.glideSpeedY << kFractionBits);
-                statics.cameraY = statics.cameraYFixed >> kFractionBits;
+                    glideFixed(statics.cameraYFixed, statics.cameraTargetY, statics.glideSpeedY << drawing::kFractionBits);
+                statics.cameraY = statics.cameraYFixed >> drawing::kFractionBits;
             }
             break;
         case PLACE_CLAMPED: {
@@ -509,11 +507,11 @@ void followCamera() {
             const int32_t speedY = statics.cameraSpeedY;
             if ((dx < 0 && dx - 200 < -half(statics.viewWidth) && speedX < 0) ||
                 (dx >= 0 && half(statics.viewWidth) < dx + 200 && speedX > 0)) {
-                Game::setViewCentre(statics.viewCentreX + (speedX >> kFractionBits), statics.viewCentreY);
+                Game::setViewCentre(statics.viewCentreX + (speedX >> drawing::kFractionBits), statics.viewCentreY);
             }
             if ((dy < 0 && dy - 75 < -half(statics.viewHeight) && speedY < 0) ||
                 (dy >= 0 && half(statics.viewHeight) < dy + 75 && speedY > 0)) {
-                Game::setViewCentre(statics.viewCentreX, statics.viewCentreY + (speedY >> kFractionBits));
+                Game::setViewCentre(statics.viewCentreX, statics.viewCentreY + (speedY >> drawing::kFractionBits));
             }
             break;
         }
@@ -523,7 +521,7 @@ void followCamera() {
             }
             statics.viewCentreXFixed = glideFixed(statics.viewCentreXFixed, statics.cameraX, kCentreGlideX);
             statics.viewCentreYFixed = glideFixed(statics.viewCentreYFixed, statics.cameraY, kCentreGlideY);
-            Game::setViewCentre(statics.viewCentreXFixed >> kFractionBits, statics.viewCentreYFixed >> kFractionBits);
+            Game::setViewCentre(statics.viewCentreXFixed >> drawing::kFractionBits, statics.viewCentreYFixed >> drawing::kFractionBits);
             break;
         default:
             break;

@@ -30,7 +30,6 @@ using lcdui::Image;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kSceneSlots = 4;
 constexpr int32_t kHalfViewWidth = 400;
 
 template <class A>
