@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t kDoubleTapMilliseconds = 500;
 constexpr int32_t kTapRepeatMilliseconds = 100;
-constexpr int32_t kFlagBits = 0xF000;
 
 constexpr int32_t kRightSoftkeyClick = 116;
 constexpr int32_t kLeftSoftkeyClick = 115;
@@ -363,12 +362,12 @@ void Game::restoreBar() {
 void Game::setInteractionMode(int32_t mode) {
     const int32_t old = statics.hintWord;
     statics.previousHintWord = old;
-    statics.hintWord = (old & kFlagBits) | mode;
+    statics.hintWord = (old & kHintFlagBits) | mode;
 }
 
 void Game::restoreInteractionMode() {
     if (statics.previousHintWord != -1) {
-        statics.hintWord = (statics.hintWord & kFlagBits) | statics.previousHintWord;
+        statics.hintWord = (statics.hintWord & kHintFlagBits) | statics.previousHintWord;
         statics.previousHintWord = -1;
     }
 }
@@ -377,7 +376,7 @@ void Game::resetInteractionMode() {
     ObjectArray* actors = statics.references.backgroundActors;
     auto* room = actors != nullptr ? static_cast<CActor*>((*actors)[statics.sceneSlot]) : nullptr;
     if (room != nullptr && room->extraParams != nullptr && room->extraParams->length > 6) {
-        statics.hintWord = (*room->extraParams)[6] & ~kFlagBits;
+        statics.hintWord = (*room->extraParams)[6] & ~kHintFlagBits;
     }
     statics.toolCursorWidth = 0;
     statics.toolCursorHeight = 0;

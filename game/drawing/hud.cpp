@@ -16,6 +16,7 @@
 #include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -35,10 +36,6 @@ constexpr int32_t kLeftTailFrame = 9;
 constexpr int32_t kRightTailFrame = 10;
 
 // Aligned frames: the alignment bits of the flags.
-constexpr int32_t ALIGN_RIGHT = 0x100;
-constexpr int32_t ALIGN_CENTRE = 0x200;
-constexpr int32_t ALIGN_BOTTOM = 0x400;
-constexpr int32_t ALIGN_MIDDLE = 0x800;
 
 // Pips: frames of iconSprites[1], full up to the rating's step, empty after it.
 constexpr int32_t kPipSprite = 1;
@@ -95,15 +92,15 @@ void Game::drawFrameAligned(Sprite* sprite, int32_t frame, int32_t x, int32_t y,
     const int32_t frameWidth = (*rect)[2];
     const int32_t frameHeight = (*rect)[3];
     int32_t px = x;
-    if ((flags & ALIGN_RIGHT) != 0) {
+    if ((flags & TextBoxFlags::RIGHT) != 0) {
         px = x + w - frameWidth;
-    } else if ((flags & ALIGN_CENTRE) != 0) {
+    } else if ((flags & TextBoxFlags::CENTRE) != 0) {
         px = x + ((w - frameWidth) >> 1);
     }
     int32_t py = y;
-    if ((flags & ALIGN_BOTTOM) != 0) {
+    if ((flags & TextBoxFlags::BOTTOM) != 0) {
         py = y + h - frameHeight;
-    } else if ((flags & ALIGN_MIDDLE) != 0) {
+    } else if ((flags & TextBoxFlags::MIDDLE) != 0) {
         py = y + ((h - frameHeight) >> 1);
     }
     Sprite::paintFrame(sprite, g, frame, px, py, 0, 0, 0);

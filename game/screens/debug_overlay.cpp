@@ -182,14 +182,14 @@ void setThreeObjects() {
 void setCaseFlags() {
     ShortArray* objects = references.caseObjects;
     ObjectArray* tables = references.flagTables;
-    for (int32_t object = 0; objects != nullptr && tables != nullptr && (object + 1) * kCaseObjectWords <= objects->length;
-         ++object) {
+    const int32_t objectCount = objects != nullptr && tables != nullptr ? objects->length / kCaseObjectWords : 0;
+    for (int32_t object = 0; object < objectCount; ++object) {
         const int32_t index = static_cast<int8_t>((*objects)[object * kCaseObjectWords + 1] >> 8);
         auto* table = index >= 0 && index < tables->length ? static_cast<ShortArray*>((*tables)[index]) : nullptr;
-        if (table == nullptr || table->length / 2 <= (kFirstCaseFlag - 1)) {
+        if (table == nullptr || table->length / 2 <= kCategoryEntry) {
             continue;
         }
-        for (int32_t entry = (kFirstCaseFlag - 1); entry < table->length / 2; ++entry) {
+        for (int32_t entry = kCategoryEntry; entry < table->length / 2; ++entry) {
             int16_t& level = (*table)[entry * 2];
             level = static_cast<int16_t>((level & 0xFF00) | 1);
         }

@@ -11,6 +11,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -30,9 +31,6 @@ GameReferenceStatics& references = Game::statics.references;
 
 constexpr int32_t kOpenSound = 122;
 constexpr int32_t kExamineHint = 0x421;
-constexpr int32_t kLabelFlagBits = 0x300;
-constexpr int32_t kLabelOpenFlags = 0x300;
-constexpr int32_t kLabelClosedFlags = 0x200;
 constexpr int32_t kExamineBarText = 5891;
 constexpr int32_t kExamineIcon = 8;
 constexpr int32_t kChosenIcon = 7;
@@ -145,7 +143,7 @@ void layOut() {
 void onEnter() {
     SoundServer::playSound(kOpenSound);
     Game::setStateLayer(GUI_LAYER_EXAMINE_PANEL);
-    Game::setElementFlags(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, kLabelOpenFlags, kLabelFlagBits);
+    Game::setElementFlags(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, TextBoxFlags::MARQUEE, TextBoxFlags::HORIZONTAL);
     Game::setInteractionMode(kExamineHint);
     layOut();
     statics.examineTarget = statics.examineSelected;
@@ -358,7 +356,7 @@ void onPaint(int32_t level) {
 void onExit() {
     Game::endSpriteInstance(statics.examineFrameInstance);
     statics.examineFrameInstance = -1;
-    Game::setElementFlags(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, kLabelClosedFlags, kLabelFlagBits);
+    Game::setElementFlags(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, TextBoxFlags::CENTRE, TextBoxFlags::HORIZONTAL);
     Game::restoreInteractionMode();
     Game::clearElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME, GUI_BLINK);
     ShortArray* layers = references.blinkListLayers;

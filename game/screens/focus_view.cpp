@@ -35,7 +35,6 @@ constexpr int32_t HIGHLIGHT_SNAPSHOT = 0x1;
 constexpr int32_t kCameraX = 200;
 constexpr int32_t kCameraY = 243;
 constexpr int32_t kChainHint = 101;
-constexpr int32_t kHintFlags = 0xF000;
 constexpr int32_t kFocusBarText = 5891;
 constexpr int32_t kRightSoftkeyEntry = 3;
 constexpr int32_t kTopicPage = 25;
@@ -58,7 +57,7 @@ constexpr int32_t kUsedIcon = 7;
 int16_t& digitAt(int32_t index) { return (*references.codeDigits)[index]; }
 
 // The hint word's flags with a new value.
-void setHintValue(int32_t value) { statics.hintWord = (statics.hintWord & kHintFlags) | value; }
+void setHintValue(int32_t value) { statics.hintWord = (statics.hintWord & kHintFlagBits) | value; }
 
 void placeClueMarkersIfShown() {
     if (screens::shortAt(references.statistics, STAT_GAME_MODE, 0) != kHighestGameMode &&
@@ -240,7 +239,7 @@ void onExit() {
     statics.focusedHotspot = -1;
     if (statics.focusChainMode != 0) {
         auto* scroll = has(snapshots, SNAPSHOT_SCROLL) ? static_cast<IntArray*>((*snapshots)[SNAPSHOT_SCROLL]) : nullptr;
-        statics.hintWord = (statics.hintWord & kHintFlags) | (has(scroll, SNAPSHOT_HINT) ? (*scroll)[SNAPSHOT_HINT] : 0);
+        statics.hintWord = (statics.hintWord & kHintFlagBits) | (has(scroll, SNAPSHOT_HINT) ? (*scroll)[SNAPSHOT_HINT] : 0);
     }
     for (int32_t index = 0;; ++index) {
         const int32_t slot = statics.sceneSlot;

@@ -50,7 +50,6 @@ constexpr int32_t kTipFirstPick = 5;
 
 // Start-up mode's picture: a text in the middle and a bar that grows with the steps.
 constexpr int32_t kStartupText = 0x1503;
-constexpr int32_t kLoadingAnchorCentre = 3;
 constexpr int32_t kBarY = 437;
 constexpr int32_t kBarHeight = 3;
 constexpr int32_t kBarFill = static_cast<int32_t>(0xFFFF6A00);
@@ -482,7 +481,8 @@ void paintStartupProgress() {
     if (Sprite* logo = references.logoSprite; logo != nullptr) {
         Game::endSpriteInstance(Game::findSpriteInstance(logo, -1));
     }
-    Sprite::drawString(font, g, Game::getText(kStartupText), kGameCentreX, kGameCentreY, kLoadingAnchorCentre);
+    Sprite::drawString(font, g, Game::getText(kStartupText), kGameCentreX, kGameCentreY,
+                       Graphics::HCENTER | Graphics::VCENTER);
     const int32_t step = statics.loadingStep;
     const int32_t count = statics.loadingCount;
     Graphics::setColor(g, kBarFill);

@@ -7,6 +7,7 @@
 // The softkey labels and the caption bars' closing live here too: the view is their main user.
 #include <initializer_list>
 
+#include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/screens/scene_views.h"
 
@@ -59,8 +60,6 @@ constexpr int32_t kCentreHeight = 33;
 constexpr int32_t kCentreElement = 5;
 constexpr int32_t kCentreIdle = 5;
 constexpr int32_t kCentrePressed = 6;
-constexpr int32_t kBarTextPalette = 0x18;
-constexpr int32_t kBarTextPaletteMask = 0x3C;
 constexpr int32_t kRightButtonFrame = 3;
 constexpr int32_t kLeftButtonFrame = 4;
 constexpr int32_t kRightButtonIdle = 4;
@@ -195,10 +194,10 @@ void updateView() {
     Game::scriptTick();
     if (Game::isPointerInArea(kCentreButtonX, kCentreButtonY, kCentreWidth, kCentreHeight)) {
         Game::setElementParam(GUI_LAYER_BAR, kCentreElement, kCentrePressed);
-        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, 0, kBarTextPaletteMask);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, 0, TextBoxFlags::PALETTE);
     } else {
         Game::setElementParam(GUI_LAYER_BAR, kCentreElement, kCentreIdle);
-        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, kBarTextPalette, kBarTextPaletteMask);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
     }
     const int32_t* highlight = statics.highlightRect;
     if (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(kCentreButtonX, kCentreButtonY, kCentreWidth, kCentreHeight) ||

@@ -36,7 +36,6 @@ constexpr int32_t kLowerLabel = 0x1104;     // text pack 17, text 4
 constexpr int32_t kQuestionY = 160;
 constexpr int32_t kUpperLabelY = 213;
 constexpr int32_t kLowerLabelY = 273;
-constexpr int32_t kQuestionAnchorCentre = 3;
 constexpr int32_t kQuestionTapTrace = 108;
 constexpr int32_t kUpperTrace = 133;
 constexpr int32_t kLowerTrace = 134;
@@ -121,11 +120,14 @@ void paintQuestion() {
     if (labels == nullptr) {
         return;
     }
-    Sprite::drawString(labels, g, Game::getText(kQuestionText), kGameWidth / 2, kQuestionY, kQuestionAnchorCentre);
+    Sprite::drawString(labels, g, Game::getText(kQuestionText), kGameWidth / 2, kQuestionY,
+                       Graphics::HCENTER | Graphics::VCENTER);
     labels = font(1);
-    Sprite::drawString(labels, g, Game::getText(kUpperLabel), kGameWidth / 2, kUpperLabelY, kQuestionAnchorCentre);
+    Sprite::drawString(labels, g, Game::getText(kUpperLabel), kGameWidth / 2, kUpperLabelY,
+                       Graphics::HCENTER | Graphics::VCENTER);
     labels = font(1);
-    Sprite::drawString(labels, g, Game::getText(kLowerLabel), kGameWidth / 2, kLowerLabelY, kQuestionAnchorCentre);
+    Sprite::drawString(labels, g, Game::getText(kLowerLabel), kGameWidth / 2, kLowerLabelY,
+                       Graphics::HCENTER | Graphics::VCENTER);
 }
 
 }  // namespace
