@@ -22,8 +22,6 @@ constexpr int32_t kTapRepeatMilliseconds = 100;
 constexpr int32_t kRightSoftkeyClick = 116;
 constexpr int32_t kLeftSoftkeyClick = 115;
 
-// The bottom bar is GUI layer 10; the overlay above the scene is layer 12.
-
 bool pointerDown() {
     return Game::statics.pointerState == POINTER_PRESSED || Game::statics.pointerState == POINTER_DRAGGED;
 }

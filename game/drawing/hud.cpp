@@ -35,8 +35,6 @@ constexpr int32_t kTailSprite = 5;
 constexpr int32_t kLeftTailFrame = 9;
 constexpr int32_t kRightTailFrame = 10;
 
-// Aligned frames: the alignment bits of the flags.
-
 // Pips: frames of iconSprites[1], full up to the rating's step, empty after it.
 constexpr int32_t kPipSprite = 1;
 constexpr int32_t kFullPipFrame = 0;
@@ -270,7 +268,7 @@ constexpr int32_t kHudFlashAnimation = 15;
 constexpr int32_t kHudFlashX = 18;
 constexpr int32_t kHudFlashY = 31;
 
-// The timer bar (layer 6): element 0 under the bar, element 1 the bar.
+// The timer bar's fraction of its frame, in 1/256.
 constexpr int32_t kFractionOne = 256;
 
 // Highlight rectangles: rectangle 1 stays away from the topic page; labels are font 0, wrapped and

@@ -29,7 +29,6 @@ constexpr int32_t kStepSize = 5;
 constexpr int32_t kRangeSize = 4;        // a frame's or animation's entry: count, unused, first
 constexpr int32_t kFrameExtraSize = 4;   // per frame, after the frame table; not read
 constexpr int32_t kMaximumColours = 256;
-// Fixed point of the rectangles: 8 fraction bits.
 // The empty starting box of a frame's bounds.
 constexpr int32_t kBoundsStartMinimum = 0xFF00;
 constexpr int32_t kBoundsStartMaximum = 0;

@@ -38,7 +38,7 @@ constexpr int32_t kMarqueePixelCounts = 10;  // wave counts per pixel of scrolli
 constexpr int32_t kDialogueBoxHeight = 69;
 constexpr int32_t kDialogueTextIndent = 27;
 constexpr int32_t kDialogueWrapMargin = 54;
-// Softkey entries of the dialogue: continue, continue while questioning a witness, and none.
+// The dialogue's softkey entry that shows none (its continue entries are in text_box.h).
 constexpr int32_t kDialogueLeftSoftkey = 0;
 // The page arrows: instances of ui sprite 5 on draw layer 2, and their animations.
 constexpr int32_t kArrowSprite = 5;

@@ -66,8 +66,6 @@ constexpr int32_t kRightButtonIdle = 4;
 constexpr int32_t kLeftButtonIdle = 3;
 
 constexpr int32_t ACTION_USE_HOTSPOT = 22;
-// The left softkey has its own action, so its key does not use the hotspot too.
-
 // The view's snapshot while something is pushed over it.
 constexpr int32_t kViewSnapshot = 1;
 constexpr int32_t kArrivalPickLayer = 4;

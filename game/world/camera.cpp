@@ -55,8 +55,6 @@ constexpr int32_t CURSOR_PROMPT_ENDING = 5;
 constexpr int32_t kIndicatorAnimationOffset = 4;
 // The map, where aiming at a hotspot refreshes the counters and reveals the label.
 constexpr int32_t kLabelRevealSpeed = 8;
-// A cursor animation restarted in place chains back, and posts event 4 once at its end.
-
 // Effects: the shake's offsets, and the events that end the shake, the flash and a transition.
 constexpr int32_t kShakeAmplitudeX = 3;
 constexpr int32_t kShakeAmplitudeY = 2;

@@ -98,7 +98,7 @@ constexpr int32_t EXTRA_NAME = 9;
 constexpr int32_t EXTRA_BAR_TEXT = 10;
 constexpr int32_t EXTRA_FOLLOWED_OBJECT = 11;
 
-// The bottom bar (layer 10) and the top bar's label (layer 12).
+// The text the bottom bar shows by default.
 constexpr int32_t kDefaultBarText = 0x1703;
 
 // The hub's door label: the text, and the hotspots (records 6..10 of the slot) it counts for.
@@ -130,8 +130,6 @@ constexpr int32_t kClueSprite = 10;
 constexpr int32_t kClueAnimation = 2;
 constexpr int32_t kIdleHintFirstMode = 10000;
 constexpr int32_t kIdleHintOtherModes = 20000;
-
-// The pick's focus script in the tool view's scan mode waits for the scan (event 3).
 
 int32_t half(int32_t value) { return value >> 1; }
 
