@@ -6,6 +6,8 @@
 // The game's landscape picture, drawn turned onto the 480 x 800 portrait screen.
 inline constexpr int32_t kGameWidth = 800;
 inline constexpr int32_t kGameHeight = 480;
+inline constexpr int32_t kGameCentreX = kGameWidth / 2;
+inline constexpr int32_t kGameCentreY = kGameHeight / 2;
 
 // Frame timing.
 inline constexpr int32_t kFrameCapMilliseconds = 33;

@@ -276,7 +276,7 @@ void Game::_init_(Game* self) {
     statics.hideListArrows = 0;
 
     // 8. Progress.
-    references.statistics = newShortArray(17);
+    references.statistics = newShortArray(kStatisticCount);
     statics.pendingMode = 0;
     references.progressFlags = newShortArray(3);
     references.progressValues = newShortArray(4);
@@ -379,8 +379,8 @@ void Game::_init_(Game* self) {
 
     // 17. Highlight labels and the blink list.
     references.highlightBarLabels = filledShortArray(2, -1);
-    references.blinkListLayers = filledShortArray(25, -1);
-    references.blinkListElements = filledShortArray(25, -1);
+    references.blinkListLayers = filledShortArray(kBlinkListSize, -1);
+    references.blinkListElements = filledShortArray(kBlinkListSize, -1);
 
     // 18. Data, the first state and the key sequences. The first state is entered before the back
     // buffer exists, so its enter step must not paint.

@@ -26,6 +26,45 @@ struct java_lang_Thread;
 struct javax_microedition_lcdui_Graphics;
 struct javax_microedition_lcdui_Image;
 
+// ---- save_game.cpp: the words of references.statistics, kept in save section 3. The game mode
+// (the difficulty chosen for the case) survives clearStatistics.
+inline constexpr int32_t STAT_PAIRS_FOUND = 0;      // the pair game's running counts
+inline constexpr int32_t STAT_PAIR_ATTEMPTS = 1;
+inline constexpr int32_t STAT_TIME_LEFT = 2;
+inline constexpr int32_t STAT_TIME_FULL = 3;
+inline constexpr int32_t STAT_RIGHT_ITEMS = 4;      // item choices on the examine panel, and the right ones
+inline constexpr int32_t STAT_ITEM_CHOICES = 5;
+inline constexpr int32_t STAT_PAIR_RATINGS = 6;
+inline constexpr int32_t STAT_PAIRS_WON = 7;
+inline constexpr int32_t STAT_PAIRS_LOST = 8;
+inline constexpr int32_t STAT_COMPARISONS_WON = 9;  // the other mini-games' results
+inline constexpr int32_t STAT_COMPARISONS_LOST = 10;
+inline constexpr int32_t STAT_RIGHT_EVIDENCE = 11;  // evidence shown in interrogations, and the right pieces
+inline constexpr int32_t STAT_EVIDENCE_SHOWN = 12;
+inline constexpr int32_t STAT_RIGHT_APPROACHES = 13;
+inline constexpr int32_t STAT_APPROACHES = 14;
+inline constexpr int32_t STAT_TOPICS_ASKED = 15;
+inline constexpr int32_t STAT_GAME_MODE = 16;       // 0, 1 or 2
+inline constexpr int32_t kStatisticCount = 17;
+inline constexpr int32_t kHighestGameMode = 2;  // the mode without the options' help
+
+// ---- save_game.cpp: the bits of GameStatics::gameFlags, kept in save section 1.
+inline constexpr int32_t GAME_FLAG_NO_SAVED_GAME = 0x1;     // hasSaveData answers false
+inline constexpr int32_t GAME_FLAG_FIRST_RUN_BLOCKS = 0x2;  // option: a script's first-run block plays
+inline constexpr int32_t GAME_FLAG_EXPECTED_ITEM = 0x4;     // option: the examine panel flashes the expected item
+inline constexpr int32_t GAME_FLAG_CLUE_MARKERS = 0x8;      // option: clue markers and the figures' layer
+inline constexpr int32_t GAME_FLAG_OPTIONS =
+    GAME_FLAG_FIRST_RUN_BLOCKS | GAME_FLAG_EXPECTED_ITEM | GAME_FLAG_CLUE_MARKERS;
+inline constexpr int32_t GAME_FLAG_MODE_ONE_SOLVED = 0x100;  // a case solved in mode 1 offers the third mode
+
+// The flag bits of GameStatics::hintWord (0x1000: the cursor is hidden), kept when a new hint value
+// is set, and the one that shows the stepping buttons.
+inline constexpr int32_t kHintFlagBits = 0xF000;
+inline constexpr int32_t HINT_STEPPING_BUTTONS = 0x800;
+
+// The entries of the blink list (blinkListLayers and blinkListElements).
+inline constexpr int32_t kBlinkListSize = 25;
+
 struct GameReferenceStatics {
     // ---- midlet.cpp
     QuorvTDWM* midlet;
@@ -203,8 +242,8 @@ struct GameReferenceStatics {
 
     // ---- script/script_commands.cpp
     IntArray* scriptOperandSizes;          // int[63]: operand bytes of script commands 100..162
-    ShortArray* blinkListLayers;           // short[25], all -1: the blink list's layers
-    ShortArray* blinkListElements;         // short[25], all -1: the blink list's elements
+    ShortArray* blinkListLayers;           // short[kBlinkListSize], all -1: the blink list's layers
+    ShortArray* blinkListElements;         // short[kBlinkListSize], all -1: the blink list's elements
 
     // ---- script/case_objects.cpp
     IntArray* collectedObjects;

@@ -2,6 +2,9 @@
 // the pending key words and the stylus statics, which the next frame latches and the states test.
 // Stylus points stay in the portrait screen's coordinates; a game rectangle (x, y, w, h) covers
 // screen x from 480 - y - h to 480 - y and screen y from x to x + w.
+#include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
+#include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/sound_server.h"
@@ -15,15 +18,8 @@ namespace {
 
 constexpr int32_t kDoubleTapMilliseconds = 500;
 constexpr int32_t kTapRepeatMilliseconds = 100;
-constexpr int32_t kFlagBits = 0xF000;
 
 constexpr int32_t kRightSoftkeyClick = 116;
-constexpr int32_t kLeftSoftkeyClick = 115;
-
-// The bottom bar is GUI layer 10; the overlay above the scene is layer 12.
-constexpr int32_t kBarLayer = 10;
-constexpr int32_t kOverlayLayer = 12;
-constexpr int32_t kFullRedraw = 1;
 
 bool pointerDown() {
     return Game::statics.pointerState == POINTER_PRESSED || Game::statics.pointerState == POINTER_DRAGGED;
@@ -247,7 +243,7 @@ void Game::updateSoftkeys() {
     if (soundKind == 0) {
         SoundServer::playSound(kRightSoftkeyClick, 1);
     } else if (soundKind == 1) {
-        SoundServer::playSound(kLeftSoftkeyClick, 1);
+        SoundServer::playSound(kClickSound, 1);
     }
 }
 
@@ -256,53 +252,53 @@ void Game::updateSoftkeys() {
 // ---------------------------------------------------------------------------------------------
 
 void Game::showBarLabel() {
-    showElement(kBarLayer, 5);
-    showElement(kBarLayer, 7);
-    showElement(kBarLayer, 6);
+    showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE);
+    showElement(GUI_LAYER_BAR, GUI_BAR_TEXT);
+    showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
 }
 
 void Game::hideBarLabel() {
-    hideElement(kBarLayer, 5);
-    hideElement(kBarLayer, 7);
-    hideElement(kBarLayer, 6);
+    hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE);
+    hideElement(GUI_LAYER_BAR, GUI_BAR_TEXT);
+    hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
 }
 
 void Game::showLeftBarButton() {
-    showElement(kBarLayer, 1);
-    showElement(kBarLayer, 4);
+    showElement(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON);
+    showElement(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME);
     statics.leftBarButtonShown = 1;
     setSpriteInstanceVisible(statics.leftButtonInstance, true);
 }
 
 void Game::showRightBarButton() {
-    showElement(kBarLayer, 2);
-    showElement(kBarLayer, 3);
+    showElement(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON);
+    showElement(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME);
     statics.rightBarButtonShown = 1;
     setSpriteInstanceVisible(statics.rightButtonInstance, true);
 }
 
 void Game::hideLeftBarButton() {
-    hideElement(kBarLayer, 1);
-    hideElement(kBarLayer, 4);
+    hideElement(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON);
+    hideElement(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME);
     statics.leftBarButtonShown = 0;
     setSpriteInstanceVisible(statics.leftButtonInstance, false);
 }
 
 void Game::hideRightBarButton() {
-    hideElement(kBarLayer, 2);
-    hideElement(kBarLayer, 3);
+    hideElement(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON);
+    hideElement(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME);
     statics.rightBarButtonShown = 0;
     setSpriteInstanceVisible(statics.rightButtonInstance, false);
 }
 
 void Game::setBarIcon(int32_t icon) {
-    setElementParam(kBarLayer, 5, icon);
-    setElementFlags(kBarLayer, 7, icon == 6 || icon == 7 ? 0 : 0x18, 0x3C);
+    setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, icon);
+    setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, icon == 6 || icon == 7 ? 0 : BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
 }
 
 void Game::setBar(int32_t text, int32_t icon, int32_t left, int32_t right) {
     setBarIcon(icon);
-    setElementParam(kBarLayer, 7, text);
+    setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, text);
     if (text != -1) {
         showBarLabel();
     } else {
@@ -318,23 +314,28 @@ void Game::setBar(int32_t text, int32_t icon, int32_t left, int32_t right) {
     } else {
         hideRightBarButton();
     }
-    hideElement(kBarLayer, 6);
+    hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
 }
 
 void Game::setLayer12Pair(int32_t a, int32_t b) {
-    setElementParam(kOverlayLayer, 3, b);
-    setElementParam(kOverlayLayer, 4, a);
-    setElementType(kOverlayLayer, 4, 0);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_ICON, b);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, a);
+    setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, 0);
     statics.overlayLabelText = a;
-    (*statics.references.guiRedrawMode)[kOverlayLayer] |= kFullRedraw;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
 }
 
 void Game::updateBarButtons() {
     if (statics.hudBarShown == 0) {
         return;
     }
-    setElementParam(kBarLayer, 4, isPointerInArea(141, 390, 100, 72) ? 9 : 3);
-    setElementParam(kBarLayer, 3, isPointerInArea(558, 390, 100, 72) ? 10 : 4);
+    const auto pointerIn = [](const int32_t (&zone)[4]) {
+        return isPointerInArea(zone[0], zone[1], zone[2], zone[3]);
+    };
+    setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME,
+                    pointerIn(drawing::kLeftButtonZone) ? BAR_LEFT_BUTTON_PRESSED : BAR_LEFT_BUTTON_IDLE);
+    setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME,
+                    pointerIn(drawing::kRightButtonZone) ? BAR_RIGHT_BUTTON_PRESSED : BAR_RIGHT_BUTTON_IDLE);
 }
 
 void Game::restoreBar() {
@@ -347,8 +348,8 @@ void Game::restoreBar() {
     statics.glideSpeedX = 11;
     statics.glideSpeedY = 10;
     statics.hudBarShown = 1;
-    (*statics.references.guiRedrawMode)[kOverlayLayer] |= kFullRedraw;
-    (*statics.references.guiRedrawMode)[kBarLayer] |= kFullRedraw;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -358,19 +359,19 @@ void Game::restoreBar() {
 void Game::setInteractionMode(int32_t mode) {
     const int32_t old = statics.hintWord;
     statics.previousHintWord = old;
-    statics.hintWord = (old & kFlagBits) | mode;
+    statics.hintWord = (old & kHintFlagBits) | mode;
 }
 
 void Game::restoreInteractionMode() {
     if (statics.previousHintWord != -1) {
-        statics.hintWord = (statics.hintWord & kFlagBits) | statics.previousHintWord;
+        statics.hintWord = (statics.hintWord & kHintFlagBits) | statics.previousHintWord;
         statics.previousHintWord = -1;
     }
 }
 
 void Game::resetInteractionMode() {
     if (CActor* room = world::backgroundActor(); world::hasWord(room, world::BackgroundWord::hint)) {
-        statics.hintWord = world::word(room, world::BackgroundWord::hint) & ~kFlagBits;
+        statics.hintWord = world::word(room, world::BackgroundWord::hint) & ~kHintFlagBits;
     }
     statics.toolCursorWidth = 0;
     statics.toolCursorHeight = 0;

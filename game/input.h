@@ -12,8 +12,27 @@ inline constexpr int32_t KEY_RIGHT = 0x2000;
 inline constexpr int32_t KEY_RIGHT_SOFTKEY = 0x10000;
 inline constexpr int32_t KEY_LEFT_SOFTKEY = 0x20000;
 inline constexpr int32_t KEY_SELECT = 0x40000;
-// The number pad's centre key: the masks that accept select test it too, though no key code sets it.
+// The number pad's keys: the masks below accept them beside the arrows and select, though no key
+// code sets them.
+inline constexpr int32_t KEY_NUM2 = 0x4;
+inline constexpr int32_t KEY_NUM4 = 0x10;
 inline constexpr int32_t KEY_NUM5 = 0x20;
+inline constexpr int32_t KEY_NUM6 = 0x40;
+inline constexpr int32_t KEY_NUM8 = 0x100;
+// The bottom bar's two buttons, answered like keys.
+inline constexpr int32_t KEY_RIGHT_BAR_BUTTON = 0x4000;
+inline constexpr int32_t KEY_LEFT_BAR_BUTTON = 0x8000;
+
+// Key masks the screens accept.
+inline constexpr int32_t KEYS_UP = KEY_UP | KEY_NUM2;
+inline constexpr int32_t KEYS_DOWN = KEY_DOWN | KEY_NUM8;
+inline constexpr int32_t KEYS_LEFT = KEY_LEFT | KEY_NUM4;
+inline constexpr int32_t KEYS_RIGHT = KEY_RIGHT | KEY_NUM6;
+inline constexpr int32_t KEYS_SELECT = KEY_SELECT | KEY_NUM5;
+inline constexpr int32_t KEYS_CONFIRM = KEY_SELECT | KEY_LEFT_SOFTKEY | KEY_NUM5;
+
+// The key code of the select key, which a screen presses itself when the stylus chooses a row.
+inline constexpr int32_t kSelectKeyCode = 23;
 
 // Stylus states.
 inline constexpr int32_t POINTER_NONE = 0;
@@ -32,3 +51,9 @@ inline constexpr int32_t kLeftSoftkeyZoneX = 0;
 inline constexpr int32_t kRightSoftkeyZoneX = 700;
 inline constexpr int32_t kLeftSoftkeyFrameX = 16;
 inline constexpr int32_t kRightSoftkeyFrameX = 716;
+// The softkeys' frames in the interface sprite, the words of a softkey label, and the left
+// softkey's tap area on the menus (x, y, width, height).
+inline constexpr int32_t kLeftSoftkeyFrame = 15;
+inline constexpr int32_t kRightSoftkeyFrame = 17;
+inline constexpr int32_t kSoftkeyLabelWords = 3;
+inline constexpr int32_t kLeftSoftkeyTapZone[4] = {0, 450, 100, 30};

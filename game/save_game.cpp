@@ -5,9 +5,11 @@
 #include <initializer_list>
 
 #include "device/record_store.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 #include "game/game.h"
 #include "game/resource_errors.h"
+#include "game/world/location.h"
 #include "runtime/application.h"
 #include "runtime/translated.h"
 
@@ -20,15 +22,11 @@ constexpr int8_t kUnwritten = 'B';
 constexpr int32_t kUnwrittenShort = 0x4242;  // a 16-bit field never written: two 'B' bytes
 
 constexpr int32_t kHeaderSection = 0;
-constexpr int32_t kFirstLocationSection = 11;
 constexpr int32_t kLastLocationSection = 28;
 
-constexpr int32_t kLocationRecordSize = 8;
-constexpr int32_t kObjectRecordSize = 6;
 constexpr int32_t kCaseObjectRecordSize = 12;
 constexpr int32_t kSavedCaseObjects = 67;
 constexpr int32_t kCaseObjectTail = 36;
-constexpr int32_t kStatisticsGameMode = 16;
 
 int32_t sectionSize(int32_t section) {
     ShortArray* sizes = Game::statics.references.saveSectionSizes;
@@ -277,8 +275,8 @@ void Game::writeSaveSection(int32_t section) {
                       recordCount(references.locationTable, kLocationRecordSize));
             break;
         case 7:
-            packBytes(cursor, references.objectRecords, 0, kObjectRecordSize,
-                      recordCount(references.objectRecords, kObjectRecordSize));
+            packBytes(cursor, references.objectRecords, 0, kObjectRecordWords,
+                      recordCount(references.objectRecords, kObjectRecordWords));
             break;
         case 8:
             packBytes(cursor, references.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);
@@ -330,8 +328,8 @@ void Game::readSaveSection(int32_t section) {
                         recordCount(references.locationTable, kLocationRecordSize));
             break;
         case 7:
-            unpackBytes(cursor, references.objectRecords, 0, kObjectRecordSize,
-                        recordCount(references.objectRecords, kObjectRecordSize));
+            unpackBytes(cursor, references.objectRecords, 0, kObjectRecordWords,
+                        recordCount(references.objectRecords, kObjectRecordWords));
             break;
         case 8:
             unpackBytes(cursor, references.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);
@@ -384,7 +382,7 @@ void Game::clearSaveBuffer() {
 bool Game::hasSaveData() {
     ByteArray* buffer = statics.references.saveBuffer;
     const int32_t header = sectionSize(kHeaderSection);
-    if ((statics.gameFlags & 1) != 0 || buffer == nullptr || header <= 0) {
+    if ((statics.gameFlags & GAME_FLAG_NO_SAVED_GAME) != 0 || buffer == nullptr || header <= 0) {
         return false;
     }
     for (int32_t i = 0; i < header && i < buffer->length; ++i) {
@@ -450,7 +448,7 @@ bool Game::writeSaveData() {
 void Game::clearStatistics() {
     ShortArray* statistics = statics.references.statistics;
     for (int32_t i = 0; statistics != nullptr && i < statistics->length; ++i) {
-        if (i != kStatisticsGameMode) {
+        if (i != STAT_GAME_MODE) {
             (*statistics)[i] = 0;
         }
     }

@@ -7,6 +7,9 @@
 #include "runtime/arrays.h"
 #include "runtime/object_model.h"
 
+inline constexpr int32_t kTitleMusic = 102;  // the title tune
+inline constexpr int32_t kClickSound = 115;  // a button's click, a confirmation, leaving the map
+
 struct SoundServer : Object {
     static constexpr int32_t kClassId = ClassId::SoundServer;
     static const ObjectVirtualTable& virtualTable;

@@ -26,7 +26,6 @@ bool topActivated() { return (topEntry() & kStateActivated) != 0; }
 // the four row brackets, the page arrows of animations 22 and 24, and the two spare brackets.
 constexpr int32_t kMarkersHiddenOnDeactivate[] = {0, 2, 8, 10, 12, 13, 14, 15, 16, 18, 20, 21};
 
-constexpr int32_t kTitleMusic = 102;
 constexpr int32_t kMusicRestartStep = 75;
 
 bool resumesWithoutMenu(int32_t id) {

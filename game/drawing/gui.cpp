@@ -26,9 +26,7 @@ using lcdui::Graphics;
 
 GameStatics& statics = Game::statics;
 
-constexpr int32_t kNoParent = -1;
 constexpr int32_t kDirtyBits = 32;
-constexpr int32_t kRedrawEverything = 15;
 
 // Softkey entries whose left button is entry 0, the entries with the "continue" and "back" looks,
 // and the button frames of uiSprites[0].
@@ -41,10 +39,6 @@ constexpr int32_t kBackFrame = 19;
 constexpr int32_t kLeftFrame = 15;
 constexpr int32_t kTopicPageSoftkeyOffsetY = 15;
 constexpr int32_t kSoftkeyEntrySize = 3;
-
-// The draw list the options screen fills, and where the options state keeps its row.
-constexpr int32_t kOptionsSource = 2;
-constexpr int32_t kGameModeStatistic = 16;
 
 bool containsValue(const int32_t* first, const int32_t* last, int32_t value) {
     return std::find(first, last, value) != last;
@@ -470,11 +464,11 @@ void Game::buildDrawList(int32_t source, int32_t flags, int32_t list) {
     (*references.drawListSelection)[list] = 0;
     (*references.drawListFirst)[list] = 0;
     (*references.drawListLast)[list] = 0;
-    if (source == kOptionsSource) {
+    if (source == LIST_SOURCE_OPTIONS) {
         ShortArray* statistics = references.statistics;
-        const bool hasMode = statistics != nullptr && kGameModeStatistic < statistics->length;
+        const bool hasMode = statistics != nullptr && STAT_GAME_MODE < statistics->length;
         (*references.drawListSelection)[list] =
-            statics.underlayPaintDepth != 0 ? (hasMode ? (*statistics)[kGameModeStatistic] : 0) : statics.pageRow;
+            statics.underlayPaintDepth != 0 ? (hasMode ? (*statistics)[STAT_GAME_MODE] : 0) : statics.pageRow;
     }
     ObjectArray* sources = references.listSources;
     const bool hasSource = sources != nullptr && source >= 0 && source < sources->length;
@@ -483,8 +477,7 @@ void Game::buildDrawList(int32_t source, int32_t flags, int32_t list) {
         reportDamagedData("buildDrawList: there is no list source %d", static_cast<int>(source));
         return;
     }
-    constexpr int32_t kItemSize = 4;
-    for (int32_t at = 0; at + kItemSize <= items->length; at += kItemSize) {
+    for (int32_t at = 0; at + kListItemWords <= items->length; at += kListItemWords) {
         const int32_t bits = (*items)[at];
         if ((bits & LIST_ITEM_DISABLED) != 0) {
             continue;
@@ -512,10 +505,9 @@ int32_t Game::findListSourceItem(int32_t source) {
         return -1;
     }
     const int16_t text = (*drawList(references.drawListText, list))[selection];
-    constexpr int32_t kItemSize = 4;
-    for (int32_t index = 0; (index + 1) * kItemSize <= items->length; ++index) {
-        if ((*items)[index * kItemSize + 1] == text) {
-            return ((*items)[index * kItemSize] & LIST_ITEM_ACTIONABLE) != 0 ? index : -1;
+    for (int32_t index = 0; (index + 1) * kListItemWords <= items->length; ++index) {
+        if ((*items)[index * kListItemWords + 1] == text) {
+            return ((*items)[index * kListItemWords] & LIST_ITEM_ACTIONABLE) != 0 ? index : -1;
         }
     }
     return -1;

@@ -31,6 +31,10 @@ struct GuiElement {
     static constexpr int32_t PARENT = 7;
     static constexpr int32_t SIZE = 8;
 };
+inline constexpr int32_t kNoParent = -1;  // an element's PARENT when it has none
+
+// GameStatics::redrawBits with every part of the screen to be painted again.
+inline constexpr int32_t kRedrawEverything = 15;
 
 // The high bits of an element's flags; the low bits belong to its type (text flags, shape, second
 // colour, alignment, list variant).
@@ -65,13 +69,65 @@ inline constexpr int32_t GUI_TYPE_TAB_ROW = 29;
 
 // Layers the game's operations name.
 inline constexpr int32_t kGuiLayerCount = 27;
+inline constexpr int32_t GUI_LAYER_BROWSER_NAMES = 0;
+inline constexpr int32_t GUI_LAYER_BROWSER_PICTURES = 1;
+inline constexpr int32_t GUI_LAYER_BROWSER_SELECTOR = 2;
+inline constexpr int32_t GUI_LAYER_INTERROGATION = 3;
+inline constexpr int32_t GUI_LAYER_QUESTION = 4;
+inline constexpr int32_t GUI_LAYER_COMPARISON = 5;
 inline constexpr int32_t GUI_LAYER_TIMER = 6;
+inline constexpr int32_t GUI_LAYER_MAIN_MENU = 8;
+inline constexpr int32_t GUI_LAYER_SCROLLER = 9;
 inline constexpr int32_t GUI_LAYER_BAR = 10;
 inline constexpr int32_t GUI_LAYER_SOFTKEYS = 11;
 inline constexpr int32_t GUI_LAYER_OVERLAY = 12;
+inline constexpr int32_t GUI_LAYER_EXAMINE_PANEL = 13;
 inline constexpr int32_t GUI_LAYER_LOADING = 14;
+inline constexpr int32_t GUI_LAYER_SOFTKEY_MENU = 16;
+inline constexpr int32_t GUI_LAYER_SUMMARY = 20;
+inline constexpr int32_t GUI_LAYER_STARS = 22;
 inline constexpr int32_t GUI_LAYER_OPTIONS = 24;
 inline constexpr int32_t GUI_LAYER_TOPIC_PAGE = 25;
+
+// The options page's rows, and the list source its options list draws.
+inline constexpr int32_t kOptionRows = 4;
+inline constexpr int32_t LIST_SOURCE_OPTIONS = 2;
+
+// Elements of the timer layer (6): the frame and the bar that shrinks in it.
+inline constexpr int32_t GUI_TIMER_FRAME = 0;
+inline constexpr int32_t GUI_TIMER_BAR = 1;
+
+// Elements of the bottom bar (layer 10): each side button is a blinking element and an animating
+// frame; the centre button shows an icon and its own frame; the text runs beside it.
+inline constexpr int32_t GUI_BAR_LEFT_BUTTON = 1;
+inline constexpr int32_t GUI_BAR_RIGHT_BUTTON = 2;
+inline constexpr int32_t GUI_BAR_RIGHT_BUTTON_FRAME = 3;
+inline constexpr int32_t GUI_BAR_LEFT_BUTTON_FRAME = 4;
+inline constexpr int32_t GUI_BAR_CENTRE = 5;
+inline constexpr int32_t GUI_BAR_CENTRE_FRAME = 6;
+inline constexpr int32_t GUI_BAR_TEXT = 7;
+// The bar's params: the centre icons, the side buttons' idle frames, and the text's palette (text-box
+// flags), which icons 6 and 7 leave at 0.
+inline constexpr int32_t BAR_ICON_IDLE = 5;
+inline constexpr int32_t BAR_ICON_PRESSED = 6;
+inline constexpr int32_t BAR_LEFT_BUTTON_IDLE = 3;
+inline constexpr int32_t BAR_RIGHT_BUTTON_IDLE = 4;
+inline constexpr int32_t BAR_LEFT_BUTTON_PRESSED = 9;
+inline constexpr int32_t BAR_RIGHT_BUTTON_PRESSED = 10;
+inline constexpr int32_t BAR_TEXT_PALETTE = 0x18;
+
+// Elements of the top bar (layer 12): the icon and the label beside it, and the pair of hint
+// elements a scene hides.
+inline constexpr int32_t GUI_OVERLAY_ICON = 3;
+inline constexpr int32_t GUI_OVERLAY_LABEL = 4;
+inline constexpr int32_t GUI_OVERLAY_HINT = 13;
+inline constexpr int32_t GUI_OVERLAY_HINT_PARAM = 14;
+inline constexpr int32_t kTitleIcon = 4;  // the icon a scene's title shows beside it
+
+// The round panels' colours, and the spacing of drawn stripes.
+inline constexpr int32_t kPanelFill = 0x000000;
+inline constexpr int32_t kPanelBorder = static_cast<int32_t>(0xFFDDDDDD);
+inline constexpr int32_t kStripeStep = 2;
 
 // Bits of a layer's redraw mode: a full redraw, the cursor's box between the last two camera
 // points, the rectangle in frameRect.
@@ -104,6 +160,8 @@ inline constexpr int32_t kDefaultItemKind = 4;
 inline constexpr int32_t LIST_ITEM_DISABLED = 1;
 inline constexpr int32_t LIST_ITEM_PALETTE_4 = 2;
 inline constexpr int32_t LIST_ITEM_ACTIONABLE = 4 | 8;
+inline constexpr int32_t LIST_ITEM_ENABLED = 4;
+inline constexpr int32_t kListItemWords = 4;  // the shorts of an item of a list source
 
 // What gui.cpp and gui_elements.cpp share.
 namespace drawing {

@@ -17,6 +17,7 @@
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
@@ -30,7 +31,6 @@ using lcdui::Graphics;
 
 GameStatics& statics = Game::statics;
 
-constexpr int32_t kNoParent = -1;
 // A parent names its own parent at most this deep; data whose parents form a cycle stops here.
 constexpr int32_t kMaximumParentDepth = 8;
 int32_t parentDepth = 0;
@@ -43,8 +43,6 @@ constexpr int32_t kBlinkPeriod = 12;
 constexpr int32_t kBlinkLitTicks = 6;
 
 // The panel of type 5.
-constexpr int32_t kPanelFill = 0x000000;
-constexpr int32_t kPanelBorder = static_cast<int32_t>(0xFFDDDDDD);
 constexpr int32_t kPanelUnread = 255;
 
 // Colour rectangle shapes (type 9).
@@ -54,7 +52,6 @@ constexpr int32_t SHAPE_ROUND_OUTLINE = 4;
 constexpr int32_t SHAPE_ROUND_FILL = 8;
 constexpr int32_t SHAPE_STRIPES = 12;
 constexpr int32_t kShapeBits = 0xF;
-constexpr int32_t kStripeStep = 2;
 
 // The option buttons of the options screen: frames of uiSprites[0] in a column at x 220.
 constexpr int32_t kButtonSprite = 0;
@@ -103,7 +100,6 @@ constexpr int32_t kScrollArea[5] = {725, 262, 331, 75, 67};
 
 // Sprite instances of types 27 and 28 live on draw layer 2 and loop.
 constexpr int32_t kInstanceLayer = 2;
-constexpr int32_t kLoopingEnd = 2;
 constexpr int32_t kProgressSprite = 11;
 constexpr int32_t kBadgeSprite = 2;
 constexpr int32_t kTipSpriteShort = 2;
@@ -304,7 +300,7 @@ void makeTipPicture(Graphics* g, const Element& element) {
     const int32_t height = (*rect)[3];
     Graphics::setClip(g, element.x - width, element.y - height, width, height);
     statics.tipPictureInstance = static_cast<int16_t>(Game::newSpriteInstance(
-        sprite, 0, element.x - width, element.y - height, animation, kInstanceLayer, kLoopingEnd, false, false, -1, -1,
+        sprite, 0, element.x - width, element.y - height, animation, kInstanceLayer, END_LOOP, false, false, -1, -1,
         0, 0));
 }
 
@@ -314,7 +310,7 @@ void makeBadge(const Element& element, int32_t flags) {
         return;
     }
     statics.badgeInstance = static_cast<int16_t>(Game::newSpriteInstance(
-        sprite, 0, element.x, element.y, flags, kInstanceLayer, kLoopingEnd, false, false, -1, -1, 0, 0));
+        sprite, 0, element.x, element.y, flags, kInstanceLayer, END_LOOP, false, false, -1, -1, 0, 0));
 }
 
 // Draws by type; `flags` is the working copy, which the typewriter marks while it reveals.

@@ -16,9 +16,12 @@
 #include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/script/actions.h"
+#include "game/input.h"
+#include "game/script/script.h"
 #include "game/world/camera.h"
 #include "runtime/java_arithmetic.h"
 
@@ -32,12 +35,6 @@ constexpr int32_t kPanelArcHeight = 13;
 constexpr int32_t kTailSprite = 5;
 constexpr int32_t kLeftTailFrame = 9;
 constexpr int32_t kRightTailFrame = 10;
-
-// Aligned frames: the alignment bits of the flags.
-constexpr int32_t ALIGN_RIGHT = 0x100;
-constexpr int32_t ALIGN_CENTRE = 0x200;
-constexpr int32_t ALIGN_BOTTOM = 0x400;
-constexpr int32_t ALIGN_MIDDLE = 0x800;
 
 // Pips: frames of iconSprites[1], full up to the rating's step, empty after it.
 constexpr int32_t kPipSprite = 1;
@@ -94,15 +91,15 @@ void Game::drawFrameAligned(Sprite* sprite, int32_t frame, int32_t x, int32_t y,
     const int32_t frameWidth = (*rect)[2];
     const int32_t frameHeight = (*rect)[3];
     int32_t px = x;
-    if ((flags & ALIGN_RIGHT) != 0) {
+    if ((flags & TextBoxFlags::RIGHT) != 0) {
         px = x + w - frameWidth;
-    } else if ((flags & ALIGN_CENTRE) != 0) {
+    } else if ((flags & TextBoxFlags::CENTRE) != 0) {
         px = x + ((w - frameWidth) >> 1);
     }
     int32_t py = y;
-    if ((flags & ALIGN_BOTTOM) != 0) {
+    if ((flags & TextBoxFlags::BOTTOM) != 0) {
         py = y + h - frameHeight;
-    } else if ((flags & ALIGN_MIDDLE) != 0) {
+    } else if ((flags & TextBoxFlags::MIDDLE) != 0) {
         py = y + ((h - frameHeight) >> 1);
     }
     Sprite::paintFrame(sprite, g, frame, px, py, 0, 0, 0);
@@ -239,12 +236,6 @@ GameReferenceStatics& references = Game::statics.references;
 
 // The buttons: the left one (elements 1 and 4 of the bar, 4 animating) opens popup 3, the right one
 // (elements 2 and 3, 3 animating) the case file.
-constexpr int32_t kLeftButtonKey = 0x8000;
-constexpr int32_t kRightButtonKey = 0x4000;
-constexpr int32_t kLeftButtonZone[4] = {141, 390, 100, 72};
-constexpr int32_t kRightButtonZone[4] = {558, 390, 100, 72};
-constexpr int32_t kLeftButtonElement = 4;
-constexpr int32_t kRightButtonElement = 3;
 constexpr int32_t kLeftButtonX = 158;
 constexpr int32_t kRightButtonX = 575;
 constexpr int32_t kButtonY = 400;
@@ -261,15 +252,12 @@ constexpr int32_t ELEMENT_FLAGS_SET = 12;
 constexpr int32_t kClueIconLit = 16;
 constexpr int32_t kFlagIconLit = 20;
 constexpr int32_t kLastStage = 4;
-constexpr int32_t kCaseObjectWords = 12;
 
 // Object state bits and the popups' titles and icons.
 constexpr int32_t STATE_SOLVED = 0x4;
 constexpr int32_t STATE_FOUND = 0x8;
 constexpr int32_t STATE_NOTED = 0x20;
 constexpr int32_t kUnchangedLowByte = 0x10;
-constexpr int32_t kFirstCaseObject = 4;
-constexpr int32_t kLastCaseObject = 65;
 constexpr int32_t kFirstPlaceObject = 67;
 constexpr int32_t kLastPlaceObject = 69;
 constexpr int32_t kMarkerIconSprite = 133;
@@ -279,12 +267,8 @@ constexpr int32_t kHudFlashAnimation = 15;
 constexpr int32_t kHudFlashX = 18;
 constexpr int32_t kHudFlashY = 31;
 
-// The timer bar (layer 6): element 0 under the bar, element 1 the bar.
-constexpr int32_t kTimerBackElement = 0;
-constexpr int32_t kTimerBarElement = 1;
+// The timer bar's fraction of its frame, in 1/256.
 constexpr int32_t kFractionOne = 256;
-constexpr int32_t kHighestGameMode = 2;
-constexpr int32_t kGameModeStatistic = 16;
 
 // Highlight rectangles: rectangle 1 stays away from the topic page; labels are font 0, wrapped and
 // centred vertically, inside a margin.
@@ -402,13 +386,13 @@ void Game::updateHudButtons() {
         return;
     }
     // The right button wins a frame in which both are used.
-    if (statics.rightBarButtonShown != 0 && buttonUsed(kRightButtonKey, kRightButtonZone)) {
+    if (statics.rightBarButtonShown != 0 && buttonUsed(KEY_RIGHT_BAR_BUTTON, drawing::kRightButtonZone)) {
         trace(kRightButtonTrace);
         doAction(ACTION_OPEN_CASE_FILE, 0);
         statics.hudButtonAction = -1;
         return;
     }
-    if (statics.leftBarButtonShown != 0 && buttonUsed(kLeftButtonKey, kLeftButtonZone)) {
+    if (statics.leftBarButtonShown != 0 && buttonUsed(KEY_LEFT_BAR_BUTTON, drawing::kLeftButtonZone)) {
         trace(kLeftButtonTrace);
         doAction(ACTION_OPEN_POPUP_3, 0);
     }
@@ -416,11 +400,11 @@ void Game::updateHudButtons() {
 }
 
 int32_t Game::animateLeftBarButton() {
-    return startButtonAnimation(statics.leftButtonInstance, kLeftButtonElement, kLeftButtonX, 0);
+    return startButtonAnimation(statics.leftButtonInstance, GUI_BAR_LEFT_BUTTON_FRAME, kLeftButtonX, 0);
 }
 
 int32_t Game::animateRightBarButton() {
-    return startButtonAnimation(statics.rightButtonInstance, kRightButtonElement, kRightButtonX, 1);
+    return startButtonAnimation(statics.rightButtonInstance, GUI_BAR_RIGHT_BUTTON_FRAME, kRightButtonX, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -518,8 +502,8 @@ void Game::startMinigameTimer(int32_t limitMs, int32_t barWidth) {
     // Each game mode takes a tenth off; a mode outside 0..2 (from a restored save) counts as the
     // nearest one, so the limit stays positive.
     ShortArray* statistics = references.statistics;
-    const int32_t mode = statistics != nullptr && statistics->length > kGameModeStatistic
-                             ? std::clamp(static_cast<int32_t>((*statistics)[kGameModeStatistic]), 0, kHighestGameMode)
+    const int32_t mode = statistics != nullptr && statistics->length > STAT_GAME_MODE
+                             ? std::clamp(static_cast<int32_t>((*statistics)[STAT_GAME_MODE]), 0, kHighestGameMode)
                              : 0;
     const int64_t cut = static_cast<int64_t>(mode) * limitMs * 10 / 100;
     statics.minigameTimeLimit = static_cast<int32_t>(limitMs - cut);
@@ -541,16 +525,16 @@ bool Game::stepMinigameTimer() {
 
 void Game::setTimerBarFraction(int32_t fraction) {
     if (IntArray* dirty = references.guiDirty; dirty != nullptr && GUI_LAYER_TIMER < dirty->length) {
-        (*dirty)[GUI_LAYER_TIMER] |= 1 << kTimerBackElement;
+        (*dirty)[GUI_LAYER_TIMER] |= 1 << GUI_TIMER_FRAME;
     }
     statics.timerBarFill =
         static_cast<int32_t>(((static_cast<int64_t>(statics.timerBarWidth) << 8) * fraction >> 8) >> 8);
-    if (drawing::elementLayer(GUI_LAYER_TIMER, kTimerBarElement, "timer bar") == nullptr) {
+    if (drawing::elementLayer(GUI_LAYER_TIMER, GUI_TIMER_BAR, "timer bar") == nullptr) {
         return;
     }
-    getElementRect(GUI_LAYER_TIMER, kTimerBarElement);
+    getElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR);
     IntArray& rect = *references.frameRect;
-    setElementRect(GUI_LAYER_TIMER, kTimerBarElement, rect[0], rect[1], statics.timerBarFill, rect[3]);
+    setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, rect[0], rect[1], statics.timerBarFill, rect[3]);
 }
 
 // ---------------------------------------------------------------------------------------------

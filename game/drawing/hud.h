@@ -19,6 +19,10 @@ namespace drawing {
 // The highlight rectangles' records in Game::highlightBars: colour, x, y, width, height, unused.
 inline constexpr int32_t kHighlightRecordSize = 6;
 
+// The bottom bar's side buttons answer the stylus in these areas (x, y, width, height).
+inline constexpr int32_t kLeftButtonZone[4] = {141, 390, 100, 72};
+inline constexpr int32_t kRightButtonZone[4] = {558, 390, 100, 72};
+
 // Which popup, if any, the change of the object's state opens (nothing while fast-forwarding).
 ObjectChangePopup objectChangePopup(int32_t object, int32_t oldState, int32_t newState);
 

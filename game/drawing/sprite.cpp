@@ -29,8 +29,6 @@ constexpr int32_t kStepSize = 5;
 constexpr int32_t kRangeSize = 4;        // a frame's or animation's entry: count, unused, first
 constexpr int32_t kFrameExtraSize = 4;   // per frame, after the frame table; not read
 constexpr int32_t kMaximumColours = 256;
-// Fixed point of the rectangles: 8 fraction bits.
-constexpr int32_t kFractionBits = 8;
 // The empty starting box of a frame's bounds.
 constexpr int32_t kBoundsStartMinimum = 0xFF00;
 constexpr int32_t kBoundsStartMaximum = 0;
@@ -519,8 +517,8 @@ bool frameElementBox(Sprite* self, int32_t frame, int32_t i, int32_t x, int32_t 
     if (!nesting.visitElement() || !frameElementAt(self, frame, i, e)) {
         return false;
     }
-    const int32_t left = x + (e.dx << kFractionBits);
-    const int32_t top = y + (e.dy << kFractionBits);
+    const int32_t left = x + (e.dx << drawing::kFractionBits);
+    const int32_t top = y + (e.dy << drawing::kFractionBits);
     if ((e.flags & Sprite::ELEMENT_IS_FRAME) != 0) {
         if (!validFrame(self, e.index) || !nesting.mayEnter()) {
             return false;
@@ -534,8 +532,8 @@ bool frameElementBox(Sprite* self, int32_t frame, int32_t i, int32_t x, int32_t 
     if (!validModule(self, e.index)) {
         return false;
     }
-    box = {left, top, left + (moduleWidth(self, e.index) << kFractionBits),
-           top + (moduleHeight(self, e.index) << kFractionBits)};
+    box = {left, top, left + (moduleWidth(self, e.index) << drawing::kFractionBits),
+           top + (moduleHeight(self, e.index) << drawing::kFractionBits)};
     return true;
 }
 
@@ -557,10 +555,10 @@ Box frameBoundsAt(Sprite* self, int32_t frame, int32_t x, int32_t y, int32_t fli
         maxY = std::max(maxY, element.y2);
     }
     Box box{};
-    box.x1 = (flips & Sprite::FLIP_HORIZONTAL) != 0 ? x - ((ox << kFractionBits) + maxX)
-                                                   : x - ((ox << kFractionBits) - minX);
-    box.y1 = (flips & Sprite::FLIP_VERTICAL) != 0 ? y - ((oy << kFractionBits) + maxY)
-                                                 : y - ((oy << kFractionBits) - minY);
+    box.x1 = (flips & Sprite::FLIP_HORIZONTAL) != 0 ? x - ((ox << drawing::kFractionBits) + maxX)
+                                                   : x - ((ox << drawing::kFractionBits) - minX);
+    box.y1 = (flips & Sprite::FLIP_VERTICAL) != 0 ? y - ((oy << drawing::kFractionBits) + maxY)
+                                                 : y - ((oy << drawing::kFractionBits) - minY);
     box.x2 = box.x1 + (maxX - minX);
     box.y2 = box.y1 + (maxY - minY);
     return box;
@@ -853,7 +851,7 @@ int32_t Sprite::getStepDuration(Sprite* self, int32_t anim, int32_t step) {
 void Sprite::getModuleRect(Sprite* self, IntArray* rect, int32_t module, int32_t x, int32_t y) {
     const int32_t width = validModule(self, module) ? moduleWidth(self, module) : 0;
     const int32_t height = validModule(self, module) ? moduleHeight(self, module) : 0;
-    storeBox(rect, {x, y, x + (width << kFractionBits), y + (height << kFractionBits)});
+    storeBox(rect, {x, y, x + (width << drawing::kFractionBits), y + (height << drawing::kFractionBits)});
 }
 
 void Sprite::getFrameElementRect(Sprite* self, IntArray* rect, int32_t frame, int32_t element, int32_t x, int32_t y,
@@ -949,7 +947,7 @@ void Game::getFrameRect(IntArray* rect, Sprite* sprite, int32_t anim, int32_t fr
         Sprite::getAnimStepBounds(sprite, rect, anim, frameOrStep, 0, 0, 0);
     }
     for (int32_t i = 0; i < 4; ++i) {
-        (*rect)[i] >>= kFractionBits;
+        (*rect)[i] >>= drawing::kFractionBits;
     }
     (*rect)[2] -= (*rect)[0];
     (*rect)[3] -= (*rect)[1];

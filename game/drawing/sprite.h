@@ -151,6 +151,7 @@ namespace drawing {
 
 // A frame element's record: module or frame number (unsigned), x and y offsets (signed), flags.
 inline constexpr int32_t kFrameElementSize = 4;
+inline constexpr int32_t kFractionBits = 8;  // the fixed-point positions' fraction
 
 inline int32_t unsignedByteAt(ByteArray* array, int32_t index) { return static_cast<uint8_t>((*array)[index]); }
 

@@ -23,7 +23,6 @@ using lcdui::Graphics;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kFractionBits = 8;
 constexpr int32_t kAnimStepSize = 5;
 constexpr int32_t kStepFlagsByte = 4;
 
@@ -348,10 +347,10 @@ void Game::drawSpriteInstances(int32_t layer, bool useClip) {
         Sprite::getAnimStepBounds(sprite, rect, animation, step, 0, 0, transform);
         const int32_t left = (*rect)[0];
         const int32_t top = (*rect)[1];
-        (*references.spriteInstanceBoxX)[slot] = static_cast<int16_t>(x + (left >> kFractionBits));
-        (*references.spriteInstanceBoxY)[slot] = static_cast<int16_t>(y + (top >> kFractionBits));
-        (*references.spriteInstanceBoxWidth)[slot] = static_cast<int16_t>(((*rect)[2] - left) >> kFractionBits);
-        (*references.spriteInstanceBoxHeight)[slot] = static_cast<int16_t>(((*rect)[3] - top) >> kFractionBits);
+        (*references.spriteInstanceBoxX)[slot] = static_cast<int16_t>(x + (left >> drawing::kFractionBits));
+        (*references.spriteInstanceBoxY)[slot] = static_cast<int16_t>(y + (top >> drawing::kFractionBits));
+        (*references.spriteInstanceBoxWidth)[slot] = static_cast<int16_t>(((*rect)[2] - left) >> drawing::kFractionBits);
+        (*references.spriteInstanceBoxHeight)[slot] = static_cast<int16_t>(((*rect)[3] - top) >> drawing::kFractionBits);
         keepTopBarUnder(slot);
     }
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "device/lcdui.h"
+#include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "game/drawing/sprite.h"
 
@@ -20,8 +21,6 @@ using drawing::unsignedByteAt;
 constexpr int32_t kCodePrefix = '^';
 constexpr int32_t kPaletteCode = 1;
 constexpr int32_t kElementCode = 2;
-constexpr int32_t kLineFeed = 10;
-constexpr int32_t kCarriageReturn = 13;
 constexpr int32_t kSpace = 32;
 constexpr int32_t kHighlightPalette = 5;
 

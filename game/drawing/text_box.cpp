@@ -7,6 +7,8 @@
 //
 // Texts are byte arrays held by the text packs; nothing here keeps an element pointer, and the only
 // allocations (the character map, the fonts) happen in loadFonts before any text is touched.
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
 
 #include <algorithm>
@@ -36,20 +38,16 @@ constexpr int32_t kMarqueePixelCounts = 10;  // wave counts per pixel of scrolli
 constexpr int32_t kDialogueBoxHeight = 69;
 constexpr int32_t kDialogueTextIndent = 27;
 constexpr int32_t kDialogueWrapMargin = 54;
-// Softkey entries of the dialogue: continue, continue while questioning a witness, and none.
-constexpr int32_t kDialogueSoftkey = 8;
-constexpr int32_t kWitnessSoftkey = 10;
+// The dialogue's softkey entry that shows none (its continue entries are in text_box.h).
 constexpr int32_t kDialogueLeftSoftkey = 0;
 // The page arrows: instances of ui sprite 5 on draw layer 2, and their animations.
 constexpr int32_t kArrowSprite = 5;
 constexpr int32_t kArrowLayer = 2;
-constexpr int32_t kLoopingEnd = 2;
 constexpr int32_t kPreviousArrow = 0;  // dialogArrowInstances: previous normal, pressed, next normal, pressed
 constexpr int32_t kNextArrow = 2;
 constexpr int32_t kPreviousArrowAnimation = 20;
 constexpr int32_t kNextArrowAnimation = 17;
 constexpr int32_t kPressedAnimationStep = 1;  // the pressed look is the animation after the normal one
-constexpr int32_t kRedrawEverything = 15;
 
 GameStatics& statics = Game::statics;
 
@@ -193,11 +191,11 @@ void makeArrowInstances(int32_t first, int32_t animation) {
     auto* sprite = sprites != nullptr && kArrowSprite < sprites->length ? static_cast<Sprite*>((*sprites)[kArrowSprite])
                                                                         : nullptr;
     const int32_t pressed = Game::newSpriteInstance(sprite, 0, 0, 0, animation + kPressedAnimationStep, kArrowLayer,
-                                                    kLoopingEnd, false, false, -1, -1, 0, 0);
+                                                    END_LOOP, false, false, -1, -1, 0, 0);
     (*statics.references.dialogArrowInstances)[first + 1] = static_cast<int16_t>(pressed);
     Game::setSpriteInstanceVisible(pressed, false);
     const int32_t normal =
-        Game::newSpriteInstance(sprite, 0, 0, 0, animation, kArrowLayer, kLoopingEnd, false, false, -1, -1, 0, 0);
+        Game::newSpriteInstance(sprite, 0, 0, 0, animation, kArrowLayer, END_LOOP, false, false, -1, -1, 0, 0);
     (*statics.references.dialogArrowInstances)[first] = static_cast<int16_t>(normal);
 }
 

@@ -33,6 +33,11 @@ inline constexpr int32_t kDialoguePageCount = 12;
 inline constexpr int32_t kDialogueLinesPerPage = 3;
 // The typewriter's speed for the dialogue, characters per second.
 inline constexpr int32_t kDialogueRevealSpeed = 60;
+// Control characters of the game's texts, and the dialogue's softkey labels.
+inline constexpr int32_t kLineFeed = 10;
+inline constexpr int32_t kCarriageReturn = 13;
+inline constexpr int32_t kDialogueSoftkey = 8;
+inline constexpr int32_t kWitnessSoftkey = 10;
 
 namespace drawing {
 

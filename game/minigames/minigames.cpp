@@ -13,10 +13,6 @@ GameStatics& statics = Game::statics;
 
 constexpr int32_t kHudBarText = 0x1B07;
 constexpr int32_t kHudBarIcon = 5;
-constexpr int32_t kOverlayTitleElement = 4;
-constexpr int32_t kOverlayHintElement = 13;
-constexpr int32_t kOverlayHintParamElement = 14;
-constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
 
 }  // namespace
 
@@ -35,10 +31,10 @@ void setStatistic(int32_t index, int32_t value) {
 ShortArray* objectFlagTable(int32_t object) {
     ShortArray* objects = statics.references.caseObjects;
     ObjectArray* tables = statics.references.flagTables;
-    if (!has(objects, object * kCaseObjectSize + 1) || object < 0 || tables == nullptr) {
+    if (!has(objects, object * kCaseObjectWords + 1) || object < 0 || tables == nullptr) {
         return nullptr;
     }
-    const int32_t table = static_cast<int8_t>((*objects)[object * kCaseObjectSize + 1] >> 8);
+    const int32_t table = static_cast<int8_t>((*objects)[object * kCaseObjectWords + 1] >> 8);
     return table >= 0 && table < tables->length ? static_cast<ShortArray*>((*tables)[table]) : nullptr;
 }
 
@@ -64,12 +60,12 @@ void activateSubViewScene() {
 
 void showSubViewHud() {
     CActor* background = backgroundActor();
-    Game::showElement(GUI_LAYER_OVERLAY, kOverlayHintElement);
-    Game::showElement(GUI_LAYER_OVERLAY, kOverlayHintParamElement);
-    Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayHintParamElement, -1);
+    Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
+    Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, -1);
     const int32_t title = word(background, BackgroundWord::title);
-    Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayTitleElement, title);
-    Game::setElementType(GUI_LAYER_OVERLAY, kOverlayTitleElement, GUI_TYPE_TEXT);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, title);
+    Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
     statics.hudLabel = title;
     if (IntArray* modes = statics.references.guiRedrawMode; modes != nullptr) {
         (*modes)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "game/script/events.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 
 namespace minigames {
@@ -25,18 +27,7 @@ using world::slotTable;
 using world::word;
 
 // The flag bits of Game::hintWord (0x1000: the cursor is hidden) that a new hint value keeps.
-inline constexpr int32_t kHintFlagBits = 0xF000;
 inline int32_t keepHintFlags(int32_t value) { return (Game::statics.hintWord & kHintFlagBits) | (value & ~kHintFlagBits); }
-
-// The statistics the mini-games count.
-inline constexpr int32_t STAT_PAIRS_FOUND = 0;
-inline constexpr int32_t STAT_PAIR_ATTEMPTS = 1;
-inline constexpr int32_t STAT_TIME_LEFT = 2;
-inline constexpr int32_t STAT_TIME_FULL = 3;
-inline constexpr int32_t STAT_PAIR_RATINGS = 6;
-inline constexpr int32_t STAT_PAIRS_WON = 7;
-inline constexpr int32_t STAT_PAIRS_LOST = 8;
-inline constexpr int32_t STAT_DIFFICULTY = 16;
 
 // The mini-game phases.
 inline constexpr int32_t PHASE_START = 0;
@@ -48,7 +39,6 @@ inline constexpr int32_t PHASE_LOST = 4;
 inline constexpr int32_t PHASE_WON = 5;
 
 // The mini-game's result is written: the screen closes.
-inline constexpr int32_t EVENT_RESULT = 20;
 // The notifications' icon sprite.
 inline constexpr int32_t kNotificationIcon = 133;
 // The popups the mini-games open from templates: the answer, and what to do after a loss.
@@ -56,11 +46,7 @@ inline constexpr int32_t MENU_ANSWER = 1;
 inline constexpr int32_t MENU_AFTER_LOSS = 2;
 
 // Case objects: 12 words per record; byte 3 names the object's flag table (0xFF none).
-inline constexpr int32_t kCaseObjectSize = 12;
-inline constexpr int32_t kFirstPlayableObject = 4;
-inline constexpr int32_t kLastPlayableObject = 65;
-// The entry of an object's flag table whose value word is the object's kind (its category).
-inline constexpr int32_t kCategoryEntry = 6;
+inline constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
 
 int32_t statistic(int32_t index);
 void setStatistic(int32_t index, int32_t value);

@@ -12,6 +12,7 @@
 #include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -64,8 +65,6 @@ constexpr int32_t PICK_LAYER_BOARD = 4;
 constexpr int32_t PICK_LAYER_DONE = 6;
 
 // The screen: the timer bar, the scene band, the found-pairs strip and its sprites.
-constexpr int32_t kTimerBarElement = 1;
-constexpr int32_t kTimerFrameElement = 0;
 constexpr int32_t kStripActor = 75;
 constexpr int32_t kSymbolActor = 76;
 constexpr int32_t kStripY = 51;
@@ -74,10 +73,8 @@ constexpr int32_t kSlotY = 60;
 constexpr int32_t kSlotPitch = 25;
 constexpr int32_t FRAME_FREE_SLOT = 11;
 constexpr int32_t FRAME_FOUND_SLOT = 12;
-constexpr int32_t kOverlayTitleElement = 4;
 constexpr int32_t TEXT_BOARD_TITLE = 0x1E09;
-constexpr int32_t EVENT_CURSOR_ANIMATION_ENDED = 4;
-constexpr int32_t TRACE_LEAVE = 127;
+constexpr int32_t TRACE_LEAVE_BOARD = 127;
 constexpr int32_t TRACE_SELECT = 128;
 constexpr int32_t TRACE_CARD_TAPPED = 129;
 
@@ -173,7 +170,7 @@ void updateBoard() {
     }
     if (Game::isKeyPressed(KEY_RIGHT_SOFTKEY) || Game::removeEvent(EVENT_RESULT) ||
         Game::isAreaTapped(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight, true)) {
-        Game::trace(TRACE_LEAVE);
+        Game::trace(TRACE_LEAVE_BOARD);
         // Before the first deal there is no game of this visit to score.
         if (statics.minigamePhase != PHASE_START) {
             Game::countPairResult(statics.cardsLeft < 1);
@@ -188,8 +185,8 @@ void updateBoard() {
     boardInput();
     if (Game::removeEvent(EVENT_CURSOR_ANIMATION_ENDED)) {
         fullRedraw(GUI_LAYER_TIMER);
-        Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayTitleElement, TEXT_BOARD_TITLE);
-        Game::setElementType(GUI_LAYER_OVERLAY, kOverlayTitleElement, GUI_TYPE_TEXT);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, TEXT_BOARD_TITLE);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
         statics.hudLabel = TEXT_BOARD_TITLE;
     }
     switch (statics.minigamePhase) {
@@ -313,15 +310,15 @@ void activateBoard() {
 void Game::pairGameViewState(int32_t level, int32_t message) {
     switch (message) {
         case MSG_ENTER: {
-            setElementRect(GUI_LAYER_TIMER, kTimerFrameElement, 0, 0, 800, 24);
-            setElementRect(GUI_LAYER_TIMER, kTimerBarElement, 250, 6, 300, 13);
+            setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, 0, 0, 800, 24);
+            setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, 250, 6, 300, 13);
             statics.previousLocation = statics.currentLocation;
             beginReadingStateParams(level);
             const int32_t location = readStateParam();
             statics.currentLocation = location;
             buildSubLocationProgram(location, false);
             pushState(STATE_LOADING_PROGRAM);
-            statics.minigameObject = statics.browserObject - kFirstPlayableObject;
+            statics.minigameObject = statics.browserObject - kFirstCaseObject;
             statics.scrollLeft = 0;
             statics.scrollRight = -1;
             statics.minigameRunning = 0;
@@ -376,7 +373,7 @@ void Game::startPairGame() {
 void Game::sizeBoard(int32_t n) {
     n = clamp(n, 0, kBoardFlagScale);
     const int32_t share = n * 100 / kBoardFlagScale;
-    const int32_t difficulty = statistic(STAT_DIFFICULTY);
+    const int32_t difficulty = statistic(STAT_GAME_MODE);
     int32_t across = statics.boardWidth;
     int32_t down = statics.boardHeight;
     switch (difficulty) {

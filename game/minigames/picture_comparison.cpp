@@ -31,8 +31,7 @@ GameReferenceStatics& references = Game::statics.references;
 constexpr int32_t OBJECT_LISTED = 0x400;
 constexpr int32_t OBJECT_DONE_BITS = 0x3;
 constexpr int32_t OBJECT_SOLVED = 0x2;
-constexpr int32_t kNameEntry = 0;
-constexpr int32_t kMaximumCandidates = kLastPlayableObject - kFirstPlayableObject + 2;
+constexpr int32_t kMaximumCandidates = kLastCaseObject - kFirstCaseObject + 2;
 // In the second view the pictures of list 4 start at map 3.
 constexpr int32_t kSecondViewList = 4;
 constexpr int32_t kSecondViewFirstMap = 3;
@@ -40,10 +39,7 @@ constexpr int32_t kSecondViewFirstMap = 3;
 // The look: 5 s less 10 % per difficulty step, a bar 191 pixels wide.
 constexpr int32_t kLookTime = 5000;
 constexpr int32_t kLookBarWidth = 191;
-constexpr int32_t kTimerFrameElement = 0;
-constexpr int32_t kTimerBarElement = 1;
 // Of the screen's own layer: the two names over the pictures.
-constexpr int32_t kScreenLayer = 5;
 constexpr int32_t kReferenceNameElement = 1;
 constexpr int32_t kCandidateNameElement = 2;
 constexpr int32_t kPictureX = 236;
@@ -72,12 +68,10 @@ constexpr int32_t kSignalLineStep = 3;
 constexpr int32_t PICK_LAYER_LOOK = 4;
 
 constexpr int32_t kComparisonDataPack = 12;
-constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
 constexpr int32_t kSoftkeyPairsScreen = 5;
 constexpr int32_t kScreenRightSoftkey = 2;
 constexpr int32_t kScreenLeftSoftkey = 14;
-constexpr int32_t KEY_SKIP_LOOK = KEY_SELECT | KEY_LEFT_SOFTKEY | KEY_NUM5;
-constexpr int32_t TRACE_LEAVE = 130;
+constexpr int32_t TRACE_LEAVE_LOOK = 130;
 constexpr int32_t TRACE_SKIP = 131;
 constexpr int32_t DIRTY_NAMES = 0x4 | 0x8;
 
@@ -97,8 +91,8 @@ int32_t screenLayer(int32_t level) { return intAt(references.stateLayer, level);
 
 void armLookTimer() {
     Game::startMinigameTimer(kLookTime, kLookBarWidth);
-    Game::setElementRect(GUI_LAYER_TIMER, kTimerFrameElement, 0, 0, 0, 0);
-    Game::setElementRect(GUI_LAYER_TIMER, kTimerBarElement, 310, 4, kLookBarWidth, 10);
+    Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, 0, 0, 0, 0);
+    Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, 310, 4, kLookBarWidth, 10);
 }
 
 void notify(int32_t title) { Game::openMenu(title, -1, kNotificationIcon, -1); }
@@ -139,7 +133,7 @@ bool tileCacheDrawn() {
 }
 
 void leave() {
-    Game::trace(TRACE_LEAVE);
+    Game::trace(TRACE_LEAVE_LOOK);
     // Only a comparison of this visit that stops before its last candidate is counted.
     if (statics.minigamePhase != PHASE_START && statics.compareRound < candidateCount() - 1) {
         Game::countStatistic(statics.compareMatched != 0);
@@ -172,7 +166,7 @@ void updateComparison(int32_t level) {
         leave();
         return;
     }
-    if (Game::isKeyPressed(KEY_SKIP_LOOK) ||
+    if (Game::isKeyPressed(KEYS_CONFIRM) ||
         Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight, true)) {
         Game::trace(TRACE_SKIP);
         Game::doAction(ACTION_END_MINIGAME_TIME, 0);
@@ -204,7 +198,7 @@ void updateComparison(int32_t level) {
         Game::startBlink(true);
         statics.timeUpHandled = 1;
     } else {
-        fullRedraw(kScreenLayer);
+        fullRedraw(GUI_LAYER_COMPARISON);
     }
     Game::updateSceneInput();
     Game::updateHudButtons();
@@ -252,9 +246,9 @@ void paintComparison(int32_t level) {
     Game::redrawGuiLayer(screenLayer(level), 0, 0);
     Game::drawCandidatePips();
     // The timer bar's frame is drawn every frame.
-    Game::getElementRect(GUI_LAYER_TIMER, kTimerFrameElement);
+    Game::getElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME);
     IntArray* rect = references.frameRect;
-    Game::setElementRect(GUI_LAYER_TIMER, kTimerFrameElement, (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
+    Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
     Game::redrawGuiLayer(GUI_LAYER_TIMER, 0, kTimerDrawOffset);
     drawPictures();
     Game::paintActors(statics.actorLayerMask, statics.paintLayer, true, 0);
@@ -276,10 +270,10 @@ void enterComparison(int32_t level) {
     statics.currentLocation = location;
     Game::addLoadingStep(STEP_LOAD_PACK, kComparisonDataPack);
     Game::buildSubLocationProgram(location, false);
-    Game::setStateLayer(kScreenLayer);
+    Game::setStateLayer(GUI_LAYER_COMPARISON);
     Game::removeLoadingStep(STEP_VIEW_SNAPSHOTS, -1);
     Game::pushState(STATE_LOADING_PROGRAM);
-    statics.minigameObject = statics.browserObject - kFirstPlayableObject;
+    statics.minigameObject = statics.browserObject - kFirstCaseObject;
     statics.scrollLeft = 0;
     statics.scrollRight = -1;
     statics.minigameRunning = 0;
@@ -349,14 +343,14 @@ void Game::showComparisonPair(int32_t level) {
     buildMapFromTileSlot(ids, 0, 0, true);
     resetTileScroll();
     const int32_t layer = screenLayer(level);
-    setElementParam(layer, kCandidateNameElement, objectName((*objects)[round] + kFirstPlayableObject));
-    setElementParam(layer, kReferenceNameElement, objectName(statics.minigameObject + kFirstPlayableObject));
+    setElementParam(layer, kCandidateNameElement, objectName((*objects)[round] + kFirstCaseObject));
+    setElementParam(layer, kReferenceNameElement, objectName(statics.minigameObject + kFirstCaseObject));
 }
 
 void Game::buildCandidates() {
     const int32_t own = statics.minigameObject;
     const int32_t list = findObjectList(own);
-    const int32_t category = flagValue(objectFlagTable(own + kFirstPlayableObject), kCategoryEntry);
+    const int32_t category = flagValue(objectFlagTable(own + kFirstCaseObject), kCategoryEntry);
     CActor* background = backgroundActor();
     const int32_t base = background != nullptr ? background->spriteId : 0;
     const int32_t maps = tileSlotMapCount(findTileSlot(base));
@@ -375,8 +369,8 @@ void Game::buildCandidates() {
         return;
     }
     int32_t count = 0;
-    for (int32_t object = kFirstPlayableObject; object <= kLastPlayableObject; ++object) {
-        const int32_t k = object - kFirstPlayableObject;
+    for (int32_t object = kFirstCaseObject; object <= kLastCaseObject; ++object) {
+        const int32_t k = object - kFirstCaseObject;
         const int32_t state = getObjectState(object);
         const bool sameCategory = flagValue(objectFlagTable(object), kCategoryEntry) == category;
         bool candidate = false;

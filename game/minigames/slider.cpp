@@ -38,16 +38,13 @@ constexpr int32_t ANIM_LEFT_ARROW_IDLE = 6;
 constexpr int32_t ANIM_RIGHT_ARROW_PUSHED = 10;
 constexpr int32_t STATE_ARROW_SHOWN = 6;
 
-constexpr int32_t KEY_SLIDE_LEFT = KEY_LEFT | 0x10;
-constexpr int32_t KEY_SLIDE_RIGHT = KEY_RIGHT | 0x40;
 constexpr int32_t kLeftArrowArea[] = {700, 135, 50, 75};
 constexpr int32_t kRightArrowArea[] = {750, 135, 50, 75};
 
 constexpr int32_t kHintWord = 0x460;
-constexpr int32_t kCameraX = 750;
-constexpr int32_t kCameraY = 195;
-constexpr int32_t kBarText = 0x1709;
-constexpr int32_t kBarIcon = 5;
+constexpr int32_t kSliderCameraX = 750;
+constexpr int32_t kSliderCameraY = 195;
+constexpr int32_t kSliderBarText = 0x1709;
 constexpr int32_t kFigureX = 141;
 constexpr int32_t kFigureY = 187;
 constexpr int32_t TRACE_FIGURE = 132;
@@ -73,11 +70,11 @@ void updateSlider() {
     setWord(levelActor(kRightArrowActor), ActorWord::animation, ANIM_RIGHT_ARROW_REST);
     if (Game::removeEvent(EVENT_RESULT)) {
         Game::popState();
-    } else if (Game::isKeyHeld(KEY_SLIDE_LEFT) || pointerIn(kLeftArrowArea)) {
+    } else if (Game::isKeyHeld(KEYS_LEFT) || pointerIn(kLeftArrowArea)) {
         restartAnimation(kLeftArrowActor, ANIM_LEFT_ARROW_PUSHED);
         restartAnimation(kRightArrowActor, ANIM_RIGHT_ARROW_IDLE);
         Game::moveSlider(-kSliderStep);
-    } else if (Game::isKeyHeld(KEY_SLIDE_RIGHT) || pointerIn(kRightArrowArea)) {
+    } else if (Game::isKeyHeld(KEYS_RIGHT) || pointerIn(kRightArrowArea)) {
         restartAnimation(kLeftArrowActor, ANIM_LEFT_ARROW_IDLE);
         restartAnimation(kRightArrowActor, ANIM_RIGHT_ARROW_PUSHED);
         Game::moveSlider(kSliderStep);
@@ -124,11 +121,11 @@ void activateSlider() {
     statics.hintWord = keepHintFlags(kHintWord);
     statics.scrollLeft = 0;
     statics.scrollRight = statics.sceneWidth;
-    Game::setCamera(kCameraX, kCameraY);
+    Game::setCamera(kSliderCameraX, kSliderCameraY);
     Game::hideCursor();
     statics.showLayer12 = 1;
     statics.showLayer10 = 1;
-    Game::setBar(kBarText, kBarIcon, word(background, BackgroundWord::leftButton),
+    Game::setBar(kSliderBarText, BAR_ICON_IDLE, word(background, BackgroundWord::leftButton),
                  word(background, BackgroundWord::rightButton));
     setArrowStates(STATE_ARROW_SHOWN);
     Game::setSoftkeys(word(background, BackgroundWord::rightSoftkey), word(background, BackgroundWord::leftSoftkey));

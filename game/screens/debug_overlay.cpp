@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/popup_menu.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
 #include "runtime/application.h"
@@ -23,7 +24,7 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kSlots = 16;
+constexpr int32_t kKeySequenceSlots = 16;
 
 // Key indices of the key bits.
 constexpr int8_t UP = 10;
@@ -88,13 +89,7 @@ constexpr int32_t kAnchorTopLeft = 20;
 
 constexpr int32_t kMapOpened = 2;
 constexpr int32_t STATE_HOTSPOT_SHOWN = 6;
-constexpr int32_t kObjectRecordSize = 6;
-constexpr int32_t kCaseObjectSize = 12;
-constexpr int32_t kFirstPlayableObject = 4;
-constexpr int32_t kLastPlayableObject = 65;
 constexpr int32_t kThreeObjects[] = {67, 68, 69};
-constexpr int32_t kFirstCaseFlag = 6;
-constexpr int32_t PROGRESS_DEBUG_BIT = 0x100;
 constexpr int32_t RESULT_DEBUG = 520;
 constexpr int32_t kDebugMenuTemplate = 10;
 
@@ -149,9 +144,9 @@ void openAllLocations() {
 
 void flagObjectRecords() {
     ShortArray* records = references.objectRecords;
-    const int32_t count = records != nullptr ? records->length / kObjectRecordSize : 0;
+    const int32_t count = records != nullptr ? records->length / kObjectRecordWords : 0;
     for (int32_t record = 0; record < count; ++record) {
-        Game::setObjectStateByte(record * kObjectRecordSize, 1);
+        Game::setObjectStateByte(record * kObjectRecordWords, 1);
     }
     Game::rebuildHeldItems();
     saveSections({7});
@@ -159,10 +154,10 @@ void flagObjectRecords() {
 
 void solveObjects() {
     ShortArray* objects = references.caseObjects;
-    for (int32_t object = kFirstPlayableObject;
-         objects != nullptr && object <= kLastPlayableObject && (object + 1) * kCaseObjectSize <= objects->length;
+    for (int32_t object = kFirstCaseObject;
+         objects != nullptr && object <= kLastCaseObject && (object + 1) * kCaseObjectWords <= objects->length;
          ++object) {
-        int16_t& state = (*objects)[object * kCaseObjectSize];
+        int16_t& state = (*objects)[object * kCaseObjectWords];
         if ((state & 0x3) == 0) {
             state = static_cast<int16_t>((state >> 8 & 0xFF) == 4 ? 0x404 : 0x204);
         }
@@ -173,8 +168,8 @@ void solveObjects() {
 void setThreeObjects() {
     ShortArray* objects = references.caseObjects;
     for (int32_t object : kThreeObjects) {
-        if (objects != nullptr && (object + 1) * kCaseObjectSize <= objects->length) {
-            (*objects)[object * kCaseObjectSize] = 4;
+        if (objects != nullptr && (object + 1) * kCaseObjectWords <= objects->length) {
+            (*objects)[object * kCaseObjectWords] = 4;
         }
     }
     statics.debugRevealHotspots = 1;
@@ -184,14 +179,14 @@ void setThreeObjects() {
 void setCaseFlags() {
     ShortArray* objects = references.caseObjects;
     ObjectArray* tables = references.flagTables;
-    for (int32_t object = 0; objects != nullptr && tables != nullptr && (object + 1) * kCaseObjectSize <= objects->length;
-         ++object) {
-        const int32_t index = static_cast<int8_t>((*objects)[object * kCaseObjectSize + 1] >> 8);
+    const int32_t objectCount = objects != nullptr && tables != nullptr ? objects->length / kCaseObjectWords : 0;
+    for (int32_t object = 0; object < objectCount; ++object) {
+        const int32_t index = static_cast<int8_t>((*objects)[object * kCaseObjectWords + 1] >> 8);
         auto* table = index >= 0 && index < tables->length ? static_cast<ShortArray*>((*tables)[index]) : nullptr;
-        if (table == nullptr || table->length / 2 <= kFirstCaseFlag) {
+        if (table == nullptr || table->length / 2 <= kCategoryEntry) {
             continue;
         }
-        for (int32_t entry = kFirstCaseFlag; entry < table->length / 2; ++entry) {
+        for (int32_t entry = kCategoryEntry; entry < table->length / 2; ++entry) {
             int16_t& level = (*table)[entry * 2];
             level = static_cast<int16_t>((level & 0xFF00) | 1);
         }
@@ -221,7 +216,7 @@ void Game::initDebugSequences() {
 void Game::detectKeySequences() {
     ObjectArray* sequences = references.keySequences;
     ByteArray* progress = references.keySequenceProgress;
-    for (int32_t slot = 0; sequences != nullptr && progress != nullptr && slot < kSlots; ++slot) {
+    for (int32_t slot = 0; sequences != nullptr && progress != nullptr && slot < kKeySequenceSlots; ++slot) {
         auto* keys = static_cast<ByteArray*>((*sequences)[slot]);
         if (keys == nullptr || keys->length == 0) {
             continue;
@@ -257,7 +252,7 @@ void Game::applyCheatFlags() {
         {SLOT_PROGRESS_BIT,
          [] {
              if (statics.inMainMenu != 0) {
-                 statics.gameFlags |= PROGRESS_DEBUG_BIT;
+                 statics.gameFlags |= GAME_FLAG_MODE_ONE_SOLVED;
              }
          }},
         {SLOT_FLAG_OBJECT_RECORDS, flagObjectRecords},
@@ -314,7 +309,7 @@ void Game::drawDebugLines() {
     javax_microedition_lcdui_Font* font = javax_microedition_lcdui_Font::getDefaultFont();
     const int32_t height = javax_microedition_lcdui_Font::getHeight(font);
     int32_t y = 0;
-    for (int32_t slot = 0; slot < kSlots; ++slot) {
+    for (int32_t slot = 0; slot < kKeySequenceSlots; ++slot) {
         auto* line = static_cast<String*>((*references.debugLines)[slot]);
         if (line == nullptr) {
             continue;

@@ -13,11 +13,14 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/camera.h"
+#include "game/world/location.h"
 #include "runtime/java_lang.h"
 
 namespace {
@@ -32,7 +35,6 @@ constexpr int32_t SIDE_LEFT = 0x00;
 constexpr int32_t SIDE_RIGHT = 0x10;
 constexpr int32_t INTERROGATION_MODE = 0x100;
 
-constexpr int32_t kQuestionLayer = 4;
 constexpr int32_t kQuestionSource = 15;
 constexpr int32_t kQuestionListFlags = 0xA08;
 constexpr int32_t kQuestionListElement = 0;
@@ -65,8 +67,6 @@ constexpr int32_t kListLayoutWidth = 2;
 
 // The witnesses are case objects from 52 on; a topic's solved bit is in their bit field B.
 constexpr int32_t kFirstWitnessObject = 52;
-constexpr int32_t kCaseObjectWords = 12;
-constexpr int32_t kBitFieldB = 7;
 
 constexpr int32_t kPortraitSpriteWord = 2;
 constexpr int32_t kPortraitCacheEmpty = -235;
@@ -82,8 +82,6 @@ constexpr int32_t kFocusViewFoot = 388;
 constexpr int32_t kPointerLeftX = 80;
 constexpr int32_t kPointerRightX = 720;
 constexpr int32_t kPointerCentreX = 400;
-constexpr int32_t kPanelFill = 0;
-constexpr int32_t kPanelBorder = static_cast<int32_t>(0xFFDDDDDD);
 constexpr int32_t kArrowInset = 16;
 constexpr int32_t kSignSprite = 2;
 constexpr int32_t kSignAnimation = 12;
@@ -98,10 +96,7 @@ constexpr int32_t kLeftArrowHover[] = {0, 120, 133, 105};
 constexpr int32_t kRightArrowHover[] = {600, 100, 133, 105};
 
 // Softkey entries of the dialogue's right key.
-constexpr int32_t kWitnessSoftkey = 10;
 constexpr int32_t kMapSoftkey = 9;
-constexpr int32_t kDialogueSoftkey = 8;
-constexpr int32_t kMapLocation = 1;
 
 // The paged browser on the evidence list, for presenting evidence.
 constexpr int32_t kEvidenceBrowserMode = 2;
@@ -141,7 +136,7 @@ void installLayerSoftkeys() {
 
 ShortArray* questionSoftkeyPair() {
     ObjectArray* pairs = references.softkeyPairs;
-    auto* pair = has(pairs, kQuestionLayer) ? static_cast<ShortArray*>((*pairs)[kQuestionLayer]) : nullptr;
+    auto* pair = has(pairs, GUI_LAYER_QUESTION) ? static_cast<ShortArray*>((*pairs)[GUI_LAYER_QUESTION]) : nullptr;
     return has(pair, kLeftPairEntry) ? pair : nullptr;
 }
 
@@ -156,10 +151,10 @@ void hideQuestionButtons() { screens::hideInstances(references.pageArrowInstance
 // The question layer becomes the state's layer with its frame shown and no list yet.
 void prepareQuestionLayer() {
     statics.currentDrawList = 0;
-    Game::setStateLayer(kQuestionLayer);
+    Game::setStateLayer(GUI_LAYER_QUESTION);
     hideQuestionButtons();
     setQuestionLeftSoftkey(0);
-    Game::showElement(kQuestionLayer, kQuestionFrameElement);
+    Game::showElement(GUI_LAYER_QUESTION, kQuestionFrameElement);
 }
 
 int32_t speakerIndex(int32_t speaker) {
@@ -237,8 +232,8 @@ int32_t portraitX() {
     const int32_t offset = kPortraitOffsets[speakerIndex(statics.dialogSpeaker)];
     switch (statics.dialogSide) {
         case SIDE_LEFT: return offset;
-        case SIDE_RIGHT: return screens::kScreenWidth - offset;
-        default: return (screens::kScreenWidth - offset) / 2;
+        case SIDE_RIGHT: return kGameWidth - offset;
+        default: return (kGameWidth - offset) / 2;
     }
 }
 
@@ -307,12 +302,12 @@ void updateQuestionList() {
 
     const int32_t before = listSelection();
     bool stepped = false;
-    if (Game::isKeyPressed(screens::KEYS_DOWN) ||
+    if (Game::isKeyPressed(KEYS_DOWN) ||
         Game::isAreaTapped(kListButtonX, downY, kListButtonWidth, kListButtonHeight)) {
         Game::trace(62);
         Game::setListSelection(before + 1, true);
         stepped = true;
-    } else if (Game::isKeyPressed(screens::KEYS_UP) ||
+    } else if (Game::isKeyPressed(KEYS_UP) ||
                Game::isAreaTapped(kListButtonX, kUpButtonY, kListButtonWidth, kListButtonHeight)) {
         Game::trace(63);
         Game::setListSelection(before - 1, true);
@@ -320,8 +315,8 @@ void updateQuestionList() {
     }
     if (stepped) {
         if (listSelection() != before) {
-            drawing::setDirty(kQuestionLayer, kQuestionListElement);
-            (*references.guiRedrawMode)[kQuestionLayer] |= GUI_REDRAW_FULL;
+            drawing::setDirty(GUI_LAYER_QUESTION, kQuestionListElement);
+            (*references.guiRedrawMode)[GUI_LAYER_QUESTION] |= GUI_REDRAW_FULL;
         }
         return;
     }
@@ -341,7 +336,7 @@ void updateQuestionList() {
         }
         return;
     }
-    const bool chosen = Game::isKeyPressed(screens::KEYS_CONFIRM) ||
+    const bool chosen = Game::isKeyPressed(KEYS_CONFIRM) ||
                         (statics.leftSoftkey != 0 && Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY,
                                                                         kSoftkeyZoneWidth, kSoftkeyBarHeight)) ||
                         Game::isAreaTapped(listX, listY, listWidth, kQuestionRowPitch * rows - 15);
@@ -364,7 +359,7 @@ void updateQuestionList() {
 void updatePageKeys() {
     const bool complete = statics.dialogPageComplete != 0;
     if (complete && statics.dialogueFirstLine != 0 &&
-        (Game::isKeyPressed(screens::KEYS_LEFT) || tapped(kBackZone))) {
+        (Game::isKeyPressed(KEYS_LEFT) || tapped(kBackZone))) {
         Game::trace(65);
         statics.dialogueFirstLine -= pageLines(statics.dialoguePage - 1);
         if (statics.dialogueFirstLine < 0) {
@@ -375,7 +370,7 @@ void updatePageKeys() {
     }
     // The debug text skip lets Continue turn a page that is still being written.
     if ((complete || statics.debugTextSkip != 0) &&
-        (Game::isKeyPressed(screens::KEYS_SELECT) ||
+        (Game::isKeyPressed(KEYS_SELECT) ||
          Game::isAreaTapped(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight))) {
         Game::trace(66);
         if (Game::moreDialogueText()) {
@@ -389,7 +384,7 @@ void updatePageKeys() {
         }
         return;
     }
-    if (complete && (Game::isKeyPressed(screens::KEYS_RIGHT) || tapped(kForwardZone))) {
+    if (complete && (Game::isKeyPressed(KEYS_RIGHT) || tapped(kForwardZone))) {
         Game::trace(67);
         if (Game::moreDialogueText()) {
             nextPage();
@@ -416,7 +411,7 @@ void onEnter(int32_t level) {
     statics.dialogSpeaker = speaker;
     statics.dialogPortraitAnim = animation;
     statics.dialogBoxWidth = width;
-    statics.dialogBoxX = (screens::kScreenWidth - width) >> 1;
+    statics.dialogBoxX = (kGameWidth - width) >> 1;
     Game::pushDialogueText(text);
 
     if (inInterrogation() || statics.questionHighlighted != 0) {
@@ -459,7 +454,7 @@ void onActivate() {
     statics.dialogActivations += 1;
     Game::setupDialoguePage(statics.dialogActivations == 1);
     Game::setSoftkeys(statics.currentWitness >= 0              ? kWitnessSoftkey
-                      : statics.currentLocation == kMapLocation ? kMapSoftkey
+                      : statics.currentLocation == LOCATION_MAP ? kMapSoftkey
                                                                 : kDialogueSoftkey,
                       0);
     Game::hideLeftBarButton();
@@ -479,7 +474,7 @@ void onActivate() {
 
 // Every update that does not close the box ends with the scripts' tick of the frame.
 void endUpdate() {
-    statics.redrawBits |= screens::kRedrawEverything;
+    statics.redrawBits |= kRedrawEverything;
     Game::scriptTick();
     Game::updateHudButtons();
 }
@@ -503,15 +498,15 @@ void onUpdate(int32_t) {
             endUpdate();
             return;
         }
-        Game::setElementParam(GUI_LAYER_BAR, screens::kBarTextElement, kQuestionsTitle);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, kQuestionsTitle);
         if (questionListShown()) {
-            Game::showElement(kQuestionLayer, kQuestionListElement);
+            Game::showElement(GUI_LAYER_QUESTION, kQuestionListElement);
             const int64_t now = java_lang_System::currentTimeMillis();
             if (now - statics.dialogEnterTime >= kQuestionListDelay && statics.dialogPageComplete != 0) {
                 updateQuestionList();
             }
         } else {
-            Game::hideElement(kQuestionLayer, kQuestionListElement);
+            Game::hideElement(GUI_LAYER_QUESTION, kQuestionListElement);
             hideQuestionButtons();
         }
         if (statics.dialogCloseRequest >= 0) {
@@ -546,12 +541,12 @@ void onPaint(int32_t level) {
     const int32_t y = statics.dialogBoxY + statics.jitterY;
     const int32_t width = statics.dialogBoxWidth;
     const int32_t height = statics.dialogBoxHeight;
-    if ((statics.redrawBits & screens::kRedrawEverything) == screens::kRedrawEverything) {
+    if ((statics.redrawBits & kRedrawEverything) == kRedrawEverything) {
         Game::setSpriteInstanceVisible(statics.dialogPortraitInstance, level == statics.stateLevel);
-        Game::paintLevelBelow(level, screens::kRedrawEverything);
+        Game::paintLevelBelow(level, kRedrawEverything);
         g = references.drawGraphics;
         if (g != nullptr) {
-            Graphics::setClip(g, 0, 0, screens::kScreenWidth, screens::kScreenHeight);
+            Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
         }
         const bool speaker = statics.dialogSpeaker != -1;
         Game::drawRoundPanel(x, y, width, height, speaker ? statics.dialogPortraitX + statics.jitterX : -1,
@@ -569,7 +564,7 @@ void onPaint(int32_t level) {
         }
     }
     if (g != nullptr) {
-        Graphics::setClip(g, 0, 0, screens::kScreenWidth, screens::kScreenHeight);
+        Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
     }
     statics.dialogPageComplete = Game::drawDialogueText(x, y, width, height, statics.dialogueFirstLine,
                                                         pageLines(statics.dialoguePage))
@@ -577,8 +572,8 @@ void onPaint(int32_t level) {
                                      : 0;
     if (((inInterrogation() && statics.dialogQuestionsReady != 0) || statics.questionHighlighted != 0) &&
         statics.dialogTopicOpen != 0) {
-        Game::redrawGuiLayer(kQuestionLayer, statics.dialogSide != SIDE_LEFT ? kQuestionListShift : 0, 0);
-        (*references.guiRedrawMode)[kQuestionLayer] |= GUI_REDRAW_FULL;
+        Game::redrawGuiLayer(GUI_LAYER_QUESTION, statics.dialogSide != SIDE_LEFT ? kQuestionListShift : 0, 0);
+        (*references.guiRedrawMode)[GUI_LAYER_QUESTION] |= GUI_REDRAW_FULL;
     }
     const bool more = Game::moreDialogueText();
     if (!more && statics.dialogPageComplete != 0 && (!inInterrogation() || statics.dialogTopicOpen == 0)) {

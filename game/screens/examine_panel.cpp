@@ -11,9 +11,12 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/drawing/text_box.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/camera.h"
@@ -26,28 +29,21 @@ using world::HotspotWord;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kPanelLayer = 13;
 constexpr int32_t kOpenSound = 122;
 constexpr int32_t kExamineHint = 0x421;
-constexpr int32_t kLabelFlagBits = 0x300;
-constexpr int32_t kLabelOpenFlags = 0x300;
-constexpr int32_t kLabelClosedFlags = 0x200;
-constexpr int32_t kBarText = 5891;
-constexpr int32_t kBarIcon = 5;
-constexpr int32_t kTitleIcon = 4;
+constexpr int32_t kExamineBarText = 5891;
 constexpr int32_t kExamineIcon = 8;
 constexpr int32_t kChosenIcon = 7;
 
 // The layout: rows of 54 pixels, at most 5, the panel placed beside the cursor inside the scene band.
-constexpr int32_t kRowHeight = 54;
+constexpr int32_t kReelRowHeight = 54;
 constexpr int32_t kMaximumRows = 5;
 constexpr int32_t kPanelFrame = 45;
 constexpr int32_t kPanelRightGap = 11;
 constexpr int32_t kPanelLeftGap = 65;
 constexpr int32_t kPanelReach = 128;
-constexpr int32_t kSceneTop = 64;
 constexpr int32_t kSceneFoot = 388;
-constexpr int32_t kListTop = 27;
+constexpr int32_t kReelListTop = 27;
 constexpr int32_t kListWidth = 58;
 constexpr int32_t kListTrim = 9;
 constexpr int32_t kArrowHeight = 27;
@@ -60,9 +56,6 @@ constexpr int32_t kFrameRowBase = 147;
 
 constexpr int32_t kTurnTicks = 11;
 constexpr int32_t kConfirmDelay = 16;
-constexpr int32_t EVENT_PANEL_BAR = 4;
-constexpr int32_t EVENT_CLOSE_PANEL = 9;
-constexpr int32_t EVENT_RIGHT_ITEM = 265;
 constexpr int32_t kFirstWrongText = 10250;
 constexpr int32_t kWrongTexts = 10251;
 constexpr int32_t kWrongTextCount = 4;
@@ -88,8 +81,6 @@ constexpr int32_t kNamePanelColour = static_cast<int32_t>(0xFFDDDDDD);
 constexpr int32_t kNameFlags = 2560;
 constexpr int32_t kBlinkTicks = 12;
 constexpr int32_t kBlinkOnTicks = 2;
-constexpr int32_t GAME_FLAG_SHOW_EXPECTED = 4;
-constexpr int32_t kBlinkListEntries = 25;
 
 int32_t itemCount() {
     IntArray* items = references.examineItems;
@@ -118,7 +109,7 @@ int32_t itemWord(int32_t index, int32_t word, int32_t fallback) {
 
 int32_t panelX() { return statics.examinePanelX[0]; }
 int32_t panelY() { return statics.examinePanelX[1]; }
-int32_t panelHeight() { return statics.examineRows * kRowHeight + kPanelFrame; }
+int32_t panelHeight() { return statics.examineRows * kReelRowHeight + kPanelFrame; }
 
 Sprite* uiSprite(int32_t index) {
     ObjectArray* sprites = references.uiSprites;
@@ -142,16 +133,16 @@ void layOut() {
     const int32_t height = panelHeight();
     const int32_t sx = cameraScreenX();
     const int32_t sy = cameraScreenY();
-    const int32_t x = sx + kPanelReach < screens::kScreenWidth ? sx + kPanelRightGap : sx - kPanelLeftGap;
-    statics.examineOnRight = x > screens::kScreenWidth / 2 ? 1 : 0;
+    const int32_t x = sx + kPanelReach < kGameWidth ? sx + kPanelRightGap : sx - kPanelLeftGap;
+    statics.examineOnRight = x > kGameWidth / 2 ? 1 : 0;
     statics.examinePanelX[0] = x;
-    statics.examinePanelX[1] = std::clamp(sy - height / 2, kSceneTop, kSceneFoot - height);
+    statics.examinePanelX[1] = std::clamp(sy - height / 2, kSceneBandY, kSceneFoot - height);
 }
 
 void onEnter() {
     SoundServer::playSound(kOpenSound);
-    Game::setStateLayer(kPanelLayer);
-    Game::setElementFlags(GUI_LAYER_OVERLAY, screens::kHudLabelElement, kLabelOpenFlags, kLabelFlagBits);
+    Game::setStateLayer(GUI_LAYER_EXAMINE_PANEL);
+    Game::setElementFlags(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, TextBoxFlags::MARQUEE, TextBoxFlags::HORIZONTAL);
     Game::setInteractionMode(kExamineHint);
     layOut();
     statics.examineTarget = statics.examineSelected;
@@ -165,10 +156,10 @@ void onEnter() {
 void onActivate() {
     Game::showCursor();
     Game::setLayer12Pair(world::word(world::hotspotAt(statics.selectedActor), HotspotWord::barText), kTitleIcon);
-    screens::setSceneBar(kBarText, kBarIcon);
+    screens::setSceneBar(kExamineBarText, BAR_ICON_IDLE);
     statics.savedBarText = -1;  // the bar shows the panel's own text now
     Game::setBarIcon(kExamineIcon);
-    Game::showElement(GUI_LAYER_BAR, screens::kBarHintElement);
+    Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
     if (statics.examineTurning == 0) {
         Game::selectExamineItem(statics.examineSelected);
     }
@@ -191,7 +182,7 @@ void judgeChoice() {
         if (statics.selectedActor != -1) {
             Game::runScript(world::word(world::hotspotAt(statics.selectedActor), HotspotWord::script));
         }
-        Game::postEvent(EVENT_RIGHT_ITEM);
+        Game::postEvent(EVENT_PROCEED | EVENT_ONCE);
         statics.examineWrongCount = 0;
         return;
     }
@@ -205,20 +196,20 @@ void judgeChoice() {
 }
 
 void onUpdate() {
-    Game::setElementParam(GUI_LAYER_OVERLAY, screens::kHudLabelElement,
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL,
                           itemWord(statics.examineScroll + statics.examineTarget, WORD_LABEL, -1));
     statics.hudLabel = itemWord(statics.examineScroll + statics.examineTarget, WORD_LABEL, -1);
 
     if (const int32_t step = statics.examinePendingStep; step != 0) {
         statics.examineScroll = std::clamp(statics.examineScroll + step, -2 - statics.examineRowOffset,
                                            statics.examineRowLimit + 2);
-        statics.examineFrameX[1] += step * kRowHeight / 2;
+        statics.examineFrameX[1] += step * kReelRowHeight / 2;
         Game::setSpriteInstancePosition(statics.examineFrameInstance, statics.examineFrameX[0],
                                         statics.examineFrameX[1]);
         screens::showBarText(itemWord(statics.examineScroll + statics.examineTarget, WORD_DESCRIPTION, -1));
         statics.examinePendingStep = 0;
     }
-    if (Game::removeEvent(EVENT_PANEL_BAR)) {
+    if (Game::removeEvent(EVENT_CURSOR_ANIMATION_ENDED)) {
         Game::setBarIcon(kExamineIcon);
     }
     if (statics.examineConfirmed != 0) {
@@ -235,32 +226,32 @@ void onUpdate() {
 
     const int32_t x = panelX();
     const int32_t y = panelY();
-    const int32_t listHeight = statics.examineRows * kRowHeight - kListTrim;
-    if (Game::isPointerInArea(x, y + kListTop, kListWidth, listHeight)) {
-        const int32_t row = (Game::pointerGameY() - y - kListTop) / kRowHeight;
+    const int32_t listHeight = statics.examineRows * kReelRowHeight - kListTrim;
+    if (Game::isPointerInArea(x, y + kReelListTop, kListWidth, listHeight)) {
+        const int32_t row = (Game::pointerGameY() - y - kReelListTop) / kReelRowHeight;
         Game::stepExamineReel(row - statics.examineScroll - statics.examineRowOffset - 2);
         statics.examineDragActive = 1;
-    } else if (Game::isKeyPressed(screens::KEYS_DOWN) ||
+    } else if (Game::isKeyPressed(KEYS_DOWN) ||
                Game::isAreaTapped(x, y + panelHeight() - kArrowHeight, kListWidth, kArrowHeight)) {
         Game::stepExamineReel(1);
-    } else if (Game::isKeyPressed(screens::KEYS_UP) ||
+    } else if (Game::isKeyPressed(KEYS_UP) ||
                Game::isAreaTapped(x, y - kArrowHeight, kListWidth, kUpperArrowHeight)) {
         Game::stepExamineReel(-1);
     }
     if (Game::isKeyPressed(KEY_RIGHT_SOFTKEY) ||
         Game::isAreaTapped(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight) ||
-        Game::removeEvent(EVENT_CLOSE_PANEL)) {
+        Game::removeEvent(EVENT_PROCEED)) {
         Game::popState();
         return;
     }
     screens::updateOkButtonLook();
     const bool confirm =
-        Game::isKeyPressed(screens::KEYS_CONFIRM) ||
+        Game::isKeyPressed(KEYS_CONFIRM) ||
         (statics.leftSoftkey != 0 &&
          Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight)) ||
         Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth,
                            screens::kOkButtonHeight) ||
-        (statics.examineDragActive != 0 && Game::isAreaTapped(x, y + kListTop, kListWidth, listHeight));
+        (statics.examineDragActive != 0 && Game::isAreaTapped(x, y + kReelListTop, kListWidth, listHeight));
     // Without a held item there is nothing to choose.
     if (confirm && itemCount() > 0) {
         statics.examineConfirmed = 1;
@@ -272,7 +263,7 @@ void onUpdate() {
 }
 
 int32_t rowPalette(int32_t item, int32_t row, int32_t frameRow) {
-    if ((statics.gameFlags & GAME_FLAG_SHOW_EXPECTED) != 0 && item == Game::getSelectedHotspotItem() &&
+    if ((statics.gameFlags & GAME_FLAG_EXPECTED_ITEM) != 0 && item == Game::getSelectedHotspotItem() &&
         statics.gameTick % kBlinkTicks < kBlinkOnTicks) {
         return 2;
     }
@@ -286,7 +277,7 @@ void paintReel(Graphics* g) {
     const int32_t x = panelX();
     const int32_t y = panelY();
     const int32_t rows = statics.examineRows;
-    Graphics::setClip(g, x, y + kReelTop, kReelWidth, rows * kRowHeight);
+    Graphics::setClip(g, x, y + kReelTop, kReelWidth, rows * kReelRowHeight);
     Sprite* items = uiSprite(kItemSprite);
     if (items == nullptr || itemCount() == 0) {
         return;
@@ -295,12 +286,12 @@ void paintReel(Graphics* g) {
     const int32_t first = statics.examineSelected - statics.examineRowOffset - 2;
     const int32_t shift = !turning ? 0
                           : wrapItem(statics.examineSelected + 1) == statics.examineTarget
-                              ? statics.examineTurnOffset - kRowHeight
+                              ? statics.examineTurnOffset - kReelRowHeight
                               : -statics.examineTurnOffset;
     const int32_t frameRow = 2 + statics.examineRowOffset + statics.examineScroll;
     const int32_t expected = Game::getSelectedHotspotItem();
     for (int32_t row = 0; row < rows + (turning ? 1 : 0); ++row) {
-        const int32_t rowY = y + kReelTop + row * kRowHeight + shift;
+        const int32_t rowY = y + kReelTop + row * kReelRowHeight + shift;
         const int32_t item = itemWord(first + row, WORD_FRAME, -1);
         Sprite::setCurrentPalette(items, rowPalette(item, row, frameRow));
         Sprite::paintFrame(items, g, kSlotFrame, x + kItemInset, rowY, 0, 0, 0);
@@ -328,11 +319,11 @@ void paintColumn(Graphics* g) {
     }
     Sprite::paintFrame(column, g, kColumnTopFrame, x, y, 0, 0, 0);
     for (int32_t row = 0; row < rows; ++row) {
-        Sprite::paintFrame(column, g, kColumnRowFrame, x, y + kReelTop + kRowHeight * row, 0, 0, 0);
+        Sprite::paintFrame(column, g, kColumnRowFrame, x, y + kReelTop + kReelRowHeight * row, 0, 0, 0);
     }
-    Sprite::paintFrame(column, g, kColumnFootFrame, x, y + rows * kRowHeight + kReelTop, 0, 0, 0);
+    Sprite::paintFrame(column, g, kColumnFootFrame, x, y + rows * kReelRowHeight + kReelTop, 0, 0, 0);
     if (Game::isPointerInArea(x, y + panelHeight() - kArrowHeight, kListWidth, kArrowHeight)) {
-        Sprite::paintFrame(column, g, kLowerArrowFrame, x + 19, y + rows * kRowHeight + 27, 0, 0, 0);
+        Sprite::paintFrame(column, g, kLowerArrowFrame, x + 19, y + rows * kReelRowHeight + 27, 0, 0, 0);
     }
     if (Game::isPointerInArea(x, y - kArrowHeight, kListWidth, kUpperArrowHeight)) {
         Sprite::paintFrame(column, g, kUpperArrowFrame, x + 20, y + 4, 0, 0, 0);
@@ -340,8 +331,8 @@ void paintColumn(Graphics* g) {
 }
 
 void onPaint(int32_t level) {
-    drawing::setDirty(GUI_LAYER_OVERLAY, screens::kHudLabelElement);
-    Game::paintLevelBelow(level, screens::kRedrawEverything);
+    drawing::setDirty(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL);
+    Game::paintLevelBelow(level, kRedrawEverything);
     Graphics* g = references.drawGraphics;
     if (g == nullptr) {
         return;
@@ -351,8 +342,8 @@ void onPaint(int32_t level) {
     // The item's name beside the frame; none while the in-game menu holds the screen still.
     if (statics.raisedMenu == 0 && itemCount() > 0) {
         const int32_t x = statics.examineOnRight != 0 ? panelX() - 176 : panelX() + 63;
-        const int32_t y = panelY() + (statics.examineScroll + statics.examineRowOffset) * kRowHeight + kFrameRowBase;
-        Graphics::setClip(g, 0, 0, screens::kScreenWidth, screens::kScreenHeight);
+        const int32_t y = panelY() + (statics.examineScroll + statics.examineRowOffset) * kReelRowHeight + kFrameRowBase;
+        Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
         Game::drawRoundPanel(x, y, kNamePanelWidth, kNamePanelHeight, -1, -1, 255, false, false, kNamePanelColour, 0);
         Game::drawTextById(itemWord(statics.examineScroll + statics.examineSelected, WORD_NAME, -1), x, y,
                            kNamePanelWidth, kNamePanelHeight, kNameFlags);
@@ -362,13 +353,13 @@ void onPaint(int32_t level) {
 void onExit() {
     Game::endSpriteInstance(statics.examineFrameInstance);
     statics.examineFrameInstance = -1;
-    Game::setElementFlags(GUI_LAYER_OVERLAY, screens::kHudLabelElement, kLabelClosedFlags, kLabelFlagBits);
+    Game::setElementFlags(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, TextBoxFlags::CENTRE, TextBoxFlags::HORIZONTAL);
     Game::restoreInteractionMode();
-    Game::clearElementFlags(GUI_LAYER_BAR, screens::kBarHintElement, GUI_BLINK);
+    Game::clearElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME, GUI_BLINK);
     ShortArray* layers = references.blinkListLayers;
     ShortArray* elements = references.blinkListElements;
-    for (int32_t i = 0; i < kBlinkListEntries && has(layers, i) && has(elements, i); ++i) {
-        if ((*layers)[i] == GUI_LAYER_BAR && (*elements)[i] == screens::kBarHintElement) {
+    for (int32_t i = 0; i < kBlinkListSize && has(layers, i) && has(elements, i); ++i) {
+        if ((*layers)[i] == GUI_LAYER_BAR && (*elements)[i] == GUI_BAR_CENTRE_FRAME) {
             (*layers)[i] = -1;
             (*elements)[i] = -1;
             break;
@@ -406,11 +397,11 @@ void Game::selectExamineItem(int32_t index) {
 
 void Game::countItemChoice(bool right) {
     ShortArray* counts = references.statistics;
-    if (has(counts, 5)) {
-        (*counts)[5] = static_cast<int16_t>((*counts)[5] + 1);
+    if (has(counts, STAT_ITEM_CHOICES)) {
+        (*counts)[STAT_ITEM_CHOICES] = static_cast<int16_t>((*counts)[STAT_ITEM_CHOICES] + 1);
     }
-    if (right && has(counts, 4)) {
-        (*counts)[4] = static_cast<int16_t>((*counts)[4] + 1);
+    if (right && has(counts, STAT_RIGHT_ITEMS)) {
+        (*counts)[STAT_RIGHT_ITEMS] = static_cast<int16_t>((*counts)[STAT_RIGHT_ITEMS] + 1);
     }
 }
 

@@ -10,9 +10,12 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
+#include "game/script/events.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/camera.h"
@@ -27,24 +30,16 @@ using world::HotspotWord;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kStripeStep = 2;
 constexpr int32_t HIGHLIGHT_SNAPSHOT = 0x1;
 
 // The view's scene: the band under the top bar, the camera a quarter across and three quarters down.
 constexpr int32_t kCameraX = 200;
 constexpr int32_t kCameraY = 243;
 constexpr int32_t kChainHint = 101;
-constexpr int32_t kHintFlags = 0xF000;
-constexpr int32_t kBarText = 5891;
-constexpr int32_t kBarIcon = 5;
+constexpr int32_t kFocusBarText = 5891;
 constexpr int32_t kRightSoftkeyEntry = 3;
-constexpr int32_t kSoftkeyLabelWords = 3;
-constexpr int32_t kRightSoftkeyFrame = 17;
-constexpr int32_t kLeftSoftkeyFrame = 15;
-constexpr int32_t kTopicPage = 25;
 constexpr int32_t kTopicPageOffsetY = 15;
 
-constexpr int32_t EVENT_LEAVE_FOCUS_VIEW = 16;
 constexpr int32_t EXIT_HOTSPOT_BITS = 16;
 
 // The code entry: four digits, two codes of four, and the digit shown for "none yet".
@@ -57,17 +52,16 @@ constexpr int32_t kCodeMessageFlags = 2624;
 // The context action's cursor answers: "nothing here" after an animation of its own, else "no".
 constexpr int32_t kCursorNothing = 5;
 constexpr int32_t kCursorNo = 4;
-constexpr int32_t kObjectRecordWords = 6;
-constexpr int32_t OBJECT_HELD = 0x1;
 constexpr int32_t kUsedIcon = 7;
 
 int16_t& digitAt(int32_t index) { return (*references.codeDigits)[index]; }
 
 // The hint word's flags with a new value.
-void setHintValue(int32_t value) { statics.hintWord = (statics.hintWord & kHintFlags) | value; }
+void setHintValue(int32_t value) { statics.hintWord = (statics.hintWord & kHintFlagBits) | value; }
 
 void placeClueMarkersIfShown() {
-    if (screens::shortAt(references.statistics, 16, 0) != 2 && (statics.gameFlags & 8) != 0) {
+    if (screens::shortAt(references.statistics, STAT_GAME_MODE, 0) != kHighestGameMode &&
+        (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0) {
         Game::placeClueMarkers();
     }
 }
@@ -114,7 +108,7 @@ void drawCodeMessage() {
     if (g == nullptr) {
         return;
     }
-    Graphics::setClip(g, 0, 0, screens::kScreenWidth, screens::kScreenHeight);
+    Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
     Graphics::setColor(g, 0);
     Graphics::drawRect(g, 16, 68, 767, 60);
     Graphics::setColor(g, 0xFFFFFF);
@@ -151,7 +145,7 @@ void onActivate() {
         setHintValue(kChainHint);
         statics.lastKeyCode = -1;
     }
-    screens::setSceneBar(kBarText, kBarIcon);
+    screens::setSceneBar(kFocusBarText, BAR_ICON_IDLE);
     statics.rightSoftkey = kRightSoftkeyEntry;
     statics.leftSoftkey = 0;
     Game::setSoftkeyTexts(screens::shortAt(references.softkeyTable, kRightSoftkeyEntry * kSoftkeyLabelWords, -1),
@@ -159,7 +153,7 @@ void onActivate() {
     statics.rightSoftkeyFrame = kRightSoftkeyFrame;
     IntArray* layers = references.stateLayer;
     if (Game::topStateId() == STATE_GUI_PAGE && has(layers, statics.stateLevel) &&
-        (*layers)[statics.stateLevel] == kTopicPage) {
+        (*layers)[statics.stateLevel] == GUI_LAYER_TOPIC_PAGE) {
         statics.rightSoftkeyOffsetY = kTopicPageOffsetY;
     }
     statics.leftSoftkeyFrame = kLeftSoftkeyFrame;
@@ -190,7 +184,7 @@ void onUpdate() {
         return;
     }
     screens::updateOkButtonLook();
-    if (Game::isKeyPressed(screens::KEYS_SELECT) ||
+    if (Game::isKeyPressed(KEYS_SELECT) ||
         Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth,
                            screens::kOkButtonHeight) ||
         Game::isAreaTapped(statics.highlightRect[0], statics.highlightRect[1], statics.highlightRect[2],
@@ -244,7 +238,7 @@ void onExit() {
     statics.focusedHotspot = -1;
     if (statics.focusChainMode != 0) {
         auto* scroll = has(snapshots, SNAPSHOT_SCROLL) ? static_cast<IntArray*>((*snapshots)[SNAPSHOT_SCROLL]) : nullptr;
-        statics.hintWord = (statics.hintWord & kHintFlags) | (has(scroll, SNAPSHOT_HINT) ? (*scroll)[SNAPSHOT_HINT] : 0);
+        statics.hintWord = (statics.hintWord & kHintFlagBits) | (has(scroll, SNAPSHOT_HINT) ? (*scroll)[SNAPSHOT_HINT] : 0);
     }
     for (int32_t index = 0;; ++index) {
         if (!has(world::hotspotTable(), index)) {

@@ -7,6 +7,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
@@ -35,8 +36,8 @@ constexpr int32_t PAGE_PLAIN_19 = 19;
 constexpr int32_t kPageSprite = 1;
 // pageArrowInstances: pairs of (released, pressed) looks. The arrows and the scroll arrows change
 // their looks only while something has put them up; the options list places its buttons itself.
-constexpr int32_t ARROW_LEFT = 0;
-constexpr int32_t ARROW_RIGHT = 2;
+constexpr int32_t PAGE_ARROW_LEFT = 0;
+constexpr int32_t PAGE_ARROW_RIGHT = 2;
 constexpr int32_t ARROW_SCROLL_DOWN = 4;
 constexpr int32_t ARROW_SCROLL_UP = 6;
 // The options list's up and down buttons share the slots of the scroll arrows: up, then down.
@@ -47,7 +48,6 @@ constexpr int32_t kTipPictureType = 27;
 constexpr int32_t kRowHeight = 60;
 constexpr int32_t kRowX = 200;
 constexpr int32_t kRowWidth = 400;
-constexpr int32_t kOptionRows = 4;
 constexpr int32_t kOptionsTop = 204;
 constexpr int32_t kOptionsRaisedTop = 139;
 constexpr int32_t kRaisedShift = -65;
@@ -55,24 +55,16 @@ constexpr int32_t kListTop = 198;
 constexpr int32_t kListBottom = 318;
 constexpr int32_t kListLeft = 200;
 constexpr int32_t kListRight = 600;
-constexpr int32_t kOptionsListSource = 2;
 constexpr int32_t kOptionsListFlags = 0xA15;
 constexpr int32_t kThirdOption = 2;
 constexpr int32_t ITEM_KINDS_WITH_BUTTONS = 4 | 8;
-constexpr int32_t kListItemWords = 4;
 
-constexpr int32_t kMainMenuLayer = 8;
-constexpr int32_t kRightSoftkeyFrame = 17;
-constexpr int32_t kLeftSoftkeyFrame = 15;
-constexpr int32_t kSoftkeyLabelWords = 3;
 
 constexpr int32_t kRatingSteps = 10;
 constexpr int32_t kRatingElement = 16;
-constexpr int32_t kGameModeStatistic = 16;
 constexpr int32_t kSummaryShownWord = 1;
 constexpr int32_t kSecondTipArgument = 135;
 constexpr int32_t kLastProgressBeforeEnd = 4;
-constexpr int32_t kClickSound = 115;
 
 int32_t pageOf(int32_t level) {
     IntArray* layers = references.stateLayer;
@@ -84,7 +76,7 @@ bool isConfirmPage(int32_t page) { return page >= PAGE_TIP_PICTURE && page <= PA
 // The options list has up and down buttons when its third item is an actionable one.
 bool optionsListHasButtons() {
     ObjectArray* sources = references.listSources;
-    auto* items = has(sources, kOptionsListSource) ? static_cast<ShortArray*>((*sources)[kOptionsListSource]) : nullptr;
+    auto* items = has(sources, LIST_SOURCE_OPTIONS) ? static_cast<ShortArray*>((*sources)[LIST_SOURCE_OPTIONS]) : nullptr;
     return (screens::shortAt(items, kThirdOption * kListItemWords, 0) & ITEM_KINDS_WITH_BUTTONS) != 0;
 }
 
@@ -111,7 +103,7 @@ void switchWhileTouched(int32_t pair, int32_t x, int32_t y, int32_t w, int32_t h
 }
 
 void requestFullRedraw(int32_t page) {
-    statics.redrawBits |= screens::kRedrawEverything;
+    statics.redrawBits |= kRedrawEverything;
     if (has(references.guiRedrawMode, page)) {
         (*references.guiRedrawMode)[page] |= GUI_REDRAW_FULL;
     }
@@ -147,9 +139,9 @@ void onEnter(int32_t level) {
             break;
         case PAGE_OPTIONS:
             if (statics.raisedMenu != 0) {
-                Game::hideElement(GUI_LAYER_BAR, 5);
-                Game::hideElement(GUI_LAYER_BAR, 7);
-                Game::hideElement(GUI_LAYER_BAR, 6);
+                Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE);
+                Game::hideElement(GUI_LAYER_BAR, GUI_BAR_TEXT);
+                Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
             }
             break;
         default: break;
@@ -160,8 +152,8 @@ void onActivate(int32_t level) {
     const int32_t page = pageOf(level);
     Game::selectPageItem(page, statics.pageItem, statics.pageRow);
     if (page == PAGE_TOPICS) {
-        screens::switchShownPair(pageInstances(), ARROW_LEFT, false);
-        screens::switchShownPair(pageInstances(), ARROW_RIGHT, false);
+        screens::switchShownPair(pageInstances(), PAGE_ARROW_LEFT, false);
+        screens::switchShownPair(pageInstances(), PAGE_ARROW_RIGHT, false);
     }
     Game::hideCursor();
     requestFullRedraw(page);
@@ -169,13 +161,13 @@ void onActivate(int32_t level) {
 
 void onPaint(int32_t level) {
     const int32_t page = pageOf(level);
-    if ((statics.redrawBits & screens::kRedrawEverything) == screens::kRedrawEverything) {
-        Game::paintLevelBelow(level, screens::kRedrawEverything);
+    if ((statics.redrawBits & kRedrawEverything) == kRedrawEverything) {
+        Game::paintLevelBelow(level, kRedrawEverything);
         if (page == PAGE_MODE && statics.inMainMenu != 0) {
-            Game::drawGuiElement(kMainMenuLayer, 0, false);
+            Game::drawGuiElement(GUI_LAYER_MAIN_MENU, 0, false);
         }
         if (page == PAGE_OPTIONS_LIST) {
-            Game::buildDrawList(kOptionsListSource, kOptionsListFlags, 0);
+            Game::buildDrawList(LIST_SOURCE_OPTIONS, kOptionsListFlags, 0);
         }
     }
     statics.currentDrawList = 0;
@@ -207,13 +199,13 @@ void onPaint(int32_t level) {
 // Arrow keys: rows up and down, items left and right.
 bool updateKeys(int32_t page) {
     bool redraw = false;
-    if (Game::isKeyPressed(screens::KEYS_DOWN)) {
+    if (Game::isKeyPressed(KEYS_DOWN)) {
         redraw = Game::selectPageItem(page, statics.pageItem, statics.pageRow + 1);
-    } else if (Game::isKeyPressed(screens::KEYS_UP)) {
+    } else if (Game::isKeyPressed(KEYS_UP)) {
         redraw = Game::selectPageItem(page, statics.pageItem, statics.pageRow - 1);
-    } else if (Game::isKeyPressed(screens::KEYS_RIGHT)) {
+    } else if (Game::isKeyPressed(KEYS_RIGHT)) {
         redraw = Game::selectPageItem(page, statics.pageItem + 1, 0);
-    } else if (Game::isKeyPressed(screens::KEYS_LEFT)) {
+    } else if (Game::isKeyPressed(KEYS_LEFT)) {
         redraw = Game::selectPageItem(page, statics.pageItem - 1, 0);
     }
     if (page == PAGE_OPTIONS) {
@@ -223,8 +215,8 @@ bool updateKeys(int32_t page) {
 }
 
 bool updateModePage() {
-    switchWhileTouched(ARROW_LEFT, 166, 120, 83, 75);
-    switchWhileTouched(ARROW_RIGHT, 550, 120, 83, 75);
+    switchWhileTouched(PAGE_ARROW_LEFT, 166, 120, 83, 75);
+    switchWhileTouched(PAGE_ARROW_RIGHT, 550, 120, 83, 75);
     if (Game::isAreaTapped(550, 120, 83, 75)) {
         return Game::selectPageItem(PAGE_MODE, statics.pageItem + 1, 0);
     }
@@ -298,8 +290,8 @@ bool updateListPage(int32_t page) {
 }
 
 bool updatePlainPage(int32_t page) {
-    switchWhileTouched(ARROW_LEFT, 0, 187, 83, 67);
-    switchWhileTouched(ARROW_RIGHT, 716, 187, 83, 67);
+    switchWhileTouched(PAGE_ARROW_LEFT, 0, 187, 83, 67);
+    switchWhileTouched(PAGE_ARROW_RIGHT, 716, 187, 83, 67);
     const int32_t* area = statics.textScrollArea;
     const int32_t scrollX = area[0];
     const int32_t upY = area[1];
@@ -327,7 +319,7 @@ bool updatePlainPage(int32_t page) {
 }
 
 void confirm(int32_t page) {
-    if (Game::isKeyPressed(screens::KEYS_CONFIRM) ||
+    if (Game::isKeyPressed(KEYS_CONFIRM) ||
         (statics.leftSoftkey != 0 &&
          Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight))) {
         statics.confirmArmed = 1;
@@ -369,14 +361,14 @@ void onUpdate(int32_t level) {
         return;  // a row tap left the page
     }
     if (page == PAGE_OPTIONS || page == PAGE_OPTIONS_LIST) {
-        if (Game::isKeyPressed(screens::KEYS_SELECT)) {
+        if (Game::isKeyPressed(KEYS_SELECT)) {
             Game::leavePage(page);
         }
     } else if (isConfirmPage(page)) {
         confirm(page);
     } else if (page != PAGE_TOPICS &&
-               (Game::isKeyPressed(screens::KEYS_SELECT) ||
-                Game::isAreaTapped(0, 0, screens::kScreenWidth, screens::kScreenHeight))) {
+               (Game::isKeyPressed(KEYS_SELECT) ||
+                Game::isAreaTapped(0, 0, kGameWidth, kGameHeight))) {
         Game::leavePage(page);
     }
     if (redraw) {
@@ -421,7 +413,7 @@ void Game::leavePage(int32_t page) {
         case PAGE_PLAIN_FIRST:
         case PAGE_PLAIN_19: popState(); break;
         case PAGE_TIP_PICTURE:
-            if (screens::shortAt(references.statistics, kGameModeStatistic, 0) == 1 &&
+            if (screens::shortAt(references.statistics, STAT_GAME_MODE, 0) == 1 &&
                 screens::shortAt(references.summaryWords, kSummaryShownWord, 0) == 0 &&
                 caseProgress() >= kLastProgressBeforeEnd) {
                 openGuiPage(PAGE_TIP_PICTURE_2, kSecondTipArgument, true);
@@ -444,13 +436,13 @@ void Game::leavePage(int32_t page) {
             if (caseProgress() >= kLastProgressBeforeEnd) {
                 openModePage();
             } else {
-                postEvent(screens::EVENT_SCREEN_CLOSED);
+                postEvent(EVENT_SCREEN_CLOSED);
             }
             break;
         case PAGE_MODE:
             popState();
             if (statics.inMainMenu == 0) {
-                postEvent(screens::EVENT_SCREEN_CLOSED);
+                postEvent(EVENT_SCREEN_CLOSED);
             }
             break;
         case PAGE_OPTIONS: doAction(ACTION_TOGGLE_OPTION, 0); break;

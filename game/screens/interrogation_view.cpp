@@ -6,6 +6,8 @@
 //
 // Chains of actors come from the data, so every walk stops at an id that names no actor and after as
 // many links as the scene has actors: a broken or circular chain ends instead of looping.
+#include <initializer_list>
+
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
@@ -13,6 +15,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/scene_views.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
@@ -27,9 +30,8 @@ using lcdui::Graphics;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kListLayer = 3;
 constexpr int32_t kList = 3;
-constexpr int32_t kListElement = 0;
+constexpr int32_t kTopicListElement = 0;
 constexpr int32_t kArrowElement = 1;
 constexpr int32_t kFirstListArrow = 4;  // the button-list arrows among the markers: 4..7
 constexpr int32_t kListArrows = 4;
@@ -37,7 +39,6 @@ constexpr int32_t kVisibleRows = 4;
 
 // The witness's case object, and its two bit fields' first words.
 constexpr int32_t kWitnessObjectBase = 52;
-constexpr int32_t kCaseObjectWords = 12;
 constexpr int32_t kOfferedField = 2;
 constexpr int32_t kSolvedField = 7;
 
@@ -60,24 +61,17 @@ constexpr int32_t kItemFlags = 0xA08;
 constexpr int32_t kSolvedItemFlags = 0xA10;
 constexpr int32_t kItemKind = 4;
 constexpr int32_t kTitleText = 0x150B;
-constexpr int32_t kBarText = 0x1508;
-constexpr int32_t kBarTextElement = 7;
+constexpr int32_t kInterrogationBarText = 0x1508;
 constexpr int32_t kOverlayLabelElement = 4;
-constexpr int32_t kTitleIcon = 4;
-constexpr int32_t kBarIcon = 5;
-constexpr int32_t kHiddenTopElements[] = {13, 14};
 
 // The list's rows: r is 18720 / 320 in the topic phase and 18240 / 320 in the approach phase.
 constexpr int32_t kRowTop = 109;
-constexpr int32_t kRowX = 180;
-constexpr int32_t kRowWidth = 260;
-constexpr int32_t kRowHeight = 45;
-constexpr int32_t kArrowX = 161;
+constexpr int32_t kTopicRowX = 180;
+constexpr int32_t kTopicRowWidth = 260;
+constexpr int32_t kTopicRowHeight = 45;
+constexpr int32_t kTopicArrowX = 161;
 constexpr int32_t kArrowWidth = 156;
 
-constexpr int32_t kSelectKeys = KEY_SELECT | KEY_NUM5 | KEY_LEFT_SOFTKEY;
-constexpr int32_t kDownKeys = 0x1100;
-constexpr int32_t kUpKeys = 0x404;
 
 // The portrait places of the three witnesses (locations 15, 16, 17) and their dialogue packs.
 constexpr int32_t kPortraitSizes[3][2] = {{146, 185}, {181, 195}, {167, 187}};
@@ -122,7 +116,7 @@ void selectEntry(int32_t entry) {
     } else if (selection >= (*first)[kList] + kVisibleRows) {
         (*first)[kList] = selection - kVisibleRows + 1;
     }
-    drawing::setDirty(kListLayer, kListElement);
+    drawing::setDirty(GUI_LAYER_INTERROGATION, kTopicListElement);
 }
 
 void setListArrowsVisible(bool visible) {
@@ -174,28 +168,28 @@ bool handleList(const ListInput& input) {
     const int32_t count = listCount();
     const int32_t rows = count < kVisibleRows ? count : kVisibleRows;
     const int32_t downY = input.downTop + 57 * rows;
-    statics.arrowDownPressed = Game::isPointerInArea(kArrowX, downY, kArrowWidth, 67) ? 1 : 0;
-    statics.arrowUpPressed = Game::isPointerInArea(kArrowX, 48, kArrowWidth, 45) ? 1 : 0;
-    if (Game::isKeyPressed(kDownKeys) || Game::isAreaTapped(kArrowX, downY, kArrowWidth, 67)) {
+    statics.arrowDownPressed = Game::isPointerInArea(kTopicArrowX, downY, kArrowWidth, 67) ? 1 : 0;
+    statics.arrowUpPressed = Game::isPointerInArea(kTopicArrowX, 48, kArrowWidth, 45) ? 1 : 0;
+    if (Game::isKeyPressed(KEYS_DOWN) || Game::isAreaTapped(kTopicArrowX, downY, kArrowWidth, 67)) {
         Game::trace(input.downTrace);
         selectEntry(listSelection() + 1);
-    } else if (Game::isKeyPressed(kUpKeys) || Game::isAreaTapped(kArrowX, 48, kArrowWidth, 67)) {
+    } else if (Game::isKeyPressed(KEYS_UP) || Game::isAreaTapped(kTopicArrowX, 48, kArrowWidth, 67)) {
         Game::trace(input.upTrace);
         selectEntry(listSelection() - 1);
     }
     const int32_t first = (*references.drawListFirst)[kList];
     for (int32_t row = 0; row < rows; ++row) {
-        if (Game::isPointerInArea(kRowX, kRowTop + row * input.rowStep320 / 320, kRowWidth, kRowHeight)) {
+        if (Game::isPointerInArea(kTopicRowX, kRowTop + row * input.rowStep320 / 320, kTopicRowWidth, kTopicRowHeight)) {
             if (first + row != listSelection()) {
                 selectEntry(first + row);
             }
             break;
         }
     }
-    return Game::isKeyPressed(kSelectKeys) ||
+    return Game::isKeyPressed(KEYS_CONFIRM) ||
            (statics.leftSoftkey != 0 &&
             Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight)) ||
-           Game::isAreaTapped(kRowX, kRowTop, kRowWidth, rows * input.rowStep320 / 320 - 15);
+           Game::isAreaTapped(kTopicRowX, kRowTop, kTopicRowWidth, rows * input.rowStep320 / 320 - 15);
 }
 
 bool inputDelayed() {
@@ -205,7 +199,7 @@ bool inputDelayed() {
 void evaluateTriggers() { Game::checkTriggers(references.actorTriggers, -1, -1); }
 
 void chooseTopic(int32_t level) {
-    Game::showElement(kListLayer, kListElement);
+    Game::showElement(GUI_LAYER_INTERROGATION, kTopicListElement);
     Game::showElement(stateLayer(level), kArrowElement);
     if (inputDelayed()) {
         return;
@@ -214,8 +208,8 @@ void chooseTopic(int32_t level) {
         return;
     }
     Game::trace(93);
-    Game::hideElement(kListLayer, kListElement);
-    Game::hideElement(kListLayer, kArrowElement);
+    Game::hideElement(GUI_LAYER_INTERROGATION, kTopicListElement);
+    Game::hideElement(GUI_LAYER_INTERROGATION, kArrowElement);
     setListArrowsVisible(false);
     statics.topicIndex = listSelection();
     statics.interrogationPhase = PHASE_APPROACH;
@@ -231,7 +225,7 @@ void chooseApproach(int32_t level) {
         return;
     }
     if (word(first, ApproachWord::next) == -1) {
-        Game::hideElement(kListLayer, kListElement);
+        Game::hideElement(GUI_LAYER_INTERROGATION, kTopicListElement);
         setListArrowsVisible(false);
         statics.approachIndex = 0;
         runIfPositive(word(first, ApproachWord::script));
@@ -239,7 +233,7 @@ void chooseApproach(int32_t level) {
         evaluateTriggers();
         return;
     }
-    Game::showElement(kListLayer, kListElement);
+    Game::showElement(GUI_LAYER_INTERROGATION, kTopicListElement);
     Game::showElement(stateLayer(level), kArrowElement);
     Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayLabelElement, word(topic, TopicWord::text));
     Game::setElementType(GUI_LAYER_OVERLAY, kOverlayLabelElement, GUI_TYPE_TEXT);
@@ -249,7 +243,7 @@ void chooseApproach(int32_t level) {
     const bool confirmed = handleList({18240, 111, 94, 95});
     if (confirmed || Game::isAreaTapped(193, 272, 96, 22)) {
         Game::trace(96);
-        Game::hideElement(kListLayer, kListElement);
+        Game::hideElement(GUI_LAYER_INTERROGATION, kTopicListElement);
         setListArrowsVisible(false);
         Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayLabelElement, -1);
         statics.approachIndex = listSelection();
@@ -324,7 +318,7 @@ void runPhase(int32_t level) {
         case PHASE_APPROACH_CHOSEN: approachChosen(); break;
         case PHASE_EVIDENCE: checkEvidence(); break;
         case PHASE_IDLE:
-            Game::hideElement(kListLayer, kListElement);
+            Game::hideElement(GUI_LAYER_INTERROGATION, kTopicListElement);
             setListArrowsVisible(false);
             break;
         default: break;
@@ -343,13 +337,13 @@ void loadWitnessPortrait() {
 }
 
 void enterView(int32_t level) {
-    Game::setStateLayer(kListLayer);
+    Game::setStateLayer(GUI_LAYER_INTERROGATION);
     Game::resetDrawList(kList);
     (*references.drawListSelection)[kList] = 0;
     (*references.drawListFirst)[kList] = 0;
     (*references.drawListLast)[kList] = 0;
     setListArrowsVisible(false);
-    Game::hideElement(kListLayer, kArrowElement);
+    Game::hideElement(GUI_LAYER_INTERROGATION, kArrowElement);
     Game::beginReadingStateParams(level);
     const int32_t location = Game::readStateParam();
     statics.currentWitness = location;
@@ -388,14 +382,14 @@ void activateView(int32_t level) {
         Game::hideCursor();
     }
     Game::setLayer12Pair(world::backgroundWord(BackgroundWord::title), kTitleIcon);
-    for (int32_t element : kHiddenTopElements) {
+    for (int32_t element : {GUI_OVERLAY_HINT, GUI_OVERLAY_HINT_PARAM}) {
         Game::hideElement(GUI_LAYER_OVERLAY, element);
     }
     Game::updateCaseCounter(statics.currentLocation);
     Game::updateFlagCounter();
     Game::setSoftkeys(world::backgroundWord(BackgroundWord::rightSoftkey),
                       world::backgroundWord(BackgroundWord::leftSoftkey));
-    Game::setBar(kTitleText, kBarIcon, world::backgroundWord(BackgroundWord::leftButton),
+    Game::setBar(kTitleText, BAR_ICON_IDLE, world::backgroundWord(BackgroundWord::leftButton),
                  world::backgroundWord(BackgroundWord::rightButton));
     statics.softkeyLayerActive = 0;
     if (statics.interrogationPhase == PHASE_TOPIC || statics.interrogationPhase == PHASE_IDLE) {
@@ -416,7 +410,7 @@ void updateView(int32_t level) {
     }
     Game::scriptTick();
     Game::updateHudButtons();
-    Game::setElementParam(GUI_LAYER_BAR, kBarTextElement, kBarText);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, kInterrogationBarText);
 }
 
 void paintPortrait() {
@@ -436,15 +430,15 @@ void paintPortrait() {
 }
 
 void paintView(int32_t level) {
-    Game::setElementParam(GUI_LAYER_BAR, kBarTextElement, kBarText);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, kInterrogationBarText);
     const bool listPhase =
         statics.interrogationPhase == PHASE_TOPIC || statics.interrogationPhase == PHASE_APPROACH;
     statics.currentDrawList = static_cast<int8_t>(listPhase ? kList : 0);
     Game::paintScene();
-    if (listPhase && stateLayer(level) == kListLayer) {
+    if (listPhase && stateLayer(level) == GUI_LAYER_INTERROGATION) {
         paintPortrait();
     }
-    (*references.guiRedrawMode)[kListLayer] |= GUI_REDRAW_FULL;
+    (*references.guiRedrawMode)[GUI_LAYER_INTERROGATION] |= GUI_REDRAW_FULL;
     Game::redrawGuiLayer(stateLayer(level), 0, 0);
     Game::redrawOverlayLayer();
     Game::updateBarButtons();
@@ -555,22 +549,22 @@ bool Game::chainHasValue(int32_t value, int32_t topic) {
 
 void Game::countEvidenceCheck(bool right) {
     ShortArray* statistics = references.statistics;
-    if (!has(statistics, 12)) {
+    if (!has(statistics, STAT_EVIDENCE_SHOWN)) {
         return;
     }
     if (right) {
-        (*statistics)[11] = static_cast<int16_t>((*statistics)[11] + 1);
+        (*statistics)[STAT_RIGHT_EVIDENCE] = static_cast<int16_t>((*statistics)[STAT_RIGHT_EVIDENCE] + 1);
     }
-    (*statistics)[12] = static_cast<int16_t>((*statistics)[12] + 1);
+    (*statistics)[STAT_EVIDENCE_SHOWN] = static_cast<int16_t>((*statistics)[STAT_EVIDENCE_SHOWN] + 1);
 }
 
 void Game::countApproach(bool right) {
     ShortArray* statistics = references.statistics;
-    if (!has(statistics, 14)) {
+    if (!has(statistics, STAT_APPROACHES)) {
         return;
     }
     if (right) {
-        (*statistics)[13] = static_cast<int16_t>((*statistics)[13] + 1);
+        (*statistics)[STAT_RIGHT_APPROACHES] = static_cast<int16_t>((*statistics)[STAT_RIGHT_APPROACHES] + 1);
     }
-    (*statistics)[14] = static_cast<int16_t>((*statistics)[14] + 1);
+    (*statistics)[STAT_APPROACHES] = static_cast<int16_t>((*statistics)[STAT_APPROACHES] + 1);
 }

@@ -12,7 +12,9 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/input.h"
 #include "game/minigames/minigames.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -29,7 +31,6 @@ GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
 // The loading screen's elements (layer 14).
-constexpr int32_t kLoadingLayer = GUI_LAYER_LOADING;
 constexpr int32_t ELEMENT_TIP_LIST = 3;
 constexpr int32_t ELEMENT_PROGRESS_A = 4;
 constexpr int32_t ELEMENT_PROGRESS_B = 5;
@@ -49,16 +50,12 @@ constexpr int32_t kTipFirstPick = 5;
 
 // Start-up mode's picture: a text in the middle and a bar that grows with the steps.
 constexpr int32_t kStartupText = 0x1503;
-constexpr int32_t kCentreX = 400;
-constexpr int32_t kCentreY = 240;
-constexpr int32_t kAnchorCentre = 3;
 constexpr int32_t kBarY = 437;
 constexpr int32_t kBarHeight = 3;
 constexpr int32_t kBarFill = static_cast<int32_t>(0xFFFF6A00);
 constexpr int32_t kBarOutline = static_cast<int32_t>(0xFFDDDDDD);
 
-constexpr int32_t kTapKeys = 0x40020;
-constexpr int32_t kTapTrace = 97;
+constexpr int32_t kLoadingTapTrace = 97;
 constexpr int32_t kSceneTrace = 98;
 
 // Jobs of the steps.
@@ -66,16 +63,11 @@ constexpr int32_t kTileSize = 36;
 constexpr int32_t kMarkerCreationOrder[kMarkerCount] = {5, 2, 22, 23, 24, 25, 26, 27, 28, 29, 3,
                                                         4, 0, 1,  13, 14, 11, 12, 34, 35, 32, 33};
 constexpr int32_t kSectionSizesEntry = 59;
-constexpr int32_t kFirstLocationSection = 11;
 constexpr int32_t kFigureSprites[3] = {124, 125, 126};
 constexpr int32_t kSoundQuestionState = STATE_SOUND_QUESTION;
 constexpr int32_t kTitlePage = 7;
-constexpr int32_t kTitleMusic = 102;
-constexpr int32_t kLocation5IconA = 6 << 16 | 98;
-constexpr int32_t kLocation5IconB = 5 << 16 | 95;
 constexpr int32_t kLayerMaskWithFigures = 19;
 constexpr int32_t kLayerMask = 3;
-constexpr int32_t kNewGameFlag = 1;
 
 // What a step leaves the state to do after it.
 enum class After { Advance, Stop };
@@ -251,8 +243,8 @@ void setUpBackground() {
     if (statics.currentLocation == LOCATION_COMPARISON) {
         // The backdrop follows the kind of the mini-game's object, the value its comparison reads too.
         const int32_t kind = minigames::flagValue(
-            minigames::objectFlagTable(statics.minigameObject + minigames::kFirstPlayableObject),
-            minigames::kCategoryEntry);
+            minigames::objectFlagTable(statics.minigameObject + kFirstCaseObject),
+            kCategoryEntry);
         for (const Location7Background& choice : kLocation7Backgrounds) {
             if (choice.kind == kind) {
                 world::setWord(actor, world::ActorWord::tileset, choice.tileset);
@@ -311,7 +303,7 @@ void loadTileSlot(int32_t slot) {
 }
 
 void showLoadingScreen() {
-    Game::setStateLayer(kLoadingLayer);
+    Game::setStateLayer(GUI_LAYER_LOADING);
     statics.softkeyLayerActive = -1;
     Game::pickLoadingTip();
     // A location the table does not hold has no name (TextId 0 is a text of its own).
@@ -319,7 +311,7 @@ void showLoadingScreen() {
     ShortArray* locations = references.locationTable;
     const bool listed = locations != nullptr && location >= 0 &&
                         location < locations->length / kLocationRecordSize;
-    Game::setElementParam(kLoadingLayer, ELEMENT_LOCATION_NAME,
+    Game::setElementParam(GUI_LAYER_LOADING, ELEMENT_LOCATION_NAME,
                           listed ? world::locationValue(location, LOCATION_NAME) : -1);
 }
 
@@ -337,27 +329,27 @@ void openTitlePage() {
 // title, tip and "Loading" come from a pack read later in the program, and an element drawn without
 // its text is not drawn again until it changes. Once a pack is read, the screen is drawn whole again.
 void redrawLoadingScreenTexts(int32_t level) {
-    if (stateLayerOf(level) == kLoadingLayer && references.guiRedrawMode != nullptr) {
-        (*references.guiRedrawMode)[kLoadingLayer] |= GUI_REDRAW_FULL;
+    if (stateLayerOf(level) == GUI_LAYER_LOADING && references.guiRedrawMode != nullptr) {
+        (*references.guiRedrawMode)[GUI_LAYER_LOADING] |= GUI_REDRAW_FULL;
     }
 }
 
 // The end: a location program turns its screen into the tap-to-continue form and waits for a tap or
 // the select key; a program without the loading screen pops at once.
 After endProgram(int32_t level) {
-    if (statics.loadingAwaitTap == 0 && stateLayerOf(level) == kLoadingLayer) {
-        Game::showElement(kLoadingLayer, ELEMENT_TAP_B);
-        Game::showElement(kLoadingLayer, ELEMENT_TAP_A);
-        Game::hideElement(kLoadingLayer, ELEMENT_WORKING);
+    if (statics.loadingAwaitTap == 0 && stateLayerOf(level) == GUI_LAYER_LOADING) {
+        Game::showElement(GUI_LAYER_LOADING, ELEMENT_TAP_B);
+        Game::showElement(GUI_LAYER_LOADING, ELEMENT_TAP_A);
+        Game::hideElement(GUI_LAYER_LOADING, ELEMENT_WORKING);
         statics.loadingAwaitTap = 1;
         statics.frameCapEnabled = 1;
         return After::Stop;
     }
     if (statics.loadingAwaitTap != 0) {
-        if (!Game::isKeyPressed(kTapKeys) && !Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, true)) {
+        if (!Game::isKeyPressed(KEYS_SELECT) && !Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, true)) {
             return After::Stop;
         }
-        Game::trace(kTapTrace);
+        Game::trace(kLoadingTapTrace);
     }
     Game::popState();
     return After::Stop;
@@ -373,7 +365,8 @@ After runStep(int32_t level, int32_t op, int32_t a) {
             statics.previousPickLayer = statics.pickLayer;
             statics.pickLayer = 0;
             Game::resetSceneViewport();
-            statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? kLayerMaskWithFigures : kLayerMask;
+            statics.actorLayerMask =
+                (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? kLayerMaskWithFigures : kLayerMask;
             break;
         case STEP_UI_SPRITE: storeSprite(references.uiSprites, a >> 16, a & 0xFFFF, -1, "interface sprite"); break;
         case STEP_SOUNDS:
@@ -392,7 +385,7 @@ After runStep(int32_t level, int32_t op, int32_t a) {
             Game::writeSaveData();
             break;
         case STEP_SAVE:
-            statics.gameFlags &= ~kNewGameFlag;
+            statics.gameFlags &= ~GAME_FLAG_NO_SAVED_GAME;
             Game::writeSaveSections();
             Game::writeSaveData();
             break;
@@ -476,13 +469,14 @@ void paintStartupProgress() {
     if (Sprite* logo = references.logoSprite; logo != nullptr) {
         Game::endSpriteInstance(Game::findSpriteInstance(logo, -1));
     }
-    Sprite::drawString(font, g, Game::getText(kStartupText), kCentreX, kCentreY, kAnchorCentre);
+    Sprite::drawString(font, g, Game::getText(kStartupText), kGameCentreX, kGameCentreY,
+                       Graphics::HCENTER | Graphics::VCENTER);
     const int32_t step = statics.loadingStep;
     const int32_t count = statics.loadingCount;
     Graphics::setColor(g, kBarFill);
-    Graphics::fillRect(g, kCentreX - step, kBarY, 2 * step, kBarHeight);
+    Graphics::fillRect(g, kGameCentreX - step, kBarY, 2 * step, kBarHeight);
     Graphics::setColor(g, kBarOutline);
-    Graphics::drawRect(g, kCentreX - count, kBarY, 2 * count, kBarHeight);
+    Graphics::drawRect(g, kGameCentreX - count, kBarY, 2 * count, kBarHeight);
 }
 
 }  // namespace
@@ -492,12 +486,12 @@ void Game::loadingState(int32_t level, int32_t message) {
         case MSG_ENTER:
             statics.loadingStep = 0;
             if (statics.loadingMode != LOADING_STARTUP) {
-                hideElement(kLoadingLayer, ELEMENT_TAP_A);
-                hideElement(kLoadingLayer, ELEMENT_TAP_B);
-                showElement(kLoadingLayer, ELEMENT_PROGRESS_B);
-                showElement(kLoadingLayer, ELEMENT_PROGRESS_A);
-                showElement(kLoadingLayer, ELEMENT_WORKING);
-                showElement(kLoadingLayer, ELEMENT_TIP_LIST);
+                hideElement(GUI_LAYER_LOADING, ELEMENT_TAP_A);
+                hideElement(GUI_LAYER_LOADING, ELEMENT_TAP_B);
+                showElement(GUI_LAYER_LOADING, ELEMENT_PROGRESS_B);
+                showElement(GUI_LAYER_LOADING, ELEMENT_PROGRESS_A);
+                showElement(GUI_LAYER_LOADING, ELEMENT_WORKING);
+                showElement(GUI_LAYER_LOADING, ELEMENT_TIP_LIST);
             }
             break;
         case MSG_ACTIVATE:
@@ -516,9 +510,9 @@ void Game::loadingState(int32_t level, int32_t message) {
             if (runStep(level, op, argument) == After::Stop) {
                 return;
             }
-            if (stateLayerOf(level) == kLoadingLayer) {
-                (*references.guiDirty)[kLoadingLayer] |= 1 << ELEMENT_PROGRESS_B;
-                (*references.guiDirty)[kLoadingLayer] |= 1 << ELEMENT_PROGRESS_A;
+            if (stateLayerOf(level) == GUI_LAYER_LOADING) {
+                (*references.guiDirty)[GUI_LAYER_LOADING] |= 1 << ELEMENT_PROGRESS_B;
+                (*references.guiDirty)[GUI_LAYER_LOADING] |= 1 << ELEMENT_PROGRESS_A;
             }
             statics.loadingStep = static_cast<int8_t>(statics.loadingStep + 1);
             break;
@@ -567,11 +561,11 @@ void Game::pickLoadingTip() {
     if (chosen == nullptr) {
         return;
     }
-    setElementParam(kLoadingLayer, ELEMENT_TIP_TITLE, (*chosen)[0]);
-    setElementParam(kLoadingLayer, ELEMENT_TIP_SUBTITLE, (*chosen)[1]);
-    setElementParam(kLoadingLayer, ELEMENT_TIP_LIST, index);
+    setElementParam(GUI_LAYER_LOADING, ELEMENT_TIP_TITLE, (*chosen)[0]);
+    setElementParam(GUI_LAYER_LOADING, ELEMENT_TIP_SUBTITLE, (*chosen)[1]);
+    setElementParam(GUI_LAYER_LOADING, ELEMENT_TIP_LIST, index);
     const int32_t pair = wrap(statics.gameTick, (chosen->length - kTipPairsStart) / 2);
-    setElementParam(kLoadingLayer, ELEMENT_TIP_TEXT, (*chosen)[kTipPairsStart + 2 * pair + 1]);
+    setElementParam(GUI_LAYER_LOADING, ELEMENT_TIP_TEXT, (*chosen)[kTipPairsStart + 2 * pair + 1]);
     statics.tipAnim = (*chosen)[kTipPairsStart + 2 * pair];
 }
 

@@ -5,6 +5,10 @@
 // frame moves the cursor, picks the hotspot under it and runs the scripts.
 //
 // The softkey labels and the caption bars' closing live here too: the view is their main user.
+#include <initializer_list>
+
+#include "game/drawing/text_box.h"
+#include "game/frame.h"
 #include "game/screens/scene_views.h"
 
 #include "device/lcdui.h"
@@ -14,6 +18,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/actions.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -30,38 +35,27 @@ GameReferenceStatics& references = Game::statics.references;
 
 using world::BackgroundWord;
 
-constexpr int32_t kHintFlagBits = 0xF000;
-constexpr int32_t HINT_STEPPING_BUTTONS = 0x800;
 constexpr int32_t kNormalCursorLooks = 12;
 
 // HUD texts and icons.
-constexpr int32_t kTitleIcon = 4;
 constexpr int32_t kMapTitleIcon = 3;
-constexpr int32_t kBarIcon = 5;
-constexpr int32_t kBarText = 0x1703;
+constexpr int32_t kLocationBarText = 0x1703;
 constexpr int32_t kOwnBarText = 0x2E54;
 constexpr int32_t kMapBarText = 0x1702;
 constexpr int32_t kOwnBarTextLayer = 14;
-constexpr int32_t kHiddenTopElements[] = {13, 14};
 
 // The bottom bar's centre button and its elements.
-constexpr int32_t kCentreX = 333;
-constexpr int32_t kCentreY = 408;
+constexpr int32_t kCentreButtonX = 333;
+constexpr int32_t kCentreButtonY = 408;
 constexpr int32_t kCentreWidth = 133;
 constexpr int32_t kCentreHeight = 33;
 constexpr int32_t kCentreElement = 5;
 constexpr int32_t kCentreIdle = 5;
 constexpr int32_t kCentrePressed = 6;
-constexpr int32_t kBarTextElement = 7;
-constexpr int32_t kBarTextPalette = 0x18;
-constexpr int32_t kBarTextPaletteMask = 0x3C;
 constexpr int32_t kRightButtonFrame = 3;
 constexpr int32_t kLeftButtonFrame = 4;
 constexpr int32_t kRightButtonIdle = 4;
 constexpr int32_t kLeftButtonIdle = 3;
-
-// The left softkey has its own action, so its key does not use the hotspot too.
-constexpr int32_t kSelectKeys = KEY_SELECT | KEY_NUM5;
 
 // The view's snapshot while something is pushed over it.
 constexpr int32_t kViewSnapshot = 1;
@@ -71,18 +65,8 @@ constexpr int32_t kArrivalPickLayer = 4;
 constexpr int32_t kPanelHeight = 22;
 constexpr int32_t kPanelPadding = 16;
 constexpr int32_t kLabelWidth = 200;
-constexpr int32_t kPanelFill = 0;
-constexpr int32_t kPanelBorder = static_cast<int32_t>(0xFFDDDDDD);
 constexpr int32_t kPanelTextFlags = 0xA00;
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 480;
 
-constexpr int32_t kBlinkListSize = 25;
-constexpr int32_t kFlashEndEvent = 13;
-constexpr int32_t kShakeEndEvent = 12;
-constexpr int32_t kThirdGameMode = 2;
-constexpr int32_t kClueMarkerOption = 8;
-constexpr int32_t kGameModeStatistic = 16;
 
 CActor* selectedHotspot() { return world::hotspotAt(statics.selectedActor); }
 
@@ -103,7 +87,7 @@ void placeCursorFromScene() {
 void setUpHud() {
     const int32_t location = statics.currentLocation;
     Game::setLayer12Pair(world::backgroundWord(BackgroundWord::title), kTitleIcon);
-    for (int32_t element : kHiddenTopElements) {
+    for (int32_t element : {GUI_OVERLAY_HINT, GUI_OVERLAY_HINT_PARAM}) {
         Game::hideElement(GUI_LAYER_OVERLAY, element);
     }
     CActor* selected = selectedHotspot();
@@ -114,7 +98,7 @@ void setUpHud() {
     }
     const int32_t leftButton = world::backgroundWord(BackgroundWord::leftButton);
     const int32_t rightButton = world::backgroundWord(BackgroundWord::rightButton);
-    Game::setBar(ownBarText ? kOwnBarText : kBarText, kBarIcon, leftButton, rightButton);
+    Game::setBar(ownBarText ? kOwnBarText : kLocationBarText, BAR_ICON_IDLE, leftButton, rightButton);
     Game::updateCaseCounter(location);
     Game::updateFlagCounter();
     Game::setSoftkeys(world::backgroundWord(BackgroundWord::rightSoftkey),
@@ -122,7 +106,7 @@ void setUpHud() {
     statics.softkeyLayerActive = 0;
     if (location == LOCATION_MAP) {
         Game::focusMapMarker();
-        Game::setBar(kMapBarText, kBarIcon, leftButton, rightButton);
+        Game::setBar(kMapBarText, BAR_ICON_IDLE, leftButton, rightButton);
         Game::updateMapProgress();
         Game::setLayer12Pair(world::backgroundWord(BackgroundWord::title), kMapTitleIcon);
     } else if (location == LOCATION_SUB_HOST) {
@@ -145,7 +129,7 @@ void enterView(int32_t level) {
         Game::writeSaveSection(2);
         Game::writeSaveData();
     }
-    statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? 19 : 3;
+    statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? 19 : 3;
     if (statics.locationSixLoaded != 0 && location == LOCATION_INTERROGATION) {
         Game::buildReenterProgram(LOCATION_INTERROGATION, false);
     } else {
@@ -188,15 +172,15 @@ void updateView() {
     Game::updateSceneInput();
     Game::pickHotspot();
     Game::scriptTick();
-    if (Game::isPointerInArea(kCentreX, kCentreY, kCentreWidth, kCentreHeight)) {
+    if (Game::isPointerInArea(kCentreButtonX, kCentreButtonY, kCentreWidth, kCentreHeight)) {
         Game::setElementParam(GUI_LAYER_BAR, kCentreElement, kCentrePressed);
-        Game::setElementFlags(GUI_LAYER_BAR, kBarTextElement, 0, kBarTextPaletteMask);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, 0, TextBoxFlags::PALETTE);
     } else {
         Game::setElementParam(GUI_LAYER_BAR, kCentreElement, kCentreIdle);
-        Game::setElementFlags(GUI_LAYER_BAR, kBarTextElement, kBarTextPalette, kBarTextPaletteMask);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
     }
     const int32_t* highlight = statics.highlightRect;
-    if (Game::isKeyPressed(kSelectKeys) || Game::isAreaTapped(kCentreX, kCentreY, kCentreWidth, kCentreHeight) ||
+    if (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(kCentreButtonX, kCentreButtonY, kCentreWidth, kCentreHeight) ||
         Game::isAreaTapped(highlight[0], highlight[1], highlight[2], highlight[3])) {
         Game::trace(73);
         statics.idleHintShown = 0;
@@ -215,8 +199,8 @@ void paintTooltip() {
     const int32_t width =
         (font != nullptr && text != nullptr ? Sprite::stringWidthRange(font, text, 0, text->length, false, false) : 0) +
         kPanelPadding;
-    if ((*tooltip)[0] + width > kScreenWidth) {
-        (*tooltip)[0] = static_cast<int16_t>(kScreenWidth - width);
+    if ((*tooltip)[0] + width > kGameWidth) {
+        (*tooltip)[0] = static_cast<int16_t>(kGameWidth - width);
     } else if ((*tooltip)[0] < 0) {
         (*tooltip)[0] = 0;
     }
@@ -237,7 +221,7 @@ void paintHotspotLabel() {
     }
     const int32_t y = (*rect)[1];
     if (Graphics* g = references.drawGraphics; g != nullptr) {
-        Graphics::setClip(g, 0, 0, kScreenWidth, kScreenHeight);
+        Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
     }
     Game::drawRoundPanel(x, y - kPanelHeight, kLabelWidth, kPanelHeight, -1, -1, 200, false, false, kPanelFill,
                          kPanelBorder);
@@ -395,15 +379,15 @@ void screens::startPickAndMusic() {
 
 void screens::cancelSceneTimers() {
     statics.flashTick = -1;
-    Game::removeEvent(kFlashEndEvent);
+    Game::removeEvent(EVENT_FLASH_ENDED);
     statics.shakeTick = -1;
-    Game::removeEvent(kShakeEndEvent);
+    Game::removeEvent(EVENT_SHAKE_ENDED);
 }
 
 bool screens::clueMarkersWanted() {
     ShortArray* statistics = references.statistics;
-    return has(statistics, kGameModeStatistic) && (*statistics)[kGameModeStatistic] != kThirdGameMode &&
-           (statics.gameFlags & kClueMarkerOption) != 0;
+    return has(statistics, STAT_GAME_MODE) && (*statistics)[STAT_GAME_MODE] != kHighestGameMode &&
+           (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -464,8 +448,8 @@ void Game::setSoftkeyTexts(int32_t right, int32_t left) {
 void Game::closeCinemaBars(int32_t duration) {
     const int32_t ticks = duration == 1 ? 1 : duration * 30 / 12;
     statics.captionBarsShown = 0;
-    setBarMotion(0, ticks, ticks, 0, 0, kScreenWidth, 0, 0, 1);
-    setBarMotion(1, ticks, ticks, 0, kScreenHeight, kScreenWidth, 0, 0, 1);
+    setBarMotion(0, ticks, ticks, 0, 0, kGameWidth, 0, 0, 1);
+    setBarMotion(1, ticks, ticks, 0, kGameHeight, kGameWidth, 0, 0, 1);
     if (auto* font = has(references.fonts, 0) ? static_cast<Sprite*>((*references.fonts)[0]) : nullptr) {
         font->currentPalette = font->paletteCount > 0 ? 0 : -1;
         setFontSpacing(font);

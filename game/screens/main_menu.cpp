@@ -27,21 +27,17 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kMenuLayer = 8;
 constexpr int32_t kMenuSource = 0;
 constexpr int32_t kMenuList = 0;
 constexpr int32_t kMenuListFlags = 0xA15;
-constexpr int32_t kItemSize = 4;
 constexpr int32_t ITEM_CONTINUE = 0;
 constexpr int32_t ITEM_BONUS = 3;
-constexpr int32_t kItemEnabled = 4;
-constexpr int32_t kItemDisabled = 1;
 constexpr int32_t kFixedButtons = 5;
 constexpr int32_t kMenuIconSprite = 4;
 
 // Buttons: 60 rows from y 247; the stylus counts only inside the three rows in view.
-constexpr int32_t kButtonX = 200;
-constexpr int32_t kButtonTop = 247;
+constexpr int32_t kMenuButtonX = 200;
+constexpr int32_t kMenuButtonTop = 247;
 constexpr int32_t kButtonWidth = 400;
 constexpr int32_t kButtonHeight = 60;
 constexpr int32_t kReactiveLeft = 201;
@@ -49,7 +45,6 @@ constexpr int32_t kReactiveRight = 599;
 constexpr int32_t kReactiveTop = 248;
 constexpr int32_t kReactiveBottom = 426;
 constexpr int32_t kSelectionElement = 7;
-constexpr int32_t kSelectKeyCode = 23;
 
 // The arrow zones and the button-list arrow markers that show them (normal and pressed looks).
 constexpr int32_t kDownZone[4] = {316, 427, 166, 52};
@@ -58,17 +53,11 @@ constexpr int32_t MARKER_UP = 4;
 constexpr int32_t MARKER_UP_PRESSED = 5;
 constexpr int32_t MARKER_DOWN = 6;
 constexpr int32_t MARKER_DOWN_PRESSED = 7;
-constexpr int32_t kArrowX = 400;
-constexpr int32_t kUpArrowY = 217;
-constexpr int32_t kDownArrowY = 435;
+constexpr int32_t kMenuArrowX = 400;
+constexpr int32_t kMenuUpArrowY = 217;
+constexpr int32_t kMenuDownArrowY = 435;
 
-constexpr int32_t kDownKeys = 0x1100;
-constexpr int32_t kUpKeys = 0x404;
-constexpr int32_t kConfirmKeys = 0x60020;
-constexpr int32_t kLeftSoftkeyTapZone[4] = {0, 450, 100, 30};
 constexpr int32_t kBlinkFrames = 10;
-constexpr int32_t kTitleMusic = 102;
-constexpr int32_t kConfirmSound = 115;
 constexpr int32_t kTitlePageParameter = 1;
 
 constexpr int32_t kTapTrace = 108;
@@ -85,18 +74,18 @@ ShortArray* menuItems() {
 
 int32_t itemValue(int32_t item, int32_t field) {
     ShortArray* items = menuItems();
-    const int32_t at = item * kItemSize + field;
+    const int32_t at = item * kListItemWords + field;
     return items != nullptr && at < items->length ? (*items)[at] : 0;
 }
 
 void setItemBits(int32_t item, int32_t bits) {
     ShortArray* items = menuItems();
-    if (items != nullptr && item * kItemSize < items->length) {
-        (*items)[item * kItemSize] = static_cast<int16_t>(bits);
+    if (items != nullptr && item * kListItemWords < items->length) {
+        (*items)[item * kListItemWords] = static_cast<int16_t>(bits);
     }
 }
 
-bool itemEnabled(int32_t item) { return (itemValue(item, 0) & kItemEnabled) != 0; }
+bool itemEnabled(int32_t item) { return (itemValue(item, 0) & LIST_ITEM_ENABLED) != 0; }
 
 
 bool anyModeValueSet() {
@@ -124,10 +113,10 @@ void hideArrows() {
 void hideAndPlaceArrows() {
     hideArrows();
     for (int32_t index : {MARKER_UP, MARKER_UP_PRESSED}) {
-        Game::setSpriteInstancePosition(marker(index), kArrowX, kUpArrowY);
+        Game::setSpriteInstancePosition(marker(index), kMenuArrowX, kMenuUpArrowY);
     }
     for (int32_t index : {MARKER_DOWN, MARKER_DOWN_PRESSED}) {
-        Game::setSpriteInstancePosition(marker(index), kArrowX, kDownArrowY);
+        Game::setSpriteInstancePosition(marker(index), kMenuArrowX, kMenuDownArrowY);
     }
 }
 
@@ -151,9 +140,9 @@ void traceNumber(int32_t constant, int32_t value) {
 }
 
 void redrawSelection() {
-    Game::getElementRect(kMenuLayer, kSelectionElement);
-    if (IntArray* modes = references.guiRedrawMode; modes != nullptr && kMenuLayer < modes->length) {
-        (*modes)[kMenuLayer] |= GUI_REDRAW_FRAME_RECT;
+    Game::getElementRect(GUI_LAYER_MAIN_MENU, kSelectionElement);
+    if (IntArray* modes = references.guiRedrawMode; modes != nullptr && GUI_LAYER_MAIN_MENU < modes->length) {
+        (*modes)[GUI_LAYER_MAIN_MENU] |= GUI_REDRAW_FRAME_RECT;
     }
 }
 
@@ -193,8 +182,8 @@ bool stylusInReactiveZone() {
 bool buttonInput(int32_t count) {
     bool handled = false;
     for (int32_t i = 0; i < count && stylusInReactiveZone(); ++i) {
-        const int32_t y = kButtonTop + kButtonHeight * i;
-        if (Game::isAreaTapped(kButtonX, y, kButtonWidth, kButtonHeight, true)) {
+        const int32_t y = kMenuButtonTop + kButtonHeight * i;
+        if (Game::isAreaTapped(kMenuButtonX, y, kButtonWidth, kButtonHeight, true)) {
             if (statics.menuTouchArmed == 0) {
                 statics.menuTouchArmed = 1;
                 continue;
@@ -203,8 +192,8 @@ bool buttonInput(int32_t count) {
             Game::trace(kTapTrace);
             Game::keyPressed(references.instance, kSelectKeyCode);
             handled = true;
-        } else if (Game::isPointerInArea(kButtonX, y, kButtonWidth, kButtonHeight) ||
-                   Game::isPointerDraggedInArea(kButtonX, y, kButtonWidth, kButtonHeight)) {
+        } else if (Game::isPointerInArea(kMenuButtonX, y, kButtonWidth, kButtonHeight) ||
+                   Game::isPointerDraggedInArea(kMenuButtonX, y, kButtonWidth, kButtonHeight)) {
             if (statics.menuTouchArmed == 0) {
                 statics.menuTouchArmed = 1;
                 continue;
@@ -227,7 +216,7 @@ void showArrowLooks() {
 }
 
 void confirm() {
-    if (Game::isKeyPressed(kConfirmKeys) ||
+    if (Game::isKeyPressed(KEYS_CONFIRM) ||
         (Game::isAreaTapped(kLeftSoftkeyTapZone[0], kLeftSoftkeyTapZone[1], kLeftSoftkeyTapZone[2],
                             kLeftSoftkeyTapZone[3], true) &&
          statics.leftSoftkey != 0)) {
@@ -239,7 +228,7 @@ void confirm() {
         statics.confirmCounter += 1;
     } else if (statics.confirmCounter > kBlinkFrames) {
         Game::trace(kConfirmTrace);
-        SoundServer::playSound(kConfirmSound, 1);
+        SoundServer::playSound(kClickSound, 1);
         statics.listSelection = 0;
         statics.menuActionFired = 1;
         statics.confirmBlink = 0;
@@ -257,10 +246,10 @@ void update() {
     const bool handled = buttonInput(count);
     showArrowLooks();
     if (!handled) {
-        if (Game::isKeyPressed(kDownKeys) || Game::isAreaTapped(kDownZone[0], kDownZone[1], kDownZone[2], kDownZone[3])) {
+        if (Game::isKeyPressed(KEYS_DOWN) || Game::isAreaTapped(kDownZone[0], kDownZone[1], kDownZone[2], kDownZone[3])) {
             Game::trace(kDownTrace);
             stepHighlight(1, count);
-        } else if (Game::isKeyPressed(kUpKeys) || Game::isAreaTapped(kUpZone[0], kUpZone[1], kUpZone[2], kUpZone[3])) {
+        } else if (Game::isKeyPressed(KEYS_UP) || Game::isAreaTapped(kUpZone[0], kUpZone[1], kUpZone[2], kUpZone[3])) {
             Game::trace(kUpTrace);
             stepHighlight(-1, count);
         }
@@ -270,9 +259,9 @@ void update() {
 
 void enter(int32_t level) {
     SoundServer::stopSound();
-    Game::setStateLayer(kMenuLayer);
-    setItemBits(ITEM_BONUS, anyModeValueSet() ? kItemEnabled : kItemDisabled);
-    setItemBits(ITEM_CONTINUE, Game::hasSaveData() ? kItemEnabled : kItemDisabled);
+    Game::setStateLayer(GUI_LAYER_MAIN_MENU);
+    setItemBits(ITEM_BONUS, anyModeValueSet() ? LIST_ITEM_ENABLED : LIST_ITEM_DISABLED);
+    setItemBits(ITEM_CONTINUE, Game::hasSaveData() ? LIST_ITEM_ENABLED : LIST_ITEM_DISABLED);
     Game::buildDrawList(kMenuSource, kMenuListFlags, kMenuList);
     statics.showLayer12 = 0;
     statics.showLayer10 = 0;

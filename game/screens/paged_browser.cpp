@@ -15,7 +15,10 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/minigames/minigames.h"
+#include "game/screens/popup_menu.h"
 #include "game/screens/screens.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "runtime/debug.h"
@@ -32,9 +35,6 @@ constexpr int32_t kEvidenceMode = 2;
 constexpr int32_t kNoValue = -1;
 
 // The layers of the modes, and the elements the pages fill.
-constexpr int32_t kSelectorLayer = 2;
-constexpr int32_t kPictureLayer = 1;
-constexpr int32_t kNameLayer = 0;
 constexpr int32_t kBracketElement = 2;
 constexpr int32_t kPageNumberElement = 3;
 constexpr int32_t kNameElement = 5;
@@ -46,7 +46,6 @@ constexpr int32_t kPictureElement = 11;
 constexpr int32_t kListFlags = 2;
 
 // The bar's page button: its icon element, its label element and their looks.
-constexpr int32_t kBarIconElement = 5;
 constexpr int32_t kBarLabelElement = 7;
 constexpr int32_t kButtonIcon = 5;
 constexpr int32_t kButtonIconPressed = 6;
@@ -58,17 +57,11 @@ constexpr int32_t kCategorySource = 14;
 constexpr int32_t kSelectorList = 2;
 constexpr int32_t kPageList = 0;
 constexpr int32_t kTabCount = 3;
-constexpr int32_t kItemEnabled = 4;
-constexpr int32_t kItemGreyed = 16;
 constexpr int32_t kListSourceItemSize = 4;
 
 // Flag-table entries of a case object: two words an entry, the level then the value.
-constexpr int32_t kNameEntry = 0;
 constexpr int32_t kScriptEntry = 1;
 constexpr int32_t kPictureFrameEntry = 5;
-constexpr int32_t kCategoryEntry = 6;
-constexpr int32_t kFirstCaseFlag = 7;
-constexpr int32_t kCaseObjectWords = 12;
 
 constexpr int32_t kFlagItemFlags = 0x48;
 constexpr int32_t kFlagItemKind = 4;
@@ -83,12 +76,12 @@ struct Area {
     int32_t x, y, w, h;
 };
 // pageArrowInstances: the previous-page arrow's released look, its pressed one, then the next-page arrow's.
-constexpr int32_t kPreviousArrow = 0;
-constexpr int32_t kNextArrow = 2;
+constexpr int32_t kBrowserPreviousArrow = 0;
+constexpr int32_t kBrowserNextArrow = 2;
 constexpr Area kPreviousButton = {83, 337, 100, 49};
 constexpr Area kNextButton = {650, 337, 100, 49};
-constexpr Area kListUp = {733, 225, 66, 52};
-constexpr Area kListDown = {733, 315, 66, 52};
+constexpr Area kListUpArea = {733, 225, 66, 52};
+constexpr Area kListDownArea = {733, 315, 66, 52};
 constexpr Area kPageButton = {333, 408, 133, 52};
 constexpr Area kLeftSoftkeyZone = {kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight};
 constexpr Area kRightSoftkeyZone = {kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight};
@@ -97,13 +90,7 @@ constexpr int32_t kTabWidth = 233;
 constexpr int32_t kTabHeight = 67;
 
 // Key masks: each direction also answers its number-pad key.
-constexpr int32_t kKeysNext = KEY_RIGHT | 0x40;
-constexpr int32_t kKeysPrevious = KEY_LEFT | 0x10;
-constexpr int32_t kKeysListDown = KEY_DOWN | 0x100;
-constexpr int32_t kKeysListUp = KEY_UP | 0x4;
-constexpr int32_t kKeysChoose = KEY_SELECT | KEY_LEFT_SOFTKEY | KEY_NUM5;
-constexpr int32_t kKeysLeave = KEY_RIGHT_SOFTKEY | 0x4000;
-constexpr int32_t kKeysPageButton = KEY_SELECT | KEY_NUM5;
+constexpr int32_t kKeysLeave = KEY_RIGHT_SOFTKEY | KEY_RIGHT_BAR_BUTTON;
 
 bool pressedOrTapped(int32_t keys, const Area& area) {
     return Game::isKeyPressed(keys) || Game::isAreaTapped(area.x, area.y, area.w, area.h);
@@ -224,7 +211,7 @@ void placeBrackets(int32_t layer) {
 // The page button follows the stylus.
 void paintPageButtonLook() {
     const bool pressed = pointerOn(kPageButton);
-    Game::setElementParam(GUI_LAYER_BAR, kBarIconElement, pressed ? kButtonIconPressed : kButtonIcon);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, pressed ? kButtonIconPressed : kButtonIcon);
     Game::setElementFlags(GUI_LAYER_BAR, kBarLabelElement, pressed ? 0 : kButtonLabelFlags, kButtonLabelMask);
 }
 
@@ -234,7 +221,7 @@ void showPageButtonLabel() {
         case 0: label = 0x1513; break;
         case 1:
             label = 0x1512;
-            Game::setElementParam(GUI_LAYER_BAR, kBarIconElement, kButtonIcon);
+            Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, kButtonIcon);
             Game::setElementFlags(GUI_LAYER_BAR, kBarLabelElement, kButtonLabelFlags, kButtonLabelMask);
             break;
         case 2: label = 0x1515; break;
@@ -260,7 +247,7 @@ void stepSelectorTab(int32_t step) {
         selection += step;
         tab = (tab + step + kTabCount) % kTabCount;
     } while (selection >= 0 && selection < count && selection < kDrawListCapacity &&
-             (*drawListKinds(list))[selection] == kItemGreyed);
+             (*drawListKinds(list))[selection] == ITEM_KIND_GREYED_TAB);
     if (selection >= 0 && selection < count && selection != startSelection) {
         selections[list] = selection;
         statics.browserTab = tab;
@@ -276,7 +263,7 @@ void enterSelector() {
     if (statics.scriptWaiting != 1 && Game::isAnyScriptRunning()) {
         Game::setScriptWait(8, 0);
     }
-    Game::setStateLayer(kSelectorLayer);
+    Game::setStateLayer(GUI_LAYER_BROWSER_SELECTOR);
     bool single = false;
     if (Game::countObjects(0, -1, 2, 3) > 0) {
         Game::collectObjects(0, -1, 2, 3);
@@ -284,14 +271,14 @@ void enterSelector() {
         single = Game::countFlagsSet(flagTableIndexOf(first)) > 0;
     }
     const int32_t bits[kTabCount] = {
-        single ? kItemEnabled : kItemGreyed,
-        Game::countObjects(0, -1, 67, 70) >= 1 ? kItemEnabled : kItemGreyed,
-        Game::countObjects(0, -1, 4, 66) >= 1 ? kItemEnabled : kItemGreyed,
+        single ? LIST_ITEM_ENABLED : ITEM_KIND_GREYED_TAB,
+        Game::countObjects(0, -1, 67, 70) >= 1 ? LIST_ITEM_ENABLED : ITEM_KIND_GREYED_TAB,
+        Game::countObjects(0, -1, 4, 66) >= 1 ? LIST_ITEM_ENABLED : ITEM_KIND_GREYED_TAB,
     };
     for (int32_t item = 0; item < kTabCount; ++item) {
         setCategoryBits(item, bits[item]);
     }
-    if (bits[0] == kItemGreyed && bits[1] == kItemGreyed && bits[2] == kItemGreyed) {
+    if (bits[0] == ITEM_KIND_GREYED_TAB && bits[1] == ITEM_KIND_GREYED_TAB && bits[2] == ITEM_KIND_GREYED_TAB) {
         statics.browserEmpty = 1;
     }
 }
@@ -308,7 +295,7 @@ void onEnter(int32_t level) {
     if (statics.browserMode == kSelectorMode) {
         enterSelector();
     } else {
-        Game::setStateLayer(statics.browserMode == kNameMode ? kNameLayer : kPictureLayer);
+        Game::setStateLayer(statics.browserMode == kNameMode ? GUI_LAYER_BROWSER_NAMES : GUI_LAYER_BROWSER_PICTURES);
         Game::setBrowserLayout(statics.browserMode, level);
     }
     statics.browserPage = 0;
@@ -364,16 +351,16 @@ void updateSelector() {
             chooseCategory();
         }
     }
-    if (statics.browserEmpty == 0 && Game::isKeyPressed(kKeysNext)) {
+    if (statics.browserEmpty == 0 && Game::isKeyPressed(KEYS_RIGHT)) {
         Game::trace(83);
         stepSelectorTab(1);
     }
-    if (statics.browserEmpty == 0 && Game::isKeyPressed(kKeysPrevious)) {
+    if (statics.browserEmpty == 0 && Game::isKeyPressed(KEYS_LEFT)) {
         Game::trace(84);
         stepSelectorTab(-1);
     }
     if (statics.browserEmpty == 0 &&
-        (Game::isKeyPressed(kKeysChoose) ||
+        (Game::isKeyPressed(KEYS_CONFIRM) ||
          (statics.leftSoftkey != 0 &&
           Game::isAreaTapped(kLeftSoftkeyZone.x, kLeftSoftkeyZone.y, kLeftSoftkeyZone.w, kLeftSoftkeyZone.h)))) {
         Game::trace(85);
@@ -400,20 +387,20 @@ void pressPageButton() {
 
 void updatePages(int32_t level) {
     // The arrows are up only with more than one object (activation places them).
-    screens::switchShownPair(references.pageArrowInstances, kPreviousArrow, pointerOn(kPreviousButton));
-    screens::switchShownPair(references.pageArrowInstances, kNextArrow, pointerOn(kNextButton));
+    screens::switchShownPair(references.pageArrowInstances, kBrowserPreviousArrow, pointerOn(kPreviousButton));
+    screens::switchShownPair(references.pageArrowInstances, kBrowserNextArrow, pointerOn(kNextButton));
     const int32_t selectorItems = (*references.drawListCount)[kSelectorList];
-    if (pressedOrTapped(kKeysNext, kNextButton)) {
+    if (pressedOrTapped(KEYS_RIGHT, kNextButton)) {
         Game::trace(74);
         Game::showBrowserPage(statics.browserPage + 1, level);
-    } else if (pressedOrTapped(kKeysPrevious, kPreviousButton)) {
+    } else if (pressedOrTapped(KEYS_LEFT, kPreviousButton)) {
         Game::trace(75);
         Game::showBrowserPage(statics.browserPage - 1, level);
-    } else if (pressedOrTapped(kKeysListDown, kListDown)) {
+    } else if (pressedOrTapped(KEYS_DOWN, kListDownArea)) {
         Game::trace(76);
         Game::setListSelection((*references.drawListSelection)[statics.currentDrawList] + 1, false);
         statics.redrawBits |= kRedrawAll;
-    } else if (pressedOrTapped(kKeysListUp, kListUp)) {
+    } else if (pressedOrTapped(KEYS_UP, kListUpArea)) {
         Game::trace(77);
         Game::setListSelection((*references.drawListSelection)[statics.currentDrawList] - 1, false);
         statics.redrawBits |= kRedrawAll;
@@ -428,7 +415,7 @@ void updatePages(int32_t level) {
         Game::popState();
     } else if (statics.dialogInterrogation != 0) {
         paintPageButtonLook();
-        if (pressedOrTapped(kKeysPageButton, kPageButton)) {
+        if (pressedOrTapped(KEYS_SELECT, kPageButton)) {
             Game::trace(80);
             statics.dialogCloseRequest = shownObject();
             Game::popState();
@@ -445,7 +432,7 @@ void updatePages(int32_t level) {
             }
         }
         paintPageButtonLook();
-        if (pressedOrTapped(kKeysChoose, kPageButton)) {
+        if (pressedOrTapped(KEYS_CONFIRM, kPageButton)) {
             pressPageButton();
         }
     }
@@ -475,7 +462,7 @@ void onExit(int32_t level) {
     if (statics.browserMode == kSelectorMode) {
         statics.browserSelectorOpen = 0;
         if (statics.scriptWaiting != 0) {
-            Game::postEvent(17);
+            Game::postEvent(EVENT_SCREEN_CLOSED);
         }
         resetSelectorList();
     }

@@ -36,8 +36,8 @@ using lcdui::Graphics;
 GameStatics& statics = Game::statics;
 
 // The panel: its colours, the size it opens from and its opening speed (full size x 862/256 a second).
-constexpr int32_t kPanelFill = 0x331111;
-constexpr int32_t kPanelBorder = 0xFF9911;
+constexpr int32_t kPopupPanelFill = 0x331111;
+constexpr int32_t kPopupPanelBorder = 0xFF9911;
 constexpr int32_t kOpeningSize = 36;
 constexpr int32_t kOpeningRate = 862;
 constexpr int32_t kFixed = 256;
@@ -45,52 +45,43 @@ constexpr int32_t kFixed = 256;
 constexpr int32_t kTitleAloneFlags = 0xA54;
 constexpr int32_t kTitleFlags = 0x254;
 constexpr int32_t kBodyFlags = 0x240;
-constexpr int32_t kTitlePalette = 5;
+constexpr int32_t kPopupTitlePalette = 5;
 // The icon box is as large as frame 19 of the marker sprite at least.
 constexpr int32_t kIconBoxFrame = 19;
-constexpr int32_t kButtonSprite = 0;
+constexpr int32_t kPopupButtonSprite = 0;
 constexpr int32_t kIconLayer = 2;
 // The list rows the stylus picks in, and the list's arrow areas.
-constexpr int32_t kRowX = 200;
-constexpr int32_t kRowWidth = 400;
-constexpr int32_t kRowHeight = 60;
+constexpr int32_t kPopupRowX = 200;
+constexpr int32_t kPopupRowWidth = 400;
+constexpr int32_t kPopupRowHeight = 60;
 constexpr int32_t kRowAreaTop = 150;
 constexpr int32_t kRowAreaBottom = 330;
 constexpr int32_t kRowsPicked = 3;
 constexpr int32_t kListYTwoItems = 187;
 constexpr int32_t kListYLong = 150;
-constexpr int32_t kArrowAreaX = 333;
-constexpr int32_t kArrowAreaWidth = 133;
+constexpr int32_t kPopupArrowAreaX = 333;
+constexpr int32_t kPopupArrowAreaWidth = 133;
 constexpr int32_t kDownArrowY = 337;
 constexpr int32_t kDownArrowHeight = 67;
 constexpr int32_t kUpArrowY = 85;
 constexpr int32_t kUpArrowHeight = 60;
-constexpr int32_t kArrowX = 400;
+constexpr int32_t kPopupArrowX = 400;
 constexpr int32_t kUpArrowPlaceY = 124;
 constexpr int32_t kDownArrowPlaceY = 334;
 constexpr int32_t kLongList = 5;
 // The markers that show the list's arrows: up, up pressed, down, down pressed.
 constexpr int32_t kArrowMarkers[4] = {4, 5, 6, 7};
 // Keys: choose, down, up.
-constexpr int32_t kChooseKeys = KEY_SELECT | KEY_LEFT_SOFTKEY | KEY_NUM5;
-constexpr int32_t kDownKeys = 0x1100;
-constexpr int32_t kUpKeys = 0x404;
-constexpr int32_t kSelectKeyCode = 23;
 // With the softkey-style option a tap on the scene chooses.
 constexpr int32_t kSceneTapArea[4] = {0, 64, 800, 324};
 // The in-game menu with a long list takes a fixed place.
 constexpr int32_t kLongInGameMenuY = 75;
 constexpr int32_t kLongInGameMenuHeight = 300;
 constexpr int32_t kInGameMenuShortList = 4;
-constexpr int32_t kSoftkeyMenuLayer = 16;
 constexpr int32_t kSoftkeyMenuLayerX = 676;
 constexpr int32_t kBarHintText = 0x1706;
-constexpr int32_t kPaletteBits = 0x3C;
-constexpr int32_t kBarLabelPalette6 = 0x18;
 constexpr int32_t kOptionOffText = 0x1104;
-constexpr int32_t kRedrawEverything = 15;
 constexpr int32_t kRedrawPanel = 8;
-constexpr int32_t kCloseEvent = 17;
 constexpr int32_t kScriptWaitForClose = 8;
 // Menus with blank softkeys.
 constexpr int32_t kBlankSoftkeySources[] = {1, 5, 11, 13};
@@ -185,7 +176,7 @@ void hideListArrows() {
 }
 
 void showArrow(int32_t which, bool visible, int32_t y) {
-    Game::setSpriteInstancePosition(marker(which), kArrowX, y);
+    Game::setSpriteInstancePosition(marker(which), kPopupArrowX, y);
     Game::setSpriteInstanceVisible(marker(which), visible);
 }
 
@@ -292,7 +283,7 @@ bool carryOutChoice() {
     if (source == -1) {
         Game::popState();
         if (statics.scriptWaiting != 0) {
-            Game::postEvent(kCloseEvent);
+            Game::postEvent(EVENT_SCREEN_CLOSED);
         }
         return true;
     }
@@ -312,8 +303,8 @@ bool carryOutChoice() {
 
 void updatePopup() {
     Game::updateHudButtons();
-    Game::setElementParam(GUI_LAYER_BAR, 5, 5);
-    Game::setElementFlags(GUI_LAYER_BAR, 7, kBarLabelPalette6, kPaletteBits);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, BAR_ICON_IDLE);
+    Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
     if (Game::animatePopup()) {
         // The main menu repaints a popup only while it opens, and the step that opens it fully leaves
         // no opening frame to draw its contents in: they are drawn once now.
@@ -324,7 +315,7 @@ void updatePopup() {
     }
     const int32_t count = itemCount(1);
     const bool softkeyStyle = hasOption(MENU_OPTION_SOFTKEY_STYLE);
-    if (Game::isKeyPressed(kChooseKeys) ||
+    if (Game::isKeyPressed(KEYS_CONFIRM) ||
         (softkeyStyle && !panelOpening() &&
          Game::isAreaTapped(kSceneTapArea[0], kSceneTapArea[1], kSceneTapArea[2], kSceneTapArea[3]))) {
         statics.confirmArmed = 1;
@@ -352,8 +343,8 @@ void updatePopup() {
         hideListArrows();
     } else {
         statics.popupListY = kListYLong;
-        statics.arrowDownPressed = Game::isPointerInArea(kArrowAreaX, kDownArrowY, kArrowAreaWidth, kDownArrowHeight);
-        statics.arrowUpPressed = Game::isPointerInArea(kArrowAreaX, kUpArrowY, kArrowAreaWidth, kUpArrowHeight);
+        statics.arrowDownPressed = Game::isPointerInArea(kPopupArrowAreaX, kDownArrowY, kPopupArrowAreaWidth, kDownArrowHeight);
+        statics.arrowUpPressed = Game::isPointerInArea(kPopupArrowAreaX, kUpArrowY, kPopupArrowAreaWidth, kUpArrowHeight);
         if (statics.confirmArmed != 0 || softkeyStyle) {
             hideListArrows();
         } else {
@@ -367,10 +358,10 @@ void updatePopup() {
     bool rowTouched = false;
     const int32_t px = Game::pointerGameX();
     const int32_t py = Game::pointerGameY();
-    const bool inRows = px > kRowX && px < kRowX + kRowWidth && py > kRowAreaTop && py < kRowAreaBottom;
+    const bool inRows = px > kPopupRowX && px < kPopupRowX + kPopupRowWidth && py > kRowAreaTop && py < kRowAreaBottom;
     for (int32_t row = 0; inRows && row < std::min(count, kRowsPicked) && !rowTouched; ++row) {
-        const int32_t rowY = statics.popupListY + kRowHeight * row;
-        if (Game::isAreaTapped(kRowX, rowY, kRowWidth, kRowHeight)) {
+        const int32_t rowY = statics.popupListY + kPopupRowHeight * row;
+        if (Game::isAreaTapped(kPopupRowX, rowY, kPopupRowWidth, kPopupRowHeight)) {
             makeRowCurrent(row);
             Game::trace(108);
             Game::keyPressed(statics.references.instance, kSelectKeyCode);
@@ -378,7 +369,7 @@ void updatePopup() {
                 hideListArrows();
             }
             rowTouched = true;
-        } else if (Game::isPointerInArea(kRowX, rowY, kRowWidth, kRowHeight)) {
+        } else if (Game::isPointerInArea(kPopupRowX, rowY, kPopupRowWidth, kPopupRowHeight)) {
             makeRowCurrent(row);
             rowTouched = true;
         }
@@ -387,8 +378,8 @@ void updatePopup() {
         return;
     }
     const bool longList = count >= kLongList;
-    if (Game::isKeyPressed(kDownKeys) ||
-        (longList && Game::isAreaTapped(kArrowAreaX, kDownArrowY, kArrowAreaWidth, kDownArrowHeight))) {
+    if (Game::isKeyPressed(KEYS_DOWN) ||
+        (longList && Game::isAreaTapped(kPopupArrowAreaX, kDownArrowY, kPopupArrowAreaWidth, kDownArrowHeight))) {
         Game::trace(116);
         Game::setListSelection(selectionOf(1) + 1, true);
         statics.listScroll += 1;
@@ -396,8 +387,8 @@ void updatePopup() {
             statics.listScroll = 0;
         }
         statics.redrawBits |= kRedrawEverything;
-    } else if (Game::isKeyPressed(kUpKeys) ||
-               (longList && Game::isAreaTapped(kArrowAreaX, kUpArrowY, kArrowAreaWidth, kUpArrowHeight))) {
+    } else if (Game::isKeyPressed(KEYS_UP) ||
+               (longList && Game::isAreaTapped(kPopupArrowAreaX, kUpArrowY, kPopupArrowAreaWidth, kUpArrowHeight))) {
         Game::trace(117);
         Game::setListSelection(selectionOf(1) - 1, true);
         statics.listScroll -= 1;
@@ -439,8 +430,8 @@ void paintPopup(int32_t level) {
                          top(MenuTemplate::iconSprite), top(MenuTemplate::title), top(MenuTemplate::body),
                          top(MenuTemplate::iconAnim), top(MenuTemplate::listSource));
     if (hasOption(MENU_OPTION_SOFTKEY_STYLE) && !panelOpening()) {
-        (*statics.references.guiRedrawMode)[kSoftkeyMenuLayer] |= GUI_REDRAW_FULL;
-        Game::redrawGuiLayer(kSoftkeyMenuLayer, kSoftkeyMenuLayerX, statics.popupY + height + 2);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_SOFTKEY_MENU] |= GUI_REDRAW_FULL;
+        Game::redrawGuiLayer(GUI_LAYER_SOFTKEY_MENU, kSoftkeyMenuLayerX, statics.popupY + height + 2);
     }
     statics.softkeyBarDirty = 1;
 }
@@ -490,7 +481,7 @@ void fullClip() {
 }
 
 void paintButtons(int32_t frame, int32_t x, std::initializer_list<int32_t> rows) {
-    Sprite* buttons = uiSprite(kButtonSprite);
+    Sprite* buttons = uiSprite(kPopupButtonSprite);
     Graphics* g = listGraphics();
     if (buttons == nullptr || g == nullptr) {
         return;
@@ -643,7 +634,7 @@ int32_t Game::measurePopupHeight(int32_t width, int32_t title, int32_t body, int
         const int32_t lines = Sprite::wrapText(font0, getText(textId), textWidth, true);
         return linesHeight(font0, lines) + 9;
     };
-    const int32_t titleHeight = textHeight(title, kTitlePalette);
+    const int32_t titleHeight = textHeight(title, kPopupTitlePalette);
     const int32_t bodyHeight = textHeight(body, 0);
     int32_t height = std::max(titleHeight + bodyHeight, iconHeight);
     if (listSource >= 0) {
@@ -670,7 +661,7 @@ void Game::drawPopupPanel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t va
     if ((statics.redrawBits & kRedrawPanel) == 0 && !panelOpening()) {
         return;
     }
-    drawRoundPanel(x, y, w, h, -1, -1, 0, false, false, kPanelFill, kPanelBorder);
+    drawRoundPanel(x, y, w, h, -1, -1, 0, false, false, kPopupPanelFill, kPopupPanelBorder);
     if (statics.popupHeight >= statics.popupTargetHeight) {
         int32_t textX = x + 9;
         int32_t textY = y + 14;
@@ -741,12 +732,12 @@ void Game::drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t vari
     statics.itemFlagPos[0] = -1;
     statics.itemFlagPos[1] = -1;
     int32_t rowTop = y + 3;
-    constexpr int32_t kButtonX = 221;
+    constexpr int32_t kPopupButtonX = 221;
     switch (variant) {
         case MENU_VARIANT_MAIN_MENU:
             rowTop = y + 15;
             fullClip();
-            paintButtons(11, kButtonX, {252, 312, 372});
+            paintButtons(11, kPopupButtonX, {252, 312, 372});
             break;
         case MENU_VARIANT_BARS:
             rowTop = y + 13;
@@ -755,16 +746,16 @@ void Game::drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t vari
             if (count == 2) {
                 rowTop = statics.raisedMenu != 0 || isQuietSource(top(MenuTemplate::listSource)) ? y + 34 : y + 19;
                 fullClip();
-                paintButtons(11, kButtonX, {192, 252});
+                paintButtons(11, kPopupButtonX, {192, 252});
             } else if (count == 3) {
                 if (topStateLayer() == 26 && statics.pageRow == 2) {
                     firstOf(list) = 1;
                 }
                 fullClip();
-                paintButtons(11, kButtonX, {202, 262});
+                paintButtons(11, kPopupButtonX, {202, 262});
             } else if (count >= kLongList) {
                 rowTop = y + 57;
-                paintButtons(11, kButtonX, {154, 214, 274});
+                paintButtons(11, kPopupButtonX, {154, 214, 274});
             }
             break;
         default:

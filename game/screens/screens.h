@@ -7,32 +7,20 @@
 #include <cstdint>
 
 #include "game/drawing/gui.h"
+#include "game/frame.h"
 #include "game/game.h"
+#include "game/input.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 
 namespace screens {
 
-inline constexpr int32_t kScreenWidth = 800;
-inline constexpr int32_t kScreenHeight = 480;
 // Messages to the scripts: event 17 tells a waiting script that the screen it opened has closed.
-inline constexpr int32_t EVENT_SCREEN_CLOSED = 17;
 // The HUD bar's OK button and the HUD label of the overlay layer.
 inline constexpr int32_t kOkButtonX = 333;
 inline constexpr int32_t kOkButtonY = 408;
 inline constexpr int32_t kOkButtonWidth = 133;
 inline constexpr int32_t kOkButtonHeight = 33;
-inline constexpr int32_t kBarIconElement = 5;
-inline constexpr int32_t kBarTextElement = 7;
-inline constexpr int32_t kBarHintElement = 6;
-inline constexpr int32_t kHudLabelElement = 4;
-// Key masks the screens accept.
-inline constexpr int32_t KEYS_DOWN = 0x1100;
-inline constexpr int32_t KEYS_UP = 0x404;
-inline constexpr int32_t KEYS_RIGHT = 0x2040;
-inline constexpr int32_t KEYS_LEFT = 0x810;
-inline constexpr int32_t KEYS_SELECT = 0x40020;
-inline constexpr int32_t KEYS_CONFIRM = 0x60020;
-inline constexpr int32_t kRedrawEverything = 15;
 
 inline int32_t shortAt(ShortArray* array, int32_t index, int32_t fallback) {
     return has(array, index) ? (*array)[index] : fallback;
@@ -79,15 +67,15 @@ inline void setSceneBar(int32_t text, int32_t icon) {
 // A screen's own text in the HUD bar. The bar text a layer-14 hotspot's own text put aside (scene
 // input) is then out of date and must not come back over this one.
 inline void showBarText(int32_t text) {
-    Game::setElementParam(GUI_LAYER_BAR, kBarTextElement, text);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, text);
     Game::statics.hudHintIndex = -1;
     Game::statics.savedBarText = -1;
 }
 
 // The HUD label of the overlay layer shows the text, drawn as an element of the type.
 inline void showHudLabel(int32_t text, int32_t type) {
-    Game::setElementParam(12, kHudLabelElement, text);
-    Game::setElementType(12, kHudLabelElement, type);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, text);
+    Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, type);
     Game::statics.hudLabel = text;
 }
 

@@ -22,34 +22,28 @@ GameReferenceStatics& references = Game::statics.references;
 
 constexpr int32_t kQuestionRow = 4;
 constexpr int32_t kUpperButton = 1;
-constexpr int32_t kButtonX = 200;
+constexpr int32_t kQuestionButtonX = 200;
 constexpr int32_t kUpperButtonY = 190;
 constexpr int32_t kLowerButtonY = 250;
-constexpr int32_t kButtonWidth = 400;
-constexpr int32_t kButtonHeight = 60;
+constexpr int32_t kQuestionButtonWidth = 400;
+constexpr int32_t kQuestionButtonHeight = 60;
 constexpr int32_t kButtonFrameX = 221;
 constexpr int32_t kHighlightedFrame = 12;
 constexpr int32_t kPlainFrame = 11;
-constexpr int32_t kSelectKeyCode = 23;
-constexpr int32_t kUpKeys = 0x404;
-constexpr int32_t kDownKeys = 0x1100;
-constexpr int32_t kConfirmKeys = 0x60020;
-constexpr int32_t kLeftSoftkeyTapZone[4] = {0, 450, 100, 30};
 constexpr int32_t kQuestionText = 0x1500;   // text pack 21, text 0
 constexpr int32_t kUpperLabel = 0x1109;     // text pack 17, text 9
 constexpr int32_t kLowerLabel = 0x1104;     // text pack 17, text 4
 constexpr int32_t kQuestionY = 160;
 constexpr int32_t kUpperLabelY = 213;
 constexpr int32_t kLowerLabelY = 273;
-constexpr int32_t kAnchorCentre = 3;
-constexpr int32_t kTapTrace = 108;
+constexpr int32_t kQuestionTapTrace = 108;
 constexpr int32_t kUpperTrace = 133;
 constexpr int32_t kLowerTrace = 134;
-constexpr int32_t kConfirmTrace = 135;
+constexpr int32_t kQuestionConfirmTrace = 135;
 
 bool pressedOrDraggedIn(int32_t y) {
-    return Game::isPointerInArea(kButtonX, y, kButtonWidth, kButtonHeight) ||
-           Game::isPointerDraggedInArea(kButtonX, y, kButtonWidth, kButtonHeight);
+    return Game::isPointerInArea(kQuestionButtonX, y, kQuestionButtonWidth, kQuestionButtonHeight) ||
+           Game::isPointerDraggedInArea(kQuestionButtonX, y, kQuestionButtonWidth, kQuestionButtonHeight);
 }
 
 bool upperHighlighted() { return (statics.pageRow & 3) == kUpperButton; }
@@ -69,19 +63,19 @@ void activate() {
 }
 
 void update() {
-    if (Game::isAreaTapped(kButtonX, kLowerButtonY, kButtonWidth, kButtonHeight, true) ||
-        Game::isAreaTapped(kButtonX, kUpperButtonY, kButtonWidth, kButtonHeight, true)) {
-        Game::trace(kTapTrace);
+    if (Game::isAreaTapped(kQuestionButtonX, kLowerButtonY, kQuestionButtonWidth, kQuestionButtonHeight, true) ||
+        Game::isAreaTapped(kQuestionButtonX, kUpperButtonY, kQuestionButtonWidth, kQuestionButtonHeight, true)) {
+        Game::trace(kQuestionTapTrace);
         Game::keyPressed(references.instance, kSelectKeyCode);
     }
-    if ((statics.pageRow & 3) == 0 && (Game::isKeyPressed(kUpKeys) || pressedOrDraggedIn(kUpperButtonY))) {
+    if ((statics.pageRow & 3) == 0 && (Game::isKeyPressed(KEYS_UP) || pressedOrDraggedIn(kUpperButtonY))) {
         Game::trace(kUpperTrace);
         statics.pageRow = kQuestionRow + kUpperButton;
     } else if ((statics.pageRow & 3) == kUpperButton &&
-               (Game::isKeyPressed(kDownKeys) || pressedOrDraggedIn(kLowerButtonY))) {
+               (Game::isKeyPressed(KEYS_DOWN) || pressedOrDraggedIn(kLowerButtonY))) {
         Game::trace(kLowerTrace);
         statics.pageRow = kQuestionRow;
-    } else if (Game::isKeyPressed(kConfirmKeys) ||
+    } else if (Game::isKeyPressed(KEYS_CONFIRM) ||
                (Game::isAreaTapped(kLeftSoftkeyTapZone[0], kLeftSoftkeyTapZone[1], kLeftSoftkeyTapZone[2],
                                    kLeftSoftkeyTapZone[3], true) &&
                 statics.leftSoftkey != 0)) {
@@ -98,7 +92,7 @@ void update() {
         statics.confirmCounter = 0;
         statics.lastTapTime = java_lang_System::currentTimeMillis();
         Game::resetPointer();
-        Game::trace(kConfirmTrace);
+        Game::trace(kQuestionConfirmTrace);
         SoundServer::statics.soundEnabled = upperHighlighted() ? 1 : 0;
         statics.pageRow = 0;
         Game::beginStateParams();
@@ -126,11 +120,14 @@ void paintQuestion() {
     if (labels == nullptr) {
         return;
     }
-    Sprite::drawString(labels, g, Game::getText(kQuestionText), kGameWidth / 2, kQuestionY, kAnchorCentre);
+    Sprite::drawString(labels, g, Game::getText(kQuestionText), kGameWidth / 2, kQuestionY,
+                       Graphics::HCENTER | Graphics::VCENTER);
     labels = font(1);
-    Sprite::drawString(labels, g, Game::getText(kUpperLabel), kGameWidth / 2, kUpperLabelY, kAnchorCentre);
+    Sprite::drawString(labels, g, Game::getText(kUpperLabel), kGameWidth / 2, kUpperLabelY,
+                       Graphics::HCENTER | Graphics::VCENTER);
     labels = font(1);
-    Sprite::drawString(labels, g, Game::getText(kLowerLabel), kGameWidth / 2, kLowerLabelY, kAnchorCentre);
+    Sprite::drawString(labels, g, Game::getText(kLowerLabel), kGameWidth / 2, kLowerLabelY,
+                       Graphics::HCENTER | Graphics::VCENTER);
 }
 
 }  // namespace

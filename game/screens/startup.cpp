@@ -15,6 +15,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/script/events.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "runtime/java_io.h"
@@ -35,8 +36,6 @@ constexpr int32_t kLogoPack = 8;
 constexpr int32_t kMakerLogoEntry = 47;
 constexpr int32_t kTitleLogoEntry = 48;
 constexpr int32_t kShortestShow = 3000;
-constexpr int32_t kLogoEndEvent = 0x104;  // event 4, queued once
-constexpr int32_t kLogoEvent = 4;
 constexpr int32_t kCounterParked = 0x9C;
 constexpr int32_t kLoadingTextsPack = 2;
 constexpr int32_t kLoadingTextsEntry = 21;
@@ -76,7 +75,7 @@ bool showLogo(int32_t entry) {
         java_io_PrintStream::println(out, h);
     }
     Game::newSpriteInstance(references.logoSprite, 0, kGameWidth / 2 - w / 2, kGameHeight / 2 - h / 2, 0, 0, END_HOLD,
-                            false, false, -1, -1, kLogoEndEvent, 0);
+                            false, false, -1, -1, EVENT_CURSOR_ANIMATION_ENDED | EVENT_ONCE, 0);
     return true;
 }
 
@@ -104,7 +103,7 @@ void beginPhase(int32_t phase, bool logoShown) {
 void countFrame() {
     setCounter(counter() + 1);
     if (statics.logoAnimEnded == 0) {
-        statics.logoAnimEnded = Game::removeEvent(kLogoEvent) ? 1 : 0;
+        statics.logoAnimEnded = Game::removeEvent(EVENT_CURSOR_ANIMATION_ENDED) ? 1 : 0;
     }
 }
 

@@ -11,11 +11,13 @@
 #include "device/midlet.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/midlet.h"
 #include "game/script/actions.h"
+#include "game/script/events.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "runtime/application.h"
@@ -28,13 +30,10 @@ using lcdui::Graphics;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kScrollerLayer = 9;
 constexpr int32_t kTextsPack = 6;
 constexpr int32_t kTextPack = 45;
 constexpr int32_t kText = kTextPack << 8;
 constexpr int32_t kVersionProperty = 114;
-constexpr int32_t kCarriageReturn = 13;
-constexpr int32_t kLineFeed = 10;
 constexpr int32_t kLineGap = 10;
 
 // The scene band the text scrolls over.
@@ -42,7 +41,6 @@ constexpr int32_t kBandY = 64;
 constexpr int32_t kBandHeight = 324;
 constexpr int32_t kStartPosition = -kBandHeight;
 constexpr int32_t kAnchorTopCentre = 0x11;
-constexpr int32_t kCentreX = kGameWidth / 2;
 
 // Speeds in 1/256 pixel a frame; rates in 1/256 pixel a frame per second.
 constexpr int32_t kStartSpeed = 0x200;
@@ -52,10 +50,7 @@ constexpr int32_t kFastest = 0x2100;
 constexpr int32_t kAutoFastest = 0x200;
 constexpr int32_t kDragFactor = 5;
 
-constexpr int32_t kSkipEvent = 9;
 constexpr int32_t kSkipTrace = 113;
-constexpr int32_t kUpKeys = 0x404;
-constexpr int32_t kDownKeys = 0x1100;
 constexpr int32_t kSkipSoftkeyEntry = 22;
 constexpr int32_t kRedrawUnderlay = 0xF;
 
@@ -94,7 +89,7 @@ void spliceVersion() {
 }
 
 void enter() {
-    Game::setStateLayer(kScrollerLayer);
+    Game::setStateLayer(GUI_LAYER_SCROLLER);
     Game::reloadTextPacks(kTextsPack, -1);
     spliceVersion();
     ByteArray* text = Game::getText(kText);
@@ -107,7 +102,7 @@ void enter() {
     statics.scrollStart = kStartPosition;
     statics.scrollPosFixed = kStartPosition * 256;
     statics.scrollSpeed = kStartSpeed;
-    Game::removeEvent(kSkipEvent);
+    Game::removeEvent(EVENT_PROCEED);
 }
 
 void activate() {
@@ -130,9 +125,9 @@ void steer() {
                             Game::isPointerDraggedInArea(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth,
                                                          kSoftkeyBarHeight);
     int32_t& speed = statics.scrollSpeed;
-    if (Game::isKeyHeld(kUpKeys)) {
+    if (Game::isKeyHeld(KEYS_UP)) {
         speed = std::clamp(speed - rateFor(kSteerRate), -kFastest, kFastest);
-    } else if (Game::isKeyHeld(kDownKeys)) {
+    } else if (Game::isKeyHeld(KEYS_DOWN)) {
         speed = std::clamp(speed + rateFor(kSteerRate), -kFastest, kFastest);
     } else if (inSkipZone) {
         // The finger is on its way to the skip button.
@@ -165,7 +160,7 @@ void move() {
 }
 
 void update(int32_t level) {
-    if (Game::isKeyPressed(KEY_RIGHT_SOFTKEY) || Game::removeEvent(kSkipEvent) ||
+    if (Game::isKeyPressed(KEY_RIGHT_SOFTKEY) || Game::removeEvent(EVENT_PROCEED) ||
         Game::isAreaTapped(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight, true)) {
         Game::trace(kSkipTrace);
         statics.listScroll = 0;
@@ -202,7 +197,7 @@ void paintScroller(int32_t level) {
         Graphics::setClip(g, 0, kBandY, kGameWidth, kBandHeight);
         statics.textDrawFrom = 0;
         statics.textRevealEnd = text->length;
-        Sprite::drawTextPage(font, g, text, kCentreX, y, kAnchorTopCentre, firstLine, kBandHeight / height + 1, -1);
+        Sprite::drawTextPage(font, g, text, kGameCentreX, y, kAnchorTopCentre, firstLine, kBandHeight / height + 1, -1);
     }
     statics.softkeyBarDirty = 1;
 }

@@ -16,6 +16,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -50,23 +51,14 @@ constexpr ToolMode kToolModes[] = {
 };
 
 constexpr int32_t kToolSound = 123;
-constexpr int32_t kCursorEndEvent = 0x104;  // event 4, once: the cursor's animation has run
-constexpr int32_t EVENT_CURSOR_DONE = 4;
-constexpr int32_t EVENT_SCAN = 3;
-constexpr int32_t EVENT_CLOSE_TOOL = 15;
-constexpr int32_t kEventKept = 0x200;
-constexpr int32_t kEventIdBits = 0xFF;
 constexpr int32_t kExitHotspotBits = 0x10;
 constexpr int32_t kHighlightLinked = 0x2;
-constexpr int32_t kSceneTop = 64;
 constexpr int32_t kZoomRestFrames = 25;
 constexpr int32_t kScanStep = 6;
 constexpr int32_t kHintLowBits = 0xF;
-constexpr int32_t kHintFlagBits = 0xF000;
 constexpr int32_t kPurple = static_cast<int32_t>(0xFF440066);
 constexpr int32_t kTeal = static_cast<int32_t>(0xFF008080);
 
-constexpr int32_t kKeysSelect = KEY_SELECT | KEY_NUM5;
 
 const ToolMode& toolMode() { return kToolModes[statics.toolViewMode - 1]; }
 
@@ -166,7 +158,7 @@ void dropQueuedEvent(int32_t event) {
     IntArray* queue = references.eventQueue;
     for (int32_t index = statics.eventCount - 1; queue != nullptr && index >= 0; --index) {
         const int32_t code = (*queue)[index];
-        if ((code & kEventIdBits) == event && (code & kEventKept) == 0) {
+        if ((code & kEventIdBits) == event && (code & EVENT_KEPT) == 0) {
             Game::removeEventAt(index);
         }
     }
@@ -199,16 +191,16 @@ void onEnter(int32_t level) {
         Game::updateTileCache(false);
         Game::paintActorsToTileCache(-1);
     } else if (int32_t rect[4] = {0, 0, 0, 0}; focusRectangle(parameter, rect)) {
-        rect[1] += kSceneTop;
+        rect[1] += kSceneBandY;
         if (parameter == 7) {
             Game::setViewport(rect[0], rect[1] - 20, rect[2], rect[3] + 40);
         } else {
             Game::setViewport(rect[0], rect[1], rect[2], rect[3]);
         }
     }
-    dropQueuedEvent(EVENT_CURSOR_DONE);
-    dropQueuedEvent(EVENT_CLOSE_TOOL);
-    Game::hideElement(GUI_LAYER_BAR, 6);
+    dropQueuedEvent(EVENT_CURSOR_ANIMATION_ENDED);
+    dropQueuedEvent(EVENT_CLOSE_TOOL_VIEW);
+    Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
 
     statics.toolViewMode = modeOfParameter(parameter);
     const ToolMode& mode = toolMode();
@@ -219,9 +211,9 @@ void onEnter(int32_t level) {
     statics.previousPaintLayer = statics.paintLayer;
     statics.pickLayer = mode.layer;
     statics.paintLayer = mode.layer;
-    statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? 19 : 3;
+    statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? 19 : 3;
     if (statics.toolViewMode == kStripesMode) {
-        Game::drawStripes(kPurple, statics.viewX, statics.viewY - kSceneTop, statics.viewWidth, statics.viewHeight, 2,
+        Game::drawStripes(kPurple, statics.viewX, statics.viewY - kSceneBandY, statics.viewWidth, statics.viewHeight, 2,
                           references.tileCacheGraphics);
     } else if (statics.toolViewMode == kZoomMode) {
         statics.toolReady = 1;
@@ -243,12 +235,12 @@ void onEnter(int32_t level) {
     Game::setCursorSlotsVisible(CURSOR_FIRST_INDICATOR, slots, false);
 
     int32_t x = viewSceneLeft();
-    int32_t y = statics.viewY - kSceneTop;
+    int32_t y = statics.viewY - kSceneBandY;
     switch (statics.toolViewMode) {
         case kScanMode: y = statics.viewY + frameHeight / 2 - 51; break;
         case kZoomMode:
             x += (statics.viewWidth - frameWidth) / 2;
-            y = statics.viewY + (statics.viewHeight - frameHeight) / 2 - kSceneTop;
+            y = statics.viewY + (statics.viewHeight - frameHeight) / 2 - kSceneBandY;
             break;
         default: x += frameWidth / 2; break;
     }
@@ -259,7 +251,7 @@ void onEnter(int32_t level) {
     if (statics.toolViewMode == kZoomMode) {
         Game::showCursorSlotClipped(0, 0, END_LOOP, 0);
     } else {
-        Game::showCursorSlotClipped(0, 0, END_CHAIN, kCursorEndEvent);
+        Game::showCursorSlotClipped(0, 0, END_CHAIN, EVENT_CURSOR_ANIMATION_ENDED | EVENT_ONCE);
     }
 }
 
@@ -279,7 +271,7 @@ void onActivate() {
     }
     Game::hideLeftBarButton();
     Game::hideRightBarButton();
-    Game::hideElement(GUI_LAYER_BAR, 6);
+    Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
     Game::setSoftkeys(3, 0);
     setCursorHeld(false);
 }
@@ -317,7 +309,7 @@ void updateScan() {
 }
 
 bool leaveRequested() {
-    if (Game::removeEvent(EVENT_CLOSE_TOOL)) {
+    if (Game::removeEvent(EVENT_CLOSE_TOOL_VIEW)) {
         return true;
     }
     if ((Game::isKeyPressed(KEY_RIGHT_SOFTKEY) ||
@@ -325,15 +317,15 @@ bool leaveRequested() {
         (statics.scriptWaiting == 1 || !Game::isAnyScriptRunning())) {
         return true;
     }
-    return statics.toolViewExitAllowed != 0 && Game::isKeyPressed(kKeysSelect);
+    return statics.toolViewExitAllowed != 0 && Game::isKeyPressed(KEYS_SELECT);
 }
 
 void updateZoom() {
-    if (Game::isKeyPressed(kKeysSelect)) {
+    if (Game::isKeyPressed(KEYS_SELECT)) {
         Game::trace(107);
         statics.zoomHeld = 1;
         statics.zoomFrames = 0;
-        Game::showCursorSlotClipped(0, 2, END_HOLD, kCursorEndEvent);
+        Game::showCursorSlotClipped(0, 2, END_HOLD, EVENT_CURSOR_ANIMATION_ENDED | EVENT_ONCE);
     }
     if (statics.zoomHeld != 0) {
         return;
@@ -361,7 +353,7 @@ void onUpdate() {
         }
     }
     Game::pickHotspot();
-    if (Game::removeEvent(EVENT_CURSOR_DONE)) {
+    if (Game::removeEvent(EVENT_CURSOR_ANIMATION_ENDED)) {
         if (statics.toolViewMode == kZoomMode) {
             statics.zoomHeld = 0;
         }
@@ -482,7 +474,7 @@ void onExit() {
     } else {
         statics.previousPickLayer = statics.pickLayer;
         statics.pickLayer = 0;
-        statics.actorLayerMask = (statics.gameFlags & 8) != 0 ? 19 : 3;
+        statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? 19 : 3;
     }
     Game::resetSceneViewport();
     statics.scanRunning = 0;

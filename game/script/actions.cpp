@@ -17,8 +17,10 @@
 #include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -29,41 +31,19 @@ namespace {
 
 GameStatics& statics = Game::statics;
 
-// Game flags (masks of gameFlags): the three options.
-constexpr int32_t kOptionFlagA = 0x2;
-constexpr int32_t kOptionFlagB = 0x4;
-constexpr int32_t kOptionFlagC = 0x8;
-constexpr int32_t kOptionFlags = kOptionFlagA | kOptionFlagB | kOptionFlagC;
-constexpr int32_t kThirdOptionOffered = 0x100;
-
-// Statistics elements.
-constexpr int32_t kMinigamesWon = 9;
-constexpr int32_t kMinigamesLost = 10;
-constexpr int32_t kTopicsAsked = 15;
-constexpr int32_t kGameMode = 16;
-
 // The on and off texts of the options page, its layer and first option element.
 constexpr int32_t kOnText = 0x1109;
 constexpr int32_t kOffText = 0x1104;
-constexpr int32_t kOptionsLayer = GUI_LAYER_OPTIONS;
 constexpr int32_t kFirstOptionElement = 12;
 constexpr int32_t kFirstOptionLabel = 8;
-constexpr int32_t kOptionRows = 4;
 constexpr int32_t kModePage = 23;
 constexpr int32_t kOptionsPage = 24;
-constexpr int32_t kTopicPage = 25;
 constexpr int32_t kOptionsListPage = 26;
 constexpr int32_t kSummaryPage = 22;
 constexpr int32_t kModeNames = 0x1806;
 constexpr int32_t kOptionsListNames = 0x180D;
 
 // Sounds.
-constexpr int32_t kClickSound = 115;
-
-// Events the actions post.
-constexpr int32_t kCloseEvent = 17;
-constexpr int32_t kMinigameCloseOnce = 0x111;
-constexpr int32_t kResultOnce = 0x114;
 
 // The HUD elements a game in progress shows on the overlay layer.
 constexpr int32_t kLocationHudElements[] = {7, 8};
@@ -71,19 +51,12 @@ constexpr int32_t kGameHudElements[] = {7, 8, 11, 12};
 
 // List sources the actions change, and the in-game menu's rows.
 constexpr int32_t kInGameMenuSource = 1;
-constexpr int32_t kOptionsSource = 2;
-constexpr int32_t kListItemSize = 4;
-constexpr int32_t kItemEnabled = 4;
-constexpr int32_t kItemDisabled = 1;
-constexpr int32_t kItemMarked = 8;
-constexpr int32_t kItemGreyed = 2;
 
 // The markers of the button list's arrows (element type 7), shown and pressed.
 constexpr int32_t kButtonListArrows[] = {4, 6};
 
-// The notice after a save, and its icon.
+// The notice after a save.
 constexpr int32_t kSavedNotice = 0x1A03;
-constexpr int32_t kNoticeIconSprite = 133;
 
 // Where the row brackets go on the mode and topic pages.
 constexpr int32_t kBracketStyle = 1;
@@ -109,8 +82,8 @@ ShortArray* listSource(int32_t source) {
 
 void setItemBits(int32_t source, int32_t item, int32_t bits) {
     ShortArray* items = listSource(source);
-    if (items != nullptr && (item + 1) * kListItemSize <= items->length) {
-        (*items)[item * kListItemSize] = static_cast<int16_t>(bits);
+    if (items != nullptr && (item + 1) * kListItemWords <= items->length) {
+        (*items)[item * kListItemWords] = static_cast<int16_t>(bits);
     }
 }
 
@@ -120,7 +93,7 @@ void setGameFlag(int32_t mask, bool on) {
 
 int32_t optionText(bool on) { return on ? kOnText : kOffText; }
 
-bool optionOn(int32_t row) { return Game::getElementParam(kOptionsLayer, kFirstOptionElement + row) == kOnText; }
+bool optionOn(int32_t row) { return Game::getElementParam(GUI_LAYER_OPTIONS, kFirstOptionElement + row) == kOnText; }
 
 void hideButtonListArrows() {
     ShortArray* markers = statics.references.markerInstances;
@@ -198,22 +171,22 @@ void showScroller(ActionCall&) {
 void openMarkedOptionsList(ActionCall&) {
     ShortArray* summary = statics.references.summaryWords;
     auto marked = [summary](int32_t i) {
-        return summary != nullptr && i < summary->length && (*summary)[i] == 1 ? kItemMarked : kItemEnabled;
+        return summary != nullptr && i < summary->length && (*summary)[i] == 1 ? ITEM_KIND_FLAGGED : LIST_ITEM_ENABLED;
     };
-    setItemBits(kOptionsSource, 0, marked(0));
-    setItemBits(kOptionsSource, 1, marked(1));
-    setItemBits(kOptionsSource, 2, (statics.gameFlags & kThirdOptionOffered) != 0 ? marked(2) : kItemGreyed);
+    setItemBits(LIST_SOURCE_OPTIONS, 0, marked(0));
+    setItemBits(LIST_SOURCE_OPTIONS, 1, marked(1));
+    setItemBits(LIST_SOURCE_OPTIONS, 2, (statics.gameFlags & GAME_FLAG_MODE_ONE_SOLVED) != 0 ? marked(2) : LIST_ITEM_PALETTE_4);
     Game::openOptionsList();
 }
 
 void runOptionsListItem(ActionCall&) {
-    const int32_t item = Game::findListSourceItem(kOptionsSource);
-    ShortArray* items = listSource(kOptionsSource);
-    if (item == -1 || items == nullptr || (item + 1) * kListItemSize > items->length) {
+    const int32_t item = Game::findListSourceItem(LIST_SOURCE_OPTIONS);
+    ShortArray* items = listSource(LIST_SOURCE_OPTIONS);
+    if (item == -1 || items == nullptr || (item + 1) * kListItemWords > items->length) {
         return;
     }
-    const int32_t itemAction = (*items)[item * kListItemSize + 2];
-    const int32_t itemFlags = (*items)[item * kListItemSize + 3];
+    const int32_t itemAction = (*items)[item * kListItemWords + 2];
+    const int32_t itemFlags = (*items)[item * kListItemWords + 3];
     // An item whose action is this one again would call it without end.
     if (itemAction == ACTION_RUN_OPTIONS_LIST_ITEM && (itemFlags & ACTION_FLAG_RUNS_SCRIPT) == 0) {
         debugPrint("actions: options item %d names action 3 again", static_cast<int>(item));
@@ -249,7 +222,7 @@ void quit(ActionCall&) {
     statics.references.gameThread = nullptr;
 }
 
-void openWitnessMenu(ActionCall&) { openInGameMenu(kItemEnabled, kItemDisabled, kItemDisabled); }
+void openWitnessMenu(ActionCall&) { openInGameMenu(LIST_ITEM_ENABLED, LIST_ITEM_DISABLED, LIST_ITEM_DISABLED); }
 void openModePage(ActionCall&) { Game::openModePage(); }
 void openTopicsMenu(ActionCall&) { screens::openPopup(9); }
 
@@ -277,13 +250,13 @@ void openCaseFile(ActionCall&) { openBrowser(3); }
 
 void openLocationMenu(ActionCall&) {
     const bool bar = statics.hudBarShown != 0;
-    openInGameMenu(kItemDisabled, bar && statics.leftBarButtonShown != 0 ? kItemEnabled : kItemDisabled,
-                   bar && statics.rightBarButtonShown != 0 ? kItemEnabled : kItemDisabled);
+    openInGameMenu(LIST_ITEM_DISABLED, bar && statics.leftBarButtonShown != 0 ? LIST_ITEM_ENABLED : LIST_ITEM_DISABLED,
+                   bar && statics.rightBarButtonShown != 0 ? LIST_ITEM_ENABLED : LIST_ITEM_DISABLED);
     statics.musicPending = 1;
 }
 
 void openMapMenu(ActionCall&) {
-    openInGameMenu(kItemDisabled, kItemDisabled, kItemDisabled);
+    openInGameMenu(LIST_ITEM_DISABLED, LIST_ITEM_DISABLED, LIST_ITEM_DISABLED);
     statics.musicPending = 1;
 }
 
@@ -292,9 +265,9 @@ void openOptionsPage(ActionCall&) { Game::openOptionsPage(); }
 
 void applyOptions(ActionCall& call) {
     SoundServer::statics.soundEnabled = optionOn(0) ? 1 : 0;
-    setGameFlag(kOptionFlagB, optionOn(1));
-    setGameFlag(kOptionFlagC, optionOn(2));
-    setGameFlag(kOptionFlagA, optionOn(3));
+    setGameFlag(GAME_FLAG_EXPECTED_ITEM, optionOn(1));
+    setGameFlag(GAME_FLAG_CLUE_MARKERS, optionOn(2));
+    setGameFlag(GAME_FLAG_FIRST_RUN_BLOCKS, optionOn(3));
     Game::writeSaveSection(1);
     Game::writeSaveData();
     Game::popState();
@@ -303,9 +276,9 @@ void applyOptions(ActionCall& call) {
 
 void toggleOption(ActionCall&) {
     const int32_t row = statics.pageRow;
-    (*statics.references.guiRedrawMode)[kOptionsLayer] |= GUI_REDRAW_FULL;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_OPTIONS] |= GUI_REDRAW_FULL;
     const bool nowOn = !optionOn(row);
-    Game::setElementParam(kOptionsLayer, kFirstOptionElement + row, optionText(nowOn));
+    Game::setElementParam(GUI_LAYER_OPTIONS, kFirstOptionElement + row, optionText(nowOn));
     if (row == 0) {
         if (!nowOn) {
             // Stopping needs sound still on: the sound server stops nothing while it is off.
@@ -321,7 +294,7 @@ void toggleOption(ActionCall&) {
     }
 }
 
-void reportScreenClosed(ActionCall&) { Game::postEvent(kMinigameCloseOnce); }
+void reportScreenClosed(ActionCall&) { Game::postEvent(EVENT_ONCE | EVENT_SCREEN_CLOSED); }
 
 void restartMinigame(ActionCall&) {
     statics.minigamePhase = 0;
@@ -329,7 +302,7 @@ void restartMinigame(ActionCall&) {
     Game::countStatistic(false);
 }
 
-void reportMinigameResult(ActionCall&) { Game::postEvent(kResultOnce); }
+void reportMinigameResult(ActionCall&) { Game::postEvent(EVENT_ONCE | EVENT_RESULT); }
 
 void startPictureComparison(ActionCall&) {
     Game::popState();
@@ -367,7 +340,7 @@ void saveGame(ActionCall&) {
     Game::writeLocationSections();
     // A notice that the game was saved would be wrong when the record could not be stored.
     if (Game::writeSaveData()) {
-        Game::openMenu(kSavedNotice, -1, kNoticeIconSprite, -1);
+        Game::openMenu(kSavedNotice, -1, minigames::kNotificationIcon, -1);
     }
 }
 
@@ -378,9 +351,9 @@ void skipCutScene(ActionCall&) {
 }
 
 void startNewGame(ActionCall&) {
-    setStatistic(kGameMode, statics.pendingMode);
+    setStatistic(STAT_GAME_MODE, statics.pendingMode);
     Game::clearStatistics();
-    setGameFlag(kOptionFlags, statics.pendingMode != 2);
+    setGameFlag(GAME_FLAG_OPTIONS, statics.pendingMode != 2);
     Game::showLocationHud();
     statics.previousLocation = kNoLocation;
     showGameHud();
@@ -392,7 +365,7 @@ void closeMenu(ActionCall& call) {
     const int32_t depth = statics.menuDepth;
     if (stack != nullptr && depth > 0 && depth <= kMenuStackDepth &&
         (*stack)[(depth - 1) * MenuTemplate::SIZE + MenuTemplate::listSource] == 5 && statics.scriptWaiting != 0) {
-        Game::postEvent(kCloseEvent);
+        Game::postEvent(EVENT_SCREEN_CLOSED);
     }
     call.flags |= ACTION_FLAG_CLOSES_STATE;
 }
@@ -401,7 +374,7 @@ void askQuestion(ActionCall&) {
     Game::hideElement(3, 0);
     hideButtonListArrows();
     if (statics.scriptWaiting != 0) {
-        Game::postEvent(kCloseEvent);
+        Game::postEvent(EVENT_SCREEN_CLOSED);
     }
     Game::popState();
     const int32_t script = selectedActorScript();
@@ -409,12 +382,12 @@ void askQuestion(ActionCall&) {
         Game::runScript(script);
     }
     statics.interrogationPhase = 2;
-    setStatistic(kTopicsAsked, statistic(kTopicsAsked) + 1);
+    setStatistic(STAT_TOPICS_ASKED, statistic(STAT_TOPICS_ASKED) + 1);
 }
 
 void leaveQuestions(ActionCall&) {
     if (statics.scriptWaiting != 0) {
-        Game::postEvent(kCloseEvent);
+        Game::postEvent(EVENT_SCREEN_CLOSED);
     }
     Game::popState();
     statics.interrogationPhase = 0;
@@ -555,7 +528,7 @@ int32_t Game::wrapInt(int32_t v, int32_t low, int32_t high) {
 }
 
 void Game::countStatistic(bool won) {
-    const int32_t index = won ? kMinigamesWon : kMinigamesLost;
+    const int32_t index = won ? STAT_COMPARISONS_WON : STAT_COMPARISONS_LOST;
     setStatistic(index, statistic(index) + 1);
 }
 
@@ -564,13 +537,13 @@ void Game::countStatistic(bool won) {
 // ---------------------------------------------------------------------------------------------
 
 void Game::openOptionsList() {
-    buildDrawList(kOptionsSource, 0xA15, 0);
+    buildDrawList(LIST_SOURCE_OPTIONS, 0xA15, 0);
     openGuiPage(kOptionsListPage, 0, false);
 }
 
 void Game::openModePage() {
     openGuiPage(kModePage, 0, false);
-    statics.pageItem = statistic(kGameMode);
+    statics.pageItem = statistic(STAT_GAME_MODE);
     selectPageItem(kModePage, statics.pageItem, 0);
 }
 
@@ -580,18 +553,18 @@ void Game::openTopicPage(int32_t title, int32_t list) {
         sprite != nullptr) {
         Sprite::setCurrentPalette(sprite, 3);
     }
-    setElementParam(kTopicPage, 6, title);
+    setElementParam(GUI_LAYER_TOPIC_PAGE, 6, title);
     statics.textScroll = 0;
     statics.topicList = static_cast<int8_t>(list);
-    selectPageItem(kTopicPage, 0, 0);
-    openGuiPage(kTopicPage, 0, false);
+    selectPageItem(GUI_LAYER_TOPIC_PAGE, 0, 0);
+    openGuiPage(GUI_LAYER_TOPIC_PAGE, 0, false);
 }
 
 void Game::openOptionsPage() {
-    const bool values[kOptionRows] = {SoundServer::statics.soundEnabled != 0, (statics.gameFlags & kOptionFlagB) != 0,
-                                      (statics.gameFlags & kOptionFlagC) != 0, (statics.gameFlags & kOptionFlagA) != 0};
+    const bool values[kOptionRows] = {SoundServer::statics.soundEnabled != 0, (statics.gameFlags & GAME_FLAG_EXPECTED_ITEM) != 0,
+                                      (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0, (statics.gameFlags & GAME_FLAG_FIRST_RUN_BLOCKS) != 0};
     for (int32_t row = 0; row < kOptionRows; ++row) {
-        setElementParam(kOptionsLayer, kFirstOptionElement + row, optionText(values[row]));
+        setElementParam(GUI_LAYER_OPTIONS, kFirstOptionElement + row, optionText(values[row]));
     }
     selectPageItem(kOptionsPage, 0, 0);
     openGuiPage(kOptionsPage, 0, false);
@@ -602,7 +575,7 @@ void Game::openSummaryPage() {
     statics.ratingStep = 0;
     ObjectArray* fonts = statics.references.fonts;
     auto* font = fonts != nullptr && fonts->length > 0 ? static_cast<Sprite*>((*fonts)[0]) : nullptr;
-    const int32_t mode = statistic(kGameMode);
+    const int32_t mode = statistic(STAT_GAME_MODE);
     auto widthOf = [font](int32_t textId) {
         ByteArray* text = getText(textId);
         if (font == nullptr || text == nullptr) {
@@ -649,7 +622,7 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
         case kOptionsPage: {
             if (a == 0) {
                 int32_t row = std::clamp(b, 0, 3);
-                const int32_t mode = statistic(kGameMode);
+                const int32_t mode = statistic(STAT_GAME_MODE);
                 if (mode == 1 && caseProgress() >= 2 && row == 1) {
                     row = 2 - statics.pageRow;
                 } else if (mode == 2 && (row == 1 || row == 2)) {
@@ -662,7 +635,7 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
             fillOptionsPage();
             return 0;
         }
-        case kTopicPage: {
+        case GUI_LAYER_TOPIC_PAGE: {
             ObjectArray* lists = statics.references.topicLists;
             auto* topics = lists != nullptr && statics.topicList >= 0 && statics.topicList < lists->length
                                ? static_cast<ShortArray*>((*lists)[statics.topicList])
@@ -678,7 +651,7 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
             if (b == 0) {
                 fillTopicPage();
             }
-            (*statics.references.guiRedrawMode)[kTopicPage] |= GUI_REDRAW_FULL;
+            (*statics.references.guiRedrawMode)[GUI_LAYER_TOPIC_PAGE] |= GUI_REDRAW_FULL;
             return 0;
         }
         case kOptionsListPage:
@@ -694,7 +667,7 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
 }
 
 void Game::fillTopicPage() {
-    setElementFlags(kTopicPage, 1, statics.raisedMenu != 0 ? 1 : 0xCC1, -1);
+    setElementFlags(GUI_LAYER_TOPIC_PAGE, 1, statics.raisedMenu != 0 ? 1 : 0xCC1, -1);
     ObjectArray* lists = statics.references.topicLists;
     auto* topics = lists != nullptr && statics.topicList >= 0 && statics.topicList < lists->length
                        ? static_cast<ShortArray*>((*lists)[statics.topicList])
@@ -703,34 +676,34 @@ void Game::fillTopicPage() {
     if (topics == nullptr || at < 0 || at + 4 > topics->length) {
         return;
     }
-    setElementParam(kTopicPage, 9, (*topics)[at + 2]);
-    setElementParam(kTopicPage, 10, (*topics)[at + 3]);
+    setElementParam(GUI_LAYER_TOPIC_PAGE, 9, (*topics)[at + 2]);
+    setElementParam(GUI_LAYER_TOPIC_PAGE, 10, (*topics)[at + 3]);
     if (const int32_t type = (*topics)[at]; type >= 0) {
         // The type goes straight into the element: the param change below marks it.
-        if (ShortArray* layer = drawing::elementLayer(kTopicPage, 8, "fillTopicPage"); layer != nullptr) {
+        if (ShortArray* layer = drawing::elementLayer(GUI_LAYER_TOPIC_PAGE, 8, "fillTopicPage"); layer != nullptr) {
             (*layer)[8 * GuiElement::SIZE + GuiElement::TYPE] = static_cast<int16_t>(type);
         }
-        setElementParam(kTopicPage, 8, (*topics)[at + 1]);
-        showElement(kTopicPage, 8);
+        setElementParam(GUI_LAYER_TOPIC_PAGE, 8, (*topics)[at + 1]);
+        showElement(GUI_LAYER_TOPIC_PAGE, 8);
     } else {
-        hideElement(kTopicPage, 8);
+        hideElement(GUI_LAYER_TOPIC_PAGE, 8);
     }
-    setElementRect(kTopicPage, 9, 0, 207, kGameWidth, 28);
+    setElementRect(GUI_LAYER_TOPIC_PAGE, 9, 0, 207, kGameWidth, 28);
     placeRowBrackets(20, 213, 766, 213, kBracketStyle);
 }
 
 void Game::fillOptionsPage() {
-    setElementFlags(kOptionsLayer, 1, statics.raisedMenu != 0 ? 1 : 0xCC1, -1);
-    setElementRect(kOptionsLayer, 7, 0, 54 * statics.pageRow + 233, kGameWidth, 28);
-    const int32_t mode = statistic(kGameMode);
+    setElementFlags(GUI_LAYER_OPTIONS, 1, statics.raisedMenu != 0 ? 1 : 0xCC1, -1);
+    setElementRect(GUI_LAYER_OPTIONS, 7, 0, 54 * statics.pageRow + 233, kGameWidth, 28);
+    const int32_t mode = statistic(STAT_GAME_MODE);
     const bool progressed = mode == 1 && caseProgress() >= 2;
     for (int32_t row = 0; row < kOptionRows; ++row) {
         int32_t flags = row == statics.pageRow ? 533 : 517;
         if ((row == 1 && progressed) || (mode == 2 && (row == 1 || row == 2))) {
             flags = 537;
         }
-        setElementFlags(kOptionsLayer, kFirstOptionElement + row, flags, -1);
-        setElementFlags(kOptionsLayer, kFirstOptionLabel + row, flags, -1);
+        setElementFlags(GUI_LAYER_OPTIONS, kFirstOptionElement + row, flags, -1);
+        setElementFlags(GUI_LAYER_OPTIONS, kFirstOptionLabel + row, flags, -1);
     }
-    (*statics.references.guiRedrawMode)[kOptionsLayer] |= GUI_REDRAW_FULL;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_OPTIONS] |= GUI_REDRAW_FULL;
 }

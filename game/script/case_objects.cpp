@@ -10,6 +10,8 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/minigames/minigames.h"
+#include "game/script/events.h"
 #include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/world/actor.h"
@@ -19,13 +21,8 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kObjectRecordSize = 6;
-constexpr int32_t OBJECT_HELD = 1;
 
-constexpr int32_t kBitFieldA = 2;
-constexpr int32_t kBitFieldB = 7;
 constexpr int32_t kFlagSound = 118;
-constexpr int32_t kNotificationIcon = 133;
 // The first flag entry past a case object's header, and the entries of the header that scripts read.
 constexpr int32_t kLastHeaderEntry = 5;
 constexpr int32_t ENTRY_NAME = 0;
@@ -33,10 +30,7 @@ constexpr int32_t ENTRY_SCRIPT_A = 2;
 constexpr int32_t ENTRY_SCRIPT_B = 3;
 constexpr int32_t ENTRY_NUMBER = 4;
 constexpr int32_t ENTRY_CATEGORY = 6;
-constexpr int32_t kFirstCaseFlag = 7;
 constexpr int32_t kSaveSectionBits = 8;
-constexpr int32_t kTopBarLayer = 12;
-constexpr int32_t kFlagStarElement = 13;
 constexpr int32_t kFlagStarSprite = 5;
 constexpr int32_t kFlagStarAnimation = 16;
 
@@ -362,11 +356,11 @@ void Game::raiseCaseFlag(int32_t id, int32_t level) {
     if (level == 1 && table == 1) {
         SoundServer::playSound(kFlagSound, 1);
         if (!fastForward) {
-            openMenu(0x2805, text, kNotificationIcon, 16);
+            openMenu(0x2805, text, minigames::kNotificationIcon, 16);
         }
         ObjectArray* sprites = references.uiSprites;
         if (statics.showLayer12 != 0 && statics.captionBarsShown == 0 && statics.cursorOff == 0 &&
-            !isElementVisible(kTopBarLayer, kFlagStarElement) && sprites != nullptr &&
+            !isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT) && sprites != nullptr &&
             kFlagStarSprite < sprites->length && (*sprites)[kFlagStarSprite] != nullptr) {
             newSpriteInstance(static_cast<Sprite*>((*sprites)[kFlagStarSprite]), 0, 680, 31, kFlagStarAnimation, 0, 1,
                               false);
@@ -375,13 +369,13 @@ void Game::raiseCaseFlag(int32_t id, int32_t level) {
     } else if (level == 1) {
         if (!fastForward) {
             SoundServer::playSound(kFlagSound, 1);
-            openMenu(0x2803, text, kNotificationIcon, 19);
+            openMenu(0x2803, text, minigames::kNotificationIcon, 19);
         }
         updateFlagCounter();
     } else if (level == 2 && table == 1) {
         updateFlagCounter();
         if (!fastForward) {
-            openMenu(0x2808, text, kNotificationIcon, 16);
+            openMenu(0x2808, text, minigames::kNotificationIcon, 16);
         }
     }
 }
@@ -425,10 +419,10 @@ void Game::rebuildHeldItems() {
     int32_t count = 0;
     // The list holds 13; the records past that many held ones are not listed.
     for (int32_t record = 0; records != nullptr && items != nullptr && count < items->length &&
-                             (record + 1) * kObjectRecordSize <= records->length;
+                             (record + 1) * kObjectRecordWords <= records->length;
          ++record) {
-        if (((*records)[record * kObjectRecordSize] & OBJECT_HELD) != 0) {
-            (*items)[count] = record * kObjectRecordSize;
+        if (((*records)[record * kObjectRecordWords] & OBJECT_HELD) != 0) {
+            (*items)[count] = record * kObjectRecordWords;
             count += 1;
         }
     }
@@ -440,7 +434,7 @@ void Game::setMinigameObjectState(bool report, int32_t state) {
         setObjectState(statics.minigameObject + kFirstCaseObject, state);
     }
     if (report) {
-        postEvent(0x114);
+        postEvent(EVENT_RESULT | EVENT_ONCE);
     }
 }
 
@@ -450,9 +444,9 @@ bool Game::advanceObjectStates(bool apply, bool runScripts) {
         int32_t next;
         int32_t scriptEntry;
     };
-    constexpr Step kSteps[] = {{0x208, 0x108, ENTRY_SCRIPT_A}, {0x210, 0x204, ENTRY_SCRIPT_B}};
+    constexpr Step kEntryScriptSteps[] = {{0x208, 0x108, ENTRY_SCRIPT_A}, {0x210, 0x204, ENTRY_SCRIPT_B}};
     for (int32_t object = kFirstCaseObject; object <= kLastCaseObject && isObject(object); ++object) {
-        for (const Step& step : kSteps) {
+        for (const Step& step : kEntryScriptSteps) {
             if ((objectWord(object, 0) & step.bits) != step.bits) {
                 continue;
             }

@@ -19,22 +19,6 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-enum Statistic : int32_t {
-    RIGHT_ITEMS = 4,
-    ITEM_CHOICES = 5,
-    PAIR_RATINGS = 6,
-    PAIRS_WON = 7,
-    PAIRS_LOST = 8,
-    COMPARISONS_WON = 9,
-    COMPARISONS_LOST = 10,
-    RIGHT_EVIDENCE = 11,
-    EVIDENCE_SHOWN = 12,
-    RIGHT_APPROACHES = 13,
-    APPROACHES = 14,
-    TOPICS_ASKED = 15,
-    DIFFICULTY = 16,
-};
-
 constexpr int32_t kDifficultyFactor[] = {25, 50, 100};
 constexpr int32_t kBands = 4;
 constexpr int32_t kTopVerdictScore = 6000;
@@ -43,24 +27,20 @@ constexpr int32_t kMiddleVerdictScore = 3500;
 constexpr int32_t kVerdicts[] = {6154, 6155, 6156};
 constexpr int32_t kLastBandVerdicts[] = {6162, 6163, 6164};
 
-constexpr int32_t kSummaryLayer = 20;
-constexpr int32_t kStarsLayer = 22;
 constexpr int32_t kVerdictElement = 7;
-constexpr int32_t kTitleElement = 4;
+constexpr int32_t kSummaryTitleElement = 4;
 constexpr int32_t kRankElement = 5;
 constexpr int32_t kItemStarsElement = 10;
 constexpr int32_t kGameStarsElement = 12;
 constexpr int32_t kInvestigationStarsElement = 14;
 constexpr int32_t kSummaryArgument = 135;
 // The title "<case> <digit>" and the rank word beside it, centred on x 400 with a gap of 11.
-constexpr int32_t kTitleText = (21 << 8) | 1;
+constexpr int32_t kSummaryTitleText = (21 << 8) | 1;
 constexpr int32_t kRankText = (23 << 8) | 5;
-constexpr int32_t kTitlePalette = 20;
+constexpr int32_t kSummaryTitlePalette = 20;
 constexpr int32_t kRankPalette = 4;
 constexpr int32_t kTitleGap = 11;
 
-constexpr int32_t kOverlayHintElement = 13;
-constexpr int32_t kOverlayHintParamElement = 14;
 constexpr int32_t kLocationsWithoutSign[] = {LOCATION_SUB_HOST, LOCATION_INTERROGATION};
 
 int32_t statistic(int32_t index) {
@@ -78,26 +58,27 @@ struct Ratings {
 
 Ratings rate() {
     Ratings ratings{};
-    if (statistic(ITEM_CHOICES) >= 1) {
-        ratings.items = percentClamped(statistic(RIGHT_ITEMS), statistic(ITEM_CHOICES));
+    if (statistic(STAT_ITEM_CHOICES) >= 1) {
+        ratings.items = percentClamped(statistic(STAT_RIGHT_ITEMS), statistic(STAT_ITEM_CHOICES));
     }
     // A won comparison counts 100; each lost one takes 30, at most 100 per won comparison.
-    const int32_t won = statistic(PAIRS_WON) + statistic(COMPARISONS_WON);
+    const int32_t won = statistic(STAT_PAIRS_WON) + statistic(STAT_COMPARISONS_WON);
     if (won >= 1) {
-        const int32_t mean = (statistic(PAIR_RATINGS) + 100 * statistic(COMPARISONS_WON)) / won;
-        ratings.games = std::clamp(mean - std::min(5 * statistic(PAIRS_LOST), 100 * statistic(PAIRS_WON)) -
-                                       std::min(30 * statistic(COMPARISONS_LOST), 100 * statistic(COMPARISONS_WON)),
-                                   0, 100);
+        const int32_t mean = (statistic(STAT_PAIR_RATINGS) + 100 * statistic(STAT_COMPARISONS_WON)) / won;
+        const int32_t pairPenalty = std::min(5 * statistic(STAT_PAIRS_LOST), 100 * statistic(STAT_PAIRS_WON));
+        const int32_t comparisonPenalty =
+            std::min(30 * statistic(STAT_COMPARISONS_LOST), 100 * statistic(STAT_COMPARISONS_WON));
+        ratings.games = std::clamp(mean - pairPenalty - comparisonPenalty, 0, 100);
     }
     int32_t parts = 0;
     int32_t sum = 0;
-    if (statistic(EVIDENCE_SHOWN) + statistic(TOPICS_ASKED) > 0) {
-        const int32_t weighed = 100 * statistic(EVIDENCE_SHOWN) + 50 * statistic(TOPICS_ASKED);
-        sum += weighed != 0 ? std::clamp(10000 * statistic(RIGHT_EVIDENCE) / weighed, 0, 100) : 0;
+    if (statistic(STAT_EVIDENCE_SHOWN) + statistic(STAT_TOPICS_ASKED) > 0) {
+        const int32_t weighed = 100 * statistic(STAT_EVIDENCE_SHOWN) + 50 * statistic(STAT_TOPICS_ASKED);
+        sum += weighed != 0 ? std::clamp(10000 * statistic(STAT_RIGHT_EVIDENCE) / weighed, 0, 100) : 0;
         parts += 1;
     }
-    if (statistic(APPROACHES) > 0) {
-        sum += percentClamped(statistic(RIGHT_APPROACHES), statistic(APPROACHES));
+    if (statistic(STAT_APPROACHES) > 0) {
+        sum += percentClamped(statistic(STAT_RIGHT_APPROACHES), statistic(STAT_APPROACHES));
         parts += 1;
     }
     ratings.investigation = parts > 0 ? sum / parts : 0;
@@ -127,18 +108,18 @@ int32_t textWidth(Sprite* font, int32_t textId, int32_t palette) {
 }
 
 void placeTitle() {
-    Game::loadTextPack(kTitleText >> 8);
+    Game::loadTextPack(kSummaryTitleText >> 8);
     Game::loadTextPack(kRankText >> 8);
     Sprite* font = firstFont();
-    const int32_t title = textWidth(font, kTitleText, kTitlePalette);
+    const int32_t title = textWidth(font, kSummaryTitleText, kSummaryTitlePalette);
     const int32_t rank = textWidth(font, kRankText, kRankPalette);
     const int32_t half = (title + rank + kTitleGap) / 2;
     const int32_t xs[] = {400 - half, 400 - half + title + kTitleGap};
-    const int32_t elements[] = {kTitleElement, kRankElement};
+    const int32_t elements[] = {kSummaryTitleElement, kRankElement};
     for (int32_t i = 0; i < 2; ++i) {
-        Game::getElementRect(kSummaryLayer, elements[i]);
+        Game::getElementRect(GUI_LAYER_SUMMARY, elements[i]);
         IntArray* rect = references.frameRect;
-        Game::setElementRect(kSummaryLayer, elements[i], xs[i], (*rect)[1], (*rect)[2], (*rect)[3]);
+        Game::setElementRect(GUI_LAYER_SUMMARY, elements[i], xs[i], (*rect)[1], (*rect)[2], (*rect)[3]);
     }
 }
 
@@ -158,9 +139,9 @@ bool isMapSignInFocus(int32_t location) {
 }  // namespace
 
 void Game::setProgressDigit() {
-    ObjectArray* texts = loadTextPack(kTitleText >> 8);
-    ByteArray* text = texts != nullptr && (kTitleText & 0xFF) < texts->length
-                          ? static_cast<ByteArray*>((*texts)[kTitleText & 0xFF])
+    ObjectArray* texts = loadTextPack(kSummaryTitleText >> 8);
+    ByteArray* text = texts != nullptr && (kSummaryTitleText & 0xFF) < texts->length
+                          ? static_cast<ByteArray*>((*texts)[kSummaryTitleText & 0xFF])
                           : nullptr;
     if (text == nullptr || text->length < 1) {
         return;
@@ -173,7 +154,7 @@ void Game::setProgressDigit() {
 
 void Game::computeCaseScore() {
     const Ratings ratings = rate();
-    const int32_t difficulty = statistic(DIFFICULTY);
+    const int32_t difficulty = statistic(STAT_GAME_MODE);
     const bool knownDifficulty = difficulty >= 0 && difficulty < 3;
     const int32_t factor = knownDifficulty ? kDifficultyFactor[difficulty] : 0;
     const int32_t score = (25 * ratings.items + 30 * (ratings.games + ratings.investigation)) * factor / 100;
@@ -192,12 +173,12 @@ void Game::computeCaseScore() {
     const int32_t verdict = score >= kTopVerdictScore * factor / 100      ? verdicts[0]
                             : score >= kMiddleVerdictScore * factor / 100 ? verdicts[1]
                                                                           : verdicts[2];
-    setElementParam(kSummaryLayer, kVerdictElement, verdict);
-    setElementParam(kStarsLayer, kItemStarsElement, (ratings.items + 5) / 10);
-    setElementParam(kStarsLayer, kGameStarsElement, (ratings.games + 5) / 10);
-    setElementParam(kStarsLayer, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
+    setElementParam(GUI_LAYER_SUMMARY, kVerdictElement, verdict);
+    setElementParam(GUI_LAYER_STARS, kItemStarsElement, (ratings.items + 5) / 10);
+    setElementParam(GUI_LAYER_STARS, kGameStarsElement, (ratings.games + 5) / 10);
+    setElementParam(GUI_LAYER_STARS, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
     placeTitle();
-    openGuiPage(kSummaryLayer, kSummaryArgument, false);
+    openGuiPage(GUI_LAYER_SUMMARY, kSummaryArgument, false);
 }
 
 void Game::updateMapProgress() {
@@ -212,14 +193,14 @@ void Game::updateMapProgress() {
         }
         updateCaseCounter(location);
         updateFlagCounter();
-        hideElement(GUI_LAYER_OVERLAY, kOverlayHintElement);
-        hideElement(GUI_LAYER_OVERLAY, kOverlayHintParamElement);
+        hideElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
+        hideElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM);
         shown = true;
     }
     if (!shown) {
-        showElement(GUI_LAYER_OVERLAY, kOverlayHintElement);
-        showElement(GUI_LAYER_OVERLAY, kOverlayHintParamElement);
-        setElementParam(GUI_LAYER_OVERLAY, kOverlayHintParamElement, -1);
+        showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
+        showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM);
+        setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, -1);
     }
     if (IntArray* modes = references.guiRedrawMode; modes != nullptr) {
         (*modes)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "game/script/events.h"
+
 // Track types.
 inline constexpr int32_t TRACK_CAMERA = 1;
 inline constexpr int32_t TRACK_ACTOR = 2;
@@ -130,18 +132,6 @@ const char* commandName(int32_t opcode);
 inline constexpr int16_t SCRIPT_IDLE = -1;
 inline constexpr int16_t SCRIPT_ENDED = -2;
 
-// The events scripts wait for (the low byte of an event code).
-inline constexpr int32_t EVENT_SCREEN_CLOSED = 17;
-inline constexpr int32_t EVENT_JITTER_ENDED = 18;
-inline constexpr int32_t EVENT_SHAKE_ENDED = 12;
-inline constexpr int32_t EVENT_FLASH_ENDED = 13;
-inline constexpr int32_t EVENT_TOOL_VIEW_CLOSE = 15;
-inline constexpr int32_t EVENT_FOCUS_VIEW_CLOSE = 16;
-// Flags of an event code: queued only when no code with its id is queued; kept in the queue when a
-// wait consumes it.
-inline constexpr int32_t EVENT_ONCE = 0x100;
-inline constexpr int32_t EVENT_KEPT = 0x200;
-
 // What a script's wait (OP_WAIT) ends on; a kind without a name below ends only under fast-forward.
 inline constexpr int32_t WAIT_CAMERA = 0;           // the camera stands at its target
 inline constexpr int32_t WAIT_SCREEN_SOFTKEYS = 1;  // EVENT_SCREEN_CLOSED, offering the left softkey meanwhile
@@ -149,10 +139,10 @@ inline constexpr int32_t WAIT_FLASH = 2;            // EVENT_FLASH_ENDED
 inline constexpr int32_t WAIT_EVENT_10 = 3;         // event 10, which nothing posts
 inline constexpr int32_t WAIT_TIMER = 4;            // the argument's milliseconds
 inline constexpr int32_t WAIT_SHAKE = 5;            // EVENT_SHAKE_ENDED
-inline constexpr int32_t WAIT_ANIMATION = 6;        // event 5: an object's animation ended
+inline constexpr int32_t WAIT_ANIMATION = 6;        // EVENT_ACTOR_ANIMATION_ENDED: an object's animation ended
 inline constexpr int32_t WAIT_NOW = 7;              // at the next check
 inline constexpr int32_t WAIT_SCREEN_CLOSED = 8;    // EVENT_SCREEN_CLOSED
-inline constexpr int32_t WAIT_CAPTION_BAR = 9;      // event 7: the top caption bar arrived
+inline constexpr int32_t WAIT_CAPTION_BAR = 9;      // EVENT_TRANSITION_ENDED: the top caption bar arrived
 
 // CaseObject: twelve shorts per record of Game::caseObjects; records 0..69 are used, 4..65 are the
 // case objects proper. Word 0 the state, the high byte of word 1 the flag table (-1 none), words
@@ -162,6 +152,14 @@ inline constexpr int32_t kCaseObjectCount = 70;
 inline constexpr int32_t kFirstCaseObject = 4;
 inline constexpr int32_t kLastCaseObject = 65;
 inline constexpr int32_t kObjectBits = 80;
+inline constexpr int32_t kObjectRecordWords = 6;  // the shorts of a record of Game::objectRecords
+inline constexpr int32_t kBitFieldA = 2;           // the words of a case object holding its two bit fields
+inline constexpr int32_t kBitFieldB = 7;
+inline constexpr int32_t kFirstCaseFlag = 7;       // the first word of a case object's flags
+inline constexpr int32_t OBJECT_HELD = 0x1;        // a case object's state bit: the player holds it
+// The entries of an object's flag table whose value words are the object's name and its kind.
+inline constexpr int32_t kNameEntry = 0;
+inline constexpr int32_t kCategoryEntry = 6;
 
 // Trigger code types: type << 28 | (index & 0xFFF) << 16 | (value & 0xFFFF); -1 re-checks every rule.
 inline constexpr int32_t TRIGGER_OBJECT_STATE = 1;

@@ -28,14 +28,8 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-using minigames::kHintFlagBits;
 using minigames::kNotificationIcon;
-using minigames::STAT_DIFFICULTY;
-using screens::kHudLabelElement;
 
-constexpr int32_t kObjectRecordSize = 6;
-constexpr int32_t kBlinkListSize = 25;
-constexpr int32_t kInterrogationLayer = 3;
 constexpr int32_t kJitterSound = 120;
 constexpr int32_t kCutSceneHint = 0x121;
 
@@ -131,15 +125,15 @@ void setLocationState(int32_t location, int32_t state) {
 // Command 105: what a script sets in an object record, and the examine list it changes.
 void setObjectRecord(int32_t record, int32_t value) {
     ShortArray* records = references.objectRecords;
-    if (records == nullptr || record < 0 || (record + 1) * kObjectRecordSize > records->length) {
+    if (records == nullptr || record < 0 || (record + 1) * kObjectRecordWords > records->length) {
         return;
     }
-    if (!Game::setObjectStateByte(record * kObjectRecordSize, value)) {
+    if (!Game::setObjectStateByte(record * kObjectRecordWords, value)) {
         return;
     }
     Game::rebuildHeldItems();
     if (value == 1 && statics.scriptFastForward == 0 && references.objectRecords != nullptr) {
-        Game::openMenu(0x2807, (*references.objectRecords)[record * kObjectRecordSize + 1], kNotificationIcon, 10);
+        Game::openMenu(0x2807, (*references.objectRecords)[record * kObjectRecordWords + 1], kNotificationIcon, 10);
     }
 }
 
@@ -268,16 +262,16 @@ void startCodeEntry(const Operands& operands) {
 // Command 160: the case is closed and saved, and the game goes back to the map.
 void endCase() {
     Game::clearSaveBuffer();
-    const int32_t difficulty = references.statistics != nullptr && references.statistics->length > STAT_DIFFICULTY
-                                   ? (*references.statistics)[STAT_DIFFICULTY]
+    const int32_t difficulty = references.statistics != nullptr && references.statistics->length > STAT_GAME_MODE
+                                   ? (*references.statistics)[STAT_GAME_MODE]
                                    : 0;
     if (difficulty == 1) {
-        statics.gameFlags |= 0x100;
+        statics.gameFlags |= GAME_FLAG_MODE_ONE_SOLVED;
     }
     if (difficulty >= 0 && difficulty < static_cast<int32_t>(std::size(statics.casesSolved))) {
         statics.casesSolved[difficulty] = 1;
     }
-    statics.gameFlags |= 1;
+    statics.gameFlags |= GAME_FLAG_NO_SAVED_GAME;
     Game::writeSaveSection(1);
     Game::writeSaveSection(4);
     Game::writeSaveData();
@@ -492,9 +486,9 @@ void commandSetHintWord(const Operands& operands) {
 }
 
 void commandSetHudLabel(const Operands& operands) {
-    if (isElement(GUI_LAYER_OVERLAY, kHudLabelElement)) {
-        Game::setElementParam(GUI_LAYER_OVERLAY, kHudLabelElement, operands.word(0));
-        Game::setElementType(GUI_LAYER_OVERLAY, kHudLabelElement, 0);
+    if (isElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL)) {
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, operands.word(0));
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, 0);
         statics.hudLabel = operands.word(0);
     }
 }
@@ -518,7 +512,7 @@ void commandOpenToolView(const Operands& operands) {
 }
 
 void commandEndExamineHint(const Operands&) {
-    statics.gameFlags &= ~4;
+    statics.gameFlags &= ~GAME_FLAG_EXPECTED_ITEM;
     const int32_t hint = statics.examineHintInstance;
     ByteArray* flags = references.spriteInstanceFlags;
     if (hint != -1 && flags != nullptr && hint >= 0 && hint < flags->length) {
@@ -611,7 +605,7 @@ void commandMatchObject(const Operands&) { Game::setObjectMatched(); }
 
 void commandOpenFocusView(const Operands& operands) { Game::openFocusView(operands.word(0), operands.intAt(2)); }
 
-void commandCloseFocusView(const Operands&) { Game::postEvent(EVENT_ONCE | EVENT_FOCUS_VIEW_CLOSE); }
+void commandCloseFocusView(const Operands&) { Game::postEvent(EVENT_ONCE | EVENT_LEAVE_FOCUS_VIEW); }
 
 void commandSetObjectBit(const Operands& operands) {
     if (operands.word(3) == 1) {
@@ -630,16 +624,16 @@ void commandStopJitter(const Operands&) { Game::stopJitter(); }
 
 void commandShowInterrogationTopics(const Operands&) {
     statics.interrogationPhase = 0;  // the topics
-    orRedrawMode(kInterrogationLayer, GUI_REDRAW_FULL);
+    orRedrawMode(GUI_LAYER_INTERROGATION, GUI_REDRAW_FULL);
 }
 
 void commandIdleInterrogation(const Operands&) {
     statics.interrogationPhase = 4;  // idle
-    if (isElement(kInterrogationLayer, 0)) {
-        Game::hideElement(kInterrogationLayer, 0);
+    if (isElement(GUI_LAYER_INTERROGATION, 0)) {
+        Game::hideElement(GUI_LAYER_INTERROGATION, 0);
     }
     hideListArrows();
-    orRedrawMode(kInterrogationLayer, GUI_REDRAW_FULL);
+    orRedrawMode(GUI_LAYER_INTERROGATION, GUI_REDRAW_FULL);
 }
 
 void commandSetObjectHeader(const Operands& operands) {
@@ -651,9 +645,9 @@ void commandSetQuestionHighlight(const Operands& operands) {
 }
 
 void commandShowCaseScore(const Operands&) {
-    if (references.statistics != nullptr && references.statistics->length > STAT_DIFFICULTY &&
-        (*references.statistics)[STAT_DIFFICULTY] == 1 && Game::caseProgress() >= 2) {
-        statics.gameFlags &= ~4;
+    if (references.statistics != nullptr && references.statistics->length > STAT_GAME_MODE &&
+        (*references.statistics)[STAT_GAME_MODE] == 1 && Game::caseProgress() >= 2) {
+        statics.gameFlags &= ~GAME_FLAG_EXPECTED_ITEM;
     }
     Game::setProgressDigit();
     Game::computeCaseScore();
@@ -681,7 +675,7 @@ void commandSetActorStateQuietly(const Operands& operands) {
     world::setWord(CActor::findById(operands.word(0)), world::ActorWord::state, operands.word(1));
 }
 
-void commandCloseToolView(const Operands&) { Game::postEvent(EVENT_ONCE | EVENT_TOOL_VIEW_CLOSE); }
+void commandCloseToolView(const Operands&) { Game::postEvent(EVENT_ONCE | EVENT_CLOSE_TOOL_VIEW); }
 
 void commandStartCodeEntry(const Operands& operands) { startCodeEntry(operands); }
 

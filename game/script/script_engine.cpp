@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int32_t kEventQueueSize = 20;
-constexpr int32_t kEventIdBits = 0xFF;
 
 }  // namespace
 
@@ -310,10 +309,10 @@ constexpr int32_t kWaitEvents[] = {
     10,                   // WAIT_EVENT_10
     0,                    // WAIT_TIMER
     EVENT_SHAKE_ENDED,    // WAIT_SHAKE
-    5,                    // WAIT_ANIMATION
+    EVENT_ACTOR_ANIMATION_ENDED,  // WAIT_ANIMATION
     0,                    // WAIT_NOW
     EVENT_SCREEN_CLOSED,  // WAIT_SCREEN_CLOSED
-    7,                    // WAIT_CAPTION_BAR
+    EVENT_TRANSITION_ENDED,  // WAIT_CAPTION_BAR
 };
 static_assert(std::size(kWaitEvents) == WAIT_CAPTION_BAR + 1, "one event per wait kind");
 constexpr int32_t kWaitSoftkeyText = 13;
@@ -472,7 +471,7 @@ void markFirstRunBlock(int32_t opcode, int32_t script) {
         auto* ended = flags != nullptr && location >= 0 && location < flags->length
                           ? static_cast<ByteArray*>((*flags)[location])
                           : nullptr;
-        if ((ended != nullptr && script < ended->length && (*ended)[script] == 1) || (statics.gameFlags & 2) == 0) {
+        if ((ended != nullptr && script < ended->length && (*ended)[script] == 1) || (statics.gameFlags & GAME_FLAG_FIRST_RUN_BLOCKS) == 0) {
             statics.scriptSkipping = 1;
         }
     } else if (opcode == OP_END_FIRST_RUN_BLOCK) {

@@ -1,6 +1,8 @@
 // Actors: the class, loading records, the per-scene-slot tables built from a level entry, and the
 // look-ups over them. Every walk of a level entry goes through world::levelRecordKind, so the walks
 // agree on where the records end and which are skipped.
+#include "game/frame.h"
+#include "game/script/events.h"
 #include "game/world/actor.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "device/lcdui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "runtime/debug.h"
 
@@ -17,8 +20,7 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kSceneSlots = 4;
-constexpr int32_t kActorTypes = 64;
+constexpr int32_t kActorTypeRows = 64;
 constexpr int32_t kMinimumHotspotWords = 18;
 constexpr int32_t kMinimumLinkedHotspotWords = 14;
 // A linked hotspot's own words move up to pickLayer..followedObject of its set-up words.
@@ -29,8 +31,6 @@ constexpr int32_t kHotspotParallaxScale = 100;
 constexpr int32_t kObjectParallaxScale = 166;
 // Layers drawn without the camera offset, and the layers clipped to the view rather than the scene.
 constexpr int32_t kFixedLayers[] = {9, 10, 11, 3, 1};
-constexpr int32_t kSceneTop = 64;
-constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kViewClipArea = 1;
 constexpr int32_t kStripeColour = static_cast<int32_t>(0xFF440066);
 constexpr int32_t kOutlineDark = 0;
@@ -42,7 +42,6 @@ constexpr int32_t ANIM_LOOP = 2;
 constexpr int32_t ANIM_HIDE = 4;
 constexpr int32_t ANIM_HIDE_AND_REWIND = 16;
 constexpr int32_t ANIM_REWIND = 32;
-constexpr int32_t kAnimEndEvent = 0x105;
 
 // Pick layers a hotspot can never be stepped to.
 constexpr int32_t kUnselectableLayers[] = {4, 6, 7, 8};
@@ -131,7 +130,7 @@ int32_t world::levelRecordKind(ByteArray* data, int32_t position, int32_t& kind)
         return -1;
     }
     const int32_t type = wordAt(data, position + 1);
-    if (type < 0 || type >= kActorTypes) {
+    if (type < 0 || type >= kActorTypeRows) {
         reportDamagedData("level record at %d: actor type %d", static_cast<int>(position), static_cast<int>(type));
         return -1;
     }
@@ -638,7 +637,7 @@ void paintHotspot(CActor* self, lcdui::Graphics* g) {
         return;
     }
     int32_t x = word(source, ActorWord::x);
-    const int32_t y = kSceneTop + word(source, ActorWord::y);
+    const int32_t y = kSceneBandY + word(source, ActorWord::y);
     const int32_t w = word(source, HotspotWord::width, 0);
     const int32_t h = word(source, HotspotWord::height, 0);
     if (!fixedLayer(word(self, HotspotWord::pickLayer, 0))) {
@@ -685,14 +684,14 @@ void paintObject(CActor* self, lcdui::Graphics* g, int32_t yOffset) {
     if (self->typeFlag != 1 && !fixedLayer(layer)) {
         x = statics.viewX + x - CActor::getParallaxOffset(self);
     }
-    const int32_t y = kSceneTop + word(self, ActorWord::y) + yOffset;
+    const int32_t y = kSceneBandY + word(self, ActorWord::y) + yOffset;
     if (layer == 0 || layer == 14) {
         Game::setClipArea(g, kViewClipArea);
     } else {
         lcdui::Graphics::setClip(g, statics.sceneViewport[0], statics.sceneViewport[1], statics.sceneViewport[2],
                                  statics.sceneViewport[3]);
     }
-    if (x > kScreenWidth || x + frameWidth < 0) {
+    if (x > kGameWidth || x + frameWidth < 0) {
         return;
     }
     Sprite::setCurrentPalette(sprite, word(self, ObjectWord::palette, 0));
@@ -707,7 +706,7 @@ void paintObject(CActor* self, lcdui::Graphics* g, int32_t yOffset) {
         }
         if (mode != ANIM_LOOP) {
             world::setWord(self, ObjectWord::animationMode, ANIM_STOPPED);
-            Game::postEvent(kAnimEndEvent);
+            Game::postEvent(EVENT_ACTOR_ANIMATION_ENDED | EVENT_ONCE);
         }
     }
     Sprite::paintAnimStep(sprite, g, anim, self->animStep, flip ? x + frameWidth : x, y,

@@ -66,6 +66,7 @@ struct CActor : Object {
 };
 
 inline constexpr int32_t kActorKinds = 10;
+inline constexpr int32_t kSceneSlots = 4;  // the scene's actor tables, one per slot
 inline constexpr int32_t ACTOR_HOTSPOT = 1;
 inline constexpr int32_t ACTOR_LINKED_HOTSPOT = 2;
 inline constexpr int32_t ACTOR_OBJECT = 3;

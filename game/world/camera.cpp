@@ -4,6 +4,7 @@
 //
 // Nothing here keeps an array across a call that allocates: creating a sprite instance does not
 // allocate, and the arrays are read through the statics where they are used.
+#include "game/script/events.h"
 #include "game/world/camera.h"
 
 #include "device/lcdui.h"
@@ -13,6 +14,7 @@
 #include "game/game.h"
 #include "game/script/actions.h"
 #include "game/world/actor.h"
+#include "game/world/location.h"
 #include "runtime/java_arithmetic.h"
 
 namespace {
@@ -22,7 +24,6 @@ using lcdui::Graphics;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kFractionBits = 8;
 
 // The camera target may reach this far above the view and below its bottom less the cursor.
 constexpr int32_t kTargetAboveView = 64;
@@ -33,24 +34,12 @@ constexpr int32_t kTargetBelowView = 20;
 constexpr int32_t kBarTop = 388;
 constexpr int32_t kBarJump = 49;
 constexpr int32_t kBarLeaveY = 339;
-constexpr int32_t kButtonTop = 400;
+constexpr int32_t kBarButtonTop = 400;
 constexpr int32_t kButtonBottom = 459;
 constexpr int32_t kLeftButtonLeft = 158;
 constexpr int32_t kLeftButtonRight = 220;
 constexpr int32_t kRightButtonLeft = 575;
 constexpr int32_t kRightButtonRight = 637;
-// The bar's elements (layer 10) and the top bar's label (layer 12).
-constexpr int32_t kBarLayer = GUI_LAYER_BAR;
-constexpr int32_t kRightButtonElement = 3;
-constexpr int32_t kLeftButtonElement = 4;
-constexpr int32_t kIconElement = 5;
-constexpr int32_t kButtonFrameElement = 6;
-constexpr int32_t kLabelElement = 7;
-constexpr int32_t kOverlayLabelElement = 4;
-constexpr int32_t kLeftButtonIdle = 3;
-constexpr int32_t kLeftButtonPressed = 9;
-constexpr int32_t kRightButtonIdle = 4;
-constexpr int32_t kRightButtonPressed = 10;
 // The texts the bar shows; its buttons run ACTION_OPEN_POPUP_3 and ACTION_OPEN_CASE_FILE.
 constexpr int32_t kLeaveBarText = 5891;
 constexpr int32_t kCursorHintText = 11794;
@@ -64,20 +53,12 @@ constexpr int32_t CURSOR_PROMPT = 4;
 constexpr int32_t CURSOR_PROMPT_ENDING = 5;
 constexpr int32_t kIndicatorAnimationOffset = 4;
 // The map, where aiming at a hotspot refreshes the counters and reveals the label.
-constexpr int32_t kMapLocation = 1;
 constexpr int32_t kLabelRevealSpeed = 8;
-// A cursor animation restarted in place chains back, and posts event 4 once at its end.
-constexpr int32_t kCursorAnimEndEvent = 0x104;
-
 // Effects: the shake's offsets, and the events that end the shake, the flash and a transition.
 constexpr int32_t kShakeAmplitudeX = 3;
 constexpr int32_t kShakeAmplitudeY = 2;
-constexpr int32_t kShakeEndEvent = 0x10C;
-constexpr int32_t kFlashEndEvent = 0x10D;
 constexpr int32_t kFlashColour = static_cast<int32_t>(0xFFFFFFFE);
-constexpr int32_t kTransitionEndEvent = 0x107;
 constexpr int32_t kTransitionRecord = 6;
-constexpr int32_t kOverlayLayer = GUI_LAYER_OVERLAY;
 
 int32_t half(int32_t value) { return value >> 1; }
 
@@ -122,19 +103,19 @@ bool cursorShowsCursorSprite() {
            Game::getSpriteInstanceSprite(slot) == cursorSprite();
 }
 
-void requestBarRedraw(int32_t bits) { (*references.guiRedrawMode)[kBarLayer] |= bits; }
+void requestBarRedraw(int32_t bits) { (*references.guiRedrawMode)[GUI_LAYER_BAR] |= bits; }
 
 // The bar's own text while the point is on it or leaves it: a bar text that a layer-14 hotspot put
 // aside (scene input) is then out of date.
 void showBarText(int32_t text) {
-    Game::setElementParam(kBarLayer, kLabelElement, text);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, text);
     statics.savedBarText = -1;
 }
 
 void resetBarButtons() {
-    Game::hideElement(kBarLayer, kButtonFrameElement);
-    Game::setElementParam(kBarLayer, kLeftButtonElement, kLeftButtonIdle);
-    Game::setElementParam(kBarLayer, kRightButtonElement, kRightButtonIdle);
+    Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_IDLE);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, BAR_RIGHT_BUTTON_IDLE);
 }
 
 void leaveBar() {
@@ -155,19 +136,19 @@ void showCursorPrompt() {
     }
     const int32_t slot = cursorSlot(CURSOR_MAIN);
     const bool prompting = cursorShowsCursorSprite() && Game::getSpriteInstanceAnim(slot) == CURSOR_PROMPT;
-    const int32_t label = Game::getElementParam(kBarLayer, kLabelElement);
+    const int32_t label = Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT);
     if (prompting && label != kCursorHintText) {
         statics.savedHudLabel = label;
-        Game::setElementParam(kBarLayer, kLabelElement, kCursorHintText);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, kCursorHintText);
     } else if (!prompting && label == kCursorHintText) {
-        Game::setElementParam(kBarLayer, kLabelElement, statics.savedHudLabel);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, statics.savedHudLabel);
     }
 }
 
 // True when the point is over a shown shortcut button whose action is not yet set; sets it.
 bool pressBarButton(int32_t px, int32_t py) {
     const int32_t bottom = py + statics.cursorHeight;
-    if (bottom < kButtonTop || bottom > kButtonBottom) {
+    if (bottom < kBarButtonTop || bottom > kButtonBottom) {
         return false;
     }
     struct Button {
@@ -176,17 +157,17 @@ bool pressBarButton(int32_t px, int32_t py) {
     };
     const Button buttons[2] = {
         {statics.leftBarButtonShown != 0, kLeftButtonLeft, kLeftButtonRight, ACTION_OPEN_POPUP_3, kLeftButtonText,
-         kLeftButtonElement, kLeftButtonPressed},
+         GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_PRESSED},
         {statics.rightBarButtonShown != 0, kRightButtonLeft, kRightButtonRight, ACTION_OPEN_CASE_FILE, kRightButtonText,
-         kRightButtonElement, kRightButtonPressed},
+         GUI_BAR_RIGHT_BUTTON_FRAME, BAR_RIGHT_BUTTON_PRESSED},
     };
     for (const Button& button : buttons) {
         if (button.shown && px >= button.left && px <= button.right && statics.hudButtonAction != button.action) {
             showCursorAnimation(CURSOR_ON_BUTTON);
             statics.hudButtonAction = button.action;
             showBarText(button.text);
-            Game::showElement(kBarLayer, kButtonFrameElement);
-            Game::setElementParam(kBarLayer, button.element, button.pressedFrame);
+            Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
+            Game::setElementParam(GUI_LAYER_BAR, button.element, button.pressedFrame);
             requestBarRedraw(GUI_REDRAW_CURSOR);
             return true;
         }
@@ -203,7 +184,7 @@ void onBar() {
         py = cameraScreenY();
         Game::setInteractionMode(HINT_ON_BAR);
         showBarText(-1);
-        Game::setElementFlags(kBarLayer, kIconElement, GUI_CHANGED, 0);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED, 0);
     }
     // Over a button whose action is already set this clears the action and the next frame sets it
     // again, so action and cursor alternate frame by frame while the point rests there.
@@ -221,7 +202,7 @@ void onBar() {
     } else {
         showBarText(-1);
     }
-    Game::setElementFlags(kBarLayer, kIconElement, GUI_CHANGED, 0);
+    Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED, 0);
     resetBarButtons();
     requestBarRedraw(GUI_REDRAW_CURSOR);
 }
@@ -265,11 +246,11 @@ void Game::setViewCentre(int32_t x, int32_t y) {
     statics.viewCentreX = clampLowFirst(x, statics.scrollLeft + halfWidth, statics.scrollRight - halfWidth);
     statics.viewCentreY = clampLowFirst(y, halfHeight, statics.sceneHeight - halfHeight);
     // Sub-pixel motion in progress survives a centre that did not change.
-    if (statics.viewCentreXFixed >> kFractionBits != statics.viewCentreX) {
-        statics.viewCentreXFixed = statics.viewCentreX << kFractionBits;
+    if (statics.viewCentreXFixed >> drawing::kFractionBits != statics.viewCentreX) {
+        statics.viewCentreXFixed = statics.viewCentreX << drawing::kFractionBits;
     }
-    if (statics.viewCentreYFixed >> kFractionBits != statics.viewCentreY) {
-        statics.viewCentreYFixed = statics.viewCentreY << kFractionBits;
+    if (statics.viewCentreYFixed >> drawing::kFractionBits != statics.viewCentreY) {
+        statics.viewCentreYFixed = statics.viewCentreY << drawing::kFractionBits;
     }
 }
 
@@ -282,8 +263,8 @@ void Game::clampCameraTarget(int32_t x, int32_t y) {
 
 void Game::setCamera(int32_t x, int32_t y) {
     clampCameraTarget(x, y);
-    statics.cameraXFixed = statics.cameraTargetX << kFractionBits;
-    statics.cameraYFixed = statics.cameraTargetY << kFractionBits;
+    statics.cameraXFixed = statics.cameraTargetX << drawing::kFractionBits;
+    statics.cameraYFixed = statics.cameraTargetY << drawing::kFractionBits;
     statics.previousCameraX = statics.cameraX;
     statics.previousCameraY = statics.cameraY;
     statics.cameraX = statics.cameraTargetX;
@@ -360,15 +341,15 @@ void Game::focusHotspot(int32_t hotspotIndex) {
     statics.cameraTargetX = world::word(hotspot, ActorWord::x) + world::word(hotspot, HotspotWord::width) / 2;
     statics.cameraTargetY = world::word(hotspot, ActorWord::y) + world::word(hotspot, HotspotWord::height) / 2;
     const int32_t name = world::word(hotspot, HotspotWord::name);
-    setElementParam(kOverlayLayer, kOverlayLabelElement, name);
-    if (statics.currentLocation == kMapLocation) {
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, name);
+    if (statics.currentLocation == LOCATION_MAP) {
         updateMapProgress();
-        setElementType(kOverlayLayer, kOverlayLabelElement, GUI_TYPE_TYPEWRITER);
+        setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
         if (name != statics.hudLabel) {
             restartTextReveal(kLabelRevealSpeed);
         }
     } else {
-        setElementType(kOverlayLayer, kOverlayLabelElement, GUI_TYPE_TEXT);
+        setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
     }
     statics.hudLabel = name;
 }
@@ -443,7 +424,7 @@ void Game::setCursorAnim(int32_t cursorIndex, Sprite* sprite, int32_t animation)
         return;
     }
     initSpriteInstance(slot, sprite, 0, cameraScreenX(), cameraScreenY(), animation, 0, END_CHAIN, false, false,
-                       previous, END_LOOP, kCursorAnimEndEvent, 0);
+                       previous, END_LOOP, EVENT_CURSOR_ANIMATION_ENDED | EVENT_ONCE, 0);
 }
 
 void Game::hideCursor() {
@@ -475,7 +456,7 @@ void Game::updateShake() {
         statics.shakeTick = -1;
         statics.shakeX = 0;
         statics.shakeY = 0;
-        postEvent(kShakeEndEvent);
+        postEvent(EVENT_SHAKE_ENDED | EVENT_ONCE);
     }
     if (statics.shakeTick < 0) {
         return;
@@ -492,7 +473,7 @@ void Game::updateShake() {
 void Game::updateFlash() {
     if (statics.flashTick >= 0 && statics.flashTick > statics.flashDuration) {
         statics.flashTick = -1;
-        postEvent(kFlashEndEvent);
+        postEvent(EVENT_FLASH_ENDED | EVENT_ONCE);
     }
     if (statics.flashTick < 0) {
         return;
@@ -536,11 +517,11 @@ void Game::updateTransitions() {
             }
         }
         if ((*transitions)[base + 4] < 0) {
-            (*references.guiRedrawMode)[kBarLayer] |= GUI_REDRAW_FULL;
-            (*references.guiRedrawMode)[kOverlayLayer] |= GUI_REDRAW_FULL;
+            (*references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+            (*references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
         }
         if (elapsed >= (*transitions)[base + 1]) {
-            postEvent(kTransitionEndEvent + record);
+            postEvent((EVENT_TRANSITION_ENDED | EVENT_ONCE) + record);
             (*transitions)[base + 3] = kTransitionFinished;
         }
         (*transitions)[base + 2] = elapsed + 1;

@@ -4,6 +4,7 @@
 // Programs hold at most 60 steps: a step beyond that is refused with a message (the longest program
 // the game builds, location 6's, has 55). Arrays are read through the statics after every call that
 // can allocate; the data entries a location names may be missing, and a missing one counts as empty.
+#include "game/script/events.h"
 #include "game/world/location.h"
 
 #include <initializer_list>
@@ -21,8 +22,6 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kMapLeaveSound = 115;
-constexpr int32_t kGoToLocationEvent = 0x114;  // event 20, once
 constexpr int32_t kLocationPack = 20;
 constexpr int32_t kStartupTextPacks = 4;
 constexpr int32_t kStartupPack = 10;
@@ -32,8 +31,6 @@ constexpr int32_t kFirstLocation = 9;
 constexpr int32_t kSubViewPauseSteps = 20;
 
 // The sprites location 5's program loads as icon sprites 6 and 5, and the menu's title sprite.
-constexpr int32_t kLocation5IconA = 6 << 16 | 98;
-constexpr int32_t kLocation5IconB = 5 << 16 | 95;
 constexpr int32_t kMenuIcon = 4 << 16 | 50;
 
 // The script commands that test a condition, and what the trigger codes made of them hold.
@@ -41,7 +38,6 @@ constexpr int32_t kFirstConditionCommand = 0x8D;
 constexpr int32_t kLastConditionCommand = 0x92;
 
 // The save sections of a location, in the order they are written and read.
-constexpr int32_t kFirstLocationSection = 11;
 constexpr int32_t kLocationSections[] = {2, -1, 5, 6, 7, 8, 9, 3, 4};
 
 void add(int32_t op, int32_t arg = -1) { Game::addLoadingStep(op, arg); }
@@ -184,7 +180,7 @@ void Game::goToLocation(int32_t kind, int32_t arg) {
             break;
         case 1:
             if (statics.currentLocation == LOCATION_MAP) {
-                SoundServer::playSound(kMapLeaveSound, 1);
+                SoundServer::playSound(kClickSound, 1);
             }
             popStatesUntil(STATE_LOCATION_VIEW);
             // The view replaced here was entered by a switch and owns no parameter bytes, so the new
@@ -209,7 +205,7 @@ void Game::goToLocation(int32_t kind, int32_t arg) {
             goToLocation(1, LOCATION_MAP);
             break;
         case 4:
-            postEvent(kGoToLocationEvent);
+            postEvent(EVENT_RESULT | EVENT_ONCE);
             break;
         default:
             break;

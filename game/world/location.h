@@ -22,6 +22,10 @@ inline constexpr int32_t LOCATION_LAST_ROOM = 17;
 
 // A LocationRecord: eight signed 16-bit values in Game::locationTable.
 inline constexpr int32_t kLocationRecordSize = 8;
+inline constexpr int32_t kFirstLocationSection = 11;  // the save sections of the locations start here
+// The two icons of location 5's loading screen (sprite << 16 | frame).
+inline constexpr int32_t kLocation5IconA = 6 << 16 | 98;
+inline constexpr int32_t kLocation5IconB = 5 << 16 | 95;
 inline constexpr int32_t LOCATION_MAP_STATE = 0;
 inline constexpr int32_t LOCATION_NAME = 2;          // TextId shown on the loading screen
 inline constexpr int32_t LOCATION_ACTORS = 3;        // data entry of the actor records

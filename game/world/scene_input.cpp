@@ -11,8 +11,10 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/events.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
@@ -29,7 +31,6 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kFractionBits = 8;
 
 // Cursor modes (the low four bits of the hint word), the view follows and the placements.
 constexpr int32_t kCursorModeBits = 0xF;
@@ -50,7 +51,6 @@ constexpr int32_t PLACE_GLIDE = 0x100;
 constexpr int32_t PLACE_CLAMPED = 0x200;
 constexpr int32_t PLACE_IN_VIEW = 0x300;
 constexpr int32_t HINT_HOTSPOT_FORM = 0x400;
-constexpr int32_t HINT_STEPPING_BUTTONS = 0x800;
 
 // The view centre's glide, in 1/256 pixels per second.
 constexpr int32_t kCentreGlideX = 0xF000;
@@ -85,20 +85,7 @@ constexpr int32_t LAYER_ZOOM = 13;
 constexpr int32_t LAYER_OWN_BAR_TEXT = 14;
 
 
-// The bottom bar (layer 10) and the top bar's label (layer 12).
-constexpr int32_t kBarLayer = GUI_LAYER_BAR;
-constexpr int32_t kOverlayLayer = GUI_LAYER_OVERLAY;
-constexpr int32_t kBarLeftButtonElement = 1;
-constexpr int32_t kBarRightButtonElement = 2;
-constexpr int32_t kBarRightButtonFrame = 3;
-constexpr int32_t kBarLeftButtonFrame = 4;
-constexpr int32_t kBarCentreElement = 5;
-constexpr int32_t kBarButtonFrameElement = 6;
-constexpr int32_t kBarTextElement = 7;
-constexpr int32_t kCentreIdleLook = 5;
-constexpr int32_t kBarTextPalette = 0x18;
-constexpr int32_t kBarTextPaletteMask = 0x3C;
-constexpr int32_t kOverlayLabelElement = 4;
+// The text the bottom bar shows by default.
 constexpr int32_t kDefaultBarText = 0x1703;
 
 // The hub's door label: the text, and the hotspots (records 6..10 of the slot) it counts for.
@@ -130,10 +117,6 @@ constexpr int32_t kClueSprite = 10;
 constexpr int32_t kClueAnimation = 2;
 constexpr int32_t kIdleHintFirstMode = 10000;
 constexpr int32_t kIdleHintOtherModes = 20000;
-constexpr int32_t kGameModeStatistic = 16;
-
-// The pick's focus script in the tool view's scan mode waits for the scan (event 3).
-constexpr int32_t kScanEvent = 3;
 
 int32_t half(int32_t value) { return value >> 1; }
 
@@ -209,8 +192,8 @@ void moveFreeCursor() {
         statics.cameraTargetX = statics.stylusSceneX;
         statics.cameraTargetY = statics.stylusSceneY;
     } else {
-        statics.cameraTargetX += statics.cameraSpeedX >> kFractionBits;
-        statics.cameraTargetY += statics.cameraSpeedY >> kFractionBits;
+        statics.cameraTargetX += statics.cameraSpeedX >> drawing::kFractionBits;
+        statics.cameraTargetY += statics.cameraSpeedY >> drawing::kFractionBits;
     }
     // A pull stops the target at the stylus point it pulls towards.
     const int8_t* pulls = statics.cursorPulls;
@@ -234,9 +217,9 @@ void stepThroughHotspots() {
     auto buttonTapped = [buttons](int32_t which) {
         return Game::isAreaTapped(buttons[which], buttons[2], kSteppingButtonWidth, kSteppingButtonHeight);
     };
-    const bool next = Game::isKeyPressed(onMap ? 0x2040 : 0x2444) || (onMap && buttonTapped(1));
+    const bool next = Game::isKeyPressed(onMap ? KEYS_RIGHT : KEYS_RIGHT | KEYS_UP) || (onMap && buttonTapped(1));
     const bool previous =
-        !next && (Game::isKeyPressed(onMap ? 0x810 : 0x1910) || (onMap && buttonTapped(0)));
+        !next && (Game::isKeyPressed(onMap ? KEYS_LEFT : KEYS_LEFT | KEYS_DOWN) || (onMap && buttonTapped(0)));
     if (next || previous) {
         int32_t target;
         if (next) {
@@ -251,8 +234,8 @@ void stepThroughHotspots() {
             Game::focusHotspot(target);
         }
     }
-    drawing::setDirty(kBarLayer, 0);
-    drawing::setDirty(kBarLayer, 3);
+    drawing::setDirty(GUI_LAYER_BAR, 0);
+    drawing::setDirty(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME);
 }
 
 void selectAndFocus(int32_t target) {
@@ -266,8 +249,9 @@ void stepThroughGrid() {
     struct Step {
         int32_t keys, trace, dx, dy;
     };
-    static constexpr Step kSteps[] = {{0x404, 32, 0, -1}, {0x1100, 33, 0, 1}, {0x810, 34, -1, 0}, {0x2040, 35, 1, 0}};
-    for (const Step& step : kSteps) {
+    static constexpr Step kArrowSteps[] = {
+        {KEYS_UP, 32, 0, -1}, {KEYS_DOWN, 33, 0, 1}, {KEYS_LEFT, 34, -1, 0}, {KEYS_RIGHT, 35, 1, 0}};
+    for (const Step& step : kArrowSteps) {
         if (Game::isKeyPressed(step.keys)) {
             Game::trace(step.trace);
             selectAndFocus(Game::stepGridIndex(statics.selectedActor, statics.boardWidth, statics.boardHeight, step.dx,
@@ -312,20 +296,20 @@ void useKeypad() {
         column = button % kColumns;
         typeDigit(keypadValue(button));
         statics.lastKeyCode = 0;
-    } else if ((statics.keypadTapped != 0 || Game::isKeyPressed(0x40020)) && (start < 9 || start == 10)) {
+    } else if ((statics.keypadTapped != 0 || Game::isKeyPressed(KEYS_SELECT)) && (start < 9 || start == 10)) {
         Game::trace(36);
         typeDigit(keypadValue(start));
         statics.keypadTapped = 0;
-    } else if (Game::isKeyPressed(0x810)) {
+    } else if (Game::isKeyPressed(KEYS_LEFT)) {
         Game::trace(37);
         column = (column + 2) % kColumns;
-    } else if (Game::isKeyPressed(0x2040)) {
+    } else if (Game::isKeyPressed(KEYS_RIGHT)) {
         Game::trace(38);
         column = (column + 4) % kColumns;
-    } else if (Game::isKeyPressed(0x404)) {
+    } else if (Game::isKeyPressed(KEYS_UP)) {
         Game::trace(39);
         row = (row + 3) % kRows;
-    } else if (Game::isKeyPressed(0x1100)) {
+    } else if (Game::isKeyPressed(KEYS_DOWN)) {
         Game::trace(40);
         row = (row + 5) % kRows;
     }
@@ -371,8 +355,8 @@ void useHorizontalArrows() {
         Game::trace(25);
         pressSyntheticKey(SYNTHETIC_LEFT);
     }
-    statics.cameraSpeedX = Game::updateCursorAxis(statics.cameraSpeedX, 0x2040, 0x810, 0xD3, 0x500);
-    statics.cameraTargetX += statics.cameraSpeedX >> kFractionBits;
+    statics.cameraSpeedX = Game::updateCursorAxis(statics.cameraSpeedX, KEYS_RIGHT, KEYS_LEFT, 0xD3, 0x500);
+    statics.cameraTargetX += statics.cameraSpeedX >> drawing::kFractionBits;
 }
 
 void useVerticalArrows() {
@@ -392,8 +376,8 @@ void useVerticalArrows() {
         pressSyntheticKey(SYNTHETIC_UP);
     }
     traceValue(29, y0);
-    statics.cameraSpeedY = Game::updateCursorAxis(statics.cameraSpeedY, 0x1100, 0x404, 0xD3, 0x500);
-    statics.cameraTargetY += statics.cameraSpeedY >> kFractionBits;
+    statics.cameraSpeedY = Game::updateCursorAxis(statics.cameraSpeedY, KEYS_DOWN, KEYS_UP, 0xD3, 0x500);
+    statics.cameraTargetY += statics.cameraSpeedY >> drawing::kFractionBits;
 }
 
 // ---- placement and follow
@@ -401,7 +385,7 @@ void useVerticalArrows() {
 // One axis of a glide towards target: the 1/256 copy moves by speed (1/256 pixels a second) scaled by
 // the frame time, never past the target; answers the new copy.
 int32_t glideFixed(int32_t fixed, int32_t target, int32_t speed) {
-    const int64_t remaining = (static_cast<int64_t>(target) << kFractionBits) - fixed;
+    const int64_t remaining = (static_cast<int64_t>(target) << drawing::kFractionBits) - fixed;
     int64_t step = static_cast<int64_t>(speed) * statics.frameDelta / 1000;
     if (step > (remaining < 0 ? -remaining : remaining)) {
         step = remaining < 0 ? -remaining : remaining;
@@ -421,13 +405,13 @@ void placeCamera() {
         case PLACE_GLIDE:
             if (statics.cameraX != statics.cameraTargetX) {
                 statics.cameraXFixed =
-                    glideFixed(statics.cameraXFixed, statics.cameraTargetX, statics.glideSpeedX << kFractionBits);
-                statics.cameraX = statics.cameraXFixed >> kFractionBits;
+                    glideFixed(statics.cameraXFixed, statics.cameraTargetX, statics.glideSpeedX << drawing::kFractionBits);
+                statics.cameraX = statics.cameraXFixed >> drawing::kFractionBits;
             }
             if (statics.cameraY != statics.cameraTargetY) {
                 statics.cameraYFixed =
-                    glideFixed(statics.cameraYFixed, statics.cameraTargetY, statics.glideSpeedY << kFractionBits);
-                statics.cameraY = statics.cameraYFixed >> kFractionBits;
+                    glideFixed(statics.cameraYFixed, statics.cameraTargetY, statics.glideSpeedY << drawing::kFractionBits);
+                statics.cameraY = statics.cameraYFixed >> drawing::kFractionBits;
             }
             break;
         case PLACE_CLAMPED: {
@@ -488,11 +472,11 @@ void followCamera() {
             const int32_t speedY = statics.cameraSpeedY;
             if ((dx < 0 && dx - 200 < -half(statics.viewWidth) && speedX < 0) ||
                 (dx >= 0 && half(statics.viewWidth) < dx + 200 && speedX > 0)) {
-                Game::setViewCentre(statics.viewCentreX + (speedX >> kFractionBits), statics.viewCentreY);
+                Game::setViewCentre(statics.viewCentreX + (speedX >> drawing::kFractionBits), statics.viewCentreY);
             }
             if ((dy < 0 && dy - 75 < -half(statics.viewHeight) && speedY < 0) ||
                 (dy >= 0 && half(statics.viewHeight) < dy + 75 && speedY > 0)) {
-                Game::setViewCentre(statics.viewCentreX, statics.viewCentreY + (speedY >> kFractionBits));
+                Game::setViewCentre(statics.viewCentreX, statics.viewCentreY + (speedY >> drawing::kFractionBits));
             }
             break;
         }
@@ -502,7 +486,7 @@ void followCamera() {
             }
             statics.viewCentreXFixed = glideFixed(statics.viewCentreXFixed, statics.cameraX, kCentreGlideX);
             statics.viewCentreYFixed = glideFixed(statics.viewCentreYFixed, statics.cameraY, kCentreGlideY);
-            Game::setViewCentre(statics.viewCentreXFixed >> kFractionBits, statics.viewCentreYFixed >> kFractionBits);
+            Game::setViewCentre(statics.viewCentreXFixed >> drawing::kFractionBits, statics.viewCentreYFixed >> drawing::kFractionBits);
             break;
         default:
             break;
@@ -604,21 +588,21 @@ void showBarTextOf(CActor* hotspot, int32_t name) {
     const int32_t layer = hotspotLayer(hotspot);
     const int32_t own = word(hotspot, HotspotWord::barText);
     if (statics.pickLayer >= LAYER_FIXED_FIRST && statics.pickLayer <= LAYER_FIXED_LAST) {
-        Game::setElementParam(kBarLayer, kBarTextElement, own == -1 || name != -1 ? kDefaultBarText : own);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, own == -1 || name != -1 ? kDefaultBarText : own);
     } else if (layer == LAYER_OWN_BAR_TEXT) {
         if (own != -1 && statics.savedBarText == -1) {
-            statics.savedBarText = Game::getElementParam(kBarLayer, kBarTextElement);
-            Game::setElementParam(kBarLayer, kBarTextElement, own);
+            statics.savedBarText = Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT);
+            Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, own);
         }
     } else if (statics.savedBarText != -1) {
-        Game::setElementParam(kBarLayer, kBarTextElement, statics.savedBarText);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, statics.savedBarText);
         statics.savedBarText = -1;
     }
-    Game::showElement(kBarLayer, kBarButtonFrameElement);
+    Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
     if (statics.currentLocation == LOCATION_MAP) {
         Game::updateMapProgress();
-        Game::setElementParam(kOverlayLayer, kOverlayLabelElement, name);
-        Game::setElementType(kOverlayLayer, kOverlayLabelElement, GUI_TYPE_TYPEWRITER);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, name);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
         if (name != statics.hudLabel) {
             Game::restartTextReveal(8);
             statics.hudLabel = name;
@@ -629,7 +613,7 @@ void showBarTextOf(CActor* hotspot, int32_t name) {
 void runFocusScript(int32_t script) {
     if (statics.pickLayer == LAYER_SCREEN_3) {
         if (statics.scanRunning == 0 && statics.scanDone == 0 && statics.toolReady != 0) {
-            Game::postEvent(kScanEvent);
+            Game::postEvent(EVENT_SCAN);
             statics.scanScript = script;
             return;
         }
@@ -878,8 +862,8 @@ void Game::pickHotspot() {
 
     if (statics.idleHintShown == 0) {
         statics.idleTime += statics.frameDelta;
-        const bool firstMode = has(references.statistics, kGameModeStatistic) &&
-                               (*references.statistics)[kGameModeStatistic] == 0;
+        const bool firstMode = has(references.statistics, STAT_GAME_MODE) &&
+                               (*references.statistics)[STAT_GAME_MODE] == 0;
         if (statics.idleTime >= (firstMode ? kIdleHintFirstMode : kIdleHintOtherModes)) {
             statics.idleHintShown = 1;
         }
@@ -928,14 +912,14 @@ void Game::pickHotspot() {
     if (statics.selectedActor == -1) {
         references.hotspotLabel = nullptr;
         if (previous != -1 && pickLayerDrivesBar()) {
-            setElementParam(kBarLayer, kBarCentreElement, kCentreIdleLook);
-            setElementFlags(kBarLayer, kBarTextElement, kBarTextPalette, kBarTextPaletteMask);
+            setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, BAR_ICON_IDLE);
+            setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
         }
         if (!isCameraAtRest()) {
-            setElementParam(kOverlayLayer, kOverlayLabelElement, -1);
-            setElementType(kOverlayLayer, kOverlayLabelElement, GUI_TYPE_TEXT);
+            setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
+            setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
             statics.hudLabel = -1;
-            hideElement(kBarLayer, kBarButtonFrameElement);
+            hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
         }
         return;
     }
@@ -946,8 +930,8 @@ void Game::pickHotspot() {
         return;
     }
     trace(56);
-    setElementParam(kOverlayLayer, kOverlayLabelElement, name);
-    setElementType(kOverlayLayer, kOverlayLabelElement, GUI_TYPE_TEXT);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, name);
+    setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
     statics.hudLabel = name;
 
     const int32_t selectedIndex = statics.selectedActor;
@@ -1099,25 +1083,25 @@ void stopButtonAnim(int16_t& instance, int32_t blinkElement, int32_t animatingEl
         Game::releaseHeldSpriteInstance(instance);
         instance = -1;
     }
-    Game::clearElementFlags(kBarLayer, blinkElement, GUI_BLINK);
+    Game::clearElementFlags(GUI_LAYER_BAR, blinkElement, GUI_BLINK);
     ShortArray* layers = references.blinkListLayers;
     ShortArray* elements = references.blinkListElements;
     for (int32_t i = 0; layers != nullptr && elements != nullptr && i < layers->length && i < elements->length; ++i) {
-        if ((*layers)[i] == kBarLayer && (*elements)[i] == blinkElement) {
+        if ((*layers)[i] == GUI_LAYER_BAR && (*elements)[i] == blinkElement) {
             (*layers)[i] = -1;
             (*elements)[i] = -1;
             break;
         }
     }
-    Game::clearElementFlags(kBarLayer, animatingElement, GUI_ANIMATING);
+    Game::clearElementFlags(GUI_LAYER_BAR, animatingElement, GUI_ANIMATING);
 }
 
 }  // namespace
 
 void Game::stopLeftButtonAnim() {
-    stopButtonAnim(statics.leftButtonInstance, kBarLeftButtonElement, kBarLeftButtonFrame);
+    stopButtonAnim(statics.leftButtonInstance, GUI_BAR_LEFT_BUTTON, GUI_BAR_LEFT_BUTTON_FRAME);
 }
 
 void Game::stopRightButtonAnim() {
-    stopButtonAnim(statics.rightButtonInstance, kBarRightButtonElement, kBarRightButtonFrame);
+    stopButtonAnim(statics.rightButtonInstance, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME);
 }

@@ -30,10 +30,7 @@ using lcdui::Image;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kSceneSlots = 4;
 constexpr int32_t kHalfViewWidth = 400;
-constexpr int32_t kTimerLayer = 6;
-constexpr int32_t kTimerBarElement = 0;
 
 int32_t intAt(IntArray* array, int32_t index) { return has(array, index) ? (*array)[index] : 0; }
 void setIntAt(IntArray* array, int32_t index, int32_t value) {
@@ -590,5 +587,5 @@ int32_t Game::compareTileCell(int32_t cell, bool* matched) {
 
 void Game::resetMinigameTimer() {
     statics.minigameElapsed = 0;
-    setElementFlags(kTimerLayer, kTimerBarElement, GUI_CHANGED, 0);
+    setElementFlags(GUI_LAYER_TIMER, GUI_TIMER_FRAME, GUI_CHANGED, 0);
 }

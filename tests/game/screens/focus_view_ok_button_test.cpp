@@ -100,7 +100,7 @@ TEST_F(FocusViewOkButtonTest, SelectTheOkButtonOrTheHotspotsZoneRunTheContextAct
     };
     // The OK button at (333, 408, 133, 33); taps take its edges too.
     const Case cases[] = {
-        {"select", screens::KEYS_SELECT, false, -1, -1, true},
+        {"select", KEYS_SELECT, false, -1, -1, true},
         {"the fire key alone", 0x20, false, -1, -1, true},
         {"a tap on the OK button", 0, false, 400, 425, true},
         {"a tap on the OK button's left edge", 0, false, 333, 425, true},

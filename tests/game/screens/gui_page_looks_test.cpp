@@ -121,7 +121,7 @@ TEST_F(GuiPageLooksTest, LeavingTheOptionsListClicksWhenSoundIsOn) {
         Game::openGuiPage(kOptionsListPage, 0, false);
         update();
         ASSERT_FALSE(clickHeard());
-        pressKeys(screens::KEYS_SELECT);
+        pressKeys(KEYS_SELECT);
         EXPECT_EQ(clickHeard(), soundOn);
     }
 }

@@ -164,7 +164,7 @@ void invalidateEverything() {
         }
     }
     statics.softkeyBarDirty = 1;
-    statics.redrawBits |= screens::kRedrawEverything;
+    statics.redrawBits |= kRedrawEverything;
 }
 
 // The top state painted whole from the current state, which is then put back as it was.
