@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/screens/screens.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
@@ -87,7 +87,7 @@ TEST_F(FocusViewExitTest, TheViewIsLeftByItsEventOrBySoftkeyWhenNoScriptHoldsIt)
         } else {
             stylusUp();
         }
-        pressKeys(c.keys);
+        updateWithKeys(c.keys);
         EXPECT_EQ(Game::topStateId() != STATE_FOCUS_VIEW, c.left);
         EXPECT_EQ(scriptRunning(kLongScript), c.scriptAfter);
         if (c.exitHotspot) {

@@ -6,7 +6,7 @@
 #include "game/drawing/gui.h"
 #include "game/screens/screens.h"
 #include "game/world/camera.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
@@ -121,7 +121,7 @@ TEST_F(FocusViewOkButtonTest, SelectTheOkButtonOrTheHotspotsZoneRunTheContextAct
         } else if (c.x >= 0) {
             stylusAt(c.x, c.y, POINTER_RELEASED);
         }
-        pressKeys(c.keys);
+        updateWithKeys(c.keys);
         stylusUp();
         EXPECT_EQ(scriptRunning(kHotspotScript), c.runs) << "the hotspot's script";
         EXPECT_EQ(icon() == kIconUsed, c.runs) << "the bar's icon marked as used";

@@ -2,7 +2,7 @@
 // options list puts up beside its rows, and the rows of the topic and options lists.
 #include <vector>
 
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 
 namespace {
 

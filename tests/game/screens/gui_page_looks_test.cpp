@@ -9,7 +9,7 @@
 #include "game/screens/screens.h"
 #include "game/sound_server.h"
 #include "platform/wave_out.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST_F(GuiPageLooksTest, LeavingTheOptionsListClicksWhenSoundIsOn) {
         Game::openGuiPage(kOptionsListPage, 0, false);
         update();
         ASSERT_FALSE(clickHeard());
-        pressKeys(screens::KEYS_SELECT);
+        updateWithKeys(screens::KEYS_SELECT);
         EXPECT_EQ(clickHeard(), soundOn);
     }
 }

@@ -112,7 +112,7 @@ TEST_F(PopupArrowsIconTest, ALongListShowsItsArrowsAndTheHeldOneLooksPressed) {
         EXPECT_EQ(looks(), "V.V.") << c.name << ": let go";
     }
     // A pending choice hides them.
-    press(23);
+    pressKey(23);
     frame();
     EXPECT_EQ(looks(), "....") << "choosing";
 }

@@ -24,7 +24,7 @@ TEST_F(PopupMenuTest, ThePanelOpensInWidthThenInHeightIgnoringInput) {
     frame();
     EXPECT_EQ(statics.popupWidth, 36 * 256 + 11371);
     EXPECT_EQ(statics.popupHeight, 36 * 256);
-    press(23);
+    pressKey(23);
     frame();
     EXPECT_EQ(statics.confirmArmed, 0) << "the select key while the panel opens";
     EXPECT_EQ(framesUntilOpen() + 2, 17);
@@ -68,7 +68,7 @@ TEST_F(PopupMenuTest, ChoosingHappensOneFrameAfterTheKeyOrTheTap) {
         bool closes;
     };
     const std::vector<Case> cases = {
-        {"the select key on the first item (action 52 closes)", [](PopupMenuTest& t) { t.press(23); }, true},
+        {"the select key on the first item (action 52 closes)", [](PopupMenuTest& t) { t.pressKey(23); }, true},
         {"a tap on the second row (action 11 does nothing)",
          [](PopupMenuTest& t) {
              t.tap(400, Game::statics.popupListY + 60 + 30);
@@ -77,9 +77,9 @@ TEST_F(PopupMenuTest, ChoosingHappensOneFrameAfterTheKeyOrTheTap) {
          false},
         {"the down key, then select on the second item",
          [](PopupMenuTest& t) {
-             t.press(20);
+             t.pressKey(20);
              t.frame();
-             t.press(23);
+             t.pressKey(23);
          },
          false},
     };
@@ -107,7 +107,7 @@ TEST_F(PopupMenuTest, AListSourceTheDataDoesNotHoldChoosesNothing) {
     screens::openPopup(kBadSourceTemplate);
     ASSERT_GT(framesUntilOpen(), 0);
     const int32_t level = statics.stateLevel;
-    press(23);
+    pressKey(23);
     frame();
     frame();
     EXPECT_EQ(statics.stateLevel, level) << "only list source -1 closes on select";
@@ -135,7 +135,7 @@ TEST_F(PopupMenuTest, TheRowCounterWrapsWithTheSelectionSoATapChoosesTheTappedRo
         ASSERT_GT(framesUntilOpen(), 0);
         const int32_t level = statics.stateLevel;
         for (int32_t step = 0; step < 3 + 1; ++step) {
-            press(key);
+            pressKey(key);
             frame();
         }
         EXPECT_EQ(selection(), key == kDownKey ? 1 : 2);

@@ -187,7 +187,7 @@ TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
         ++frameCount;
     }
     ASSERT_EQ(Game::topStateId(), STATE_SOUND_QUESTION);
-    EXPECT_GE(frameCount * static_cast<int32_t>(kFrameMs), 9000);
+    EXPECT_GE(frameCount * kFrameCapMilliseconds, 9000);
     EXPECT_EQ(s.loadingMode, LOADING_STARTUP);
 
     // The question: sound is on, so the upper button is highlighted.
@@ -196,10 +196,10 @@ TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
     EXPECT_EQ(backBufferPixel(300, 260), kGreen565);
     EXPECT_EQ(backBufferPixel(10, 10), 0);
     // A tap on the lower button: the highlight follows the stylus, the release confirms.
-    press(400, 280);
+    touch(400, 280);
     frame();
     EXPECT_EQ(backBufferPixel(300, 260), kBlue565);
-    release(400, 280);
+    lift(400, 280);
     frames(3);
     EXPECT_EQ(SoundServer::statics.soundEnabled, 0);
 
@@ -211,19 +211,17 @@ TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
 
     // A tap anywhere closes the title page; it does not count as the menu's first tap.
     m_clock.advance(200);
-    press(700, 50);
-    release(700, 50);
+    tap(700, 50);
     frames(2);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     EXPECT_EQ(s.titleMusicPending, 0) << "the title music started";
     s.menuActionFired = 0;
     // Quick taps, each between two frames: a press seen on its own in a frame would arm the menu too.
-    for (int32_t tap = 0; tap < 2; ++tap) {
-        EXPECT_EQ(s.menuTouchArmed, tap) << "tap " << tap;
-        EXPECT_EQ(s.pendingPressed & KEY_SELECT, 0) << "tap " << tap;
+    for (int32_t taps = 0; taps < 2; ++taps) {
+        EXPECT_EQ(s.menuTouchArmed, taps) << "tap " << taps;
+        EXPECT_EQ(s.pendingPressed & KEY_SELECT, 0) << "tap " << taps;
         m_clock.advance(200);
-        press(400, 300);
-        release(400, 300);
+        tap(400, 300);
         frame();
     }
     EXPECT_NE(s.pendingPressed & KEY_SELECT, 0) << "the second tap presses select";
