@@ -2,6 +2,7 @@
 // tests with their edges, and the softkeys.
 #include "game/input.h"
 #include "game/states.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -202,9 +203,8 @@ TEST_F(InputTest, APausedGameIgnoresTheStylusButRecordsKeys) {
 
 TEST_F(InputTest, ARightSoftkeyTapWithoutAnEntryLeavesTheTapAndTheLeftSoftkeyActs) {
     m_application.m_pendingException = nullptr;
-    GameReferenceStatics& r = statics.references;
-    r.softkeyTable = newShortArray(6);
-    (*r.softkeyTable)[4] = 3;  // entry 1: action 3
+    statics.references.softkeyTable = newShortArray(6);
+    (*statics.references.softkeyTable)[4] = 3;  // entry 1: action 3
     statics.rightSoftkey = -1;
     statics.leftSoftkey = 1;
     statics.pageScroll = 7;

@@ -11,6 +11,7 @@
 
 #include "game/game.h"
 #include "game/states.h"
+#include "tests/game/game_statics.h"
 
 // Location 9, the Harbour Office, where a new game begins.
 inline constexpr int32_t kSampleHarbourOffice = 9;
@@ -52,21 +53,21 @@ struct SampleOpeningStep {
 // first difficulty chosen, the loading screen tapped on, the notification the office's arrival script
 // raises tapped away, and the office view with its script ended.
 inline std::vector<SampleOpeningStep> sampleOpeningSteps() {
-    GameStatics& s = Game::statics;
     auto top = [] { return Game::topStateId(); };
     return {
         {"sound question", [=] { return top() == STATE_SOUND_QUESTION; }, true, kSampleSoundAnswer, {300, 220}},
         {"title page", [=] { return top() == STATE_GUI_PAGE; }, true, kSampleTitlePage, {400, 180}},
-        {"main menu", [=, &s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, true, kSampleNewGame,
+        {"main menu", [=] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, true, kSampleNewGame,
          {400, 277}},
         // "New game" lists the difficulties with the first one highlighted; a tap on it chooses it.
         {"difficulty list",
-         [=, &s] {
-             return top() == STATE_GUI_PAGE && (*s.references.stateLayer)[s.stateLevel] == kSampleDifficultyLayer;
+         [=] {
+             return top() == STATE_GUI_PAGE &&
+                    (*statics.references.stateLayer)[statics.stateLevel] == kSampleDifficultyLayer;
          },
          true, kSampleFirstDifficulty, {400, 232}},
         {"loading screen",
-         [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == kSampleHarbourOffice; }, true,
+         [=] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kSampleHarbourOffice; }, true,
          kSampleLoadingContinue, {400, 220}},
         // On arrival the office's script walks the clerk to the door and raises the clerk's flag once,
         // which tells of it in a notification.

@@ -12,6 +12,7 @@
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/drawing/sprite_test_support.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
 
@@ -33,7 +34,7 @@ protected:
     }
     int32_t statistic(int32_t index) const { return (*statics.references.statistics)[index]; }
     static CActor* card(int32_t i) {
-        return static_cast<CActor*>((*static_cast<ObjectArray*>((*Game::statics.references.objectActors)[0]))[i]);
+        return static_cast<CActor*>((*static_cast<ObjectArray*>((*statics.references.objectActors)[0]))[i]);
     }
     static int32_t symbol(int32_t i) { return (*card(i)->extraParams)[3]; }
     void deal(int32_t difficulty, int32_t flags) {
@@ -270,7 +271,7 @@ TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
     Game::setViewCentre(400, 162);
     for (int32_t i = 0; i < 12; ++i) {
         CActor* hotspot = static_cast<CActor*>(
-            (*static_cast<ObjectArray*>((*Game::statics.references.hotspotActors)[0]))[i]);
+            (*static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]))[i]);
         (*hotspot->extraParams)[3] = 44;
         (*hotspot->extraParams)[4] = 44;
     }
@@ -333,13 +334,13 @@ TEST_F(PairGameTest, TheSubViewsKeepTheHintWordsFlagBits) {
     };
     const Case cases[] = {
         {"the pair board's activation",
-         [] { Game::pairGameViewState(Game::statics.stateLevel, MSG_ACTIVATE); }},
+         [] { Game::pairGameViewState(statics.stateLevel, MSG_ACTIVATE); }},
         {"the pair game's first frame after the deal",
          [] {
-             Game::statics.minigamePhase = 1;
-             Game::pairGameViewState(Game::statics.stateLevel, MSG_UPDATE);
+             statics.minigamePhase = 1;
+             Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
          }},
-        {"the slider's activation", [] { Game::sliderViewState(Game::statics.stateLevel, MSG_ACTIVATE); }},
+        {"the slider's activation", [] { Game::sliderViewState(statics.stateLevel, MSG_ACTIVATE); }},
     };
     for (const Case& c : cases) {
         statics.cursorOff = 1;  // the cursor stays as it is: only the new hint value may change the word

@@ -6,6 +6,7 @@
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/location.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
 
@@ -25,7 +26,7 @@ protected:
         takeDebugOutput();
     }
     static CActor* actor(int32_t index) {
-        return static_cast<CActor*>((*static_cast<ObjectArray*>((*Game::statics.references.levelActors)[0]))[index]);
+        return static_cast<CActor*>((*static_cast<ObjectArray*>((*statics.references.levelActors)[0]))[index]);
     }
     static int32_t x(int32_t index) { return (*actor(index)->params)[2]; }
     static void placeSlider(int32_t at) {

@@ -6,6 +6,7 @@
 
 #include "game/drawing/sprite.h"
 #include "game/screens/screens.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -247,8 +248,8 @@ TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwa
     g_paints.clear();
     Game::stateObserver = [](int32_t id, int32_t level, int32_t message) {
         g_paints.emplace_back(id, level, message);
-        g_depthDuringPaint = Game::statics.underlayPaintDepth;
-        g_bitsDuringPaint = Game::statics.redrawBits;
+        g_depthDuringPaint = statics.underlayPaintDepth;
+        g_bitsDuringPaint = statics.redrawBits;
     };
     statics.redrawBits = 0;
     Game::paintLevelBelow(1, 3);

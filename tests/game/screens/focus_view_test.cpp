@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/screens/screens.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -433,8 +434,8 @@ TEST_F(FocusViewTest, AScreensOwnBarTextDropsTheOneAHotspotPutAside) {
         {"the camera point leaving the bar",
          [] {
              Game::setCameraNow(400, 100);
-             Game::statics.hintWord = 1890;
-             Game::statics.previousHintWord = 2;
+             statics.hintWord = 1890;
+             statics.previousHintWord = 2;
              Game::updateCameraBar();
          }},
     };

@@ -8,6 +8,7 @@
 #include "game/screens/main_menu.h"
 #include "game/states.h"
 #include "game/world/location.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -154,7 +155,7 @@ TEST_F(MainMenuTest, EachArrowShowsItsPressedLookUnderTheStylusAndItsNormalLookO
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     auto shown = [](int32_t marker) {
-        return Game::isSpriteInstanceVisible((*Game::statics.references.markerInstances)[marker]);
+        return Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]);
     };
     struct Case {
         const char* name;

@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "game/input.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/screens/menu_test_support.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST_F(PopupMenuTest, ChoosingHappensOneFrameAfterTheKeyOrTheTap) {
         {"the select key on the first item (action 52 closes)", [](PopupMenuTest& t) { t.pressKey(23); }, true},
         {"a tap on the second row (action 11 does nothing)",
          [](PopupMenuTest& t) {
-             t.tap(400, Game::statics.popupListY + 60 + 30);
+             t.tap(400, statics.popupListY + 60 + 30);
              t.frame();  // the row becomes current and presses the select key
          },
          false},

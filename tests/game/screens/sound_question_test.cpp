@@ -7,6 +7,7 @@
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(SoundQuestionTest, TheAnswerFollowsTheHighlight) {
          [](SoundQuestionTest& t) {
              t.touch(400, 220);
              t.frame();
-             EXPECT_EQ(Game::statics.pageRow, 5) << "the highlight moved while the stylus is down";
+             EXPECT_EQ(statics.pageRow, 5) << "the highlight moved while the stylus is down";
              t.lift(400, 220);
              t.frame();  // the tap presses select
          },

@@ -7,10 +7,11 @@
 
 #include "game/frame.h"
 #include "game/game.h"
-#include "game/states.h"
-#include "game/world/location.h"
 #include "game/input.h"
 #include "game/sound_server.h"
+#include "game/states.h"
+#include "game/world/location.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -159,7 +160,6 @@ protected:
         pack[17] = buildTextPack(labels);
         return packs;
     }
-    GameStatics& s = Game::statics;
 };
 
 TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
@@ -188,7 +188,7 @@ TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
     }
     ASSERT_EQ(Game::topStateId(), STATE_SOUND_QUESTION);
     EXPECT_GE(frameCount * kFrameCapMilliseconds, 9000);
-    EXPECT_EQ(s.loadingMode, LOADING_STARTUP);
+    EXPECT_EQ(statics.loadingMode, LOADING_STARTUP);
 
     // The question: sound is on, so the upper button is highlighted.
     frame();
@@ -205,38 +205,38 @@ TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
 
     // The menu at the bottom loads its graphics; the title page (a screen of its own) opens over it.
     frames(3);
-    EXPECT_EQ((*s.references.stateStack)[0] & ~kStateActivated, STATE_MAIN_MENU);
+    EXPECT_EQ((*statics.references.stateStack)[0] & ~kStateActivated, STATE_MAIN_MENU);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
-    EXPECT_EQ(s.inMainMenu, 1);
+    EXPECT_EQ(statics.inMainMenu, 1);
 
     // A tap anywhere closes the title page; it does not count as the menu's first tap.
     m_clock.advance(200);
     tap(700, 50);
     frames(2);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
-    EXPECT_EQ(s.titleMusicPending, 0) << "the title music started";
-    s.menuActionFired = 0;
+    EXPECT_EQ(statics.titleMusicPending, 0) << "the title music started";
+    statics.menuActionFired = 0;
     // Quick taps, each between two frames: a press seen on its own in a frame would arm the menu too.
     for (int32_t taps = 0; taps < 2; ++taps) {
-        EXPECT_EQ(s.menuTouchArmed, taps) << "tap " << taps;
-        EXPECT_EQ(s.pendingPressed & KEY_SELECT, 0) << "tap " << taps;
+        EXPECT_EQ(statics.menuTouchArmed, taps) << "tap " << taps;
+        EXPECT_EQ(statics.pendingPressed & KEY_SELECT, 0) << "tap " << taps;
         m_clock.advance(200);
         tap(400, 300);
         frame();
     }
-    EXPECT_NE(s.pendingPressed & KEY_SELECT, 0) << "the second tap presses select";
+    EXPECT_NE(statics.pendingPressed & KEY_SELECT, 0) << "the second tap presses select";
     int32_t updates = 0;
-    while (s.menuActionFired == 0 && updates < 20) {
+    while (statics.menuActionFired == 0 && updates < 20) {
         frame();
         ++updates;
     }
     EXPECT_EQ(updates, 13);
     // Without a saved game the new game starts at once, in the chosen mode, at its first location.
     EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
-    EXPECT_EQ((*s.references.stateStack)[s.stateLevel - 1] & ~kStateActivated, STATE_LOCATION_VIEW);
-    EXPECT_EQ(s.currentLocation, 9);
-    EXPECT_EQ((*s.references.statistics)[16], 1);
-    EXPECT_EQ(s.inMainMenu, 0) << "the menu has gone";
+    EXPECT_EQ((*statics.references.stateStack)[statics.stateLevel - 1] & ~kStateActivated, STATE_LOCATION_VIEW);
+    EXPECT_EQ(statics.currentLocation, 9);
+    EXPECT_EQ((*statics.references.statistics)[16], 1);
+    EXPECT_EQ(statics.inMainMenu, 0) << "the menu has gone";
 }
 
 }  // namespace

@@ -11,24 +11,18 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
 
 namespace {
 
 class EndgameTest : public StoryTest {};
 
-int top() { return Game::topStateId(); }
-
-int statistic(int index) {
-    ShortArray* values = Game::statics.references.statistics;
-    return values != nullptr && index < values->length ? (*values)[index] : -1;
-}
-
 // The cards on the board in the order that turns up pair after pair: their symbol is their palette.
 std::vector<int> pairOrder() {
-    GameReferenceStatics& references = Game::statics.references;
-    auto* cards = static_cast<ObjectArray*>((*references.objectActors)[Game::statics.sceneSlot]);
-    const int count = Game::statics.boardWidth * Game::statics.boardHeight;
+    GameReferenceStatics& references = statics.references;
+    auto* cards = static_cast<ObjectArray*>((*references.objectActors)[statics.sceneSlot]);
+    const int count = statics.boardWidth * statics.boardHeight;
     std::vector<int> order;
     std::vector<bool> taken(static_cast<std::size_t>(count), false);
     for (int a = 0; a < count; ++a) {
@@ -45,8 +39,8 @@ std::vector<int> pairOrder() {
 
 // A card's middle on the screen.
 std::pair<int, int> cardCentre(int card) {
-    const int across = Game::statics.boardWidth;
-    auto* row = static_cast<ObjectArray*>((*Game::statics.references.cardPositions)[card / across]);
+    const int across = statics.boardWidth;
+    auto* row = static_cast<ObjectArray*>((*statics.references.cardPositions)[card / across]);
     auto* corner = static_cast<IntArray*>((*row)[card % across]);
     return {(*corner)[0] + 22, (*corner)[1] + 22};
 }
@@ -61,27 +55,7 @@ int actorState(int id) {
     return actor != nullptr ? (*actor->params)[6] : -1;
 }
 
-bool onPage(int page) {
-    IntArray* layers = Game::statics.references.stateLayer;
-    return top() == STATE_GUI_PAGE && (*layers)[Game::statics.stateLevel] == page;
-}
-
-std::string textOf(int id) {
-    ByteArray* text = Game::getText(id);
-    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text->elements()), static_cast<std::size_t>(text->length));
-}
-
 int guiParam(int layer, int element) { return Game::getElementParam(layer, element); }
-// How many pixels of the rectangle differ from the colour (RGB 565) behind them: what is drawn there.
-int inkedOver(const StoryTest& test, int x, int y, int w, int h, uint16_t behind) {
-    int count = 0;
-    for (int py = y; py < y + h; ++py) {
-        for (int px = x; px < x + w; ++px) {
-            count += test.shown(px, py) != behind ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 int guiType(int layer, int element) {
     ShortArray* elements = drawing::guiLayer(layer);
@@ -89,21 +63,19 @@ int guiType(int layer, int element) {
 }
 
 int progressValue(int band) {
-    ShortArray* values = Game::statics.references.progressValues;
+    ShortArray* values = statics.references.progressValues;
     return values != nullptr && band < values->length ? (*values)[band] : -1;
 }
 
 // A popup opened to its full size (the sample's are all 400 wide).
 bool popupOpen() {
-    const GameStatics& s = Game::statics;
-    return top() == STATE_POPUP_MENU && s.popupWidth >= 400 * 256 && s.popupHeight >= s.popupTargetHeight;
+    return top() == STATE_POPUP_MENU && statics.popupWidth >= 400 * 256 &&
+           statics.popupHeight >= statics.popupTargetHeight;
 }
-
 
 }  // namespace
 
 void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
-    GameStatics& s = Game::statics;
     // The town map on the crates, whose hotspot the harbour front shows at (128, 224, 64, 64).
     stops.back().act = tapAt(160, 256);
     stops.push_back(loadingStop("city map", 1));
@@ -128,34 +100,35 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
             }
         };
     };
-    stops.push_back({"cards dealt", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == -1; },
+    stops.push_back({"cards dealt", [] { return top() == STATE_PAIR_GAME && statics.minigamePhase == -1; },
                      clickCard(0), 400, 220,
-                     [seen, &s] {
+                     [seen] {
                          seen->order = pairOrder();
-                         EXPECT_EQ(static_cast<int>(seen->order.size()), s.boardWidth * s.boardHeight);
-                         EXPECT_EQ(s.cardsLeft, s.boardWidth * s.boardHeight);
+                         EXPECT_EQ(static_cast<int>(seen->order.size()), statics.boardWidth * statics.boardHeight);
+                         EXPECT_EQ(statics.cardsLeft, statics.boardWidth * statics.boardHeight);
                      }});
     // A board holds 12 to 20 cards as the difficulty asks; the turns past it are passed at once.
     for (int turn = 0; turn < 20; ++turn) {
         stops.push_back({"card " + std::to_string(turn + 1) + " turned",
-                         [seen, &s, turn] {
+                         [seen, turn] {
                              if (turn >= static_cast<int>(seen->order.size())) {
                                  return true;
                              }
                              const bool second = turn % 2 == 1;
                              return top() != STATE_LOADING_PROGRAM &&
-                                    (second ? s.firstCard == -1
-                                            : s.firstCard == seen->order[static_cast<std::size_t>(turn)]);
+                                    (second ? statics.firstCard == -1
+                                            : statics.firstCard == seen->order[static_cast<std::size_t>(turn)]);
                          },
                          clickCard(turn + 1), -1, -1, {}});
     }
     // The last pair wins the game, which a notification tells.
-    stops.push_back({"pairs won", popupOpen, tapAt(400, 200), 300, 225, [&s] {
-                         EXPECT_EQ(s.cardsLeft, 0);
-                         EXPECT_EQ(s.minigamePhase, 5);
+    stops.push_back({"pairs won", popupOpen, tapAt(400, 200), 300, 225, [] {
+                         EXPECT_EQ(statics.cardsLeft, 0);
+                         EXPECT_EQ(statics.minigamePhase, 5);
                      }});
     // The right softkey leaves the table, and the game's result is counted.
-    stops.push_back({"board cleared", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == 5; }, tapAt(750, 440),
+    stops.push_back({"board cleared", [] { return top() == STATE_PAIR_GAME && statics.minigamePhase == 5; },
+                     tapAt(750, 440),
                      400, 220, {}});
     stops.push_back(loadingStop("back to the hall", 5));
     stops.push_back({"hall again", [] { return inViewAtRest(5); }, tapAt(560, 192), 100, 150, [] {
@@ -166,30 +139,26 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
 
     // The picture wall opens the case file on the old chart, whose page button starts the comparison.
     stops.push_back({"chart in the case file",
-                     [&s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 0 && s.browserObject == 30; },
+                     [] { return top() == STATE_PAGED_BROWSER && statics.browserPage == 0 &&
+                                 statics.browserObject == 30; },
                      tapAt(400, 434), -1, -1, [&test] {
                          // The page's band (0x235) holds the chart's picture and its known line.
-                         constexpr uint16_t kBand = (0x22 >> 3) << 11 | (0x33 >> 2) << 5 | (0x55 >> 3);
+                         constexpr uint16_t kBand = rgb565(0x223355);
                          const uint16_t band = test.shown(16, 234);
                          EXPECT_EQ(band, kBand) << "the band";
-                         EXPECT_GT(inkedOver(test, 22, 243, 64, 64, band), 1000) << "the chart's picture";
+                         EXPECT_GT(test.pixelsNotIn(22, 243, 64, 64, band), 1000) << "the chart's picture";
                          // Its line in the case file's grey ink.
-                         constexpr uint16_t kLineInk = (0xB4 >> 3) << 11 | (0xB4 >> 2) << 5 | (0xB4 >> 3);
-                         int line = 0;
-                         for (int y = 244; y < 344; ++y) {
-                             for (int x = 100; x < 773; ++x) {
-                                 line += test.shown(x, y) == kLineInk ? 1 : 0;
-                             }
-                         }
-                         EXPECT_GT(line, 100) << "the chart's line";
+                         constexpr uint16_t kLineInk = rgb565(0xB4B4B4);
+                         EXPECT_GT(test.pixelsIn(100, 244, 673, 100, kLineInk), 100) << "the chart's line";
                      }});
     stops.push_back(loadingStop("picture wall", 7));
     // The look: the chart and a copy side by side while the timer runs, then the question.
-    stops.push_back({"pictures shown", [&s] { return top() == STATE_PICTURE_COMPARISON && s.minigameRunning != 0; }, {},
-                     300, 230, [&s] {
-                         EXPECT_EQ(s.minigameObject, 26);
-                         ASSERT_NE(s.references.compareObjects, nullptr);
-                         EXPECT_EQ(s.references.compareObjects->length, 3) << "the chart and its two copies";
+    stops.push_back({"pictures shown",
+                     [] { return top() == STATE_PICTURE_COMPARISON && statics.minigameRunning != 0; }, {},
+                     300, 230, [] {
+                         EXPECT_EQ(statics.minigameObject, 26);
+                         ASSERT_NE(statics.references.compareObjects, nullptr);
+                         EXPECT_EQ(statics.references.compareObjects->length, 3) << "the chart and its two copies";
                      }});
     stops.push_back({"answer asked", popupOpen, tapAt(400, 217), 300, 217, {}});
     // The same picture: found, and on to the next; the comparison then closes with its result.
@@ -215,7 +184,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      400, 200, [] { EXPECT_EQ(actorX(543), 450); }});
     stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(548) == 4; },
                      tapAt(48, 256), 400, 200, [&test] {
-                         EXPECT_EQ(Game::statics.currentLocation, 3);
+                         EXPECT_EQ(statics.currentLocation, 3);
                          EXPECT_GE(actorX(543), 450 + 160) << "the carriage moved right";
                          EXPECT_EQ(actorX(541) - actorX(543), 535 - 450) << "the lens moved with it";
                          EXPECT_EQ(test.shown(620, 256), 0xFF94) << "the beam";
@@ -239,7 +208,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_GE(guiParam(20, 7), 0x1812) << "a verdict of the case's last stage";
                          EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
                      }});
-    stops.push_back({"score", [] { return onPage(22) && Game::statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
+    stops.push_back({"score", [] { return onPage(22) && statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
                      [seen] {
                          EXPECT_GE(progressValue(3), 30 * seen->gamesRating * seen->factor / 100)
                              << "the score kept for the case's last stage";
