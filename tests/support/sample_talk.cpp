@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kOfficeActors = 60;
-constexpr int kOfficeScripts = 62;
+using namespace sample;
+
 constexpr int kOfficeTexts = 0;
 
 // The clerk's speaker number: his list in the tip table (whose word 2 names the portrait) sits at
@@ -33,11 +33,6 @@ constexpr int16_t kSafeAnimation = 13;
 constexpr int16_t kKeyBoxLayer = 9;
 constexpr int16_t kCode = 1852;
 
-constexpr int16_t kWindowId = 300;
-constexpr int16_t kKeyBoxId = 301;
-constexpr int16_t kSafeId = 302;
-constexpr int16_t kFirstDigitId = 310;
-constexpr int16_t kFirstButtonId = 320;
 constexpr int16_t kKeyPlateId = 21;
 constexpr int16_t kWallBoxId = 22;
 constexpr int16_t kSafeObjectId = 23;
@@ -48,9 +43,7 @@ constexpr int16_t kRightCodeScript = 12;
 constexpr int16_t kWrongCodeScript = 13;
 constexpr int16_t kSafeScript = 14;
 
-constexpr int16_t kKeyRecord = 1;
 constexpr int kKeyItemFrame = 1;
-constexpr int16_t kLedgerFlag = 0x206;
 
 // Digits of three by five dots, row by row, the top bit the left dot.
 constexpr std::array<std::array<int, 5>, 10> kDigitDots = {{{7, 5, 5, 5, 7},
@@ -306,7 +299,7 @@ void addSampleTalk(SampleStory& story) {
     actors.push_back(boxObject(kWallBoxId, 460, 140, kWallBoxAnimation, 0));
     actors.push_back(boxObject(kSafeObjectId, 560, 190, kSafeAnimation, 0));
     HotspotRecord window;
-    window.id = kWindowId;
+    window.id = kCounterWindow;
     window.x = 496;
     window.y = 112;
     window.width = 64;
@@ -316,7 +309,7 @@ void addSampleTalk(SampleStory& story) {
     window.script = kTalkScript;
     actors.push_back(hotspotRecord(window));
     HotspotRecord keyBox;
-    keyBox.id = kKeyBoxId;
+    keyBox.id = kKeyBox;
     keyBox.x = 448;
     keyBox.y = 124;
     keyBox.width = 48;
@@ -326,7 +319,7 @@ void addSampleTalk(SampleStory& story) {
     keyBox.script = kKeyBoxScript;
     actors.push_back(hotspotRecord(keyBox));
     HotspotRecord safe;
-    safe.id = kSafeId;
+    safe.id = kNightSafe;
     safe.x = 552;
     safe.y = 182;
     safe.width = 56;
@@ -343,12 +336,12 @@ void addSampleTalk(SampleStory& story) {
     // hotspot on each of its twelve keys, all on the focus view's layer.
     actors.push_back(boxObject(kKeyPlateId, 400, 195, kKeypadAnimation, kKeyBoxLayer));
     for (int16_t digit = 0; digit < 4; ++digit) {
-        actors.push_back(boxObject(static_cast<int16_t>(kFirstDigitId + digit), static_cast<int16_t>(300 + 52 * digit),
-                                   74, kNoDigitAnimation, kKeyBoxLayer));
+        actors.push_back(boxObject(static_cast<int16_t>(kFirstCodeWindow + digit),
+                                   static_cast<int16_t>(300 + 52 * digit), 74, kNoDigitAnimation, kKeyBoxLayer));
     }
     for (int16_t key = 0; key < 12; ++key) {
         HotspotRecord button;
-        button.id = static_cast<int16_t>(kFirstButtonId + key);
+        button.id = static_cast<int16_t>(kFirstKeyBoxKey + key);
         button.x = static_cast<int16_t>(296 + 72 * (key % 3));
         button.y = static_cast<int16_t>(136 + 46 * (key / 3));
         button.width = 64;
@@ -365,12 +358,12 @@ void addSampleTalk(SampleStory& story) {
     std::vector<ScriptDefinition>& scripts = story.scripts.at(kOfficeScripts);
     scripts.push_back(commandScript(kTalkScript, {{1, {scriptCommand(127, {clerkSays, 2, 0x00, kClerkSpeaker, 0})}}}));
     scripts.push_back(commandScript(
-        kKeyBoxScript, {{1, {scriptCommand(159, {kKeyBoxLayer, kCode, kCode, kFirstDigitId, kFirstButtonId,
+        kKeyBoxScript, {{1, {scriptCommand(159, {kKeyBoxLayer, kCode, kCode, kFirstCodeWindow, kFirstKeyBoxKey,
                                                  kRightCodeScript, kWrongCodeScript, kWrongCodeScript, 0})}}}));
     scripts.push_back(commandScript(kRightCodeScript, {{1, {scriptCommand(137)}},
                                                        {2, {scriptCommand(105, {kKeyRecord, 1}),
-                                                            scriptCommand(157, {kSafeId, 2})}}}));
+                                                            scriptCommand(157, {kNightSafe, 2})}}}));
     scripts.push_back(commandScript(kWrongCodeScript, {{1, {scriptCommand(127, {wrongCode, 2, 0x20, -1, 0})}}}));
-    scripts.push_back(commandScript(kSafeScript, {{1, {scriptCommand(157, {kSafeId, 0}),
+    scripts.push_back(commandScript(kSafeScript, {{1, {scriptCommand(157, {kNightSafe, 0}),
                                                        scriptCommand(102, {kLedgerFlag, 0, 1})}}}));
 }

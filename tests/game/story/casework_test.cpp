@@ -4,21 +4,16 @@
 #include <memory>
 
 #include "game/game.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
 #include "tests/game/story/player_host.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
-
-// The chapter's case objects and the case flags its sweeps raise.
-constexpr int kNightLog = 20;
-constexpr int kLatch = 21;
-constexpr int kTicket = 22;
-constexpr int kKey = 23;
-constexpr int kWitness = 67;
-constexpr int kTicketFlag = 0x1107;
-constexpr int kKeyFlag = 0x1207;
 
 // The page button of the case file, its next-page button and the right softkey that leaves a page.
 constexpr int kPageButtonX = 400;
@@ -115,12 +110,8 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // The path up to the harbour master's house, and in its hallway the interview room's door.
     stops.push_back({"quay swept", [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); },
                      tapAt(480, 280), 592, 264, [] { EXPECT_EQ(statics.stateLevel, 0); }});
-    stops.push_back({"house loading",
-                     [=] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == 6 &&
-                                  statics.loadingAwaitTap != 0; },
-                     tapAt(400, 450), 400, 220, {}});
-    stops.push_back({"hallway", [=] { return top() == STATE_LOCATION_VIEW && statics.currentLocation == 6; },
-                     tapAt(600, 425), 468, 250, [&test] {
+    stops.push_back(loadingStop("house", kHarbourMastersHouse));
+    stops.push_back({"hallway", [=] { return inView(kHarbourMastersHouse); }, tapAt(600, 425), 468, 250, [&test] {
                          // The cursor's ring (0xFFE066) shows in the scene, as on the harbour front.
                          constexpr uint16_t kCursorInk = rgb565(0xFFE066);
                          EXPECT_GT(test.pixelsIn(0, 64, 800, 324, kCursorInk), 50) << "the cursor";
@@ -154,13 +145,9 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(below, 0) << "the portrait below its band";
                      }});
     stops.push_back({"selector left", [=] { return browsing(3); }, tapAt(kLeaveX, kLeaveY), 400, 345, {}});
-    stops.push_back({"hallway after the case file",
-                     [=] { return top() == STATE_LOCATION_VIEW && statics.currentLocation == 6; }, tapAt(468, 250),
+    stops.push_back({"hallway after the case file", [=] { return inView(kHarbourMastersHouse); }, tapAt(468, 250),
                      468, 250, {}});
-    stops.push_back({"room loading",
-                     [=] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == 15 &&
-                                  statics.loadingAwaitTap != 0; },
-                     tapAt(400, 450), 400, 220, {}});
+    stops.push_back(loadingStop("room", kInterviewRoom));
 
     // The interview: the topic, then the kind approach, which Tom turns down; the topic again and the
     // question about the last ferry, after which he wants proof. The latch proves nothing; the
@@ -182,7 +169,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back({"latch shown", [=] { return browsing(2) && statics.browserPage == 1; },
                      tapAt(kPageButtonX, kPageButtonY), 54, 275, [] { EXPECT_EQ(shownObject(), kLatch); }});
     stops.push_back({"latch refused", dialogue(false), tapAt(400, 250), 720, 300,
-                     [] { EXPECT_EQ((*statics.references.caseObjects)[kWitness * 12 + 7] & 1, 0); }});
+                     [] { EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1, 0); }});
     stops.push_back({"proof asked again", dialogue(true), tapAt(310, 130), 310, 120, {}});
     stops.push_back({"evidence again", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275, {}});
     stops.push_back({"latch again", [=] { return browsing(2) && statics.browserPage == 1; },
@@ -194,15 +181,11 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ((*statics.references.drawListCount)[0], 1);
                      }});
     stops.push_back({"confession", dialogue(false), tapAt(400, 250), 720, 300,
-                     [] { EXPECT_EQ((*statics.references.caseObjects)[kWitness * 12 + 7] & 1, 1); }});
-    stops.push_back({"hallway loading",
-                     [=] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == 6 &&
-                                  statics.loadingAwaitTap != 0; },
-                     tapAt(400, 450), 400, 220, {}});
+                     [] { EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1, 1); }});
+    stops.push_back(loadingStop("hallway", kHarbourMastersHouse));
     // Two pieces were presented, the second the right one; the right approach was taken twice (once
     // more after the wrong piece) of three.
-    stops.push_back({"hallway again", [=] { return top() == STATE_LOCATION_VIEW && statics.currentLocation == 6; }, {},
-                     468, 250, [] {
+    stops.push_back({"hallway again", [=] { return inView(kHarbourMastersHouse); }, {}, 468, 250, [] {
                          EXPECT_EQ(statistic(11), 1);
                          EXPECT_EQ(statistic(12), 2);
                          EXPECT_EQ(statistic(13), 2);

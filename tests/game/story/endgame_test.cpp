@@ -13,6 +13,9 @@
 #include "game/world/actor.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
 
@@ -78,11 +81,11 @@ bool popupOpen() {
 void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // The town map on the crates, whose hotspot the harbour front shows at (128, 224, 64, 64).
     stops.back().act = tapAt(160, 256);
-    stops.push_back(loadingStop("city map", 1));
-    stops.push_back({"city map", [] { return inViewAtRest(1); }, tapAt(432, 224), 100, 150, {}});
-    stops.push_back(loadingStop("hall", 5));
-    stops.push_back({"hall", [] { return inViewAtRest(5); }, tapAt(192, 224), 100, 150, {}});
-    stops.push_back(loadingStop("card table", 8));
+    stops.push_back(loadingStop("city map", kCityMap));
+    stops.push_back({"city map", [] { return inViewAtRest(kCityMap); }, tapAt(432, 224), 100, 150, {}});
+    stops.push_back(loadingStop("hall", kHarbourHall));
+    stops.push_back({"hall", [] { return inViewAtRest(kHarbourHall); }, tapAt(192, 224), 100, 150, {}});
+    stops.push_back(loadingStop("card table", kCardTable));
     // What the stops learn on the way and use later: the order of the cards, and the games' rating
     // with the difficulty's factor before the case's end counts them.
     struct Seen {
@@ -130,8 +133,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back({"board cleared", [] { return top() == STATE_PAIR_GAME && statics.minigamePhase == 5; },
                      tapAt(750, 440),
                      400, 220, {}});
-    stops.push_back(loadingStop("back to the hall", 5));
-    stops.push_back({"hall again", [] { return inViewAtRest(5); }, tapAt(560, 192), 100, 150, [] {
+    stops.push_back(loadingStop("back to the hall", kHarbourHall));
+    stops.push_back({"hall again", [] { return inViewAtRest(kHarbourHall); }, tapAt(560, 192), 100, 150, [] {
                          EXPECT_EQ(statistic(7), 1) << "a pair game won";
                          EXPECT_EQ(statistic(8), 0) << "no pair game lost";
                          EXPECT_GT(statistic(6), 0) << "the rating of the game won";
@@ -151,7 +154,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          constexpr uint16_t kLineInk = rgb565(0xB4B4B4);
                          EXPECT_GT(test.pixelsIn(100, 244, 673, 100, kLineInk), 100) << "the chart's line";
                      }});
-    stops.push_back(loadingStop("picture wall", 7));
+    stops.push_back(loadingStop("picture wall", kPictureWall));
     // The look: the chart and a copy side by side while the timer runs, then the question.
     stops.push_back({"pictures shown",
                      [] { return top() == STATE_PICTURE_COMPARISON && statics.minigameRunning != 0; }, {},
@@ -162,41 +165,43 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      }});
     stops.push_back({"answer asked", popupOpen, tapAt(400, 217), 300, 217, {}});
     // The same picture: found, and on to the next; the comparison then closes with its result.
-    stops.push_back({"on to the next", [] { return popupOpen() && Game::getObjectState(30) == 0x208; },
+    stops.push_back({"on to the next", [] { return popupOpen() && Game::getObjectState(kChart) == 0x208; },
                      tapAt(400, 200), 300, 225, {}});
     stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
-    stops.push_back(loadingStop("back from the pictures", 5));
-    stops.push_back({"hall after the pictures", [] { return inViewAtRest(5); }, tapAt(32, 272), 100, 150, [] {
+    stops.push_back(loadingStop("back from the pictures", kHarbourHall));
+    stops.push_back({"hall after the pictures", [] { return inViewAtRest(kHarbourHall); }, tapAt(32, 272), 100, 150,
+                     [] {
                          EXPECT_EQ(statistic(9), 1) << "a comparison won";
                          EXPECT_EQ(statistic(10), 0) << "no comparison lost";
                      }});
 
     // Out to the map and up the lighthouse, where the lens carriage opens the slider.
-    stops.push_back(loadingStop("city map again", 1));
+    stops.push_back(loadingStop("city map again", kCityMap));
     // The map comes back with the sign of the place left in focus.
-    stops.push_back({"city map again", [] { return inViewAtRest(1); }, tapAt(688, 208), 100, 150,
-                     [] { EXPECT_TRUE(onHotspot(501)) << "the hall's sign"; }});
-    stops.push_back(loadingStop("lighthouse", 3));
-    stops.push_back({"lighthouse", [] { return inViewAtRest(3); }, tapAt(240, 288), 100, 150, {}});
+    stops.push_back({"city map again", [] { return inViewAtRest(kCityMap); }, tapAt(688, 208), 100, 150,
+                     [] { EXPECT_TRUE(onHotspot(kHallSign)) << "the hall's sign"; }});
+    stops.push_back(loadingStop("lighthouse", kLighthouse));
+    stops.push_back({"lighthouse", [] { return inViewAtRest(kLighthouse); }, tapAt(240, 288), 100, 150, {}});
     // The right arrow held moves the lens along its rail until it is in front of the lamp, which
     // lights the lamp and closes the slider; the click on the stairs lifts the stylus first.
     stops.push_back({"slider", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); }, pressAt(775, 170),
-                     400, 200, [] { EXPECT_EQ(actorX(543), 450); }});
-    stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(548) == 4; },
+                     400, 200, [] { EXPECT_EQ(actorX(kLensCarriage), 450); }});
+    stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(kLighthouseBeam) == 4; },
                      tapAt(48, 256), 400, 200, [&test] {
                          EXPECT_EQ(statics.currentLocation, 3);
-                         EXPECT_GE(actorX(543), 450 + 160) << "the carriage moved right";
-                         EXPECT_EQ(actorX(541) - actorX(543), 535 - 450) << "the lens moved with it";
+                         EXPECT_GE(actorX(kLensCarriage), 450 + 160) << "the carriage moved right";
+                         EXPECT_EQ(actorX(kLighthouseLens) - actorX(kLensCarriage), 535 - 450)
+                             << "the lens moved with it";
                          EXPECT_EQ(test.shown(620, 256), 0xFF94) << "the beam";
                      }});
 
     // Down the stairs, to the town hall on the map, where the report at the mayor's desk ends the
     // case: its summary (page 20), the score (page 22) and the best scores (page 23).
-    stops.push_back(loadingStop("city map for the town hall", 1));
-    stops.push_back({"city map for the town hall", [] { return inViewAtRest(1); }, tapAt(272, 96), 100, 150,
-                     [] { EXPECT_TRUE(onHotspot(502)) << "the lighthouse's sign"; }});
-    stops.push_back(loadingStop("town hall", 13));
-    stops.push_back({"town hall", [] { return inViewAtRest(13); }, tapAt(400, 240), 100, 150, [seen] {
+    stops.push_back(loadingStop("city map for the town hall", kCityMap));
+    stops.push_back({"city map for the town hall", [] { return inViewAtRest(kCityMap); }, tapAt(272, 96), 100, 150,
+                     [] { EXPECT_TRUE(onHotspot(kLighthouseSign)) << "the lighthouse's sign"; }});
+    stops.push_back(loadingStop("town hall", kTownHall));
+    stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, [seen] {
                          // The games' rating: the pair game's and a comparison won, the mean of the two.
                          seen->gamesRating = (statistic(6) + 100) / 2;
                          const int factors[] = {25, 50, 100};
@@ -221,7 +226,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(textOf(0x1805).back(), ' ') << "a space between the difficulty's label and name";
                      }});
     stops.push_back({"best scores", [] { return onPage(23); }, tapAt(50, 440), -1, -1, {}});
-    stops.push_back({"town hall after the case", [] { return inViewAtRest(13); }, {}, 100, 150, {}});
+    stops.push_back({"town hall after the case", [] { return inViewAtRest(kTownHall); }, {}, 100, 150, {}});
 
 }
 

@@ -9,6 +9,9 @@
 #include "tests/game/game_statics.h"
 #include "tests/game/story/player_host.h"
 #include "tests/game/story/story_host.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
 
@@ -27,7 +30,7 @@ TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePick
         [this] {
             EXPECT_EQ(shown(400, 30), 0) << "the upper bar covers the title";
             EXPECT_EQ(shown(400, 440), 0) << "the lower bar covers the HUD";
-            EXPECT_EQ(Game::getFlagLevel(0x107), 0);
+            EXPECT_EQ(Game::getFlagLevel(kClerkFlag), 0);
         }};
     const auto notification =
         std::find_if(stops.begin(), stops.end(), [](const StoryStop& stop) { return stop.name == "notification"; });
@@ -42,7 +45,7 @@ TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePick
     const StoryRun run = play(stops);
 
     expectPlayedThrough(run, stops);
-    EXPECT_EQ(statics.currentLocation, 9);
+    EXPECT_EQ(statics.currentLocation, kHarbourOffice);
 }
 
 // The harbour is 1280 pixels wide and the view 800, gliding after the cursor. The stylus held right
@@ -168,7 +171,7 @@ TEST_F(HarbourOfficeTest, AHeldPressShowsThePlacesName) {
     stops.back().act = pressAtScene(472, 220);
     stops.back().check = [&] { unpicked = nameArea(); };
     // Held for half a second, the key box stays picked and its name shows.
-    stops.push_back({"key box held", [] { return onHotspot(301); }, releaseAtScene(472, 220), -1, -1, [&] {
+    stops.push_back({"key box held", [] { return onHotspot(kKeyBox); }, releaseAtScene(472, 220), -1, -1, [&] {
                          EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), hotspotName(301));
                          EXPECT_NE(nameArea(), unpicked) << "the key box's name in the top bar";
                      }, 15});

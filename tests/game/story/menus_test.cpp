@@ -13,6 +13,9 @@
 #include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
 #include "tests/game/story/player_host.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
 
@@ -108,9 +111,7 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
         {"about highlighted " + when,
          [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton() - 1; },
          tapAt(50, 465), 400, 277, {}},
-        {"loading the credits " + when,
-         [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == 0 && statics.loadingAwaitTap != 0; },
-         tapAt(400, 450), 400, 220, {}},
+        {"loading the credits " + when, [] { return loadingDone(kCredits); }, tapAt(400, 450), 400, 220, {}},
         // The player drags the text, which follows the stylus, and leaves with the right softkey.
         // The text names the program's version where it says "Version", and ends with its last line whole.
         {"credits " + when, [] { return top() == STATE_TEXT_SCROLLER; }, dragAt(400, 300, 400, 150), -1, -1,
@@ -131,8 +132,8 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
         {"credits skip tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), -1, -1,
          {}},
         {"main menu after the credits " + when,
-         [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0 && statics.stateLevel == 0; }, {}, 400,
-             277, {}},
+         [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0 && statics.stateLevel == 0; }, {}, 400, 277,
+         {}},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
 }
@@ -148,7 +149,7 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         return ::expectInk(*this, what, x, y, w, h, colour);
     };
     const std::vector<StoryStop> chapter = {
-        {"difficulty list after a save", [] { return onPage(26); }, tapAt(400, 228), 400, 232,
+        {"difficulty list after a save", [] { return onPage(kDifficultyLayer); }, tapAt(400, 228), 400, 232,
          [=] {
              expectInk("Choose a difficulty", 0, 30, 800, 60, kYellowInk)();
              expectInk("Calm sea", 220, 215, 360, 35, kYellowInk)();
@@ -157,7 +158,8 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
          }},
         {"overwrite question", [] { return popupOpen(11); }, tapAt(400, 282), 400, 250,
          [=] { expectInk("New game", 190, 100, 420, 100, kGreenInk)(); }},
-        {"difficulty list again", [] { return onPage(26) && statics.menuDepth == 0; }, kLeftSoftkey, 400, 232, {}},
+        {"difficulty list again", [] { return onPage(kDifficultyLayer) && statics.menuDepth == 0; }, kLeftSoftkey, 400,
+         232, {}},
         {"main menu for the settings", [] { return top() == STATE_MAIN_MENU; }, tapAt(400, 395), 400, 277, {}},
         {"settings", [] { return onPage(24); }, kRightSoftkey, 400, 238,
          [=] {
@@ -169,17 +171,17 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         // Continue restores the office as it was saved: the clerk's flag stays raised, so the arrival
         // script does not run again.
         {"main menu to continue", [] { return top() == STATE_MAIN_MENU && statics.menuDepth == 0; }, tapAt(400, 277),
-         400,
-         277, {}},
-        {"loading the saved game", [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == 9; },
-         tapAt(400, 450), 400, 220, {}},
+         400, 277, {}},
+        {"loading the saved game",
+         [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kHarbourOffice; }, tapAt(400, 450),
+         400, 220, {}},
         {"office continued",
          [] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() && statics.stateLevel == 0; },
              focusLost,
          100, 150,
          [] {
              EXPECT_EQ(statics.currentLocation, 9);
-             EXPECT_EQ(Game::getFlagLevel(0x107), 1);
+             EXPECT_EQ(Game::getFlagLevel(kClerkFlag), 1);
          }},
         // The game pauses while its window is away, and opens its menu when it comes back.
         {"paused", [] { return statics.paused != 0; }, [] { ScriptedInput::focus(true); }, -1, -1, {}},
@@ -207,17 +209,12 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         // then to it, and the left softkey's corner confirms it. The text scroller rolls its text over
         // the harbour at dusk; its softkey's key skips back to the main menu.
         {"main menu for the credits", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
-         tapAt(400, 200),
-         400, 277, {}},
+         tapAt(400, 200), 400, 277, {}},
         {"quit highlighted first", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
-         tapAt(400, 200),
-         400, 277, {}},
+         tapAt(400, 200), 400, 277, {}},
         {"about highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 4; }, tapAt(50, 465),
-         400,
-         277, {}},
-        {"loading the credits",
-         [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == 0 && statics.loadingAwaitTap != 0; },
-         tapAt(400, 450), 400, 220, {}},
+         400, 277, {}},
+        {"loading the credits", [] { return loadingDone(kCredits); }, tapAt(400, 450), 400, 220, {}},
         // Above and below the band, between the softkeys' panels, nothing is left of the loading screen.
         {"text scroller", [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), 400, 100,
          [=, this] {
@@ -233,11 +230,9 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         // "Quit" is the last button: the up arrow wraps the highlight round to it, and the left
         // softkey's corner confirms it.
         {"main menu to quit", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, tapAt(400, 200),
-         400,
-         277, {}},
+         400, 277, {}},
         {"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; }, tapAt(50, 465),
-         400, 277,
-         {}},
+         400, 277, {}},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
 
@@ -250,7 +245,7 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
 
 namespace {
 
-bool inOfficeAtRest() { return inViewAtRest(9); }
+bool inOfficeAtRest() { return inViewAtRest(kHarbourOffice); }
 
 // The credits leave what the main menu's items do and the saved game as they were: after them "New game"
 // leads to the office, "Continue" goes on in the office where the game was saved, and so does the next
@@ -274,7 +269,7 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
         EXPECT_TRUE(m_programFolder.read(record) == saved) << "the saved game as it was saved";
     };
     stops.back().act = tapAt(400, 277);
-    stops.push_back(loadingStop("continued after the credits", 9));
+    stops.push_back(loadingStop("continued after the credits", kHarbourOffice));
     stops.push_back({"continued after the credits", inOfficeAtRest, closeWindow(), 100, 150,
                      [] { EXPECT_EQ(statics.currentLocation, 9); }});
     const StoryRun first = play(stops, 400000, 600);
@@ -285,12 +280,12 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
     std::vector<StoryStop> again = {
         opening[0],
         opening[1],
-        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, {}, 400,
-         277, {}},
+        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, {}, 400, 277,
+         {}},
     };
     addCreditsStops(*this, again, "on the next start");
     again.back().act = tapAt(400, 277);
-    again.push_back(loadingStop("office on the next start", 9));
+    again.push_back(loadingStop("office on the next start", kHarbourOffice));
     again.push_back({"office on the next start", inOfficeAtRest, closeWindow(), 100, 150, {}});
     const StoryRun second = play(again);
     expectPlayedThrough(second, again);

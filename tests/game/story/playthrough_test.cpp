@@ -5,11 +5,15 @@
 #include <memory>
 
 #include "game/game.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "platform/wave_out.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
 
@@ -29,18 +33,19 @@ struct Progress {
     static Progress now() {
         Progress p;
         // The clerk at the door, the ledger, the ticket and the key noted, the case solved.
-        for (const int flag : {0x107, 0x206, 0x1107, 0x1207, 0x000B}) {
+        for (const int flag : {kClerkFlag, kLedgerFlag, kTicketFlag, kKeyFlag, kCaseSolvedFlag}) {
             p.flags.push_back(Game::getFlagLevel(flag));
         }
         // The night log, the latch, the ticket, the key and the old chart.
-        for (const int object : {20, 21, 22, 23, 30}) {
+        for (const int object : {kNightLog, kLatch, kTicket, kKey, kChart}) {
             p.objectStates.push_back(Game::getObjectState(object));
         }
-        p.keyRecord = statics.references.objectRecords != nullptr &&
-            statics.references.objectRecords->length > 6 ? (*statics.references.objectRecords)[6] : -1;
-        CActor* safe = CActor::findById(302);
+        ShortArray* records = statics.references.objectRecords;
+        constexpr int kKeyRecordAt = kKeyRecord * kObjectRecordWords;
+        p.keyRecord = records != nullptr && records->length > kKeyRecordAt ? (*records)[kKeyRecordAt] : -1;
+        CActor* safe = CActor::findById(kNightSafe);
         p.safeState = safe != nullptr ? (*safe->params)[6] : -1;
-        p.witnessTold = (*statics.references.caseObjects)[67 * 12 + 7] & 1;
+        p.witnessTold = (*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1;
         p.caseProgress = Game::caseProgress();
         p.difficulty = (*statics.references.statistics)[16];
         return p;
@@ -76,17 +81,18 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     // From the hallway back out to the harbour front, which the view enters at its left end, with the
     // town map on the crates in view.
     first.back().act = tapAtScene(36, 250);
-    first.push_back(loadingStop("harbour front", 9));
-    first.push_back({"harbour front", [] { return inViewAtRest(9) && statics.viewCentreX == 400; }, {}, 160, 256, {}});
+    first.push_back(loadingStop("harbour front", kHarbourOffice));
+    first.push_back(
+        {"harbour front", [] { return inViewAtRest(kHarbourOffice) && statics.viewCentreX == 400; }, {}, 160, 256, {}});
     addEndgameStops(*this, first);
 
     // After the case: out of the town hall to the map, and on it back to the office, where the
     // in-game menu saves the game.
     first.back().act = tapAt(32, 256);
-    first.push_back(loadingStop("city map after the case", 1));
-    first.push_back({"city map after the case", [] { return inViewAtRest(1); }, tapAt(176, 256), 100, 150, {}});
-    first.push_back(loadingStop("office after the case", 9));
-    first.push_back({"office after the case", [] { return inViewAtRest(9); }, {}, 100, 150,
+    first.push_back(loadingStop("city map after the case", kCityMap));
+    first.push_back({"city map after the case", [] { return inViewAtRest(kCityMap); }, tapAt(176, 256), 100, 150, {}});
+    first.push_back(loadingStop("office after the case", kHarbourOffice));
+    first.push_back({"office after the case", [] { return inViewAtRest(kHarbourOffice); }, {}, 100, 150,
                      [this, saved, savedScreen] {
                          *saved = Progress::now();
                          *savedScreen = shownScreen();
@@ -129,11 +135,13 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
         // "Continue" now stands first and selected: a click on it chooses it.
         {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
          tapAt(400, 277), 400, 277, [] { EXPECT_EQ(Game::findListSourceItem(0), 0); }},
-        {"loading the saved game", [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == 9; },
+        {"loading the saved game",
+         [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kHarbourOffice; },
          tapAt(400, 450), 400, 220, {}},
         // The arrival scene does not play again, everything the chapters did is back, and the player
         // sees the office as it was when the game was saved.
-        {"office continued", [] { return inViewAtRest(9); }, closeWindow(), 100, 150, [this, saved, savedScreen] {
+        {"office continued", [] { return inViewAtRest(kHarbourOffice); }, closeWindow(), 100, 150,
+         [this, saved, savedScreen] {
              EXPECT_EQ(Progress::now(), *saved);
              EXPECT_TRUE(shownScreen() == *savedScreen) << "the office as it was saved";
              EXPECT_EQ(statics.captionBarsShown, 0);

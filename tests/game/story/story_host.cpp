@@ -202,9 +202,12 @@ int statistic(int index) {
 
 bool onPage(int page) { return top() == STATE_GUI_PAGE && topLayer() == page; }
 
-bool inViewAtRest(int location) {
-    return Game::topStateId() == STATE_LOCATION_VIEW && statics.currentLocation == location &&
-           !Game::isAnyScriptRunning();
+bool inView(int location) { return top() == STATE_LOCATION_VIEW && statics.currentLocation == location; }
+
+bool inViewAtRest(int location) { return inView(location) && !Game::isAnyScriptRunning(); }
+
+bool loadingDone(int location) {
+    return top() == STATE_LOADING_PROGRAM && statics.currentLocation == location && statics.loadingAwaitTap != 0;
 }
 
 bool onHotspot(int id) {
@@ -214,10 +217,7 @@ bool onHotspot(int id) {
 
 StoryStop loadingStop(const std::string& name, int location) {
     return {name + " loading",
-            [location] {
-                return Game::topStateId() == STATE_LOADING_PROGRAM && statics.currentLocation == location &&
-                       statics.loadingAwaitTap != 0;
-            },
+            [location] { return loadingDone(location); },
             tapAt(400, 450), 400, 220, {}};
 }
 

@@ -94,6 +94,9 @@ bool onPage(int page);
 // What a stop waits for: the location view of `location` with no script running; the hotspot `id`
 // picked in the location view.
 bool inViewAtRest(int location);
+// The location view of `location`, scripts running or not; its loading screen done and waiting for a tap.
+bool inView(int location);
+bool loadingDone(int location);
 bool onHotspot(int id);
 // The loading screen of a location, tapped on when it is done.
 StoryStop loadingStop(const std::string& name, int location);

@@ -8,6 +8,9 @@
 #include "game/world/actor.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
 
@@ -25,7 +28,8 @@ std::string barText() { return textOf(Game::getElementParam(10, 7)); }
 
 bool keyHeld() {
     ShortArray* records = statics.references.objectRecords;
-    return records != nullptr && records->length > 6 && ((*records)[6] & 1) != 0;
+    constexpr int kKeyRecordAt = kKeyRecord * kObjectRecordWords;
+    return records != nullptr && records->length > kKeyRecordAt && ((*records)[kKeyRecordAt] & 1) != 0;
 }
 
 // The digit a window of the opened key box shows: its ink is the sample's yellow where the digit has
@@ -115,7 +119,7 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_TRUE(keyHeld());
                          EXPECT_EQ(statics.examineItemCount, 1);
                          EXPECT_EQ(statics.focusLayer, -1);
-                         EXPECT_EQ(Game::getFlagLevel(0x206), 0);
+                         EXPECT_EQ(Game::getFlagLevel(kLedgerFlag), 0);
                      }});
     // The night safe, now selectable, takes an item: the examine panel offers the key.
     stops.push_back({"office with the key", inOfficeAtRest, tapAtScene(580, 268), 580, 268, {}});
@@ -132,9 +136,9 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(barText(), "Brass, from the key box.");
                      }});
     // The key is right: the ledger's flag rises and tells what it says; the safe is done with.
-    stops.push_back({"ledger found", [] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(0x206) == 1; },
+    stops.push_back({"ledger found", [] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kLedgerFlag) == 1; },
                      tapAt(400, 200), 400, 200, [] {
-                         CActor* safe = CActor::findById(302);
+                         CActor* safe = CActor::findById(kNightSafe);
                          ASSERT_NE(safe, nullptr);
                          EXPECT_EQ((*safe->params)[6], 0) << "the safe is done with";
                      }});
