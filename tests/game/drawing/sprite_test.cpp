@@ -394,11 +394,7 @@ TEST_F(SpriteTest, FramesThatContainThemselvesStop) {
 }
 
 TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {
-    SpriteDefinition definition;
-    definition.modules = {solidModule(4, 4, 1)};
-    definition.elements = {{0, 0, 0, 0}};
-    definition.frames = {{1, 0}};
-    definition.palettes = {{0, kRed}, {0, kGreen}};
+    const SpriteDefinition definition = blockSprite(4, 1, {kRed, kGreen});
     startGame();  // the icon sprite table
     serveEntries({{buildSprite(definition), Bytes{1, 2, 3}}});
     Canvas canvas(10, 10);

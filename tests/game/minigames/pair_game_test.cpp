@@ -353,15 +353,11 @@ TEST_F(PairGameTest, TheSubViewsKeepTheHintWordsFlagBits) {
 
 TEST_F(PairGameTest, ATurnBackGoesFaceDownOnlyAtItsLastStep) {
     buildCardScene(4);
-    SpriteDefinition definition;
-    definition.modules = {solidModule(4, 4, 1)};
-    definition.elements = {{0, 0, 0, 0}};
-    definition.frames = {{1, 0}};
+    SpriteDefinition definition = blockSprite(4, 1, {kRed});
     for (int32_t step = 0; step < 3; ++step) {
         definition.steps.push_back({0, 5, 0, 0, 0});
     }
     definition.animations = {{3, 0}, {1, 0}, {1, 0}, {1, 0}};  // the turn-back has three steps
-    definition.palettes = {{0, kRed}};
     Sprite* sprite = spriteOf(definition);
     ASSERT_NE(sprite, nullptr);
     struct Case {

@@ -20,16 +20,7 @@ class FocusViewExitTest : public ScreenOverLocationTest {
 protected:
     void SetUp() override {
         ScreenOverLocationTest::SetUp();
-        ScriptTrack track;
-        track.keyframes = {{200, {}}};
-        Game::loadScripts(byteArrayOf(buildScripts({{kLongScript, {track}}, {kExitScript, {track}}})));
-    }
-    void openView() {
-        Game::beginStateParams();
-        Game::writeStateParam(kFocusLayer);
-        Game::pushState(STATE_FOCUS_VIEW);
-        update();  // the first update activates the view
-        ASSERT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+        loadLongScripts({kLongScript, kExitScript});
     }
     static bool scriptRunning(int32_t id) { return Game::isScriptRunning(Game::findScript(id)); }
 };
@@ -73,7 +64,7 @@ TEST_F(FocusViewExitTest, TheViewIsLeftByItsEventOrBySoftkeyWhenNoScriptHoldsIt)
                       makeActor({0, 2, 300, 100, 0, 0,
                                  static_cast<int16_t>(ACTOR_SELECTABLE | (c.exitHotspot ? kExitBits : 0))},
                                 {0, 0, 0, 40, 40, 0, -1, -1, kExitScript, -1, -1})});
-        openView();
+        pushFocusView(kFocusLayer);
         statics.focusChainMode = c.chain ? 1 : 0;
         if (c.scriptRuns) {
             Game::runScript(kLongScript);

@@ -55,13 +55,7 @@ protected:
     }
     // uiSprites 3 and 4, the items and the column: fourteen frames of one 4 x 4 block in three palettes.
     void makeReelSprites() {
-        SpriteDefinition definition;
-        definition.modules = {solidModule(4, 4, 1)};
-        definition.elements = {{0, 0, 0, 0}};
-        for (int32_t frame = 0; frame < 14; ++frame) {
-            definition.frames.push_back({1, 0});
-        }
-        definition.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}};
+        SpriteDefinition definition = blockSprite(4, 14, {kRed, kGreen, kBlue});
         definition.encoding = 0x64F0;
         for (int32_t index : {3, 4}) {
             Sprite* sprite = spriteOf(definition);

@@ -19,6 +19,7 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "tests/game/drawing/drawing_test_support.h"
+#include "tests/support/java_values.h"
 
 class ScreenTest : public DrawingTest {
 public:
@@ -104,6 +105,26 @@ protected:
         Game::switchState(STATE_LOCATION_VIEW, true);
         ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
         Game::popState();
+    }
+
+    // Scripts of the given ids that run for a long while: the one keyframe of each is far off.
+    static void loadLongScripts(const std::vector<uint16_t>& ids) {
+        ScriptTrack track;
+        track.keyframes = {{200, {}}};
+        std::vector<ScriptDefinition> scripts;
+        for (uint16_t id : ids) {
+            scripts.push_back({id, {track}});
+        }
+        Game::loadScripts(byteArrayOf(buildScripts(scripts)));
+    }
+
+    // The focus view of the layer pushed over the location view, activated by its first update.
+    void pushFocusView(int32_t layer) {
+        Game::beginStateParams();
+        Game::writeStateParam(layer);
+        Game::pushState(STATE_FOCUS_VIEW);
+        update();  // the first update activates the view
+        ASSERT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
     }
 
     // A black 800 x 480 back buffer that the states draw into; keep it in a local of the test.

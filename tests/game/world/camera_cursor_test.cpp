@@ -35,16 +35,12 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         // The cursor sprite: animation n is two steps of frame n, a 4 x 4 block.
-        SpriteDefinition definition;
-        definition.modules = {solidModule(4, 4, 1)};
-        definition.elements = {{0, 0, 0, 0}};
+        SpriteDefinition definition = blockSprite(4, kCursorAnimations, {kRed});
         for (int16_t animation = 0; animation < kCursorAnimations; ++animation) {
-            definition.frames.push_back({1, 0});
             definition.steps.push_back({static_cast<uint8_t>(animation), 1, 0, 0, 0});
             definition.steps.push_back({static_cast<uint8_t>(animation), 1, 0, 0, 0});
             definition.animations.push_back({2, static_cast<int16_t>(2 * animation)});
         }
-        definition.palettes = {{0, kRed}};
         (*statics.references.uiSprites)[kCursorSprite] = spriteOf(definition);
         Game::resetCursor();
         statics.eventCount = 0;
