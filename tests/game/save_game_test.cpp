@@ -89,6 +89,19 @@ protected:
         return bytes;
     }
     // Every element of every array the sections cover, in one list.
+    // The short arrays a save keeps whole: the statistics, progress, locations, object records and
+    // case objects, and the mode values' and flag tables' arrays.
+    static std::vector<ShortArray*> savedShortArrays() {
+        const GameReferenceStatics& saved = statics.references;
+        std::vector<ShortArray*> arrays = {saved.statistics,    saved.progressValues, saved.progressFlags,
+                                           saved.locationTable, saved.objectRecords,  saved.caseObjects};
+        for (ObjectArray* tables : {saved.modeValues, saved.flagTables}) {
+            for (int32_t i = 0; i < tables->length; ++i) {
+                arrays.push_back(static_cast<ShortArray*>((*tables)[i]));
+            }
+        }
+        return arrays;
+    }
     std::vector<int32_t> state() const {
         std::vector<int32_t> values{statics.gameFlags, statics.currentLocation};
         auto add = [&](ShortArray* array) {
@@ -96,16 +109,8 @@ protected:
                 values.push_back((*array)[i]);
             }
         };
-        for (ShortArray* array : {statics.references.statistics, statics.references.progressValues,
-                                  statics.references.progressFlags, statics.references.locationTable,
-                                      statics.references.objectRecords,
-                                  statics.references.caseObjects}) {
+        for (ShortArray* array : savedShortArrays()) {
             add(array);
-        }
-        for (ObjectArray* arrays : {statics.references.modeValues, statics.references.flagTables}) {
-            for (int32_t i = 0; i < arrays->length; ++i) {
-                add(static_cast<ShortArray*>((*arrays)[i]));
-            }
         }
         for (int32_t i = 0; i < 2; ++i) {
             values.push_back((*static_cast<ByteArray*>((*statics.references.locationScriptFlags)[1]))[i]);
@@ -121,16 +126,8 @@ protected:
                 (*array)[i] = static_cast<int16_t>(value == 0 ? 0 : (n++ % 100) + 1);
             }
         };
-        for (ShortArray* array : {statics.references.statistics, statics.references.progressValues,
-                                  statics.references.progressFlags, statics.references.locationTable,
-                                      statics.references.objectRecords,
-                                  statics.references.caseObjects}) {
+        for (ShortArray* array : savedShortArrays()) {
             fill(array);
-        }
-        for (ObjectArray* arrays : {statics.references.modeValues, statics.references.flagTables}) {
-            for (int32_t i = 0; i < arrays->length; ++i) {
-                fill(static_cast<ShortArray*>((*arrays)[i]));
-            }
         }
         for (int32_t i = 0; i < 2; ++i) {
             auto* flags = static_cast<ByteArray*>((*statics.references.locationScriptFlags)[1]);

@@ -20,6 +20,9 @@ inline constexpr int kHarbourOffice = 9;    // where a new game begins, on the h
 inline constexpr int kTownHall = 13;
 inline constexpr int kInterviewRoom = 15;
 
+// The clerk of the Harbour Office as a speaker: his list in the tip table names his portrait.
+inline constexpr int kClerkSpeaker = 3;
+
 // The Harbour Office's level actors and scripts (data entries), which the later chapters add to.
 inline constexpr int kOfficeActors = 60;
 inline constexpr int kOfficeScripts = 62;

@@ -14,9 +14,8 @@ using namespace sample;
 
 constexpr int kOfficeTexts = 0;
 
-// The clerk's speaker number: his list in the tip table (whose word 2 names the portrait) sits at
-// 3, the number no interrogation room (locations 11 to 17, lists 0 to 6) of the sample uses.
-constexpr int kClerkSpeaker = 3;
+// The clerk's speaker number (kClerkSpeaker): his list in the tip table (whose word 2 names the
+// portrait) sits at 3, the number no interrogation room (locations 11 to 17, lists 0 to 6) uses.
 // Pictures: the clerk's portrait, the examine panel's items and column (interface slots 3 and 4).
 constexpr int kPortraitEntry = 241;
 constexpr int kItemsEntry = 242;

@@ -27,9 +27,8 @@ class CaseworkTest : public StoryTest {};
 
 int shownObject() {
     IntArray* objects = statics.references.collectedObjects;
-    return objects != nullptr && statics.browserPage >= 0 &&
-           statics.browserPage < objects->length ? (*objects)[statics.browserPage]
-                                                                                     : -1;
+    const int page = statics.browserPage;
+    return objects != nullptr && page >= 0 && page < objects->length ? (*objects)[page] : -1;
 }
 
 }  // namespace
@@ -127,8 +126,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          *firstPicture = test.shown(54, 275);
                      }});
     stops.push_back({"evidence turned", [=] { return browsing(2) && statics.browserPage == 1; },
-                     tapAt(kLeaveX, kLeaveY),
-                     54, 275,
+                     tapAt(kLeaveX, kLeaveY), 54, 275,
                      [&test, firstPicture] {
                          EXPECT_EQ(shownObject(), kLatch);
                          EXPECT_NE(test.shown(54, 275), *firstPicture);
@@ -140,8 +138,8 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          // face below it.
                          constexpr uint16_t kCoat = rgb565(0x2E4A66);
                          constexpr uint16_t kFace = rgb565(0xF2C9A0);
-                         const int below = test.pixelsIn(12, 350, 188, 70, kCoat) + test.pixelsIn(12, 350, 188, 70,
-                                                                                                  kFace);
+                         const int coat = test.pixelsIn(12, 350, 188, 70, kCoat);
+                         const int below = coat + test.pixelsIn(12, 350, 188, 70, kFace);
                          EXPECT_EQ(below, 0) << "the portrait below its band";
                      }});
     stops.push_back({"selector left", [=] { return browsing(3); }, tapAt(kLeaveX, kLeaveY), 400, 345, {}});

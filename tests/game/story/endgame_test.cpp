@@ -131,8 +131,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      }});
     // The right softkey leaves the table, and the game's result is counted.
     stops.push_back({"board cleared", [] { return top() == STATE_PAIR_GAME && statics.minigamePhase == 5; },
-                     tapAt(750, 440),
-                     400, 220, {}});
+                     tapAt(750, 440), 400, 220, {}});
     stops.push_back(loadingStop("back to the hall", kHarbourHall));
     stops.push_back({"hall again", [] { return inViewAtRest(kHarbourHall); }, tapAt(560, 192), 100, 150, [] {
                          EXPECT_EQ(statistic(7), 1) << "a pair game won";
@@ -143,7 +142,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // The picture wall opens the case file on the old chart, whose page button starts the comparison.
     stops.push_back({"chart in the case file",
                      [] { return top() == STATE_PAGED_BROWSER && statics.browserPage == 0 &&
-                                 statics.browserObject == 30; },
+                                 statics.browserObject == kChart; },
                      tapAt(400, 434), -1, -1, [&test] {
                          // The page's band (0x235) holds the chart's picture and its known line.
                          constexpr uint16_t kBand = rgb565(0x223355);
@@ -157,8 +156,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back(loadingStop("picture wall", kPictureWall));
     // The look: the chart and a copy side by side while the timer runs, then the question.
     stops.push_back({"pictures shown",
-                     [] { return top() == STATE_PICTURE_COMPARISON && statics.minigameRunning != 0; }, {},
-                     300, 230, [] {
+                     [] { return top() == STATE_PICTURE_COMPARISON && statics.minigameRunning != 0; }, {}, 300, 230,
+                     [] {
                          EXPECT_EQ(statics.minigameObject, 26);
                          ASSERT_NE(statics.references.compareObjects, nullptr);
                          EXPECT_EQ(statics.references.compareObjects->length, 3) << "the chart and its two copies";
@@ -188,7 +187,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      400, 200, [] { EXPECT_EQ(actorX(kLensCarriage), 450); }});
     stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(kLighthouseBeam) == 4; },
                      tapAt(48, 256), 400, 200, [&test] {
-                         EXPECT_EQ(statics.currentLocation, 3);
+                         EXPECT_EQ(statics.currentLocation, kLighthouse);
                          EXPECT_GE(actorX(kLensCarriage), 450 + 160) << "the carriage moved right";
                          EXPECT_EQ(actorX(kLighthouseLens) - actorX(kLensCarriage), 535 - 450)
                              << "the lens moved with it";

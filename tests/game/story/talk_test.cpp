@@ -63,22 +63,21 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // The clerk speaks on the left with his portrait (speaker 3) under the text box.
     stops.push_back({"clerk speaks", [] { return top() == STATE_DIALOG_BOX && statics.dialogPageComplete != 0; },
                      tapAt(600, 300), 192, 340, [&test] {
-                         EXPECT_EQ(statics.dialogSpeaker, 3);
+                         EXPECT_EQ(statics.dialogSpeaker, kClerkSpeaker);
                          EXPECT_EQ(dialogueText().rfind("Out at night? Not me.", 0), 0u) << dialogueText();
                          EXPECT_EQ(test.shown(192, 340), rgb565(0x17324D)) << "the portrait's coat";
                          EXPECT_EQ(test.shown(192, 255), rgb565(0xF2C9A0)) << "the portrait's face";
-                         EXPECT_GT(test.pixelsIn(40, 110, 720, 40, kWhiteInk),
-                                   500) << "the clerk's words in the text box";
+                         EXPECT_GT(test.pixelsIn(40, 110, 720, 40, kWhiteInk), 500)
+                             << "the clerk's words in the text box";
                          // The "go on" sign covers none of his words: no text ink in its box.
                          const int sign = statics.dialogNextInstance;
                          ASSERT_GE(sign, 0) << "the sign";
                          const int signWidth = (*statics.references.spriteInstanceBoxWidth)[sign];
                          const int signHeight = (*statics.references.spriteInstanceBoxHeight)[sign];
                          EXPECT_GT(signWidth * signHeight, 0) << "the sign drawn";
-                         EXPECT_EQ(test.pixelsIn((*statics.references.spriteInstanceBoxX)[sign],
-                                                 (*statics.references.spriteInstanceBoxY)[sign], signWidth,
-                                         signHeight, kWhiteInk),
-                                   0)
+                         const int signX = (*statics.references.spriteInstanceBoxX)[sign];
+                         const int signY = (*statics.references.spriteInstanceBoxY)[sign];
+                         EXPECT_EQ(test.pixelsIn(signX, signY, signWidth, signHeight, kWhiteInk), 0)
                              << "the clerk's words under the sign";
                      }});
     stops.push_back({"office after the talk", inOfficeAtRest, tapAtScene(472, 220), 472, 220,
@@ -143,7 +142,7 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ((*safe->params)[6], 0) << "the safe is done with";
                      }});
     stops.push_back({"office at the end", inOfficeAtRest, {}, 100, 150, [] {
-                         EXPECT_EQ(statics.currentLocation, 9);
+                         EXPECT_EQ(statics.currentLocation, kHarbourOffice);
                      }});
 
 }
