@@ -68,7 +68,7 @@ std::string playIntoTheOffice(Player& player) {
     }
     const GameStatics& s = Game::statics;
     if (!player.settleOn([&s] {
-            return Game::topStateId() == STATE_LOCATION_VIEW && s.currentLocation == kSampleHarbourOffice &&
+            return Game::topStateId() == STATE_LOCATION_VIEW && s.currentLocation == sample::kHarbourOffice &&
                    !Game::isAnyScriptRunning();
         })) {
         return "the office at rest";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/string.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -19,19 +20,18 @@ protected:
         publishResources();
         Game::loadDataIndex();
     }
-    GameReferenceStatics& r = Game::statics.references;
 };
 
 TEST_F(DataTest, AnIndexWordNamesPackAndPosition) {
     m_resources[kGameDataIndexName] = buildDataIndex(6, {0x85000010u, dataIndexWord(1, 2)});
     publishResources();
     Game::loadDataIndex();
-    ASSERT_NE(r.entryPack, nullptr);
-    EXPECT_EQ(r.dataPacks->length, 6);
-    EXPECT_EQ((*r.entryPack)[0], 5);  // bit 31 is not part of the pack number
-    EXPECT_EQ((*r.entryIndex)[0], 16);
-    EXPECT_EQ((*r.entryPack)[1], 1);
-    EXPECT_EQ((*r.entryIndex)[1], 2);
+    ASSERT_NE(statics.references.entryPack, nullptr);
+    EXPECT_EQ(statics.references.dataPacks->length, 6);
+    EXPECT_EQ((*statics.references.entryPack)[0], 5);  // bit 31 is not part of the pack number
+    EXPECT_EQ((*statics.references.entryIndex)[0], 16);
+    EXPECT_EQ((*statics.references.entryPack)[1], 1);
+    EXPECT_EQ((*statics.references.entryIndex)[1], 2);
 }
 
 TEST_F(DataTest, PackNamesHaveThreeDigits) {
@@ -48,7 +48,7 @@ TEST_F(DataTest, PackNamesHaveThreeDigits) {
 TEST_F(DataTest, AHeldPackAnswersWithItsOwnArrays) {
     serve({{bytesOf("one"), bytesOf("two"), bytesOf("three")}});
     Game::loadDataPack(0);
-    auto* held = static_cast<ObjectArray*>((*r.dataPacks)[0]);
+    auto* held = static_cast<ObjectArray*>((*statics.references.dataPacks)[0]);
     ASSERT_NE(held, nullptr);
     ByteArray* entry = Game::getDataEntry(1);
     EXPECT_EQ(entry, (*held)[1]);
@@ -56,7 +56,7 @@ TEST_F(DataTest, AHeldPackAnswersWithItsOwnArrays) {
     (*entry)[0] = 'T';
     EXPECT_EQ(stringOf(Game::getDataEntry(1)), "Two");
     Game::freeDataPack(0);
-    EXPECT_EQ((*r.dataPacks)[0], nullptr);
+    EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
     EXPECT_EQ(stringOf(Game::getDataEntry(1)), "two");
 }
 
@@ -67,7 +67,7 @@ TEST_F(DataTest, AnEntryIsStreamedFromTheMiddleOfItsPack) {
     EXPECT_NE(Game::getDataEntry(1), first);  // read again every time
     EXPECT_EQ(stringOf(Game::getDataEntry(2)), "ij");
     EXPECT_EQ(stringOf(Game::getDataEntry(4)), "lmnop");
-    EXPECT_EQ((*r.dataPacks)[0], nullptr);
+    EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
 }
 
 TEST_F(DataTest, TruncatedOrCorruptPacksGiveNull) {
@@ -94,7 +94,7 @@ TEST_F(DataTest, TruncatedOrCorruptPacksGiveNull) {
         EXPECT_EQ(Game::getDataEntry(1), nullptr) << c.name;
         EXPECT_EQ(Game::getDataEntry(0) != nullptr, c.firstEntry) << c.name;
         Game::loadDataPack(0);
-        EXPECT_EQ((*r.dataPacks)[0], nullptr) << c.name;
+        EXPECT_EQ((*statics.references.dataPacks)[0], nullptr) << c.name;
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(DataTest, MissingDataAnswersNull) {
     m_resources.erase(kGameDataIndexName);
     publishResources();
     Game::loadDataIndex();
-    EXPECT_EQ(r.entryPack, nullptr);
+    EXPECT_EQ(statics.references.entryPack, nullptr);
     EXPECT_EQ(Game::getDataEntry(0), nullptr);
     Game::loadDataPack(0);
     EXPECT_EQ(Game::getText(0), nullptr);
@@ -151,9 +151,9 @@ TEST_F(DataTest, MissingDataAnswersNull) {
     // An index whose count promises more words than it has is not taken.
     m_resources[kGameDataIndexName] = Bytes{1, 0, 0, 0, 9, 0, 0, 0, 0};
     publishResources();
-    r.entryPack = nullptr;
+    statics.references.entryPack = nullptr;
     Game::loadDataIndex();
-    EXPECT_EQ(r.entryPack, nullptr);
+    EXPECT_EQ(statics.references.entryPack, nullptr);
 }
 
 TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
@@ -175,19 +175,19 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
         {"index entry count", joined({1}, word(0x10000000)), packOf({}),
          [&] {
              Game::loadDataIndex();
-             return r.entryPack == nullptr;
+             return statics.references.entryPack == nullptr;
          },
          "data index: entry count 268435456 does not fit the 0 bytes left"},
         {"pack entry count", oneEntryIndex, joined(word(0x10000000), word(0)),
          [&] {
              Game::loadDataPack(0);
-             return (*r.dataPacks)[0] == nullptr;
+             return (*statics.references.dataPacks)[0] == nullptr;
          },
          "data pack: entry count 268435456 does not fit the 4 bytes left"},
         {"pack entry count, counting text packs", oneEntryIndex, joined(word(0x10000000), word(0)),
          [&] {
              Game::countDataEntries();
-             return r.textPacks != nullptr && r.textPacks->length == 0;
+             return statics.references.textPacks != nullptr && statics.references.textPacks->length == 0;
          },
          "data pack: entry count 268435456"},
         {"entry length", oneEntryIndex, joined(word(1), joined(word(0x7FFFFFFF), {'x'})),
@@ -207,7 +207,7 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
         m_resources[kGameDataIndexName] = c.index;
         m_resources[gameDataPackName(0)] = c.pack;
         publishResources();
-        r.entryPack = nullptr;
+        statics.references.entryPack = nullptr;
         Game::loadDataIndex();
         Game::countDataEntries();
         takeDebugOutput();
@@ -225,8 +225,8 @@ TEST_F(DataTest, TextPacks) {
     EXPECT_EQ(pack[9], 0x2C);
     serve({{pack, buildTextPack({})}, {buildTextPack({"beta"})}});
     Game::countDataEntries();
-    ASSERT_NE(r.textPacks, nullptr);
-    EXPECT_EQ(r.textPacks->length, 3);
+    ASSERT_NE(statics.references.textPacks, nullptr);
+    EXPECT_EQ(statics.references.textPacks->length, 3);
     EXPECT_EQ(Game::getText(0x0000), nullptr);  // not loaded yet
     ASSERT_NE(Game::loadTextPack(0), nullptr);
     EXPECT_EQ(stringOf(Game::getText(0x0000)), "alpha");
@@ -252,7 +252,7 @@ TEST_F(DataTest, ReloadingTheTextPacksOfAPack) {
     EXPECT_EQ(Game::getText(0x0000), nullptr);
     EXPECT_EQ(stringOf(Game::getText(0x0100)), "b");
     EXPECT_EQ(stringOf(Game::getText(0x0201)), "d");
-    EXPECT_EQ((*r.dataPacks)[1], nullptr);
+    EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
     Game::reloadTextPacks(0, 0);
     EXPECT_EQ(stringOf(Game::getText(0x0000)), "a");
 }
@@ -313,7 +313,7 @@ TEST_F(DataTest, TheTableLoadersFillTheirStatics) {
     writeShortArrays(tips, {{0x0500, 0x0501, 3, 0x0502}}, 1);
     std::vector<Bytes> before(53);
     serve({before, {buildGuiTables(gui), Bytes{}, caseTables.data(), objects.data(), topics.data(), tips.data()}});
-    Game::statics.examineItemCount = 3;
+    statics.examineItemCount = 3;
 
     Game::loadGuiTables();
     Game::loadCaseTables();
@@ -329,24 +329,24 @@ TEST_F(DataTest, TheTableLoadersFillTheirStatics) {
         return (*static_cast<ShortArray*>((*arrays)[i]))[j];
     };
     const Value values[] = {
-        {"softkeyPairs", r.softkeyPairs->length, 2},
-        {"softkeyPairs[0][1]", element(r.softkeyPairs, 0, 1), 4},
-        {"guiLayers[0] shorts", static_cast<ShortArray*>((*r.guiLayers)[0])->length, 16},
-        {"element 1's x", element(r.guiLayers, 0, 11), 0},
-        {"element 0's param", element(r.guiLayers, 0, 1), 0x1203},
-        {"menuTemplates", r.menuTemplates->length, 28},
-        {"listSources[0][1]", element(r.listSources, 0, 1), 0x1100},
-        {"softkeyTable[4]", (*r.softkeyTable)[4], 8},
-        {"questionBlink", r.questionBlink->length, 3},
-        {"flagTables[0][3]", element(r.flagTables, 0, 3), 4},
-        {"caseObjects", r.caseObjects->length, 24},
-        {"objectLists", r.objectLists->length, 2},
-        {"objectLists[0][1]", element(r.objectLists, 0, 1), 5},
-        {"objectRecords[5]", (*r.objectRecords)[5], 6},
-        {"topicLists[0][0]", element(r.topicLists, 0, 0), -1},
-        {"topicLists[1]", static_cast<ShortArray*>((*r.topicLists)[1])->length, 0},
-        {"loadingTips[0][3]", element(r.loadingTips, 0, 3), 0x0502},
-        {"the list counter the loaders reset", Game::statics.examineItemCount, 0},
+        {"softkeyPairs", statics.references.softkeyPairs->length, 2},
+        {"softkeyPairs[0][1]", element(statics.references.softkeyPairs, 0, 1), 4},
+        {"guiLayers[0] shorts", static_cast<ShortArray*>((*statics.references.guiLayers)[0])->length, 16},
+        {"element 1's x", element(statics.references.guiLayers, 0, 11), 0},
+        {"element 0's param", element(statics.references.guiLayers, 0, 1), 0x1203},
+        {"menuTemplates", statics.references.menuTemplates->length, 28},
+        {"listSources[0][1]", element(statics.references.listSources, 0, 1), 0x1100},
+        {"softkeyTable[4]", (*statics.references.softkeyTable)[4], 8},
+        {"questionBlink", statics.references.questionBlink->length, 3},
+        {"flagTables[0][3]", element(statics.references.flagTables, 0, 3), 4},
+        {"caseObjects", statics.references.caseObjects->length, 24},
+        {"objectLists", statics.references.objectLists->length, 2},
+        {"objectLists[0][1]", element(statics.references.objectLists, 0, 1), 5},
+        {"objectRecords[5]", (*statics.references.objectRecords)[5], 6},
+        {"topicLists[0][0]", element(statics.references.topicLists, 0, 0), -1},
+        {"topicLists[1]", static_cast<ShortArray*>((*statics.references.topicLists)[1])->length, 0},
+        {"loadingTips[0][3]", element(statics.references.loadingTips, 0, 3), 0x0502},
+        {"the list counter the loaders reset", statics.examineItemCount, 0},
     };
     for (const Value& value : values) {
         EXPECT_EQ(value.actual, value.expected) << value.name;

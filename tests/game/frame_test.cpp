@@ -6,6 +6,7 @@
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -120,7 +121,7 @@ struct LoopRun {
 LoopRun* loopRun = nullptr;
 
 void noteFrameStart() {
-    const auto start = static_cast<uint32_t>(Game::statics.frameStartTime);
+    const auto start = static_cast<uint32_t>(statics.frameStartTime);
     if (loopRun->frameStarts.empty() || loopRun->frameStarts.back() != start) {
         loopRun->frameStarts.push_back(start);
     }
@@ -135,7 +136,7 @@ void pumpAndWait(int32_t milliseconds) {
 
 // The frame that starts at slowFrameStart takes its time in the top state's update.
 void slowDownOneFrame(int32_t, int32_t, int32_t message) {
-    if (message == MSG_UPDATE && static_cast<uint32_t>(Game::statics.frameStartTime) == loopRun->slowFrameStart) {
+    if (message == MSG_UPDATE && static_cast<uint32_t>(statics.frameStartTime) == loopRun->slowFrameStart) {
         loopRun->clock->advance(loopRun->slowFrameMilliseconds);
     }
 }
@@ -253,80 +254,78 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
     Game* created = newObject<Game>();
     ASSERT_NE(created, nullptr);
     Game::_init_(created);
-    GameStatics& s = statics;
-    GameReferenceStatics& r = s.references;
-    auto actor = [&](int32_t i) { return static_cast<CActor*>((*r.backgroundActors)[i]); };
+    auto actor = [&](int32_t i) { return static_cast<CActor*>((*statics.references.backgroundActors)[i]); };
     struct Value {
         const char* name;
         int64_t actual;
         int64_t expected;
     };
     const Value values[] = {
-        {"instance", r.instance == created, 1},
-        {"paused", s.paused, 1},
-        {"frameCapEnabled", s.frameCapEnabled, 1},
-        {"menuActionFired", s.menuActionFired, 1},
-        {"jitterAmplitude", s.jitterAmplitude, 1},
-        {"keyHoldCode", s.keyHoldCode, -1},
-        {"lastKeyCode", s.lastKeyCode, -1},
-        {"pointerState", s.pointerState, POINTER_NONE},
-        {"pointerX: the first push clears the pointer history", s.pointerX, 0},
-        {"doubleTapY", s.doubleTapY, 0},
-        {"leftSoftkeyFrame", s.leftSoftkeyFrame, -1},
-        {"tipPictureInstance", s.tipPictureInstance, -1},
-        {"scriptWaitKind", s.scriptWaitKind, -1},
-        {"queuedScript", s.queuedScript, -1},
-        {"stateLevel", s.stateLevel, 0},
-        {"stateStack[0]: state 4, not activated", (*r.stateStack)[0], 4},
-        {"stateParams", r.stateParams->length, 256},
-        {"currentLocation", s.currentLocation, -1},
-        {"previousLocation", s.previousLocation, -1},
-        {"hudBarShown", s.hudBarShown, 1},
-        {"showLayer10", s.showLayer10, 1},
-        {"showLayer12", s.showLayer12, 1},
-        {"textDrawFrom", s.textDrawFrom, -1},
-        {"highlightBarsEnabled", s.highlightBarsEnabled, 1},
-        {"viewSnapshots", r.viewSnapshots->length, 3},
-        {"viewSnapshots[2]", static_cast<IntArray*>((*r.viewSnapshots)[2])->length, 5},
-        {"backgroundActors", r.backgroundActors->length, 4},
+        {"instance", statics.references.instance == created, 1},
+        {"paused", statics.paused, 1},
+        {"frameCapEnabled", statics.frameCapEnabled, 1},
+        {"menuActionFired", statics.menuActionFired, 1},
+        {"jitterAmplitude", statics.jitterAmplitude, 1},
+        {"keyHoldCode", statics.keyHoldCode, -1},
+        {"lastKeyCode", statics.lastKeyCode, -1},
+        {"pointerState", statics.pointerState, POINTER_NONE},
+        {"pointerX: the first push clears the pointer history", statics.pointerX, 0},
+        {"doubleTapY", statics.doubleTapY, 0},
+        {"leftSoftkeyFrame", statics.leftSoftkeyFrame, -1},
+        {"tipPictureInstance", statics.tipPictureInstance, -1},
+        {"scriptWaitKind", statics.scriptWaitKind, -1},
+        {"queuedScript", statics.queuedScript, -1},
+        {"stateLevel", statics.stateLevel, 0},
+        {"stateStack[0]: state 4, not activated", (*statics.references.stateStack)[0], 4},
+        {"stateParams", statics.references.stateParams->length, 256},
+        {"currentLocation", statics.currentLocation, -1},
+        {"previousLocation", statics.previousLocation, -1},
+        {"hudBarShown", statics.hudBarShown, 1},
+        {"showLayer10", statics.showLayer10, 1},
+        {"showLayer12", statics.showLayer12, 1},
+        {"textDrawFrom", statics.textDrawFrom, -1},
+        {"highlightBarsEnabled", statics.highlightBarsEnabled, 1},
+        {"viewSnapshots", statics.references.viewSnapshots->length, 3},
+        {"viewSnapshots[2]", static_cast<IntArray*>((*statics.references.viewSnapshots)[2])->length, 5},
+        {"backgroundActors", statics.references.backgroundActors->length, 4},
         {"room actor extraParams", actor(3)->extraParams->length, 13},
         {"room actor params", actor(0)->params->length, 7},
         {"room actor animTimer", actor(1)->animTimer, 255},
-        {"CActor static", s.CActor_unnamedStatic, -1},
-        {"uiSprites", r.uiSprites->length, 13},
-        {"tooltip[1]", (*r.tooltip)[1], -1},
-        {"currentWitness", s.currentWitness, -1},
-        {"statistics", r.statistics->length, 17},
-        {"modeValues[2]", static_cast<ShortArray*>((*r.modeValues)[2])->length, 4},
-        {"cursorInstances[5]", (*r.cursorInstances)[5], -1},
-        {"fullRedrawFrames", s.fullRedrawFrames, -1},
-        {"stateLayer[15]", (*r.stateLayer)[15], -1},
-        {"guiDirty", r.guiDirty->length, 27},
-        {"softkeyLayerActive", s.softkeyLayerActive, -1},
-        {"hintWord", s.hintWord, 0},
-        {"previousHintWord", s.previousHintWord, -1},
-        {"drawListText[3]", static_cast<ShortArray*>((*r.drawListText)[3])->length, 64},
-        {"rightSoftkey", s.rightSoftkey, -1},
-        {"leftSoftkey", s.leftSoftkey, -1},
-        {"examineItems", r.examineItems->length, 13},
-        {"loadingOps", r.loadingOps->length, 60},
-        {"boardHeight", s.boardHeight, 4},
-        {"boardWidth", s.boardWidth, 6},
-        {"firstCard", s.firstCard, -1},
-        {"gameFlags", s.gameFlags, 0xFEFF},
-        {"menuStack", r.menuStack->length, 224},
-        {"badgeInstance", s.badgeInstance, -1},
-        {"font 0 spacing of palette 5", (*r.fontSpacingFont0)[5], 1},
-        {"font 1 spacing of palette 6", (*r.fontSpacingFont1)[6], -1},
-        {"font 1 spacing of palette 7", (*r.fontSpacingFont1)[7], 0},
-        {"blinkListLayers[24]", (*r.blinkListLayers)[24], -1},
-        {"actor type 17's flag", (*r.actorTypes)[17 * 4 + 3], 1},
-        {"actor type 59's row", (*r.actorTypeRow)[59], 236},
-        {"operand bytes of command 159", (*r.scriptOperandSizes)[59], 18},
-        {"eventQueue", r.eventQueue->length, 20},
-        {"spriteInstanceSprite", r.spriteInstanceSprite->length, 64},
-        {"lineBreaks", r.lineBreaks->length, 200},
-        {"interrogationLayout[2]", (*r.interrogationLayout)[2], 260},
+        {"CActor static", statics.CActor_unnamedStatic, -1},
+        {"uiSprites", statics.references.uiSprites->length, 13},
+        {"tooltip[1]", (*statics.references.tooltip)[1], -1},
+        {"currentWitness", statics.currentWitness, -1},
+        {"statistics", statics.references.statistics->length, 17},
+        {"modeValues[2]", static_cast<ShortArray*>((*statics.references.modeValues)[2])->length, 4},
+        {"cursorInstances[5]", (*statics.references.cursorInstances)[5], -1},
+        {"fullRedrawFrames", statics.fullRedrawFrames, -1},
+        {"stateLayer[15]", (*statics.references.stateLayer)[15], -1},
+        {"guiDirty", statics.references.guiDirty->length, 27},
+        {"softkeyLayerActive", statics.softkeyLayerActive, -1},
+        {"hintWord", statics.hintWord, 0},
+        {"previousHintWord", statics.previousHintWord, -1},
+        {"drawListText[3]", static_cast<ShortArray*>((*statics.references.drawListText)[3])->length, 64},
+        {"rightSoftkey", statics.rightSoftkey, -1},
+        {"leftSoftkey", statics.leftSoftkey, -1},
+        {"examineItems", statics.references.examineItems->length, 13},
+        {"loadingOps", statics.references.loadingOps->length, 60},
+        {"boardHeight", statics.boardHeight, 4},
+        {"boardWidth", statics.boardWidth, 6},
+        {"firstCard", statics.firstCard, -1},
+        {"gameFlags", statics.gameFlags, 0xFEFF},
+        {"menuStack", statics.references.menuStack->length, 224},
+        {"badgeInstance", statics.badgeInstance, -1},
+        {"font 0 spacing of palette 5", (*statics.references.fontSpacingFont0)[5], 1},
+        {"font 1 spacing of palette 6", (*statics.references.fontSpacingFont1)[6], -1},
+        {"font 1 spacing of palette 7", (*statics.references.fontSpacingFont1)[7], 0},
+        {"blinkListLayers[24]", (*statics.references.blinkListLayers)[24], -1},
+        {"actor type 17's flag", (*statics.references.actorTypes)[17 * 4 + 3], 1},
+        {"actor type 59's row", (*statics.references.actorTypeRow)[59], 236},
+        {"operand bytes of command 159", (*statics.references.scriptOperandSizes)[59], 18},
+        {"eventQueue", statics.references.eventQueue->length, 20},
+        {"spriteInstanceSprite", statics.references.spriteInstanceSprite->length, 64},
+        {"lineBreaks", statics.references.lineBreaks->length, 200},
+        {"interrogationLayout[2]", (*statics.references.interrogationLayout)[2], 260},
         {"backBuffer width", created->backBuffer->m_width, 800},
         {"backBuffer height", created->backBuffer->m_height, 480},
     };

@@ -7,6 +7,7 @@
 
 #include "device/device_statics.h"
 #include "device/program_paths.h"
+#include "tests/game/game_statics.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ std::vector<StateCall> GameTest::takeStateCalls() {
 
 void GameTest::switchToState(int32_t id) {
     Game::switchState(id, true);
-    while (Game::statics.stateLevel > 0 && Game::topStateId() != id) {
+    while (statics.stateLevel > 0 && Game::topStateId() != id) {
         Game::popState();
     }
 }

@@ -11,6 +11,7 @@
 #include "device/midlet.h"
 #include "game/game.h"
 #include "game/midlet.h"
+#include "tests/game/game_statics.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/runtime_host.h"
 
@@ -47,8 +48,8 @@ protected:
 
     // Starts the MIDlet as the device layer does, which creates the Game.
     void startGame();
-    Game* game() const { return Game::statics.references.instance; }
-    javax_microedition_midlet_MIDlet* midlet() const { return Game::statics.references.midlet; }
+    Game* game() const { return statics.references.instance; }
+    javax_microedition_midlet_MIDlet* midlet() const { return statics.references.midlet; }
     // One frame as the device layer paints it (the collector runs every second frame).
     void paintFrame() { ApplicationMidlet::paint(); }
     uint16_t screenPixel(int32_t x, int32_t y) const;
@@ -61,8 +62,6 @@ protected:
 
     // The state messages dispatched since the last take.
     std::vector<StateCall> takeStateCalls();
-
-    GameStatics& statics = Game::statics;
 
 private:
     void writeArchive() const;

@@ -3,6 +3,7 @@
 #include "game/input.h"
 #include "game/script/actions.h"
 #include "game/states.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -203,9 +204,8 @@ TEST_F(InputTest, APausedGameIgnoresTheStylusButRecordsKeys) {
 
 TEST_F(InputTest, ARightSoftkeyTapWithoutAnEntryLeavesTheTapAndTheLeftSoftkeyActs) {
     m_application.m_pendingException = nullptr;
-    GameReferenceStatics& r = statics.references;
-    r.softkeyTable = newShortArray(6);
-    (*r.softkeyTable)[4] = ACTION_RUN_OPTIONS_LIST_ITEM;  // entry 1's action
+    statics.references.softkeyTable = newShortArray(6);
+    (*statics.references.softkeyTable)[4] = ACTION_RUN_OPTIONS_LIST_ITEM;  // entry 1's action
     statics.rightSoftkey = -1;
     statics.leftSoftkey = 1;
     statics.pageScroll = 7;

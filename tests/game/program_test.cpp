@@ -11,6 +11,7 @@
 #include "device/lcdui.h"
 #include "game/game.h"
 #include "game/states.h"
+#include "tests/game/game_statics.h"
 #include "tests/support/device_host.h"
 #include "tests/support/fixture_builder.h"
 
@@ -25,25 +26,24 @@ TEST_F(ProgramTest, TheGameRunsOnTheSampleArchiveAndQuitsCleanly) {
     ScriptedClock clock;
     setCurrentClock(&clock);
 
-    GameStatics& s = Game::statics;
     int frames = 0;
     int32_t lastTick = -1;
     bool reachedScreen = false;
     uint32_t frameStart = 0;
     clock.onSleep = [&](uint32_t now) {
-        Game* game = s.references.instance;
+        Game* game = statics.references.instance;
         if (game == nullptr || game->backBuffer == nullptr) {
             return;
         }
-        if (static_cast<uint32_t>(s.frameStartTime) != frameStart) {
+        if (static_cast<uint32_t>(statics.frameStartTime) != frameStart) {
             // Frames start at least 33 ms apart (the first two starts are the resume's and the loop's).
             if (frames >= 2) {
-                EXPECT_GE(static_cast<uint32_t>(s.frameStartTime) - frameStart, 33u);
+                EXPECT_GE(static_cast<uint32_t>(statics.frameStartTime) - frameStart, 33u);
             }
-            frameStart = static_cast<uint32_t>(s.frameStartTime);
+            frameStart = static_cast<uint32_t>(statics.frameStartTime);
             ++frames;
         }
-        lastTick = s.gameTick;
+        lastTick = statics.gameTick;
         // What the game drew lands on the screen turned: game (x, y) is screen (479 - y, x). The
         // first screen shows a logo in the middle, so a cross through it tells the turn apart.
         const auto* pixels = static_cast<const uint16_t*>(game->backBuffer->m_pixels->m_data);
@@ -67,14 +67,14 @@ TEST_F(ProgramTest, TheGameRunsOnTheSampleArchiveAndQuitsCleanly) {
         }
         // The quit of the game's menu clears the thread after two seconds of play.
         if (now > 3000) {
-            s.references.gameThread = nullptr;
+            statics.references.gameThread = nullptr;
         }
     };
 
     AppShell& shell = makeShell();
     ASSERT_TRUE(shell.init(2 * 1024 * 1024, 4 * 1024 * 1024));
-    ASSERT_NE(s.references.instance, nullptr);
-    EXPECT_EQ(shell.m_application->m_currentDisplayable, s.references.instance);
+    ASSERT_NE(statics.references.instance, nullptr);
+    EXPECT_EQ(shell.m_application->m_currentDisplayable, statics.references.instance);
     shell.run();
 
     EXPECT_TRUE(reachedScreen);

@@ -12,6 +12,7 @@
 #include "game/world/actor.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -29,31 +30,31 @@ class SaveGameTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        r.saveSectionSizes = shorts(kSizes);
-        r.statistics = newShortArray(17);
-        r.progressValues = newShortArray(4);
-        r.modeValues = newObjectArray(0, 3);
+        statics.references.saveSectionSizes = shorts(kSizes);
+        statics.references.statistics = newShortArray(17);
+        statics.references.progressValues = newShortArray(4);
+        statics.references.modeValues = newObjectArray(0, 3);
         for (int32_t i = 0; i < 3; ++i) {
             ShortArray* values = newShortArray(4);
-            (*r.modeValues)[i] = values;
+            (*statics.references.modeValues)[i] = values;
         }
-        r.progressFlags = newShortArray(3);
-        r.locationTable = newShortArray(kLocations * 8);
-        r.objectRecords = newShortArray(2 * 6);
-        r.caseObjects = newShortArray(67 * 12 + 36);
-        r.flagTables = newObjectArray(0, 2);
+        statics.references.progressFlags = newShortArray(3);
+        statics.references.locationTable = newShortArray(kLocations * 8);
+        statics.references.objectRecords = newShortArray(2 * 6);
+        statics.references.caseObjects = newShortArray(67 * 12 + 36);
+        statics.references.flagTables = newObjectArray(0, 2);
         for (int32_t i = 0; i < 2; ++i) {
             ShortArray* table = newShortArray(2);
-            (*r.flagTables)[i] = table;
+            (*statics.references.flagTables)[i] = table;
         }
-        r.locationScriptFlags = newObjectArray(0, kLocations);
+        statics.references.locationScriptFlags = newObjectArray(0, kLocations);
         for (int32_t i = 0; i < kLocations; ++i) {
             ByteArray* flags = newByteArray(2);
-            (*r.locationScriptFlags)[i] = flags;
+            (*statics.references.locationScriptFlags)[i] = flags;
         }
-        r.levelActors = newObjectArray(0, 4);
+        statics.references.levelActors = newObjectArray(0, 4);
         ObjectArray* actors = newObjectArray(0, 2);
-        (*r.levelActors)[0] = actors;
+        (*statics.references.levelActors)[0] = actors;
         for (int32_t i = 0; i < 2; ++i) {
             CActor* actor = newObject<CActor>();
             (*actors)[i] = actor;
@@ -81,16 +82,29 @@ protected:
         return array;
     }
     int32_t total() const { return Game::saveSectionOffset(32); }
-    int32_t byteAt(int32_t at) const { return (*r.saveBuffer)[at]; }
+    int32_t byteAt(int32_t at) const { return (*statics.references.saveBuffer)[at]; }
     int32_t header(int32_t section) const { return byteAt(section - 1); }
     std::vector<int32_t> bufferBytes() const {
         std::vector<int32_t> bytes;
-        for (int32_t i = 0; i < r.saveBuffer->length; ++i) {
-            bytes.push_back((*r.saveBuffer)[i]);
+        for (int32_t i = 0; i < statics.references.saveBuffer->length; ++i) {
+            bytes.push_back((*statics.references.saveBuffer)[i]);
         }
         return bytes;
     }
     // Every element of every array the sections cover, in one list.
+    // The short arrays a save keeps whole: the statistics, progress, locations, object records and
+    // case objects, and the mode values' and flag tables' arrays.
+    static std::vector<ShortArray*> savedShortArrays() {
+        const GameReferenceStatics& saved = statics.references;
+        std::vector<ShortArray*> arrays = {saved.statistics,    saved.progressValues, saved.progressFlags,
+                                           saved.locationTable, saved.objectRecords,  saved.caseObjects};
+        for (ObjectArray* tables : {saved.modeValues, saved.flagTables}) {
+            for (int32_t i = 0; i < tables->length; ++i) {
+                arrays.push_back(static_cast<ShortArray*>((*tables)[i]));
+            }
+        }
+        return arrays;
+    }
     std::vector<int32_t> state() const {
         std::vector<int32_t> values{statics.gameFlags, statics.currentLocation};
         auto add = [&](ShortArray* array) {
@@ -98,17 +112,11 @@ protected:
                 values.push_back((*array)[i]);
             }
         };
-        for (ShortArray* array : {r.statistics, r.progressValues, r.progressFlags, r.locationTable, r.objectRecords,
-                                  r.caseObjects}) {
+        for (ShortArray* array : savedShortArrays()) {
             add(array);
         }
-        for (ObjectArray* arrays : {r.modeValues, r.flagTables}) {
-            for (int32_t i = 0; i < arrays->length; ++i) {
-                add(static_cast<ShortArray*>((*arrays)[i]));
-            }
-        }
         for (int32_t i = 0; i < 2; ++i) {
-            values.push_back((*static_cast<ByteArray*>((*r.locationScriptFlags)[1]))[i]);
+            values.push_back((*static_cast<ByteArray*>((*statics.references.locationScriptFlags)[1]))[i]);
             values.push_back(recordWord(levelActor(i), ActorWord::state));
         }
         return values;
@@ -121,38 +129,31 @@ protected:
                 (*array)[i] = static_cast<int16_t>(value == 0 ? 0 : (n++ % 100) + 1);
             }
         };
-        for (ShortArray* array : {r.statistics, r.progressValues, r.progressFlags, r.locationTable, r.objectRecords,
-                                  r.caseObjects}) {
+        for (ShortArray* array : savedShortArrays()) {
             fill(array);
         }
-        for (ObjectArray* arrays : {r.modeValues, r.flagTables}) {
-            for (int32_t i = 0; i < arrays->length; ++i) {
-                fill(static_cast<ShortArray*>((*arrays)[i]));
-            }
-        }
         for (int32_t i = 0; i < 2; ++i) {
-            (*static_cast<ByteArray*>((*r.locationScriptFlags)[1]))[i] = static_cast<int8_t>(value == 0 ? 0 : 1);
+            (*static_cast<ByteArray*>((*statics.references.locationScriptFlags)[1]))[i] = static_cast<int8_t>(value == 0 ? 0 : 1);
             setRecordWord(levelActor(i), ActorWord::state, value == 0 ? 0 : 7 + i);
         }
         statics.gameFlags = value == 0 ? 0 : 0x1234;
     }
     CActor* levelActor(int32_t i) const {
-        auto* actors = static_cast<ObjectArray*>((*r.levelActors)[0]);
+        auto* actors = static_cast<ObjectArray*>((*statics.references.levelActors)[0]);
         return static_cast<CActor*>((*actors)[i]);
     }
     // What a new start sees: the buffer gone and no store open.
     void restart() {
-        r.saveBuffer = nullptr;
+        statics.references.saveBuffer = nullptr;
         deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
     }
 
-    GameReferenceStatics& r = Game::statics.references;
 };
 
 TEST_F(SaveGameTest, AFreshStoreHoldsAZeroHeaderAndUnwrittenBytes) {
     Game::loadSaveData();
-    ASSERT_NE(r.saveBuffer, nullptr);
-    ASSERT_EQ(r.saveBuffer->length, total());
+    ASSERT_NE(statics.references.saveBuffer, nullptr);
+    ASSERT_EQ(statics.references.saveBuffer->length, total());
     for (int32_t i = 0; i < total(); ++i) {
         ASSERT_EQ(byteAt(i), i < 31 ? 0 : 'B') << i;
     }
@@ -210,7 +211,7 @@ TEST_F(SaveGameTest, ASectionWithHeaderByteZeroChangesNothing) {
     fillState(3);
     Game::writeSaveSections();
     for (int32_t i = 0; i < 31; ++i) {
-        (*r.saveBuffer)[i] = 0;
+        (*statics.references.saveBuffer)[i] = 0;
     }
     fillState(0);
     const std::vector<int32_t> cleared = state();
@@ -223,17 +224,17 @@ TEST_F(SaveGameTest, ASectionWithHeaderByteZeroChangesNothing) {
 TEST_F(SaveGameTest, UnwrittenFieldsAreSkippedAndAWritten66IsKept) {
     Game::loadSaveData();
     fillState(5);
-    (*r.caseObjects)[0] = 66;
-    (*r.caseObjects)[2] = 66;
+    (*statics.references.caseObjects)[0] = 66;
+    (*statics.references.caseObjects)[2] = 66;
     Game::writeSaveSection(8);
     fillState(0);
     Game::readSaveSection(8);
-    EXPECT_EQ((*r.caseObjects)[0], 66);  // a 16-bit field
-    EXPECT_EQ((*r.caseObjects)[2], 0);   // a byte field: 66 is 'B', never taken
+    EXPECT_EQ((*statics.references.caseObjects)[0], 66);  // a 16-bit field
+    EXPECT_EQ((*statics.references.caseObjects)[2], 0);   // a byte field: 66 is 'B', never taken
     // Header set but nothing written: byte and 16-bit fields keep their values.
     Game::clearSaveBuffer();
-    (*r.saveBuffer)[7] = 1;
-    (*r.saveBuffer)[0] = 1;
+    (*statics.references.saveBuffer)[7] = 1;
+    (*statics.references.saveBuffer)[0] = 1;
     fillState(9);
     statics.gameFlags = 0x0F00;
     const std::vector<int32_t> kept = state();
@@ -258,7 +259,7 @@ TEST_F(SaveGameTest, ARecordOfAnotherSizeIsNotUsed) {
         RecordStore::closeRecordStore(store);
         restart();
         Game::loadSaveData();
-        ASSERT_EQ(r.saveBuffer->length, total());
+        ASSERT_EQ(statics.references.saveBuffer->length, total());
         EXPECT_FALSE(Game::hasSaveData());
         EXPECT_EQ(byteAt(31), 'B');
         restart();
@@ -272,8 +273,8 @@ TEST_F(SaveGameTest, WritesStayInsideTheirSection) {
     } cases[] = {{3, 10}, {8, 100}, {9, 3}, {12, 1}, {5, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
-        r.saveSectionSizes = shorts(kSizes);
-        (*r.saveSectionSizes)[c.section] = c.size;
+        statics.references.saveSectionSizes = shorts(kSizes);
+        (*statics.references.saveSectionSizes)[c.section] = c.size;
         restart();
         Game::loadSaveData();
         fillState(4);
@@ -284,7 +285,7 @@ TEST_F(SaveGameTest, WritesStayInsideTheirSection) {
         }
     }
     // Section 0 has no header byte, and neither has a section past the header.
-    r.saveSectionSizes = shorts(kSizes);
+    statics.references.saveSectionSizes = shorts(kSizes);
     restart();
     Game::loadSaveData();
     const std::vector<int32_t> before = bufferBytes();
@@ -301,14 +302,14 @@ TEST_F(SaveGameTest, EveryLocationReadsItsOwnSectionsBack) {
     for (int32_t location = 0; location < kAllLocations; ++location) {
         sizes[static_cast<std::size_t>(11 + location)] = 4;
     }
-    r.saveSectionSizes = shorts(sizes);
-    r.locationScriptFlags = newObjectArray(0, kAllLocations);
+    statics.references.saveSectionSizes = shorts(sizes);
+    statics.references.locationScriptFlags = newObjectArray(0, kAllLocations);
     for (int32_t location = 0; location < kAllLocations; ++location) {
         ByteArray* flags = newByteArray(2);
-        (*r.locationScriptFlags)[location] = flags;
+        (*statics.references.locationScriptFlags)[location] = flags;
     }
     auto flag = [this](int32_t location) -> int8_t& {
-        return (*static_cast<ByteArray*>((*r.locationScriptFlags)[location]))[1];
+        return (*static_cast<ByteArray*>((*statics.references.locationScriptFlags)[location]))[1];
     };
     restart();
     Game::loadSaveData();
@@ -350,9 +351,9 @@ TEST_F(SaveGameTest, ClearingStatisticsKeepsTheGameMode) {
     fillState(2);
     Game::clearStatistics();
     for (int32_t i = 0; i < 16; ++i) {
-        EXPECT_EQ((*r.statistics)[i], 0);
+        EXPECT_EQ((*statics.references.statistics)[i], 0);
     }
-    EXPECT_NE((*r.statistics)[16], 0);
+    EXPECT_NE((*statics.references.statistics)[16], 0);
 }
 
 // The player's save (action 39) stores the game as it stands: after a new start, each kind of value
@@ -364,15 +365,15 @@ TEST_F(SaveGameTest, TheSaveActionStoresTheWholeGame) {
     };
     const std::vector<Value> values = {
         {"the game flags", [] { return Game::statics.gameFlags; }},
-        {"a statistic", [this] { return (*r.statistics)[2]; }},
-        {"a progress flag", [this] { return (*r.progressFlags)[1]; }},
-        {"a location's state", [this] { return (*r.locationTable)[kLocationRecordSize]; }},
-        {"a location's second word", [this] { return (*r.locationTable)[kLocationRecordSize + 1]; }},
-        {"an object's state", [this] { return (*r.objectRecords)[6]; }},
-        {"a case object's state", [this] { return (*r.caseObjects)[12 + 2]; }},
-        {"a case object's first word", [this] { return (*r.caseObjects)[12]; }},
-        {"a flag table", [this] { return (*static_cast<ShortArray*>((*r.flagTables)[1]))[0]; }},
-        {"a script flag of the location", [this] { return (*static_cast<ByteArray*>((*r.locationScriptFlags)[1]))[0]; }},
+        {"a statistic", [this] { return (*statics.references.statistics)[2]; }},
+        {"a progress flag", [this] { return (*statics.references.progressFlags)[1]; }},
+        {"a location's state", [this] { return (*statics.references.locationTable)[kLocationRecordSize]; }},
+        {"a location's second word", [this] { return (*statics.references.locationTable)[kLocationRecordSize + 1]; }},
+        {"an object's state", [this] { return (*statics.references.objectRecords)[6]; }},
+        {"a case object's state", [this] { return (*statics.references.caseObjects)[12 + 2]; }},
+        {"a case object's first word", [this] { return (*statics.references.caseObjects)[12]; }},
+        {"a flag table", [this] { return (*static_cast<ShortArray*>((*statics.references.flagTables)[1]))[0]; }},
+        {"a script flag of the location", [this] { return (*static_cast<ByteArray*>((*statics.references.locationScriptFlags)[1]))[0]; }},
         {"an actor's state", [this] { return recordWord(levelActor(1), ActorWord::state); }},
     };
     Game::loadSaveData();

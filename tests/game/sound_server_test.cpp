@@ -5,6 +5,7 @@
 #include "game/sound_server.h"
 #include "platform/wave_out.h"
 #include "runtime/java_lang.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -190,9 +191,9 @@ TEST_F(SoundServerTest, TheSoundCommandOfAScriptPlaysItsSoundOutsideFastForward)
         SCOPED_TRACE(fastForward ? "fast-forward" : "played");
         Game::loadScripts(byteArrayOf(buildScripts({{40, {track}}})));
         Game::runScript(40);
-        Game::statics.scriptFastForward = fastForward ? 1 : 0;
+        statics.scriptFastForward = fastForward ? 1 : 0;
         Game::scriptTick();
-        Game::statics.scriptFastForward = 0;
+        statics.scriptFastForward = 0;
         EXPECT_EQ(SoundServer::isPlaying(kSoundB), !fastForward);
         SoundServer::stopSound();
         Game::endAllScripts();
@@ -220,7 +221,7 @@ TEST_F(SampleSoundsTest, PreloadingLeavesTheLastSoundCachedAndDropsThePack) {
     SoundServer::preloadSounds();
     EXPECT_EQ(cachedId(), 123);
     EXPECT_NE(cached(), nullptr);
-    EXPECT_EQ((*Game::statics.references.dataPacks)[16], nullptr);
+    EXPECT_EQ((*statics.references.dataPacks)[16], nullptr);
 }
 
 TEST_F(SampleSoundsTest, TheTitleMusicAndTheClicksPlay) {

@@ -14,26 +14,19 @@
 
 namespace {
 
+using namespace sample;
+
 constexpr int kTile = 32;
 constexpr int kRoomTile = 36;  // the tile slots' tiles, which location 6 and its rooms are drawn with
 
 // Case objects (12 words: state, flag table << 8, bit field A, bit field B) and their flag tables.
-constexpr int kNightLog = 20;
-constexpr int kLatch = 21;
-constexpr int kTicket = 22;
-constexpr int kKey = 23;
-constexpr int kWitness = 67;  // the witness of location 15 is case object 15 + 52
 constexpr int16_t kCollected = 4;
 // Flag tables: the casework's table 3 for the night log; the others one per object, numbered well
-// past the chapters' own tables.
+// past the chapters' own tables (the ticket's and the key's, whose flag 7 the sweeps raise, are
+// sample_ids.h's).
 constexpr int kLogTable = 3;
 constexpr int kLatchTable = 16;
-constexpr int kTicketTable = 17;
-constexpr int kKeyTable = 18;
 constexpr int kWitnessTable = 19;
-// The case flags the sweeps raise (entry 7 of the ticket's and the key's table).
-constexpr int16_t kTicketFlag = kTicketTable << 8 | 7;
-constexpr int16_t kKeyFlag = kKeyTable << 8 | 7;
 
 // Data entries.
 constexpr int kWitnessPortrait = 128;  // the people page loads object + 61
@@ -51,8 +44,6 @@ constexpr int kHouseActors = 99;
 constexpr int kHouseScripts = 96;
 constexpr int kRoomActors = 97;
 constexpr int kRoomScripts = 100;
-constexpr int kOfficeActors = 60;
-constexpr int kOfficeScripts = 62;
 
 constexpr int kAlwaysLoaded = 20;  // a text pack kept from the start: the case file's and places' texts
 constexpr int kHouseTexts = 7;
@@ -435,7 +426,7 @@ void addHarbourMastersHouse(SampleStory& story) {
     // Location 6: the hallway of the harbour master's house, with the interview room's door and the
     // way back to the quay.
     const int16_t houseName = story.addText(kAlwaysLoaded, "Harbour master's house");
-    story.setLocation(6, {1, 0, houseName, kHouseActors, kHouseScripts, kHouseTexts << 8, 0, -1});
+    story.setLocation(kHarbourMastersHouse, {1, 0, houseName, kHouseActors, kHouseScripts, kHouseTexts << 8, 0, -1});
     auto houseText = [&story](const std::string& value) { return story.addText(kHouseTexts, value); };
     HotspotRecord door;
     door.id = 405;
@@ -477,7 +468,7 @@ void addHarbourMastersHouse(SampleStory& story) {
     // The interview's choices start in palette 4: dark on the question bars (the first font's), light
     // blue where the top bar names the topic (the second font's).
     const int16_t topic = roomText("^4The night of the break-in");
-    story.setLocation(15, {1, 0, roomName, kRoomActors, kRoomScripts, topic, 0, -1});
+    story.setLocation(kInterviewRoom, {1, 0, roomName, kRoomActors, kRoomScripts, topic, 0, -1});
     // The interrogation's own texts: its title and bottom-bar line. The view writes the line into the
     // bar whenever it is painted, also under the dialogues over it (the witness's confession among
     // them), so it names the talk rather than asking for a question.

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace sample;
+
 constexpr int kTile = 32;
 // Tile slots load 36-pixel tiles.
 constexpr int kSlotTile = 36;
@@ -26,8 +28,6 @@ constexpr int kPairsActors = 213;
 constexpr int kPairsScripts = 214;
 constexpr int kMapActors = 219;
 constexpr int kMapScripts = 220;
-constexpr int kOfficeActors = 60;
-constexpr int kOfficeScripts = 62;
 
 // Pictures the actor types fix: the city map (type 3), the hall (type 1), the card table (type 8)
 // and the cards (type 12).
@@ -61,10 +61,9 @@ constexpr int kLastSlotMap = 94;
 constexpr int kLocation5IconEntryA = 98;
 constexpr int kLocation5IconEntryB = 95;
 constexpr int kPictureTiles = 4;  // a picture is 4 x 4 tiles
-// The compared object, the harbour's old chart, and the two copies it is compared with, each with
+// The compared object, the harbour's old chart (kChart), and the two copies it is compared with, each with
 // its flag table: the name, no scripts, its number (the picture wall shows the objects numbered 1),
 // no picture of its own, and its category.
-constexpr int kChart = 30;
 constexpr int kChartCopies[] = {31, 32};
 constexpr int kChartTables[] = {4, 24, 25};
 constexpr int16_t kListed = 0x400;
@@ -79,8 +78,6 @@ constexpr int kLighthousePicture = 182;
 constexpr int kLighthouseTiles = 170;
 constexpr int16_t kPartsType = 14;
 constexpr int kPartsSprite = 157;
-constexpr int16_t kLensId = 541;
-constexpr int16_t kBeamId = 548;
 // Text pack 12: the lighthouse's and the town hall's words.
 constexpr int kLighthouseTexts = 12;
 
@@ -93,8 +90,8 @@ constexpr int kTownHallPicture = 181;
 constexpr int kTownHallTexts = 12;
 // The case end's pages show sprite 135: frame 0 a star earned, frame 1 one not earned.
 constexpr int kScoreSprite = 135;
-// Flag 11 of table 0 is the case's last stage: the end opens the best scores after the summary.
-constexpr int16_t kCaseSolvedFlag = 0x000B;
+// Flag 11 of table 0 (kCaseSolvedFlag) is the case's last stage: the end opens the best scores after
+// the summary.
 
 // Text pack 35: the popups' and pages' own words.
 constexpr int kOwnTexts = 35;
@@ -225,15 +222,16 @@ void addCityMap(SampleStory& story) {
     story.put(kMapTiles, buildMapTiles());
     story.put(kMapPicture, buildCityMap());
     const int16_t name = story.addText(kPlaceNames, "Town map");
-    story.setLocation(1, {1, 0, name, kMapActors, kMapScripts, kMapTexts << 8, 0, -1});
+    story.setLocation(kCityMap, {1, 0, name, kMapActors, kMapScripts, kMapTexts << 8, 0, -1});
     auto text = [&story](const std::string& value) { return story.addText(kMapTexts, value); };
-    const HotspotRecord office = hotspot(500, 4 * kTile, 5 * kTile, 3 * kTile, 2 * kTile, text("Harbour Office"),
-                                         text("Back to the office on the quay."), 1);
-    const HotspotRecord hall = hotspot(501, 12 * kTile, 4 * kTile, 3 * kTile, 2 * kTile, text("Harbour hall"),
+    const HotspotRecord office = hotspot(kOfficeSign, 4 * kTile, 5 * kTile, 3 * kTile, 2 * kTile,
+                                         text("Harbour Office"), text("Back to the office on the quay."), 1);
+    const HotspotRecord hall = hotspot(kHallSign, 12 * kTile, 4 * kTile, 3 * kTile, 2 * kTile, text("Harbour hall"),
                                        text("Cards and pictures pass the evenings there."), 2);
-    const HotspotRecord lighthouse = hotspot(502, 20 * kTile, 3 * kTile, 3 * kTile, 3 * kTile, text("Lighthouse"),
-                                             text("Its lamp has been dark since the night of the break-in."), 3);
-    const HotspotRecord townHall = hotspot(503, 7 * kTile, 0, 3 * kTile, 2 * kTile, text("Town hall"),
+    const HotspotRecord lighthouse =
+        hotspot(kLighthouseSign, 20 * kTile, 3 * kTile, 3 * kTile, 3 * kTile, text("Lighthouse"),
+                text("Its lamp has been dark since the night of the break-in."), 3);
+    const HotspotRecord townHall = hotspot(kTownHallSign, 7 * kTile, 0, 3 * kTile, 2 * kTile, text("Town hall"),
                                            text("The mayor waits for your report."), 4);
     story.actors[kMapActors] = {background(kMapType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(office), hotspotRecord(hall),
                                 hotspotRecord(lighthouse), hotspotRecord(townHall)};
@@ -315,7 +313,7 @@ void addHarbourHall(SampleStory& story) {
     story.put(kHallPicture, buildHall());
     const int16_t name = story.addText(kPlaceNames, "Harbour hall");
     // Its sign on the city map is the map's hotspot 501.
-    story.setLocation(5, {1, 0, name, kHallActors, kHallScripts, kHallTexts << 8, 0, 501});
+    story.setLocation(kHarbourHall, {1, 0, name, kHallActors, kHallScripts, kHallTexts << 8, 0, kHallSign});
     auto text = [&story](const std::string& value) { return story.addText(kHallTexts, value); };
     const HotspotRecord table = hotspot(510, 4 * kTile, 3 * kTile, 4 * kTile, 4 * kTile, text("Card table"),
                                         text("A game of pairs against the clock."), 1);
@@ -336,7 +334,7 @@ void addHarbourHall(SampleStory& story) {
     story.put(kTablePicture, tileMap(25, 10, [](int, int) { return 0; }));
     story.put(kCardSprite, buildCards());
     const int16_t tableName = story.addText(kPlaceNames, "Card table");
-    story.setLocation(8, {1, 0, tableName, kPairsActors, kPairsScripts, kGameTexts << 8, 0, -1});
+    story.setLocation(kCardTable, {1, 0, tableName, kPairsActors, kPairsScripts, kGameTexts << 8, 0, -1});
     std::vector<std::vector<int16_t>> actors = {background(kTableType, tableName, 400, 162)};
     for (int card = 0; card < kCards; ++card) {
         std::vector<int16_t> words = actorRecord(kCardType, static_cast<int16_t>(520 + card), 0, {0, 0, 0, 0, 0, 2});
@@ -392,7 +390,7 @@ void addPictureComparison(SampleStory& story) {
         story.put(entry, shapeSprite({0x00000000, 0xFF80C8FF}, {filledBox(4, 4, 1, 1)}, {{{0, 0, 0, 0}}}, {{{0, 1}}}));
     }
     const int16_t name = story.addText(kPlaceNames, "Picture wall");
-    story.setLocation(7, {1, 0, name, kPicturesActors, kPicturesScripts, kGameTexts << 8, 0, -1});
+    story.setLocation(kPictureWall, {1, 0, name, kPicturesActors, kPicturesScripts, kGameTexts << 8, 0, -1});
     std::vector<int16_t> wall = background(kTableType, name, 400, 162);
     wall[7 + 1] = kSlotTile;
     wall[7 + 2] = kSlotTile;
@@ -511,7 +509,8 @@ void addLighthouse(SampleStory& story) {
     story.put(kLighthousePicture, buildLighthouse());
     story.put(kPartsSprite, buildLighthouseParts());
     const int16_t name = story.addText(kPlaceNames, "Lighthouse");
-    story.setLocation(3, {1, 0, name, kLighthouseActors, kLighthouseScripts, kLighthouseTexts << 8, 0, 502});
+    story.setLocation(kLighthouse, {1, 0, name, kLighthouseActors, kLighthouseScripts, kLighthouseTexts << 8, 0,
+                                     kLighthouseSign});
     auto text = [&story](const std::string& value) { return story.addText(kLighthouseTexts, value); };
     const HotspotRecord lamp = hotspot(540, 5 * kTile, 6 * kTile, 4 * kTile, 2 * kTile, text("Lens carriage"),
                                        text("The lens runs on a rail in front of the lamp."), 1);
@@ -520,13 +519,13 @@ void addLighthouse(SampleStory& story) {
     // The lens moves with the carriage (at 450, the left end of its run, and not drawn): it is picked
     // when it comes in front of the lamp, where the slider's cursor rests (750, 195), and only while
     // the slider is open.
-    HotspotRecord lens = hotspot(kLensId, 535, 175, 40, 40, text("Lens"), -1, 0);
+    HotspotRecord lens = hotspot(kLighthouseLens, 535, 175, 40, 40, text("Lens"), -1, 0);
     lens.state = 0;
     lens.focusScript = 3;
     const std::vector<int16_t> none = part(549, 0, 0, 3, 0);
     std::vector<std::vector<int16_t>> actors = {background(kLighthouseType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(lamp),
                                                 hotspotRecord(stairs), none, none, none, none};
-    actors.push_back(part(543, 450, 0, 0, 0));             // 7: the carriage
+    actors.push_back(part(kLensCarriage, 450, 0, 0, 0));   // 7: the carriage
     actors.push_back(none);                                // 8
     actors.push_back(part(544, 725, 108, 5, 0));           // 9: the left arrow
     actors.push_back(part(545, 775, 108, 8, 0));           // 10: the right arrow
@@ -538,14 +537,14 @@ void addLighthouse(SampleStory& story) {
     actors.push_back(none);
     actors.push_back(none);
     actors.push_back(none);
-    actors.push_back(part(kBeamId, 530, 192, 2, 0));       // the beam, lit when the lens is in place
+    actors.push_back(part(kLighthouseBeam, 530, 192, 2, 0));       // the beam, lit when the lens is in place
     story.actors[kLighthouseActors] = actors;
     story.scripts[kLighthouseScripts] = {
-        commands(1, {{0, {scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kLensId, 2}),
+        commands(1, {{0, {scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kLighthouseLens, 2}),
                           scriptCommand(OP_GO_TO_LOCATION, {2, 3})}}}),
         commands(2, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 1})}}}),
-        commands(3, {{0, {scriptCommand(OP_SET_ACTOR_STATE, {kBeamId, 4}),
-                          scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kLensId, 0}),
+        commands(3, {{0, {scriptCommand(OP_SET_ACTOR_STATE, {kLighthouseBeam, 4}),
+                          scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kLighthouseLens, 0}),
                           scriptCommand(OP_GO_TO_LOCATION, {4, 0})}}}),
     };
 }
@@ -584,7 +583,8 @@ void addCaseEnd(SampleStory& story) {
     story.put(kTownHallPicture, buildTownHall());
     story.put(kScoreSprite, buildScoreSprite());
     const int16_t name = story.addText(kPlaceNames, "Town hall");
-    story.setLocation(13, {1, 0, name, kTownHallActors, kTownHallScripts, kTownHallTexts << 8, 0, 503});
+    story.setLocation(kTownHall,
+                      {1, 0, name, kTownHallActors, kTownHallScripts, kTownHallTexts << 8, 0, kTownHallSign});
     auto text = [&story](const std::string& value) { return story.addText(kTownHallTexts, value); };
     const HotspotRecord desk = hotspot(560, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile, text("Mayor's desk"),
                                        text("Report what happened at the harbour office."), 1);

@@ -271,7 +271,7 @@ void addScroller(SampleStory& story) {
     background[6] = 0x4;
     story.actors[63] = {background};
     // The record: on no map, the harbour's scene and the scroller's texts (pack 25's name).
-    story.setLocation(0, {0, 0, static_cast<int16_t>(kPageTexts << 8 | 18), 63, 61, 0x0000, 0, -1});
+    story.setLocation(sample::kCredits, {0, 0, static_cast<int16_t>(kPageTexts << 8 | 18), 63, 61, 0x0000, 0, -1});
     // The scroller's layer (9) frames the band in black above and below, where the scene under it
     // shows no bars and the loading screen's picture would stay. A tap on the right softkey's corner is
     // the scroller's skip, which leaves nothing, so the left softkey, "Done", goes back to the main menu

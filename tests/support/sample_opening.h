@@ -1,7 +1,7 @@
 // The way into the sample story, as a player takes it from the start to the Harbour Office, shared by
 // the story tests (StoryTest::openingStops) and the location view's benchmark: each step is a screen
 // to wait for, the tap that leaves it and a point of it that is lit. The sample's ids the steps go by
-// have names here, so that a change to the sample's menus is mended in one place.
+// have names here and in sample_ids.h, so that a change to the sample's menus is mended in one place.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,8 @@
 
 #include "game/game.h"
 #include "game/states.h"
-
-// Location 9, the Harbour Office, where a new game begins.
-inline constexpr int32_t kSampleHarbourOffice = 9;
-// Flag 7 of flag table 1, the clerk's: the office's arrival script raises it once, and its
-// notification tells of it.
-inline constexpr int32_t kSampleClerkFlag = 0x107;
-// The GUI layer of the page that lists the difficulties after "New game".
-inline constexpr int32_t kSampleDifficultyLayer = 26;
+#include "tests/game/game_statics.h"
+#include "tests/support/sample_ids.h"
 
 // A point of the game's 800 x 480 picture.
 struct SamplePoint {
@@ -52,30 +46,30 @@ struct SampleOpeningStep {
 // first difficulty chosen, the loading screen tapped on, the notification the office's arrival script
 // raises tapped away, and the office view with its script ended.
 inline std::vector<SampleOpeningStep> sampleOpeningSteps() {
-    GameStatics& s = Game::statics;
     auto top = [] { return Game::topStateId(); };
     return {
         {"sound question", [=] { return top() == STATE_SOUND_QUESTION; }, true, kSampleSoundAnswer, {300, 220}},
         {"title page", [=] { return top() == STATE_GUI_PAGE; }, true, kSampleTitlePage, {400, 180}},
-        {"main menu", [=, &s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, true, kSampleNewGame,
+        {"main menu", [=] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, true, kSampleNewGame,
          {400, 277}},
         // "New game" lists the difficulties with the first one highlighted; a tap on it chooses it.
         {"difficulty list",
-         [=, &s] {
-             return top() == STATE_GUI_PAGE && (*s.references.stateLayer)[s.stateLevel] == kSampleDifficultyLayer;
+         [=] {
+             return top() == STATE_GUI_PAGE &&
+                    (*statics.references.stateLayer)[statics.stateLevel] == sample::kDifficultyLayer;
          },
          true, kSampleFirstDifficulty, {400, 232}},
         {"loading screen",
-         [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == kSampleHarbourOffice; }, true,
+         [=] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == sample::kHarbourOffice; }, true,
          kSampleLoadingContinue, {400, 220}},
         // On arrival the office's script walks the clerk to the door and raises the clerk's flag once,
         // which tells of it in a notification.
-        {"notification", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kSampleClerkFlag) == 1; }, true,
+        {"notification", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(sample::kClerkFlag) == 1; }, true,
          kSampleNotification, {400, 200}},
         {"harbour office",
          [=] {
              return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() &&
-                    Game::getFlagLevel(kSampleClerkFlag) == 1;
+                    Game::getFlagLevel(sample::kClerkFlag) == 1;
          },
          false, {}, {100, 150}},
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/fixture_builder.h"
+#include "tests/support/sample_ids.h"
 
 struct SampleStory {
     // Data entries by id. Ids 0 to 52 not given otherwise are empty text packs, and every other id not

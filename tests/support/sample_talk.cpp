@@ -11,13 +11,12 @@
 
 namespace {
 
-constexpr int kOfficeActors = 60;
-constexpr int kOfficeScripts = 62;
+using namespace sample;
+
 constexpr int kOfficeTexts = 0;
 
-// The clerk's speaker number: his list in the tip table (whose word 2 names the portrait) sits at
-// 3, the number no interrogation room (locations 11 to 17, lists 0 to 6) of the sample uses.
-constexpr int kClerkSpeaker = 3;
+// The clerk's speaker number (kClerkSpeaker): his list in the tip table (whose word 2 names the
+// portrait) sits at 3, the number no interrogation room (locations 11 to 17, lists 0 to 6) uses.
 // Pictures: the clerk's portrait, the examine panel's items and column (interface slots 3 and 4).
 constexpr int kPortraitEntry = 241;
 constexpr int kItemsEntry = 242;
@@ -34,11 +33,6 @@ constexpr int16_t kSafeAnimation = 13;
 constexpr int16_t kKeyBoxLayer = 9;
 constexpr int16_t kCode = 1852;
 
-constexpr int16_t kWindowId = 300;
-constexpr int16_t kKeyBoxId = 301;
-constexpr int16_t kSafeId = 302;
-constexpr int16_t kFirstDigitId = 310;
-constexpr int16_t kFirstButtonId = 320;
 constexpr int16_t kKeyPlateId = 21;
 constexpr int16_t kWallBoxId = 22;
 constexpr int16_t kSafeObjectId = 23;
@@ -50,9 +44,7 @@ constexpr int16_t kRightCodeScript = 12;
 constexpr int16_t kWrongCodeScript = 13;
 constexpr int16_t kSafeScript = 14;
 
-constexpr int16_t kKeyRecord = 1;
 constexpr int kKeyItemFrame = 1;
-constexpr int16_t kLedgerFlag = 0x206;
 
 // Digits of three by five dots, row by row, the top bit the left dot.
 constexpr std::array<std::array<int, 5>, 10> kDigitDots = {{{7, 5, 5, 5, 7},
@@ -312,7 +304,7 @@ void addSampleTalk(SampleStory& story) {
     actors.push_back(boxObject(kWallBoxId, 460, 140, kWallBoxAnimation, 0));
     actors.push_back(boxObject(kSafeObjectId, 560, 190, kSafeAnimation, 0));
     HotspotRecord window;
-    window.id = kWindowId;
+    window.id = kCounterWindow;
     window.x = 496;
     window.y = 112;
     window.width = 64;
@@ -322,7 +314,7 @@ void addSampleTalk(SampleStory& story) {
     window.script = kTalkScript;
     actors.push_back(hotspotRecord(window));
     HotspotRecord keyBox;
-    keyBox.id = kKeyBoxId;
+    keyBox.id = kKeyBox;
     keyBox.x = 448;
     keyBox.y = 124;
     keyBox.width = 48;
@@ -332,7 +324,7 @@ void addSampleTalk(SampleStory& story) {
     keyBox.script = kKeyBoxScript;
     actors.push_back(hotspotRecord(keyBox));
     HotspotRecord safe;
-    safe.id = kSafeId;
+    safe.id = kNightSafe;
     safe.x = 552;
     safe.y = 182;
     safe.width = 56;
@@ -349,12 +341,12 @@ void addSampleTalk(SampleStory& story) {
     // hotspot on each of its twelve keys, all on the focus view's layer.
     actors.push_back(boxObject(kKeyPlateId, 400, 195, kKeypadAnimation, kKeyBoxLayer));
     for (int16_t digit = 0; digit < 4; ++digit) {
-        actors.push_back(boxObject(static_cast<int16_t>(kFirstDigitId + digit), static_cast<int16_t>(300 + 52 * digit),
-                                   74, kNoDigitAnimation, kKeyBoxLayer));
+        actors.push_back(boxObject(static_cast<int16_t>(kFirstCodeWindow + digit),
+                                   static_cast<int16_t>(300 + 52 * digit), 74, kNoDigitAnimation, kKeyBoxLayer));
     }
     for (int16_t key = 0; key < 12; ++key) {
         HotspotRecord button;
-        button.id = static_cast<int16_t>(kFirstButtonId + key);
+        button.id = static_cast<int16_t>(kFirstKeyBoxKey + key);
         button.x = static_cast<int16_t>(296 + 72 * (key % 3));
         button.y = static_cast<int16_t>(136 + 46 * (key / 3));
         button.width = 64;
@@ -373,16 +365,16 @@ void addSampleTalk(SampleStory& story) {
         kTalkScript, {{1, {scriptCommand(OP_CAPTION_OR_DIALOG, {clerkSays, 2, 0x00, kClerkSpeaker, 0})}}}));
     scripts.push_back(commandScript(
         kKeyBoxScript, {{1, {scriptCommand(OP_START_CODE_ENTRY,
-                                           {kKeyBoxLayer, kCode, kCode, kFirstDigitId, kFirstButtonId,
+                                           {kKeyBoxLayer, kCode, kCode, kFirstCodeWindow, kFirstKeyBoxKey,
                                             kRightCodeScript, kWrongCodeScript, kWrongCodeScript, 0})}}}));
     scripts.push_back(commandScript(kRightCodeScript,
                                     {{1, {scriptCommand(OP_CLOSE_FOCUS_VIEW)}},
                                      {2, {scriptCommand(OP_SET_OBJECT_RECORD, {kKeyRecord, 1}),
-                                          scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kSafeId, 2})}}}));
+                                          scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kNightSafe, 2})}}}));
     // A dialogue line over a focus view stands where the keypad's message box is, so a wrong code is
     // told by a notice of its own (menu template 3, the notification's look below the message box).
     story.setMenuTemplate(kWrongCodeTemplate, {-1, wrongCode, 0x85, -1, 1 | 2 | 4, 0x0A04, 0, 200, 150, 400, 160, -1, -1, -1});
     scripts.push_back(commandScript(kWrongCodeScript, {{1, {scriptCommand(OP_OPEN_MENU_TEMPLATE, {kWrongCodeTemplate})}}}));
-    scripts.push_back(commandScript(kSafeScript, {{1, {scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kSafeId, 0}),
+    scripts.push_back(commandScript(kSafeScript, {{1, {scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kNightSafe, 0}),
                                                        scriptCommand(OP_RAISE_CASE_FLAG, {kLedgerFlag, 0, 1})}}}));
 }

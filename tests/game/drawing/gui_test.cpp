@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/game_statics.h"
 
 namespace {
 
@@ -418,28 +419,27 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
     setLayer(7, {{GUI_TYPE_NOTHING}, {GUI_TYPE_MENU_LIST}, {GUI_TYPE_MENU_LIST}, {GUI_TYPE_TAB_ROW},
                  {GUI_TYPE_LIST_ARROWS}});
     setTopStateLayer(7);
-    GameReferenceStatics& r = statics.references;
-    (*r.drawListSelection)[2] = 5;
+    (*statics.references.drawListSelection)[2] = 5;
     Game::buildDrawList(1, 0x2C, 2);
-    ASSERT_EQ((*r.drawListCount)[2], 4);
+    ASSERT_EQ((*statics.references.drawListCount)[2], 4);
     const int32_t texts[] = {0x101, 0x103, 0x104, 0x105};
     const int32_t flags[] = {0x2C, 0x10, 0x2C, 0x2C};  // bit 2 puts palette 4 in place of the flags'
     const int32_t kinds[] = {0, 2, 4, 8};
     for (int32_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(listValue(r.drawListText, 2, i), texts[i]) << i;
-        EXPECT_EQ(listValue(r.drawListFlags, 2, i), flags[i]) << i;
-        EXPECT_EQ(listValue(r.drawListKind, 2, i), kinds[i]) << i;
+        EXPECT_EQ(listValue(statics.references.drawListText, 2, i), texts[i]) << i;
+        EXPECT_EQ(listValue(statics.references.drawListFlags, 2, i), flags[i]) << i;
+        EXPECT_EQ(listValue(statics.references.drawListKind, 2, i), kinds[i]) << i;
     }
-    EXPECT_EQ(listValue(r.drawListText, 2, 4), -1);
-    EXPECT_EQ(listValue(r.drawListKind, 2, 4), 4);
-    EXPECT_EQ((*r.drawListSelection)[2], 0);
+    EXPECT_EQ(listValue(statics.references.drawListText, 2, 4), -1);
+    EXPECT_EQ(listValue(statics.references.drawListKind, 2, 4), 4);
+    EXPECT_EQ((*statics.references.drawListSelection)[2], 0);
     EXPECT_EQ(dirty(7), 0b11010);  // the first menu list, tab row and list arrows of the top layer
 
     // The selected item's index in the source when it can act, else -1.
     statics.currentDrawList = 2;
     const int32_t found[] = {-1, -1, 3, 4};
     for (int32_t selection = 0; selection < 4; ++selection) {
-        (*r.drawListSelection)[2] = selection;
+        (*statics.references.drawListSelection)[2] = selection;
         EXPECT_EQ(Game::findListSourceItem(1), found[selection]) << selection;
     }
     EXPECT_EQ(Game::findListSourceItem(0), -1);  // not in that source

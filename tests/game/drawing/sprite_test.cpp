@@ -7,6 +7,7 @@
 #include "game/frame.h"
 #include "game/game.h"
 #include "tests/game/drawing/sprite_test_support.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -393,11 +394,7 @@ TEST_F(SpriteTest, FramesThatContainThemselvesStop) {
 }
 
 TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {
-    SpriteDefinition definition;
-    definition.modules = {solidModule(4, 4, 1)};
-    definition.elements = {{0, 0, 0, 0}};
-    definition.frames = {{1, 0}};
-    definition.palettes = {{0, kRed}, {0, kGreen}};
+    const SpriteDefinition definition = blockSprite(4, 1, {kRed, kGreen});
     startGame();  // the icon sprite table
     serveEntries({{buildSprite(definition), Bytes{1, 2, 3}}});
     Canvas canvas(10, 10);
@@ -433,20 +430,19 @@ TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {
     EXPECT_TRUE(debugOutputContains("data entry 99 is missing"));
 
     // The actor sprites' release drops their images, the table, and icon sprites 6 and 5.
-    GameReferenceStatics& r = statics.references;
-    r.levelSprites = newObjectArray(0, 2);
-    (*r.levelSprites)[1] = sprite;
+    statics.references.levelSprites = newObjectArray(0, 2);
+    (*statics.references.levelSprites)[1] = sprite;
     Sprite::buildPaletteCaches(sprite, 0, 0, -1, -1);
-    (*r.iconSprites)[5] = imagesOnly;
-    (*r.iconSprites)[6] = Game::loadSprite(0, 0, true, false);
-    (*r.iconSprites)[4] = imagesOnly;
+    (*statics.references.iconSprites)[5] = imagesOnly;
+    (*statics.references.iconSprites)[6] = Game::loadSprite(0, 0, true, false);
+    (*statics.references.iconSprites)[4] = imagesOnly;
     Game::releaseActorSprites();
-    EXPECT_EQ(r.levelSprites, nullptr);
+    EXPECT_EQ(statics.references.levelSprites, nullptr);
     EXPECT_EQ(sprite->imageCaches, nullptr);
-    EXPECT_EQ((*r.iconSprites)[5], nullptr);
-    EXPECT_EQ((*r.iconSprites)[6], nullptr);
+    EXPECT_EQ((*statics.references.iconSprites)[5], nullptr);
+    EXPECT_EQ((*statics.references.iconSprites)[6], nullptr);
     EXPECT_EQ(imagesOnly->imageCaches, nullptr);
-    EXPECT_EQ((*r.iconSprites)[4], imagesOnly);
+    EXPECT_EQ((*statics.references.iconSprites)[4], imagesOnly);
 }
 
 TEST_F(SpriteTest, TheSampleArchivesLogosAndFontsLoadAndDraw) {

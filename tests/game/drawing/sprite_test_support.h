@@ -24,6 +24,21 @@ inline SpriteModule solidModule(uint8_t width, uint8_t height, uint8_t index) {
     return {width, height, std::vector<uint8_t>(static_cast<std::size_t>(width) * height, index), std::nullopt};
 }
 
+// A sprite of one solid size x size block (palette index 1): its one element, `frames` frames that each
+// show it, and a palette for each ink (0xAARRGGBB). The steps and animations are the test's to add.
+inline SpriteDefinition blockSprite(uint8_t size, int32_t frames, const std::vector<uint32_t>& inks) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(size, size, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    for (int32_t frame = 0; frame < frames; ++frame) {
+        definition.frames.push_back({1, 0});
+    }
+    for (uint32_t ink : inks) {
+        definition.palettes.push_back({0, ink});
+    }
+    return definition;
+}
+
 // A mutable image with its Graphics; pixels start at 0.
 struct Canvas {
     javax_microedition_lcdui_Image* image;

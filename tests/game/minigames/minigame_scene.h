@@ -7,6 +7,7 @@
 #include "game/world/actor.h"
 #include "runtime/object_model.h"
 #include "tests/game/actor_records.h"
+#include "tests/game/game_statics.h"
 
 inline constexpr int32_t kSceneHotspotBase = 40;
 inline constexpr int32_t kSceneLevelActors = 80;
@@ -14,15 +15,15 @@ inline constexpr int32_t kSceneLevelActors = 80;
 inline CActor* newSceneActor(int32_t index, int32_t id, int32_t extraWords) {
     CActor* actor = ActorRecord(extraWords).with(ActorWord::id, id).build();
     actor->index = index;
-    auto* level = static_cast<ObjectArray*>((*Game::statics.references.levelActors)[0]);
+    auto* level = static_cast<ObjectArray*>((*statics.references.levelActors)[0]);
     (*level)[index] = actor;
     return actor;
 }
 
 // Slot 0 with the level table, and with `cards` cards and their hotspots.
 inline void buildCardScene(int32_t cards) {
-    GameReferenceStatics& references = Game::statics.references;
-    Game::statics.sceneSlot = 0;
+    GameReferenceStatics& references = statics.references;
+    statics.sceneSlot = 0;
     for (ObjectArray** tables : {&references.levelActors, &references.objectActors, &references.hotspotActors}) {
         ObjectArray* made = newObjectArray(0, 4);
         *tables = made;

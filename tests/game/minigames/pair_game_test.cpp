@@ -13,6 +13,7 @@
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
 
@@ -34,7 +35,7 @@ protected:
     }
     int32_t statistic(int32_t index) const { return (*statics.references.statistics)[index]; }
     static CActor* card(int32_t i) {
-        return static_cast<CActor*>((*static_cast<ObjectArray*>((*Game::statics.references.objectActors)[0]))[i]);
+        return static_cast<CActor*>((*static_cast<ObjectArray*>((*statics.references.objectActors)[0]))[i]);
     }
     static int32_t symbol(int32_t i) { return recordWord(card(i), ObjectWord::palette); }
     void deal(int32_t difficulty, int32_t flags) {
@@ -271,7 +272,7 @@ TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
     Game::setViewCentre(400, 162);
     for (int32_t i = 0; i < 12; ++i) {
         CActor* hotspot = static_cast<CActor*>(
-            (*static_cast<ObjectArray*>((*Game::statics.references.hotspotActors)[0]))[i]);
+            (*static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]))[i]);
         setRecordWord(hotspot, HotspotWord::width, 44);
         setRecordWord(hotspot, HotspotWord::height, 44);
     }
@@ -334,13 +335,13 @@ TEST_F(PairGameTest, TheSubViewsKeepTheHintWordsFlagBits) {
     };
     const Case cases[] = {
         {"the pair board's activation",
-         [] { Game::pairGameViewState(Game::statics.stateLevel, MSG_ACTIVATE); }},
+         [] { Game::pairGameViewState(statics.stateLevel, MSG_ACTIVATE); }},
         {"the pair game's first frame after the deal",
          [] {
-             Game::statics.minigamePhase = 1;
-             Game::pairGameViewState(Game::statics.stateLevel, MSG_UPDATE);
+             statics.minigamePhase = 1;
+             Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
          }},
-        {"the slider's activation", [] { Game::sliderViewState(Game::statics.stateLevel, MSG_ACTIVATE); }},
+        {"the slider's activation", [] { Game::sliderViewState(statics.stateLevel, MSG_ACTIVATE); }},
     };
     for (const Case& c : cases) {
         statics.cursorOff = 1;  // the cursor stays as it is: only the new hint value may change the word
@@ -353,15 +354,11 @@ TEST_F(PairGameTest, TheSubViewsKeepTheHintWordsFlagBits) {
 
 TEST_F(PairGameTest, ATurnBackGoesFaceDownOnlyAtItsLastStep) {
     buildCardScene(4);
-    SpriteDefinition definition;
-    definition.modules = {solidModule(4, 4, 1)};
-    definition.elements = {{0, 0, 0, 0}};
-    definition.frames = {{1, 0}};
+    SpriteDefinition definition = blockSprite(4, 1, {kRed});
     for (int32_t step = 0; step < 3; ++step) {
         definition.steps.push_back({0, 5, 0, 0, 0});
     }
     definition.animations = {{3, 0}, {1, 0}, {1, 0}, {1, 0}};  // the turn-back has three steps
-    definition.palettes = {{0, kRed}};
     Sprite* sprite = spriteOf(definition);
     ASSERT_NE(sprite, nullptr);
     struct Case {

@@ -7,6 +7,7 @@
 #include "game/states.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
 
@@ -26,7 +27,7 @@ protected:
         takeDebugOutput();
     }
     static CActor* actor(int32_t index) {
-        return static_cast<CActor*>((*static_cast<ObjectArray*>((*Game::statics.references.levelActors)[0]))[index]);
+        return static_cast<CActor*>((*static_cast<ObjectArray*>((*statics.references.levelActors)[0]))[index]);
     }
     static int32_t x(int32_t index) { return recordWord(actor(index), ActorWord::x); }
     static void placeSlider(int32_t at) {

@@ -10,7 +10,7 @@
 #include "game/states.h"
 #include "game/world/location.h"
 #include "tests/game/minigames/minigame_scene.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/game.h"
 #include "game/states.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "runtime/application.h"
 #include "runtime/string.h"
 #include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/game_statics.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ protected:
     int16_t& objectWord(int32_t object, int32_t word) {
         return (*statics.references.caseObjects)[object * kCaseObjectSize + word];
     }
-    static String* line(int32_t slot) { return static_cast<String*>((*Game::statics.references.debugLines)[slot]); }
+    static String* line(int32_t slot) { return static_cast<String*>((*statics.references.debugLines)[slot]); }
 };
 
 TEST_F(DebugSlotsTest, SlotSevenSolvesTheThreePlacesAndSavesThem) {

@@ -8,6 +8,7 @@
 #include "game/input.h"
 #include "game/world/location.h"
 #include "runtime/string.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -28,13 +29,13 @@ protected:
     }
     static void press(const std::vector<int32_t>& frames) {
         for (int32_t keys : frames) {
-            Game::statics.keysPressed = keys;
+            statics.keysPressed = keys;
             Game::detectKeySequences();
         }
-        Game::statics.keysPressed = 0;
+        statics.keysPressed = 0;
     }
-    static bool flag(int32_t slot) { return (*Game::statics.references.debugFlags)[slot]; }
-    static String* line(int32_t slot) { return static_cast<String*>((*Game::statics.references.debugLines)[slot]); }
+    static bool flag(int32_t slot) { return (*statics.references.debugFlags)[slot]; }
+    static String* line(int32_t slot) { return static_cast<String*>((*statics.references.debugLines)[slot]); }
     static std::string constant(int32_t n) { return toUtf8(StaticClass::getStringConstant(n)); }
 };
 

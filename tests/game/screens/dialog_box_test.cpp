@@ -8,7 +8,8 @@
 #include "game/drawing/sprite.h"
 #include "game/screens/screens.h"
 #include "game/script/script.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/game_statics.h"
+#include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
@@ -50,7 +51,7 @@ protected:
     // Reveals the whole page: one update at a ten-second frame, then a paint.
     void readPage() {
         statics.frameDelta = 10000;
-        frame();
+        updateAndPaint();
         statics.frameDelta = 33;
     }
     // The witness being questioned and the topic asked, with its solved bit as given.
@@ -115,7 +116,7 @@ TEST_F(DialogBoxTest, ContinueOnTheLastPageClosesOutsideAnInterrogation) {
     open(1, 0, -1);
     readPage();
     ASSERT_EQ(statics.dialogPageComplete, 1);
-    pressKeys(KEY_SELECT);
+    updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     EXPECT_GE(Game::findEvent(17), 0) << "the waiting script hears of the close";
 }
@@ -126,13 +127,13 @@ TEST_F(DialogBoxTest, InAnInterrogationContinueClosesOnlyOnceTheTopicIsSolved) {
     statics.interrogationPhase = 2;
     open(1, 0x100, -1);
     readPage();
-    pressKeys(KEY_SELECT);
+    updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "the question is still open";
     EXPECT_EQ(statics.interrogationPhase, 2);
 
     (*statics.references.caseObjects)[52 * 12 + 7] = 1 << 1;
     paint();
-    pressKeys(KEY_SELECT);
+    updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     EXPECT_EQ(statics.interrogationPhase, 0) << "the topic's script has been started";
 }
@@ -150,10 +151,10 @@ TEST_F(DialogBoxTest, TheDebugTextSkipTurnsAPageStillBeingWritten) {
     };
     for (const Case& c : cases) {
         open(2, 0, -1);
-        frame();  // the typewriter has only begun
+        updateAndPaint();  // the typewriter has only begun
         ASSERT_EQ(statics.dialogPageComplete, 0) << c.name;
         statics.debugTextSkip = c.skip;
-        pressKeys(KEY_SELECT);
+        updateWithKeys(KEY_SELECT);
         EXPECT_EQ(statics.dialogueFirstLine, c.firstLine) << c.name;
         Game::popState();
     }
@@ -184,11 +185,11 @@ TEST_F(DialogBoxTest, ContinueBeforeTheLastPageTurnsThePage) {
     open(2, 0, -1);
     readPage();
     ASSERT_TRUE(Game::moreDialogueText());
-    pressKeys(KEY_SELECT);
+    updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
     EXPECT_EQ(statics.dialogueFirstLine, 3);
     readPage();
-    pressKeys(KEY_LEFT);
+    updateWithKeys(KEY_LEFT);
     EXPECT_EQ(statics.dialogueFirstLine, 0) << "Back returns to the first page";
 }
 
@@ -305,7 +306,7 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
     for (int32_t speaker : {2, 3}) {
         open(1, 0, speaker);
         EXPECT_EQ(statics.references.dialogPortrait, nullptr) << "speaker " << speaker;
-        frame();
+        updateAndPaint();
         EXPECT_EQ(statics.dialogPortraitInstance, -1) << "speaker " << speaker;
         Game::popState();
     }
@@ -321,8 +322,8 @@ TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwa
     g_paints.clear();
     Game::stateObserver = [](int32_t id, int32_t level, int32_t message) {
         g_paints.emplace_back(id, level, message);
-        g_depthDuringPaint = Game::statics.underlayPaintDepth;
-        g_bitsDuringPaint = Game::statics.redrawBits;
+        g_depthDuringPaint = statics.underlayPaintDepth;
+        g_bitsDuringPaint = statics.redrawBits;
     };
     statics.redrawBits = 0;
     Game::paintLevelBelow(1, 3);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/screens/screens.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -87,7 +87,7 @@ TEST_F(ExaminePanelTest, TheStylusAndTheKeysMoveTheFrameOverTheItems) {
         } else {
             stylusAt(c.x, c.y, c.pointerState);
         }
-        pressKeys(c.keys);
+        updateWithKeys(c.keys);
         EXPECT_EQ(labelAfterwards(), c.label);
         EXPECT_EQ(statics.examineFrameX[1] - frameY, 54 * c.rows) << "the frame's place";
         Game::popState();
@@ -115,7 +115,7 @@ TEST_F(ExaminePanelTest, ATapInTheListConfirmsOnlyAfterADrag) {
         EXPECT_EQ(statics.examineDragActive, 0) << "the drag is over";
         // A confirmed choice holds the frame where it is.
         stylusUp();
-        pressKeys(KEY_DOWN);
+        updateWithKeys(KEY_DOWN);
         EXPECT_EQ(statics.examinePendingStep != 0 || statics.examineTurning != 0, c.confirmed == 0);
         Game::popState();
     }

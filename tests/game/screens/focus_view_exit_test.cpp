@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/screens/screens.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
@@ -20,16 +20,7 @@ class FocusViewExitTest : public ScreenOverLocationTest {
 protected:
     void SetUp() override {
         ScreenOverLocationTest::SetUp();
-        ScriptTrack track;
-        track.keyframes = {{200, {}}};
-        Game::loadScripts(byteArrayOf(buildScripts({{kLongScript, {track}}, {kExitScript, {track}}})));
-    }
-    void openView() {
-        Game::beginStateParams();
-        Game::writeStateParam(kFocusLayer);
-        Game::pushState(STATE_FOCUS_VIEW);
-        update();  // the first update activates the view
-        ASSERT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+        loadLongScripts({kLongScript, kExitScript});
     }
     static bool scriptRunning(int32_t id) { return Game::isScriptRunning(Game::findScript(id)); }
 };
@@ -73,7 +64,7 @@ TEST_F(FocusViewExitTest, TheViewIsLeftByItsEventOrBySoftkeyWhenNoScriptHoldsIt)
                       makeActor(hotspotRecord(2, 300, 100, 40, 40)
                                     .with(ActorWord::state, ACTOR_SELECTABLE | (c.exitHotspot ? kExitBits : 0))
                                     .with(HotspotWord::script, kExitScript))});
-        openView();
+        pushFocusView(kFocusLayer);
         statics.focusChainMode = c.chain ? 1 : 0;
         if (c.scriptRuns) {
             Game::runScript(kLongScript);
@@ -87,7 +78,7 @@ TEST_F(FocusViewExitTest, TheViewIsLeftByItsEventOrBySoftkeyWhenNoScriptHoldsIt)
         } else {
             stylusUp();
         }
-        pressKeys(c.keys);
+        updateWithKeys(c.keys);
         EXPECT_EQ(Game::topStateId() != STATE_FOCUS_VIEW, c.left);
         EXPECT_EQ(scriptRunning(kLongScript), c.scriptAfter);
         if (c.exitHotspot) {

@@ -7,9 +7,8 @@
 #include "game/screens/screens.h"
 #include "game/script/actions.h"
 #include "game/world/camera.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
-#include "tests/support/java_values.h"
 
 namespace {
 
@@ -27,16 +26,7 @@ class FocusViewOkButtonTest : public ScreenOverLocationTest {
 protected:
     void SetUp() override {
         ScreenOverLocationTest::SetUp();
-        ScriptTrack track;
-        track.keyframes = {{200, {}}};
-        Game::loadScripts(byteArrayOf(buildScripts({{kHotspotScript, {track}}})));
-    }
-    void openView() {
-        Game::beginStateParams();
-        Game::writeStateParam(kFocusLayer);
-        Game::pushState(STATE_FOCUS_VIEW);
-        update();  // the first update activates the view
-        ASSERT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+        loadLongScripts({kHotspotScript});
     }
     // Hotspot 0, not an item's, selected and kept so: with the cursor off nothing picks again.
     void selectHotspot() {
@@ -72,7 +62,7 @@ TEST_F(FocusViewOkButtonTest, TheOkButtonLooksPressedWhileTheStylusIsOnIt) {
         {"above it", 400, 400, kIconReleased, 0x18},
         {"the stylus up", -1, -1, kIconReleased, 0x18},
     };
-    openView();
+    pushFocusView(kFocusLayer);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.x >= 0) {
@@ -112,7 +102,7 @@ TEST_F(FocusViewOkButtonTest, SelectTheOkButtonOrTheHotspotsZoneRunTheContextAct
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        openView();
+        pushFocusView(kFocusLayer);
         selectHotspot();
         update();  // the scene input keeps the selected hotspot's zone
         const int32_t zoneX = statics.highlightRect[0];
@@ -124,7 +114,7 @@ TEST_F(FocusViewOkButtonTest, SelectTheOkButtonOrTheHotspotsZoneRunTheContextAct
         } else if (c.x >= 0) {
             stylusAt(c.x, c.y, POINTER_RELEASED);
         }
-        pressKeys(c.keys);
+        updateWithKeys(c.keys);
         stylusUp();
         EXPECT_EQ(scriptRunning(kHotspotScript), c.runs) << "the hotspot's script";
         EXPECT_EQ(icon() == kIconUsed, c.runs) << "the bar's icon marked as used";

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "game/screens/screens.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/game_statics.h"
+#include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
@@ -58,13 +59,7 @@ protected:
     }
     // uiSprites 3 and 4, the items and the column: fourteen frames of one 4 x 4 block in three palettes.
     void makeReelSprites() {
-        SpriteDefinition definition;
-        definition.modules = {solidModule(4, 4, 1)};
-        definition.elements = {{0, 0, 0, 0}};
-        for (int32_t frame = 0; frame < 14; ++frame) {
-            definition.frames.push_back({1, 0});
-        }
-        definition.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}};
+        SpriteDefinition definition = blockSprite(4, 14, {kRed, kGreen, kBlue});
         definition.encoding = 0x64F0;
         for (int32_t index : {3, 4}) {
             Sprite* sprite = spriteOf(definition);
@@ -311,7 +306,7 @@ TEST_F(FocusViewTest, ATurnMovesTheReelInElevenTicksAndThenSelectsTheTarget) {
     statics.examineTurnOffset = 0;
     std::vector<int32_t> offsets;
     for (int32_t tick = 1; tick <= 10; ++tick) {
-        frame();
+        updateAndPaint();
         offsets.push_back(statics.examineTurnOffset);
     }
     EXPECT_EQ(offsets, (std::vector<int32_t>{2, 6, 12, 20, 30, 38, 44, 48, 50, 51}));
@@ -346,9 +341,9 @@ TEST_F(FocusViewTest, AChoiceIsJudgedSixteenFramesLaterRightOrWrong) {
     ASSERT_EQ(Game::getSelectedHotspotItem(), 11);
     statics.gameTick = 6;
     openPanel();
-    pressKeys(KEY_SELECT);
+    updateWithKeys(KEY_SELECT);
     for (int32_t frameCount = 1; frameCount < 16; ++frameCount) {
-        frame();
+        updateAndPaint();
     }
     EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL) << "15 frames after the choice";
     update();
@@ -357,7 +352,7 @@ TEST_F(FocusViewTest, AChoiceIsJudgedSixteenFramesLaterRightOrWrong) {
     Game::popState();
     update();
 
-    pressKeys(KEY_SELECT);
+    updateWithKeys(KEY_SELECT);
     for (int32_t frameCount = 1; frameCount <= 16; ++frameCount) {
         update();
     }
@@ -368,7 +363,7 @@ TEST_F(FocusViewTest, AChoiceIsJudgedSixteenFramesLaterRightOrWrong) {
     EXPECT_EQ(statics.examineWrongCount, 2);
 
     Game::selectExamineItem(1);
-    pressKeys(KEY_SELECT);
+    updateWithKeys(KEY_SELECT);
     for (int32_t frameCount = 1; frameCount <= 16; ++frameCount) {
         update();
     }
@@ -388,7 +383,7 @@ TEST_F(FocusViewTest, APanelWithoutHeldItemsShowsNothingAndTakesNoChoice) {
     update();
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), -1) << "no label";
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), -1) << "no description";
-    pressKeys(KEY_SELECT);
+    updateWithKeys(KEY_SELECT);
     EXPECT_EQ(statics.examineConfirmed, 0);
     paint();
     EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
@@ -438,8 +433,8 @@ TEST_F(FocusViewTest, AScreensOwnBarTextDropsTheOneAHotspotPutAside) {
         {"the camera point leaving the bar",
          [] {
              Game::setCameraNow(400, 100);
-             Game::statics.hintWord = 1890;
-             Game::statics.previousHintWord = 2;
+             statics.hintWord = 1890;
+             statics.previousHintWord = 2;
              Game::updateCameraBar();
          }},
     };
@@ -535,25 +530,25 @@ TEST_F(ExamineReelTest, AStepDownFromTheLastItemTurnsTheReelDownwardOntoTheFirst
         const int32_t last = static_cast<int32_t>(c.items.size()) - 1;
         Game::selectExamineItem(last);
         for (int32_t step = 0; step < c.stepsBeforeTheTurn; ++step) {
-            pressKeys(KEY_DOWN);
+            updateWithKeys(KEY_DOWN);
             update();
             ASSERT_EQ(statics.examineTurning, 0);
         }
-        pressKeys(KEY_DOWN);  // the frame cannot go lower: the reel turns
+        updateWithKeys(KEY_DOWN);  // the frame cannot go lower: the reel turns
         EXPECT_EQ(statics.examineTarget, 0);
         EXPECT_EQ(statics.examineTurning, 1);
         clear(backBuffer);
-        frame();
+        updateAndPaint();
         ASSERT_EQ(statics.examineTurnOffset, 2);
         EXPECT_EQ(rows(backBuffer, {25, 79, 133}), c.turning);
         for (int32_t tick = 2; tick <= 5; ++tick) {
             clear(backBuffer);
-            frame();
+            updateAndPaint();
         }
         ASSERT_EQ(statics.examineTurnOffset, 30);
         EXPECT_EQ(rows(backBuffer, {53, 107, 161}), c.turning) << "28 pixels lower";
         for (int32_t tick = 6; tick <= 11; ++tick) {
-            frame();
+            updateAndPaint();
         }
         EXPECT_EQ(statics.examineSelected, 0);
         EXPECT_EQ(statics.examineTurning, 0);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/script/actions.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/script/actions.h"
 #include "game/sound_server.h"
 #include "platform/wave_out.h"
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST_F(GuiPageLooksTest, LeavingTheOptionsListClicksWhenSoundIsOn) {
         Game::openGuiPage(kOptionsListPage, 0, false);
         update();
         ASSERT_FALSE(clickHeard());
-        pressKeys(KEYS_SELECT);
+        updateWithKeys(KEYS_SELECT);
         EXPECT_EQ(clickHeard(), soundOn);
     }
 }

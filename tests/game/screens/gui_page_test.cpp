@@ -3,7 +3,7 @@
 // soft key under the topics page.
 #include <vector>
 
-#include "tests/game/screens/screens_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
     statics.inMainMenu = 0;
     openPage(23);
     statics.redrawBits = 0;
-    pressKeys(KEY_SELECT);
+    updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     EXPECT_EQ(statics.confirmArmed, 1);
     EXPECT_EQ(statics.confirmCounter, 1);

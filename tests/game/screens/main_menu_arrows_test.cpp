@@ -17,7 +17,7 @@ constexpr int32_t kArrowMarkers[] = {4, 5, 6, 7};
 
 class MainMenuArrowsTest : public ScreenTest {
 protected:
-    // The stylus held or dragged onto a point of the menu, and the highlight's button expected there
+    // The stylus held or dragged onto a point of the menu (reach), and the highlight's button expected there
     // (-1: it does not move).
     struct HighlightCase {
         const char* name;
@@ -25,11 +25,11 @@ protected:
         int32_t x, y;
         int32_t button;
     };
-    void touch(const HighlightCase& c) {
+    void reach(const HighlightCase& c) {
         if (c.dragged) {
             drag(c.x, c.y);
         } else {
-            press(c.x, c.y);
+            touch(c.x, c.y);
         }
         frame();
     }
@@ -96,14 +96,14 @@ TEST_F(MainMenuArrowsTest, TheHeldArrowShowsItsPressedLook) {
         {"below the up zone", 400, 243, '.', '.'},
     };
     for (const Case& c : cases) {
-        press(c.x, c.y);
+        touch(c.x, c.y);
         frame();
         const std::string shown = looks();
         EXPECT_EQ(std::string({shown[1], shown[3]}), std::string({c.upPressed, c.downPressed})) << c.name;
         EXPECT_EQ(statics.arrowUpPressed, c.upPressed == 'V' ? 1 : 0) << c.name;
         EXPECT_EQ(statics.arrowDownPressed, c.downPressed == 'V' ? 1 : 0) << c.name;
         drag(10, 10);  // away, then let go there
-        release(10, 10);
+        lift(10, 10);
         frames(2);
     }
 }
@@ -111,10 +111,10 @@ TEST_F(MainMenuArrowsTest, TheHeldArrowShowsItsPressedLook) {
 TEST_F(MainMenuArrowsTest, AnArrowNotHeldShowsItsNormalLook) {
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     EXPECT_EQ(looks(), "V.V.") << "both arrows' normal looks, neither pressed one";
-    press(400, 450);
+    touch(400, 450);
     frame();
     EXPECT_EQ(looks(), "V..V");
-    release(10, 10);
+    lift(10, 10);
     frames(2);
     EXPECT_EQ(looks(), "V.V.");
 }
@@ -123,7 +123,7 @@ TEST_F(MainMenuArrowsTest, HoldingOrDraggingOverAButtonMovesTheHighlightOnceArme
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     auto selection = [this] { return (*statics.references.drawListSelection)[statics.currentDrawList]; };
     // The first contact only arms the menu.
-    press(400, 340);  // button 1
+    touch(400, 340);  // button 1
     frame();
     EXPECT_EQ(statics.menuTouchArmed, 1);
     EXPECT_EQ(statics.listSelection, 0);
@@ -136,7 +136,7 @@ TEST_F(MainMenuArrowsTest, HoldingOrDraggingOverAButtonMovesTheHighlightOnceArme
     for (const HighlightCase& c : cases) {
         const int32_t first = (*statics.references.drawListFirst)[statics.currentDrawList];
         const int32_t before = statics.listSelection;
-        touch(c);
+        reach(c);
         const int32_t expected = c.button >= 0 ? first + c.button : before;
         EXPECT_EQ(statics.listSelection, expected) << c.name;
         EXPECT_EQ(selection(), expected) << c.name;
@@ -152,7 +152,7 @@ TEST_F(MainMenuArrowsTest, TheHighlightFollowsTheStylusOverEveryButtonInView) {
     frame();
     auto selection = [this] { return (*statics.references.drawListSelection)[statics.currentDrawList]; };
     auto first = [this] { return (*statics.references.drawListFirst)[statics.currentDrawList]; };
-    press(400, 340);  // the first contact only arms the menu
+    touch(400, 340);  // the first contact only arms the menu
     frame();
     ASSERT_EQ(statics.menuTouchArmed, 1);
     // Buttons of 60 rows from y 247 and 400 columns from x 200; the stylus counts from y 248 to 426
@@ -169,7 +169,7 @@ TEST_F(MainMenuArrowsTest, TheHighlightFollowsTheStylusOverEveryButtonInView) {
         {"held on button 2 at the zone's left edge", false, 201, 400, 2},
     };
     for (const HighlightCase& c : cases) {
-        touch(c);
+        reach(c);
         EXPECT_EQ(first(), 0) << c.name << ": the buttons in view stay";
         EXPECT_EQ(statics.listSelection, c.button) << c.name;
         EXPECT_EQ(selection(), c.button) << c.name << ": the list's own highlight";

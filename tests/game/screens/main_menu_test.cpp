@@ -9,6 +9,7 @@
 #include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/location.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -131,7 +132,7 @@ TEST_F(MainMenuTest, TheDownKeyWrapsFromTheLastButtonToTheFirst) {
     std::vector<int32_t> highlighted;
     std::vector<int32_t> selected;
     for (int32_t step = 0; step < 5; ++step) {
-        key(kDown);
+        typeKey(kDown);
         frame();
         highlighted.push_back(statics.listSelection);
         selected.push_back((*statics.references.drawListSelection)[statics.currentDrawList]);
@@ -155,7 +156,7 @@ TEST_F(MainMenuTest, EachArrowShowsItsPressedLookUnderTheStylusAndItsNormalLookO
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     auto shown = [](int32_t marker) {
-        return Game::isSpriteInstanceVisible((*Game::statics.references.markerInstances)[marker]);
+        return Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]);
     };
     struct Case {
         const char* name;
@@ -168,13 +169,13 @@ TEST_F(MainMenuTest, EachArrowShowsItsPressedLookUnderTheStylusAndItsNormalLookO
         {"the stylus on the down arrow", 400, 450, true, false, false, true},
     };
     for (const Case& c : cases) {
-        press(c.x, c.y);
+        touch(c.x, c.y);
         frame();
         EXPECT_EQ(shown(4), c.upNormal) << c.name;
         EXPECT_EQ(shown(5), c.upPressed) << c.name;
         EXPECT_EQ(shown(6), c.downNormal) << c.name;
         EXPECT_EQ(shown(7), c.downPressed) << c.name;
-        release(c.x, c.y);
+        lift(c.x, c.y);
         frame();
     }
 }
@@ -186,8 +187,7 @@ TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     ASSERT_EQ(statics.menuTouchArmed, 0);
     // The first tap on a button only arms the menu.
-    press(400, 280);
-    release(400, 280);
+    tap(400, 280);
     frame();
     EXPECT_EQ(statics.menuTouchArmed, 1);
     EXPECT_EQ(statics.pendingPressed & KEY_SELECT, 0);
@@ -195,9 +195,9 @@ TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
 
     // The second presses select; the blink starts when it is latched.
     m_clock.advance(200);
-    press(400, 280);
+    touch(400, 280);
     frame();
-    release(400, 280);
+    lift(400, 280);
     frame();
     EXPECT_NE(statics.pendingPressed & KEY_SELECT, 0) << "pressed for the next frame";
     statics.menuActionFired = 0;
@@ -217,10 +217,10 @@ TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
 
     // The select key itself: 12 updates, on the item highlighted by the down key.
     Game::endAllScripts();
-    key(kDown);
+    typeKey(kDown);
     frame();
     statics.menuActionFired = 0;
-    key(kSelect);
+    typeKey(kSelect);
     int32_t updates = 0;
     while (statics.menuActionFired == 0 && updates < 20) {
         frame();

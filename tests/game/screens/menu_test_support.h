@@ -1,6 +1,6 @@
 // The game with the GUI data the actions and the popup menu use: menu templates, list sources whose
 // items run actions, and the layers the popup, the option pages and the HUD change, each with enough
-// elements. Frames run at 33 ms on the fake clock.
+// elements, over the screens' fixture.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
 #include "game/states.h"
-#include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/screens/screen_test_support.h"
 
 // Texts of pack 0 (TextId n is text n).
 inline constexpr int16_t kTitleText = 1;
@@ -41,17 +41,17 @@ inline std::vector<int16_t> listItem(int16_t bits, int16_t text, int16_t action,
     return {bits, text, action, flags};
 }
 
-class MenuTest : public DrawingTest {
+class MenuTest : public ScreenTest {
 protected:
     void SetUp() override {
-        DrawingTest::SetUp();
+        ScreenTest::SetUp();
         serve(menuTables());
         Game::loadGuiTables();
         statics.viewX = 0;
         statics.viewY = 64;
         statics.viewWidth = 800;
         statics.viewHeight = 320;
-        frame();  // the start-up state's first frame; from here on frames are 33 ms apart
+        frame();  // the start-up state's first frame
         takeStateCalls();
         takeDebugOutput();
     }
@@ -96,19 +96,6 @@ protected:
         return tables;
     }
 
-public:
-    // One frame as the device paints it, 33 ms after the last.
-    void frame() {
-        m_clock.advance(33);
-        paintFrame();
-    }
-    void press(int32_t code) { javax_microedition_lcdui_Canvas::tableOf(game()).keyPressed(game(), code); }
-    // A tap at a point of the game's 800 x 480 picture (the screen is turned: x = raw y, y = 480 - raw x).
-    void tap(int32_t x, int32_t y) {
-        auto& table = javax_microedition_lcdui_Canvas::tableOf(game());
-        table.pointerPressed(game(), 480 - y, x);
-        table.pointerReleased(game(), 480 - y, x);
-    }
 protected:
     // Frames until the top popup is fully open; -1 when it still opens after 60.
     int32_t framesUntilOpen() {

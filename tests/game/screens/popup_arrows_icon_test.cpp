@@ -114,7 +114,7 @@ TEST_F(PopupArrowsIconTest, ALongListShowsItsArrowsAndTheHeldOneLooksPressed) {
         EXPECT_EQ(looks(), "V.V.") << c.name << ": let go";
     }
     // A pending choice hides them.
-    press(23);
+    pressKey(23);
     frame();
     EXPECT_EQ(looks(), "....") << "choosing";
 }
@@ -202,7 +202,7 @@ TEST_F(PopupArrowsIconTest, TheHighlightedButtonStandsOnItsRow) {
         screens::openPopup(c.popup);
         ASSERT_GT(framesUntilOpen(), 0) << c.name;
         for (int32_t i = 0; i < c.downs; ++i) {
-            press(kDownKey);
+            pressKey(kDownKey);
             frame();
         }
         frame();

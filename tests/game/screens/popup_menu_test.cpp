@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "game/input.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/screens/menu_test_support.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST_F(PopupMenuTest, ThePanelOpensInWidthThenInHeightIgnoringInput) {
     frame();
     EXPECT_EQ(statics.popupWidth, 36 * 256 + 11371);
     EXPECT_EQ(statics.popupHeight, 36 * 256);
-    press(23);
+    pressKey(23);
     frame();
     EXPECT_EQ(statics.confirmArmed, 0) << "the select key while the panel opens";
     EXPECT_EQ(framesUntilOpen() + 2, 17);
@@ -68,18 +69,18 @@ TEST_F(PopupMenuTest, ChoosingHappensOneFrameAfterTheKeyOrTheTap) {
         bool closes;
     };
     const std::vector<Case> cases = {
-        {"the select key on the first item (ACTION_CLOSE closes)", [](PopupMenuTest& t) { t.press(23); }, true},
+        {"the select key on the first item (ACTION_CLOSE closes)", [](PopupMenuTest& t) { t.pressKey(23); }, true},
         {"a tap on the second row (its action does nothing)",
          [](PopupMenuTest& t) {
-             t.tap(400, Game::statics.popupListY + 60 + 30);
+             t.tap(400, statics.popupListY + 60 + 30);
              t.frame();  // the row becomes current and presses the select key
          },
          false},
         {"the down key, then select on the second item",
          [](PopupMenuTest& t) {
-             t.press(20);
+             t.pressKey(20);
              t.frame();
-             t.press(23);
+             t.pressKey(23);
          },
          false},
     };
@@ -107,7 +108,7 @@ TEST_F(PopupMenuTest, AListSourceTheDataDoesNotHoldChoosesNothing) {
     screens::openPopup(kBadSourceTemplate);
     ASSERT_GT(framesUntilOpen(), 0);
     const int32_t level = statics.stateLevel;
-    press(23);
+    pressKey(23);
     frame();
     frame();
     EXPECT_EQ(statics.stateLevel, level) << "only list source -1 closes on select";
@@ -135,7 +136,7 @@ TEST_F(PopupMenuTest, TheRowCounterWrapsWithTheSelectionSoATapChoosesTheTappedRo
         ASSERT_GT(framesUntilOpen(), 0);
         const int32_t level = statics.stateLevel;
         for (int32_t step = 0; step < 3 + 1; ++step) {
-            press(key);
+            pressKey(key);
             frame();
         }
         EXPECT_EQ(selection(), key == kDownKey ? 1 : 2);

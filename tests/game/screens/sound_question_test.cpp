@@ -9,6 +9,7 @@
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
 
@@ -20,7 +21,10 @@ constexpr int32_t kUp = 19;
 
 class SoundQuestionTest : public ScreenTest {
 protected:
+    // Asks afresh. The answer before stamped its time as the last tap's, and a release within 100 ms
+    // of that is no tap: the question comes up after that time has passed.
     void ask(bool soundOn) {
+        m_clock.advance(100);
         SoundServer::statics.soundEnabled = soundOn ? 1 : 0;
         Game::switchState(STATE_SOUND_QUESTION, true);
         frame();
@@ -49,28 +53,28 @@ TEST_F(SoundQuestionTest, TheAnswerFollowsTheHighlight) {
         bool soundAfter;
     };
     const Case cases[] = {
-        {"select keeps sound on", true, [](SoundQuestionTest& t) { t.key(kSelect); }, true},
-        {"select keeps sound off", false, [](SoundQuestionTest& t) { t.key(kSelect); }, false},
+        {"select keeps sound on", true, [](SoundQuestionTest& t) { t.typeKey(kSelect); }, true},
+        {"select keeps sound off", false, [](SoundQuestionTest& t) { t.typeKey(kSelect); }, false},
         {"down, then select, turns it off", true,
          [](SoundQuestionTest& t) {
-             t.key(kDown);
+             t.typeKey(kDown);
              t.frame();
-             t.key(kSelect);
+             t.typeKey(kSelect);
          },
          false},
         {"up, then select, turns it on", false,
          [](SoundQuestionTest& t) {
-             t.key(kUp);
+             t.typeKey(kUp);
              t.frame();
-             t.key(kSelect);
+             t.typeKey(kSelect);
          },
          true},
         {"a press on the upper button moves the highlight, its release confirms", false,
          [](SoundQuestionTest& t) {
-             t.press(400, 220);
+             t.touch(400, 220);
              t.frame();
-             EXPECT_EQ(Game::statics.pageRow, 5) << "the highlight moved while the stylus is down";
-             t.release(400, 220);
+             EXPECT_EQ(statics.pageRow, 5) << "the highlight moved while the stylus is down";
+             t.lift(400, 220);
              t.frame();  // the tap presses select
          },
          true},

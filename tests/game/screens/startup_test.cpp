@@ -12,6 +12,9 @@
 #include "game/world/location.h"
 #include "game/input.h"
 #include "game/sound_server.h"
+#include "game/states.h"
+#include "game/world/location.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -160,7 +163,6 @@ protected:
         pack[17] = buildTextPack(labels);
         return packs;
     }
-    GameStatics& s = Game::statics;
 };
 
 TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
@@ -188,8 +190,8 @@ TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
         ++frameCount;
     }
     ASSERT_EQ(Game::topStateId(), STATE_SOUND_QUESTION);
-    EXPECT_GE(frameCount * static_cast<int32_t>(kFrameMs), 9000);
-    EXPECT_EQ(s.loadingMode, LOADING_STARTUP);
+    EXPECT_GE(frameCount * kFrameCapMilliseconds, 9000);
+    EXPECT_EQ(statics.loadingMode, LOADING_STARTUP);
 
     // The question: sound is on, so the upper button is highlighted.
     frame();
@@ -197,49 +199,47 @@ TEST_F(StartToMenuTest, LogosSoundQuestionAndMainMenu) {
     EXPECT_EQ(backBufferPixel(300, 260), kGreen565);
     EXPECT_EQ(backBufferPixel(10, 10), 0);
     // A tap on the lower button: the highlight follows the stylus, the release confirms.
-    press(400, 280);
+    touch(400, 280);
     frame();
     EXPECT_EQ(backBufferPixel(300, 260), kBlue565);
-    release(400, 280);
+    lift(400, 280);
     frames(3);
     EXPECT_EQ(SoundServer::statics.soundEnabled, 0);
 
     // The menu at the bottom loads its graphics; the title page (a screen of its own) opens over it.
     frames(3);
-    EXPECT_EQ((*s.references.stateStack)[0] & ~kStateActivated, STATE_MAIN_MENU);
+    EXPECT_EQ((*statics.references.stateStack)[0] & ~kStateActivated, STATE_MAIN_MENU);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
-    EXPECT_EQ(s.inMainMenu, 1);
+    EXPECT_EQ(statics.inMainMenu, 1);
 
     // A tap anywhere closes the title page; it does not count as the menu's first tap.
     m_clock.advance(200);
-    press(700, 50);
-    release(700, 50);
+    tap(700, 50);
     frames(2);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
-    EXPECT_EQ(s.titleMusicPending, 0) << "the title music started";
-    s.menuActionFired = 0;
+    EXPECT_EQ(statics.titleMusicPending, 0) << "the title music started";
+    statics.menuActionFired = 0;
     // Quick taps, each between two frames: a press seen on its own in a frame would arm the menu too.
-    for (int32_t tap = 0; tap < 2; ++tap) {
-        EXPECT_EQ(s.menuTouchArmed, tap) << "tap " << tap;
-        EXPECT_EQ(s.pendingPressed & KEY_SELECT, 0) << "tap " << tap;
+    for (int32_t taps = 0; taps < 2; ++taps) {
+        EXPECT_EQ(statics.menuTouchArmed, taps) << "tap " << taps;
+        EXPECT_EQ(statics.pendingPressed & KEY_SELECT, 0) << "tap " << taps;
         m_clock.advance(200);
-        press(400, 300);
-        release(400, 300);
+        tap(400, 300);
         frame();
     }
-    EXPECT_NE(s.pendingPressed & KEY_SELECT, 0) << "the second tap presses select";
+    EXPECT_NE(statics.pendingPressed & KEY_SELECT, 0) << "the second tap presses select";
     int32_t updates = 0;
-    while (s.menuActionFired == 0 && updates < 20) {
+    while (statics.menuActionFired == 0 && updates < 20) {
         frame();
         ++updates;
     }
     EXPECT_EQ(updates, 13);
     // Without a saved game the new game starts at once, in the chosen mode, at its first location.
     EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
-    EXPECT_EQ((*s.references.stateStack)[s.stateLevel - 1] & ~kStateActivated, STATE_LOCATION_VIEW);
-    EXPECT_EQ(s.currentLocation, 9);
-    EXPECT_EQ((*s.references.statistics)[16], 1);
-    EXPECT_EQ(s.inMainMenu, 0) << "the menu has gone";
+    EXPECT_EQ((*statics.references.stateStack)[statics.stateLevel - 1] & ~kStateActivated, STATE_LOCATION_VIEW);
+    EXPECT_EQ(statics.currentLocation, 9);
+    EXPECT_EQ((*statics.references.statistics)[16], 1);
+    EXPECT_EQ(statics.inMainMenu, 0) << "the menu has gone";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/script/script_test_support.h"
 
 namespace {
@@ -25,16 +26,16 @@ protected:
     }
 
     static int16_t& objectWord(int32_t object, int32_t word) {
-        return (*Game::statics.references.caseObjects)[object * kCaseObjectWords + word];
+        return (*statics.references.caseObjects)[object * kCaseObjectWords + word];
     }
     static int16_t& flagWord(int32_t table, int32_t word) {
-        return (*static_cast<ShortArray*>((*Game::statics.references.flagTables)[table]))[word];
+        return (*static_cast<ShortArray*>((*statics.references.flagTables)[table]))[word];
     }
 
     // Trigger actors 0 and 1 of the scene slot (1 not selectable) and one rule per condition list.
     static void setRules(const std::vector<std::vector<uint32_t>>& rules) {
         ObjectArray* slots = newObjectArray(0, 4);
-        Game::statics.references.kind8Actors = slots;
+        statics.references.kind8Actors = slots;
         ObjectArray* actors = newObjectArray(0, 2);
         (*slots)[0] = actors;
         for (int32_t i = 0; i < 2; ++i) {
@@ -45,10 +46,10 @@ protected:
             setRecordWord(actor, ActorWord::state, i == 0 ? ACTOR_SELECTABLE : 0);
         }
         ObjectArray* list = newObjectArray(0, static_cast<int32_t>(rules.size()));
-        Game::statics.references.actorTriggers = list;
+        statics.references.actorTriggers = list;
         for (std::size_t r = 0; r < rules.size(); ++r) {
             IntArray* rule = intArrayOf(rules[r]);
-            (*Game::statics.references.actorTriggers)[static_cast<int32_t>(r)] = rule;
+            (*statics.references.actorTriggers)[static_cast<int32_t>(r)] = rule;
         }
     }
     static uint32_t code(int32_t type, int32_t index, int32_t value) {
@@ -60,13 +61,13 @@ TEST_F(CaseObjectsTest, EveryTriggerType) {
     objectWord(7, 0) = 6;
     objectWord(9, 0) = 3;
     flagWord(1, 2 * 8) = 0x4502;  // flag 0x108 at level 2, the high byte kept from the data
-    Game::statics.gameFlags = 0x0A;
+    statics.gameFlags = 0x0A;
     addActor(40, 0, 0, 0x12);
     objectWord(5, 2 + 1) = 1 << 3;  // bit 19 of field A
     objectWord(5, 7 + 4) = INT16_MIN;  // bit 79 of field B
-    Game::statics.interrogationPhase = 2;
-    (*Game::statics.references.topicIds)[4] = 0x21;
-    Game::statics.topicIndex = 4;
+    statics.interrogationPhase = 2;
+    (*statics.references.topicIds)[4] = 0x21;
+    statics.topicIndex = 4;
     struct Case {
         const char* name;
         int32_t type;
@@ -105,7 +106,7 @@ TEST_F(CaseObjectsTest, EveryTriggerType) {
     for (const Case& c : cases) {
         EXPECT_EQ(Game::evalTriggerCode(Game::packTriggerCode(c.type, c.index, c.value)), c.holds) << c.name;
     }
-    Game::statics.topicIndex = -1;
+    statics.topicIndex = -1;
     EXPECT_FALSE(Game::evalTriggerCode(Game::packTriggerCode(7, 2, 0x21))) << "no topic chosen";
     EXPECT_TRUE(Game::evalTriggerCode(Game::packTriggerCode(7, 2, 0))) << "no topic asked for";
 }
@@ -134,7 +135,7 @@ TEST_F(CaseObjectsTest, RulesStartTheirScriptWhenTheyNameTheChange) {
     for (const Case& c : cases) {
         Game::endAllScripts();
         setRules(c.rules);
-        Game::checkTriggers(Game::statics.references.actorTriggers, c.code, c.only);
+        Game::checkTriggers(statics.references.actorTriggers, c.code, c.only);
         for (int32_t script = 0; script < 2; ++script) {
             EXPECT_EQ(Game::isScriptRunning(script), script == c.started) << c.name << ": script " << script;
         }
@@ -143,13 +144,13 @@ TEST_F(CaseObjectsTest, RulesStartTheirScriptWhenTheyNameTheChange) {
     // A null rule is passed over; while a script runs no rule starts one.
     Game::endAllScripts();
     setRules({{state7, 0, 30}, {0, 31}});
-    (*Game::statics.references.actorTriggers)[0] = nullptr;
-    Game::checkTriggers(Game::statics.references.actorTriggers, -1, -1);
+    (*statics.references.actorTriggers)[0] = nullptr;
+    Game::checkTriggers(statics.references.actorTriggers, -1, -1);
     EXPECT_TRUE(Game::isScriptRunning(1));
     setRules({{0, 30}});
-    Game::checkTriggers(Game::statics.references.actorTriggers, -1, -1);
+    Game::checkTriggers(statics.references.actorTriggers, -1, -1);
     EXPECT_FALSE(Game::isScriptRunning(0));
-    EXPECT_EQ(Game::statics.queuedScript, -1);
+    EXPECT_EQ(statics.queuedScript, -1);
 }
 
 TEST_F(CaseObjectsTest, ChangesRunTheRulesThatNameThem) {
@@ -226,13 +227,13 @@ TEST_F(CaseObjectsTest, ACaseFlagOfTableOneShowsItsStar) {
     star.animations = std::vector<SpriteRange>(17, SpriteRange{1, 0});
     star.palettes = {{0, 0xFFFFFFFF}};
     ObjectArray* sprites = newObjectArray(0, 13);
-    Game::statics.references.uiSprites = sprites;
+    statics.references.uiSprites = sprites;
     Sprite* sprite = spriteOf(star);
     ASSERT_NE(sprite, nullptr);
     (*sprites)[5] = sprite;
-    Game::statics.showLayer12 = 1;
+    statics.showLayer12 = 1;
     ObjectArray* layers = newObjectArray(0, 27);
-    Game::statics.references.guiLayers = layers;
+    statics.references.guiLayers = layers;
     ShortArray* topBar = newShortArray(14 * 8);
     (*layers)[12] = topBar;
     Game::setElementFlags(12, 13, GUI_HIDDEN, 0);
@@ -252,7 +253,7 @@ TEST_F(CaseObjectsTest, ACaseFlagOfTableOneShowsItsStar) {
     };
     for (const Case& c : cases) {
         drawing::resetSpriteInstances();
-        Game::statics.captionBarsShown = c.captionBars;
+        statics.captionBarsShown = c.captionBars;
         Game::raiseCaseFlag(c.id, c.level);
         EXPECT_EQ(Game::findSpriteInstance(sprite, 16) != -1, c.star) << c.name;
     }
@@ -271,7 +272,7 @@ TEST_F(CaseObjectsTest, ObjectsReadyToAdvanceStartTheirScripts) {
     EXPECT_EQ(objectWord(4, 0), 0x108);
     EXPECT_EQ(objectWord(6, 0), 0x204);
 
-    Game::statics.minigameObject = 3;
+    statics.minigameObject = 3;
     Game::setMinigameObjectState(true, 5);
     EXPECT_EQ(objectWord(7, 0), 5);
     EXPECT_NE(Game::findEvent(20), -1);

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/location.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
 
@@ -40,7 +41,7 @@ protected:
         }
     }
     static int32_t bestScore(int32_t difficulty, int32_t band) {
-        return (*static_cast<ShortArray*>((*Game::statics.references.modeValues)[difficulty]))[band];
+        return (*static_cast<ShortArray*>((*statics.references.modeValues)[difficulty]))[band];
     }
 };
 
@@ -99,7 +100,7 @@ TEST_F(CaseScoreTest, TheRankStandsBesideTheCentredTitle) {
     Game::computeCaseScore();
     auto left = [](int32_t element) {
         Game::getElementRect(20, element);
-        return (*Game::statics.references.frameRect)[0];
+        return (*statics.references.frameRect)[0];
     };
     EXPECT_EQ(left(4), 395) << "half the gap of 11 left of the middle (the texts have no font here)";
     EXPECT_EQ(left(5), 406) << "the gap after the title";

@@ -13,6 +13,7 @@
 #include "game/screens/popup_menu.h"
 #include "game/states.h"
 #include "tests/game/actor_records.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/script/script_test_support.h"
 
 namespace {
@@ -60,13 +61,13 @@ protected:
     // A fresh save buffer whose sections 0..9 have the sizes given (the rest none).
     static void useSaveBuffer(std::vector<int16_t> sizes) {
         sizes.resize(32, 0);
-        Game::statics.references.saveSectionSizes = shortArrayOf(sizes);
+        statics.references.saveSectionSizes = shortArrayOf(sizes);
         Game::loadSaveData();
     }
-    static int32_t saveByte(int32_t at) { return (*Game::statics.references.saveBuffer)[at]; }
+    static int32_t saveByte(int32_t at) { return (*statics.references.saveBuffer)[at]; }
     // What a new start sees: the buffer gone and no store open.
     static void restartStore() {
-        Game::statics.references.saveBuffer = nullptr;
+        statics.references.saveBuffer = nullptr;
         deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
     }
     // Runs one command outside any script, on its keyframe's tick.
@@ -85,21 +86,21 @@ protected:
         track.keyframes = {{0, {command}}, {50, {}}};
         load({{40, {track}}});
         Game::runScript(40);
-        Game::statics.scriptFastForward = fastForward ? 1 : 0;
+        statics.scriptFastForward = fastForward ? 1 : 0;
         Game::scriptTick();
-        Game::statics.scriptFastForward = 0;
+        statics.scriptFastForward = 0;
     }
     static int32_t elementFlags(int32_t layer, int32_t element) {
-        return (*static_cast<ShortArray*>((*Game::statics.references.guiLayers)[layer]))[element * GuiElement::SIZE +
+        return (*static_cast<ShortArray*>((*statics.references.guiLayers)[layer]))[element * GuiElement::SIZE +
                                                                                        GuiElement::FLAGS];
     }
     static int32_t topRecord(int32_t field) {
-        return (*Game::statics.references.menuStack)[(Game::statics.menuDepth - 1) * MenuTemplate::SIZE + field];
+        return (*statics.references.menuStack)[(statics.menuDepth - 1) * MenuTemplate::SIZE + field];
     }
     // Trigger actor 0 of the slot, selectable, and one rule per condition list.
     static void setRules(const std::vector<std::vector<uint32_t>>& rules) {
         ObjectArray* slots = newObjectArray(0, 4);
-        Game::statics.references.kind8Actors = slots;
+        statics.references.kind8Actors = slots;
         ObjectArray* actors = newObjectArray(0, 1);
         (*slots)[0] = actors;
         CActor* actor = newObject<CActor>();
@@ -108,17 +109,16 @@ protected:
         CActor::allocParams(actor, 9);
         setRecordWord(actor, ActorWord::state, ACTOR_SELECTABLE);
         ObjectArray* list = newObjectArray(0, static_cast<int32_t>(rules.size()));
-        Game::statics.references.actorTriggers = list;
+        statics.references.actorTriggers = list;
         for (std::size_t r = 0; r < rules.size(); ++r) {
             IntArray* rule = intArrayOf(rules[r]);
-            (*Game::statics.references.actorTriggers)[static_cast<int32_t>(r)] = rule;
+            (*statics.references.actorTriggers)[static_cast<int32_t>(r)] = rule;
         }
     }
 };
 
 TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
     CActor* actor = addActor(kActorId, 100, 100, 0);
-    GameStatics& s = Game::statics;
     struct Case {
         const char* name;
         ScriptCommand command;
@@ -136,75 +136,74 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
         {"132 sets the actor's animation mode", scriptCommand(OP_SET_OBJECT_ANIMATION_MODE, {kActorId, 2}), [] {},
          [actor] { return recordWord(actor, ObjectWord::animationMode); }, 2},
         {"116 -1 on the map blocks the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {-1}),
-         [&s] {
-             s.currentLocation = 1;
-             s.cursorBlocked = 0;
+         [] {
+             statics.currentLocation = 1;
+             statics.cursorBlocked = 0;
          },
-         [&s] { return s.cursorBlocked; }, 1},
+         [] { return statics.cursorBlocked; }, 1},
         {"116 -1 elsewhere leaves the cursor unblocked", scriptCommand(OP_SET_CURSOR_SHOWN, {-1}),
-         [&s] {
-             s.currentLocation = 9;
-             s.cursorBlocked = 0;
+         [] {
+             statics.currentLocation = 9;
+             statics.cursorBlocked = 0;
          },
-         [&s] { return s.cursorBlocked; }, 0},
-        {"116 0 unblocks the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {0}), [&s] { s.cursorBlocked = 1; },
-         [&s] { return s.cursorBlocked; }, 0},
+         [] { return statics.cursorBlocked; }, 0},
+        {"116 0 unblocks the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {0}), [] { statics.cursorBlocked = 1; },
+         [] { return statics.cursorBlocked; }, 0},
         {"117 keeps the hint word's top bits and takes the rest", scriptCommand(OP_SET_HINT_WORD, {0x0456}),
-         [&s] { s.hintWord = 0x5123; }, [&s] { return s.hintWord; }, 0x5456},
+         [] { statics.hintWord = 0x5123; }, [] { return statics.hintWord; }, 0x5456},
         {"117 remembers the previous hint word", scriptCommand(OP_SET_HINT_WORD, {0x0456}),
-         [&s] { s.hintWord = 0x5123; }, [&s] { return s.previousHintWord; }, 0x5123},
+         [] { statics.hintWord = 0x5123; }, [] { return statics.previousHintWord; }, 0x5123},
         {"118 shows the HUD label", scriptCommand(OP_SET_HUD_LABEL, {0x345}), [] {},
-         [&s] { return Game::getElementParam(12, 4) == 0x345 ? s.hudLabel : -1; }, 0x345},
+         [] { return Game::getElementParam(12, 4) == 0x345 ? statics.hudLabel : -1; }, 0x345},
         {"120 animates the right bar button", scriptCommand(OP_ANIMATE_RIGHT_BAR_BUTTON), [] {},
          [] { return elementFlags(10, 3) & 0x8000; }, 0x8000},
         {"121 animates the left bar button", scriptCommand(OP_ANIMATE_LEFT_BAR_BUTTON), [] {},
          [] { return elementFlags(10, 4) & 0x8000; }, 0x8000},
         {"125 clears option 4 and forgets the hint", scriptCommand(OP_END_EXAMINE_HINT),
-         [&s] {
-             s.gameFlags = 0xE;
-             s.examineHintInstance = 3;
+         [] {
+             statics.gameFlags = 0xE;
+             statics.examineHintInstance = 3;
          },
-         [&s] { return s.gameFlags * 100 + s.examineHintInstance; }, 0xA * 100 - 1},
-        {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [&s] { s.captionBarsShown = 1; },
-         [&s] { return s.captionBarsShown; }, 0},
+         [] { return statics.gameFlags * 100 + statics.examineHintInstance; }, 0xA * 100 - 1},
+        {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
+         [] { return statics.captionBarsShown; }, 0},
         {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
-         [&s] {
-             s.cursorOff = 1;
-             s.scriptWaiting = 0;
+         [] {
+             statics.cursorOff = 1;
+             statics.scriptWaiting = 0;
          },
-         [&s] { return s.scriptWaiting; }, 1},
+         [] { return statics.scriptWaiting; }, 1},
         {"134 outside a cut-scene lets them run", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
-         [&s] {
-             s.cursorOff = 0;
-             s.scriptWaiting = 0;
+         [] {
+             statics.cursorOff = 0;
+             statics.scriptWaiting = 0;
          },
-         [&s] { return s.scriptWaiting; }, 0},
+         [] { return statics.scriptWaiting; }, 0},
     };
     for (const Case& c : cases) {
         c.before();
         runCommand(c.command);
         EXPECT_EQ(c.observe(), c.expected) << c.name;
         Game::endAllScripts();
-        s.cursorOff = 0;
+        statics.cursorOff = 0;
     }
 }
 
 TEST_F(ScriptEffectsTest, ACameraCommandAimsTheCameraInsideTheScene) {
-    GameStatics& s = Game::statics;
-    s.scrollLeft = 0;
-    s.scrollRight = 1600;
-    s.viewY = 64;
-    s.viewHeight = 324;
+    statics.scrollLeft = 0;
+    statics.scrollRight = 1600;
+    statics.viewY = 64;
+    statics.viewHeight = 324;
     const PointCase cases[] = {
         {"133 aims at the point", scriptCommand(OP_SET_CAMERA, {500, 200}), 500, 200},
         {"134 scales the point from the map's 176 x 204", scriptCommand(OP_GLIDE_CAMERA, {88, 102}), 400, 240},
     };
     for (const PointCase& c : cases) {
-        s.cursorWidth = 0;
-        s.cursorHeight = 0;
+        statics.cursorWidth = 0;
+        statics.cursorHeight = 0;
         runCommand(c.command);
-        EXPECT_EQ(s.cameraTargetX, c.x) << c.name;
-        EXPECT_EQ(s.cameraTargetY, c.y) << c.name;
+        EXPECT_EQ(statics.cameraTargetX, c.x) << c.name;
+        EXPECT_EQ(statics.cameraTargetY, c.y) << c.name;
         Game::endAllScripts();
     }
 }
@@ -270,7 +269,6 @@ TEST_F(ScriptEffectsTest, ASkippedBlockLeavesTheActorsAnimation) {
 }
 
 TEST_F(ScriptEffectsTest, CameraTracksMoveTheViewCentre) {
-    GameStatics& s = Game::statics;
     const PointCase cases[] = {
         {"11 counts from the view's middle", scriptCommand(OP_CAMERA_SCROLL_TO, {100, 50}), 500, 212},
         {"12 takes the point as it is", scriptCommand(OP_CAMERA_CENTRE_ON, {700, 250}), 700, 250},
@@ -279,11 +277,11 @@ TEST_F(ScriptEffectsTest, CameraTracksMoveTheViewCentre) {
         {"held inside the scene", scriptCommand(OP_CAMERA_CENTRE_ON, {5000, -40}), 1200, 162},
     };
     for (const PointCase& c : cases) {
-        s.scrollLeft = 0;
-        s.scrollRight = 1600;
-        s.viewWidth = 800;
-        s.viewHeight = 324;
-        s.sceneHeight = 800;
+        statics.scrollLeft = 0;
+        statics.scrollRight = 1600;
+        statics.viewWidth = 800;
+        statics.viewHeight = 324;
+        statics.sceneHeight = 800;
         Game::setViewCentre(600, 200);
         ScriptTrack track;
         track.type = 1;
@@ -291,30 +289,29 @@ TEST_F(ScriptEffectsTest, CameraTracksMoveTheViewCentre) {
         load({{40, {track}}});
         Game::runScript(40);
         Game::scriptTick();
-        EXPECT_EQ(s.viewCentreX, c.x) << c.name;
-        EXPECT_EQ(s.viewCentreY, c.y) << c.name;
+        EXPECT_EQ(statics.viewCentreX, c.x) << c.name;
+        EXPECT_EQ(statics.viewCentreY, c.y) << c.name;
         Game::endAllScripts();
     }
 }
 
 TEST_F(ScriptEffectsTest, AWaitForAClosingScreenOffersItsLeftSoftkeyUntilTheScreenCloses) {
-    GameStatics& s = Game::statics;
     ScriptTrack track;
     track.keyframes = {{10, {}}};
     load({{40, {track}}});
     Game::runScript(40);
     Game::setSoftkeys(3, 0);
-    s.eventCount = 0;
+    statics.eventCount = 0;
     Game::setScriptWait(1, 0);
     Game::checkScriptWait(1, 0);
-    EXPECT_EQ(s.leftSoftkey, 13) << "while no screen has closed";
-    EXPECT_EQ(s.rightSoftkey, 3);
-    EXPECT_EQ(s.scriptWaiting, 1);
+    EXPECT_EQ(statics.leftSoftkey, 13) << "while no screen has closed";
+    EXPECT_EQ(statics.rightSoftkey, 3);
+    EXPECT_EQ(statics.scriptWaiting, 1);
     Game::postEvent(17);
     Game::checkScriptWait(1, 0);
-    EXPECT_EQ(s.leftSoftkey, 0) << "once it has";
-    EXPECT_EQ(s.rightSoftkey, 3);
-    EXPECT_EQ(s.scriptWaiting, 0);
+    EXPECT_EQ(statics.leftSoftkey, 0) << "once it has";
+    EXPECT_EQ(statics.rightSoftkey, 3);
+    EXPECT_EQ(statics.scriptWaiting, 0);
 }
 
 TEST_F(ScriptEffectsTest, RaisedCaseFlagsNotifyByTableAndLevel) {
@@ -340,15 +337,15 @@ TEST_F(ScriptEffectsTest, RaisedCaseFlagsNotifyByTableAndLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The entry's value word is the notification's text.
-        auto* table = static_cast<ShortArray*>((*Game::statics.references.flagTables)[c.id >> 8]);
+        auto* table = static_cast<ShortArray*>((*statics.references.flagTables)[c.id >> 8]);
         (*table)[2 * (c.id & 0xFF) + 1] = static_cast<int16_t>(0x600 + c.id);
-        const int32_t level = Game::statics.stateLevel;
-        Game::statics.scriptFastForward = c.fastForward ? 1 : 0;
+        const int32_t level = statics.stateLevel;
+        statics.scriptFastForward = c.fastForward ? 1 : 0;
         Game::raiseCaseFlag(c.id, c.level);
-        Game::statics.scriptFastForward = 0;
+        statics.scriptFastForward = 0;
         EXPECT_EQ(Game::getFlagLevel(c.id), c.level);
         if (c.title == -1) {
-            EXPECT_EQ(Game::statics.stateLevel, level) << "no notification";
+            EXPECT_EQ(statics.stateLevel, level) << "no notification";
             continue;
         }
         ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
@@ -380,11 +377,10 @@ TEST_F(ScriptEffectsTest, AnObjectGivenStateOneIsAnnouncedOnce) {
 
 TEST_F(ScriptEffectsTest, CaseObjectQueries) {
     makeCaseTables(8, 12);
-    GameStatics& s = Game::statics;
     auto object = [](int32_t o, int32_t word) -> int16_t& {
-        return (*Game::statics.references.caseObjects)[o * kCaseObjectWords + word];
+        return (*statics.references.caseObjects)[o * kCaseObjectWords + word];
     };
-    auto flags = [](int32_t t) { return static_cast<ShortArray*>((*Game::statics.references.flagTables)[t]); };
+    auto flags = [](int32_t t) { return static_cast<ShortArray*>((*statics.references.flagTables)[t]); };
     // Objects 4..7: 4 met (4), 5 known (8) with field A's word 2 = 1, 6 in state 0x402 (category 3),
     // 7 in state 0x404 (category 3, number 9).
     object(4, 0) = 4;
@@ -411,10 +407,10 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
     const Case cases[] = {
         {"objects met or known", [] { return Game::countObjects(0, -1, 4, 8); }, 3},
         {"only the counted ones in the count mode",
-         [&s] {
-             s.objectCountMode = 1;
+         [] {
+             statics.objectCountMode = 1;
              const int32_t n = Game::countObjects(0, -1, 4, 8);
-             s.objectCountMode = 0;
+             statics.objectCountMode = 0;
              return n;
          },
          1},
@@ -425,8 +421,8 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
         {"collected records",
          [] {
              Game::collectObjects(0x400, -1, 4, 8);
-             const IntArray* found = Game::statics.references.collectedObjects;
-             return Game::statics.collectedObjectCount * 100 + (*found)[0] * 10 + (*found)[1];
+             const IntArray* found = statics.references.collectedObjects;
+             return statics.collectedObjectCount * 100 + (*found)[0] * 10 + (*found)[1];
          },
          267},
         {"flags set from entry 7 on", [] { return Game::countFlagsSet(1); }, 3},
@@ -436,20 +432,20 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
         {"the object's name", [] { return Game::getObjectNameText(5); }, 0x555},
         {"no name without a flag table", [] { return Game::getObjectNameText(60); }, -1},
         {"category objects to question (value 1)",
-         [&s] {
-             s.browserValue = 1;
+         [] {
+             statics.browserValue = 1;
              return Game::countCategoryObjects(3);
          },
          1},
         {"category objects to compare (value 2)",
-         [&s] {
-             s.browserValue = 2;
+         [] {
+             statics.browserValue = 2;
              return Game::countCategoryObjects(3);
          },
          1},
         {"category objects for any other value",
-         [&s] {
-             s.browserValue = 3;
+         [] {
+             statics.browserValue = 3;
              return Game::countCategoryObjects(3);
          },
          0},
@@ -461,10 +457,10 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
 
 TEST_F(ScriptEffectsTest, ObjectListsNameTheFirstListHoldingAnObject) {
     ObjectArray* lists = newObjectArray(0, 3);
-    Game::statics.references.objectLists = lists;
-    (*Game::statics.references.objectLists)[0] = shortArrayOf({8, 9});
-    (*Game::statics.references.objectLists)[1] = shortArrayOf({10, 9, 11});
-    (*Game::statics.references.objectLists)[2] = shortArrayOf({11});
+    statics.references.objectLists = lists;
+    (*statics.references.objectLists)[0] = shortArrayOf({8, 9});
+    (*statics.references.objectLists)[1] = shortArrayOf({10, 9, 11});
+    (*statics.references.objectLists)[2] = shortArrayOf({11});
     EXPECT_EQ(Game::findObjectList(9), 0);
     EXPECT_EQ(Game::findObjectList(11), 1);
     EXPECT_EQ(Game::findObjectList(12), -1);
@@ -475,22 +471,21 @@ TEST_F(ScriptEffectsTest, ObjectListsNameTheFirstListHoldingAnObject) {
 }
 
 TEST_F(ScriptEffectsTest, TheEndOfTheCaseClearsTheSaveRecordsTheCaseAndRollsTheCredits) {
-    GameStatics& s = Game::statics;
     for (const int16_t difficulty : {0, 1, 2}) {
         SCOPED_TRACE(difficulty);
         Game::switchState(STATE_UNHANDLED_9, true);
-        s.references.statistics = newShortArray(17);
-        (*s.references.statistics)[16] = difficulty;
+        statics.references.statistics = newShortArray(17);
+        (*statics.references.statistics)[16] = difficulty;
         useSaveBuffer({31, 2, 2, 2, 2});
         Game::writeSaveSection(3);  // the statistics of the case, which the end forgets
-        s.gameFlags = 0xE;
-        s.casesSolved[0] = s.casesSolved[1] = s.casesSolved[2] = 0;
-        s.scrollerSoftkeys = 0;
+        statics.gameFlags = 0xE;
+        statics.casesSolved[0] = statics.casesSolved[1] = statics.casesSolved[2] = 0;
+        statics.scrollerSoftkeys = 0;
         execute(OP_END_CASE, {});
-        EXPECT_EQ(s.gameFlags, 0xE | 1 | (difficulty == 1 ? 0x100 : 0));
-        EXPECT_EQ(s.casesSolved[difficulty], 1);
-        EXPECT_EQ(s.casesSolved[0] + s.casesSolved[1] + s.casesSolved[2], 1);
-        EXPECT_EQ(s.scrollerSoftkeys, 1);
+        EXPECT_EQ(statics.gameFlags, 0xE | 1 | (difficulty == 1 ? 0x100 : 0));
+        EXPECT_EQ(statics.casesSolved[difficulty], 1);
+        EXPECT_EQ(statics.casesSolved[0] + statics.casesSolved[1] + statics.casesSolved[2], 1);
+        EXPECT_EQ(statics.scrollerSoftkeys, 1);
         // The stored save holds the flags (1) and section 4; the credits' place (2) is none a saved game
         // goes on from, so arriving there saves no place.
         restartStore();
@@ -498,14 +493,14 @@ TEST_F(ScriptEffectsTest, TheEndOfTheCaseClearsTheSaveRecordsTheCaseAndRollsTheC
         EXPECT_EQ(std::vector<int32_t>({saveByte(0), saveByte(1), saveByte(2), saveByte(3)}),
                   std::vector<int32_t>({1, 0, 0, 1}));
         const int32_t flagsAt = Game::saveSectionOffset(1);
-        EXPECT_EQ((saveByte(flagsAt) & 0xFF) | (saveByte(flagsAt + 1) & 0xFF) << 8, s.gameFlags);
+        EXPECT_EQ((saveByte(flagsAt) & 0xFF) | (saveByte(flagsAt + 1) & 0xFF) << 8, statics.gameFlags);
         EXPECT_FALSE(Game::hasSaveData()) << "nothing to continue";
         // The credits: the location view of location 0 under the scroller, loading.
         ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
-        ASSERT_GE(s.stateLevel, 2);
-        EXPECT_EQ((*s.references.stateStack)[s.stateLevel - 1] & ~kStateActivated, STATE_TEXT_SCROLLER);
-        const int32_t viewLevel = s.stateLevel - 2;
-        EXPECT_EQ((*s.references.stateStack)[viewLevel] & ~kStateActivated, STATE_LOCATION_VIEW);
+        ASSERT_GE(statics.stateLevel, 2);
+        EXPECT_EQ((*statics.references.stateStack)[statics.stateLevel - 1] & ~kStateActivated, STATE_TEXT_SCROLLER);
+        const int32_t viewLevel = statics.stateLevel - 2;
+        EXPECT_EQ((*statics.references.stateStack)[viewLevel] & ~kStateActivated, STATE_LOCATION_VIEW);
         Game::beginReadingStateParams(viewLevel);
         EXPECT_EQ(Game::readStateParam(), 0);
     }
@@ -513,7 +508,6 @@ TEST_F(ScriptEffectsTest, TheEndOfTheCaseClearsTheSaveRecordsTheCaseAndRollsTheC
 
 TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
     makeCaseTables(2, 10);
-    GameStatics& s = Game::statics;
     useSaveBuffer({31, 0, 0, 0, 0, 0, 0, 0, 67 + 134 + 72});
     const int32_t bitsAt = Game::saveSectionOffset(8);
     ScriptTrack idle;
@@ -535,17 +529,17 @@ TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        (*s.references.saveBuffer)[7] = 0;  // section 8 not written
-        (*s.references.saveBuffer)[bitsAt + 5] = 'B';
+        (*statics.references.saveBuffer)[7] = 0;  // section 8 not written
+        (*statics.references.saveBuffer)[bitsAt + 5] = 'B';
         Game::resetDrawList(3);
         Game::addListItem(7, 0, 4, 3);
-        s.interrogationPhase = c.phase;
+        statics.interrogationPhase = c.phase;
         if (c.scriptRuns) {
             Game::runScript(31);
         }
-        (*s.references.caseObjects)[5 * kCaseObjectWords + 2] = 0;
+        (*statics.references.caseObjects)[5 * kCaseObjectWords + 2] = 0;
         c.fieldB ? Game::setObjectBitB(5, 3, 1) : Game::setObjectBitA(5, 3, 1);
-        EXPECT_EQ((*s.references.drawListCount)[3] == 0, c.rebuilt) << "the item list";
+        EXPECT_EQ((*statics.references.drawListCount)[3] == 0, c.rebuilt) << "the item list";
         EXPECT_EQ(saveByte(7), c.saved ? 1 : 0) << "section 8's header byte";
         if (c.saved && !c.fieldB) {
             EXPECT_EQ(saveByte(bitsAt + 5), 8) << "the first word of field A of object 5";
@@ -555,7 +549,6 @@ TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
 }
 
 TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
-    GameStatics& s = Game::statics;
     struct Case {
         const char* name;
         int16_t opcode;
@@ -572,15 +565,15 @@ TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
         Game::switchState(STATE_UNHANDLED_9, true);
         execute(c.opcode, {c.value, 0});
         int32_t level = 1;
-        while (level <= s.stateLevel && ((*s.references.stateStack)[level] & ~kStateActivated) != c.state) {
+        while (level <= statics.stateLevel && ((*statics.references.stateStack)[level] & ~kStateActivated) != c.state) {
             ++level;
         }
-        ASSERT_LE(level, s.stateLevel) << "the screen was pushed";
+        ASSERT_LE(level, statics.stateLevel) << "the screen was pushed";
         EXPECT_EQ(level, 1) << "over the screen below";
-        const int32_t at = (*s.references.stateLevelStarts)[level];
+        const int32_t at = (*statics.references.stateLevelStarts)[level];
         int32_t value = 0;
         for (int32_t b = 0; b < c.bytes; ++b) {
-            value = value << 8 | ((*s.references.stateParams)[at + b] & 0xFF);
+            value = value << 8 | ((*statics.references.stateParams)[at + b] & 0xFF);
         }
         EXPECT_EQ(value, c.value);
     }

@@ -7,6 +7,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/states.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/script/script_test_support.h"
 
 namespace {
@@ -23,9 +24,9 @@ ScriptTrack commandTrack(std::vector<ScriptKeyframe> keyframes) {
 void runCommand(const ScriptCommand& command, bool fastForward) {
     Game::loadScripts(byteArrayOf(buildScripts({{40, {commandTrack({{0, {command}}, {50, {}}})}}})));
     Game::runScript(40);
-    Game::statics.scriptFastForward = fastForward ? 1 : 0;
+    statics.scriptFastForward = fastForward ? 1 : 0;
     Game::scriptTick();
-    Game::statics.scriptFastForward = 0;
+    statics.scriptFastForward = 0;
 }
 
 TEST_F(ScriptCommandsTest, EveryOpcodeOnceIsWalkedToExactlyItsEnd) {
@@ -50,13 +51,13 @@ TEST_F(ScriptCommandsTest, EveryOpcodeOnceIsWalkedToExactlyItsEnd) {
     ASSERT_EQ(track(0, 0)->length, static_cast<int32_t>(entry.size()) - 6 + 2) << "the loader walked it whole";
 
     Game::runScript(40);
-    Game::statics.scriptFastForward = 1;
-    Game::statics.interrogationPhase = 7;
+    statics.scriptFastForward = 1;
+    statics.interrogationPhase = 7;
     Game::scriptTick();
     EXPECT_EQ(trackPc(0, 0), secondKeyframe);
     EXPECT_EQ((*track(0, 0))[secondKeyframe + 2], 1) << "the next keyframe's command count";
-    EXPECT_EQ(Game::statics.toolViewExitAllowed, 1) << "162 ran last";
-    EXPECT_EQ(Game::statics.interrogationPhase, 4) << "147 then 148 ran; the next keyframe has not";
+    EXPECT_EQ(statics.toolViewExitAllowed, 1) << "162 ran last";
+    EXPECT_EQ(statics.interrogationPhase, 4) << "147 then 148 ran; the next keyframe has not";
 }
 
 // The game's opcode tables against the format, opcode by opcode: the size the tick steps over and the
@@ -74,7 +75,7 @@ TEST_F(ScriptCommandsTest, EveryOpcodeHasTheFormatsOperandSize) {
 
 TEST_F(ScriptCommandsTest, FastForwardLeavesOutWhatOnlyShowsOrSounds) {
     ShortArray* locations = newShortArray(19 * 8);
-    Game::statics.references.locationTable = locations;
+    statics.references.locationTable = locations;
     makeCaseTables(2, 10);
     struct Case {
         const char* name;
@@ -85,34 +86,34 @@ TEST_F(ScriptCommandsTest, FastForwardLeavesOutWhatOnlyShowsOrSounds) {
     };
     const Case cases[] = {
         {"101 sets the location state", scriptCommand(OP_SET_LOCATION_STATE, {3, 2}),
-         [] { return (*Game::statics.references.locationTable)[3 * 8]; }, 2, 2},
+         [] { return (*statics.references.locationTable)[3 * 8]; }, 2, 2},
         {"102 raises the flag", scriptCommand(OP_RAISE_CASE_FLAG, {0x100, 7, 1}),
          [] { return Game::getFlagLevel(0x107); }, 1, 1},
         // Without fast-forward the values reach the browser through its parameters.
         {"114 opens the browser or only stores its values", scriptCommand(OP_OPEN_PAGED_BROWSER, {1, 2, 3}),
          [] {
-             return (Game::topStateId() == STATE_PAGED_BROWSER ? 1000 : 0) + Game::statics.browserMode * 100 +
-                    Game::statics.browserMask * 10 + Game::statics.browserValue;
+             return (Game::topStateId() == STATE_PAGED_BROWSER ? 1000 : 0) + statics.browserMode * 100 +
+                    statics.browserMask * 10 + statics.browserValue;
          },
          123, 1123},
         {"112 sets the scroll limits", scriptCommand(OP_SET_SCROLL_LIMITS, {48, 480}),
-         [] { return Game::statics.scrollLeft * 1000 + Game::statics.scrollRight; }, 0, 80 * 1000 + 800},
-        {"131 shakes", scriptCommand(OP_START_SHAKE, {4}), [] { return Game::statics.shakeDuration; }, 0, 10},
-        {"109 flashes", scriptCommand(OP_START_FLASH, {4, 2}), [] { return Game::statics.flashPeriod; }, 0, 5},
-        {"139 jitters", scriptCommand(OP_START_JITTER, {4, 3}), [] { return Game::statics.jitterTick; }, -1, 0},
+         [] { return statics.scrollLeft * 1000 + statics.scrollRight; }, 0, 80 * 1000 + 800},
+        {"131 shakes", scriptCommand(OP_START_SHAKE, {4}), [] { return statics.shakeDuration; }, 0, 10},
+        {"109 flashes", scriptCommand(OP_START_FLASH, {4, 2}), [] { return statics.flashPeriod; }, 0, 5},
+        {"139 jitters", scriptCommand(OP_START_JITTER, {4, 3}), [] { return statics.jitterTick; }, -1, 0},
         {"137 closes the focus view", scriptCommand(OP_CLOSE_FOCUS_VIEW), [] { return Game::findEvent(16); }, -1, 0},
-        {"156 hides the tooltip", scriptCommand(OP_HIDE_TOOLTIP), [] { return Game::statics.tooltipShown; }, 1, 0},
+        {"156 hides the tooltip", scriptCommand(OP_HIDE_TOOLTIP), [] { return statics.tooltipShown; }, 1, 0},
     };
     for (bool fastForward : {true, false}) {
         for (const Case& c : cases) {
-            Game::statics.eventCount = 0;
-            (*Game::statics.references.locationTable)[3 * 8] = 0;
-            (*static_cast<ShortArray*>((*Game::statics.references.flagTables)[1]))[14] = 0;
-            Game::statics.browserMode = Game::statics.browserMask = Game::statics.browserValue = 0;
-            Game::statics.scrollLeft = Game::statics.scrollRight = 0;
-            Game::statics.shakeDuration = Game::statics.flashPeriod = 0;
-            Game::statics.jitterTick = -1;
-            Game::statics.tooltipShown = 1;
+            statics.eventCount = 0;
+            (*statics.references.locationTable)[3 * 8] = 0;
+            (*static_cast<ShortArray*>((*statics.references.flagTables)[1]))[14] = 0;
+            statics.browserMode = statics.browserMask = statics.browserValue = 0;
+            statics.scrollLeft = statics.scrollRight = 0;
+            statics.shakeDuration = statics.flashPeriod = 0;
+            statics.jitterTick = -1;
+            statics.tooltipShown = 1;
             runCommand(c.command, fastForward);
             EXPECT_EQ(c.observe(), fastForward ? c.fastForward : c.normal)
                 << c.name << (fastForward ? " (fast-forward)" : "");
@@ -125,14 +126,14 @@ TEST_F(ScriptCommandsTest, FastForwardLeavesOutWhatOnlyShowsOrSounds) {
 
 TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
     ShortArray* locations = newShortArray(19 * 8);
-    Game::statics.references.locationTable = locations;
+    statics.references.locationTable = locations;
     makeCaseTables(2, 10);
     // One case-object record more than the game uses, to see that it is not written.
     ShortArray* objects = newShortArray((kCaseObjectCount + 1) * kCaseObjectWords);
-    Game::statics.references.caseObjects = objects;
+    statics.references.caseObjects = objects;
     ShortArray* records = newShortArray(6);
-    Game::statics.references.objectRecords = records;
-    Game::statics.selectedActor = 3;
+    statics.references.objectRecords = records;
+    statics.selectedActor = 3;
     struct Case {
         const char* name;
         ScriptCommand command;
@@ -155,11 +156,11 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
     const int32_t topState = Game::topStateId();
     for (const Case& c : cases) {
         runCommand(c.command, false);
-        EXPECT_EQ((*Game::statics.references.locationTable)[18 * 8], 0) << c.name;
+        EXPECT_EQ((*statics.references.locationTable)[18 * 8], 0) << c.name;
         for (int32_t w = 0; w < objects->length; ++w) {
             ASSERT_EQ((*objects)[w], 0) << c.name << ": word " << w;
         }
-        EXPECT_EQ(Game::statics.selectedActor, 3) << c.name;
+        EXPECT_EQ(statics.selectedActor, 3) << c.name;
         EXPECT_EQ(Game::topStateId(), topState) << c.name;
     }
 }
@@ -172,30 +173,30 @@ TEST_F(ScriptCommandsTest, JitterWithoutAmplitudeKeepsStill) {
         int32_t yAtTick5;
     };
     for (const Case& c : {Case{"amplitude 3", 3, 2, 0}, Case{"amplitude 0", 0, 0, 0}, Case{"amplitude -1", -1, 0, 0}}) {
-        Game::statics.eventCount = 0;
+        statics.eventCount = 0;
         Game::startJitter(10, c.amplitude);
         for (int32_t tick = 0; tick <= 25; ++tick) {
             Game::updateJitter();
             if (tick == 5) {
-                EXPECT_EQ(Game::statics.jitterX, c.xAtTick5) << c.name;
-                EXPECT_EQ(Game::statics.jitterY, c.yAtTick5) << c.name;
+                EXPECT_EQ(statics.jitterX, c.xAtTick5) << c.name;
+                EXPECT_EQ(statics.jitterY, c.yAtTick5) << c.name;
             }
             if (c.amplitude <= 0) {
-                ASSERT_EQ(Game::statics.jitterX | Game::statics.jitterY, 0) << c.name << " tick " << tick;
+                ASSERT_EQ(statics.jitterX | statics.jitterY, 0) << c.name << " tick " << tick;
             }
         }
         EXPECT_EQ(Game::findEvent(EVENT_JITTER_ENDED), -1) << c.name << ": 25 ticks long";
         Game::updateJitter();
         EXPECT_NE(Game::findEvent(EVENT_JITTER_ENDED), -1) << c.name << ": its end is posted";
-        EXPECT_EQ(Game::statics.jitterTick, -1) << c.name;
-        EXPECT_EQ(Game::statics.jitterAmplitude, 1) << c.name;
+        EXPECT_EQ(statics.jitterTick, -1) << c.name;
+        EXPECT_EQ(statics.jitterAmplitude, 1) << c.name;
     }
 }
 
 TEST_F(ScriptCommandsTest, LookingAtATrackWithoutAnActorFindsNone) {
     addActor(7, 300, 100);
-    Game::statics.cameraX = 11;
-    Game::statics.cameraY = 22;
+    statics.cameraX = 11;
+    statics.cameraY = 22;
     ScriptTrack camera;
     camera.type = TRACK_CAMERA;
     ScriptTrack actor;
@@ -209,18 +210,18 @@ TEST_F(ScriptCommandsTest, LookingAtATrackWithoutAnActorFindsNone) {
         load({{1, {camera, actor}}});
         Game::runScript(1);
         Game::scriptTick();
-        EXPECT_EQ(Game::statics.cameraX, 11) << "track " << int{missing};
-        EXPECT_EQ(Game::statics.cameraY, 22) << "track " << int{missing};
+        EXPECT_EQ(statics.cameraX, 11) << "track " << int{missing};
+        EXPECT_EQ(statics.cameraY, 22) << "track " << int{missing};
     }
 }
 
 TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     ObjectArray* layers = newObjectArray(0, 27);
-    Game::statics.references.guiLayers = layers;
+    statics.references.guiLayers = layers;
     ShortArray* elements = newShortArray(30 * 8);
     (*layers)[3] = elements;
-    ShortArray* blinkLayers = Game::statics.references.blinkListLayers;
-    ShortArray* blinkElements = Game::statics.references.blinkListElements;
+    ShortArray* blinkLayers = statics.references.blinkListLayers;
+    ShortArray* blinkElements = statics.references.blinkListElements;
     runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
     EXPECT_TRUE(Game::testElementFlags(3, 2, 0x4000));
     EXPECT_EQ((*blinkLayers)[0], 3);
@@ -241,13 +242,13 @@ TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
 }
 
 TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
-    IntArray* bars = Game::statics.references.highlightBars;
+    IntArray* bars = statics.references.highlightBars;
     (*bars)[3] = 800;
     (*bars)[4] = 10;
-    (*Game::statics.references.highlightBarLabels)[1] = 77;
+    (*statics.references.highlightBarLabels)[1] = 77;
     runCommand(scriptCommand(OP_SHOW_CAPTION_BARS, {4, 2}), false);
-    EXPECT_EQ(Game::statics.captionBarsShown, 1);
-    IntArray* transitions = Game::statics.references.transitions;
+    EXPECT_EQ(statics.captionBarsShown, 1);
+    IntArray* transitions = statics.references.transitions;
     std::vector<int32_t> first;
     std::vector<int32_t> second;
     for (int32_t i = 0; i < 6; ++i) {
@@ -258,7 +259,7 @@ TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
     EXPECT_EQ(second, (std::vector<int32_t>{10, 10, 0, 800, -92, 2})) << "upwards from the bottom";
     EXPECT_EQ((*bars)[7], 0);
     EXPECT_EQ((*bars)[8], 480);
-    EXPECT_EQ((*Game::statics.references.highlightBarLabels)[1], -1);
+    EXPECT_EQ((*statics.references.highlightBarLabels)[1], -1);
 }
 
 }  // namespace
@@ -279,10 +280,10 @@ TEST_F(ScriptCommandsTest, ACommandRunsOnlyWhenItsOperandsAreWholeOnTheTrack) {
     for (const Case& c : cases) {
         Bytes bytes(static_cast<std::size_t>(c.trackBytes), 0);
         bytes[static_cast<std::size_t>(c.position)] = 9;  // the browser mode, the first operand
-        Game::statics.browserMode = 0;
-        Game::statics.scriptFastForward = 1;
+        statics.browserMode = 0;
+        statics.scriptFastForward = 1;
         EXPECT_EQ(Game::execScriptCommand(OP_OPEN_PAGED_BROWSER, byteArrayOf(bytes), c.position, 0, 0), size) << c.name;
-        Game::statics.scriptFastForward = 0;
-        EXPECT_EQ(Game::statics.browserMode, c.browserMode) << c.name;
+        statics.scriptFastForward = 0;
+        EXPECT_EQ(statics.browserMode, c.browserMode) << c.name;
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/game/actor_records.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/script/script_test_support.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(ScriptEngineTest, LoaderCopiesEachTrackWithItsStart) {
 
     ASSERT_EQ(Game::findScript(500), 0);
     EXPECT_EQ(Game::findScript(501), 1);
-    EXPECT_EQ((*Game::statics.references.scriptIds)[0], 500);
+    EXPECT_EQ((*statics.references.scriptIds)[0], 500);
     struct Case {
         const char* name;
         int32_t index;
@@ -71,8 +72,8 @@ TEST_F(ScriptEngineTest, LoaderCopiesEachTrackWithItsStart) {
         EXPECT_EQ(arrayBytes(track(0, c.index)), expected) << c.name;
         EXPECT_EQ(trackPc(0, c.index), c.start) << c.name;
     }
-    EXPECT_EQ((*static_cast<IntArray*>((*Game::statics.references.trackActor)[0]))[1], 0x1234);
-    EXPECT_EQ((*static_cast<ByteArray*>((*Game::statics.references.trackSmooth)[0]))[0], 1);
+    EXPECT_EQ((*static_cast<IntArray*>((*statics.references.trackActor)[0]))[1], 0x1234);
+    EXPECT_EQ((*static_cast<ByteArray*>((*statics.references.trackSmooth)[0]))[0], 1);
     EXPECT_EQ(scriptTime(0), SCRIPT_IDLE);
     EXPECT_EQ(scriptTime(1), SCRIPT_IDLE);
 }
@@ -86,8 +87,8 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
 
     // An opcode past the table: the keyframes before it stay, nothing after it is read.
     load({{70, {badOpcode, tail}}, {71, {tail}}});
-    ASSERT_EQ(Game::statics.references.scriptTime->length, 1);
-    ASSERT_EQ(static_cast<ObjectArray*>((*Game::statics.references.scriptTracks)[0])->length, 1);
+    ASSERT_EQ(statics.references.scriptTime->length, 1);
+    ASSERT_EQ(static_cast<ObjectArray*>((*statics.references.scriptTracks)[0])->length, 1);
     Bytes cut = trackBytes(badOpcode);
     cut.resize(goodPart.size() - 2);
     cut.insert(cut.end(), {4, 0});
@@ -98,8 +99,8 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     Bytes entry = buildScripts({{72, {good, tail}}});
     entry.pop_back();
     Game::loadScripts(byteArrayOf(entry));
-    ASSERT_EQ(Game::statics.references.scriptTime->length, 1);
-    ASSERT_EQ(static_cast<ObjectArray*>((*Game::statics.references.scriptTracks)[0])->length, 2);
+    ASSERT_EQ(statics.references.scriptTime->length, 1);
+    ASSERT_EQ(static_cast<ObjectArray*>((*statics.references.scriptTracks)[0])->length, 2);
     EXPECT_EQ(arrayBytes(track(0, 0)), goodPart);
     EXPECT_EQ(track(0, 1)->length, 4 + 2) << "the second track keeps its header only";
     EXPECT_NE(takeDebugOutput().find("past the entry"), std::string::npos);
@@ -108,7 +109,7 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     Game::loadScripts(newByteArray(0));
     EXPECT_EQ(Game::findScript(72), 0);
     Game::loadLocationScripts(999);
-    EXPECT_EQ(Game::statics.references.scriptTime->length, 0);
+    EXPECT_EQ(statics.references.scriptTime->length, 0);
     Game::runScript(72);
     Game::scriptTick();
     EXPECT_FALSE(Game::isAnyScriptRunning());
@@ -116,42 +117,42 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
 
 TEST_F(ScriptEngineTest, KeyframesRunOnTheirTick) {
     load({{5, {commandTrack({{0, {kPhaseZero}}, {4, {kMark}}})}}});
-    Game::statics.interrogationPhase = 7;
+    statics.interrogationPhase = 7;
     Game::runScript(5);
     for (int32_t tick = 0; tick <= 10; ++tick) {
         Game::scriptTick();
-        EXPECT_EQ(Game::statics.interrogationPhase, 0) << "time 0 runs on the first tick";
-        EXPECT_EQ(Game::statics.toolViewExitAllowed, tick == 10 ? 1 : 0) << "tick " << tick;
+        EXPECT_EQ(statics.interrogationPhase, 0) << "time 0 runs on the first tick";
+        EXPECT_EQ(statics.toolViewExitAllowed, tick == 10 ? 1 : 0) << "tick " << tick;
     }
     EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
 }
 
 TEST_F(ScriptEngineTest, AWaitInsideAKeyframeResumesItAtTheSameTime) {
     load({{5, {commandTrack({{0, {waitFor(2), kMark}}, {1, {kPhaseZero}}})}}});
-    Game::statics.interrogationPhase = 7;
+    statics.interrogationPhase = 7;
     Game::runScript(5);
     Game::scriptTick();
-    EXPECT_EQ(Game::statics.scriptWaiting, 1);
-    EXPECT_EQ(Game::statics.toolViewExitAllowed, 0);
+    EXPECT_EQ(statics.scriptWaiting, 1);
+    EXPECT_EQ(statics.toolViewExitAllowed, 0);
     EXPECT_EQ(scriptTime(0), 0) << "the same tick repeats";
     Game::scriptTick();
-    EXPECT_EQ(Game::statics.toolViewExitAllowed, 0) << "event 13 has not come";
+    EXPECT_EQ(statics.toolViewExitAllowed, 0) << "event 13 has not come";
     Game::postEvent(13);
     Game::scriptTick();
-    EXPECT_EQ(Game::statics.toolViewExitAllowed, 1) << "the rest of the keyframe";
-    EXPECT_EQ(Game::statics.scriptWaiting, 0);
-    EXPECT_EQ(Game::statics.eventCount, 0) << "the wait consumed the event";
+    EXPECT_EQ(statics.toolViewExitAllowed, 1) << "the rest of the keyframe";
+    EXPECT_EQ(statics.scriptWaiting, 0);
+    EXPECT_EQ(statics.eventCount, 0) << "the wait consumed the event";
     EXPECT_EQ(scriptTime(0), 1);
-    EXPECT_EQ(Game::statics.interrogationPhase, 7) << "the next keyframe is two ticks later";
+    EXPECT_EQ(statics.interrogationPhase, 7) << "the next keyframe is two ticks later";
 }
 
 TEST_F(ScriptEngineTest, AWaitOnTheLastCommandLeavesTheKeyframe) {
     load({{5, {commandTrack({{0, {kMark, waitFor(2)}}, {1, {kPhaseZero}}})}}});
-    Game::statics.interrogationPhase = 7;
+    statics.interrogationPhase = 7;
     Game::runScript(5);
     Game::scriptTick();
-    EXPECT_EQ(Game::statics.toolViewExitAllowed, 1);
-    EXPECT_EQ(Game::statics.scriptWaiting, 1);
+    EXPECT_EQ(statics.toolViewExitAllowed, 1);
+    EXPECT_EQ(statics.scriptWaiting, 1);
     EXPECT_EQ(scriptTime(0), 1);
     EXPECT_EQ(trackPc(0, 0), 4 + 3 + 2 + 2 + 4) << "past the first keyframe";
     Game::scriptTick();
@@ -159,7 +160,7 @@ TEST_F(ScriptEngineTest, AWaitOnTheLastCommandLeavesTheKeyframe) {
     Game::postEvent(13);
     Game::scriptTick();
     Game::scriptTick();
-    EXPECT_EQ(Game::statics.interrogationPhase, 0);
+    EXPECT_EQ(statics.interrogationPhase, 0);
 }
 
 TEST_F(ScriptEngineTest, MovesLandOnTheKeyframesTick) {
@@ -169,7 +170,7 @@ TEST_F(ScriptEngineTest, MovesLandOnTheKeyframesTick) {
         int16_t firstX;  // after the first tick
     };
     for (const Case& c : {Case{"smooth", 1, 109}, Case{"at once", 0, 200}}) {
-        Game::statics.references.levelActors = nullptr;
+        statics.references.levelActors = nullptr;
         CActor* actor = addActor(7, 100, 50);
         ScriptTrack move;
         move.type = TRACK_ACTOR;
@@ -196,34 +197,34 @@ TEST_F(ScriptEngineTest, RunScriptQueuesOne) {
 
     Game::runScript(1);
     Game::runScript(1);
-    EXPECT_EQ(Game::statics.queuedScript, -1) << "a running script is not queued";
+    EXPECT_EQ(statics.queuedScript, -1) << "a running script is not queued";
     Game::runScript(2);
-    EXPECT_EQ(Game::statics.queuedScript, 1);
+    EXPECT_EQ(statics.queuedScript, 1);
     EXPECT_FALSE(Game::isScriptRunning(1));
     Game::runScript(99);
-    EXPECT_EQ(Game::statics.queuedScript, 1) << "with one queued, an unknown id starts nothing";
+    EXPECT_EQ(statics.queuedScript, 1) << "with one queued, an unknown id starts nothing";
     Game::runScript(3);
     EXPECT_TRUE(Game::isScriptRunning(2)) << "with one queued, another id starts at once";
-    EXPECT_EQ(Game::statics.queuedScript, 1);
+    EXPECT_EQ(statics.queuedScript, 1);
 
     Game::endScript(2);
     Game::scriptTick();
     EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
     EXPECT_TRUE(Game::isScriptRunning(1)) << "the queued script starts when nothing runs";
-    EXPECT_EQ(Game::statics.queuedScript, -1);
+    EXPECT_EQ(statics.queuedScript, -1);
 
     Game::endAllScripts();
     Game::runScript(1);
     Game::runScript(2);
     Game::runScript(2);
     EXPECT_TRUE(Game::isScriptRunning(1)) << "the queued id starts at once";
-    EXPECT_EQ(Game::statics.queuedScript, -1);
+    EXPECT_EQ(statics.queuedScript, -1);
 }
 
 TEST_F(ScriptEngineTest, EventFlagsDecideWhatIsQueuedAndConsumed) {
     Game::postEvent(0x10D);
     Game::postEvent(0x10D);
-    EXPECT_EQ(Game::statics.eventCount, 1) << "0x100 queues an id once";
+    EXPECT_EQ(statics.eventCount, 1) << "0x100 queues an id once";
     Game::removeEventAt(0);
 
     load({{5, {commandTrack({{0, {waitFor(2), waitFor(2), kMark}}})}}});
@@ -232,8 +233,8 @@ TEST_F(ScriptEngineTest, EventFlagsDecideWhatIsQueuedAndConsumed) {
     for (int32_t tick = 0; tick < 3; ++tick) {
         Game::scriptTick();
     }
-    EXPECT_EQ(Game::statics.toolViewExitAllowed, 1) << "0x200 ends both waits";
-    EXPECT_EQ(Game::statics.eventCount, 1) << "and stays queued";
+    EXPECT_EQ(statics.toolViewExitAllowed, 1) << "0x200 ends both waits";
+    EXPECT_EQ(statics.eventCount, 1) << "and stays queued";
 }
 
 TEST_F(ScriptEngineTest, WaitKinds) {
@@ -252,32 +253,32 @@ TEST_F(ScriptEngineTest, WaitKinds) {
     load({{5, {commandTrack({{10, {kMark}}})}}});
     for (const Case& c : cases) {
         Game::runScript(5);
-        Game::statics.eventCount = 0;
+        statics.eventCount = 0;
         Game::setScriptWait(c.kind, 0);
         if (c.event != 0) {
             Game::postEvent(c.event);
         }
         Game::checkScriptWait(c.kind, 0);
-        EXPECT_EQ(Game::statics.scriptWaiting == 0, c.ends) << c.name;
-        Game::statics.scriptFastForward = 1;
+        EXPECT_EQ(statics.scriptWaiting == 0, c.ends) << c.name;
+        statics.scriptFastForward = 1;
         Game::checkScriptWait(c.kind, 0);
-        EXPECT_EQ(Game::statics.scriptWaiting, 0) << c.name << ": fast-forward ends every wait";
-        EXPECT_EQ(Game::statics.scriptWaitKind, -1) << c.name;
-        Game::statics.scriptFastForward = 0;
+        EXPECT_EQ(statics.scriptWaiting, 0) << c.name << ": fast-forward ends every wait";
+        EXPECT_EQ(statics.scriptWaitKind, -1) << c.name;
+        statics.scriptFastForward = 0;
         Game::endAllScripts();
     }
 
     // The timer counts frame time from its first check on.
     Game::runScript(5);
     Game::setScriptWait(4, 100);
-    Game::statics.frameDelta = 60;
+    statics.frameDelta = 60;
     Game::checkScriptWait(4, 100);
     Game::checkScriptWait(4, 100);
-    EXPECT_EQ(Game::statics.scriptWaiting, 1);
-    EXPECT_EQ(Game::statics.waitTimer, 60);
+    EXPECT_EQ(statics.scriptWaiting, 1);
+    EXPECT_EQ(statics.waitTimer, 60);
     Game::checkScriptWait(4, 100);
-    EXPECT_EQ(Game::statics.scriptWaiting, 0);
-    EXPECT_EQ(Game::statics.waitTimer, -1);
+    EXPECT_EQ(statics.scriptWaiting, 0);
+    EXPECT_EQ(statics.waitTimer, -1);
 }
 
 // A timed wait ended some other way leaves no count behind: the next timed wait starts at 0.
@@ -294,41 +295,41 @@ TEST_F(ScriptEngineTest, ATimedWaitEndedAnotherWayLeavesTheNextOneWhole) {
     for (const Case& c : cases) {
         load({{5, {commandTrack({{0, {waitFor(4, 3000)}}, {1, {kPhaseZero}}})}},
               {6, {commandTrack({{0, {waitFor(4, 1000), kMark}}})}}});
-        Game::statics.toolViewExitAllowed = 0;
-        Game::statics.frameDelta = 33;
+        statics.toolViewExitAllowed = 0;
+        statics.frameDelta = 33;
         Game::runScript(5);
         for (int32_t frame = 0; frame <= 61; ++frame) {  // 1,980 ms of the 3,000
             Game::scriptTick();
         }
-        ASSERT_EQ(Game::statics.scriptWaiting, 1) << c.name;
+        ASSERT_EQ(statics.scriptWaiting, 1) << c.name;
         c.end();
         ASSERT_FALSE(Game::isAnyScriptRunning()) << c.name;
         Game::runScript(6);
         Game::scriptTick();  // the wait begins
         Game::scriptTick();  // its first check
-        EXPECT_EQ(Game::statics.toolViewExitAllowed, 0) << c.name << ": a 1,000 ms wait does not end at once";
+        EXPECT_EQ(statics.toolViewExitAllowed, 0) << c.name << ": a 1,000 ms wait does not end at once";
         for (int32_t frame = 1; frame <= 31; ++frame) {  // 1,023 ms later
             Game::scriptTick();
         }
-        EXPECT_EQ(Game::statics.toolViewExitAllowed, 1) << c.name << ": and ends after its time";
+        EXPECT_EQ(statics.toolViewExitAllowed, 1) << c.name << ": and ends after its time";
         Game::endAllScripts();
     }
 }
 
 TEST_F(ScriptEngineTest, FastForwardRunsToTheEndAndIsBounded) {
     load({{5, {commandTrack({{0, {waitFor(2), kMark}}, {40, {waitFor(9), kPhaseZero}}})}}});
-    Game::statics.interrogationPhase = 7;
+    statics.interrogationPhase = 7;
     Game::runScript(5);
     Game::runPendingScripts();
     EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
-    EXPECT_EQ(Game::statics.toolViewExitAllowed, 1);
-    EXPECT_EQ(Game::statics.interrogationPhase, 0);
-    EXPECT_EQ(Game::statics.scriptFastForward, 0) << "the end turns it off";
+    EXPECT_EQ(statics.toolViewExitAllowed, 1);
+    EXPECT_EQ(statics.interrogationPhase, 0);
+    EXPECT_EQ(statics.scriptFastForward, 0) << "the end turns it off";
     EXPECT_EQ(trackPc(0, 0), 4);
 
     // A rule without conditions restarts its script at every end: fast-forward gives up.
     ObjectArray* slots = newObjectArray(0, 4);
-    Game::statics.references.kind8Actors = slots;
+    statics.references.kind8Actors = slots;
     ObjectArray* triggers = newObjectArray(0, 1);
     (*slots)[0] = triggers;
     CActor* trigger = newObject<CActor>();
@@ -337,7 +338,7 @@ TEST_F(ScriptEngineTest, FastForwardRunsToTheEndAndIsBounded) {
     CActor::allocParams(trigger, 9);
     setRecordWord(trigger, ActorWord::state, ACTOR_SELECTABLE);
     ObjectArray* rules = newObjectArray(0, 1);
-    Game::statics.references.actorTriggers = rules;
+    statics.references.actorTriggers = rules;
     IntArray* rule = intArrayOf({0, 6});
     (*rules)[0] = rule;
     load({{6, {commandTrack({{0, {kMark}}})}}});
@@ -350,7 +351,7 @@ TEST_F(ScriptEngineTest, FastForwardRunsToTheEndAndIsBounded) {
 
 TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
     ObjectArray* locations = newObjectArray(0, 18);
-    Game::statics.references.locationScriptFlags = locations;
+    statics.references.locationScriptFlags = locations;
     ByteArray* ended = newByteArray(1);
     (*locations)[9] = ended;
     load({{5,
@@ -366,13 +367,13 @@ TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
         if (c.markRuns) {
             (*ended)[0] = 0;
         }
-        Game::statics.gameFlags = c.gameFlags;
-        Game::statics.toolViewExitAllowed = 0;
-        Game::statics.interrogationPhase = 7;
+        statics.gameFlags = c.gameFlags;
+        statics.toolViewExitAllowed = 0;
+        statics.interrogationPhase = 7;
         Game::runScript(5);
         Game::scriptTick();
-        EXPECT_EQ(Game::statics.toolViewExitAllowed, c.markRuns ? 1 : 0) << c.name;
-        EXPECT_EQ(Game::statics.interrogationPhase, 0) << c.name << ": after the block";
+        EXPECT_EQ(statics.toolViewExitAllowed, c.markRuns ? 1 : 0) << c.name;
+        EXPECT_EQ(statics.interrogationPhase, 0) << c.name << ": after the block";
         EXPECT_EQ((*ended)[0], 1) << c.name;
     }
 }

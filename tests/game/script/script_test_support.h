@@ -8,6 +8,7 @@
 #include "game/script/script.h"
 #include "game/world/actor.h"
 #include "tests/game/actor_records.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -25,16 +26,16 @@ protected:
     static void load(const std::vector<ScriptDefinition>& scripts) { Game::loadScripts(byteArrayOf(buildScripts(scripts))); }
 
     static ByteArray* track(int32_t script, int32_t index) {
-        return static_cast<ByteArray*>((*static_cast<ObjectArray*>((*Game::statics.references.scriptTracks)[script]))[index]);
+        return static_cast<ByteArray*>((*static_cast<ObjectArray*>((*statics.references.scriptTracks)[script]))[index]);
     }
     static int32_t trackPc(int32_t script, int32_t index) {
-        return (*static_cast<IntArray*>((*Game::statics.references.trackPc)[script]))[index];
+        return (*static_cast<IntArray*>((*statics.references.trackPc)[script]))[index];
     }
-    static int32_t scriptTime(int32_t script) { return (*Game::statics.references.scriptTime)[script]; }
+    static int32_t scriptTime(int32_t script) { return (*statics.references.scriptTime)[script]; }
 
     // An actor of scene slot 0 with the id at (x, y), selectable with the state word given.
     static CActor* addActor(int16_t id, int16_t x, int16_t y, int16_t state = ACTOR_SELECTABLE) {
-        GameReferenceStatics& references = Game::statics.references;
+        GameReferenceStatics& references = statics.references;
         if (references.levelActors == nullptr) {
             ObjectArray* slots = newObjectArray(0, 4);
             references.levelActors = slots;
@@ -60,7 +61,7 @@ protected:
     // Case objects 0..69, object o with flag table o (when the table exists); flag tables of the
     // sizes given, every level and value 0.
     static void makeCaseTables(int32_t flagTables, int32_t entries) {
-        GameReferenceStatics& references = Game::statics.references;
+        GameReferenceStatics& references = statics.references;
         ShortArray* objects = newShortArray(kCaseObjectCount * kCaseObjectWords);
         references.caseObjects = objects;
         for (int32_t o = 0; o < kCaseObjectCount; ++o) {

@@ -4,20 +4,16 @@
 #include <memory>
 
 #include "game/game.h"
+#include "game/script/script.h"
 #include "game/states.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
 #include "tests/game/story/player_host.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
-
-// The chapter's case objects and the case flags its sweeps raise.
-constexpr int kNightLog = 20;
-constexpr int kLatch = 21;
-constexpr int kTicket = 22;
-constexpr int kKey = 23;
-constexpr int kWitness = 67;
-constexpr int kTicketFlag = 0x1107;
-constexpr int kKeyFlag = 0x1207;
 
 // The page button of the case file, its next-page button and the right softkey that leaves a page.
 constexpr int kPageButtonX = 400;
@@ -30,26 +26,21 @@ constexpr int kLeaveY = 440;
 class CaseworkTest : public StoryTest {};
 
 int shownObject() {
-    GameStatics& s = Game::statics;
-    IntArray* objects = s.references.collectedObjects;
-    return objects != nullptr && s.browserPage >= 0 && s.browserPage < objects->length ? (*objects)[s.browserPage]
-                                                                                     : -1;
+    IntArray* objects = statics.references.collectedObjects;
+    const int page = statics.browserPage;
+    return objects != nullptr && page >= 0 && page < objects->length ? (*objects)[page] : -1;
 }
-
-int statistic(int index) { return (*Game::statics.references.statistics)[index]; }
 
 }  // namespace
 
 void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
-    GameStatics& s = Game::statics;
-    auto top = [] { return Game::topStateId(); };
-    auto browsing = [top, &s](int mode) { return top() == STATE_PAGED_BROWSER && s.browserMode == mode; };
+    auto browsing = [](int mode) { return top() == STATE_PAGED_BROWSER && statics.browserMode == mode; };
     // A dialogue line shown whole, in or out of the interview's question mode, for a second: its
     // question list takes input half a second after it opened.
-    auto dialogue = [top, &s](bool questions) {
-        return [top, &s, questions, frames = std::make_shared<int>(0)] {
-            const bool shown = top() == STATE_DIALOG_BOX && (s.dialogInterrogation != 0) == questions &&
-                               (questions ? s.dialogQuestionsReady != 0 : s.dialogPageComplete != 0);
+    auto dialogue = [](bool questions) {
+        return [questions, frames = std::make_shared<int>(0)] {
+            const bool shown = top() == STATE_DIALOG_BOX && (statics.dialogInterrogation != 0) == questions &&
+                               (questions ? statics.dialogQuestionsReady != 0 : statics.dialogPageComplete != 0);
             *frames = shown ? *frames + 1 : 0;
             return *frames > 30;
         };
@@ -57,7 +48,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
 
     // The stylus held at the view's right edge glides the view to the quay east of the office.
     stops.back().act = pressAt(790, 250);
-    stops.push_back({"quay", [=, &s] { return s.viewCentreX >= 880; }, releaseAt(790, 250), 592, 264, {}});
+    stops.push_back({"quay", [=] { return statics.viewCentreX >= 880; }, releaseAt(790, 250), 592, 264, {}});
 
     // The crates, used, open the scanner (mode 4). The stylus held under it pulls it down a step at
     // a time; over the key's glint the scan runs, and its script puts the key in the case file.
@@ -69,22 +60,24 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
         int frames = 0;
     };
     auto pull = std::make_shared<Pull>();
-    auto pullAgain = [&s, pull] {
+    auto pullAgain = [pull] {
         if (pull->heldY >= 0) {
             player().letGo();
         }
-        pull->heldY = s.cameraY + 64 + 45;
+        pull->heldY = statics.cameraY + 64 + 45;
         pull->frames = 0;
         player().hold(300, pull->heldY);
     };
-    stops.push_back({"scanner", [=, &s] { return top() == STATE_TOOL_VIEW && s.toolViewMode == 4 && s.toolReady != 0; },
-                     pullAgain, 400, 300, [&s] { EXPECT_EQ(s.pickLayer, 3); }});
+    stops.push_back({"scanner",
+                     [=] { return top() == STATE_TOOL_VIEW && statics.toolViewMode == 4 && statics.toolReady != 0; },
+                     pullAgain, 400, 300, [] { EXPECT_EQ(statics.pickLayer, 3); }});
     // The scan's script puts the key in the case file, whose popup opens over the finished scan.
     stops.push_back({"key found",
-                     [=, &s] {
-                         if (top() == STATE_TOOL_VIEW && s.scanRunning == 0 && s.scanDone == 0 && ++pull->frames > 20) {
+                     [=] {
+                         if (top() == STATE_TOOL_VIEW && statics.scanRunning == 0 && statics.scanDone == 0 &&
+                             ++pull->frames > 20) {
                              pullAgain();
-                         } else if (s.scanRunning != 0 && pull->heldY >= 0) {
+                         } else if (statics.scanRunning != 0 && pull->heldY >= 0) {
                              player().letGo();
                              pull->heldY = -1;
                          }
@@ -102,8 +95,9 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // at the bottom of the stack stays.
     stops.push_back({"quay again", [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); },
                      tapAt(720, 300), 592, 264, {}});
-    stops.push_back({"lens", [=, &s] { return top() == STATE_TOOL_VIEW && s.toolViewMode == 1 && s.toolReady != 0; },
-                     pressAt(620, 234), 400, 300, [&s] { EXPECT_EQ(s.pickLayer, 1); }});
+    stops.push_back({"lens",
+                     [=] { return top() == STATE_TOOL_VIEW && statics.toolViewMode == 1 && statics.toolReady != 0; },
+                     pressAt(620, 234), 400, 300, [] { EXPECT_EQ(statics.pickLayer, 1); }});
     stops.push_back({"ticket found", [=] { return top() == STATE_POPUP_MENU && Game::getObjectState(kTicket) == 4; },
                      tapAt(400, 200), 300, 219, [&test] {
                          // The ticket's paper (0xF4EBD0) where the lens passed, on one of two lines.
@@ -114,34 +108,25 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
 
     // The path up to the harbour master's house, and in its hallway the interview room's door.
     stops.push_back({"quay swept", [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); },
-                     tapAt(480, 280), 592, 264, [&s] { EXPECT_EQ(s.stateLevel, 0); }});
-    stops.push_back({"house loading",
-                     [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 6 && s.loadingAwaitTap != 0; },
-                     tapAt(400, 450), 400, 220, {}});
-    stops.push_back({"hallway", [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; },
-                     tapAt(600, 425), 468, 250, [&test] {
+                     tapAt(480, 280), 592, 264, [] { EXPECT_EQ(statics.stateLevel, 0); }});
+    stops.push_back(loadingStop("house", kHarbourMastersHouse));
+    stops.push_back({"hallway", [=] { return inView(kHarbourMastersHouse); }, tapAt(600, 425), 468, 250, [&test] {
                          // The cursor's ring (0xFFE066) shows in the scene, as on the harbour front.
-                         constexpr uint16_t kCursorInk = (0xFF >> 3) << 11 | (0xE0 >> 2) << 5 | (0x66 >> 3);
-                         int cursor = 0;
-                         for (int y = 64; y < 388; ++y) {
-                             for (int x = 0; x < 800; ++x) {
-                                 cursor += test.shown(x, y) == kCursorInk ? 1 : 0;
-                             }
-                         }
-                         EXPECT_GT(cursor, 50) << "the cursor";
+                         constexpr uint16_t kCursorInk = rgb565(0xFFE066);
+                         EXPECT_GT(test.pixelsIn(0, 64, 800, 324, kCursorInk), 50) << "the cursor";
                      }});
     // In the hallway the HUD's right button opens the case file's selector; a click on a tab opens
     // that kind of page (its press highlights the tab, its release opens it).
     stops.push_back({"case file", [=] { return browsing(3); }, tapAt(640, 360), 400, 345, {}});
     auto firstPicture = std::make_shared<uint16_t>(0);
     stops.push_back({"evidence", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275,
-                     [&s, &test, firstPicture] {
-                         EXPECT_EQ(s.collectedObjectCount, 4);
+                     [&test, firstPicture] {
+                         EXPECT_EQ(statics.collectedObjectCount, 4);
                          EXPECT_EQ(shownObject(), kNightLog);
                          *firstPicture = test.shown(54, 275);
                      }});
-    stops.push_back({"evidence turned", [=, &s] { return browsing(2) && s.browserPage == 1; }, tapAt(kLeaveX, kLeaveY),
-                     54, 275,
+    stops.push_back({"evidence turned", [=] { return browsing(2) && statics.browserPage == 1; },
+                     tapAt(kLeaveX, kLeaveY), 54, 275,
                      [&test, firstPicture] {
                          EXPECT_EQ(shownObject(), kLatch);
                          EXPECT_NE(test.shown(54, 275), *firstPicture);
@@ -165,56 +150,50 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(shownObject(), kWitness);
                          // His portrait stays in the page's band (y 230 to 350): none of his coat or
                          // face below it.
-                         constexpr uint16_t kCoat = (0x2E >> 3) << 11 | (0x4A >> 2) << 5 | (0x66 >> 3);
-                         constexpr uint16_t kFace = (0xF2 >> 3) << 11 | (0xC9 >> 2) << 5 | (0xA0 >> 3);
-                         int below = 0;
-                         for (int y = 350; y < 420; ++y) {
-                             for (int x = 12; x < 200; ++x) {
-                                 below += test.shown(x, y) == kCoat || test.shown(x, y) == kFace ? 1 : 0;
-                             }
-                         }
+                         constexpr uint16_t kCoat = rgb565(0x2E4A66);
+                         constexpr uint16_t kFace = rgb565(0xF2C9A0);
+                         const int coat = test.pixelsIn(12, 350, 188, 70, kCoat);
+                         const int below = coat + test.pixelsIn(12, 350, 188, 70, kFace);
                          EXPECT_EQ(below, 0) << "the portrait below its band";
                      }});
     stops.push_back({"selector left", [=] { return browsing(3); }, tapAt(kLeaveX, kLeaveY), 400, 345, {}});
-    stops.push_back({"hallway after the case file",
-                     [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; }, tapAt(468, 250),
+    stops.push_back({"hallway after the case file", [=] { return inView(kHarbourMastersHouse); }, tapAt(468, 250),
                      468, 250, {}});
-    stops.push_back({"room loading",
-                     [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 15 && s.loadingAwaitTap != 0; },
-                     tapAt(400, 450), 400, 220, {}});
+    stops.push_back(loadingStop("room", kInterviewRoom));
 
     // The interview: the topic, then the kind approach, which Tom turns down; the topic again and the
     // question about the last ferry, after which he wants proof. The latch proves nothing; the
     // ferry ticket makes him own up, and the player is back in the hallway.
-    stops.push_back({"interview", [=, &s] { return top() == STATE_INTERROGATION_VIEW && s.interrogationPhase == 0; },
+    stops.push_back({"interview", [=] { return top() == STATE_INTERROGATION_VIEW && statics.interrogationPhase == 0; },
                      tapAt(310, 130), 720, 300, {}});
-    stops.push_back({"approaches", [=, &s] { return top() == STATE_INTERROGATION_VIEW && s.interrogationPhase == 1; },
+    stops.push_back({"approaches", [=] { return top() == STATE_INTERROGATION_VIEW && statics.interrogationPhase == 1; },
                      tapAt(310, 131), 310, 120, {}});
     stops.push_back({"approach turned down", dialogue(false), tapAt(400, 250), 720, 300, {}});
-    stops.push_back({"topics again", [=, &s] { return top() == STATE_INTERROGATION_VIEW && s.interrogationPhase == 0; },
+    stops.push_back({"topics again",
+                     [=] { return top() == STATE_INTERROGATION_VIEW && statics.interrogationPhase == 0; },
                      tapAt(310, 130), 310, 120, {}});
     stops.push_back({"approaches again",
-                     [=, &s] { return top() == STATE_INTERROGATION_VIEW && s.interrogationPhase == 1; },
+                     [=] { return top() == STATE_INTERROGATION_VIEW && statics.interrogationPhase == 1; },
                      tapAt(310, 185), 310, 175, {}});
     stops.push_back({"proof asked", dialogue(true), tapAt(310, 130), 310, 120, {}});
     stops.push_back({"evidence to show", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275,
-                     [&s] { EXPECT_EQ(s.collectedObjectCount, 4); }});
-    stops.push_back({"latch shown", [=, &s] { return browsing(2) && s.browserPage == 1; },
+                     [] { EXPECT_EQ(statics.collectedObjectCount, 4); }});
+    stops.push_back({"latch shown", [=] { return browsing(2) && statics.browserPage == 1; },
                      tapAt(kPageButtonX, kPageButtonY), 54, 275, [] { EXPECT_EQ(shownObject(), kLatch); }});
     stops.push_back({"latch refused", dialogue(false), tapAt(400, 250), 720, 300,
-                     [] { EXPECT_EQ((*Game::statics.references.caseObjects)[kWitness * 12 + 7] & 1, 0); }});
+                     [] { EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1, 0); }});
     stops.push_back({"proof asked again", dialogue(true), tapAt(310, 130), 310, 120, {}});
     stops.push_back({"evidence again", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275, {}});
-    stops.push_back({"latch again", [=, &s] { return browsing(2) && s.browserPage == 1; },
+    stops.push_back({"latch again", [=] { return browsing(2) && statics.browserPage == 1; },
                      tapAt(kNextPageX, kNextPageY), 54, 275, {}});
-    stops.push_back({"ticket shown", [=, &s] { return browsing(2) && s.browserPage == 2; },
-                     tapAt(kPageButtonX, kPageButtonY), 54, 275, [&s] {
+    stops.push_back({"ticket shown", [=] { return browsing(2) && statics.browserPage == 2; },
+                     tapAt(kPageButtonX, kPageButtonY), 54, 275, [] {
                          EXPECT_EQ(shownObject(), kTicket);
                          // The flag the lens raised is listed on the ticket's page.
-                         EXPECT_EQ((*s.references.drawListCount)[0], 1);
+                         EXPECT_EQ((*statics.references.drawListCount)[0], 1);
                      }});
     stops.push_back({"confession", dialogue(false), tapAt(400, 250), 720, 300, [&test] {
-                         EXPECT_EQ((*Game::statics.references.caseObjects)[kWitness * 12 + 7] & 1, 1);
+                         EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1, 1);
                          // The interview is over, and the bar under the confession (the interview's, which
                          // the view below the dialogue writes each time it is painted) asks for nothing.
                          const ByteArray* bar = Game::getText(static_cast<int16_t>(Game::getElementParam(10, 7)));
@@ -223,13 +202,10 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                                                  static_cast<std::size_t>(bar->length));
                          EXPECT_EQ(words.find("hoose"), std::string::npos) << words;
                      }});
-    stops.push_back({"hallway loading",
-                     [=, &s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 6 && s.loadingAwaitTap != 0; },
-                     tapAt(400, 450), 400, 220, {}});
+    stops.push_back(loadingStop("hallway", kHarbourMastersHouse));
     // Two pieces were presented, the second the right one; the right approach was taken twice (once
     // more after the wrong piece) of three.
-    stops.push_back({"hallway again", [=, &s] { return top() == STATE_LOCATION_VIEW && s.currentLocation == 6; }, {},
-                     468, 250, [] {
+    stops.push_back({"hallway again", [=] { return inView(kHarbourMastersHouse); }, {}, 468, 250, [] {
                          EXPECT_EQ(statistic(11), 1);
                          EXPECT_EQ(statistic(12), 2);
                          EXPECT_EQ(statistic(13), 2);

@@ -18,6 +18,7 @@
 #include "runtime/arrays.h"
 #include "runtime/java_lang.h"
 #include "runtime/virtual_memory_manager.h"
+#include "tests/game/game_statics.h"
 #include "tests/support/kept_state.h"
 
 namespace {
@@ -101,7 +102,7 @@ void putStateBack(const KeptState& kept) {
 
 Picture backBufferPicture() {
     Picture picture(static_cast<std::size_t>(kGameWidth) * kGameHeight, 0);
-    Game* game = Game::statics.references.instance;
+    Game* game = statics.references.instance;
     javax_microedition_lcdui_Image* image = game != nullptr ? game->backBuffer : nullptr;
     if (image == nullptr || image->m_pixels == nullptr || image->m_width < kGameWidth ||
         image->m_height < kGameHeight) {
@@ -120,7 +121,6 @@ Picture backBufferPicture() {
 // the picture comparison: it stripes each cell in the cache once, as it compares it, and the
 // stripes stay for the rest of the round.
 bool tileCacheIsAViewsPicture() {
-    const GameStatics& statics = Game::statics;
     for (int32_t level = 0; level <= statics.stateLevel; ++level) {
         const int32_t id = (*statics.references.stateStack)[level] & ~kStateActivated;
         if (id == STATE_FOCUS_VIEW || id == STATE_TOOL_VIEW || id == STATE_PICTURE_COMPARISON) {
@@ -145,7 +145,6 @@ void fillPixels(javax_microedition_lcdui_Image* image) {
 }
 
 void invalidateEverything() {
-    GameStatics& statics = Game::statics;
     if (!tileCacheIsAViewsPicture()) {
         // The cache's contents go too, not only its scroll position: a part of it that no tile
         // covers would otherwise show the same old pixels in both pictures.
@@ -176,7 +175,7 @@ bool takeFullRedraw() {
     }
     invalidateEverything();
     check.redrawing = true;
-    Game::sendStateMessage(Game::statics.stateLevel, MSG_PAINT);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     check.redrawing = false;
     check.redrawn = backBufferPicture();
     putStateBack(kept);
@@ -188,8 +187,8 @@ void observe(int32_t id, int32_t level, int32_t message) {
     if (check.previousObserver != nullptr) {
         check.previousObserver(id, level, message);
     }
-    if (!check.armed || check.redrawing || message != MSG_PAINT || level != Game::statics.stateLevel ||
-        Game::statics.underlayPaintDepth != 0) {
+    if (!check.armed || check.redrawing || message != MSG_PAINT || level != statics.stateLevel ||
+        statics.underlayPaintDepth != 0) {
         return;
     }
     check.taken = takeFullRedraw();

@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/story/story_host.h"
 #include "tests/support/sample_story.h"
 
@@ -15,18 +16,13 @@ namespace controlsandcues {
 
 namespace {
 
-GameStatics& s = Game::statics;
-
 // Inks as the screen (RGB 565) shows them: the fonts' white, the light blue of the progress bar, and
 // the ink of the place's name (its flags choose the second font's palette 4).
 constexpr uint16_t kWhiteInk = 0xFFFF;
-constexpr uint16_t kLightBlueInk = (0x80 >> 3) << 11 | (0xC8 >> 2) << 5 | (0xFF >> 3);
-uint16_t placeNameInk() {
-    const uint32_t ink = sampleFontInks(1)[4];
-    return static_cast<uint16_t>((ink >> 19 & 0x1F) << 11 | (ink >> 10 & 0x3F) << 5 | (ink >> 3 & 0x1F));
-}
-constexpr uint16_t kPinkInk = (0xFF >> 3) << 11 | (0x8F >> 2) << 5 | (0xB0 >> 3);
-constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xE0 >> 2) << 5 | (0x66 >> 3);
+constexpr uint16_t kLightBlueInk = rgb565(0x80C8FF);
+uint16_t placeNameInk() { return rgb565(sampleFontInks(1)[4]); }
+constexpr uint16_t kPinkInk = rgb565(0xFF8FB0);
+constexpr uint16_t kYellowInk = rgb565(0xFFE066);
 constexpr int kTextInk = 20;
 
 // The sample's loading screen: the name over the band, the progress bar, the cue and its line.
@@ -46,13 +42,7 @@ constexpr int kButtonInk = 400;
 constexpr Area kPageButton = {333, 408, 133, 52};
 
 int inked(const StoryTest& test, const Area& area, uint16_t colour) {
-    int count = 0;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            count += test.shown(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
+    return test.pixelsIn(area.x, area.y, area.w, area.h, colour);
 }
 
 // A softkey's button, the panel its frame covers (92 x 74, 12 pixels left of and 4 below the point the
@@ -63,10 +53,8 @@ constexpr uint16_t kNavyInk = (0x17 >> 3) << 11 | (0x32 >> 2) << 5 | (0x4D >> 3)
 constexpr uint16_t kPressedFill = (0x9C >> 3) << 11 | (0xC3 >> 2) << 5 | (0xE0 >> 3);
 constexpr int kWordInk = 150;
 
-int topLayer() { return (*s.references.stateLayer)[s.stateLevel]; }
-
 void expectLoadingScreen(const StoryTest& test, const std::string& stopName) {
-    if (Game::topStateId() != STATE_LOADING_PROGRAM || s.loadingAwaitTap == 0 || topLayer() != kLoadingLayer) {
+    if (Game::topStateId() != STATE_LOADING_PROGRAM || statics.loadingAwaitTap == 0 || topLayer() != kLoadingLayer) {
         return;
     }
     EXPECT_GT(inked(test, kPlaceName, placeNameInk()), kTextInk) << stopName << ": the place's name";
@@ -78,12 +66,13 @@ void expectLoadingScreen(const StoryTest& test, const std::string& stopName) {
 }
 
 void expectHudButtons(const StoryTest& test, const std::string& stopName) {
-    const bool barShown = s.showLayer10 != 0 && s.hudBarShown != 0 && Game::topStateId() == STATE_LOCATION_VIEW;
-    if (barShown && s.rightBarButtonShown != 0) {
+    const bool barShown = statics.showLayer10 != 0 && statics.hudBarShown != 0 &&
+        Game::topStateId() == STATE_LOCATION_VIEW;
+    if (barShown && statics.rightBarButtonShown != 0) {
         EXPECT_GT(inked(test, kCaseFileButton, kYellowInk), kButtonInk) << stopName << ": the case-file button";
     }
     // In the interview room the case file's page button hands the shown piece to the witness.
-    if (Game::topStateId() == STATE_PAGED_BROWSER && s.stationOpen != 0 && s.showLayer10 != 0) {
+    if (Game::topStateId() == STATE_PAGED_BROWSER && statics.stationOpen != 0 && statics.showLayer10 != 0) {
         EXPECT_GT(inked(test, kPageButton, kPinkInk), kTextInk) << stopName << ": the page button's label";
     }
 }
@@ -98,9 +87,9 @@ void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
         int y;
     };
     const Side sides[] = {
-        {"left", s.references.leftSoftkeyShown != nullptr, s.leftSoftkeyFrame, kLeftSoftkeyFrameX, kSoftkeyBarY},
-        {"right", s.references.rightSoftkeyShown != nullptr, s.rightSoftkeyFrame,
-         kRightSoftkeyFrameX + s.rightSoftkeyOffsetX, kSoftkeyBarY + s.rightSoftkeyOffsetY},
+        {"left", statics.references.leftSoftkeyShown != nullptr, statics.leftSoftkeyFrame, kLeftSoftkeyFrameX, kSoftkeyBarY},
+        {"right", statics.references.rightSoftkeyShown != nullptr, statics.rightSoftkeyFrame,
+         kRightSoftkeyFrameX + statics.rightSoftkeyOffsetX, kSoftkeyBarY + statics.rightSoftkeyOffsetY},
     };
     for (const Side& side : sides) {
         if (!side.labelled || side.frame <= 0) {
@@ -115,9 +104,9 @@ void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
 
 // Every place the player walks through offers the in-game menu on the right softkey.
 void expectMenuOffered(const std::string& stopName) {
-    if (Game::topStateId() == STATE_LOCATION_VIEW && s.hudBarShown != 0 && s.showLayer10 != 0 &&
+    if (Game::topStateId() == STATE_LOCATION_VIEW && statics.hudBarShown != 0 && statics.showLayer10 != 0 &&
         !Game::isAnyScriptRunning()) {
-        EXPECT_EQ(s.rightSoftkey, kSampleMenuSoftkey) << stopName << ": the menu's softkey";
+        EXPECT_EQ(statics.rightSoftkey, kSampleMenuSoftkey) << stopName << ": the menu's softkey";
     }
 }
 

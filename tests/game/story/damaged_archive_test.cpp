@@ -18,6 +18,7 @@
 #include "platform/system_status.h"
 #include "platform/ui_language.h"
 #include "platform/utf16_text.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/story/story_host.h"
 #include "tests/support/fixture_builder.h"
 
@@ -96,7 +97,7 @@ protected:
         setCurrentClock(&clock);
         clock.onSleep = [](uint32_t now) {
             if (now > kPlayMilliseconds) {
-                Game::statics.references.gameThread = nullptr;
+                statics.references.gameThread = nullptr;
             }
         };
         FileSingleInstanceLock lock(m_programFolder.file("tidewatch.lock"));

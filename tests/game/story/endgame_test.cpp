@@ -11,24 +11,21 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
 
 class EndgameTest : public StoryTest {};
 
-int top() { return Game::topStateId(); }
-
-int statistic(int index) {
-    ShortArray* values = Game::statics.references.statistics;
-    return values != nullptr && index < values->length ? (*values)[index] : -1;
-}
-
 // The cards on the board in the order that turns up pair after pair: their symbol is their palette.
 std::vector<int> pairOrder() {
-    GameReferenceStatics& references = Game::statics.references;
-    auto* cards = static_cast<ObjectArray*>((*references.objectActors)[Game::statics.sceneSlot]);
-    const int count = Game::statics.boardWidth * Game::statics.boardHeight;
+    GameReferenceStatics& references = statics.references;
+    auto* cards = static_cast<ObjectArray*>((*references.objectActors)[statics.sceneSlot]);
+    const int count = statics.boardWidth * statics.boardHeight;
     std::vector<int> order;
     std::vector<bool> taken(static_cast<std::size_t>(count), false);
     for (int a = 0; a < count; ++a) {
@@ -45,8 +42,8 @@ std::vector<int> pairOrder() {
 
 // A card's middle on the screen.
 std::pair<int, int> cardCentre(int card) {
-    const int across = Game::statics.boardWidth;
-    auto* row = static_cast<ObjectArray*>((*Game::statics.references.cardPositions)[card / across]);
+    const int across = statics.boardWidth;
+    auto* row = static_cast<ObjectArray*>((*statics.references.cardPositions)[card / across]);
     auto* corner = static_cast<IntArray*>((*row)[card % across]);
     return {(*corner)[0] + 22, (*corner)[1] + 22};
 }
@@ -61,27 +58,7 @@ int actorState(int id) {
     return actor != nullptr ? (*actor->params)[6] : -1;
 }
 
-bool onPage(int page) {
-    IntArray* layers = Game::statics.references.stateLayer;
-    return top() == STATE_GUI_PAGE && (*layers)[Game::statics.stateLevel] == page;
-}
-
-std::string textOf(int id) {
-    ByteArray* text = Game::getText(id);
-    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text->elements()), static_cast<std::size_t>(text->length));
-}
-
 int guiParam(int layer, int element) { return Game::getElementParam(layer, element); }
-// How many pixels of the rectangle differ from the colour (RGB 565) behind them: what is drawn there.
-int inkedOver(const StoryTest& test, int x, int y, int w, int h, uint16_t behind) {
-    int count = 0;
-    for (int py = y; py < y + h; ++py) {
-        for (int px = x; px < x + w; ++px) {
-            count += test.shown(px, py) != behind ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 int guiType(int layer, int element) {
     ShortArray* elements = drawing::guiLayer(layer);
@@ -89,28 +66,26 @@ int guiType(int layer, int element) {
 }
 
 int progressValue(int band) {
-    ShortArray* values = Game::statics.references.progressValues;
+    ShortArray* values = statics.references.progressValues;
     return values != nullptr && band < values->length ? (*values)[band] : -1;
 }
 
 // A popup opened to its full size (the sample's are all 400 wide).
 bool popupOpen() {
-    const GameStatics& s = Game::statics;
-    return top() == STATE_POPUP_MENU && s.popupWidth >= 400 * 256 && s.popupHeight >= s.popupTargetHeight;
+    return top() == STATE_POPUP_MENU && statics.popupWidth >= 400 * 256 &&
+           statics.popupHeight >= statics.popupTargetHeight;
 }
-
 
 }  // namespace
 
 void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
-    GameStatics& s = Game::statics;
     // The town map on the crates, whose hotspot the harbour front shows at (128, 224, 64, 64).
     stops.back().act = tapAt(160, 256);
-    stops.push_back(loadingStop("city map", 1));
-    stops.push_back({"city map", [] { return inViewAtRest(1); }, tapAt(432, 224), 100, 150, {}});
-    stops.push_back(loadingStop("hall", 5));
-    stops.push_back({"hall", [] { return inViewAtRest(5); }, tapAt(192, 224), 100, 150, {}});
-    stops.push_back(loadingStop("card table", 8));
+    stops.push_back(loadingStop("city map", kCityMap));
+    stops.push_back({"city map", [] { return inViewAtRest(kCityMap); }, tapAt(432, 224), 100, 150, {}});
+    stops.push_back(loadingStop("hall", kHarbourHall));
+    stops.push_back({"hall", [] { return inViewAtRest(kHarbourHall); }, tapAt(192, 224), 100, 150, {}});
+    stops.push_back(loadingStop("card table", kCardTable));
     // What the stops learn on the way and use later: the order of the cards, and the games' rating
     // with the difficulty's factor before the case's end counts them.
     struct Seen {
@@ -128,37 +103,37 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
             }
         };
     };
-    stops.push_back({"cards dealt", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == -1; },
+    stops.push_back({"cards dealt", [] { return top() == STATE_PAIR_GAME && statics.minigamePhase == -1; },
                      clickCard(0), 400, 220,
-                     [seen, &s] {
+                     [seen] {
                          seen->order = pairOrder();
-                         EXPECT_EQ(static_cast<int>(seen->order.size()), s.boardWidth * s.boardHeight);
-                         EXPECT_EQ(s.cardsLeft, s.boardWidth * s.boardHeight);
+                         EXPECT_EQ(static_cast<int>(seen->order.size()), statics.boardWidth * statics.boardHeight);
+                         EXPECT_EQ(statics.cardsLeft, statics.boardWidth * statics.boardHeight);
                      }});
     // A board holds 12 to 20 cards as the difficulty asks; the turns past it are passed at once.
     for (int turn = 0; turn < 20; ++turn) {
         stops.push_back({"card " + std::to_string(turn + 1) + " turned",
-                         [seen, &s, turn] {
+                         [seen, turn] {
                              if (turn >= static_cast<int>(seen->order.size())) {
                                  return true;
                              }
                              const bool second = turn % 2 == 1;
                              return top() != STATE_LOADING_PROGRAM &&
-                                    (second ? s.firstCard == -1
-                                            : s.firstCard == seen->order[static_cast<std::size_t>(turn)]);
+                                    (second ? statics.firstCard == -1
+                                            : statics.firstCard == seen->order[static_cast<std::size_t>(turn)]);
                          },
                          clickCard(turn + 1), -1, -1, {}});
     }
     // The last pair wins the game, which a notification tells.
-    stops.push_back({"pairs won", popupOpen, tapAt(400, 200), 300, 225, [&s] {
-                         EXPECT_EQ(s.cardsLeft, 0);
-                         EXPECT_EQ(s.minigamePhase, 5);
+    stops.push_back({"pairs won", popupOpen, tapAt(400, 200), 300, 225, [] {
+                         EXPECT_EQ(statics.cardsLeft, 0);
+                         EXPECT_EQ(statics.minigamePhase, 5);
                      }});
     // The right softkey leaves the table, and the game's result is counted.
-    stops.push_back({"board cleared", [&s] { return top() == STATE_PAIR_GAME && s.minigamePhase == 5; }, tapAt(750, 440),
-                     400, 220, {}});
-    stops.push_back(loadingStop("back to the hall", 5));
-    stops.push_back({"hall again", [] { return inViewAtRest(5); }, tapAt(560, 192), 100, 150, [] {
+    stops.push_back({"board cleared", [] { return top() == STATE_PAIR_GAME && statics.minigamePhase == 5; },
+                     tapAt(750, 440), 400, 220, {}});
+    stops.push_back(loadingStop("back to the hall", kHarbourHall));
+    stops.push_back({"hall again", [] { return inViewAtRest(kHarbourHall); }, tapAt(560, 192), 100, 150, [] {
                          EXPECT_EQ(statistic(7), 1) << "a pair game won";
                          EXPECT_EQ(statistic(8), 0) << "no pair game lost";
                          EXPECT_GT(statistic(6), 0) << "the rating of the game won";
@@ -166,68 +141,66 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
 
     // The picture wall opens the case file on the old chart, whose page button starts the comparison.
     stops.push_back({"chart in the case file",
-                     [&s] { return top() == STATE_PAGED_BROWSER && s.browserPage == 0 && s.browserObject == 30; },
+                     [] { return top() == STATE_PAGED_BROWSER && statics.browserPage == 0 &&
+                                 statics.browserObject == kChart; },
                      tapAt(400, 434), -1, -1, [&test] {
                          // The page's band (0x235) holds the chart's picture and its known line.
-                         constexpr uint16_t kBand = (0x22 >> 3) << 11 | (0x33 >> 2) << 5 | (0x55 >> 3);
+                         constexpr uint16_t kBand = rgb565(0x223355);
                          const uint16_t band = test.shown(16, 234);
                          EXPECT_EQ(band, kBand) << "the band";
-                         EXPECT_GT(inkedOver(test, 22, 243, 64, 64, band), 1000) << "the chart's picture";
+                         EXPECT_GT(test.pixelsNotIn(22, 243, 64, 64, band), 1000) << "the chart's picture";
                          // Its line in the case file's grey ink.
-                         constexpr uint16_t kLineInk = (0xB4 >> 3) << 11 | (0xB4 >> 2) << 5 | (0xB4 >> 3);
-                         int line = 0;
-                         for (int y = 244; y < 344; ++y) {
-                             for (int x = 100; x < 773; ++x) {
-                                 line += test.shown(x, y) == kLineInk ? 1 : 0;
-                             }
-                         }
-                         EXPECT_GT(line, 100) << "the chart's line";
+                         constexpr uint16_t kLineInk = rgb565(0xB4B4B4);
+                         EXPECT_GT(test.pixelsIn(100, 244, 673, 100, kLineInk), 100) << "the chart's line";
                      }});
-    stops.push_back(loadingStop("picture wall", 7));
+    stops.push_back(loadingStop("picture wall", kPictureWall));
     // The look: the chart and a copy side by side while the timer runs, then the question.
-    stops.push_back({"pictures shown", [&s] { return top() == STATE_PICTURE_COMPARISON && s.minigameRunning != 0; }, {},
-                     300, 230, [&s] {
-                         EXPECT_EQ(s.minigameObject, 26);
-                         ASSERT_NE(s.references.compareObjects, nullptr);
-                         EXPECT_EQ(s.references.compareObjects->length, 3) << "the chart and its two copies";
+    stops.push_back({"pictures shown",
+                     [] { return top() == STATE_PICTURE_COMPARISON && statics.minigameRunning != 0; }, {}, 300, 230,
+                     [] {
+                         EXPECT_EQ(statics.minigameObject, 26);
+                         ASSERT_NE(statics.references.compareObjects, nullptr);
+                         EXPECT_EQ(statics.references.compareObjects->length, 3) << "the chart and its two copies";
                      }});
     stops.push_back({"answer asked", popupOpen, tapAt(400, 217), 300, 217, {}});
     // The same picture: found, and on to the next; the comparison then closes with its result.
-    stops.push_back({"on to the next", [] { return popupOpen() && Game::getObjectState(30) == 0x208; },
+    stops.push_back({"on to the next", [] { return popupOpen() && Game::getObjectState(kChart) == 0x208; },
                      tapAt(400, 200), 300, 225, {}});
     stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
-    stops.push_back(loadingStop("back from the pictures", 5));
-    stops.push_back({"hall after the pictures", [] { return inViewAtRest(5); }, tapAt(32, 272), 100, 150, [] {
+    stops.push_back(loadingStop("back from the pictures", kHarbourHall));
+    stops.push_back({"hall after the pictures", [] { return inViewAtRest(kHarbourHall); }, tapAt(32, 272), 100, 150,
+                     [] {
                          EXPECT_EQ(statistic(9), 1) << "a comparison won";
                          EXPECT_EQ(statistic(10), 0) << "no comparison lost";
                      }});
 
     // Out to the map and up the lighthouse, where the lens carriage opens the slider.
-    stops.push_back(loadingStop("city map again", 1));
+    stops.push_back(loadingStop("city map again", kCityMap));
     // The map comes back with the sign of the place left in focus.
-    stops.push_back({"city map again", [] { return inViewAtRest(1); }, tapAt(688, 208), 100, 150,
-                     [] { EXPECT_TRUE(onHotspot(501)) << "the hall's sign"; }});
-    stops.push_back(loadingStop("lighthouse", 3));
-    stops.push_back({"lighthouse", [] { return inViewAtRest(3); }, tapAt(240, 288), 100, 150, {}});
+    stops.push_back({"city map again", [] { return inViewAtRest(kCityMap); }, tapAt(688, 208), 100, 150,
+                     [] { EXPECT_TRUE(onHotspot(kHallSign)) << "the hall's sign"; }});
+    stops.push_back(loadingStop("lighthouse", kLighthouse));
+    stops.push_back({"lighthouse", [] { return inViewAtRest(kLighthouse); }, tapAt(240, 288), 100, 150, {}});
     // The right arrow held moves the lens along its rail until it is in front of the lamp, which
     // lights the lamp and closes the slider; the click on the stairs lifts the stylus first.
     stops.push_back({"slider", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); }, pressAt(775, 170),
-                     400, 200, [] { EXPECT_EQ(actorX(543), 450); }});
-    stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(548) == 4; },
+                     400, 200, [] { EXPECT_EQ(actorX(kLensCarriage), 450); }});
+    stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(kLighthouseBeam) == 4; },
                      tapAt(48, 256), 400, 200, [&test] {
-                         EXPECT_EQ(Game::statics.currentLocation, 3);
-                         EXPECT_GE(actorX(543), 450 + 160) << "the carriage moved right";
-                         EXPECT_EQ(actorX(541) - actorX(543), 535 - 450) << "the lens moved with it";
+                         EXPECT_EQ(statics.currentLocation, kLighthouse);
+                         EXPECT_GE(actorX(kLensCarriage), 450 + 160) << "the carriage moved right";
+                         EXPECT_EQ(actorX(kLighthouseLens) - actorX(kLensCarriage), 535 - 450)
+                             << "the lens moved with it";
                          EXPECT_EQ(test.shown(620, 256), 0xFF94) << "the beam";
                      }});
 
     // Down the stairs, to the town hall on the map, where the report at the mayor's desk ends the
     // case: its summary (page 20), the score (page 22) and the best scores (page 23).
-    stops.push_back(loadingStop("city map for the town hall", 1));
-    stops.push_back({"city map for the town hall", [] { return inViewAtRest(1); }, tapAt(272, 96), 100, 150,
-                     [] { EXPECT_TRUE(onHotspot(502)) << "the lighthouse's sign"; }});
-    stops.push_back(loadingStop("town hall", 13));
-    stops.push_back({"town hall", [] { return inViewAtRest(13); }, tapAt(400, 240), 100, 150, [seen] {
+    stops.push_back(loadingStop("city map for the town hall", kCityMap));
+    stops.push_back({"city map for the town hall", [] { return inViewAtRest(kCityMap); }, tapAt(272, 96), 100, 150,
+                     [] { EXPECT_TRUE(onHotspot(kLighthouseSign)) << "the lighthouse's sign"; }});
+    stops.push_back(loadingStop("town hall", kTownHall));
+    stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, [seen] {
                          // The games' rating: the pair game's and a comparison won, the mean of the two.
                          seen->gamesRating = (statistic(6) + 100) / 2;
                          const int factors[] = {25, 50, 100};
@@ -239,7 +212,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_GE(guiParam(20, 7), 0x1812) << "a verdict of the case's last stage";
                          EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
                      }});
-    stops.push_back({"score", [] { return onPage(22) && Game::statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
+    stops.push_back({"score", [] { return onPage(22) && statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
                      [seen] {
                          EXPECT_GE(progressValue(3), 30 * seen->gamesRating * seen->factor / 100)
                              << "the score kept for the case's last stage";
@@ -252,7 +225,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(textOf(0x1805).back(), ' ') << "a space between the difficulty's label and name";
                      }});
     stops.push_back({"best scores", [] { return onPage(23); }, tapAt(50, 440), -1, -1, {}});
-    stops.push_back({"town hall after the case", [] { return inViewAtRest(13); }, {}, 100, 150, {}});
+    stops.push_back({"town hall after the case", [] { return inViewAtRest(kTownHall); }, {}, 100, 150, {}});
 
 }
 

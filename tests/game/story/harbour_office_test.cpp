@@ -6,28 +6,31 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/story/player_host.h"
 #include "tests/game/story/story_host.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
 
 class HarbourOfficeTest : public StoryTest {};
 
 TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePicked) {
-    GameStatics& s = Game::statics;
     std::vector<StoryStop> stops = openingStops();
     // The arrival script: between caption bars the clerk walks to the door and waits there; the
     // bars hide the top bar's title and the HUD while the cursor is off.
     const StoryStop cutScene = {
         "cut-scene",
-        [&s] { return s.cursorOff != 0 && s.captionBarsShown != 0 && s.scriptWaiting != 0; },
+        [] { return statics.cursorOff != 0 && statics.captionBarsShown != 0 && statics.scriptWaiting != 0; },
         {},
         400,
         200,
         [this] {
             EXPECT_EQ(shown(400, 30), 0) << "the upper bar covers the title";
             EXPECT_EQ(shown(400, 440), 0) << "the lower bar covers the HUD";
-            EXPECT_EQ(Game::getFlagLevel(0x107), 0);
+            EXPECT_EQ(Game::getFlagLevel(kClerkFlag), 0);
         }};
     const auto notification =
         std::find_if(stops.begin(), stops.end(), [](const StoryStop& stop) { return stop.name == "notification"; });
@@ -35,13 +38,14 @@ TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePick
     // The stylus goes down on the door, whose hotspot the view shows at (608, 192, 64, 96): the door is
     // picked in the first frame of the press (the view then starts gliding after the stylus).
     stops.back().act = pressAt(640, 240);
-    stops.push_back({"door picked", [&s] { return Game::topStateId() == STATE_LOCATION_VIEW && s.selectedActor >= 0; },
+    stops.push_back({"door picked",
+                     [] { return Game::topStateId() == STATE_LOCATION_VIEW && statics.selectedActor >= 0; },
                      releaseAt(640, 240), 640, 240, {}, 1});
 
     const StoryRun run = play(stops);
 
     expectPlayedThrough(run, stops);
-    EXPECT_EQ(s.currentLocation, 9);
+    EXPECT_EQ(statics.currentLocation, kHarbourOffice);
 }
 
 // The harbour is 1280 pixels wide and the view 800, gliding after the cursor. The stylus held right
@@ -50,7 +54,6 @@ TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePick
 // it picks the door, and the view comes to rest on it. The stylus held on the left scrolls back to
 // the left end, where the office is shown as on arrival.
 TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
-    const GameStatics& s = Game::statics;
     // The view's centre with the harbour's left end at the screen's left edge, and with its right end
     // at the right edge; the office door's place on arrival.
     constexpr int kLeftEnd = 400;
@@ -74,29 +77,30 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
     std::vector<StoryStop> stops = openingStops();
     stops.back().act = pressAt(760, 226);
     stops.back().check = [&] {
-        EXPECT_EQ(s.viewCentreX, kLeftEnd);
+        EXPECT_EQ(statics.viewCentreX, kLeftEnd);
         arrival = shownScreen();
     };
     const std::vector<StoryStop> scrolling = {
         // Reached, the end holds while the stylus still pulls to the right.
-        {"right end", [=, &s] { return view() && s.viewCentreX == kRightEnd; }, releaseAt(760, 226), 100, 150,
+        {"right end", [=] { return view() && statics.viewCentreX == kRightEnd; }, releaseAt(760, 226), 100, 150,
          [&] { expectShownAsOnArrival(kScroll, 0, 800 - kScroll - 40, "at the right end"); }},
         // The stylus goes down on the door where the scroll has put it.
-        {"released at the right end", [=, &s] { return view() && s.viewCentreX == kRightEnd; },
+        {"released at the right end", [=] { return view() && statics.viewCentreX == kRightEnd; },
          pressAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}},
         // The door is picked in the first frame of the press (the view starts gliding towards it).
-        {"door tapped at its new place", [=, &s] { return view() && s.selectedActor == 0; },
+        {"door tapped at its new place", [=] { return view() && statics.selectedActor == 0; },
          releaseAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}, 1},
-        {"view at rest on the door", [=, &s] { return view() && s.selectedActor == 0 && s.viewCentreX == s.cameraX; },
+        {"view at rest on the door",
+         [=] { return view() && statics.selectedActor == 0 && statics.viewCentreX == statics.cameraX; },
          pressAt(40, 226), 400, 240,
          [&] {
-             const int scrolled = s.viewCentreX - kLeftEnd;
+             const int scrolled = statics.viewCentreX - kLeftEnd;
              EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), 0x0009) << "the door's name in the top bar";
-             EXPECT_EQ(std::vector<int32_t>(s.highlightRect, s.highlightRect + 4),
+             EXPECT_EQ(std::vector<int32_t>(statics.highlightRect, statics.highlightRect + 4),
                        (std::vector<int32_t>{kDoorX - scrolled, kDoorY, 64, 96}));
          }},
         // Columns from 420 on, clear of the cursor's place now (on the left) and on arrival (the middle).
-        {"left end", [=, &s] { return view() && s.viewCentreX == kLeftEnd; }, releaseAt(40, 226), 100, 150,
+        {"left end", [=] { return view() && statics.viewCentreX == kLeftEnd; }, releaseAt(40, 226), 100, 150,
          [&] { expectShownAsOnArrival(0, 420, 800, "back at the left end"); }},
     };
     stops.insert(stops.end(), scrolling.begin(), scrolling.end());
@@ -105,8 +109,6 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
 
     expectPlayedThrough(run, stops);
 }
-
-int top() { return Game::topStateId(); }
 
 // The text id a hotspot's name has (extra parameter 9), -1 for none.
 int hotspotName(int id) {
@@ -131,7 +133,7 @@ TEST_F(HarbourOfficeTest, AnOrdinaryClickOnAPlaceUsesIt) {
     const auto click = [](int x, int y) { player().click(x, y); };
     const auto withinOneFrame = [](int x, int y) { ScriptedInput::tap(x, y); };
     const auto clerkSpeaks = [] { return top() == STATE_DIALOG_BOX; };
-    const auto keyBoxOpens = [] { return top() == STATE_FOCUS_VIEW && Game::statics.focusChainMode != 0; };
+    const auto keyBoxOpens = [] { return top() == STATE_FOCUS_VIEW && statics.focusChainMode != 0; };
     const std::vector<PlaceUse> uses = {
         {"a click on the counter window, right of the middle", 528, 208, click, clerkSpeaks},
         {"a click on the key box", 472, 220, click, keyBoxOpens},
@@ -142,7 +144,7 @@ TEST_F(HarbourOfficeTest, AnOrdinaryClickOnAPlaceUsesIt) {
         SCOPED_TRACE(use.name);
         std::vector<StoryStop> stops = openingStops();
         stops.back().act = [&use] {
-            const int x = use.sceneX - Game::statics.viewCentreX + 400;
+            const int x = use.sceneX - statics.viewCentreX + 400;
             use.gesture(x, use.sceneY);
         };
         stops.push_back({"used", use.used, {}, -1, -1, {}, 1});
@@ -169,7 +171,7 @@ TEST_F(HarbourOfficeTest, AHeldPressShowsThePlacesName) {
     stops.back().act = pressAtScene(472, 220);
     stops.back().check = [&] { unpicked = nameArea(); };
     // Held for half a second, the key box stays picked and its name shows.
-    stops.push_back({"key box held", [] { return onHotspot(301); }, releaseAtScene(472, 220), -1, -1, [&] {
+    stops.push_back({"key box held", [] { return onHotspot(kKeyBox); }, releaseAtScene(472, 220), -1, -1, [&] {
                          EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), hotspotName(301));
                          EXPECT_NE(nameArea(), unpicked) << "the key box's name in the top bar";
                      }, 15});

@@ -10,57 +10,45 @@
 #include "game/screens/main_menu.h"
 #include "game/screens/popup_menu.h"
 #include "game/states.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
 #include "tests/game/story/player_host.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
 
-GameStatics& s = Game::statics;
-
 // The colours of the sample's fonts, as the screen (RGB 565) shows them.
 constexpr uint16_t kWhiteInk = 0xFFFF;
-constexpr uint16_t kYellowInk = (0xFF >> 3) << 11 | (0xEE >> 2) << 5 | (0x88 >> 3);
-constexpr uint16_t kGreenInk = (0x8B >> 3) << 11 | (0xE2 >> 2) << 5 | (0x8B >> 3);
+constexpr uint16_t kYellowInk = rgb565(0xFFEE88);
+constexpr uint16_t kGreenInk = rgb565(0x8BE28B);
 // The credits' text (text pack 45, text 0) as the scroller shows it.
 constexpr int32_t kCreditsText = 45 << 8;
 
 class MenusTest : public StoryTest {};
 
-// How many pixels of the game rectangle show the colour: a text drawn there in that ink.
-int inked(const StoryTest& test, int x, int y, int w, int h, uint16_t colour) {
-    int count = 0;
-    for (int py = y; py < y + h; ++py) {
-        for (int px = x; px < x + w; ++px) {
-            count += test.shown(px, py) == colour ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 // A check that a text in the ink is in the rectangle.
 std::function<void()> expectInk(const StoryTest& test, const char* what, int x, int y, int w, int h,
                                 uint16_t colour) {
-    return [=, &test] { EXPECT_GT(inked(test, x, y, w, h, colour), 20) << what; };
+    return [=, &test] { EXPECT_GT(test.pixelsIn(x, y, w, h, colour), 20) << what; };
 }
-
-int top() { return Game::topStateId(); }
-int topLayer() { return (*s.references.stateLayer)[s.stateLevel]; }
-bool onPage(int page) { return top() == STATE_GUI_PAGE && topLayer() == page; }
 
 // The top popup's field, -1 without one.
 int popupField(int field) {
-    return s.menuDepth > 0 ? (*s.references.menuStack)[(s.menuDepth - 1) * MenuTemplate::SIZE + field] : -1;
+    const int topIndex = statics.menuDepth - 1;
+    return topIndex >= 0 ? (*statics.references.menuStack)[topIndex * MenuTemplate::SIZE + field] : -1;
 }
 
 bool popupOpen(int listSource) {
     return top() == STATE_POPUP_MENU && popupField(MenuTemplate::listSource) == listSource &&
-           s.popupHeight >= s.popupTargetHeight;
+           statics.popupHeight >= statics.popupTargetHeight;
 }
 
 // The main menu's last button, "Quit" ("Continue" stands first over a saved game).
 int lastButton() { return screens::mainMenuButtonCount() - 1; }
 
-int popupSelection() { return (*s.references.drawListSelection)[1]; }
+int popupSelection() { return (*statics.references.drawListSelection)[1]; }
 
 // The in-game menu, fully open, with the given item of its list selected: 0 "Resume", 1 "Options",
 // 2 "Help", 3 "Save", 4 "Main menu" in the office.
@@ -99,7 +87,7 @@ void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops) {
         {"menu on main menu", inGameMenuOn(4), kMenuUp, 400, 184, {}},
         {"menu on save", inGameMenuOn(3), menuRow(1), 400, 184, ink("Save", 220, 228, 360, 30, kYellowInk)},
         {"saved notice",
-         [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A03 && s.menuDepth == 2; },
+         [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A03 && statics.menuDepth == 2; },
          tapAt(400, 200), 400, 225,
          [=] {
              EXPECT_TRUE(Game::hasSaveData());
@@ -109,7 +97,7 @@ void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops) {
         {"menu on main menu again", inGameMenuOn(4), menuRow(2), 400, 184,
          ink("Main menu", 220, 288, 360, 30, kYellowInk)},
         // Back in the main menu, "Continue" is offered.
-        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, {}, 400, 277,
+        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, {}, 400, 277,
          ink("Continue", 220, 257, 360, 40, kYellowInk)},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
@@ -118,13 +106,12 @@ void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops) {
 void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::string& when) {
     stops.back().act = tapAt(400, 200);
     const std::vector<StoryStop> chapter = {
-        {"quit highlighted " + when, [] { return top() == STATE_MAIN_MENU && s.listSelection == lastButton(); },
+        {"quit highlighted " + when, [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton(); },
          tapAt(400, 200), 400, 277, {}},
-        {"about highlighted " + when, [] { return top() == STATE_MAIN_MENU && s.listSelection == lastButton() - 1; },
+        {"about highlighted " + when,
+         [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton() - 1; },
          tapAt(50, 465), 400, 277, {}},
-        {"loading the credits " + when,
-         [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 0 && s.loadingAwaitTap != 0; },
-         tapAt(400, 450), 400, 220, {}},
+        {"loading the credits " + when, [] { return loadingDone(kCredits); }, tapAt(400, 450), 400, 220, {}},
         // The player drags the text, which follows the stylus, and leaves with the left softkey.
         // The text names the program's version where it says "Version", and ends with its last line whole.
         {"credits " + when, [] { return top() == STATE_TEXT_SCROLLER; }, dragAt(400, 300, 400, 150), -1, -1,
@@ -132,7 +119,8 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
              expectInk(test, "the scrolling credits", 0, 64, 800, 324, kWhiteInk)();
              const ByteArray* bytes = Game::getText(kCreditsText);
              ASSERT_NE(bytes, nullptr);
-             const std::string text(reinterpret_cast<const char*>(&(*bytes)[0]), static_cast<std::size_t>(bytes->length));
+             const std::string text(reinterpret_cast<const char*>(&(*bytes)[0]),
+                                    static_cast<std::size_t>(bytes->length));
              EXPECT_TRUE(text.ends_with("\nVersion 1.0\r\nThank you for playing.")) << text;
          }},
         // A tap on the text, where the main menu has its first button, is only a tap on the text, and
@@ -142,11 +130,12 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
         {"credits dragged " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(400, 277), -1, -1,
          expectInk(test, "the credits after the drag", 0, 64, 800, 324, kWhiteInk)},
         {"credits tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(750, 440), -1, -1,
-         [] { EXPECT_EQ(s.references.rightSoftkeyShown, nullptr) << "a button on the skip zone"; }},
+         [] { EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr) << "a button on the skip zone"; }},
         {"credits done tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(50, 440), -1, -1,
          {}},
         {"main menu after the credits " + when,
-         [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0 && s.stateLevel == 0; }, {}, 400, 277, {}},
+         [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0 && statics.stateLevel == 0; }, {}, 400, 277,
+         {}},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
 }
@@ -162,7 +151,7 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         return ::expectInk(*this, what, x, y, w, h, colour);
     };
     const std::vector<StoryStop> chapter = {
-        {"difficulty list after a save", [] { return onPage(26); }, tapAt(400, 228), 400, 232,
+        {"difficulty list after a save", [] { return onPage(kDifficultyLayer); }, tapAt(400, 228), 400, 232,
          [=] {
              expectInk("Choose a difficulty", 0, 30, 800, 60, kYellowInk)();
              expectInk("Calm sea", 220, 215, 360, 35, kYellowInk)();
@@ -171,7 +160,8 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
          }},
         {"overwrite question", [] { return popupOpen(11); }, tapAt(400, 282), 400, 250,
          [=] { expectInk("New game", 190, 100, 420, 100, kGreenInk)(); }},
-        {"difficulty list again", [] { return onPage(26) && s.menuDepth == 0; }, kLeftSoftkey, 400, 232, {}},
+        {"difficulty list again", [] { return onPage(kDifficultyLayer) && statics.menuDepth == 0; }, kLeftSoftkey, 400,
+         232, {}},
         {"main menu for the settings", [] { return top() == STATE_MAIN_MENU; }, tapAt(400, 395), 400, 277, {}},
         {"settings", [] { return onPage(24); }, kRightSoftkey, 400, 238,
          [=] {
@@ -182,19 +172,21 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
          }},
         // Continue restores the office as it was saved: the clerk's flag stays raised, so the arrival
         // script does not run again.
-        {"main menu to continue", [] { return top() == STATE_MAIN_MENU && s.menuDepth == 0; }, tapAt(400, 277), 400,
-         277, {}},
-        {"loading the saved game", [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
-         tapAt(400, 450), 400, 220, {}},
+        {"main menu to continue", [] { return top() == STATE_MAIN_MENU && statics.menuDepth == 0; }, tapAt(400, 277),
+         400, 277, {}},
+        {"loading the saved game",
+         [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kHarbourOffice; }, tapAt(400, 450),
+         400, 220, {}},
         {"office continued",
-         [] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() && s.stateLevel == 0; }, focusLost,
+         [] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() && statics.stateLevel == 0; },
+             focusLost,
          100, 150,
          [] {
-             EXPECT_EQ(s.currentLocation, 9);
-             EXPECT_EQ(Game::getFlagLevel(0x107), 1);
+             EXPECT_EQ(statics.currentLocation, 9);
+             EXPECT_EQ(Game::getFlagLevel(kClerkFlag), 1);
          }},
         // The game pauses while its window is away, and opens its menu when it comes back.
-        {"paused", [] { return s.paused != 0; }, [] { ScriptedInput::focus(true); }, -1, -1, {}},
+        {"paused", [] { return statics.paused != 0; }, [] { ScriptedInput::focus(true); }, -1, -1, {}},
         {"menu after the pause", inGameMenuOn(0), menuRow(2), 400, 184, {}},
         {"help", [] { return popupOpen(3); }, tapAt(400, 240), 400, 250,
          [=] { expectInk("How to play", 200, 150, 400, 150, kYellowInk)(); }},
@@ -205,24 +197,24 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
              expectInk("Looking around", 0, 207, 800, 28, kWhiteInk)();
              expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
              // The page's two rows each reach one topic: no more may be listed.
-             auto* topics = static_cast<ShortArray*>((*s.references.topicLists)[s.topicList]);
+             auto* topics = static_cast<ShortArray*>((*statics.references.topicLists)[statics.topicList]);
              EXPECT_LE(topics->length / 4, 2) << "topics the page's two rows cannot all reach";
              // The page takes no taps on a text's scroll arrows, so a topic's text fits its box.
-             EXPECT_LE(s.textScrollRest, 0) << "the first topic's text fits its box";
+             EXPECT_LE(statics.textScrollRest, 0) << "the first topic's text fits its box";
              // The brackets beside the topic's name are arrows pointing out, as the keys left and
              // right page: more ink at the base than at the tip.
-             EXPECT_GT(inked(*this, 27, 200, 15, 30, kWhiteInk), inked(*this, 12, 200, 15, 30, kWhiteInk) + 20)
+             EXPECT_GT(pixelsIn(27, 200, 15, 30, kWhiteInk), pixelsIn(12, 200, 15, 30, kWhiteInk) + 20)
                  << "the left bracket points left";
-             EXPECT_GT(inked(*this, 758, 200, 15, 30, kWhiteInk), inked(*this, 773, 200, 15, 30, kWhiteInk) + 20)
+             EXPECT_GT(pixelsIn(758, 200, 15, 30, kWhiteInk), pixelsIn(773, 200, 15, 30, kWhiteInk) + 20)
                  << "the right bracket points right";
          }},
-        {"second topic", [] { return onPage(25) && s.pageItem == 1; }, kLeftSoftkey, 400, 221,
+        {"second topic", [] { return onPage(25) && statics.pageItem == 1; }, kLeftSoftkey, 400, 221,
          [=] {
              expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
-             EXPECT_LE(s.textScrollRest, 0) << "the second topic's text fits its box";
+             EXPECT_LE(statics.textScrollRest, 0) << "the second topic's text fits its box";
          }},
         {"menu after the topics", inGameMenuOn(0), menuRow(1), 400, 184, {}},
-        {"settings from the menu", [] { return onPage(24) && s.raisedMenu != 0; }, kRightSoftkey, 400, 173,
+        {"settings from the menu", [] { return onPage(24) && statics.raisedMenu != 0; }, kRightSoftkey, 400, 173,
          [=] {
              expectInk("Settings", 0, 15, 800, 60, kYellowInk)();
              expectInk("Sound", 230, 165, 250, 20, kGreenInk)();
@@ -232,15 +224,13 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         // "About", the button before the last: the up arrow wraps the highlight round to "Quit" and
         // then to it, and the left softkey's corner confirms it. The text scroller rolls its text over
         // the harbour at dusk; the right softkey's key goes back to the main menu.
-        {"main menu for the credits", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 200),
+        {"main menu for the credits", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
+         tapAt(400, 200), 400, 277, {}},
+        {"quit highlighted first", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
+         tapAt(400, 200), 400, 277, {}},
+        {"about highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 4; }, tapAt(50, 465),
          400, 277, {}},
-        {"quit highlighted first", [] { return top() == STATE_MAIN_MENU && s.listSelection == 5; }, tapAt(400, 200),
-         400, 277, {}},
-        {"about highlighted", [] { return top() == STATE_MAIN_MENU && s.listSelection == 4; }, tapAt(50, 465), 400,
-         277, {}},
-        {"loading the credits",
-         [] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 0 && s.loadingAwaitTap != 0; },
-         tapAt(400, 450), 400, 220, {}},
+        {"loading the credits", [] { return loadingDone(kCredits); }, tapAt(400, 450), 400, 220, {}},
         // Above and below the band, between the softkeys' panels, nothing is left of the loading screen.
         {"text scroller", [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), 400, 100,
          [=, this] {
@@ -255,10 +245,10 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
          }},
         // "Quit" is the last button: the up arrow wraps the highlight round to it, and the left
         // softkey's corner confirms it.
-        {"main menu to quit", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, tapAt(400, 200), 400,
-         277, {}},
-        {"quit highlighted", [] { return top() == STATE_MAIN_MENU && s.listSelection == 5; }, tapAt(50, 465), 400, 277,
-         {}},
+        {"main menu to quit", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, tapAt(400, 200),
+         400, 277, {}},
+        {"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; }, tapAt(50, 465),
+         400, 277, {}},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
 
@@ -271,7 +261,7 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
 
 namespace {
 
-bool inOfficeAtRest() { return inViewAtRest(9); }
+bool inOfficeAtRest() { return inViewAtRest(kHarbourOffice); }
 
 // The credits leave what the main menu's items do and the saved game as they were: after them "New game"
 // leads to the office, "Continue" goes on in the office where the game was saved, and so does the next
@@ -295,9 +285,9 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
         EXPECT_TRUE(m_programFolder.read(record) == saved) << "the saved game as it was saved";
     };
     stops.back().act = tapAt(400, 277);
-    stops.push_back(loadingStop("continued after the credits", 9));
+    stops.push_back(loadingStop("continued after the credits", kHarbourOffice));
     stops.push_back({"continued after the credits", inOfficeAtRest, closeWindow(), 100, 150,
-                     [] { EXPECT_EQ(s.currentLocation, 9); }});
+                     [] { EXPECT_EQ(statics.currentLocation, 9); }});
     const StoryRun first = play(stops, 400000, 600);
     expectPlayedThrough(first, stops);
     EXPECT_EQ(first.exitStatus, 0);
@@ -306,11 +296,12 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
     std::vector<StoryStop> again = {
         opening[0],
         opening[1],
-        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; }, {}, 400, 277, {}},
+        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, {}, 400, 277,
+         {}},
     };
     addCreditsStops(*this, again, "on the next start");
     again.back().act = tapAt(400, 277);
-    again.push_back(loadingStop("office on the next start", 9));
+    again.push_back(loadingStop("office on the next start", kHarbourOffice));
     again.push_back({"office on the next start", inOfficeAtRest, closeWindow(), 100, 150, {}});
     const StoryRun second = play(again);
     expectPlayedThrough(second, again);
@@ -322,7 +313,7 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
 namespace {
 
 // The list arrows' ink (the markers' first palette colour) as the screen shows it.
-constexpr uint16_t kArrowInk = (0x80 >> 3) << 11 | (0xC8 >> 2) << 5 | (0xFF >> 3);
+constexpr uint16_t kArrowInk = rgb565(0x80C8FF);
 
 // The rows of the screen where an arrow shows on the list's middle column: the arrow's ink at x 400 but
 // not 24 pixels to either side, where a button's border would have it too. The first and the last run
@@ -355,7 +346,8 @@ std::function<void()> clickArrow(const StoryTest& test, bool down) {
 }
 
 // The main menu at rest with the item highlighted.
-bool mainMenuOn(int item) { return top() == STATE_MAIN_MENU && s.listSelection == item && s.menuDepth == 0; }
+bool mainMenuOn(int item) { return top() == STATE_MAIN_MENU && statics.listSelection == item &&
+                                   statics.menuDepth == 0; }
 
 struct ListTap {
     const char* name;
@@ -371,7 +363,8 @@ struct ListTap {
 // and the in-game menu's over the bottom of its third row.
 TEST_F(MenusTest, ATapOnAListsArrowScrollsAndATapOnAButtonChoosesIt) {
     auto arrow = [](bool down) {
-        return [down](const StoryTest& test, std::vector<StoryStop>& stops) { stops.back().act = clickArrow(test, down); };
+        return [down](const StoryTest& test,
+                      std::vector<StoryStop>& stops) { stops.back().act = clickArrow(test, down); };
     };
     const std::vector<ListTap> taps = {
         {"main menu, down arrow", false, arrow(true), [] { return mainMenuOn(1); }},
@@ -386,7 +379,7 @@ TEST_F(MenusTest, ATapOnAListsArrowScrollsAndATapOnAButtonChoosesIt) {
              arrow(false)(test, stops);
              stops.push_back({"main menu highlighted", inGameMenuOn(4), menuRow(2), 400, 184, {}});
          },
-         [] { return top() == STATE_MAIN_MENU && s.menuDepth == 0; }},
+         [] { return top() == STATE_MAIN_MENU && statics.menuDepth == 0; }},
     };
     for (const ListTap& tap : taps) {
         SCOPED_TRACE(tap.name);

@@ -5,16 +5,19 @@
 #include <memory>
 
 #include "game/game.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "platform/wave_out.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
 
 class PlaythroughTest : public StoryTest {};
-
-int top() { return Game::topStateId(); }
 
 // What the chapters leave behind that a saved game keeps: the flags they raise, the states of the
 // case file's pieces, the key held, the safe done with, the witness who owned up, the case closed.
@@ -28,22 +31,23 @@ struct Progress {
     int difficulty = -1;
 
     static Progress now() {
-        GameReferenceStatics& r = Game::statics.references;
         Progress p;
         // The clerk at the door, the ledger, the ticket and the key noted, the case solved.
-        for (const int flag : {0x107, 0x206, 0x1107, 0x1207, 0x000B}) {
+        for (const int flag : {kClerkFlag, kLedgerFlag, kTicketFlag, kKeyFlag, kCaseSolvedFlag}) {
             p.flags.push_back(Game::getFlagLevel(flag));
         }
         // The night log, the latch, the ticket, the key and the old chart.
-        for (const int object : {20, 21, 22, 23, 30}) {
+        for (const int object : {kNightLog, kLatch, kTicket, kKey, kChart}) {
             p.objectStates.push_back(Game::getObjectState(object));
         }
-        p.keyRecord = r.objectRecords != nullptr && r.objectRecords->length > 6 ? (*r.objectRecords)[6] : -1;
-        CActor* safe = CActor::findById(302);
+        ShortArray* records = statics.references.objectRecords;
+        constexpr int kKeyRecordAt = kKeyRecord * kObjectRecordWords;
+        p.keyRecord = records != nullptr && records->length > kKeyRecordAt ? (*records)[kKeyRecordAt] : -1;
+        CActor* safe = CActor::findById(kNightSafe);
         p.safeState = safe != nullptr ? (*safe->params)[6] : -1;
-        p.witnessTold = (*r.caseObjects)[67 * 12 + 7] & 1;
+        p.witnessTold = (*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1;
         p.caseProgress = Game::caseProgress();
-        p.difficulty = (*r.statistics)[16];
+        p.difficulty = (*statics.references.statistics)[16];
         return p;
     }
     bool operator==(const Progress&) const = default;
@@ -54,7 +58,6 @@ struct Progress {
 // saved, and the window closed, which ends the program with status 0. No audio device: the null sound
 // output plays.
 TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramStartsAgain) {
-    GameStatics& s = Game::statics;
     // No audio device: the null output, for this test only.
     struct NullSound {
         NullSound() { chooseSoundOutput(SoundOutputChoice::Null); }
@@ -78,17 +81,18 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     // From the hallway back out to the harbour front, which the view enters at its left end, with the
     // town map on the crates in view.
     first.back().act = tapAtScene(36, 250);
-    first.push_back(loadingStop("harbour front", 9));
-    first.push_back({"harbour front", [&s] { return inViewAtRest(9) && s.viewCentreX == 400; }, {}, 160, 256, {}});
+    first.push_back(loadingStop("harbour front", kHarbourOffice));
+    first.push_back(
+        {"harbour front", [] { return inViewAtRest(kHarbourOffice) && statics.viewCentreX == 400; }, {}, 160, 256, {}});
     addEndgameStops(*this, first);
 
     // After the case: out of the town hall to the map, and on it back to the office, where the
     // in-game menu saves the game.
     first.back().act = tapAt(32, 256);
-    first.push_back(loadingStop("city map after the case", 1));
-    first.push_back({"city map after the case", [] { return inViewAtRest(1); }, tapAt(176, 256), 100, 150, {}});
-    first.push_back(loadingStop("office after the case", 9));
-    first.push_back({"office after the case", [] { return inViewAtRest(9); }, {}, 100, 150,
+    first.push_back(loadingStop("city map after the case", kCityMap));
+    first.push_back({"city map after the case", [] { return inViewAtRest(kCityMap); }, tapAt(176, 256), 100, 150, {}});
+    first.push_back(loadingStop("office after the case", kHarbourOffice));
+    first.push_back({"office after the case", [] { return inViewAtRest(kHarbourOffice); }, {}, 100, 150,
                      [this, saved, savedScreen] {
                          *saved = Progress::now();
                          *savedScreen = shownScreen();
@@ -104,7 +108,7 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     // "Quit" is the main menu's last button: the up arrow wraps the highlight round to it, and the left
     // softkey's corner confirms it, which ends the program.
     first.back().act = tapAt(400, 200);
-    first.push_back({"quit highlighted", [&s] { return top() == STATE_MAIN_MENU && s.listSelection == 5; },
+    first.push_back({"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
                      tapAt(50, 465), 400, 277, {}});
 
     const StoryRun firstRun = play(first, 900000, 600);
@@ -129,17 +133,19 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
         opening[0],
         opening[1],
         // "Continue" now stands first and selected: a click on it chooses it.
-        {"main menu with continue", [&s] { return top() == STATE_MAIN_MENU && s.loadingCount == 0; },
+        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
          tapAt(400, 277), 400, 277, [] { EXPECT_EQ(Game::findListSourceItem(0), 0); }},
-        {"loading the saved game", [&s] { return top() == STATE_LOADING_PROGRAM && s.currentLocation == 9; },
+        {"loading the saved game",
+         [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kHarbourOffice; },
          tapAt(400, 450), 400, 220, {}},
         // The arrival scene does not play again, everything the chapters did is back, and the player
         // sees the office as it was when the game was saved.
-        {"office continued", [] { return inViewAtRest(9); }, closeWindow(), 100, 150, [this, saved, savedScreen] {
+        {"office continued", [] { return inViewAtRest(kHarbourOffice); }, closeWindow(), 100, 150,
+         [this, saved, savedScreen] {
              EXPECT_EQ(Progress::now(), *saved);
              EXPECT_TRUE(shownScreen() == *savedScreen) << "the office as it was saved";
-             EXPECT_EQ(Game::statics.captionBarsShown, 0);
-             EXPECT_EQ(Game::statics.menuDepth, 0);
+             EXPECT_EQ(statics.captionBarsShown, 0);
+             EXPECT_EQ(statics.menuDepth, 0);
              EXPECT_EQ(runningSoundOutput(), &nullSoundOutput) << "the sound plays on the null output";
          }},
     };

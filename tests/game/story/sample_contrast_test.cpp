@@ -15,7 +15,10 @@
 
 #include "game/drawing/gui.h"
 #include "game/drawing/text_box.h"
+#include "tests/support/sample_ids.h"
 #include "tests/support/sample_story.h"
+
+using namespace sample;
 
 namespace {
 
@@ -263,7 +266,7 @@ TEST(SampleContrast, TextsReadOnTheGamesOwnColours) {
     }
     // The examine panel names the item held on a light grey panel in palette 0 of the first font,
     // unless the name sets its own.
-    constexpr std::size_t kObjectRecordSize = 6;
+    constexpr std::size_t kObjectRecordSize = kObjectRecordWords;
     for (std::size_t at = 0; at + kObjectRecordSize <= story.objectRecords.size(); at += kObjectRecordSize) {
         const std::string name = sampleText(story, story.objectRecords[at + 1]);
         const bool held = story.objectRecords[at + 2] >= 0;  // a record without a label is never held

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/story/clean_picture.h"
 #include "tests/game/story/controls_and_cues.h"
 #include "tests/game/story/player_host.h"
@@ -72,7 +73,6 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
     player().reset();
     ScriptedClock clock;
     setCurrentClock(&clock);
-    GameStatics& s = Game::statics;
     StoryRun run;
     std::size_t next = 0;
     int settle = 0;
@@ -80,19 +80,19 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
     uint32_t lastLook = 0;
     clock.onSleep = [&](uint32_t now) {
         if (now > limitMs) {
-            s.references.gameThread = nullptr;
+            statics.references.gameThread = nullptr;
         }
-        Game* game = s.references.instance;
+        Game* game = statics.references.instance;
         if (game == nullptr || game->backBuffer == nullptr || m_shell->m_backBuffer == nullptr ||
             ScriptedInput::queuedEvents() > 0) {
             return;
         }
         // The loop waits several times a frame: the stops count frames, so look once per frame. A
         // paused game starts no frames; it is looked at every 33 ms of waiting instead.
-        if (s.frameStartTime == frameStart && now - lastLook < 33) {
+        if (statics.frameStartTime == frameStart && now - lastLook < 33) {
             return;
         }
-        frameStart = s.frameStartTime;
+        frameStart = statics.frameStartTime;
         lastLook = now;
         // The player's hands finish what they do before the player looks at the screen again.
         if (player().nextFrame()) {
@@ -101,7 +101,7 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
         }
         if (next == stops.size()) {
             if (++settle > settleFrames) {
-                s.references.gameThread = nullptr;
+                statics.references.gameThread = nullptr;
             }
             return;
         }
@@ -186,22 +186,40 @@ void StoryTest::expectPlayedThrough(const StoryRun& run, const std::vector<Story
     EXPECT_TRUE(run.stopped);
 }
 
-bool inViewAtRest(int location) {
-    return Game::topStateId() == STATE_LOCATION_VIEW && Game::statics.currentLocation == location &&
-           !Game::isAnyScriptRunning();
+int top() { return Game::topStateId(); }
+
+int topLayer() { return (*statics.references.stateLayer)[statics.stateLevel]; }
+
+std::string textOf(int id) {
+    ByteArray* text = Game::getText(id);
+    return text == nullptr ? std::string()
+                           : std::string(reinterpret_cast<const char*>(text->elements()),
+                                         static_cast<std::size_t>(text->length));
+}
+
+int statistic(int index) {
+    ShortArray* values = statics.references.statistics;
+    return values != nullptr && index < values->length ? (*values)[index] : -1;
+}
+
+bool onPage(int page) { return top() == STATE_GUI_PAGE && topLayer() == page; }
+
+bool inView(int location) { return top() == STATE_LOCATION_VIEW && statics.currentLocation == location; }
+
+bool inViewAtRest(int location) { return inView(location) && !Game::isAnyScriptRunning(); }
+
+bool loadingDone(int location) {
+    return top() == STATE_LOADING_PROGRAM && statics.currentLocation == location && statics.loadingAwaitTap != 0;
 }
 
 bool onHotspot(int id) {
-    return Game::topStateId() == STATE_LOCATION_VIEW && Game::statics.selectedActor >= 0 &&
-           Game::statics.selectedActor == CActor::findHotspotIndexById(id);
+    return Game::topStateId() == STATE_LOCATION_VIEW && statics.selectedActor >= 0 &&
+           statics.selectedActor == CActor::findHotspotIndexById(id);
 }
 
 StoryStop loadingStop(const std::string& name, int location) {
     return {name + " loading",
-            [location] {
-                return Game::topStateId() == STATE_LOADING_PROGRAM && Game::statics.currentLocation == location &&
-                       Game::statics.loadingAwaitTap != 0;
-            },
+            [location] { return loadingDone(location); },
             tapAt(400, 450), 400, 220, {}};
 }
 
@@ -209,6 +227,20 @@ uint16_t StoryTest::shown(int x, int y) const {
     SDL_Surface* screen = m_shell->m_backBuffer;
     const auto* row = static_cast<const uint8_t*>(screen->pixels) + x * screen->pitch;
     return reinterpret_cast<const uint16_t*>(row)[479 - y];
+}
+
+int StoryTest::pixelsIn(int x, int y, int w, int h, uint16_t colour) const {
+    int count = 0;
+    for (int py = y; py < y + h; ++py) {
+        for (int px = x; px < x + w; ++px) {
+            count += shown(px, py) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int StoryTest::pixelsNotIn(int x, int y, int w, int h, uint16_t colour) const {
+    return w * h - pixelsIn(x, y, w, h, colour);
 }
 
 std::vector<uint16_t> StoryTest::shownScreen() const {
@@ -243,7 +275,7 @@ std::function<void()> releaseAt(int x, int y) {
 namespace {
 
 // The screen x of scene x under the view: the view's centre is at screen x 400.
-int onScreen(int sceneX) { return sceneX - Game::statics.viewCentreX + 400; }
+int onScreen(int sceneX) { return sceneX - statics.viewCentreX + 400; }
 
 }  // namespace
 

@@ -66,6 +66,10 @@ public:
 
     // The colour (RGB 565) the player sees at game point (x, y): the screen shows the game turned.
     uint16_t shown(int x, int y) const;
+    // How many pixels of the game rectangle (x, y, w, h) the player sees in the colour (RGB 565), and
+    // how many in any other colour.
+    int pixelsIn(int x, int y, int w, int h, uint16_t colour) const;
+    int pixelsNotIn(int x, int y, int w, int h, uint16_t colour) const;
     // The whole picture the player sees, row by row in game coordinates.
     std::vector<uint16_t> shownScreen() const;
     // Saves what the player sees as a PPM picture to the folder TIDEWATCH_SCREEN_DUMPS names, if set. The
@@ -74,9 +78,25 @@ public:
     void dumpScreen(const std::string& name) const;
 };
 
+// The colour 0xRRGGBB as the screen (RGB 565) shows it.
+constexpr uint16_t rgb565(uint32_t rgb) {
+    return static_cast<uint16_t>((rgb >> 19 & 0x1F) << 11 | (rgb >> 10 & 0x3F) << 5 | (rgb >> 3 & 0x1F));
+}
+
+// What the stops look at: the state on top of the stack (top) and its GUI layer; a text of the loaded text
+// packs (empty when there is none); a value of the statistics (-1 when there is none).
+int top();
+int topLayer();
+std::string textOf(int id);
+int statistic(int index);
+// What a stop waits for: the GUI page `page` on top.
+bool onPage(int page);
 // What a stop waits for: the location view of `location` with no script running; the hotspot `id`
 // picked in the location view.
 bool inViewAtRest(int location);
+// The location view of `location`, scripts running or not; its loading screen done and waiting for a tap.
+bool inView(int location);
+bool loadingDone(int location);
 bool onHotspot(int id);
 // The loading screen of a location, tapped on when it is done.
 StoryStop loadingStop(const std::string& name, int location);

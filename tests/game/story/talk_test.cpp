@@ -7,46 +7,30 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
+#include "tests/support/sample_ids.h"
+
+using namespace sample;
 
 namespace {
 
 class TalkTest : public StoryTest {};
 
-// The white text pixels in a rectangle of the screen.
-int inkIn(const StoryTest& test, int left, int top, int width, int height) {
-    int ink = 0;
-    for (int x = left; x < left + width; ++x) {
-        for (int y = top; y < top + height; ++y) {
-            ink += test.shown(x, y) == 0xFFFF ? 1 : 0;
-        }
-    }
-    return ink;
-}
-
-int top() { return Game::topStateId(); }
-
-uint16_t rgb565(uint32_t rgb) {
-    return static_cast<uint16_t>(((rgb >> 19) & 31) << 11 | ((rgb >> 10) & 63) << 5 | ((rgb >> 3) & 31));
-}
+// The white of the texts.
+constexpr uint16_t kWhiteInk = rgb565(0xFFFFFF);
 
 bool inOfficeAtRest() { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); }
 
-std::string textOf(int32_t id) {
-    ByteArray* text = Game::getText(id);
-    return text == nullptr ? std::string()
-                           : std::string(reinterpret_cast<const char*>(text->elements()),
-                                         static_cast<std::size_t>(text->length));
-}
-
-std::string dialogueText() { return textOf(Game::statics.dialogueText); }
+std::string dialogueText() { return textOf(statics.dialogueText); }
 
 // The line of the HUD bar (element 7 of layer 10).
 std::string barText() { return textOf(Game::getElementParam(10, 7)); }
 
 bool keyHeld() {
-    ShortArray* records = Game::statics.references.objectRecords;
-    return records != nullptr && records->length > 6 && ((*records)[6] & 1) != 0;
+    ShortArray* records = statics.references.objectRecords;
+    constexpr int kKeyRecordAt = kKeyRecord * kObjectRecordWords;
+    return records != nullptr && records->length > kKeyRecordAt && ((*records)[kKeyRecordAt] & 1) != 0;
 }
 
 // The digit a window of the opened key box shows: its ink is the sample's yellow where the digit has
@@ -64,11 +48,10 @@ int keyOf(int digit) { return digit == 0 ? 10 : digit - 1; }
 // The check runs with three digits typed.
 void typeCode(std::vector<StoryStop>& stops, const std::string& name, const std::array<int, 4>& digits,
               std::function<void()> threeDigitsCheck = {}) {
-    GameStatics& s = Game::statics;
     for (int typed = 1; typed < 4; ++typed) {
         const int next = keyOf(digits[static_cast<std::size_t>(typed)]);
         stops.push_back({name + " digit " + std::to_string(typed) + " typed",
-                         [&s, typed] { return top() == STATE_FOCUS_VIEW && s.codeDigitCount == typed; },
+                         [typed] { return top() == STATE_FOCUS_VIEW && statics.codeDigitCount == typed; },
                          tapAt(keyX(next), keyY(next)), 288, 250, typed == 3 ? threeDigitsCheck : nullptr});
     }
 }
@@ -76,44 +59,43 @@ void typeCode(std::vector<StoryStop>& stops, const std::string& name, const std:
 }  // namespace
 
 void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
-    GameStatics& s = Game::statics;
     // The counter window, whose hotspot the office shows at (496, 176, 64, 64): a click uses it.
     stops.back().act = tapAtScene(528, 208);
     // The clerk speaks on the left with his portrait (speaker 3) under the text box.
-    stops.push_back({"clerk speaks", [&s] { return top() == STATE_DIALOG_BOX && s.dialogPageComplete != 0; },
-                     tapAt(600, 300), 192, 340, [&test, &s] {
-                         EXPECT_EQ(s.dialogSpeaker, 3);
+    stops.push_back({"clerk speaks", [] { return top() == STATE_DIALOG_BOX && statics.dialogPageComplete != 0; },
+                     tapAt(600, 300), 192, 340, [&test] {
+                         EXPECT_EQ(statics.dialogSpeaker, kClerkSpeaker);
                          EXPECT_EQ(dialogueText().rfind("Out at night? Not me.", 0), 0u) << dialogueText();
                          EXPECT_EQ(test.shown(192, 340), rgb565(0x17324D)) << "the portrait's coat";
                          EXPECT_EQ(test.shown(192, 255), rgb565(0xF2C9A0)) << "the portrait's face";
-                         EXPECT_GT(inkIn(test, 40, 110, 720, 40), 500) << "the clerk's words in the text box";
+                         EXPECT_GT(test.pixelsIn(40, 110, 720, 40, kWhiteInk), 500)
+                             << "the clerk's words in the text box";
                          // The "go on" sign covers none of his words: no text ink in its box.
-                         const int sign = s.dialogNextInstance;
+                         const int sign = statics.dialogNextInstance;
                          ASSERT_GE(sign, 0) << "the sign";
-                         const GameReferenceStatics& r = s.references;
-                         const int signWidth = (*r.spriteInstanceBoxWidth)[sign];
-                         const int signHeight = (*r.spriteInstanceBoxHeight)[sign];
+                         const int signWidth = (*statics.references.spriteInstanceBoxWidth)[sign];
+                         const int signHeight = (*statics.references.spriteInstanceBoxHeight)[sign];
                          EXPECT_GT(signWidth * signHeight, 0) << "the sign drawn";
-                         EXPECT_EQ(inkIn(test, (*r.spriteInstanceBoxX)[sign], (*r.spriteInstanceBoxY)[sign], signWidth,
-                                         signHeight),
-                                   0)
+                         const int signX = (*statics.references.spriteInstanceBoxX)[sign];
+                         const int signY = (*statics.references.spriteInstanceBoxY)[sign];
+                         EXPECT_EQ(test.pixelsIn(signX, signY, signWidth, signHeight, kWhiteInk), 0)
                              << "the clerk's words under the sign";
                      }});
     stops.push_back({"office after the talk", inOfficeAtRest, tapAtScene(472, 220), 472, 220,
-                     [&s] { EXPECT_EQ(s.dialogSpeaker, -1); }});
+                     [] { EXPECT_EQ(statics.dialogSpeaker, -1); }});
     // The key box opens as a focus view with a keypad, its four windows empty.
-    stops.push_back({"key box open", [&s] { return top() == STATE_FOCUS_VIEW && s.focusChainMode != 0; },
+    stops.push_back({"key box open", [] { return top() == STATE_FOCUS_VIEW && statics.focusChainMode != 0; },
                      tapAt(keyX(keyOf(4)), keyY(keyOf(4))), 288, 250, [&test] {
                          for (int window = 0; window < 4; ++window) {
                              EXPECT_EQ(test.shown(322 + 52 * window, 163), rgb565(kDigitInk)) << "window " << window;
                          }
                          EXPECT_EQ(test.shown(keyX(1), keyY(1) - 15), rgb565(0xDDDDDD)) << "a key";
-                         EXPECT_GT(inkIn(test, 20, 71, 762, 57), 100) << "the message over the keypad";
+                         EXPECT_GT(test.pixelsIn(20, 71, 762, 57, kWhiteInk), 100) << "the message over the keypad";
                          // The message stands in the middle of its box (71 to 127), clear of its edges.
                          int first = -1;
                          int last = -1;
                          for (int y = 71; y < 128; ++y) {
-                             if (inkIn(test, 20, y, 762, 1) > 0) {
+                             if (test.pixelsIn(20, y, 762, 1, kWhiteInk) > 0) {
                                  first = first < 0 ? y : first;
                                  last = y;
                              }
@@ -125,15 +107,16 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // A wrong code: a notice over the keypad, below its message box, which stays whole; nothing is
     // opened and the windows are empty again.
     stops.push_back({"wrong code", [] { return top() == STATE_POPUP_MENU; }, tapAt(600, 300), 400, 225,
-                     [&test, &s] {
-                         EXPECT_GT(inkIn(test, 200, 150, 400, 160), 100) << "the notice's words";
-                         EXPECT_GT(inkIn(test, 20, 71, 762, 57), 100) << "the message over the keypad";
-                         EXPECT_EQ(inkIn(test, 20, 129, 180, 20), 0) << "below the message box, left of the notice";
+                     [&test] {
+                         EXPECT_GT(test.pixelsIn(200, 150, 400, 160, kWhiteInk), 100) << "the notice's words";
+                         EXPECT_GT(test.pixelsIn(20, 71, 762, 57, kWhiteInk), 100) << "the message over the keypad";
+                         EXPECT_EQ(test.pixelsIn(20, 129, 180, 20, kWhiteInk), 0) << "below the message box, left of the notice";
                          EXPECT_FALSE(keyHeld());
-                         EXPECT_EQ(s.codeDigitCount, 0);
+                         EXPECT_EQ(statics.codeDigitCount, 0);
                      }});
     stops.push_back({"key box again",
-                     [&s] { return top() == STATE_FOCUS_VIEW && s.codeDigitCount == 0 && !Game::isAnyScriptRunning(); },
+                     [] { return top() == STATE_FOCUS_VIEW && statics.codeDigitCount == 0 &&
+                                 !Game::isAnyScriptRunning(); },
                      tapAt(keyX(keyOf(1)), keyY(keyOf(1))), 288, 250, [&test] {
                          EXPECT_EQ(test.shown(322, 163), rgb565(kDigitInk)) << "the first window is empty again";
                      }});
@@ -145,20 +128,20 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
         }
     });
     // The right code: the view closes, and the night key is held, which a notification tells.
-    stops.push_back({"key taken", [] { return top() == STATE_POPUP_MENU; }, tapAt(400, 200), 400, 200, [&s] {
+    stops.push_back({"key taken", [] { return top() == STATE_POPUP_MENU; }, tapAt(400, 200), 400, 200, [] {
                          EXPECT_TRUE(keyHeld());
-                         EXPECT_EQ(s.examineItemCount, 1);
-                         EXPECT_EQ(s.focusLayer, -1);
-                         EXPECT_EQ(Game::getFlagLevel(0x206), 0);
+                         EXPECT_EQ(statics.examineItemCount, 1);
+                         EXPECT_EQ(statics.focusLayer, -1);
+                         EXPECT_EQ(Game::getFlagLevel(kLedgerFlag), 0);
                      }});
     // The night safe, now selectable, takes an item: the examine panel offers the key.
     stops.push_back({"office with the key", inOfficeAtRest, tapAtScene(580, 268), 580, 268, {}});
     stops.push_back({"examine panel", [] { return top() == STATE_EXAMINE_PANEL; }, tapAt(399, 424), 400, 300,
-                     [&test, &s] {
-                         EXPECT_EQ(s.examineItemCount, 1);
+                     [&test] {
+                         EXPECT_EQ(statics.examineItemCount, 1);
                          // The key's bit in the reel's one row, beside the safe.
-                         const int rowX = s.examinePanelX[0] + 4;
-                         const int rowY = s.examinePanelX[1] + 23;
+                         const int rowX = statics.examinePanelX[0] + 4;
+                         const int rowY = statics.examinePanelX[1] + 23;
                          // In any of the reel's three palettes (the expected item blinks in the third).
                          const uint16_t key = test.shown(rowX + 31, rowY + 24);
                          EXPECT_TRUE(key == rgb565(0xFFE066) || key == rgb565(0xB4A050) || key == rgb565(0xFFFFFF))
@@ -166,14 +149,14 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(barText(), "Brass, from the key box.");
                      }});
     // The key is right: the ledger's flag rises and tells what it says; the safe is done with.
-    stops.push_back({"ledger found", [] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(0x206) == 1; },
+    stops.push_back({"ledger found", [] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kLedgerFlag) == 1; },
                      tapAt(400, 200), 400, 200, [] {
-                         CActor* safe = CActor::findById(302);
+                         CActor* safe = CActor::findById(kNightSafe);
                          ASSERT_NE(safe, nullptr);
                          EXPECT_EQ((*safe->params)[6], 0) << "the safe is done with";
                      }});
     stops.push_back({"office at the end", inOfficeAtRest, {}, 100, 150, [] {
-                         EXPECT_EQ(Game::statics.currentLocation, 9);
+                         EXPECT_EQ(statics.currentLocation, kHarbourOffice);
                      }});
 
 }

@@ -9,6 +9,7 @@
 #include "game/world/actor.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
+#include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -560,12 +561,12 @@ namespace {
 
 // The first hotspot with one of the state bits, selectable and with a script, is chosen and runs it.
 TEST_F(ActorTest, ActivatesTheFirstHotspotWithItsStateBits) {
-    Game::statics.sceneSlot = 0;
+    statics.sceneSlot = 0;
     ScriptTrack track;
     track.keyframes = {{100, {}}};
     Game::loadScripts(byteArrayOf(buildScripts({{60, {track}}, {61, {track}}})));
     ObjectArray* slots = newObjectArray(0, 4);
-    Game::statics.references.hotspotActors = slots;
+    statics.references.hotspotActors = slots;
     ObjectArray* hotspots = newObjectArray(0, 4);
     (*slots)[0] = hotspots;
     struct Hotspot {
@@ -581,11 +582,11 @@ TEST_F(ActorTest, ActivatesTheFirstHotspotWithItsStateBits) {
                               .build();
         (*hotspots)[i] = hotspot;
     }
-    Game::statics.selectedActor = -1;
+    statics.selectedActor = -1;
     EXPECT_FALSE(CActor::activateFirstHotspot(0x20));
-    EXPECT_EQ(Game::statics.selectedActor, -1);
+    EXPECT_EQ(statics.selectedActor, -1);
     EXPECT_TRUE(CActor::activateFirstHotspot(0x10));
-    EXPECT_EQ(Game::statics.selectedActor, 3);
+    EXPECT_EQ(statics.selectedActor, 3);
     EXPECT_TRUE(Game::isScriptRunning(1));
     EXPECT_FALSE(Game::isScriptRunning(0));
 }

@@ -10,11 +10,10 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
-#include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/world/scene_test_support.h"
 
 namespace {
 
-constexpr int32_t kSceneEntry = 54;
 constexpr int32_t kLabelElement = 4;  // of the top bar
 constexpr int32_t kMapLocation = 1;
 constexpr int32_t kCursorAnimations = 10;
@@ -23,39 +22,26 @@ constexpr int32_t kCursorAnimations = 10;
 const HotspotRecord kInside = {41, 100, 80, 60, 40, 2, 0, -1, 0x0201, -1};
 const HotspotRecord kBeyond = {42, 1500, 300, 31, 21, 2, 0, -1, 0x0202, -1};
 
-class CameraCursorTest : public DrawingTest {
+class CameraCursorTest : public SceneTest {
 protected:
+    CameraCursorTest() : SceneTest(SceneSetup{.overlayElements = 5}) {}
+
     std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        std::vector<std::vector<Bytes>> packs = SceneTest::gameData();
         packs[0].resize(kSceneEntry + 1);
         packs[0][kSceneEntry] = buildLevelRecords({hotspotRecord(kInside), hotspotRecord(kBeyond)});
         return packs;
     }
     void SetUp() override {
-        DrawingTest::SetUp();
-        setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
-        setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(5));
-        Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
-        Game::setupSceneActors();
-        Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight);
-        statics.scrollLeft = 0;
-        statics.scrollRight = 800;
-        statics.sceneHeight = kSceneBandHeight;
-        statics.currentLocation = 2;
-        statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize);
+        SceneTest::SetUp();
         // The cursor sprite: animation n is two steps of frame n, a 4 x 4 block.
-        SpriteDefinition definition;
-        definition.modules = {solidModule(4, 4, 1)};
-        definition.elements = {{0, 0, 0, 0}};
+        SpriteDefinition definition = blockSprite(4, kCursorAnimations, {kRed});
         for (int16_t animation = 0; animation < kCursorAnimations; ++animation) {
-            definition.frames.push_back({1, 0});
             definition.steps.push_back({static_cast<uint8_t>(animation), 1, 0, 0, 0});
             definition.steps.push_back({static_cast<uint8_t>(animation), 1, 0, 0, 0});
             definition.animations.push_back({2, static_cast<int16_t>(2 * animation)});
         }
-        definition.palettes = {{0, kRed}};
         (*statics.references.uiSprites)[kCursorSprite] = spriteOf(definition);
-        Game::setCameraNow(400, 162);  // the scene point (x, y) is on the screen at (x, y + 64)
         Game::resetCursor();
         statics.eventCount = 0;
         takeDebugOutput();

@@ -209,15 +209,11 @@ protected:
         CameraTest::SetUp();
         setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
         setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(5));
-        SpriteDefinition definition;
-        definition.modules = {solidModule(4, 4, 1)};
-        definition.elements = {{0, 0, 0, 0}};
-        definition.frames = {{1, 0}};
+        SpriteDefinition definition = blockSprite(4, 1, {kRed});
         for (int16_t animation = 0; animation < 7; ++animation) {
             definition.steps.push_back({0, 5, 0, 0, 0});
             definition.animations.push_back({1, animation});
         }
-        definition.palettes = {{0, kRed}};
         Sprite* cursor = spriteOf(definition);
         (*statics.references.uiSprites)[kCursorSprite] = cursor;
         statics.scrollRight = 800;

@@ -54,17 +54,6 @@ protected:
         constants[57] = ": ";
         resources["constants.bin"] = buildConstantsPool(constants);
     }
-    // The stylus at a point of the game screen: held down, or just lifted there (a tap).
-    void stylusAt(int32_t x, int32_t y, int32_t state) {
-        statics.pointerState = state;
-        statics.pointerY = x;
-        statics.pointerX = kGameHeight - y;
-        statics.lastTapTime = -1000000;
-    }
-    void pickAt(int32_t x, int32_t y) {
-        Game::setCamera(x, y);
-        Game::pickHotspot();
-    }
     // One frame of scene input: the keys pressed in it, then the synthetic keys it pressed latched
     // for the next, as the frame does.
     void sceneFrame(int32_t keys = 0) {

@@ -51,17 +51,11 @@ protected:
         pack[kStepless] = markerSprite(0);
         return packs;
     }
-    // The stylus pressed at a point of the game screen (which the device sees turned).
-    void pressAt(int32_t gameX, int32_t gameY) { Game::pointerPressed(game(), 480 - gameY, gameX); }
     void setMapState(int32_t location, int32_t value) {
         (*statics.references.locationTable)[location * kLocationRecordSize + LOCATION_MAP_STATE] =
             static_cast<int16_t>(value);
     }
     int32_t overlayLabel() { return Game::getElementParam(GUI_LAYER_OVERLAY, 4); }
-    void pickAt(int32_t x, int32_t y) {
-        Game::setCamera(x, y);
-        Game::pickHotspot();
-    }
     CActor* hotspot(int32_t index) {
         auto* table = static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]);
         return static_cast<CActor*>((*table)[index]);
@@ -119,7 +113,7 @@ TEST_F(SceneInputTest, CursorAxisHoldsReversesReleasesAndClamps) {
 
     // In the free mode the stylus right of the target pulls to the right.
     statics.keysHeld = 0;
-    pressAt(600, 200);
+    touch(600, 200);
     EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 304);
     EXPECT_EQ(statics.stylusInScene, 1);
     EXPECT_EQ(statics.cursorPulls[0], 1);
@@ -152,7 +146,7 @@ TEST_F(SceneInputTest, PointInRectTakesEdgesAndTouchingRectanglesDoNotOverlap) {
 
 TEST_F(SceneInputTest, AStylusPressInTheFreeModePutsTheCursorAtThePoint) {
     statics.hintWord = 0x002;  // free cursor, the camera jumps to the target, no follow
-    pressAt(340, 194);
+    touch(340, 194);
     Game::updateSceneInput();
     EXPECT_EQ(statics.cameraTargetX, 340);
     EXPECT_EQ(statics.cameraTargetY, 130);
