@@ -39,6 +39,17 @@ inline SpriteDefinition blockSprite(uint8_t size, int32_t frames, const std::vec
     return definition;
 }
 
+// A sprite whose first `animations` animations each show one 2 x 2 block of the ink: a stand-in for
+// the markers' sprite, whose instances a test finds by their animations.
+inline SpriteDefinition markerSprite(int16_t animations, uint32_t ink) {
+    SpriteDefinition definition = blockSprite(2, 1, {ink});
+    definition.steps = {{0, 1, 0, 0, 0}};
+    for (int16_t animation = 0; animation < animations; ++animation) {
+        definition.animations.push_back({1, 0});
+    }
+    return definition;
+}
+
 // A mutable image with its Graphics; pixels start at 0.
 struct Canvas {
     javax_microedition_lcdui_Image* image;

@@ -329,15 +329,7 @@ TEST_F(TextBoxTest, ADialoguePageCompletesWhenAllItsCharactersAreDrawnAndThenSto
 }
 
 TEST_F(TextBoxTest, ThePreviousPageArrowIsThereWhileAnEarlierPageOrLineIs) {
-    SpriteDefinition arrows;
-    arrows.palettes = {{0, kRed}};
-    arrows.modules = {solidModule(2, 2, 1)};
-    arrows.elements = {{0, 0, 0, 0}};
-    arrows.frames = {{1, 0}};
-    arrows.steps = {{0, 1, 0, 0, 0}};
-    for (int16_t animation = 0; animation < 22; ++animation) {
-        arrows.animations.push_back({1, 0});
-    }
+    const SpriteDefinition arrows = markerSprite(22, kRed);
     Sprite* sprite = spriteOf(arrows);
     (*statics.references.uiSprites)[5] = sprite;
     ShortArray* instances = statics.references.dialogArrowInstances;

@@ -225,15 +225,7 @@ TEST_F(DialogBoxTest, ATapInTheSceneBandTurnsThePage) {
 // stylus holds its zone (x 600..732, y 100..204), its normal look otherwise.
 TEST_F(DialogBoxTest, TheNextPageArrowLooksPressedWhileHeld) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
-    SpriteDefinition arrows;
-    arrows.palettes = {{0, kRed}};
-    arrows.modules = {solidModule(2, 2, 1)};
-    arrows.elements = {{0, 0, 0, 0}};
-    arrows.frames = {{1, 0}};
-    arrows.steps = {{0, 1, 0, 0, 0}};
-    for (int16_t animation = 0; animation < 22; ++animation) {
-        arrows.animations.push_back({1, 0});
-    }
+    const SpriteDefinition arrows = markerSprite(22, kRed);
     (*statics.references.uiSprites)[5] = spriteOf(arrows);
     open(2, 0, -1);
     readPage();
