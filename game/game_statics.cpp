@@ -79,6 +79,8 @@ void makeArrayOfArrays(ObjectArray*& slot, int32_t count, Inner* (*makeInner)(in
 
 }  // namespace
 
+// One assignment per static, in the order the game makes them: the allocations' order is the
+// game's own, and a list read top to bottom shows every static's first value in one place.
 void Game::_clinit_() {
     GameReferenceStatics& references = statics.references;
     statics.paused = 1;
@@ -192,6 +194,8 @@ void Game::_clinit_() {
     statics.lastKeyCode = -1;
 }
 
+// One assignment per static, in numbered groups and in the game's order: the allocations and the
+// first state must come in this order, and split into functions the order would be spread over them.
 void Game::_init_(Game* self) {
     GameReferenceStatics& references = statics.references;
 

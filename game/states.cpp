@@ -118,6 +118,76 @@ void restartLocationMusic() {
     }
 }
 
+// The title music comes back a while after a pause, if it was playing when the game paused.
+void countDownMusicRestart() {
+    if (Game::statics.musicRestartDelay > 0) {
+        Game::statics.musicRestartDelay -=
+            Game::statics.frameDelta < kMusicRestartStep ? Game::statics.frameDelta : kMusicRestartStep;
+        if (Game::statics.musicRestartDelay <= 0 && Game::statics.musicWasPlaying != 0) {
+            SoundServer::playSound(kTitleMusic, 1);
+            Game::statics.musicWasPlaying = 0;
+        }
+    }
+}
+
+void updateAfterEveryState(int32_t level) {
+    Game::updateSoftkeys();
+    Game::updateFrameCommon();
+    if (Game::statics.raisedMenu == 0) {
+        Game::updateSpriteInstances(-1);
+    }
+    if (Game::statics.fullRedrawFrames > 0) {
+        Game::statics.fullRedrawFrames -= 1;
+        Game::invalidateScreen(level);
+    }
+    countDownMusicRestart();
+}
+
+void paintAfterEveryState() {
+    Game::redrawSoftkeyLayer();
+    Game::drawHighlightRects();
+    Game::drawSpriteInstances(1, true);
+    Game::drawSpriteInstances(0, true);
+    if (Game::statics.softkeyBarDirty != 0) {
+        paintSoftkeyButtons();
+    }
+}
+
+// A state resumed over a scene (not one that resumes without it) opens the menu of the witness, the
+// map or the location again.
+void reopenSceneMenu(int32_t top) {
+    GameReferenceStatics& references = Game::statics.references;
+    if (!resumesWithoutMenu(top) && (*references.transitions)[5] != 2) {
+        if (Game::statics.currentWitness != -1) {
+            Game::doAction(ACTION_OPEN_WITNESS_MENU, 0);
+        } else if (Game::statics.currentLocation == 1) {
+            Game::doAction(ACTION_OPEN_MAP_MENU, 0);
+        } else if (Game::statics.currentLocation != -1) {
+            Game::doAction(ACTION_OPEN_LOCATION_MENU, 0);
+        }
+    }
+}
+
+void resumeAfterPause(int32_t level) {
+    GameReferenceStatics& references = Game::statics.references;
+    Game::sendStateMessage(level, MSG_ACTIVATE);
+    (*references.drawListSelection)[Game::statics.currentDrawList] =
+        (*references.drawListSavedSelection)[Game::statics.currentDrawList];
+    Game::statics.listScroll = 0;
+    reopenSceneMenu(Game::topStateId());
+    const int32_t topNow = Game::topStateId();
+    if (Game::statics.inMainMenu != 0) {
+        Game::statics.musicRestartDelay = 1000;
+    } else if (topNow != STATE_LOADING_PROGRAM && topNow != STATE_TEXT_SCROLLER && Game::statics.raisedMenu == 0) {
+        restartLocationMusic();
+    }
+    Game::statics.fullRedrawFrames = 4;
+    if (Game::topStateId() == STATE_GUI_PAGE) {
+        Game::sendStateMessage(level, MSG_UPDATE);
+        Game::sendStateMessage(level, MSG_PAINT);
+    }
+}
+
 void commonWorkAfter(int32_t level, int32_t message) {
     GameReferenceStatics& references = Game::statics.references;
     switch (message) {
@@ -125,32 +195,10 @@ void commonWorkAfter(int32_t level, int32_t message) {
             (*references.stateLayer)[level] = -1;
             break;
         case MSG_UPDATE:
-            Game::updateSoftkeys();
-            Game::updateFrameCommon();
-            if (Game::statics.raisedMenu == 0) {
-                Game::updateSpriteInstances(-1);
-            }
-            if (Game::statics.fullRedrawFrames > 0) {
-                Game::statics.fullRedrawFrames -= 1;
-                Game::invalidateScreen(level);
-            }
-            if (Game::statics.musicRestartDelay > 0) {
-                Game::statics.musicRestartDelay -=
-                    Game::statics.frameDelta < kMusicRestartStep ? Game::statics.frameDelta : kMusicRestartStep;
-                if (Game::statics.musicRestartDelay <= 0 && Game::statics.musicWasPlaying != 0) {
-                    SoundServer::playSound(kTitleMusic, 1);
-                    Game::statics.musicWasPlaying = 0;
-                }
-            }
+            updateAfterEveryState(level);
             break;
         case MSG_PAINT:
-            Game::redrawSoftkeyLayer();
-            Game::drawHighlightRects();
-            Game::drawSpriteInstances(1, true);
-            Game::drawSpriteInstances(0, true);
-            if (Game::statics.softkeyBarDirty != 0) {
-                paintSoftkeyButtons();
-            }
+            paintAfterEveryState();
             break;
         case MSG_DEACTIVATE:
             (*references.drawListSavedSelection)[Game::statics.currentDrawList] =
@@ -169,35 +217,9 @@ void commonWorkAfter(int32_t level, int32_t message) {
             Game::sendStateMessage(level, MSG_DEACTIVATE);
             SoundServer::stopSound();
             break;
-        case MSG_RESUME: {
-            Game::sendStateMessage(level, MSG_ACTIVATE);
-            (*references.drawListSelection)[Game::statics.currentDrawList] =
-                (*references.drawListSavedSelection)[Game::statics.currentDrawList];
-            Game::statics.listScroll = 0;
-            const int32_t top = Game::topStateId();
-            if (!resumesWithoutMenu(top) && (*references.transitions)[5] != 2) {
-                if (Game::statics.currentWitness != -1) {
-                    Game::doAction(ACTION_OPEN_WITNESS_MENU, 0);
-                } else if (Game::statics.currentLocation == 1) {
-                    Game::doAction(ACTION_OPEN_MAP_MENU, 0);
-                } else if (Game::statics.currentLocation != -1) {
-                    Game::doAction(ACTION_OPEN_LOCATION_MENU, 0);
-                }
-            }
-            const int32_t topNow = Game::topStateId();
-            if (Game::statics.inMainMenu != 0) {
-                Game::statics.musicRestartDelay = 1000;
-            } else if (topNow != STATE_LOADING_PROGRAM && topNow != STATE_TEXT_SCROLLER &&
-                       Game::statics.raisedMenu == 0) {
-                restartLocationMusic();
-            }
-            Game::statics.fullRedrawFrames = 4;
-            if (Game::topStateId() == STATE_GUI_PAGE) {
-                Game::sendStateMessage(level, MSG_UPDATE);
-                Game::sendStateMessage(level, MSG_PAINT);
-            }
+        case MSG_RESUME:
+            resumeAfterPause(level);
             break;
-        }
         default:
             break;
     }

@@ -355,24 +355,68 @@ After endProgram(int32_t level) {
     return After::Stop;
 }
 
+// The scene's viewport: the scene's pick layer, and the figures' layer while the clue markers are on.
+void setUpSceneViewport() {
+    statics.previousPickLayer = statics.pickLayer;
+    statics.pickLayer = 0;
+    Game::resetSceneViewport();
+    statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? kLayerMaskWithFigures : kLayerMask;
+}
+
+void reloadSounds() {
+    SoundServer::resetCache();
+    SoundServer::preloadSounds();
+}
+
+void writeNewSave() {
+    Game::clearSaveBuffer();
+    Game::writeSaveData();
+}
+
+void saveGame() {
+    statics.gameFlags &= ~GAME_FLAG_NO_SAVED_GAME;
+    Game::writeSaveSections();
+    Game::writeSaveData();
+}
+
+// The cache still holds the background of the slot shown before (the interview's room when the
+// hallway comes back, a mini-game's board): every tile is drawn anew.
+void useSceneSlot(int32_t slot) {
+    statics.sceneSlot = static_cast<int8_t>(slot);
+    Game::resetTileScroll();
+}
+
+void queueLocation5Icons() {
+    Game::addLoadingStep(STEP_ICON_SPRITE, kLocation5IconA);
+    Game::addLoadingStep(STEP_ICON_SPRITE, kLocation5IconB);
+}
+
+void loadScripts(int32_t location) {
+    Game::loadLocationScripts(location);
+    statics.scriptsLocation = statics.currentLocation;
+}
+
+void reloadTexts(int32_t level, int32_t pack, int32_t entry) {
+    Game::reloadTextPacks(pack, entry);
+    redrawLoadingScreenTexts(level);
+}
+
+// The texts of one entry of a pack; -1 names none.
+void reloadEntryTexts(int32_t level, int32_t pack, int32_t entry) {
+    if (entry != -1) {
+        reloadTexts(level, pack, entry);
+    }
+}
+
 After runStep(int32_t level, int32_t op, int32_t a) {
     switch (op) {
         case STEP_TILE_CACHE: makeTileCache(); break;
         case STEP_MARKERS: makeMarkers(); break;
         case STEP_LOAD_PACK: Game::loadDataPack(a); break;
         case STEP_FONTS: Game::loadFonts(); break;
-        case STEP_SCENE_VIEWPORT:
-            statics.previousPickLayer = statics.pickLayer;
-            statics.pickLayer = 0;
-            Game::resetSceneViewport();
-            statics.actorLayerMask =
-                (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? kLayerMaskWithFigures : kLayerMask;
-            break;
+        case STEP_SCENE_VIEWPORT: setUpSceneViewport(); break;
         case STEP_UI_SPRITE: storeSprite(references.uiSprites, a >> 16, a & 0xFFFF, -1, "interface sprite"); break;
-        case STEP_SOUNDS:
-            SoundServer::resetCache();
-            SoundServer::preloadSounds();
-            break;
+        case STEP_SOUNDS: reloadSounds(); break;
         case STEP_COUNT_ENTRIES: Game::countDataEntries(); break;
         case STEP_GUI_TABLES: Game::loadGuiTables(); break;
         case STEP_ICON_SPRITE: storeSprite(references.iconSprites, a >> 16, a & 0xFFFF, 0, "icon sprite"); break;
@@ -380,15 +424,8 @@ After runStep(int32_t level, int32_t op, int32_t a) {
         case STEP_READ_SAVE: Game::readSaveSections(); break;
         case STEP_SECTION_SIZES: readSectionSizes(); break;
         case STEP_LOAD_SAVE: Game::loadSaveData(); break;
-        case STEP_NEW_SAVE:
-            Game::clearSaveBuffer();
-            Game::writeSaveData();
-            break;
-        case STEP_SAVE:
-            statics.gameFlags &= ~GAME_FLAG_NO_SAVED_GAME;
-            Game::writeSaveSections();
-            Game::writeSaveData();
-            break;
+        case STEP_NEW_SAVE: writeNewSave(); break;
+        case STEP_SAVE: saveGame(); break;
         case STEP_SCENE_SETUP: setUpScene(); break;
         case STEP_MUSIC: startMusic(); break;
         case STEP_SLOT_SPRITES: Game::loadSlotSprites(); break;
@@ -396,41 +433,17 @@ After runStep(int32_t level, int32_t op, int32_t a) {
         case STEP_TILE_SLOT: loadTileSlot(a); break;
         case STEP_LOCATIONS: readLocations(); break;
         case STEP_COMPACT_SPRITES: Game::compactObjectSprites(); break;
-        case STEP_SCENE_SLOT:
-            // The cache still holds the background of the slot shown before (the interview's room
-            // when the hallway comes back, a mini-game's board): every tile is drawn anew.
-            statics.sceneSlot = static_cast<int8_t>(a);
-            Game::resetTileScroll();
-            break;
-        case STEP_LOCATION_5_ICONS:
-            Game::addLoadingStep(STEP_ICON_SPRITE, kLocation5IconA);
-            Game::addLoadingStep(STEP_ICON_SPRITE, kLocation5IconB);
-            break;
+        case STEP_SCENE_SLOT: useSceneSlot(a); break;
+        case STEP_LOCATION_5_ICONS: queueLocation5Icons(); break;
         case STEP_TOPICS: Game::loadTopicLists(); break;
-        case STEP_SCRIPTS:
-            Game::loadLocationScripts(a);
-            statics.scriptsLocation = statics.currentLocation;
-            break;
+        case STEP_SCRIPTS: loadScripts(a); break;
         case STEP_VIEW_TABLE: Game::loadViewTable(a); break;
         case STEP_CASE_TABLES: Game::loadCaseTables(); break;
         case STEP_OBJECT_RECORDS: Game::loadObjectRecords(); break;
         case STEP_LOADING_SCREEN: showLoadingScreen(); break;
-        case STEP_TEXT_PACKS:
-            Game::reloadTextPacks(a, -1);
-            redrawLoadingScreenTexts(level);
-            break;
-        case STEP_PACK_5_TEXTS:
-            if (a != -1) {
-                Game::reloadTextPacks(5, a);
-                redrawLoadingScreenTexts(level);
-            }
-            break;
-        case STEP_LOCATION_TEXTS:
-            if (a != -1) {
-                Game::reloadTextPacks(0, a);
-                redrawLoadingScreenTexts(level);
-            }
-            break;
+        case STEP_TEXT_PACKS: reloadTexts(level, a, -1); break;
+        case STEP_PACK_5_TEXTS: reloadEntryTexts(level, 5, a); break;
+        case STEP_LOCATION_TEXTS: reloadEntryTexts(level, 0, a); break;
         case STEP_SOUND_QUESTION:
             Game::switchState(kSoundQuestionState);
             return After::Stop;

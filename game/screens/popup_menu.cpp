@@ -301,20 +301,8 @@ bool carryOutChoice() {
     return true;
 }
 
-void updatePopup() {
-    Game::updateHudButtons();
-    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, BAR_ICON_IDLE);
-    Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
-    if (Game::animatePopup()) {
-        // The main menu repaints a popup only while it opens, and the step that opens it fully leaves
-        // no opening frame to draw its contents in: they are drawn once now.
-        if (!panelOpening()) {
-            statics.redrawBits |= kRedrawPanel;
-        }
-        return;
-    }
-    const int32_t count = itemCount(1);
-    const bool softkeyStyle = hasOption(MENU_OPTION_SOFTKEY_STYLE);
+// The select key (or, in the softkey style, a tap on the scene) arms the current choice.
+void armOnConfirm(int32_t count, bool softkeyStyle) {
     if (Game::isKeyPressed(KEYS_CONFIRM) ||
         (softkeyStyle && !panelOpening() &&
          Game::isAreaTapped(kSceneTapArea[0], kSceneTapArea[1], kSceneTapArea[2], kSceneTapArea[3]))) {
@@ -323,43 +311,52 @@ void updatePopup() {
             hideListArrows();
         }
     }
-    if (statics.confirmArmed != 0) {
-        if (statics.confirmCounter <= 0) {
-            statics.redrawBits |= kRedrawEverything;
-            const int32_t before = statics.confirmCounter;
-            statics.confirmCounter += 1;
-            if ((before & 1) != 0) {
-                statics.confirmBlink = statics.confirmBlink != 0 ? 0 : 1;
-            }
-        } else if (carryOutChoice()) {
-            return;
-        }
-    }
+}
 
+// The armed choice blinks for one update and is carried out on the next; true when the popup's
+// update ends here.
+bool blinkOrCarryOut() {
+    if (statics.confirmCounter > 0) {
+        return carryOutChoice();
+    }
+    statics.redrawBits |= kRedrawEverything;
+    const int32_t before = statics.confirmCounter;
+    statics.confirmCounter += 1;
+    if ((before & 1) != 0) {
+        statics.confirmBlink = statics.confirmBlink != 0 ? 0 : 1;
+    }
+    return false;
+}
+
+// Where the list stands, and a long list's arrows, pressed while the stylus is on them.
+void placeListAndArrows(int32_t count, bool softkeyStyle) {
     if (count < kLongList) {
         if (count == 2) {
             statics.popupListY = kListYTwoItems;
         }
         hideListArrows();
-    } else {
-        statics.popupListY = kListYLong;
-        statics.arrowDownPressed = Game::isPointerInArea(kPopupArrowAreaX, kDownArrowY, kPopupArrowAreaWidth, kDownArrowHeight);
-        statics.arrowUpPressed = Game::isPointerInArea(kPopupArrowAreaX, kUpArrowY, kPopupArrowAreaWidth, kUpArrowHeight);
-        if (statics.confirmArmed != 0 || softkeyStyle) {
-            hideListArrows();
-        } else {
-            Game::setSpriteInstanceVisible(marker(kArrowMarkers[0]), statics.arrowUpPressed == 0);
-            Game::setSpriteInstanceVisible(marker(kArrowMarkers[1]), statics.arrowUpPressed != 0);
-            Game::setSpriteInstanceVisible(marker(kArrowMarkers[2]), statics.arrowDownPressed == 0);
-            Game::setSpriteInstanceVisible(marker(kArrowMarkers[3]), statics.arrowDownPressed != 0);
-        }
+        return;
     }
+    statics.popupListY = kListYLong;
+    statics.arrowDownPressed = Game::isPointerInArea(kPopupArrowAreaX, kDownArrowY, kPopupArrowAreaWidth, kDownArrowHeight);
+    statics.arrowUpPressed = Game::isPointerInArea(kPopupArrowAreaX, kUpArrowY, kPopupArrowAreaWidth, kUpArrowHeight);
+    if (statics.confirmArmed != 0 || softkeyStyle) {
+        hideListArrows();
+    } else {
+        Game::setSpriteInstanceVisible(marker(kArrowMarkers[0]), statics.arrowUpPressed == 0);
+        Game::setSpriteInstanceVisible(marker(kArrowMarkers[1]), statics.arrowUpPressed != 0);
+        Game::setSpriteInstanceVisible(marker(kArrowMarkers[2]), statics.arrowDownPressed == 0);
+        Game::setSpriteInstanceVisible(marker(kArrowMarkers[3]), statics.arrowDownPressed != 0);
+    }
+}
 
-    bool rowTouched = false;
+// The stylus over a shown row makes it the current one, and a tap on it chooses it; true when a
+// row was touched.
+bool touchRowUnderStylus(int32_t count) {
     const int32_t px = Game::pointerGameX();
     const int32_t py = Game::pointerGameY();
     const bool inRows = px > kPopupRowX && px < kPopupRowX + kPopupRowWidth && py > kRowAreaTop && py < kRowAreaBottom;
-    for (int32_t row = 0; inRows && row < std::min(count, kRowsPicked) && !rowTouched; ++row) {
+    for (int32_t row = 0; inRows && row < std::min(count, kRowsPicked); ++row) {
         const int32_t rowY = statics.popupListY + kPopupRowHeight * row;
         if (Game::isAreaTapped(kPopupRowX, rowY, kPopupRowWidth, kPopupRowHeight)) {
             makeRowCurrent(row);
@@ -368,15 +365,18 @@ void updatePopup() {
             if (count >= kLongList) {
                 hideListArrows();
             }
-            rowTouched = true;
-        } else if (Game::isPointerInArea(kPopupRowX, rowY, kPopupRowWidth, kPopupRowHeight)) {
+            return true;
+        }
+        if (Game::isPointerInArea(kPopupRowX, rowY, kPopupRowWidth, kPopupRowHeight)) {
             makeRowCurrent(row);
-            rowTouched = true;
+            return true;
         }
     }
-    if (rowTouched) {
-        return;
-    }
+    return false;
+}
+
+// The down and up keys (or a long list's arrows) move the choice, round the ends of the list.
+void moveChoice(int32_t count) {
     const bool longList = count >= kLongList;
     if (Game::isKeyPressed(KEYS_DOWN) ||
         (longList && Game::isAreaTapped(kPopupArrowAreaX, kDownArrowY, kPopupArrowAreaWidth, kDownArrowHeight))) {
@@ -397,6 +397,31 @@ void updatePopup() {
         }
         statics.redrawBits |= kRedrawEverything;
     }
+}
+
+void updatePopup() {
+    Game::updateHudButtons();
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, BAR_ICON_IDLE);
+    Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
+    if (Game::animatePopup()) {
+        // The main menu repaints a popup only while it opens, and the step that opens it fully leaves
+        // no opening frame to draw its contents in: they are drawn once now.
+        if (!panelOpening()) {
+            statics.redrawBits |= kRedrawPanel;
+        }
+        return;
+    }
+    const int32_t count = itemCount(1);
+    const bool softkeyStyle = hasOption(MENU_OPTION_SOFTKEY_STYLE);
+    armOnConfirm(count, softkeyStyle);
+    if (statics.confirmArmed != 0 && blinkOrCarryOut()) {
+        return;
+    }
+    placeListAndArrows(count, softkeyStyle);
+    if (touchRowUnderStylus(count)) {
+        return;
+    }
+    moveChoice(count);
 }
 
 void paintPopup(int32_t level) {
@@ -516,6 +541,127 @@ ItemLines drawItemText(int32_t list, int32_t item, int32_t x, int32_t y, int32_t
     const int32_t drawn = Game::drawTextBox(text, x, y, w, h, flags, 0);
     text = Game::getText(itemText(list, item));
     return {drawn, Game::measureTextBox(text, x, y, w, h, flags)};
+}
+
+// ---- one item's look, per list variant; each answers the flags of the item's text
+
+struct ItemBox {
+    int32_t x;
+    int32_t y;
+    int32_t w;
+    int32_t h;
+};
+
+struct MenuItem {
+    int32_t list;
+    int32_t index;
+    bool selected;
+    int32_t kind;
+    int32_t textId;
+    bool flagged() const { return kind == ITEM_KIND_FLAGGED; }
+};
+
+// The row the popup's button is painted on, by the chosen item's top and the length of the list.
+int32_t popupButtonRow(int32_t list, int32_t y) {
+    const int32_t count = itemCount(list);
+    int32_t buttonY = y;
+    if (count == 2) {
+        buttonY = y < 247 ? 192 : 252;
+    } else if (count == 3) {
+        buttonY = y < 247 ? 204 : 264;
+        Game::trace(58);
+    } else if (count >= kLongList) {
+        buttonY = y < 210 ? 154 : y < 271 ? 214 : 274;
+    }
+    return buttonY;
+}
+
+// The popup's buttons and the main menu's: the chosen item sits on a button, in the light text.
+int32_t drawButtonItem(int32_t variant, const ItemBox& box, const MenuItem& item, int32_t flags) {
+    const auto [x, y, w, h] = box;
+    if (!item.selected) {
+        if (item.flagged()) {
+            Game::drawItemFlag(x, y, w, h, 0, item.textId, false);
+        }
+        return flags;
+    }
+    if (variant == MENU_VARIANT_BUTTONS) {
+        paintButtons(12, 220, {popupButtonRow(item.list, y)});
+    } else if (Game::topStateId() == STATE_MAIN_MENU) {
+        paintButtons(12, 220, {y < 307 ? 252 : y < 368 ? 312 : 372});
+        Game::drawTextBox(Game::getText(item.textId), x, y, w, h, 0xA05, 0);
+    }
+    if (item.flagged()) {
+        Game::drawItemFlag(x, y, w, h, 1, item.textId, true);
+    }
+    return 0xA05;
+}
+
+// An icon before the text, when a line of the text fits; the text moves right past it.
+void drawIconItem(Graphics* g, int32_t variant, ItemBox& box, int32_t itemFlagsWord) {
+    Sprite* icons = uiSprite(kMarkerSprite);
+    if (icons != nullptr && g != nullptr && lineHeight(drawing::textFont(itemFlagsWord)) <= box.h) {
+        const bool wide = variant == MENU_VARIANT_ICON_WIDE;
+        Sprite::paintFrame(icons, g, wide ? 24 : 8, box.x, box.y, 0, 0, 0);
+        box.x += wide ? 32 : 21;
+        box.w -= wide ? 32 : 21;
+    }
+}
+
+// A rounded bar, light on the chosen item; the questions of the interview's layer blink theirs.
+void drawBarItem(Graphics* g, const ItemBox& box, const MenuItem& item) {
+    const auto [x, y, w, h] = box;
+    measureInFont1(item.textId);
+    int32_t colour = item.selected && statics.compactList == 0 ? 0xFFDD55 : 0xEEEEDD;
+    BoolArray* blink = statics.references.questionBlink;
+    if (topStateLayer() == 4 && blink != nullptr && item.index >= 0 && item.index < blink->length &&
+        (*blink)[item.index]) {
+        colour = statics.gameTick % 12 < 7 ? 0xFFDD55 : 0xEEEEDD;
+    }
+    if (g != nullptr) {
+        Graphics::setColor(g, colour);
+        Graphics::fillRoundRect(g, x + 2, y + h / 2 - 22, w - 4, 42, 4, 4);
+        Graphics::setColor(g, 0);
+        Graphics::drawRoundRect(g, x + 2, y + h / 2 - 22, w - 4, 42, 4, 4);
+    }
+}
+
+// A band across the list; the chosen one is lighter, between two arrows at the ends of its text.
+int32_t drawBandItem(Graphics* g, const ItemBox& box, const MenuItem& item, int32_t flags) {
+    const auto [x, y, w, h] = box;
+    const int32_t half = measureInFont1(item.textId) / 2 + 9;
+    if (!item.selected) {
+        Game::drawColorRect(x, y + h / 2 - 14, w, 28, 0xF72, 1);
+        return flags;
+    }
+    Game::drawColorRect(x, y + h / 2 - 14, w, 28, 0xEE3, 1);
+    Sprite* arrows = uiSprite(kMarkerSprite);
+    if (arrows != nullptr && g != nullptr) {
+        Sprite::paintFrame(arrows, g, 0, x + w / 2 + half, y + h / 2 - 8, 0, 0, 0);
+        Sprite::paintFrame(arrows, g, 0, x + w / 2 - half, y + h / 2 - 8, Sprite::FLIP_HORIZONTAL, 0, 0);
+    }
+    return 0xA11;
+}
+
+// A tab with an arrow head at its left; a greyed tab keeps the dark colour and its own text flags.
+int32_t drawArrowTabItem(Graphics* g, const ItemBox& box, const MenuItem& item) {
+    const auto [x, y, w, h] = box;
+    int32_t colour = item.selected ? 0xEEEEDD : 0xAAAA99;
+    int32_t flags = 0xA08;
+    if (item.kind == ITEM_KIND_GREYED_TAB) {
+        colour = 0xAAAA99;
+        flags = 0xA10;
+    }
+    const int32_t a = x + h + h / 2;
+    if (g != nullptr) {
+        Game::drawArrowHead(g, a, y + h, h, 3, 0, colour, true);
+        Graphics::setClip(g, a, y, w - (a - x), h);
+        Graphics::setColor(g, colour);
+        Graphics::fillRect(g, a, y, w - (a - x), h);
+        Graphics::setColor(g, 0);
+        Graphics::drawRect(g, a - 1, y, w - (a - x), h);
+    }
+    return flags;
 }
 
 }  // namespace
@@ -834,120 +980,29 @@ void Game::drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t varian
 
 int32_t Game::drawMenuItem(int32_t variant, IntArray* rect, int32_t itemFlagsWord, int32_t index) {
     const int32_t list = currentList();
-    int32_t x = (*rect)[0];
-    const int32_t y = (*rect)[1];
-    int32_t w = (*rect)[2];
-    const int32_t h = (*rect)[3];
-    if (h < 1) {
+    ItemBox box{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
+    if (box.h < 1) {
         return 0;
     }
-    const bool selected = index == selectionOf(list);
-    const int32_t kind = index >= 0 && index < kDrawListCapacity ? itemKind(list, index) : 0;
-    const int32_t textId = index >= 0 && index < kDrawListCapacity ? itemText(list, index) : -1;
-    const bool flagged = kind == ITEM_KIND_FLAGGED;
+    const bool listed = index >= 0 && index < kDrawListCapacity;
+    const MenuItem item{list, index, index == selectionOf(list), listed ? itemKind(list, index) : 0,
+                        listed ? itemText(list, index) : -1};
     Graphics* g = listGraphics();
     int32_t flags = itemFlagsWord;
     switch (variant) {
         case MENU_VARIANT_BUTTONS:
-        case MENU_VARIANT_MAIN_MENU:
-            if (!selected) {
-                if (flagged) {
-                    drawItemFlag(x, y, w, h, 0, textId, false);
-                }
-            } else if (variant == MENU_VARIANT_BUTTONS) {
-                const int32_t count = itemCount(list);
-                int32_t buttonY = y;
-                if (count == 2) {
-                    buttonY = y < 247 ? 192 : 252;
-                } else if (count == 3) {
-                    buttonY = y < 247 ? 204 : 264;
-                    trace(58);
-                } else if (count >= kLongList) {
-                    buttonY = y < 210 ? 154 : y < 271 ? 214 : 274;
-                }
-                paintButtons(12, 220, {buttonY});
-                if (flagged) {
-                    drawItemFlag(x, y, w, h, 1, textId, true);
-                }
-                flags = 0xA05;
-            } else {
-                flags = 0xA05;
-                if (topStateId() == STATE_MAIN_MENU) {
-                    paintButtons(12, 220, {y < 307 ? 252 : y < 368 ? 312 : 372});
-                    drawTextBox(getText(textId), x, y, w, h, 0xA05, 0);
-                }
-                if (flagged) {
-                    drawItemFlag(x, y, w, h, 1, textId, true);
-                }
-            }
-            break;
-        case MENU_VARIANT_PLAIN:
-            return flags;
+        case MENU_VARIANT_MAIN_MENU: flags = drawButtonItem(variant, box, item, flags); break;
+        case MENU_VARIANT_PLAIN: return flags;
         case MENU_VARIANT_ICON_WIDE:
         case MENU_VARIANT_ICON:
-        case MENU_VARIANT_ICON_ALT: {
-            Sprite* icons = uiSprite(kMarkerSprite);
-            if (icons != nullptr && g != nullptr && lineHeight(drawing::textFont(itemFlagsWord)) <= h) {
-                const bool wide = variant == MENU_VARIANT_ICON_WIDE;
-                Sprite::paintFrame(icons, g, wide ? 24 : 8, x, y, 0, 0, 0);
-                x += wide ? 32 : 21;
-                w -= wide ? 32 : 21;
-            }
-            break;
-        }
-        case MENU_VARIANT_BARS: {
-            measureInFont1(textId);
-            int32_t colour = selected && statics.compactList == 0 ? 0xFFDD55 : 0xEEEEDD;
-            BoolArray* blink = statics.references.questionBlink;
-            if (topStateLayer() == 4 && blink != nullptr && index >= 0 && index < blink->length && (*blink)[index]) {
-                colour = statics.gameTick % 12 < 7 ? 0xFFDD55 : 0xEEEEDD;
-            }
-            if (g != nullptr) {
-                Graphics::setColor(g, colour);
-                Graphics::fillRoundRect(g, x + 2, y + h / 2 - 22, w - 4, 42, 4, 4);
-                Graphics::setColor(g, 0);
-                Graphics::drawRoundRect(g, x + 2, y + h / 2 - 22, w - 4, 42, 4, 4);
-            }
-            break;
-        }
-        case MENU_VARIANT_BANDS: {
-            const int32_t half = measureInFont1(textId) / 2 + 9;
-            if (!selected) {
-                drawColorRect(x, y + h / 2 - 14, w, 28, 0xF72, 1);
-            } else {
-                drawColorRect(x, y + h / 2 - 14, w, 28, 0xEE3, 1);
-                Sprite* arrows = uiSprite(kMarkerSprite);
-                if (arrows != nullptr && g != nullptr) {
-                    Sprite::paintFrame(arrows, g, 0, x + w / 2 + half, y + h / 2 - 8, 0, 0, 0);
-                    Sprite::paintFrame(arrows, g, 0, x + w / 2 - half, y + h / 2 - 8, Sprite::FLIP_HORIZONTAL, 0, 0);
-                }
-                flags = 0xA11;
-            }
-            break;
-        }
-        case MENU_VARIANT_ARROW_TABS: {
-            int32_t colour = selected ? 0xEEEEDD : 0xAAAA99;
-            flags = 0xA08;
-            if (kind == ITEM_KIND_GREYED_TAB) {
-                colour = 0xAAAA99;
-                flags = 0xA10;
-            }
-            const int32_t a = x + h + h / 2;
-            if (g != nullptr) {
-                drawArrowHead(g, a, y + h, h, 3, 0, colour, true);
-                Graphics::setClip(g, a, y, w - (a - x), h);
-                Graphics::setColor(g, colour);
-                Graphics::fillRect(g, a, y, w - (a - x), h);
-                Graphics::setColor(g, 0);
-                Graphics::drawRect(g, a - 1, y, w - (a - x), h);
-            }
-            break;
-        }
-        default:
-            break;
+        case MENU_VARIANT_ICON_ALT: drawIconItem(g, variant, box, itemFlagsWord); break;
+        case MENU_VARIANT_BARS: drawBarItem(g, box, item); break;
+        case MENU_VARIANT_BANDS: flags = drawBandItem(g, box, item, flags); break;
+        case MENU_VARIANT_ARROW_TABS: flags = drawArrowTabItem(g, box, item); break;
+        default: break;
     }
-    (*rect)[0] = x;
-    (*rect)[2] = w;
+    (*rect)[0] = box.x;
+    (*rect)[2] = box.w;
     return flags;
 }
 

@@ -96,6 +96,86 @@ CActor* newActor() {
     return actor;
 }
 
+// ---- building a level's actors
+
+// The scene's actor tables, each with a place per scene slot.
+void makeSceneSlotTables() {
+    for (ObjectArray** tables :
+         {&references.levelActors, &references.objectActors, &references.hotspotActors, &references.kind5Actors,
+          &references.kind6Actors, &references.kind7Actors, &references.kind8Actors, &references.kind9Actors,
+          &references.levelSpriteIds}) {
+        ObjectArray* made = newObjectArray(0, kSceneSlots);
+        *tables = made;
+    }
+}
+
+// A build step's table and the record kind it takes, in the order of the steps.
+struct BuildStep {
+    ObjectArray* GameReferenceStatics::*table;
+    int32_t kind;
+};
+constexpr BuildStep kBuildSteps[] = {
+    {&GameReferenceStatics::objectActors, ACTOR_OBJECT}, {&GameReferenceStatics::hotspotActors, ACTOR_HOTSPOT},
+    {&GameReferenceStatics::kind6Actors, 6},             {&GameReferenceStatics::kind7Actors, 7},
+    {&GameReferenceStatics::kind8Actors, 8},             {&GameReferenceStatics::kind5Actors, 5},
+    {&GameReferenceStatics::kind9Actors, 9},
+};
+
+// Makes the step's table of the slot, one place per record of its kind (the hotspots' step takes
+// the linked hotspots too).
+ObjectArray* makeStepTable(const BuildStep& step, int32_t selector, IntArray* counts, int32_t slot) {
+    int32_t size = (*counts)[step.kind];
+    if (selector == BUILD_HOTSPOTS) {
+        size += (*counts)[ACTOR_LINKED_HOTSPOT];
+    }
+    ObjectArray* table = newObjectArray(0, size);
+    if (has(references.*step.table, slot)) {
+        (*(references.*step.table))[slot] = table;
+    }
+    return table;
+}
+
+// The actor of record `index` when the step takes its kind, entered in the slot's actor list and in
+// the step's table; the room's record reuses the slot's room actor. Null when the step skips it.
+CActor* placeRecordActor(const BuildStep& step, int32_t selector, int32_t slot, int32_t kind, int32_t index,
+                         ObjectArray* table, IntArray* counts) {
+    auto* actors = static_cast<ObjectArray*>((*references.levelActors)[slot]);
+    if (!has(actors, index)) {
+        return nullptr;
+    }
+    CActor* actor = nullptr;
+    if (selector == BUILD_OBJECTS && kind == ACTOR_BACKGROUND) {
+        actor = has(references.backgroundActors, slot) ? static_cast<CActor*>((*references.backgroundActors)[slot])
+                                                        : nullptr;
+        if (actor == nullptr) {
+            actor = newActor();
+            if (has(references.backgroundActors, slot)) {
+                (*references.backgroundActors)[slot] = actor;
+            }
+        }
+        (*actors)[index] = actor;
+    } else if (kind == step.kind || (selector == BUILD_HOTSPOTS && kind == ACTOR_LINKED_HOTSPOT)) {
+        // Both hotspot kinds share the kind-1 counter.
+        const int32_t counter = selector == BUILD_HOTSPOTS ? ACTOR_HOTSPOT : kind;
+        actor = newActor();
+        actors = static_cast<ObjectArray*>((*references.levelActors)[slot]);
+        (*actors)[index] = actor;
+        if (has(table, (*counts)[counter])) {
+            (*table)[(*counts)[counter]] = actor;
+        }
+        (*counts)[counter] += 1;
+    }
+    return actor;
+}
+
+void loadRecordActor(CActor* actor, ByteArray* data, int32_t position) {
+    CActor::load(actor, data, position);
+    actor->isLinked = static_cast<int8_t>(actor->kind == ACTOR_LINKED_HOTSPOT);
+    if (actor->kind == ACTOR_OBJECT) {
+        statics.objectActorCount += 1;
+    }
+}
+
 }  // namespace
 
 ObjectArray* world::slotTable(ObjectArray* tables) {
@@ -301,13 +381,7 @@ void Game::buildLevelActors(int32_t entry, int32_t selector) {
     const int32_t records = walkRecords(data, [](int32_t, int32_t, int32_t) {});
     statics.actorBuildIndex = records;
     if (references.levelActors == nullptr) {
-        for (ObjectArray** tables :
-             {&references.levelActors, &references.objectActors, &references.hotspotActors, &references.kind5Actors,
-              &references.kind6Actors, &references.kind7Actors, &references.kind8Actors, &references.kind9Actors,
-              &references.levelSpriteIds}) {
-            ObjectArray* made = newObjectArray(0, kSceneSlots);
-            *tables = made;
-        }
+        makeSceneSlotTables();
     }
     const int32_t slot = statics.sceneSlot;
     if (!has(references.levelActors, slot)) {
@@ -318,65 +392,17 @@ void Game::buildLevelActors(int32_t entry, int32_t selector) {
         ObjectArray* actors = newObjectArray(0, records);
         (*references.levelActors)[slot] = actors;
     }
-    // The selector's kinds and table.
-    struct Target {
-        ObjectArray* GameReferenceStatics::*table;
-        int32_t kind;
-    };
-    static const Target kTargets[] = {
-        {&GameReferenceStatics::objectActors, ACTOR_OBJECT}, {&GameReferenceStatics::hotspotActors, ACTOR_HOTSPOT},
-        {&GameReferenceStatics::kind6Actors, 6},             {&GameReferenceStatics::kind7Actors, 7},
-        {&GameReferenceStatics::kind8Actors, 8},             {&GameReferenceStatics::kind5Actors, 5},
-        {&GameReferenceStatics::kind9Actors, 9},
-    };
-    const Target& target = kTargets[selector - BUILD_OBJECTS];
-    int32_t size = (*counts)[target.kind];
-    if (selector == BUILD_HOTSPOTS) {
-        size += (*counts)[ACTOR_LINKED_HOTSPOT];
-    }
-    ObjectArray* table = newObjectArray(0, size);
-    if (has(references.*target.table, slot)) {
-        (*(references.*target.table))[slot] = table;
-    }
+    const BuildStep& step = kBuildSteps[selector - BUILD_OBJECTS];
+    ObjectArray* table = makeStepTable(step, selector, counts, slot);
     for (int32_t kind = 0; kind < kActorKinds; ++kind) {
         (*counts)[kind] = 0;
     }
     statics.actorBuildIndex = 0;
     walkRecords(data, [&](int32_t position, int32_t kind, int32_t index) {
         statics.actorBuildIndex = index;
-        auto* actors = static_cast<ObjectArray*>((*references.levelActors)[slot]);
-        if (!has(actors, index)) {
-            return;
-        }
-        CActor* actor = nullptr;
-        if (selector == BUILD_OBJECTS && kind == ACTOR_BACKGROUND) {
-            actor = has(references.backgroundActors, slot) ? static_cast<CActor*>((*references.backgroundActors)[slot])
-                                                            : nullptr;
-            if (actor == nullptr) {
-                actor = newActor();
-                if (has(references.backgroundActors, slot)) {
-                    (*references.backgroundActors)[slot] = actor;
-                }
-            }
-            (*actors)[index] = actor;
-        } else if (kind == target.kind || (selector == BUILD_HOTSPOTS && kind == ACTOR_LINKED_HOTSPOT)) {
-            // Both hotspot kinds share the kind-1 counter.
-            const int32_t counter = selector == BUILD_HOTSPOTS ? ACTOR_HOTSPOT : kind;
-            actor = newActor();
-            actors = static_cast<ObjectArray*>((*references.levelActors)[slot]);
-            (*actors)[index] = actor;
-            if (has(table, (*counts)[counter])) {
-                (*table)[(*counts)[counter]] = actor;
-            }
-            (*counts)[counter] += 1;
-        }
-        if (actor == nullptr) {
-            return;
-        }
-        CActor::load(actor, data, position);
-        actor->isLinked = static_cast<int8_t>(actor->kind == ACTOR_LINKED_HOTSPOT);
-        if (actor->kind == ACTOR_OBJECT) {
-            statics.objectActorCount += 1;
+        CActor* actor = placeRecordActor(step, selector, slot, kind, index, table, counts);
+        if (actor != nullptr) {
+            loadRecordActor(actor, data, position);
         }
     });
     statics.actorBuildIndex = records;

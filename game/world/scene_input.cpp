@@ -624,6 +624,111 @@ void runFocusScript(int32_t script) {
     Game::runScript(script);
 }
 
+// ---- the pick
+
+// No hotspot to pick (a missing or an empty table) leaves the selection as it is.
+bool nothingToPick(int32_t location) {
+    const bool inRooms = location >= LOCATION_FIRST_ROOM && location <= LOCATION_LAST_ROOM;
+    return world::hotspotTable() == nullptr || world::hotspotTable()->length == 0 || statics.cursorOff != 0 ||
+           ((statics.hintWord & kCursorModeBits) == CURSOR_FIXED && !inRooms) ||
+           (statics.pickLayer == LAYER_ZOOM && statics.zoomHeld == 0);
+}
+
+// The idle hint shows once the player has picked nothing for a while.
+void countIdleTime() {
+    if (statics.idleHintShown != 0) {
+        return;
+    }
+    statics.idleTime += statics.frameDelta;
+    const bool firstMode =
+        has(references.statistics, STAT_GAME_MODE) && (*references.statistics)[STAT_GAME_MODE] == 0;
+    if (statics.idleTime >= (firstMode ? kIdleHintFirstMode : kIdleHintOtherModes)) {
+        statics.idleHintShown = 1;
+    }
+}
+
+// Selects the first hotspot of the pick layer that the cursor (or the arrival, or a one-shot layer)
+// takes; true when the arrival's hotspot was taken.
+bool selectHotspotUnderCursor(int32_t location) {
+    const int32_t arrivalOrdinal = world::locationValue(location, LOCATION_MAP_STATE) - 1;
+    int32_t arrivalsSeen = 0;
+    bool arrivalPick = false;
+    const int32_t count = world::hotspotTable()->length;
+    for (int32_t i = 0; i < count; ++i) {
+        CActor* hotspot = hotspotAt(i);
+        if (hotspot == nullptr || !CActor::isSelectable(hotspot)) {
+            continue;
+        }
+        const int32_t layer = hotspotLayer(hotspot);
+        if (!onPickLayer(layer)) {
+            continue;
+        }
+        bool taken = false;
+        if (layer == LAYER_ARRIVAL) {
+            if (statics.pickLayer == LAYER_ARRIVAL && arrivalOrdinal >= 1 && statics.arrivalPicked == 0 &&
+                ++arrivalsSeen == arrivalOrdinal) {
+                statics.arrivalPicked = 1;
+                arrivalPick = true;
+                taken = true;
+            }
+        } else if (layer >= LAYER_FIRST_ONE_SHOT && layer <= LAYER_LAST_ONE_SHOT) {
+            taken = true;
+        } else {
+            taken = underCursor(hotspot, layer);
+        }
+        const bool onLayer =
+            layer == statics.pickLayer || (layer == LAYER_OWN_BAR_TEXT && statics.pickLayer == LAYER_SCENE);
+        if (taken && onLayer && followedObjectAllows(hotspot)) {
+            statics.selectedActor = i;
+            break;
+        }
+    }
+    return arrivalPick;
+}
+
+// The arrival and the one-shot layers pick once; the scene's layer picks after them.
+void leaveOneShotPickLayer() {
+    if (statics.pickLayer == LAYER_ARRIVAL ||
+        (statics.pickLayer >= LAYER_FIRST_ONE_SHOT && statics.pickLayer <= LAYER_LAST_ONE_SHOT)) {
+        statics.previousPickLayer = statics.pickLayer;
+        statics.pickLayer = LAYER_SCENE;
+    }
+}
+
+void clearPickedLabel(int32_t previous) {
+    references.hotspotLabel = nullptr;
+    if (previous != -1 && pickLayerDrivesBar()) {
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, BAR_ICON_IDLE);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
+    }
+    if (!Game::isCameraAtRest()) {
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
+        statics.hudLabel = -1;
+        Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
+    }
+}
+
+// Names the newly selected hotspot in the overlay (and the bar) and runs its focus script.
+void showPickedHotspot(int32_t location) {
+    CActor* selected = hotspotAt(statics.selectedActor);
+    const int32_t name = word(selected, HotspotWord::name);
+    Game::trace(56);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, name);
+    Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
+    statics.hudLabel = name;
+
+    const int32_t selectedIndex = statics.selectedActor;
+    String* label = location == LOCATION_SUB_HOST ? doorLabel(selected) : nullptr;
+    references.hotspotLabel = label;
+    statics.hotspotLabelIndex = selectedIndex;
+
+    if (pickLayerDrivesBar()) {
+        showBarTextOf(selected, name);
+    }
+    runFocusScript(word(selected, HotspotWord::focusScript));
+}
+
 // ---- highlight
 
 void hideSlots(int32_t from, int32_t to) {
@@ -850,99 +955,22 @@ void Game::updateSceneInput() {
 
 void Game::pickHotspot() {
     const int32_t location = statics.currentLocation;
-    const bool inRooms = location >= LOCATION_FIRST_ROOM && location <= LOCATION_LAST_ROOM;
-    // No hotspot to pick (a missing or an empty table) leaves the selection as it is.
-    if (world::hotspotTable() == nullptr || world::hotspotTable()->length == 0 || statics.cursorOff != 0 ||
-        ((statics.hintWord & kCursorModeBits) == CURSOR_FIXED && !inRooms) ||
-        (statics.pickLayer == LAYER_ZOOM && statics.zoomHeld == 0)) {
+    if (nothingToPick(location)) {
         return;
     }
     const int32_t previous = statics.selectedActor;
     statics.selectedActor = -1;
-
-    if (statics.idleHintShown == 0) {
-        statics.idleTime += statics.frameDelta;
-        const bool firstMode = has(references.statistics, STAT_GAME_MODE) &&
-                               (*references.statistics)[STAT_GAME_MODE] == 0;
-        if (statics.idleTime >= (firstMode ? kIdleHintFirstMode : kIdleHintOtherModes)) {
-            statics.idleHintShown = 1;
-        }
-    }
-
-    const int32_t arrivalOrdinal = world::locationValue(location, LOCATION_MAP_STATE) - 1;
-    int32_t arrivalsSeen = 0;
-    bool arrivalPick = false;
-    const int32_t count = world::hotspotTable()->length;
-    for (int32_t i = 0; i < count; ++i) {
-        CActor* hotspot = hotspotAt(i);
-        if (hotspot == nullptr || !CActor::isSelectable(hotspot)) {
-            continue;
-        }
-        const int32_t layer = hotspotLayer(hotspot);
-        if (!onPickLayer(layer)) {
-            continue;
-        }
-        bool taken = false;
-        if (layer == LAYER_ARRIVAL) {
-            if (statics.pickLayer == LAYER_ARRIVAL && arrivalOrdinal >= 1 && statics.arrivalPicked == 0 &&
-                ++arrivalsSeen == arrivalOrdinal) {
-                statics.arrivalPicked = 1;
-                arrivalPick = true;
-                taken = true;
-            }
-        } else if (layer >= LAYER_FIRST_ONE_SHOT && layer <= LAYER_LAST_ONE_SHOT) {
-            taken = true;
-        } else {
-            taken = underCursor(hotspot, layer);
-        }
-        const bool onLayer =
-            layer == statics.pickLayer || (layer == LAYER_OWN_BAR_TEXT && statics.pickLayer == LAYER_SCENE);
-        if (taken && onLayer && followedObjectAllows(hotspot)) {
-            statics.selectedActor = i;
-            break;
-        }
-    }
-
-    if (statics.pickLayer == LAYER_ARRIVAL ||
-        (statics.pickLayer >= LAYER_FIRST_ONE_SHOT && statics.pickLayer <= LAYER_LAST_ONE_SHOT)) {
-        statics.previousPickLayer = statics.pickLayer;
-        statics.pickLayer = LAYER_SCENE;
-    }
-
+    countIdleTime();
+    const bool arrivalPick = selectHotspotUnderCursor(location);
+    leaveOneShotPickLayer();
     if (statics.selectedActor == -1) {
-        references.hotspotLabel = nullptr;
-        if (previous != -1 && pickLayerDrivesBar()) {
-            setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, BAR_ICON_IDLE);
-            setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
-        }
-        if (!isCameraAtRest()) {
-            setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
-            setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
-            statics.hudLabel = -1;
-            hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
-        }
+        clearPickedLabel(previous);
         return;
     }
-
-    CActor* selected = hotspotAt(statics.selectedActor);
-    const int32_t name = word(selected, HotspotWord::name);
     if (statics.selectedActor == previous) {
         return;
     }
-    trace(56);
-    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, name);
-    setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
-    statics.hudLabel = name;
-
-    const int32_t selectedIndex = statics.selectedActor;
-    String* label = location == LOCATION_SUB_HOST ? doorLabel(selected) : nullptr;
-    references.hotspotLabel = label;
-    statics.hotspotLabelIndex = selectedIndex;
-
-    if (pickLayerDrivesBar()) {
-        showBarTextOf(selected, name);
-    }
-    runFocusScript(word(selected, HotspotWord::focusScript));
+    showPickedHotspot(location);
     if (arrivalPick) {
         statics.selectedActor = previous;
     }
