@@ -102,6 +102,21 @@ void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
     }
 }
 
+// Where a tap on a softkey's corner does something, the corner shows its button: the pair game is left
+// on the right, the main menu confirms its button on the left. (The picture comparison takes its
+// background's softkeys only while it compares: its own layer's pair is blanked when it opens.)
+void expectTappedCornersLabelled(const std::string& stopName) {
+    const int state = Game::topStateId();
+    if (state == STATE_PAIR_GAME) {
+        EXPECT_TRUE(statics.references.rightSoftkeyShown != nullptr && statics.rightSoftkeyFrame > 0)
+            << stopName << ": the right softkey that leaves the game (entry " << statics.rightSoftkey << ")";
+    }
+    if (state == STATE_MAIN_MENU && statics.loadingCount == 0) {
+        EXPECT_TRUE(statics.references.leftSoftkeyShown != nullptr && statics.leftSoftkeyFrame > 0)
+            << stopName << ": the left softkey that confirms the menu's button";
+    }
+}
+
 // Every place the player walks through offers the in-game menu on the right softkey.
 void expectMenuOffered(const std::string& stopName) {
     if (Game::topStateId() == STATE_LOCATION_VIEW && statics.hudBarShown != 0 && statics.showLayer10 != 0 &&
@@ -116,6 +131,7 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectLoadingScreen(test, stopName);
     expectHudButtons(test, stopName);
     expectSoftkeyWords(test, stopName);
+    expectTappedCornersLabelled(stopName);
     expectMenuOffered(stopName);
 }
 
