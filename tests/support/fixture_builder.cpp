@@ -1593,7 +1593,7 @@ void addSampleFrame(SampleStory& story) {
     // A few layers, drawn with the sample's fonts and texts: the HUD bar (10) with the bar label
     // (text 0, in the second font: the game gives the label its seventh ink, which only that font has)
     // and its hidden buttons (the right one, the case file, drawn on a panel), the softkey bar's two
-    // button panels (11), the top bar (12) with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
+    // slots (11), the top bar (12) with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
     constexpr int16_t kHidden = 0x1000;
     gui.layers[10] = guiLayerShorts({
         {10, 0x124, 0x248, 0, 388, 800, 92, -1},
@@ -1605,7 +1605,9 @@ void addSampleFrame(SampleStory& story) {
         {15, -1, kHidden, 300, 400, 200, 60, 0},
         {0, 0x0000, 0xA05, 300, 400, 200, 60, 0},
     });
-    gui.layers[11] = guiLayerShorts({{5, -1, 0, 4, 401, 92, 74, -1}, {5, -1, 0, 704, 401, 92, 74, -1}});
+    // The softkey bar's slots draw nothing of their own: a softkey's button frame covers its slot, and
+    // an empty slot shows what lies under it.
+    gui.layers[11] = guiLayerShorts({{15, -1, 0, 4, 401, 92, 74, -1}, {15, -1, 0, 704, 401, 92, 74, -1}});
     gui.layers[12] = guiLayerShorts({
         {13, 0x123, 0x369, 0, 0, 800, 64, -1},
         {15, -1, kHidden, 0, 0, 0, 0, -1},

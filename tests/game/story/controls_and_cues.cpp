@@ -52,6 +52,13 @@ constexpr int kSoftkeyPanelHeight = 74;
 constexpr uint16_t kNavyInk = (0x17 >> 3) << 11 | (0x32 >> 2) << 5 | (0x4D >> 3);
 constexpr uint16_t kPressedFill = (0x9C >> 3) << 11 | (0xC3 >> 2) << 5 | (0xE0 >> 3);
 constexpr int kWordInk = 150;
+// The softkey layer's slots, and the light border of the game's round panel, which an element of
+// the panel type there would draw above and below an empty slot (from the row above it to its last).
+constexpr int kLeftSoftkeySlotX = 4;
+constexpr int kRightSoftkeySlotX = 704;
+constexpr int kSoftkeySlotY = 400;
+constexpr int kSoftkeySlotHeight = 76;
+constexpr uint16_t kEmptySlotBorder = rgb565(0xDDDDDD);
 
 void expectLoadingScreen(const StoryTest& test, const std::string& stopName) {
     if (Game::topStateId() != STATE_LOADING_PROGRAM || statics.loadingAwaitTap == 0 || topLayer() != kLoadingLayer) {
@@ -85,14 +92,21 @@ void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
         int frame;
         int x;
         int y;
+        int slotX;
     };
     const Side sides[] = {
-        {"left", statics.references.leftSoftkeyShown != nullptr, statics.leftSoftkeyFrame, kLeftSoftkeyFrameX, kSoftkeyBarY},
+        {"left", statics.references.leftSoftkeyShown != nullptr, statics.leftSoftkeyFrame, kLeftSoftkeyFrameX, kSoftkeyBarY,
+         kLeftSoftkeySlotX},
         {"right", statics.references.rightSoftkeyShown != nullptr, statics.rightSoftkeyFrame,
-         kRightSoftkeyFrameX + statics.rightSoftkeyOffsetX, kSoftkeyBarY + statics.rightSoftkeyOffsetY},
+         kRightSoftkeyFrameX + statics.rightSoftkeyOffsetX, kSoftkeyBarY + statics.rightSoftkeyOffsetY,
+         kRightSoftkeySlotX},
     };
     for (const Side& side : sides) {
         if (!side.labelled || side.frame <= 0) {
+            // An empty slot shows what lies under it, not a panel of its own.
+            const Area slot = {side.slotX, kSoftkeySlotY, kSoftkeyPanelWidth, kSoftkeySlotHeight};
+            EXPECT_LT(inked(test, slot, kEmptySlotBorder), kSoftkeyPanelWidth)
+                << stopName << ": the empty " << side.name << " softkey slot's panel";
             continue;
         }
         const Area panel = {side.x - 12, side.y + 4, kSoftkeyPanelWidth, kSoftkeyPanelHeight};
