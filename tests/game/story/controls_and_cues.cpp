@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
@@ -131,6 +133,23 @@ void expectTappedCornersLabelled(const std::string& stopName) {
     }
 }
 
+// The HUD bar's label is one line between the bar's buttons: the whole line fits its box.
+void expectBarTextWhole(const std::string& stopName) {
+    if (statics.showLayer10 == 0 || !Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_TEXT)) {
+        return;
+    }
+    const int32_t id = Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT);
+    ShortArray* elements = drawing::elementLayer(GUI_LAYER_BAR, GUI_BAR_TEXT, "expectBarTextWhole");
+    ByteArray* text = id >= 0 ? Game::getText(id) : nullptr;
+    if (elements == nullptr || text == nullptr) {
+        return;
+    }
+    Sprite* font = drawing::textFont(drawing::elementField(elements, GUI_BAR_TEXT, GuiElement::FLAGS));
+    const int32_t width = font != nullptr ? Sprite::stringWidthRange(font, text, 0, text->length, false, false) : 0;
+    EXPECT_LE(width, drawing::elementField(elements, GUI_BAR_TEXT, GuiElement::WIDTH))
+        << stopName << ": the bar's label \"" << textOf(id) << "\" is cut";
+}
+
 // Every place the player walks through offers the in-game menu on the right softkey.
 void expectMenuOffered(const std::string& stopName) {
     if (Game::topStateId() == STATE_LOCATION_VIEW && statics.hudBarShown != 0 && statics.showLayer10 != 0 &&
@@ -146,6 +165,7 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectHudButtons(test, stopName);
     expectSoftkeyWords(test, stopName);
     expectTappedCornersLabelled(stopName);
+    expectBarTextWhole(stopName);
     expectMenuOffered(stopName);
 }
 
