@@ -133,6 +133,32 @@ void expectTappedCornersLabelled(const std::string& stopName) {
     }
 }
 
+// A case-file page's list (layer 1, a list with icons): each row's marker stands in the icon column
+// before the row's text, whole, not on the list's top edge.
+constexpr int kPageLayer = 1;
+constexpr int kPageListElement = 9;
+constexpr int kIconColumnWidth = 21;
+constexpr int kIconColumnHeight = 20;
+constexpr int kRowMarkerInk = 20;
+
+void expectListRowMarkers(const StoryTest& test, const std::string& stopName) {
+    const int32_t list = statics.currentDrawList;
+    if (Game::topStateId() != STATE_PAGED_BROWSER || topLayer() != kPageLayer || list < 0 || list >= kDrawListCount ||
+        (*statics.references.drawListCount)[list] == 0) {
+        return;
+    }
+    ShortArray* elements = drawing::elementLayer(kPageLayer, kPageListElement, "expectListRowMarkers");
+    if (elements == nullptr) {
+        return;
+    }
+    const Area iconColumn = {drawing::elementField(elements, kPageListElement, GuiElement::X),
+                                  drawing::elementField(elements, kPageListElement, GuiElement::Y), kIconColumnWidth,
+                                  kIconColumnHeight};
+    const Area topEdge = {iconColumn.x, iconColumn.y, iconColumn.w, 1};
+    EXPECT_EQ(inked(test, topEdge, kWhiteInk), 0) << stopName << ": the list's row marker on its top edge";
+    EXPECT_GT(inked(test, iconColumn, kWhiteInk), kRowMarkerInk) << stopName << ": the list's row marker";
+}
+
 // The HUD bar's label is one line between the bar's buttons: the whole line fits its box.
 void expectBarTextWhole(const std::string& stopName) {
     if (statics.showLayer10 == 0 || !Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_TEXT)) {
@@ -166,6 +192,7 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectSoftkeyWords(test, stopName);
     expectTappedCornersLabelled(stopName);
     expectBarTextWhole(stopName);
+    expectListRowMarkers(test, stopName);
     expectMenuOffered(stopName);
 }
 
