@@ -1134,7 +1134,8 @@ SpriteModule sideArrowModule(int width, int height, bool left, int ink) {
 // arrows pointing out, as they stand beside the best scores' difficulty, where a tap changes it; the
 // page arrows (22 and 23 left, 24 and 25 right, the second the pressed look) are larger ones that the
 // case file sets into its previous- and next-page buttons; the text's scroll arrows (32 and 33 up,
-// 34 and 35 down) small arrows in the text's arrow column.
+// 34 and 35 down) small arrows in the text's arrow column; the list arrows (11 and 12 up, 13 and 14
+// down) the menu's arrows; frames 8 and 24 the row markers of lists with icons.
 Bytes buildMarkerSprite() {
     constexpr int kDownArrowDrop = 4;
     const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933};
@@ -1152,7 +1153,19 @@ Bytes buildMarkerSprite() {
     modules.push_back(sideArrowModule(10, 16, false, 3));
     modules.push_back(arrowModule(20, 12, true, 3));
     modules.push_back(arrowModule(20, 12, false, 3));
-    std::vector<std::vector<SpriteFrameElement>> frames(24, {{4, -5, -5, 0}});
+    // Module 15: the row marker a list with icons paints at each row's top left, before its text.
+    modules.push_back(sideArrowModule(7, 10, false, 3));
+    std::vector<std::vector<SpriteFrameElement>> frames(29, {{4, -5, -5, 0}});
+    // The row markers, inside the icon column (21 pixels, 32 for the wide icons) and level with the
+    // row's first line.
+    frames[8] = {{15, 6, 2, 0}};
+    frames[24] = {{15, 12, 2, 0}};
+    // The list arrows (animations 11 to 14: up, up pressed, down, down pressed) hang below their
+    // point like the menu's down arrows.
+    frames[25] = {{0, -20, 0, 0}};
+    frames[26] = {{2, -20, 0, 0}};
+    frames[27] = {{1, -20, 0, 0}};
+    frames[28] = {{3, -20, 0, 0}};
     frames[0] = {{0, -20, -10, 0}};
     frames[1] = {{2, -20, -10, 0}};
     // The down arrows hang below their point, as the lists place them: clear of the last row above.
@@ -1183,6 +1196,9 @@ Bytes buildMarkerSprite() {
     animations[1] = {{21, 1}};
     for (int arrow = 0; arrow < 4; ++arrow) {
         animations[static_cast<std::size_t>(22 + arrow)] = {{16 + arrow, 1}};
+    }
+    for (int arrow = 0; arrow < 4; ++arrow) {
+        animations[static_cast<std::size_t>(11 + arrow)] = {{25 + arrow, 1}};
     }
     animations[32] = {{22, 1}};
     animations[33] = {{22, 1}};
@@ -1593,7 +1609,7 @@ void addSampleFrame(SampleStory& story) {
     // A few layers, drawn with the sample's fonts and texts: the HUD bar (10) with the bar label
     // (text 0, in the second font: the game gives the label its seventh ink, which only that font has)
     // and its hidden buttons (the right one, the case file, drawn on a panel), the softkey bar's two
-    // button panels (11), the top bar (12) with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
+    // slots (11), the top bar (12) with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
     constexpr int16_t kHidden = 0x1000;
     gui.layers[10] = guiLayerShorts({
         {10, 0x124, 0x248, 0, 388, 800, 92, -1},
@@ -1605,7 +1621,9 @@ void addSampleFrame(SampleStory& story) {
         {15, -1, kHidden, 300, 400, 200, 60, 0},
         {0, 0x0000, 0xA05, 300, 400, 200, 60, 0},
     });
-    gui.layers[11] = guiLayerShorts({{5, -1, 0, 4, 401, 92, 74, -1}, {5, -1, 0, 704, 401, 92, 74, -1}});
+    // The softkey bar's slots draw nothing of their own: a softkey's button frame covers its slot, and
+    // an empty slot shows what lies under it.
+    gui.layers[11] = guiLayerShorts({{15, -1, 0, 4, 401, 92, 74, -1}, {15, -1, 0, 704, 401, 92, 74, -1}});
     gui.layers[12] = guiLayerShorts({
         {13, 0x123, 0x369, 0, 0, 800, 64, -1},
         {15, -1, kHidden, 0, 0, 0, 0, -1},

@@ -316,7 +316,8 @@ void addCaseFile(SampleStory& story) {
         {29, -1, 512, 50, 340, 700, 40, 0},
     });
     // Layer 1, a page with a picture: the backdrop, the paging band (element 2), the page number
-    // (3), "of" (4), the count (5), the name (8), the flag list (9) and the picture (11).
+    // (3), "of" (4), the count (5), the name (8), the flag list (9), the picture (11) and the list's
+    // arrows (12).
     gui.layers[1] = guiLayerShorts({
         {9, 0x123, 1, 0, 64, 800, 324, -1},
         {9, 0x235, 1, 12, 230, 776, 120, 0},
@@ -330,6 +331,9 @@ void addCaseFile(SampleStory& story) {
         {4, -1, 2, 100, 244, 673, 100, 0},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {15, -1, 0, 22, 243, 64, 64, -1},
+        // The list's arrows, in the areas where the browser takes their taps (x 733 to 799, from y 225
+        // and 315): the up arrow hangs from the top, the down arrow ends at the bottom.
+        {6, -1, 0, 766, 240, 0, 110, 0},
     });
 }
 

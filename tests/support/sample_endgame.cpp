@@ -150,7 +150,8 @@ Bytes tileMap(int columns, int rows, const std::function<int(int, int)>& tile) {
 }
 
 // A room background of the given type, visible on the first layer, with 32-pixel tiles, and its
-// right softkey's entry (the places offer the in-game menu there; the games' boards none).
+// right softkey's entry (the places offer the in-game menu there; the games' boards, which a tap on
+// that corner leaves, "Back").
 std::vector<int16_t> background(int16_t type, int16_t title, int16_t cameraX, int16_t cameraY,
                                 int16_t rightSoftkey = -1) {
     BackgroundRecord record;
@@ -335,7 +336,7 @@ void addHarbourHall(SampleStory& story) {
     story.put(kCardSprite, buildCards());
     const int16_t tableName = story.addText(kPlaceNames, "Card table");
     story.setLocation(kCardTable, {1, 0, tableName, kPairsActors, kPairsScripts, kGameTexts << 8, 0, -1});
-    std::vector<std::vector<int16_t>> actors = {background(kTableType, tableName, 400, 162)};
+    std::vector<std::vector<int16_t>> actors = {background(kTableType, tableName, 400, 162, kSampleLeaveSoftkey)};
     for (int card = 0; card < kCards; ++card) {
         std::vector<int16_t> words = actorRecord(kCardType, static_cast<int16_t>(520 + card), 0, {0, 0, 0, 0, 0, 2});
         words[4] = 1;
@@ -391,7 +392,7 @@ void addPictureComparison(SampleStory& story) {
     }
     const int16_t name = story.addText(kPlaceNames, "Picture wall");
     story.setLocation(kPictureWall, {1, 0, name, kPicturesActors, kPicturesScripts, kGameTexts << 8, 0, -1});
-    std::vector<int16_t> wall = background(kTableType, name, 400, 162);
+    std::vector<int16_t> wall = background(kTableType, name, 400, 162, kSampleLeaveSoftkey);
     wall[7 + 1] = kSlotTile;
     wall[7 + 2] = kSlotTile;
     // The pictures are drawn where the screen places them, not as the scene behind.

@@ -148,6 +148,8 @@ void changeMainMenu(SampleStory& story) {
     menu.at(3 * 4 + 2) = ACTION_OPEN_MODE_PAGE;
     menu.at(4 * 4 + 2) = ACTION_OPEN_TOPICS_MENU;
     menu.at(5 * 4 + 2) = ACTION_SHOW_SCROLLER;
+    // A tap on the left softkey's corner confirms the highlighted button: the corner shows "Done".
+    story.gui.softkeyPairs.at(8) = {-1, kDoneEntry, 0};
     // The options page shows its values with the on and off texts the sound question answers with.
     story.textPacks.at(17).at(4) = "Off";
     story.textPacks.at(17).at(9) = "On";

@@ -255,7 +255,7 @@ void addSampleTalk(SampleStory& story) {
     const int16_t safeBar = story.addText(kOfficeTexts, "A hatch in the wall for the night's takings.");
     const int16_t keyName = story.addText(kOfficeTexts, "^4Night key");
     const int16_t keyLabel = story.addText(kOfficeTexts, "The night key");
-    const int16_t keyDescription = story.addText(kOfficeTexts, "Brass, from the key box.");
+    const int16_t keyDescription = story.addText(kOfficeTexts, "From the key box.");
     const int16_t ledgerFound =
         story.addText(kOfficeTexts, "The night safe holds the ledger: the key was signed out at midnight.");
 

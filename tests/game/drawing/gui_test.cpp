@@ -769,8 +769,10 @@ TEST_F(SampleGuiTest, TheSampleArchivesLayersLoadAndDraw) {
         int32_t top;     // the rows the layer draws in
         int32_t bottom;
         int32_t colours;  // at least this many colours there: its backgrounds and its text
+        bool drawsNothing;  // the softkey bar's slots: what lies under an empty slot shows through it
     };
-    const Case cases[] = {{10, 388, 480, 3}, {11, 400, 476, 2}, {12, 0, 64, 3}, {14, 0, 480, 4}};
+    const Case cases[] = {
+        {10, 388, 480, 3, false}, {11, 400, 476, 0, true}, {12, 0, 64, 3, false}, {14, 0, 480, 4, false}};
     for (const Case& c : cases) {
         Graphics* g = statics.references.drawGraphics;
         Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
@@ -785,7 +787,11 @@ TEST_F(SampleGuiTest, TheSampleArchivesLayersLoadAndDraw) {
             }
         }
         colours.erase(toRGB565(0x123456));
-        EXPECT_GE(static_cast<int32_t>(colours.size()), c.colours) << "layer " << c.layer;
+        if (c.drawsNothing) {
+            EXPECT_TRUE(colours.empty()) << "layer " << c.layer;
+        } else {
+            EXPECT_GE(static_cast<int32_t>(colours.size()), c.colours) << "layer " << c.layer;
+        }
     }
     EXPECT_EQ(takeDebugOutput(), "");
 }

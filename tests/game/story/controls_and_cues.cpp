@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
@@ -52,6 +54,13 @@ constexpr int kSoftkeyPanelHeight = 74;
 constexpr uint16_t kNavyInk = (0x17 >> 3) << 11 | (0x32 >> 2) << 5 | (0x4D >> 3);
 constexpr uint16_t kPressedFill = (0x9C >> 3) << 11 | (0xC3 >> 2) << 5 | (0xE0 >> 3);
 constexpr int kWordInk = 150;
+// The softkey layer's slots, and the light border of the game's round panel, which an element of
+// the panel type there would draw above and below an empty slot (from the row above it to its last).
+constexpr int kLeftSoftkeySlotX = 4;
+constexpr int kRightSoftkeySlotX = 704;
+constexpr int kSoftkeySlotY = 400;
+constexpr int kSoftkeySlotHeight = 76;
+constexpr uint16_t kEmptySlotBorder = rgb565(0xDDDDDD);
 
 void expectLoadingScreen(const StoryTest& test, const std::string& stopName) {
     if (Game::topStateId() != STATE_LOADING_PROGRAM || statics.loadingAwaitTap == 0 || topLayer() != kLoadingLayer) {
@@ -85,14 +94,21 @@ void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
         int frame;
         int x;
         int y;
+        int slotX;
     };
     const Side sides[] = {
-        {"left", statics.references.leftSoftkeyShown != nullptr, statics.leftSoftkeyFrame, kLeftSoftkeyFrameX, kSoftkeyBarY},
+        {"left", statics.references.leftSoftkeyShown != nullptr, statics.leftSoftkeyFrame, kLeftSoftkeyFrameX, kSoftkeyBarY,
+         kLeftSoftkeySlotX},
         {"right", statics.references.rightSoftkeyShown != nullptr, statics.rightSoftkeyFrame,
-         kRightSoftkeyFrameX + statics.rightSoftkeyOffsetX, kSoftkeyBarY + statics.rightSoftkeyOffsetY},
+         kRightSoftkeyFrameX + statics.rightSoftkeyOffsetX, kSoftkeyBarY + statics.rightSoftkeyOffsetY,
+         kRightSoftkeySlotX},
     };
     for (const Side& side : sides) {
         if (!side.labelled || side.frame <= 0) {
+            // An empty slot shows what lies under it, not a panel of its own.
+            const Area slot = {side.slotX, kSoftkeySlotY, kSoftkeyPanelWidth, kSoftkeySlotHeight};
+            EXPECT_LT(inked(test, slot, kEmptySlotBorder), kSoftkeyPanelWidth)
+                << stopName << ": the empty " << side.name << " softkey slot's panel";
             continue;
         }
         const Area panel = {side.x - 12, side.y + 4, kSoftkeyPanelWidth, kSoftkeyPanelHeight};
@@ -100,6 +116,64 @@ void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
         const int ink = inked(test, panel, pressed ? kNavyInk : kWhiteInk);
         EXPECT_GT(ink, kWordInk) << stopName << ": the " << side.name << " softkey's word";
     }
+}
+
+// Where a tap on a softkey's corner does something, the corner shows its button: the pair game is left
+// on the right, the main menu confirms its button on the left. (The picture comparison takes its
+// background's softkeys only while it compares: its own layer's pair is blanked when it opens.)
+void expectTappedCornersLabelled(const std::string& stopName) {
+    const int state = Game::topStateId();
+    if (state == STATE_PAIR_GAME) {
+        EXPECT_TRUE(statics.references.rightSoftkeyShown != nullptr && statics.rightSoftkeyFrame > 0)
+            << stopName << ": the right softkey that leaves the game (entry " << statics.rightSoftkey << ")";
+    }
+    if (state == STATE_MAIN_MENU && statics.loadingCount == 0) {
+        EXPECT_TRUE(statics.references.leftSoftkeyShown != nullptr && statics.leftSoftkeyFrame > 0)
+            << stopName << ": the left softkey that confirms the menu's button";
+    }
+}
+
+// A case-file page's list (layer 1, a list with icons): each row's marker stands in the icon column
+// before the row's text, whole, not on the list's top edge.
+constexpr int kPageLayer = 1;
+constexpr int kPageListElement = 9;
+constexpr int kIconColumnWidth = 21;
+constexpr int kIconColumnHeight = 20;
+constexpr int kRowMarkerInk = 20;
+
+void expectListRowMarkers(const StoryTest& test, const std::string& stopName) {
+    const int32_t list = statics.currentDrawList;
+    if (Game::topStateId() != STATE_PAGED_BROWSER || topLayer() != kPageLayer || list < 0 || list >= kDrawListCount ||
+        (*statics.references.drawListCount)[list] == 0) {
+        return;
+    }
+    ShortArray* elements = drawing::elementLayer(kPageLayer, kPageListElement, "expectListRowMarkers");
+    if (elements == nullptr) {
+        return;
+    }
+    const Area iconColumn = {drawing::elementField(elements, kPageListElement, GuiElement::X),
+                                  drawing::elementField(elements, kPageListElement, GuiElement::Y), kIconColumnWidth,
+                                  kIconColumnHeight};
+    const Area topEdge = {iconColumn.x, iconColumn.y, iconColumn.w, 1};
+    EXPECT_EQ(inked(test, topEdge, kWhiteInk), 0) << stopName << ": the list's row marker on its top edge";
+    EXPECT_GT(inked(test, iconColumn, kWhiteInk), kRowMarkerInk) << stopName << ": the list's row marker";
+}
+
+// The HUD bar's label is one line between the bar's buttons: the whole line fits its box.
+void expectBarTextWhole(const std::string& stopName) {
+    if (statics.showLayer10 == 0 || !Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_TEXT)) {
+        return;
+    }
+    const int32_t id = Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT);
+    ShortArray* elements = drawing::elementLayer(GUI_LAYER_BAR, GUI_BAR_TEXT, "expectBarTextWhole");
+    ByteArray* text = id >= 0 ? Game::getText(id) : nullptr;
+    if (elements == nullptr || text == nullptr) {
+        return;
+    }
+    Sprite* font = drawing::textFont(drawing::elementField(elements, GUI_BAR_TEXT, GuiElement::FLAGS));
+    const int32_t width = font != nullptr ? Sprite::stringWidthRange(font, text, 0, text->length, false, false) : 0;
+    EXPECT_LE(width, drawing::elementField(elements, GUI_BAR_TEXT, GuiElement::WIDTH))
+        << stopName << ": the bar's label \"" << textOf(id) << "\" is cut";
 }
 
 // Every place the player walks through offers the in-game menu on the right softkey.
@@ -116,6 +190,9 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectLoadingScreen(test, stopName);
     expectHudButtons(test, stopName);
     expectSoftkeyWords(test, stopName);
+    expectTappedCornersLabelled(stopName);
+    expectBarTextWhole(stopName);
+    expectListRowMarkers(test, stopName);
     expectMenuOffered(stopName);
 }
 

@@ -146,7 +146,7 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          const uint16_t key = test.shown(rowX + 31, rowY + 24);
                          EXPECT_TRUE(key == rgb565(0xFFE066) || key == rgb565(0xB4A050) || key == rgb565(0xFFFFFF))
                              << "the key in the reel: " << key;
-                         EXPECT_EQ(barText(), "Brass, from the key box.");
+                         EXPECT_EQ(barText(), "From the key box.");
                      }});
     // The key is right: the ledger's flag rises and tells what it says; the safe is done with.
     stops.push_back({"ledger found", [] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kLedgerFlag) == 1; },
