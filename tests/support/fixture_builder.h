@@ -2,6 +2,7 @@
 // string-constant pool, and the resource archive. Every fixture is made in code from the formats.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -243,6 +244,57 @@ struct FontDefinition {
     char lastCharacter = '~';
 };
 Bytes buildFont(const FontDefinition& font);
+
+// Words in the built-in face, as the sample paints them into its pictures where the game draws no text.
+// How a glyph of the face becomes a module: scale x scale pixels per dot, the first `rows` dot
+// rows, ink in index `ink`; with shadowOffset > 0 a copy in index `shadow` lies that many pixels
+// right and down behind the ink; `spacing` empty columns follow.
+struct GlyphStyle {
+    int scale = 1;
+    int rows = 8;
+    uint8_t ink = 1;
+    uint8_t shadow = 0;
+    int shadowOffset = 0;
+    int spacing = 0;
+};
+// A glyph as a module: the columns that have dots, from the left, in the given style.
+SpriteModule glyphModule(unsigned char c, const GlyphStyle& style);
+// A word of the face's letters as one module, `gap` pixels between letters: the way words are
+// painted into a picture's frames (the softkeys' buttons) where the game draws no text.
+SpriteModule wordModule(const std::string& word, const GlyphStyle& style, int gap);
+
+// A sprite's frames by their elements, written as one element table. The first frames are set in
+// place; frames added after them are stored once however often they are added.
+class FrameTable {
+public:
+    explicit FrameTable(std::size_t placed) : m_frames(placed) {}
+
+    void set(std::size_t frame, std::vector<SpriteFrameElement> elements) { m_frames[frame] = std::move(elements); }
+    // The frame of these elements: one set or added before, else a new one after all the others.
+    uint8_t add(const std::vector<SpriteFrameElement>& elements);
+    // Appends every frame and its elements to the sprite's tables.
+    void writeTo(SpriteDefinition& sprite) const;
+
+private:
+    std::vector<std::vector<SpriteFrameElement>> m_frames;
+};
+
+// A word of the face's letters set left to right from x 0 with `gap` pixels between them; each
+// distinct letter becomes one module of the sprite.
+struct PlacedLetter {
+    uint8_t module = 0;
+    int x = 0;
+};
+struct PlacedWord {
+    std::vector<PlacedLetter> letters;
+    int width = 0;
+    int height = 0;
+};
+PlacedWord placeWord(SpriteDefinition& sprite, const std::string& word, const GlyphStyle& style, int gap);
+// The word as two nested frames, so that every offset fits a signed byte: the second half starts at
+// the last letter within reach of the origin. The letter `raised` (-1 none) sits `lift` pixels higher.
+// Gives the two elements that place the halves.
+std::vector<SpriteFrameElement> wordElements(FrameTable& frames, const PlacedWord& word, int raised, int lift);
 
 // The sample "data.bar" that tools/make_sample_archive writes and the program's end-to-end test runs on:
 // the game's string constants, application properties, and the sample story's game data laid out as

@@ -84,6 +84,11 @@ std::string sampleSoftkeyWord(int frame);
 inline constexpr int16_t kSampleDoneSoftkey = 1;
 inline constexpr int16_t kSampleLeaveSoftkey = 3;
 inline constexpr int16_t kSampleMenuSoftkey = 9;
+// The loading screen's words and tips are in text pack 17, which is loaded from the start on and never
+// dropped, so that every place's loading screen can show them (a place's own pack is loaded with it):
+// the frame's words from text 0x20 on, then the office's tips.
+inline constexpr int kSampleLoadingTexts = 17;
+inline constexpr int kSampleFirstLoadingText = 0x20;
 
 // Small sprites of flat shapes, as the sample's pictures are made.
 // A module of width x height whose pixels a painter chooses (palette indices).
