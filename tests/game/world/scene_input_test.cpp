@@ -155,6 +155,40 @@ TEST_F(SceneInputTest, AStylusPressInTheFreeModePutsTheCursorAtThePoint) {
     EXPECT_EQ(statics.stylusSceneX, 340);
 }
 
+// The stylus pulls the cursor towards its point; dragged off the scene and held, with an arrow key
+// held the same way, the cursor goes no further than that point.
+TEST_F(SceneInputTest, AKeyMovesThePulledCursorNoFurtherThanTheStylusPoint) {
+    struct Case {
+        const char* name;
+        int32_t x, y;  // the stylus put down in the scene
+        int32_t key;
+    };
+    const Case cases[] = {
+        {"pulled down", 340, 250, KEY_DOWN},
+        {"pulled right", 500, 194, KEY_RIGHT},
+    };
+    statics.hintWord = 0x002;
+    statics.frameDelta = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stylusUp();
+        Game::setCameraNow(340, 130);
+        touch(c.x, c.y);
+        Game::updateSceneInput();
+        const int32_t x = statics.cameraTargetX;
+        const int32_t y = statics.cameraTargetY;
+        stylusAt(c.x, 450, POINTER_PRESSED);  // dragged down onto the bar, still held
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            statics.keysHeld = c.key;
+            Game::updateSceneInput();
+        }
+        statics.keysHeld = 0;
+        EXPECT_EQ(statics.cameraTargetX, x);
+        EXPECT_EQ(statics.cameraTargetY, y);
+    }
+    stylusUp();
+}
+
 TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     statics.hintWord = 0x002;
     pickAt(340, 130);
