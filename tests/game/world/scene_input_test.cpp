@@ -320,11 +320,18 @@ TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
     EXPECT_EQ((*statics.references.spriteInstanceX)[made[0] - 1], 300 + 40) << "the middle of the door";
     EXPECT_EQ((*statics.references.spriteInstanceY)[made[0] - 1], 64 + 100 + 30);
 
-    // The select clears the idle hint; the next paint ends the markers.
+    // An animation that stands still on its last step in the slot after a marker's.
+    const int32_t held = Game::newSpriteInstance(static_cast<Sprite*>((*statics.references.uiSprites)[kClueSprite]), 0, 0, 0, 2, 0,
+                                                 END_HOLD, false);
+    ASSERT_TRUE(held == made[0] || held == made[1]) << held;
+    (*statics.references.spriteInstanceFlags)[held] |= INSTANCE_HELD;
+
+    // The select clears the idle hint; the next paint ends the markers and leaves the other slot held.
     statics.idleHintShown = 0;
     Game::placeClueMarkers();
     EXPECT_EQ(markers(), (std::vector<int32_t>{-1, -1}));
     EXPECT_NE((*statics.references.spriteInstanceFlags)[made[0] - 1] & INSTANCE_ENDING, 0);
+    EXPECT_NE((*statics.references.spriteInstanceFlags)[held] & INSTANCE_HELD, 0);
 }
 
 TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
