@@ -191,6 +191,40 @@ TEST_F(SubViewScreensTest, EachSubViewDrawsTheTimerBarBelowItsStoredPlace) {
     }
 }
 
+TEST_F(SubViewScreensTest, EachSubViewDrawsTheHudOverlayWhileItIsShown) {
+    // The overlay's element 0: a red bar at (100, 10), 10 x 2.
+    GuiElementDefinition bar;
+    bar.type = GUI_TYPE_COLOUR_RECT;
+    bar.param = 0xF00;
+    bar.flags = 1;
+    bar.x = 100;
+    bar.y = 10;
+    bar.width = 10;
+    bar.height = 2;
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the comparison", &Game::comparisonViewState},
+        {"the pair game", &Game::pairGameViewState},
+        {"the slider", &Game::sliderViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int8_t shown : {0, 1}) {
+            Canvas screen = useBackBuffer();
+            statics.references.drawGraphics = screen.g;
+            setLayer(GUI_LAYER_OVERLAY, {bar});
+            (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= 1;
+            statics.showLayer12 = shown;
+            setCandidates(0);
+            c.handler(level(), MSG_PAINT);
+            EXPECT_EQ(row(screen, 10, 98, 14), shown != 0 ? "..RRRRRRRRRR.." : std::string(14, '.'));
+        }
+    }
+}
+
 TEST_F(SubViewScreensTest, TheComparisonsSkipEndsTheLookAtOnce) {
     struct Case {
         const char* name;

@@ -252,6 +252,34 @@ TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOut) {
     }
 }
 
+// With its step buttons the options list repaints the scene below it every frame, and the page
+// whole over it, also away from the cursor.
+TEST_F(GuiPageControlsTest, TheOptionsListWithButtonsIsPaintedWholeEveryFrame) {
+    // The page's element 0: a red bar at (20, 420), 10 x 2.
+    std::vector<GuiElementDefinition> elements(12);
+    GuiElementDefinition& bar = elements[0];
+    bar.type = GUI_TYPE_COLOUR_RECT;
+    bar.param = 0xF00;
+    bar.flags = 1;
+    bar.x = 20;
+    bar.y = 420;
+    bar.width = 10;
+    bar.height = 2;
+    enterLocationView();
+    setOptionsList(4);
+    Game::buildDrawList(2, 0xA15, 0);
+    setLayer(kOptionsListPage, elements);
+    openPage(kOptionsListPage);
+    // Past the frames that any newly shown screen repaints whole.
+    for (int32_t frame = 0; frame < 6; ++frame) {
+        update();
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(row(screen, 420, 18, 14), "..RRRRRRRRRR..") << "frame " << frame;
+    }
+}
+
 TEST_F(GuiPageControlsTest, TheOptionsListsButtonsStepTheHighlightedRow) {
     // From the middle row of three; the page names the highlighted option in element 10.
     const TapCase cases[] = {

@@ -10,6 +10,7 @@
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -244,6 +245,43 @@ TEST_F(InterrogationViewTest, ATopicFromChoiceToSolution) {
 
 // A question highlighted in a room (script command 150) belongs to that room: entering one starts
 // without it, and after leaving, an ordinary dialogue shows no question list.
+// Entering a room puts the camera at the room's own starting point, also the first room after the
+// program starts; a room activated again under a closed dialogue keeps the camera where it is.
+TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
+    CActor* background = ActorRecord(kBackgroundWords)
+                             .with(ActorWord::id, 1)
+                             .with(BackgroundWord::cameraX, 30)
+                             .with(BackgroundWord::cameraY, 20)
+                             .with(BackgroundWord::title, -1)
+                             .with(BackgroundWord::music, -1)
+                             .build();
+    background->linkIndex = -1;
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.backgroundActors = slots;
+    (*slots)[statics.sceneSlot] = background;
+    statics.interrogationPlaceCamera = 0;  // as the program starts
+    struct Case {
+        const char* name;
+        bool entered;
+        int32_t cameraX, cameraY;
+    };
+    const Case cases[] = {
+        {"the first room entered", true, 30, 20},
+        {"activated again", false, 5, 6},
+    };
+    for (const Case& c : cases) {
+        if (c.entered) {
+            Game::goToLocation(1, kWitnessRoom);
+            ASSERT_EQ(statics.currentWitness, kWitnessRoom);
+        }
+        Game::setCameraNow(5, 6);
+        const int32_t level = c.entered ? statics.stateLevel - 1 : statics.stateLevel;
+        Game::interrogationViewState(level, MSG_ACTIVATE);
+        EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
+        EXPECT_EQ(statics.cameraY, c.cameraY) << c.name;
+    }
+}
+
 TEST_F(InterrogationViewTest, QuestionHighlightsStayInTheirRoom) {
     BoolArray* blinks = statics.references.questionBlink;
     ASSERT_NE(blinks, nullptr);

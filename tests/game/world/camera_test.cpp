@@ -289,3 +289,32 @@ TEST_F(CameraBarTest, OnTheBarWithAToolAsTheCursorTheLabelIsCleared) {
 }
 
 }  // namespace
+
+// Showing the cursor's slot again with the animation it already runs keeps it running; another
+// animation starts from its first step.
+TEST_F(CameraTest, ShowingTheCursorsRunningAnimationAgainKeepsItsStep) {
+    SpriteDefinition definition = blockSprite(4, 1, {kRed});
+    definition.steps = {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}};
+    definition.animations = {{3, 0}, {3, 0}};
+    Sprite* cursor = spriteOf(definition);
+    struct Case {
+        const char* name;
+        int32_t animationShownAgain;
+        int32_t step;
+    };
+    const Case cases[] = {
+        {"the same animation", 0, 1},
+        {"another animation", 1, 0},
+    };
+    for (const Case& c : cases) {
+        Game::showCursorInstance(cursor, 0, 1, END_LOOP, 0);  // a fresh slot for animation 0 below
+        Game::showCursorInstance(cursor, 0, 0, END_LOOP, 0);
+        const int32_t slot = (*statics.references.cursorInstances)[0];
+        Game::setSpriteInstanceAnim(slot, 0, 1);  // it has run on to its second step
+        ASSERT_EQ((*statics.references.spriteInstanceStep)[slot], 1) << c.name;
+        Game::showCursorInstance(cursor, 0, c.animationShownAgain, END_LOOP, 0);
+        const int32_t shown = (*statics.references.cursorInstances)[0];
+        EXPECT_EQ((*statics.references.spriteInstanceStep)[shown], c.step) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(shown), c.animationShownAgain) << c.name;
+    }
+}

@@ -376,4 +376,37 @@ TEST_F(SceneModesTest, TheHotspotFormShowsTheCursorsLookForWhatIsUnderIt) {
     }
 }
 
+TEST_F(SceneModesTest, TheFreeCursorMovesWithTheHeldArrowKeyAlongBothAxes) {
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 648;
+    statics.frameDelta = 100;
+    struct Case {
+        const char* name;
+        int32_t key;
+        int32_t dx, dy;  // the sign of the cursor point's move
+    };
+    const Case cases[] = {
+        {"right", KEY_RIGHT, 1, 0},
+        {"left", KEY_LEFT, -1, 0},
+        {"down", KEY_DOWN, 0, 1},
+        {"up", KEY_UP, 0, -1},
+    };
+    auto sign = [](int32_t v) { return (v > 0) - (v < 0); };
+    for (const Case& c : cases) {
+        Game::setCameraNow(800, 300);
+        statics.hintWord = 0x002;
+        statics.cameraSpeedX = 0;
+        statics.cameraSpeedY = 0;
+        const int32_t x = statics.cameraTargetX;
+        const int32_t y = statics.cameraTargetY;
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            statics.keysHeld = c.key;
+            Game::updateSceneInput();
+        }
+        statics.keysHeld = 0;
+        EXPECT_EQ(sign(statics.cameraTargetX - x), c.dx) << c.name;
+        EXPECT_EQ(sign(statics.cameraTargetY - y), c.dy) << c.name;
+    }
+}
+
 }  // namespace

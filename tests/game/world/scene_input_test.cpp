@@ -155,6 +155,40 @@ TEST_F(SceneInputTest, AStylusPressInTheFreeModePutsTheCursorAtThePoint) {
     EXPECT_EQ(statics.stylusSceneX, 340);
 }
 
+// The stylus pulls the cursor towards its point; dragged off the scene and held, with an arrow key
+// held the same way, the cursor goes no further than that point.
+TEST_F(SceneInputTest, AKeyMovesThePulledCursorNoFurtherThanTheStylusPoint) {
+    struct Case {
+        const char* name;
+        int32_t x, y;  // the stylus put down in the scene
+        int32_t key;
+    };
+    const Case cases[] = {
+        {"pulled down", 340, 250, KEY_DOWN},
+        {"pulled right", 500, 194, KEY_RIGHT},
+    };
+    statics.hintWord = 0x002;
+    statics.frameDelta = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stylusUp();
+        Game::setCameraNow(340, 130);
+        touch(c.x, c.y);
+        Game::updateSceneInput();
+        const int32_t x = statics.cameraTargetX;
+        const int32_t y = statics.cameraTargetY;
+        stylusAt(c.x, 450, POINTER_PRESSED);  // dragged down onto the bar, still held
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            statics.keysHeld = c.key;
+            Game::updateSceneInput();
+        }
+        statics.keysHeld = 0;
+        EXPECT_EQ(statics.cameraTargetX, x);
+        EXPECT_EQ(statics.cameraTargetY, y);
+    }
+    stylusUp();
+}
+
 TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     statics.hintWord = 0x002;
     pickAt(340, 130);
@@ -286,11 +320,18 @@ TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
     EXPECT_EQ((*statics.references.spriteInstanceX)[made[0] - 1], 300 + 40) << "the middle of the door";
     EXPECT_EQ((*statics.references.spriteInstanceY)[made[0] - 1], 64 + 100 + 30);
 
-    // The select clears the idle hint; the next paint ends the markers.
+    // An animation that stands still on its last step in the slot after a marker's.
+    const int32_t held = Game::newSpriteInstance(static_cast<Sprite*>((*statics.references.uiSprites)[kClueSprite]), 0, 0, 0, 2, 0,
+                                                 END_HOLD, false);
+    ASSERT_TRUE(held == made[0] || held == made[1]) << held;
+    (*statics.references.spriteInstanceFlags)[held] |= INSTANCE_HELD;
+
+    // The select clears the idle hint; the next paint ends the markers and leaves the other slot held.
     statics.idleHintShown = 0;
     Game::placeClueMarkers();
     EXPECT_EQ(markers(), (std::vector<int32_t>{-1, -1}));
     EXPECT_NE((*statics.references.spriteInstanceFlags)[made[0] - 1] & INSTANCE_ENDING, 0);
+    EXPECT_NE((*statics.references.spriteInstanceFlags)[held] & INSTANCE_HELD, 0);
 }
 
 TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
