@@ -385,7 +385,7 @@ void Game::setSoftkeys(int32_t right, int32_t left) {
         statics.rightSoftkeyFrame = kContinueFrame;
     } else if (statics.rightSoftkey != -1) {
         statics.rightSoftkeyFrame = kRightFrame;
-        if (topStateId() == STATE_GUI_PAGE && topStateLayer() == GUI_LAYER_TOPIC_PAGE) {
+        if (topStateId() == STATE_GUI_PAGE && topStateLayer() == GUI_PAGE_TOPICS) {
             statics.rightSoftkeyOffsetY = kTopicPageSoftkeyOffsetY;
         }
     }

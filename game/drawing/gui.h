@@ -84,10 +84,19 @@ inline constexpr int32_t GUI_LAYER_OVERLAY = 12;
 inline constexpr int32_t GUI_LAYER_EXAMINE_PANEL = 13;
 inline constexpr int32_t GUI_LAYER_LOADING = 14;
 inline constexpr int32_t GUI_LAYER_SOFTKEY_MENU = 16;
-inline constexpr int32_t GUI_LAYER_SUMMARY = 20;
-inline constexpr int32_t GUI_LAYER_STARS = 22;
-inline constexpr int32_t GUI_LAYER_OPTIONS = 24;
-inline constexpr int32_t GUI_LAYER_TOPIC_PAGE = 25;
+
+// GUI pages: the full-screen layers the gui-page state shows; page n is shown on layer n.
+inline constexpr int32_t GUI_PAGE_TITLE = 7;  // the title page the loading program ends on
+inline constexpr int32_t GUI_PAGE_PLAIN_19 = 19;
+// The case's result: its title, rank and verdict, beside the first tip picture.
+inline constexpr int32_t GUI_PAGE_CASE_RESULT = 20;
+inline constexpr int32_t GUI_PAGE_SECOND_TIP_PICTURE = 21;
+// The summary: the game mode, the stars of the three ratings and the rating gauge.
+inline constexpr int32_t GUI_PAGE_SUMMARY = 22;
+inline constexpr int32_t GUI_PAGE_MODE = 23;
+inline constexpr int32_t GUI_PAGE_OPTIONS = 24;
+inline constexpr int32_t GUI_PAGE_TOPICS = 25;
+inline constexpr int32_t GUI_PAGE_OPTIONS_LIST = 26;
 
 // The options page's rows, and the list source its options list draws.
 inline constexpr int32_t kOptionRows = 4;

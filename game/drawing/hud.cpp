@@ -560,7 +560,7 @@ void Game::drawHighlightRects() {
         if (w == 0 || h == 0) {
             continue;
         }
-        if (r == 1 && statics.stateLevel >= 0 && (*references.stateLayer)[statics.stateLevel] == GUI_LAYER_TOPIC_PAGE) {
+        if (r == 1 && statics.stateLevel >= 0 && (*references.stateLayer)[statics.stateLevel] == GUI_PAGE_TOPICS) {
             continue;
         }
         if (w < 0) {

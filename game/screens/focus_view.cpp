@@ -153,7 +153,7 @@ void onActivate() {
     statics.rightSoftkeyFrame = kRightSoftkeyFrame;
     IntArray* layers = references.stateLayer;
     if (Game::topStateId() == STATE_GUI_PAGE && has(layers, statics.stateLevel) &&
-        (*layers)[statics.stateLevel] == GUI_LAYER_TOPIC_PAGE) {
+        (*layers)[statics.stateLevel] == GUI_PAGE_TOPICS) {
         statics.rightSoftkeyOffsetY = kTopicPageOffsetY;
     }
     statics.leftSoftkeyFrame = kLeftSoftkeyFrame;

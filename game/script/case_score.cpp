@@ -117,9 +117,9 @@ void placeTitle() {
     const int32_t xs[] = {400 - half, 400 - half + title + kTitleGap};
     const int32_t elements[] = {kSummaryTitleElement, kRankElement};
     for (int32_t i = 0; i < 2; ++i) {
-        Game::getElementRect(GUI_LAYER_SUMMARY, elements[i]);
+        Game::getElementRect(GUI_PAGE_CASE_RESULT, elements[i]);
         IntArray* rect = references.frameRect;
-        Game::setElementRect(GUI_LAYER_SUMMARY, elements[i], xs[i], (*rect)[1], (*rect)[2], (*rect)[3]);
+        Game::setElementRect(GUI_PAGE_CASE_RESULT, elements[i], xs[i], (*rect)[1], (*rect)[2], (*rect)[3]);
     }
 }
 
@@ -173,12 +173,12 @@ void Game::computeCaseScore() {
     const int32_t verdict = score >= kTopVerdictScore * factor / 100      ? verdicts[0]
                             : score >= kMiddleVerdictScore * factor / 100 ? verdicts[1]
                                                                           : verdicts[2];
-    setElementParam(GUI_LAYER_SUMMARY, kVerdictElement, verdict);
-    setElementParam(GUI_LAYER_STARS, kItemStarsElement, (ratings.items + 5) / 10);
-    setElementParam(GUI_LAYER_STARS, kGameStarsElement, (ratings.games + 5) / 10);
-    setElementParam(GUI_LAYER_STARS, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
+    setElementParam(GUI_PAGE_CASE_RESULT, kVerdictElement, verdict);
+    setElementParam(GUI_PAGE_SUMMARY, kItemStarsElement, (ratings.items + 5) / 10);
+    setElementParam(GUI_PAGE_SUMMARY, kGameStarsElement, (ratings.games + 5) / 10);
+    setElementParam(GUI_PAGE_SUMMARY, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
     placeTitle();
-    openGuiPage(GUI_LAYER_SUMMARY, kSummaryArgument, false);
+    openGuiPage(GUI_PAGE_CASE_RESULT, kSummaryArgument, false);
 }
 
 void Game::updateMapProgress() {

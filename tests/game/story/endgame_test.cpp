@@ -206,13 +206,13 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          const int factors[] = {25, 50, 100};
                          seen->factor = factors[statistic(16)];
                      }});
-    stops.push_back({"case closed", [] { return onPage(20); }, tapAt(50, 440), 400, 240, [] {
+    stops.push_back({"case closed", [] { return onPage(GUI_PAGE_CASE_RESULT); }, tapAt(50, 440), 400, 240, [] {
                          EXPECT_EQ(Game::caseProgress(), 4);
                          EXPECT_EQ(textOf(0x1501), "Stage 4");
                          EXPECT_GE(guiParam(20, 7), 0x1812) << "a verdict of the case's last stage";
                          EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
                      }});
-    stops.push_back({"score", [] { return onPage(22) && statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
+    stops.push_back({"score", [] { return onPage(GUI_PAGE_SUMMARY) && statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
                      [seen] {
                          EXPECT_GE(progressValue(3), 30 * seen->gamesRating * seen->factor / 100)
                              << "the score kept for the case's last stage";
@@ -224,7 +224,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(guiType(23, 21), GUI_TYPE_GROUPED_NUMBER) << "the best scores' total";
                          EXPECT_EQ(textOf(0x1805).back(), ' ') << "a space between the difficulty's label and name";
                      }});
-    stops.push_back({"best scores", [] { return onPage(23); }, tapAt(50, 440), -1, -1, {}});
+    stops.push_back({"best scores", [] { return onPage(GUI_PAGE_MODE); }, tapAt(50, 440), -1, -1, {}});
     stops.push_back({"town hall after the case", [] { return inViewAtRest(kTownHall); }, {}, 100, 150, {}});
 
 }
