@@ -465,10 +465,8 @@ void Game::buildDrawList(int32_t source, int32_t flags, int32_t list) {
     (*references.drawListFirst)[list] = 0;
     (*references.drawListLast)[list] = 0;
     if (source == LIST_SOURCE_OPTIONS) {
-        ShortArray* statistics = references.statistics;
-        const bool hasMode = statistics != nullptr && STAT_GAME_MODE < statistics->length;
         (*references.drawListSelection)[list] =
-            statics.underlayPaintDepth != 0 ? (hasMode ? (*statistics)[STAT_GAME_MODE] : 0) : statics.pageRow;
+            statics.underlayPaintDepth != 0 ? statistic(STAT_GAME_MODE) : statics.pageRow;
     }
     ObjectArray* sources = references.listSources;
     const bool hasSource = sources != nullptr && source >= 0 && source < sources->length;

@@ -60,7 +60,7 @@ int16_t& digitAt(int32_t index) { return (*references.codeDigits)[index]; }
 void setHintValue(int32_t value) { statics.hintWord = (statics.hintWord & kHintFlagBits) | value; }
 
 void placeClueMarkersIfShown() {
-    if (screens::shortAt(references.statistics, STAT_GAME_MODE, 0) != kHighestGameMode &&
+    if (statistic(STAT_GAME_MODE) != kHighestGameMode &&
         (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0) {
         Game::placeClueMarkers();
     }

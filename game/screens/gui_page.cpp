@@ -404,7 +404,7 @@ void Game::leavePage(int32_t page) {
         case GUI_PAGE_TITLE:
         case GUI_PAGE_PLAIN_19: popState(); break;
         case GUI_PAGE_CASE_RESULT:
-            if (screens::shortAt(references.statistics, STAT_GAME_MODE, 0) == 1 &&
+            if (statistic(STAT_GAME_MODE) == 1 &&
                 screens::shortAt(references.summaryWords, kSummaryShownWord, 0) == 0 &&
                 caseProgress() >= kLastProgressBeforeEnd) {
                 openGuiPage(GUI_PAGE_SECOND_TIP_PICTURE, kSecondTipArgument, true);

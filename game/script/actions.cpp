@@ -57,19 +57,6 @@ constexpr int32_t kSavedNotice = 0x1A03;
 // Where the row brackets go on the mode and topic pages.
 constexpr int32_t kBracketStyle = 1;
 
-ShortArray* statisticsArray() { return statics.references.statistics; }
-
-int32_t statistic(int32_t index) {
-    ShortArray* values = statisticsArray();
-    return values != nullptr && index < values->length ? (*values)[index] : 0;
-}
-
-void setStatistic(int32_t index, int32_t value) {
-    if (ShortArray* values = statisticsArray(); values != nullptr && index < values->length) {
-        (*values)[index] = static_cast<int16_t>(value);
-    }
-}
-
 ShortArray* listSource(int32_t source) {
     ObjectArray* sources = statics.references.listSources;
     return sources != nullptr && source >= 0 && source < sources->length ? static_cast<ShortArray*>((*sources)[source])

@@ -43,11 +43,6 @@ constexpr int32_t kTitleGap = 11;
 
 constexpr int32_t kLocationsWithoutSign[] = {LOCATION_SUB_HOST, LOCATION_INTERROGATION};
 
-int32_t statistic(int32_t index) {
-    ShortArray* values = references.statistics;
-    return values != nullptr && index < values->length ? (*values)[index] : 0;
-}
-
 int32_t percentClamped(int32_t part, int32_t whole) { return whole != 0 ? std::clamp(part * 100 / whole, 0, 100) : 0; }
 
 struct Ratings {

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int32_t kModeTexts = 24;  // text pack of the summary's label (5) and the modes' names (6..8)
-constexpr int32_t kGameMode = 16;   // statistic
 
 class PageActionsTest : public MenuTest {
 protected:
@@ -39,7 +38,7 @@ protected:
         statics.references.flagTables = tables;
         (*statics.references.flagTables)[0] = shortArrayOf(std::vector<int16_t>(24, 0));
     }
-    void setMode(int32_t mode) { (*statics.references.statistics)[kGameMode] = static_cast<int16_t>(mode); }
+    void setMode(int32_t mode) { (*statics.references.statistics)[STAT_GAME_MODE] = static_cast<int16_t>(mode); }
     void setCaseProgress(int32_t progress) {
         auto* table = static_cast<ShortArray*>((*statics.references.flagTables)[0]);
         for (int32_t flag = 6; flag <= 11; ++flag) {
