@@ -129,6 +129,16 @@ inline constexpr int32_t BAR_TEXT_PALETTE = 0x18;
 // elements a scene hides.
 inline constexpr int32_t GUI_OVERLAY_ICON = 3;
 inline constexpr int32_t GUI_OVERLAY_LABEL = 4;
+// The two counters beside them, each an icon, a count, a separating mark and a second count: the
+// clues still open of the location's clues, and the flags at level two of those set.
+inline constexpr int32_t GUI_OVERLAY_CLUE_ICON = 5;
+inline constexpr int32_t GUI_OVERLAY_OPEN_CLUES = 6;
+inline constexpr int32_t GUI_OVERLAY_CLUE_SEPARATOR = 7;
+inline constexpr int32_t GUI_OVERLAY_CLUE_TOTAL = 8;
+inline constexpr int32_t GUI_OVERLAY_FLAG_ICON = 9;
+inline constexpr int32_t GUI_OVERLAY_FLAGS_AT_TWO = 10;
+inline constexpr int32_t GUI_OVERLAY_FLAG_SEPARATOR = 11;
+inline constexpr int32_t GUI_OVERLAY_FLAGS_SET = 12;
 inline constexpr int32_t GUI_OVERLAY_HINT = 13;
 inline constexpr int32_t GUI_OVERLAY_HINT_PARAM = 14;
 inline constexpr int32_t kTitleIcon = 4;  // the icon a scene's title shows beside it

@@ -65,8 +65,6 @@ constexpr int32_t kMarkerCreationOrder[kMarkerCount] = {5, 2, 22, 23, 24, 25, 26
 constexpr int32_t kSectionSizesEntry = 59;
 constexpr int32_t kFigureSprites[3] = {124, 125, 126};
 constexpr int32_t kSoundQuestionState = STATE_SOUND_QUESTION;
-constexpr int32_t kLayerMaskWithFigures = 19;
-constexpr int32_t kLayerMask = 3;
 
 // What a step leaves the state to do after it.
 enum class After { Advance, Stop };
@@ -365,7 +363,7 @@ After runStep(int32_t level, int32_t op, int32_t a) {
             statics.pickLayer = 0;
             Game::resetSceneViewport();
             statics.actorLayerMask =
-                (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? kLayerMaskWithFigures : kLayerMask;
+                (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? ACTOR_LAYERS_WITH_FIGURES : ACTOR_LAYERS_SCENE;
             break;
         case STEP_UI_SPRITE: storeSprite(references.uiSprites, a >> 16, a & 0xFFFF, -1, "interface sprite"); break;
         case STEP_SOUNDS:

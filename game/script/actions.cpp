@@ -42,8 +42,9 @@ constexpr int32_t kOptionsListNames = 0x180D;
 // Sounds.
 
 // The HUD elements a game in progress shows on the overlay layer.
-constexpr int32_t kLocationHudElements[] = {7, 8};
-constexpr int32_t kGameHudElements[] = {7, 8, 11, 12};
+constexpr int32_t kLocationHudElements[] = {GUI_OVERLAY_CLUE_SEPARATOR, GUI_OVERLAY_CLUE_TOTAL};
+constexpr int32_t kGameHudElements[] = {GUI_OVERLAY_CLUE_SEPARATOR, GUI_OVERLAY_CLUE_TOTAL, GUI_OVERLAY_FLAG_SEPARATOR,
+                                        GUI_OVERLAY_FLAGS_SET};
 
 // List sources the actions change, and the in-game menu's rows.
 constexpr int32_t kInGameMenuSource = 1;
