@@ -37,7 +37,6 @@ constexpr int32_t kContinueFrame = 13;
 constexpr int32_t kRightFrame = 17;
 constexpr int32_t kBackFrame = 19;
 constexpr int32_t kLeftFrame = 15;
-constexpr int32_t kTopicPageSoftkeyOffsetY = 15;
 constexpr int32_t kSoftkeyEntrySize = 3;
 
 bool containsValue(const int32_t* first, const int32_t* last, int32_t value) {
@@ -386,7 +385,7 @@ void Game::setSoftkeys(int32_t right, int32_t left) {
     } else if (statics.rightSoftkey != -1) {
         statics.rightSoftkeyFrame = kRightFrame;
         if (topStateId() == STATE_GUI_PAGE && topStateLayer() == GUI_PAGE_TOPICS) {
-            statics.rightSoftkeyOffsetY = kTopicPageSoftkeyOffsetY;
+            statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
         }
     }
     if (statics.leftSoftkey == kBackEntry) {

@@ -96,11 +96,16 @@ inline constexpr int32_t GUI_PAGE_SUMMARY = 22;
 inline constexpr int32_t GUI_PAGE_MODE = 23;
 inline constexpr int32_t GUI_PAGE_OPTIONS = 24;
 inline constexpr int32_t GUI_PAGE_TOPICS = 25;
+// With the topics page on top, the right soft key is drawn this much lower.
+inline constexpr int32_t kTopicsSoftkeyOffsetY = 15;
 inline constexpr int32_t GUI_PAGE_OPTIONS_LIST = 26;
+// The sprite entry the case's end pages (the result, the second tip picture, the summary) load.
+inline constexpr int32_t kCaseEndPagesSprite = 135;
 
 // The options page's rows, and the list source its options list draws.
 inline constexpr int32_t kOptionRows = 4;
 inline constexpr int32_t LIST_SOURCE_OPTIONS = 2;
+inline constexpr int32_t kOptionsListFlags = 0xA15;  // the draw-list flags the options list is built with
 
 // Elements of the timer layer (6): the frame and the bar that shrinks in it.
 inline constexpr int32_t GUI_TIMER_FRAME = 0;

@@ -38,7 +38,6 @@ constexpr int32_t kCameraY = 243;
 constexpr int32_t kChainHint = 101;
 constexpr int32_t kFocusBarText = 5891;
 constexpr int32_t kRightSoftkeyEntry = 3;
-constexpr int32_t kTopicPageOffsetY = 15;
 
 constexpr int32_t EXIT_HOTSPOT_BITS = 16;
 
@@ -154,7 +153,7 @@ void onActivate() {
     IntArray* layers = references.stateLayer;
     if (Game::topStateId() == STATE_GUI_PAGE && has(layers, statics.stateLevel) &&
         (*layers)[statics.stateLevel] == GUI_PAGE_TOPICS) {
-        statics.rightSoftkeyOffsetY = kTopicPageOffsetY;
+        statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
     }
     statics.leftSoftkeyFrame = kLeftSoftkeyFrame;
     statics.softkeyBarDirty = 1;

@@ -22,7 +22,6 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kTopicsSoftkeyOffsetY = 15;
 
 constexpr int32_t kPageSprite = 1;
 // pageArrowInstances: pairs of (released, pressed) looks. The arrows and the scroll arrows change
@@ -46,7 +45,6 @@ constexpr int32_t kListTop = 198;
 constexpr int32_t kListBottom = 318;
 constexpr int32_t kListLeft = 200;
 constexpr int32_t kListRight = 600;
-constexpr int32_t kOptionsListFlags = 0xA15;
 constexpr int32_t kThirdOption = 2;
 constexpr int32_t ITEM_KINDS_WITH_BUTTONS = 4 | 8;
 
@@ -54,7 +52,6 @@ constexpr int32_t ITEM_KINDS_WITH_BUTTONS = 4 | 8;
 constexpr int32_t kRatingSteps = 10;
 constexpr int32_t kRatingElement = 16;
 constexpr int32_t kSummaryShownWord = 1;
-constexpr int32_t kSecondTipArgument = 135;
 constexpr int32_t kLastProgressBeforeEnd = 4;
 
 int32_t pageOf(int32_t level) {
@@ -407,7 +404,7 @@ void Game::leavePage(int32_t page) {
             if (statistic(STAT_GAME_MODE) == 1 &&
                 screens::shortAt(references.summaryWords, kSummaryShownWord, 0) == 0 &&
                 caseProgress() >= kLastProgressBeforeEnd) {
-                openGuiPage(GUI_PAGE_SECOND_TIP_PICTURE, kSecondTipArgument, true);
+                openGuiPage(GUI_PAGE_SECOND_TIP_PICTURE, kCaseEndPagesSprite, true);
             } else {
                 popState();
                 openSummaryPage();

@@ -521,7 +521,7 @@ void Game::countStatistic(bool won) {
 // ---------------------------------------------------------------------------------------------
 
 void Game::openOptionsList() {
-    buildDrawList(LIST_SOURCE_OPTIONS, 0xA15, 0);
+    buildDrawList(LIST_SOURCE_OPTIONS, kOptionsListFlags, 0);
     openGuiPage(GUI_PAGE_OPTIONS_LIST, 0, false);
 }
 
@@ -580,7 +580,7 @@ void Game::openSummaryPage() {
         setElementRect(GUI_PAGE_SUMMARY, 5, x, (*rect)[1], kGameWidth - x, (*rect)[3]);
     }
     setElementParam(GUI_PAGE_SUMMARY, 5, kModeNames + mode);
-    openGuiPage(GUI_PAGE_SUMMARY, 135, false);
+    openGuiPage(GUI_PAGE_SUMMARY, kCaseEndPagesSprite, false);
 }
 
 int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {

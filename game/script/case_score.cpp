@@ -33,7 +33,6 @@ constexpr int32_t kRankElement = 5;
 constexpr int32_t kItemStarsElement = 10;
 constexpr int32_t kGameStarsElement = 12;
 constexpr int32_t kInvestigationStarsElement = 14;
-constexpr int32_t kSummaryArgument = 135;
 // The title "<case> <digit>" and the rank word beside it, centred on x 400 with a gap of 11.
 constexpr int32_t kSummaryTitleText = (21 << 8) | 1;
 constexpr int32_t kRankText = (23 << 8) | 5;
@@ -173,7 +172,7 @@ void Game::computeCaseScore() {
     setElementParam(GUI_PAGE_SUMMARY, kGameStarsElement, (ratings.games + 5) / 10);
     setElementParam(GUI_PAGE_SUMMARY, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
     placeTitle();
-    openGuiPage(GUI_PAGE_CASE_RESULT, kSummaryArgument, false);
+    openGuiPage(GUI_PAGE_CASE_RESULT, kCaseEndPagesSprite, false);
 }
 
 void Game::updateMapProgress() {
