@@ -47,6 +47,10 @@ inline constexpr int32_t STAT_TOPICS_ASKED = 15;
 inline constexpr int32_t STAT_GAME_MODE = 16;       // 0, 1 or 2
 inline constexpr int32_t kStatisticCount = 17;
 inline constexpr int32_t kHighestGameMode = 2;  // the mode without the options' help
+// One statistic of references.statistics. An index the array does not hold (or no array yet) reads 0,
+// and a write to it changes nothing.
+int32_t statistic(int32_t index);
+void setStatistic(int32_t index, int32_t value);
 
 // ---- save_game.cpp: the bits of GameStatics::gameFlags, kept in save section 1.
 inline constexpr int32_t GAME_FLAG_NO_SAVED_GAME = 0x1;     // hasSaveData answers false

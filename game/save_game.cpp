@@ -445,6 +445,18 @@ bool Game::writeSaveData() {
     return stored && closed;
 }
 
+int32_t statistic(int32_t index) {
+    ShortArray* values = Game::statics.references.statistics;
+    return has(values, index) ? (*values)[index] : 0;
+}
+
+void setStatistic(int32_t index, int32_t value) {
+    ShortArray* values = Game::statics.references.statistics;
+    if (has(values, index)) {
+        (*values)[index] = static_cast<int16_t>(value);
+    }
+}
+
 void Game::clearStatistics() {
     ShortArray* statistics = statics.references.statistics;
     for (int32_t i = 0; statistics != nullptr && i < statistics->length; ++i) {

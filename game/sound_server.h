@@ -9,6 +9,9 @@
 
 inline constexpr int32_t kTitleMusic = 102;  // the title tune
 inline constexpr int32_t kClickSound = 115;  // a button's click, a confirmation, leaving the map
+// A mini-game's outcome: the round or the game won, and lost (a wrong answer, the time up).
+inline constexpr int32_t SOUND_MINIGAME_WON = 108;
+inline constexpr int32_t SOUND_MINIGAME_LOST = 109;
 
 struct SoundServer : Object {
     static constexpr int32_t kClassId = ClassId::SoundServer;

@@ -37,7 +37,6 @@ constexpr int32_t kContinueFrame = 13;
 constexpr int32_t kRightFrame = 17;
 constexpr int32_t kBackFrame = 19;
 constexpr int32_t kLeftFrame = 15;
-constexpr int32_t kTopicPageSoftkeyOffsetY = 15;
 constexpr int32_t kSoftkeyEntrySize = 3;
 
 bool containsValue(const int32_t* first, const int32_t* last, int32_t value) {
@@ -385,8 +384,8 @@ void Game::setSoftkeys(int32_t right, int32_t left) {
         statics.rightSoftkeyFrame = kContinueFrame;
     } else if (statics.rightSoftkey != -1) {
         statics.rightSoftkeyFrame = kRightFrame;
-        if (topStateId() == STATE_GUI_PAGE && topStateLayer() == GUI_LAYER_TOPIC_PAGE) {
-            statics.rightSoftkeyOffsetY = kTopicPageSoftkeyOffsetY;
+        if (topStateId() == STATE_GUI_PAGE && topStateLayer() == GUI_PAGE_TOPICS) {
+            statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
         }
     }
     if (statics.leftSoftkey == kBackEntry) {
@@ -465,10 +464,8 @@ void Game::buildDrawList(int32_t source, int32_t flags, int32_t list) {
     (*references.drawListFirst)[list] = 0;
     (*references.drawListLast)[list] = 0;
     if (source == LIST_SOURCE_OPTIONS) {
-        ShortArray* statistics = references.statistics;
-        const bool hasMode = statistics != nullptr && STAT_GAME_MODE < statistics->length;
         (*references.drawListSelection)[list] =
-            statics.underlayPaintDepth != 0 ? (hasMode ? (*statistics)[STAT_GAME_MODE] : 0) : statics.pageRow;
+            statics.underlayPaintDepth != 0 ? statistic(STAT_GAME_MODE) : statics.pageRow;
     }
     ObjectArray* sources = references.listSources;
     const bool hasSource = sources != nullptr && source >= 0 && source < sources->length;

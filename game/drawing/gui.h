@@ -84,14 +84,28 @@ inline constexpr int32_t GUI_LAYER_OVERLAY = 12;
 inline constexpr int32_t GUI_LAYER_EXAMINE_PANEL = 13;
 inline constexpr int32_t GUI_LAYER_LOADING = 14;
 inline constexpr int32_t GUI_LAYER_SOFTKEY_MENU = 16;
-inline constexpr int32_t GUI_LAYER_SUMMARY = 20;
-inline constexpr int32_t GUI_LAYER_STARS = 22;
-inline constexpr int32_t GUI_LAYER_OPTIONS = 24;
-inline constexpr int32_t GUI_LAYER_TOPIC_PAGE = 25;
+
+// GUI pages: the full-screen layers the gui-page state shows; page n is shown on layer n.
+inline constexpr int32_t GUI_PAGE_TITLE = 7;  // the title page the loading program ends on
+inline constexpr int32_t GUI_PAGE_PLAIN_19 = 19;
+// The case's result: its title, rank and verdict, beside the first tip picture.
+inline constexpr int32_t GUI_PAGE_CASE_RESULT = 20;
+inline constexpr int32_t GUI_PAGE_SECOND_TIP_PICTURE = 21;
+// The summary: the game mode, the stars of the three ratings and the rating gauge.
+inline constexpr int32_t GUI_PAGE_SUMMARY = 22;
+inline constexpr int32_t GUI_PAGE_MODE = 23;
+inline constexpr int32_t GUI_PAGE_OPTIONS = 24;
+inline constexpr int32_t GUI_PAGE_TOPICS = 25;
+// With the topics page on top, the right soft key is drawn this much lower.
+inline constexpr int32_t kTopicsSoftkeyOffsetY = 15;
+inline constexpr int32_t GUI_PAGE_OPTIONS_LIST = 26;
+// The sprite entry the case's end pages (the result, the second tip picture, the summary) load.
+inline constexpr int32_t kCaseEndPagesSprite = 135;
 
 // The options page's rows, and the list source its options list draws.
 inline constexpr int32_t kOptionRows = 4;
 inline constexpr int32_t LIST_SOURCE_OPTIONS = 2;
+inline constexpr int32_t kOptionsListFlags = 0xA15;  // the draw-list flags the options list is built with
 
 // Elements of the timer layer (6): the frame and the bar that shrinks in it.
 inline constexpr int32_t GUI_TIMER_FRAME = 0;
@@ -120,6 +134,16 @@ inline constexpr int32_t BAR_TEXT_PALETTE = 0x18;
 // elements a scene hides.
 inline constexpr int32_t GUI_OVERLAY_ICON = 3;
 inline constexpr int32_t GUI_OVERLAY_LABEL = 4;
+// The two counters beside them, each an icon, a count, a separating mark and a second count: the
+// clues still open of the location's clues, and the flags at level two of those set.
+inline constexpr int32_t GUI_OVERLAY_CLUE_ICON = 5;
+inline constexpr int32_t GUI_OVERLAY_OPEN_CLUES = 6;
+inline constexpr int32_t GUI_OVERLAY_CLUE_SEPARATOR = 7;
+inline constexpr int32_t GUI_OVERLAY_CLUE_TOTAL = 8;
+inline constexpr int32_t GUI_OVERLAY_FLAG_ICON = 9;
+inline constexpr int32_t GUI_OVERLAY_FLAGS_AT_TWO = 10;
+inline constexpr int32_t GUI_OVERLAY_FLAG_SEPARATOR = 11;
+inline constexpr int32_t GUI_OVERLAY_FLAGS_SET = 12;
 inline constexpr int32_t GUI_OVERLAY_HINT = 13;
 inline constexpr int32_t GUI_OVERLAY_HINT_PARAM = 14;
 inline constexpr int32_t kTitleIcon = 4;  // the icon a scene's title shows beside it

@@ -357,7 +357,7 @@ void drawByType(int32_t layer, Graphics* g, const Element& element, int32_t& fla
             Game::drawGradient(x, y, w, h, element.param, flags, element.type == GUI_TYPE_MIRRORED_ROW_GRADIENT, false);
             break;
         case GUI_TYPE_COLUMN_GRADIENT:
-            if (layer == GUI_LAYER_OPTIONS && topStateLayer() == GUI_LAYER_OPTIONS) {
+            if (layer == GUI_PAGE_OPTIONS && topStateLayer() == GUI_PAGE_OPTIONS) {
                 drawOptionButtons(element);
             } else {
                 Game::drawGradient(x, y, w, h, element.param, flags, false, true);

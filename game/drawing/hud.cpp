@@ -242,13 +242,7 @@ constexpr int32_t kButtonY = 400;
 constexpr int32_t kLeftButtonTrace = 55;
 constexpr int32_t kRightButtonTrace = 54;
 
-// The overlay's counters (layer 12).
-constexpr int32_t ELEMENT_CLUE_ICON = 5;
-constexpr int32_t ELEMENT_OPEN_CLUES = 6;
-constexpr int32_t ELEMENT_CLUE_TOTAL = 8;
-constexpr int32_t ELEMENT_FLAG_ICON = 9;
-constexpr int32_t ELEMENT_FLAGS_AT_TWO = 10;
-constexpr int32_t ELEMENT_FLAGS_SET = 12;
+// The overlay's counters' lit icons.
 constexpr int32_t kClueIconLit = 16;
 constexpr int32_t kFlagIconLit = 20;
 constexpr int32_t kLastStage = 4;
@@ -420,13 +414,13 @@ void Game::updateCaseCounter(int32_t location) {
             open += 1;
         }
     }
-    setElementParam(GUI_LAYER_OVERLAY, ELEMENT_OPEN_CLUES, open);
-    setElementParam(GUI_LAYER_OVERLAY, ELEMENT_CLUE_TOTAL, total);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_OPEN_CLUES, open);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_TOTAL, total);
     if (open > 0) {
-        setElementParam(GUI_LAYER_OVERLAY, ELEMENT_CLUE_ICON, kClueIconLit);
+        setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_ICON, kClueIconLit);
     }
     const bool hosting = statics.currentLocation == 5 || statics.currentLocation == 6;
-    setShown(GUI_LAYER_OVERLAY, ELEMENT_CLUE_ICON, ELEMENT_CLUE_TOTAL, !hosting);
+    setShown(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_ICON, GUI_OVERLAY_CLUE_TOTAL, !hosting);
 }
 
 void Game::updateFlagCounter() {
@@ -441,12 +435,12 @@ void Game::updateFlagCounter() {
         atTwo += level == 2 ? 1 : 0;
         atOne += level == 1 ? 1 : 0;
     }
-    setElementParam(GUI_LAYER_OVERLAY, ELEMENT_FLAGS_AT_TWO, atTwo);
-    setElementParam(GUI_LAYER_OVERLAY, ELEMENT_FLAGS_SET, atTwo + atOne);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_AT_TWO, atTwo);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_SET, atTwo + atOne);
     if (atTwo > 0) {
-        setElementParam(GUI_LAYER_OVERLAY, ELEMENT_FLAG_ICON, kFlagIconLit);
+        setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAG_ICON, kFlagIconLit);
     }
-    setShown(GUI_LAYER_OVERLAY, ELEMENT_FLAG_ICON, ELEMENT_FLAGS_SET, true);
+    setShown(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAG_ICON, GUI_OVERLAY_FLAGS_SET, true);
 }
 
 ObjectChangePopup drawing::objectChangePopup(int32_t object, int32_t oldState, int32_t newState) {
@@ -560,7 +554,7 @@ void Game::drawHighlightRects() {
         if (w == 0 || h == 0) {
             continue;
         }
-        if (r == 1 && statics.stateLevel >= 0 && (*references.stateLayer)[statics.stateLevel] == GUI_LAYER_TOPIC_PAGE) {
+        if (r == 1 && statics.stateLevel >= 0 && (*references.stateLayer)[statics.stateLevel] == GUI_PAGE_TOPICS) {
             continue;
         }
         if (w < 0) {

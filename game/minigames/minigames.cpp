@@ -16,18 +16,6 @@ constexpr int32_t kHudBarIcon = 5;
 
 }  // namespace
 
-int32_t statistic(int32_t index) {
-    ShortArray* values = statics.references.statistics;
-    return has(values, index) ? (*values)[index] : 0;
-}
-
-void setStatistic(int32_t index, int32_t value) {
-    ShortArray* values = statics.references.statistics;
-    if (has(values, index)) {
-        (*values)[index] = static_cast<int16_t>(value);
-    }
-}
-
 ShortArray* objectFlagTable(int32_t object) {
     ShortArray* objects = statics.references.caseObjects;
     ObjectArray* tables = statics.references.flagTables;

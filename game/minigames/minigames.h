@@ -1,4 +1,4 @@
-// What the mini-game screens share: the statistics they count, the case objects' flag tables, and
+// What the mini-game screens share: the case objects' flag tables, and
 // the set-up and leaving of the two sub-location screens (states 16 and 17).
 //
 // The screens trust their data as the game does, but a missing table, actor or word reads as null
@@ -47,9 +47,6 @@ inline constexpr int32_t MENU_AFTER_LOSS = 2;
 
 // Case objects: 12 words per record; byte 3 names the object's flag table (0xFF none).
 inline constexpr int32_t STEP_VIEW_SNAPSHOTS = 51;
-
-int32_t statistic(int32_t index);
-void setStatistic(int32_t index, int32_t value);
 
 // The flag table of case object `object` (its number), null when it has none; the value word of an
 // entry of it, -1 when there is none.

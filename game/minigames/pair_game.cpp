@@ -56,8 +56,6 @@ constexpr int32_t STATE_SHOWN = 6;
 constexpr int32_t STATE_HOTSPOT_OFF = 4;
 
 constexpr int32_t SOUND_PAIR = 121;
-constexpr int32_t SOUND_WON = 108;
-constexpr int32_t SOUND_TIME_UP = 109;
 constexpr int32_t TEXT_WON = 0x1B04;
 constexpr int32_t TEXT_TIME_UP = 0x1B03;
 constexpr int32_t RESULT_WON = 0x208;
@@ -121,7 +119,7 @@ ObjectArray* newCardPositions(int32_t down, int32_t across) {
 
 void timerStep() {
     if (!Game::stepMinigameTimer() && statics.timeUpHandled == 0) {
-        SoundServer::playSound(SOUND_TIME_UP, 1);
+        SoundServer::playSound(SOUND_MINIGAME_LOST, 1);
         Game::openMenu(TEXT_TIME_UP, -1, kNotificationIcon, -1);
         statics.minigamePhase = PHASE_LOST;
     } else {
@@ -500,7 +498,7 @@ void Game::pairMatchStep(int32_t card) {
         statics.cardsLeft = static_cast<int8_t>(statics.cardsLeft - 2);
         SoundServer::playSound(SOUND_PAIR, 1);
         if (statics.cardsLeft < 1) {
-            SoundServer::playSound(SOUND_WON, 1);
+            SoundServer::playSound(SOUND_MINIGAME_WON, 1);
             statics.previousPickLayer = statics.pickLayer;
             statics.pickLayer = PICK_LAYER_DONE;
             openMenu(TEXT_WON, -1, kNotificationIcon, -1);

@@ -56,8 +56,6 @@ constexpr int32_t TEXT_NONE_MATCHED = 0x1B0C;
 constexpr int32_t TEXT_TRY_AGAIN = 0x1B0D;
 constexpr int32_t RESULT_FOUND = 0x208;
 constexpr int32_t RESULT_NONE_MATCHED = 0x210;
-constexpr int32_t SOUND_RESULT = 108;
-constexpr int32_t SOUND_WRONG = 109;
 
 constexpr int32_t kSignalBlinks = 3;
 constexpr int32_t kSignalColourFirst = 0;
@@ -486,13 +484,13 @@ void Game::sequenceGameStep() {
         notify(TEXT_WRONG);
         notify(TEXT_TRY_AGAIN);
         statics.minigamePhase = PHASE_LOST;
-        SoundServer::playSound(SOUND_WRONG, 1);
+        SoundServer::playSound(SOUND_MINIGAME_LOST, 1);
         return;
     }
     if (statics.compareMatched != 0) {
         notify(TEXT_FOUND);
         notify(TEXT_NEXT);
-        SoundServer::playSound(SOUND_RESULT, 1);
+        SoundServer::playSound(SOUND_MINIGAME_WON, 1);
         setMinigameObjectState(true, RESULT_FOUND);
     } else if (statics.compareRound < candidateCount() - 1) {
         notify(TEXT_NEXT);
@@ -500,7 +498,7 @@ void Game::sequenceGameStep() {
     } else {
         notify(TEXT_NONE_MATCHED);
         notify(TEXT_NEXT);
-        SoundServer::playSound(SOUND_RESULT, 1);
+        SoundServer::playSound(SOUND_MINIGAME_WON, 1);
         setMinigameObjectState(true, RESULT_NONE_MATCHED);
     }
 }

@@ -38,7 +38,6 @@ constexpr int32_t kCameraY = 243;
 constexpr int32_t kChainHint = 101;
 constexpr int32_t kFocusBarText = 5891;
 constexpr int32_t kRightSoftkeyEntry = 3;
-constexpr int32_t kTopicPageOffsetY = 15;
 
 constexpr int32_t EXIT_HOTSPOT_BITS = 16;
 
@@ -60,7 +59,7 @@ int16_t& digitAt(int32_t index) { return (*references.codeDigits)[index]; }
 void setHintValue(int32_t value) { statics.hintWord = (statics.hintWord & kHintFlagBits) | value; }
 
 void placeClueMarkersIfShown() {
-    if (screens::shortAt(references.statistics, STAT_GAME_MODE, 0) != kHighestGameMode &&
+    if (statistic(STAT_GAME_MODE) != kHighestGameMode &&
         (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0) {
         Game::placeClueMarkers();
     }
@@ -153,8 +152,8 @@ void onActivate() {
     statics.rightSoftkeyFrame = kRightSoftkeyFrame;
     IntArray* layers = references.stateLayer;
     if (Game::topStateId() == STATE_GUI_PAGE && has(layers, statics.stateLevel) &&
-        (*layers)[statics.stateLevel] == GUI_LAYER_TOPIC_PAGE) {
-        statics.rightSoftkeyOffsetY = kTopicPageOffsetY;
+        (*layers)[statics.stateLevel] == GUI_PAGE_TOPICS) {
+        statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
     }
     statics.leftSoftkeyFrame = kLeftSoftkeyFrame;
     statics.softkeyBarDirty = 1;

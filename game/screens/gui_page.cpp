@@ -22,16 +22,6 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t PAGE_PLAIN_FIRST = 7;
-constexpr int32_t PAGE_TIP_PICTURE = 20;
-constexpr int32_t PAGE_TIP_PICTURE_2 = 21;
-constexpr int32_t PAGE_SUMMARY = 22;
-constexpr int32_t PAGE_MODE = 23;
-constexpr int32_t PAGE_OPTIONS = 24;
-constexpr int32_t PAGE_TOPICS = 25;
-constexpr int32_t PAGE_OPTIONS_LIST = 26;
-constexpr int32_t kTopicsSoftkeyOffsetY = 15;
-constexpr int32_t PAGE_PLAIN_19 = 19;
 
 constexpr int32_t kPageSprite = 1;
 // pageArrowInstances: pairs of (released, pressed) looks. The arrows and the scroll arrows change
@@ -55,7 +45,6 @@ constexpr int32_t kListTop = 198;
 constexpr int32_t kListBottom = 318;
 constexpr int32_t kListLeft = 200;
 constexpr int32_t kListRight = 600;
-constexpr int32_t kOptionsListFlags = 0xA15;
 constexpr int32_t kThirdOption = 2;
 constexpr int32_t ITEM_KINDS_WITH_BUTTONS = 4 | 8;
 
@@ -63,7 +52,6 @@ constexpr int32_t ITEM_KINDS_WITH_BUTTONS = 4 | 8;
 constexpr int32_t kRatingSteps = 10;
 constexpr int32_t kRatingElement = 16;
 constexpr int32_t kSummaryShownWord = 1;
-constexpr int32_t kSecondTipArgument = 135;
 constexpr int32_t kLastProgressBeforeEnd = 4;
 
 int32_t pageOf(int32_t level) {
@@ -71,7 +59,7 @@ int32_t pageOf(int32_t level) {
     return has(layers, level) ? (*layers)[level] : -1;
 }
 
-bool isConfirmPage(int32_t page) { return page >= PAGE_TIP_PICTURE && page <= PAGE_MODE; }
+bool isConfirmPage(int32_t page) { return page >= GUI_PAGE_CASE_RESULT && page <= GUI_PAGE_MODE; }
 
 // The options list has up and down buttons when its third item is an actionable one.
 bool optionsListHasButtons() {
@@ -125,9 +113,9 @@ void onEnter(int32_t level) {
         (*references.iconSprites)[kPageSprite] = sprite;
     }
     switch (page) {
-        case PAGE_TIP_PICTURE: startTipPicture(0, 631, 1); break;
-        case PAGE_TIP_PICTURE_2: startTipPicture(3, 608, 0); break;
-        case PAGE_OPTIONS_LIST:
+        case GUI_PAGE_CASE_RESULT: startTipPicture(0, 631, 1); break;
+        case GUI_PAGE_SECOND_TIP_PICTURE: startTipPicture(3, 608, 0); break;
+        case GUI_PAGE_OPTIONS_LIST:
             if (optionsListHasButtons()) {
                 placeInstance(BUTTON_UP, 400, 165);
                 placeInstance(BUTTON_UP + 1, 400, 165);
@@ -137,7 +125,7 @@ void onEnter(int32_t level) {
                 showPressed(BUTTON_DOWN, false);
             }
             break;
-        case PAGE_OPTIONS:
+        case GUI_PAGE_OPTIONS:
             if (statics.raisedMenu != 0) {
                 Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE);
                 Game::hideElement(GUI_LAYER_BAR, GUI_BAR_TEXT);
@@ -151,7 +139,7 @@ void onEnter(int32_t level) {
 void onActivate(int32_t level) {
     const int32_t page = pageOf(level);
     Game::selectPageItem(page, statics.pageItem, statics.pageRow);
-    if (page == PAGE_TOPICS) {
+    if (page == GUI_PAGE_TOPICS) {
         screens::switchShownPair(pageInstances(), PAGE_ARROW_LEFT, false);
         screens::switchShownPair(pageInstances(), PAGE_ARROW_RIGHT, false);
     }
@@ -163,19 +151,19 @@ void onPaint(int32_t level) {
     const int32_t page = pageOf(level);
     if ((statics.redrawBits & kRedrawEverything) == kRedrawEverything) {
         Game::paintLevelBelow(level, kRedrawEverything);
-        if (page == PAGE_MODE && statics.inMainMenu != 0) {
+        if (page == GUI_PAGE_MODE && statics.inMainMenu != 0) {
             Game::drawGuiElement(GUI_LAYER_MAIN_MENU, 0, false);
         }
-        if (page == PAGE_OPTIONS_LIST) {
+        if (page == GUI_PAGE_OPTIONS_LIST) {
             Game::buildDrawList(LIST_SOURCE_OPTIONS, kOptionsListFlags, 0);
         }
     }
     statics.currentDrawList = 0;
-    Game::redrawGuiLayer(page, 0, page == PAGE_OPTIONS && statics.raisedMenu != 0 ? kRaisedShift : 0);
-    if (page >= PAGE_TIP_PICTURE && page <= PAGE_SUMMARY) {
+    Game::redrawGuiLayer(page, 0, page == GUI_PAGE_OPTIONS && statics.raisedMenu != 0 ? kRaisedShift : 0);
+    if (page >= GUI_PAGE_CASE_RESULT && page <= GUI_PAGE_SUMMARY) {
         statics.softkeyLayerActive = -1;
     }
-    if (page == PAGE_MODE && statics.inMainMenu != 0) {
+    if (page == GUI_PAGE_MODE && statics.inMainMenu != 0) {
         statics.rightSoftkey = 0;
         statics.leftSoftkey = 1;
         statics.rightSoftkeyFrame = 0;
@@ -188,7 +176,7 @@ void onPaint(int32_t level) {
         // With the topics page on top, the right soft key is drawn 15 pixels lower.
         IntArray* layers = references.stateLayer;
         if (Game::topStateId() == STATE_GUI_PAGE && has(layers, statics.stateLevel) &&
-            (*layers)[statics.stateLevel] == PAGE_TOPICS) {
+            (*layers)[statics.stateLevel] == GUI_PAGE_TOPICS) {
             statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
         }
         statics.leftSoftkeyFrame = kLeftSoftkeyFrame;
@@ -208,7 +196,7 @@ bool updateKeys(int32_t page) {
     } else if (Game::isKeyPressed(KEYS_LEFT)) {
         redraw = Game::selectPageItem(page, statics.pageItem - 1, 0);
     }
-    if (page == PAGE_OPTIONS) {
+    if (page == GUI_PAGE_OPTIONS) {
         statics.pageScroll = statics.pageRow;
     }
     return redraw;
@@ -218,12 +206,12 @@ bool updateModePage() {
     switchWhileTouched(PAGE_ARROW_LEFT, 166, 120, 83, 75);
     switchWhileTouched(PAGE_ARROW_RIGHT, 550, 120, 83, 75);
     if (Game::isAreaTapped(550, 120, 83, 75)) {
-        return Game::selectPageItem(PAGE_MODE, statics.pageItem + 1, 0);
+        return Game::selectPageItem(GUI_PAGE_MODE, statics.pageItem + 1, 0);
     }
     if (Game::isAreaTapped(166, 120, 83, 75)) {
-        return Game::selectPageItem(PAGE_MODE, statics.pageItem - 1, 0);
+        return Game::selectPageItem(GUI_PAGE_MODE, statics.pageItem - 1, 0);
     }
-    return updateKeys(PAGE_MODE);
+    return updateKeys(GUI_PAGE_MODE);
 }
 
 bool updateOptionsPage() {
@@ -233,28 +221,28 @@ bool updateOptionsPage() {
         const int32_t y = top + kRowHeight * row;
         const bool tapped = Game::isAreaTapped(kRowX, y, kRowWidth, kRowHeight);
         if (tapped || Game::isPointerInArea(kRowX, y, kRowWidth, kRowHeight)) {
-            bool redraw = Game::selectPageItem(PAGE_OPTIONS, statics.pageItem, statics.pageRow - statics.pageScroll + row);
+            bool redraw = Game::selectPageItem(GUI_PAGE_OPTIONS, statics.pageItem, statics.pageRow - statics.pageScroll + row);
             statics.pageScroll = row;
             if (tapped) {
-                redraw = Game::selectPageItem(PAGE_OPTIONS, statics.pageItem + 1, 0) || redraw;
+                redraw = Game::selectPageItem(GUI_PAGE_OPTIONS, statics.pageItem + 1, 0) || redraw;
             }
             return redraw;
         }
     }
-    return updateKeys(PAGE_OPTIONS);
+    return updateKeys(GUI_PAGE_OPTIONS);
 }
 
 // Moves the highlight of a two- or three-row list page to the row.
 bool moveListHighlight(int32_t page, int32_t row) {
     const int32_t delta = row - statics.pageListRow;
     statics.pageListRow = row;
-    return page == PAGE_TOPICS ? Game::selectPageItem(page, statics.pageItem + delta, 0)
+    return page == GUI_PAGE_TOPICS ? Game::selectPageItem(page, statics.pageItem + delta, 0)
                                : Game::selectPageItem(page, statics.pageItem, statics.pageRow + delta);
 }
 
 bool updateListPage(int32_t page) {
     screens::hideInstances(pageInstances(), 0, kPageArrowCount - 1);
-    const bool buttons = page == PAGE_OPTIONS_LIST && optionsListHasButtons();
+    const bool buttons = page == GUI_PAGE_OPTIONS_LIST && optionsListHasButtons();
     const int32_t rows = buttons ? 3 : 2;
     if (buttons) {
         showPressedWhileTouched(BUTTON_DOWN, 350, 330, 100, 60);
@@ -343,30 +331,30 @@ void confirm(int32_t page) {
 
 void onUpdate(int32_t level) {
     const int32_t page = pageOf(level);
-    bool redraw = page == PAGE_TIP_PICTURE || page == PAGE_TIP_PICTURE_2;
-    if (page == PAGE_SUMMARY && Game::stepRatingGauge()) {
+    bool redraw = page == GUI_PAGE_CASE_RESULT || page == GUI_PAGE_SECOND_TIP_PICTURE;
+    if (page == GUI_PAGE_SUMMARY && Game::stepRatingGauge()) {
         redraw = true;
     }
     switch (page) {
-        case PAGE_TIP_PICTURE:
-        case PAGE_TIP_PICTURE_2:
-        case PAGE_SUMMARY: redraw = updateKeys(page) || redraw; break;
-        case PAGE_MODE: redraw = updateModePage() || redraw; break;
-        case PAGE_OPTIONS: redraw = updateOptionsPage() || redraw; break;
-        case PAGE_TOPICS:
-        case PAGE_OPTIONS_LIST: redraw = updateListPage(page) || redraw; break;
+        case GUI_PAGE_CASE_RESULT:
+        case GUI_PAGE_SECOND_TIP_PICTURE:
+        case GUI_PAGE_SUMMARY: redraw = updateKeys(page) || redraw; break;
+        case GUI_PAGE_MODE: redraw = updateModePage() || redraw; break;
+        case GUI_PAGE_OPTIONS: redraw = updateOptionsPage() || redraw; break;
+        case GUI_PAGE_TOPICS:
+        case GUI_PAGE_OPTIONS_LIST: redraw = updateListPage(page) || redraw; break;
         default: redraw = updatePlainPage(page) || redraw; break;
     }
     if (pageOf(level) != page) {
         return;  // a row tap left the page
     }
-    if (page == PAGE_OPTIONS || page == PAGE_OPTIONS_LIST) {
+    if (page == GUI_PAGE_OPTIONS || page == GUI_PAGE_OPTIONS_LIST) {
         if (Game::isKeyPressed(KEYS_SELECT)) {
             Game::leavePage(page);
         }
     } else if (isConfirmPage(page)) {
         confirm(page);
-    } else if (page != PAGE_TOPICS &&
+    } else if (page != GUI_PAGE_TOPICS &&
                (Game::isKeyPressed(KEYS_SELECT) ||
                 Game::isAreaTapped(0, 0, kGameWidth, kGameHeight))) {
         Game::leavePage(page);
@@ -386,11 +374,11 @@ void onExit(int32_t level) {
             Sprite::freeImageCaches(sprite);
         }
     }
-    if (page == PAGE_TIP_PICTURE || page == PAGE_TIP_PICTURE_2) {
+    if (page == GUI_PAGE_CASE_RESULT || page == GUI_PAGE_SECOND_TIP_PICTURE) {
         Game::endSpriteInstance(statics.tipPictureInstance);
         statics.tipPictureInstance = -1;
     }
-    if (page == PAGE_OPTIONS_LIST && optionsListHasButtons()) {
+    if (page == GUI_PAGE_OPTIONS_LIST && optionsListHasButtons()) {
         screens::hideInstances(pageInstances(), BUTTON_UP, BUTTON_DOWN + 1);
     }
 }
@@ -410,23 +398,23 @@ void Game::guiPageState(int32_t level, int32_t message) {
 
 void Game::leavePage(int32_t page) {
     switch (page) {
-        case PAGE_PLAIN_FIRST:
-        case PAGE_PLAIN_19: popState(); break;
-        case PAGE_TIP_PICTURE:
-            if (screens::shortAt(references.statistics, STAT_GAME_MODE, 0) == 1 &&
+        case GUI_PAGE_TITLE:
+        case GUI_PAGE_PLAIN_19: popState(); break;
+        case GUI_PAGE_CASE_RESULT:
+            if (statistic(STAT_GAME_MODE) == 1 &&
                 screens::shortAt(references.summaryWords, kSummaryShownWord, 0) == 0 &&
                 caseProgress() >= kLastProgressBeforeEnd) {
-                openGuiPage(PAGE_TIP_PICTURE_2, kSecondTipArgument, true);
+                openGuiPage(GUI_PAGE_SECOND_TIP_PICTURE, kCaseEndPagesSprite, true);
             } else {
                 popState();
                 openSummaryPage();
             }
             break;
-        case PAGE_TIP_PICTURE_2:
+        case GUI_PAGE_SECOND_TIP_PICTURE:
             popState();
             openSummaryPage();
             break;
-        case PAGE_SUMMARY:
+        case GUI_PAGE_SUMMARY:
             if (has(references.summaryWords, kSummaryShownWord)) {
                 (*references.summaryWords)[kSummaryShownWord] = 1;
             }
@@ -439,14 +427,14 @@ void Game::leavePage(int32_t page) {
                 postEvent(EVENT_SCREEN_CLOSED);
             }
             break;
-        case PAGE_MODE:
+        case GUI_PAGE_MODE:
             popState();
             if (statics.inMainMenu == 0) {
                 postEvent(EVENT_SCREEN_CLOSED);
             }
             break;
-        case PAGE_OPTIONS: doAction(ACTION_TOGGLE_OPTION, 0); break;
-        case PAGE_OPTIONS_LIST:
+        case GUI_PAGE_OPTIONS: doAction(ACTION_TOGGLE_OPTION, 0); break;
+        case GUI_PAGE_OPTIONS_LIST:
             doAction(ACTION_RUN_OPTIONS_LIST_ITEM, 0);
             SoundServer::playSound(kClickSound);
             break;
@@ -461,7 +449,7 @@ bool Game::stepRatingGauge() {
     }
     const int32_t band = std::clamp(caseProgress() - 1, 0, 3);
     const int32_t value = screens::shortAt(references.progressValues, band, 0);
-    setElementParam(PAGE_SUMMARY, kRatingElement, value / (kRatingSteps - statics.ratingStep));
+    setElementParam(GUI_PAGE_SUMMARY, kRatingElement, value / (kRatingSteps - statics.ratingStep));
     statics.ratingStep += 1;
     return true;
 }

@@ -62,7 +62,6 @@ constexpr int32_t kSolvedItemFlags = 0xA10;
 constexpr int32_t kItemKind = 4;
 constexpr int32_t kTitleText = 0x150B;
 constexpr int32_t kInterrogationBarText = 0x1508;
-constexpr int32_t kOverlayLabelElement = 4;
 
 // The list's rows: r is 18720 / 320 in the topic phase and 18240 / 320 in the approach phase.
 constexpr int32_t kRowTop = 109;
@@ -235,8 +234,8 @@ void chooseApproach(int32_t level) {
     }
     Game::showElement(GUI_LAYER_INTERROGATION, kTopicListElement);
     Game::showElement(stateLayer(level), kArrowElement);
-    Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayLabelElement, word(topic, TopicWord::text));
-    Game::setElementType(GUI_LAYER_OVERLAY, kOverlayLabelElement, GUI_TYPE_TEXT);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, word(topic, TopicWord::text));
+    Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
     if (inputDelayed()) {
         return;
     }
@@ -245,7 +244,7 @@ void chooseApproach(int32_t level) {
         Game::trace(96);
         Game::hideElement(GUI_LAYER_INTERROGATION, kTopicListElement);
         setListArrowsVisible(false);
-        Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayLabelElement, -1);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
         statics.approachIndex = listSelection();
         ShortArray* ids = references.approachIds;
         const int32_t id = has(ids, statics.approachIndex) ? (*ids)[statics.approachIndex] : -1;
@@ -355,7 +354,7 @@ void enterView(int32_t level) {
                                       static_cast<int8_t>(world::locationValue(location, LOCATION_TEXT) >> 8));
     world::insertLoadingStepBeforeEnd(STEP_PACK_5_TEXTS, kRoomTextPack);
     Game::pushState(STATE_LOADING_PROGRAM);
-    Game::setElementParam(GUI_LAYER_OVERLAY, kOverlayLabelElement, kTitleText);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, kTitleText);
     statics.interrogationNeedsSoftkeys = 1;
     statics.interrogationPhase = PHASE_TOPIC;
     statics.dialogCloseRequest = -1;

@@ -65,9 +65,6 @@ constexpr int32_t kMarkerCreationOrder[kMarkerCount] = {5, 2, 22, 23, 24, 25, 26
 constexpr int32_t kSectionSizesEntry = 59;
 constexpr int32_t kFigureSprites[3] = {124, 125, 126};
 constexpr int32_t kSoundQuestionState = STATE_SOUND_QUESTION;
-constexpr int32_t kTitlePage = 7;
-constexpr int32_t kLayerMaskWithFigures = 19;
-constexpr int32_t kLayerMask = 3;
 
 // What a step leaves the state to do after it.
 enum class After { Advance, Stop };
@@ -320,7 +317,7 @@ void openTitlePage() {
     statics.pageOptions[1] = 0;
     Game::popState();
     Game::beginStateParams();
-    Game::writeStateParam(kTitlePage);
+    Game::writeStateParam(GUI_PAGE_TITLE);
     Game::pushState(STATE_GUI_PAGE);
     SoundServer::playSound(kTitleMusic, 1);
 }
@@ -360,7 +357,8 @@ void setUpSceneViewport() {
     statics.previousPickLayer = statics.pickLayer;
     statics.pickLayer = 0;
     Game::resetSceneViewport();
-    statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? kLayerMaskWithFigures : kLayerMask;
+    statics.actorLayerMask =
+        (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? ACTOR_LAYERS_WITH_FIGURES : ACTOR_LAYERS_SCENE;
 }
 
 void reloadSounds() {

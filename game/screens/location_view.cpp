@@ -129,7 +129,7 @@ void enterView(int32_t level) {
         Game::writeSaveSection(2);
         Game::writeSaveData();
     }
-    statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? 19 : 3;
+    statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? ACTOR_LAYERS_WITH_FIGURES : ACTOR_LAYERS_SCENE;
     if (statics.locationSixLoaded != 0 && location == LOCATION_INTERROGATION) {
         Game::buildReenterProgram(LOCATION_INTERROGATION, false);
     } else {

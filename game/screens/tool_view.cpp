@@ -211,7 +211,7 @@ void onEnter(int32_t level) {
     statics.previousPaintLayer = statics.paintLayer;
     statics.pickLayer = mode.layer;
     statics.paintLayer = mode.layer;
-    statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? 19 : 3;
+    statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? ACTOR_LAYERS_WITH_FIGURES : ACTOR_LAYERS_SCENE;
     if (statics.toolViewMode == kStripesMode) {
         Game::drawStripes(kPurple, statics.viewX, statics.viewY - kSceneBandY, statics.viewWidth, statics.viewHeight, 2,
                           references.tileCacheGraphics);
@@ -474,7 +474,7 @@ void onExit() {
     } else {
         statics.previousPickLayer = statics.pickLayer;
         statics.pickLayer = 0;
-        statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? 19 : 3;
+        statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? ACTOR_LAYERS_WITH_FIGURES : ACTOR_LAYERS_SCENE;
     }
     Game::resetSceneViewport();
     statics.scanRunning = 0;

@@ -31,23 +31,20 @@ namespace {
 
 GameStatics& statics = Game::statics;
 
-// The on and off texts of the options page, its layer and first option element.
+// The on and off texts of the options page, and its first option element and label.
 constexpr int32_t kOnText = 0x1109;
 constexpr int32_t kOffText = 0x1104;
 constexpr int32_t kFirstOptionElement = 12;
 constexpr int32_t kFirstOptionLabel = 8;
-constexpr int32_t kModePage = 23;
-constexpr int32_t kOptionsPage = 24;
-constexpr int32_t kOptionsListPage = 26;
-constexpr int32_t kSummaryPage = 22;
 constexpr int32_t kModeNames = 0x1806;
 constexpr int32_t kOptionsListNames = 0x180D;
 
 // Sounds.
 
 // The HUD elements a game in progress shows on the overlay layer.
-constexpr int32_t kLocationHudElements[] = {7, 8};
-constexpr int32_t kGameHudElements[] = {7, 8, 11, 12};
+constexpr int32_t kLocationHudElements[] = {GUI_OVERLAY_CLUE_SEPARATOR, GUI_OVERLAY_CLUE_TOTAL};
+constexpr int32_t kGameHudElements[] = {GUI_OVERLAY_CLUE_SEPARATOR, GUI_OVERLAY_CLUE_TOTAL, GUI_OVERLAY_FLAG_SEPARATOR,
+                                        GUI_OVERLAY_FLAGS_SET};
 
 // List sources the actions change, and the in-game menu's rows.
 constexpr int32_t kInGameMenuSource = 1;
@@ -60,19 +57,6 @@ constexpr int32_t kSavedNotice = 0x1A03;
 
 // Where the row brackets go on the mode and topic pages.
 constexpr int32_t kBracketStyle = 1;
-
-ShortArray* statisticsArray() { return statics.references.statistics; }
-
-int32_t statistic(int32_t index) {
-    ShortArray* values = statisticsArray();
-    return values != nullptr && index < values->length ? (*values)[index] : 0;
-}
-
-void setStatistic(int32_t index, int32_t value) {
-    if (ShortArray* values = statisticsArray(); values != nullptr && index < values->length) {
-        (*values)[index] = static_cast<int16_t>(value);
-    }
-}
 
 ShortArray* listSource(int32_t source) {
     ObjectArray* sources = statics.references.listSources;
@@ -93,7 +77,7 @@ void setGameFlag(int32_t mask, bool on) {
 
 int32_t optionText(bool on) { return on ? kOnText : kOffText; }
 
-bool optionOn(int32_t row) { return Game::getElementParam(GUI_LAYER_OPTIONS, kFirstOptionElement + row) == kOnText; }
+bool optionOn(int32_t row) { return Game::getElementParam(GUI_PAGE_OPTIONS, kFirstOptionElement + row) == kOnText; }
 
 void hideButtonListArrows() {
     ShortArray* markers = statics.references.markerInstances;
@@ -276,9 +260,9 @@ void applyOptions(ActionCall& call) {
 
 void toggleOption(ActionCall&) {
     const int32_t row = statics.pageRow;
-    (*statics.references.guiRedrawMode)[GUI_LAYER_OPTIONS] |= GUI_REDRAW_FULL;
+    (*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS] |= GUI_REDRAW_FULL;
     const bool nowOn = !optionOn(row);
-    Game::setElementParam(GUI_LAYER_OPTIONS, kFirstOptionElement + row, optionText(nowOn));
+    Game::setElementParam(GUI_PAGE_OPTIONS, kFirstOptionElement + row, optionText(nowOn));
     if (row == 0) {
         if (!nowOn) {
             // Stopping needs sound still on: the sound server stops nothing while it is off.
@@ -537,14 +521,14 @@ void Game::countStatistic(bool won) {
 // ---------------------------------------------------------------------------------------------
 
 void Game::openOptionsList() {
-    buildDrawList(LIST_SOURCE_OPTIONS, 0xA15, 0);
-    openGuiPage(kOptionsListPage, 0, false);
+    buildDrawList(LIST_SOURCE_OPTIONS, kOptionsListFlags, 0);
+    openGuiPage(GUI_PAGE_OPTIONS_LIST, 0, false);
 }
 
 void Game::openModePage() {
-    openGuiPage(kModePage, 0, false);
+    openGuiPage(GUI_PAGE_MODE, 0, false);
     statics.pageItem = statistic(STAT_GAME_MODE);
-    selectPageItem(kModePage, statics.pageItem, 0);
+    selectPageItem(GUI_PAGE_MODE, statics.pageItem, 0);
 }
 
 void Game::openTopicPage(int32_t title, int32_t list) {
@@ -553,21 +537,21 @@ void Game::openTopicPage(int32_t title, int32_t list) {
         sprite != nullptr) {
         Sprite::setCurrentPalette(sprite, 3);
     }
-    setElementParam(GUI_LAYER_TOPIC_PAGE, 6, title);
+    setElementParam(GUI_PAGE_TOPICS, 6, title);
     statics.textScroll = 0;
     statics.topicList = static_cast<int8_t>(list);
-    selectPageItem(GUI_LAYER_TOPIC_PAGE, 0, 0);
-    openGuiPage(GUI_LAYER_TOPIC_PAGE, 0, false);
+    selectPageItem(GUI_PAGE_TOPICS, 0, 0);
+    openGuiPage(GUI_PAGE_TOPICS, 0, false);
 }
 
 void Game::openOptionsPage() {
     const bool values[kOptionRows] = {SoundServer::statics.soundEnabled != 0, (statics.gameFlags & GAME_FLAG_EXPECTED_ITEM) != 0,
                                       (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0, (statics.gameFlags & GAME_FLAG_FIRST_RUN_BLOCKS) != 0};
     for (int32_t row = 0; row < kOptionRows; ++row) {
-        setElementParam(GUI_LAYER_OPTIONS, kFirstOptionElement + row, optionText(values[row]));
+        setElementParam(GUI_PAGE_OPTIONS, kFirstOptionElement + row, optionText(values[row]));
     }
-    selectPageItem(kOptionsPage, 0, 0);
-    openGuiPage(kOptionsPage, 0, false);
+    selectPageItem(GUI_PAGE_OPTIONS, 0, 0);
+    openGuiPage(GUI_PAGE_OPTIONS, 0, false);
 }
 
 void Game::openSummaryPage() {
@@ -586,24 +570,24 @@ void Game::openSummaryPage() {
     };
     const int32_t labelWidth = widthOf(0x1805);
     const int32_t modeWidth = widthOf(kModeNames + mode);
-    getElementRect(kSummaryPage, 4);
+    getElementRect(GUI_PAGE_SUMMARY, 4);
     IntArray* rect = statics.references.frameRect;
     if (rect != nullptr) {
-        setElementRect(kSummaryPage, 4, (*rect)[0], (*rect)[1],
+        setElementRect(GUI_PAGE_SUMMARY, 4, (*rect)[0], (*rect)[1],
                        labelWidth + (kGameWidth - (modeWidth + labelWidth + 3)) / 2, (*rect)[3]);
-        getElementRect(kSummaryPage, 5);
+        getElementRect(GUI_PAGE_SUMMARY, 5);
         const int32_t x = (modeWidth + labelWidth + kGameWidth + 3) / 2 - modeWidth;
-        setElementRect(kSummaryPage, 5, x, (*rect)[1], kGameWidth - x, (*rect)[3]);
+        setElementRect(GUI_PAGE_SUMMARY, 5, x, (*rect)[1], kGameWidth - x, (*rect)[3]);
     }
-    setElementParam(kSummaryPage, 5, kModeNames + mode);
-    openGuiPage(kSummaryPage, 135, false);
+    setElementParam(GUI_PAGE_SUMMARY, 5, kModeNames + mode);
+    openGuiPage(GUI_PAGE_SUMMARY, kCaseEndPagesSprite, false);
 }
 
 int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
     switch (page) {
-        case kModePage: {
+        case GUI_PAGE_MODE: {
             statics.pageItem = wrapInt(a, 0, 2);
-            setElementParam(kModePage, 7, kModeNames + statics.pageItem);
+            setElementParam(GUI_PAGE_MODE, 7, kModeNames + statics.pageItem);
             ObjectArray* modes = statics.references.modeValues;
             auto* values = modes != nullptr && statics.pageItem < modes->length
                                ? static_cast<ShortArray*>((*modes)[statics.pageItem])
@@ -612,14 +596,14 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
             constexpr int32_t kValueElements[] = {9, 12, 15, 18};
             for (int32_t i = 0; i < 4; ++i) {
                 const int32_t value = values != nullptr && i < values->length ? (*values)[i] : 0;
-                setElementParam(kModePage, kValueElements[i], value);
+                setElementParam(GUI_PAGE_MODE, kValueElements[i], value);
                 sum += value;
             }
-            setElementParam(kModePage, 21, sum);
+            setElementParam(GUI_PAGE_MODE, 21, sum);
             placeRowBrackets(196, 144, 597, 144, kBracketStyle);
             return 1;
         }
-        case kOptionsPage: {
+        case GUI_PAGE_OPTIONS: {
             if (a == 0) {
                 int32_t row = std::clamp(b, 0, 3);
                 const int32_t mode = statistic(STAT_GAME_MODE);
@@ -635,7 +619,7 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
             fillOptionsPage();
             return 0;
         }
-        case GUI_LAYER_TOPIC_PAGE: {
+        case GUI_PAGE_TOPICS: {
             ObjectArray* lists = statics.references.topicLists;
             auto* topics = lists != nullptr && statics.topicList >= 0 && statics.topicList < lists->length
                                ? static_cast<ShortArray*>((*lists)[statics.topicList])
@@ -651,15 +635,15 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
             if (b == 0) {
                 fillTopicPage();
             }
-            (*statics.references.guiRedrawMode)[GUI_LAYER_TOPIC_PAGE] |= GUI_REDRAW_FULL;
+            (*statics.references.guiRedrawMode)[GUI_PAGE_TOPICS] |= GUI_REDRAW_FULL;
             return 0;
         }
-        case kOptionsListPage:
+        case GUI_PAGE_OPTIONS_LIST:
             setListSelection(b, true);
             statics.pageRow = static_cast<int8_t>(
                 (*statics.references.drawListSelection)[std::clamp<int32_t>(statics.currentDrawList, 0, 3)]);
-            setElementParam(kOptionsListPage, 10, kOptionsListNames + statics.pageRow);
-            (*statics.references.guiRedrawMode)[kOptionsListPage] |= GUI_REDRAW_FULL;
+            setElementParam(GUI_PAGE_OPTIONS_LIST, 10, kOptionsListNames + statics.pageRow);
+            (*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS_LIST] |= GUI_REDRAW_FULL;
             return 0;
         default:
             return 0;
@@ -667,7 +651,7 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
 }
 
 void Game::fillTopicPage() {
-    setElementFlags(GUI_LAYER_TOPIC_PAGE, 1, statics.raisedMenu != 0 ? 1 : 0xCC1, -1);
+    setElementFlags(GUI_PAGE_TOPICS, 1, statics.raisedMenu != 0 ? 1 : 0xCC1, -1);
     ObjectArray* lists = statics.references.topicLists;
     auto* topics = lists != nullptr && statics.topicList >= 0 && statics.topicList < lists->length
                        ? static_cast<ShortArray*>((*lists)[statics.topicList])
@@ -676,25 +660,25 @@ void Game::fillTopicPage() {
     if (topics == nullptr || at < 0 || at + 4 > topics->length) {
         return;
     }
-    setElementParam(GUI_LAYER_TOPIC_PAGE, 9, (*topics)[at + 2]);
-    setElementParam(GUI_LAYER_TOPIC_PAGE, 10, (*topics)[at + 3]);
+    setElementParam(GUI_PAGE_TOPICS, 9, (*topics)[at + 2]);
+    setElementParam(GUI_PAGE_TOPICS, 10, (*topics)[at + 3]);
     if (const int32_t type = (*topics)[at]; type >= 0) {
         // The type goes straight into the element: the param change below marks it.
-        if (ShortArray* layer = drawing::elementLayer(GUI_LAYER_TOPIC_PAGE, 8, "fillTopicPage"); layer != nullptr) {
+        if (ShortArray* layer = drawing::elementLayer(GUI_PAGE_TOPICS, 8, "fillTopicPage"); layer != nullptr) {
             (*layer)[8 * GuiElement::SIZE + GuiElement::TYPE] = static_cast<int16_t>(type);
         }
-        setElementParam(GUI_LAYER_TOPIC_PAGE, 8, (*topics)[at + 1]);
-        showElement(GUI_LAYER_TOPIC_PAGE, 8);
+        setElementParam(GUI_PAGE_TOPICS, 8, (*topics)[at + 1]);
+        showElement(GUI_PAGE_TOPICS, 8);
     } else {
-        hideElement(GUI_LAYER_TOPIC_PAGE, 8);
+        hideElement(GUI_PAGE_TOPICS, 8);
     }
-    setElementRect(GUI_LAYER_TOPIC_PAGE, 9, 0, 207, kGameWidth, 28);
+    setElementRect(GUI_PAGE_TOPICS, 9, 0, 207, kGameWidth, 28);
     placeRowBrackets(20, 213, 766, 213, kBracketStyle);
 }
 
 void Game::fillOptionsPage() {
-    setElementFlags(GUI_LAYER_OPTIONS, 1, statics.raisedMenu != 0 ? 1 : 0xCC1, -1);
-    setElementRect(GUI_LAYER_OPTIONS, 7, 0, 54 * statics.pageRow + 233, kGameWidth, 28);
+    setElementFlags(GUI_PAGE_OPTIONS, 1, statics.raisedMenu != 0 ? 1 : 0xCC1, -1);
+    setElementRect(GUI_PAGE_OPTIONS, 7, 0, 54 * statics.pageRow + 233, kGameWidth, 28);
     const int32_t mode = statistic(STAT_GAME_MODE);
     const bool progressed = mode == 1 && caseProgress() >= 2;
     for (int32_t row = 0; row < kOptionRows; ++row) {
@@ -702,8 +686,8 @@ void Game::fillOptionsPage() {
         if ((row == 1 && progressed) || (mode == 2 && (row == 1 || row == 2))) {
             flags = 537;
         }
-        setElementFlags(GUI_LAYER_OPTIONS, kFirstOptionElement + row, flags, -1);
-        setElementFlags(GUI_LAYER_OPTIONS, kFirstOptionLabel + row, flags, -1);
+        setElementFlags(GUI_PAGE_OPTIONS, kFirstOptionElement + row, flags, -1);
+        setElementFlags(GUI_PAGE_OPTIONS, kFirstOptionLabel + row, flags, -1);
     }
-    (*statics.references.guiRedrawMode)[GUI_LAYER_OPTIONS] |= GUI_REDRAW_FULL;
+    (*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS] |= GUI_REDRAW_FULL;
 }

@@ -33,7 +33,6 @@ constexpr int32_t kRankElement = 5;
 constexpr int32_t kItemStarsElement = 10;
 constexpr int32_t kGameStarsElement = 12;
 constexpr int32_t kInvestigationStarsElement = 14;
-constexpr int32_t kSummaryArgument = 135;
 // The title "<case> <digit>" and the rank word beside it, centred on x 400 with a gap of 11.
 constexpr int32_t kSummaryTitleText = (21 << 8) | 1;
 constexpr int32_t kRankText = (23 << 8) | 5;
@@ -42,11 +41,6 @@ constexpr int32_t kRankPalette = 4;
 constexpr int32_t kTitleGap = 11;
 
 constexpr int32_t kLocationsWithoutSign[] = {LOCATION_SUB_HOST, LOCATION_INTERROGATION};
-
-int32_t statistic(int32_t index) {
-    ShortArray* values = references.statistics;
-    return values != nullptr && index < values->length ? (*values)[index] : 0;
-}
 
 int32_t percentClamped(int32_t part, int32_t whole) { return whole != 0 ? std::clamp(part * 100 / whole, 0, 100) : 0; }
 
@@ -117,9 +111,9 @@ void placeTitle() {
     const int32_t xs[] = {400 - half, 400 - half + title + kTitleGap};
     const int32_t elements[] = {kSummaryTitleElement, kRankElement};
     for (int32_t i = 0; i < 2; ++i) {
-        Game::getElementRect(GUI_LAYER_SUMMARY, elements[i]);
+        Game::getElementRect(GUI_PAGE_CASE_RESULT, elements[i]);
         IntArray* rect = references.frameRect;
-        Game::setElementRect(GUI_LAYER_SUMMARY, elements[i], xs[i], (*rect)[1], (*rect)[2], (*rect)[3]);
+        Game::setElementRect(GUI_PAGE_CASE_RESULT, elements[i], xs[i], (*rect)[1], (*rect)[2], (*rect)[3]);
     }
 }
 
@@ -173,12 +167,12 @@ void Game::computeCaseScore() {
     const int32_t verdict = score >= kTopVerdictScore * factor / 100      ? verdicts[0]
                             : score >= kMiddleVerdictScore * factor / 100 ? verdicts[1]
                                                                           : verdicts[2];
-    setElementParam(GUI_LAYER_SUMMARY, kVerdictElement, verdict);
-    setElementParam(GUI_LAYER_STARS, kItemStarsElement, (ratings.items + 5) / 10);
-    setElementParam(GUI_LAYER_STARS, kGameStarsElement, (ratings.games + 5) / 10);
-    setElementParam(GUI_LAYER_STARS, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
+    setElementParam(GUI_PAGE_CASE_RESULT, kVerdictElement, verdict);
+    setElementParam(GUI_PAGE_SUMMARY, kItemStarsElement, (ratings.items + 5) / 10);
+    setElementParam(GUI_PAGE_SUMMARY, kGameStarsElement, (ratings.games + 5) / 10);
+    setElementParam(GUI_PAGE_SUMMARY, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
     placeTitle();
-    openGuiPage(GUI_LAYER_SUMMARY, kSummaryArgument, false);
+    openGuiPage(GUI_PAGE_CASE_RESULT, kCaseEndPagesSprite, false);
 }
 
 void Game::updateMapProgress() {

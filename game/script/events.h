@@ -15,6 +15,7 @@ inline constexpr int32_t EVENT_CURSOR_ANIMATION_ENDED = 4;  // a cursor slot's a
 inline constexpr int32_t EVENT_ACTOR_ANIMATION_ENDED = 5;
 inline constexpr int32_t EVENT_TRANSITION_ENDED = 7;        // and one more per transition record
 inline constexpr int32_t EVENT_PROCEED = 9;                 // the examine panel closes, the text scroller skips
+inline constexpr int32_t EVENT_UNPOSTED = 10;             // a wait kind waits for it; nothing posts it
 inline constexpr int32_t EVENT_SHAKE_ENDED = 12;
 inline constexpr int32_t EVENT_FLASH_ENDED = 13;
 inline constexpr int32_t EVENT_CLOSE_TOOL_VIEW = 15;

@@ -306,7 +306,7 @@ constexpr int32_t kWaitEvents[] = {
     0,                    // WAIT_CAMERA
     EVENT_SCREEN_CLOSED,  // WAIT_SCREEN_SOFTKEYS
     EVENT_FLASH_ENDED,    // WAIT_FLASH
-    10,                   // WAIT_EVENT_10
+    EVENT_UNPOSTED,       // WAIT_EVENT_10
     0,                    // WAIT_TIMER
     EVENT_SHAKE_ENDED,    // WAIT_SHAKE
     EVENT_ACTOR_ANIMATION_ENDED,  // WAIT_ANIMATION

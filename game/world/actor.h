@@ -78,6 +78,11 @@ inline constexpr int32_t HOTSPOT_PROVIDES_RECT = -3;
 inline constexpr int32_t ACTOR_FLIPPED = 0x1;
 inline constexpr int32_t ACTOR_SELECTABLE = 0x2;
 inline constexpr int32_t ACTOR_VISIBLE = 0x4;
+// Paint-layer masks of a scene (ActorWord::layerBits, GameStatics::actorLayerMask): the scene's own
+// layers, and those with the figures' layer that the clue-marker option adds.
+inline constexpr int32_t ACTOR_LAYERS_SCENE = 0x3;
+inline constexpr int32_t ACTOR_LAYER_FIGURES = 0x10;
+inline constexpr int32_t ACTOR_LAYERS_WITH_FIGURES = ACTOR_LAYERS_SCENE | ACTOR_LAYER_FIGURES;
 // The loading steps that build one table each.
 inline constexpr int32_t BUILD_OBJECTS = 24;
 inline constexpr int32_t BUILD_HOTSPOTS = 25;

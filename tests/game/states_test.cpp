@@ -2,6 +2,7 @@
 // bounds of the stack and of the parameter buffer, and the parameters a pushed state reads.
 #include <functional>
 
+#include "game/drawing/gui.h"
 #include "game/input.h"
 #include "game/states.h"
 #include "tests/game/game_test_support.h"
@@ -248,12 +249,12 @@ TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
 }
 
 TEST_F(StatesTest, AGuiPageCarriesPageAndArgument) {
-    Game::openGuiPage(24, 3, false);
+    Game::openGuiPage(GUI_PAGE_OPTIONS, 3, false);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     Game::beginReadingStateParams(statics.stateLevel);
-    EXPECT_EQ(Game::readStateParam(), 24);
+    EXPECT_EQ(Game::readStateParam(), GUI_PAGE_OPTIONS);
     EXPECT_EQ(Game::readStateParam(), 3);
-    Game::openGuiPage(26, 0, false);
+    Game::openGuiPage(GUI_PAGE_OPTIONS_LIST, 0, false);
     EXPECT_EQ(statics.pageOptions[0], 1);
 }
 

@@ -351,11 +351,11 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
         std::string rows;  // at x 221 on rows 208, 268, 328, 388, then 143, 203, 263, 323
     };
     const Case cases[] = {
-        {"above 264: the first row", GUI_LAYER_OPTIONS, 200, 0, "GRRR...."},
-        {"below 324: the second row", GUI_LAYER_OPTIONS, 300, 0, "RGRR...."},
-        {"up to 384: the third row", GUI_LAYER_OPTIONS, 330, 0, "RRGR...."},
-        {"below 384: the last row", GUI_LAYER_OPTIONS, 390, 0, "RRRG...."},
-        {"under a raised menu everything is 65 higher", GUI_LAYER_OPTIONS, 200, 1, "....RGRR"},
+        {"above 264: the first row", GUI_PAGE_OPTIONS, 200, 0, "GRRR...."},
+        {"below 324: the second row", GUI_PAGE_OPTIONS, 300, 0, "RGRR...."},
+        {"up to 384: the third row", GUI_PAGE_OPTIONS, 330, 0, "RRGR...."},
+        {"below 384: the last row", GUI_PAGE_OPTIONS, 390, 0, "RRRG...."},
+        {"under a raised menu everything is 65 higher", GUI_PAGE_OPTIONS, 200, 1, "....RGRR"},
         {"another layer draws a gradient", 23, 200, 0, "........"},
     };
     for (const Case& c : cases) {
@@ -496,7 +496,7 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
     const int32_t savedState = (*stack)[statics.stateLevel];
     for (const Case& c : cases) {
         (*stack)[statics.stateLevel] = c.topicPage ? STATE_GUI_PAGE : savedState;
-        setTopStateLayer(c.topicPage ? GUI_LAYER_TOPIC_PAGE : -1);
+        setTopStateLayer(c.topicPage ? GUI_PAGE_TOPICS : -1);
         statics.softkeyBarDirty = 0;
         Game::setSoftkeys(c.right, c.left);
         EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey, statics.rightSoftkeyFrame,

@@ -309,8 +309,8 @@ int32_t g_depthDuringPaint = -1;
 int32_t g_bitsDuringPaint = -1;
 
 TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwards) {
-    (*statics.references.stateLayer)[0] = GUI_LAYER_OPTIONS;
-    (*statics.references.guiRedrawMode)[GUI_LAYER_OPTIONS] = 0;
+    (*statics.references.stateLayer)[0] = GUI_PAGE_OPTIONS;
+    (*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS] = 0;
     g_paints.clear();
     Game::stateObserver = [](int32_t id, int32_t level, int32_t message) {
         g_paints.emplace_back(id, level, message);
@@ -325,7 +325,7 @@ TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwa
     EXPECT_EQ(g_bitsDuringPaint, 3);
     EXPECT_EQ(statics.underlayPaintDepth, 0);
     EXPECT_EQ(statics.redrawBits, 0);
-    EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_OPTIONS] & GUI_REDRAW_FULL, GUI_REDRAW_FULL);
+    EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS] & GUI_REDRAW_FULL, GUI_REDRAW_FULL);
 
     g_paints.clear();
     Game::stateObserver = [](int32_t id, int32_t level, int32_t message) { g_paints.emplace_back(id, level, message); };

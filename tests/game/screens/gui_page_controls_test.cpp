@@ -7,12 +7,6 @@
 
 namespace {
 
-constexpr int32_t kTipPage = 20;
-constexpr int32_t kSecondTipPage = 21;
-constexpr int32_t kSummaryPage = 22;
-constexpr int32_t kModePage = 23;
-constexpr int32_t kTopicPage = 25;
-constexpr int32_t kOptionsListPage = 26;
 constexpr int32_t kModeNames = 0x1806;
 
 // A tap on the page at (x, y), named, and the item or row it leaves selected.
@@ -50,8 +44,8 @@ protected:
 void leaveTipPage(GameStatics& statics, int16_t mode, int16_t summaryShown) {
     (*statics.references.statistics)[16] = mode;
     (*statics.references.summaryWords)[1] = summaryShown;
-    Game::openGuiPage(kTipPage, 0, false);
-    Game::leavePage(kTipPage);
+    Game::openGuiPage(GUI_PAGE_CASE_RESULT, 0, false);
+    Game::leavePage(GUI_PAGE_CASE_RESULT);
 }
 
 TEST_F(GuiPageControlsTest, TheFirstTipPageGivesWayToTheSummary) {
@@ -73,7 +67,7 @@ TEST_F(GuiPageControlsTest, TheFirstTipPageGivesWayToTheSummary) {
         setProgress(c.progress);
         leaveTipPage(statics, c.mode, c.summaryShown);
         ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
-        EXPECT_EQ(shownPage(), kSummaryPage);
+        EXPECT_EQ(shownPage(), GUI_PAGE_SUMMARY);
         EXPECT_EQ(statics.stateLevel, 1) << "the tip page is not kept below";
     }
 }
@@ -83,7 +77,7 @@ TEST_F(GuiPageControlsTest, TheFirstTipPageGivesWayToTheSecondAtTheEndOfAFirstCa
     setProgress(4);
     leaveTipPage(statics, 1, 0);
     ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
-    EXPECT_EQ(shownPage(), kSecondTipPage);
+    EXPECT_EQ(shownPage(), GUI_PAGE_SECOND_TIP_PICTURE);
     EXPECT_EQ(statics.stateLevel, 1) << "the tip page is not kept below";
 }
 
@@ -108,7 +102,7 @@ TEST_F(GuiPageControlsTest, TheTipPagesShowTheirPictureWhileOpen) {
         int32_t x;
         int32_t animation;
     };
-    const Case cases[] = {{"the first tip page", kTipPage, 0, 631, 1}, {"the second", kSecondTipPage, 3, 608, 0}};
+    const Case cases[] = {{"the first tip page", GUI_PAGE_CASE_RESULT, 0, 631, 1}, {"the second", GUI_PAGE_SECOND_TIP_PICTURE, 3, 608, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int32_t tip = 0; tip < 4; ++tip) {
@@ -144,11 +138,11 @@ TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
     for (const TapCase& c : cases) {
         SCOPED_TRACE(c.name);
         statics.pageItem = 0;
-        openPage(kModePage);
+        openPage(GUI_PAGE_MODE);
         stylusAt(c.x, c.y, POINTER_RELEASED);
         update();
         EXPECT_EQ(statics.pageItem, c.selected);
-        EXPECT_EQ(Game::getElementParam(kModePage, 7), kModeNames + c.selected) << "the mode's name shown";
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_MODE, 7), kModeNames + c.selected) << "the mode's name shown";
         while (Game::topStateId() == STATE_GUI_PAGE) {
             Game::popState();
         }
@@ -171,7 +165,7 @@ TEST_F(GuiPageControlsTest, TheOptionsListPutsUpItsButtonsOnlyForAnActionableThi
             Game::setSpriteInstanceVisible((*instances)[i], false);
         }
         setOptionsList(c.thirdKind);
-        Game::openGuiPage(kOptionsListPage, 0, false);
+        Game::openGuiPage(GUI_PAGE_OPTIONS_LIST, 0, false);
         // Up at (400, 165) and down at (400, 337), each in its released look.
         EXPECT_EQ(pageArrowVisible(4), c.buttons) << "up, released";
         EXPECT_FALSE(pageArrowVisible(5)) << "up, pressed";
@@ -218,7 +212,7 @@ TEST_F(GuiPageControlsTest, ATapOnTheTopicListsHighlightedRowKeepsThePageAndOnAn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         enterLocationView();
-        openPage(kTopicPage);
+        openPage(GUI_PAGE_TOPICS);
         statics.pageListRow = c.highlightedBefore;
         stylusAt(c.x, c.y, c.state);
         update();
@@ -244,7 +238,7 @@ TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOut) {
         (*statics.references.listSources)[2] = items;
         Game::buildDrawList(2, 0xA15, 0);
         statics.pageListRow = 0;
-        openPage(kOptionsListPage);
+        openPage(GUI_PAGE_OPTIONS_LIST);
         stylusAt(400, c.y, POINTER_RELEASED);
         update();
         EXPECT_EQ(Game::topStateId() != STATE_GUI_PAGE, c.carriedOut);
@@ -295,13 +289,13 @@ TEST_F(GuiPageControlsTest, TheOptionsListsButtonsStepTheHighlightedRow) {
         enterLocationView();
         setOptionsList(4);
         Game::buildDrawList(2, 0xA15, 0);
-        openPage(kOptionsListPage);
-        Game::selectPageItem(kOptionsListPage, 0, 1);
+        openPage(GUI_PAGE_OPTIONS_LIST);
+        Game::selectPageItem(GUI_PAGE_OPTIONS_LIST, 0, 1);
         ASSERT_EQ(statics.pageRow, 1);
         stylusAt(c.x, c.y, POINTER_RELEASED);
         update();
         EXPECT_EQ(statics.pageRow, c.selected);
-        EXPECT_EQ(Game::getElementParam(kOptionsListPage, 10), 0x180D + c.selected) << "the option's name";
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_OPTIONS_LIST, 10), 0x180D + c.selected) << "the option's name";
         EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     }
 }

@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int32_t kModePage = 23;
-constexpr int32_t kOptionsPage = 24;
-constexpr int32_t kTopicPage = 25;
-constexpr int32_t kOptionsListPage = 26;
 constexpr int32_t kClickSound = 115;
 constexpr int32_t kPageSpriteEntry = 100;
 constexpr int32_t kOptionOn = 0x1109;
@@ -94,7 +90,7 @@ TEST_F(GuiPageLooksTest, TheOptionToggleClicksWhenSoundIsOnAfterIt) {
         SCOPED_TRACE(c.name);
         SoundServer::statics.soundEnabled = c.soundOn ? 1 : 0;
         statics.pageRow = c.row;
-        Game::setElementParam(kOptionsPage, 12 + c.row, c.optionOn ? kOptionOn : kOptionOff);
+        Game::setElementParam(GUI_PAGE_OPTIONS, 12 + c.row, c.optionOn ? kOptionOn : kOptionOff);
         quiet();
         if (c.soundOn) {
             SoundServer::playSound(kClickSound, 1);  // something playing that switching off stops
@@ -102,7 +98,7 @@ TEST_F(GuiPageLooksTest, TheOptionToggleClicksWhenSoundIsOnAfterIt) {
             m_clock.advance(1000);
         }
         Game::doAction(ACTION_TOGGLE_OPTION, 0);
-        EXPECT_EQ(Game::getElementParam(kOptionsPage, 12 + c.row), c.optionOn ? kOptionOff : kOptionOn);
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_OPTIONS, 12 + c.row), c.optionOn ? kOptionOff : kOptionOn);
         EXPECT_EQ(SoundServer::statics.soundEnabled != 0, c.soundOnAfter);
         EXPECT_EQ(clickHeard(), c.clicked);
     }
@@ -118,7 +114,7 @@ TEST_F(GuiPageLooksTest, LeavingTheOptionsListClicksWhenSoundIsOn) {
         (*statics.references.listSources)[2] = items;
         SoundServer::statics.soundEnabled = soundOn ? 1 : 0;
         quiet();
-        Game::openGuiPage(kOptionsListPage, 0, false);
+        Game::openGuiPage(GUI_PAGE_OPTIONS_LIST, 0, false);
         update();
         ASSERT_FALSE(clickHeard());
         updateWithKeys(KEYS_SELECT);
@@ -166,7 +162,7 @@ TEST_F(GuiPageArrowLooksTest, TheTopicPageShowsItsArrowsReleasedWhenActivated) {
     const Case cases[] = {{"both pressed", true, true}, {"the left pressed", true, false}, {"the right pressed", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game::openGuiPage(kTopicPage, 0, false);
+        Game::openGuiPage(GUI_PAGE_TOPICS, 0, false);
         showLooks(c.leftPressed, c.rightPressed);
         Game::sendStateMessage(level(), MSG_ACTIVATE);
         EXPECT_EQ(arrowLooks(), "lr");
@@ -197,7 +193,7 @@ TEST_F(GuiPageArrowLooksTest, TheModePagesArrowsShowThePressedLookWhileTouched) 
     statics.inMainMenu = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game::openGuiPage(kModePage, 0, false);
+        Game::openGuiPage(GUI_PAGE_MODE, 0, false);
         update();
         showLooks(true, true);
         stylusAt(c.x, c.y, POINTER_PRESSED);
@@ -226,7 +222,7 @@ TEST_F(GuiPageLooksTest, APageLetsGoOfItsOwnSpriteWhenItCloses) {
     };
     const Case cases[] = {
         {"a plain page with a sprite", 12, kPageSpriteEntry, true},
-        {"the topic page with a sprite", kTopicPage, kPageSpriteEntry, true},
+        {"the topic page with a sprite", GUI_PAGE_TOPICS, kPageSpriteEntry, true},
         {"a plain page without one keeps the last", 12, 0, false},
     };
     ObjectArray* icons = statics.references.iconSprites;

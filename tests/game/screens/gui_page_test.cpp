@@ -3,6 +3,7 @@
 // soft key under the topics page.
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -22,15 +23,15 @@ TEST_F(GuiPageTest, LeavingAPageFollowsItsTable) {
         bool event;
     };
     const Case cases[] = {
-        {"page 7 pops", 7, 0, STATE_LOCATION_VIEW, -1, false},
-        {"page 19 pops", 19, 0, STATE_LOCATION_VIEW, -1, false},
+        {"page 7 pops", GUI_PAGE_TITLE, 0, STATE_LOCATION_VIEW, -1, false},
+        {"page 19 pops", GUI_PAGE_PLAIN_19, 0, STATE_LOCATION_VIEW, -1, false},
         {"page 12 stays", 12, 0, STATE_GUI_PAGE, 12, false},
-        {"page 25 stays", 25, 0, STATE_GUI_PAGE, 25, false},
-        {"page 24 toggles its option and stays", 24, 0, STATE_GUI_PAGE, 24, false},
-        {"page 23 in the game tells the scripts", 23, 0, STATE_LOCATION_VIEW, -1, true},
-        {"page 23 in the main menu does not", 23, 1, STATE_LOCATION_VIEW, -1, false},
-        {"page 22 before the case's end tells the scripts", 22, 0, STATE_LOCATION_VIEW, -1, true},
-        {"page 21 goes on to the summary", 21, 0, STATE_GUI_PAGE, 22, false},
+        {"page 25 stays", GUI_PAGE_TOPICS, 0, STATE_GUI_PAGE, GUI_PAGE_TOPICS, false},
+        {"page 24 toggles its option and stays", GUI_PAGE_OPTIONS, 0, STATE_GUI_PAGE, GUI_PAGE_OPTIONS, false},
+        {"page 23 in the game tells the scripts", GUI_PAGE_MODE, 0, STATE_LOCATION_VIEW, -1, true},
+        {"page 23 in the main menu does not", GUI_PAGE_MODE, 1, STATE_LOCATION_VIEW, -1, false},
+        {"page 22 before the case's end tells the scripts", GUI_PAGE_SUMMARY, 0, STATE_LOCATION_VIEW, -1, true},
+        {"page 21 goes on to the summary", GUI_PAGE_SECOND_TIP_PICTURE, 0, STATE_GUI_PAGE, GUI_PAGE_SUMMARY, false},
     };
     for (const Case& c : cases) {
         enterLocationView();
@@ -54,7 +55,7 @@ TEST_F(GuiPageTest, LeavingAPageFollowsItsTable) {
 
 TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
     statics.inMainMenu = 0;
-    openPage(23);
+    openPage(GUI_PAGE_MODE);
     statics.redrawBits = 0;
     updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
@@ -81,10 +82,10 @@ TEST_F(GuiPageTest, TheModePageOfTheMainMenuLowersTheRightSoftKeyUnderTheTopicsP
     for (const Case& c : cases) {
         enterLocationView();
         statics.inMainMenu = 1;
-        openPage(23);
+        openPage(GUI_PAGE_MODE);
         const int32_t modeLevel = statics.stateLevel;
         if (c.topicsOnTop) {
-            openPage(25);
+            openPage(GUI_PAGE_TOPICS);
         }
         statics.redrawBits = 0;
         statics.rightSoftkeyOffsetY = -1;
@@ -124,7 +125,7 @@ TEST_F(GuiPageTest, TheOptionRowsStandHigherWhileTheInGameMenuIsRaised) {
         enterLocationView();
         statics.raisedMenu = c.raised;
         statics.pageScroll = -1;
-        openPage(24);
+        openPage(GUI_PAGE_OPTIONS);
         stylusAt(400, c.y, POINTER_PRESSED);
         update();
         EXPECT_EQ(statics.pageScroll, c.row) << c.name;
@@ -135,7 +136,7 @@ TEST_F(GuiPageTest, TheOptionRowsStandHigherWhileTheInGameMenuIsRaised) {
 
 TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {
     makeMarkers();
-    openPage(7);
+    openPage(GUI_PAGE_TITLE);
     stylusAt(30, 200, POINTER_PRESSED);
     update();
     EXPECT_FALSE(pageArrowVisible(0)) << "an arrow that nothing put up stays hidden";

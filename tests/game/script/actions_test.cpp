@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/script/script.h"
 #include "game/script/actions.h"
@@ -208,7 +209,7 @@ TEST_F(ActionsTest, AnEmptyTopicListSelectsNothing) {
     (*statics.references.topicLists)[0] = shortArrayOf({});
     statics.topicList = 0;
     statics.pageItem = 5;
-    EXPECT_EQ(Game::selectPageItem(25, 1, 0), 0);
+    EXPECT_EQ(Game::selectPageItem(GUI_PAGE_TOPICS, 1, 0), 0);
     EXPECT_EQ(statics.pageItem, 5);
 }
 
@@ -224,7 +225,7 @@ TEST_F(ActionsTest, TopicsWrapAtBothEnds) {
     const Case cases[] = {{"back from the first", -1, 2}, {"past the last", 3, 0}, {"the last", 2, 2}};
     for (const Case& c : cases) {
         statics.pageItem = 1;
-        Game::selectPageItem(25, c.asked, 1);
+        Game::selectPageItem(GUI_PAGE_TOPICS, c.asked, 1);
         EXPECT_EQ(statics.pageItem, c.shown) << c.name;
     }
 }

@@ -14,10 +14,7 @@
 
 namespace {
 
-constexpr int32_t kOptionsPage = 24;
-constexpr int32_t kSummaryPage = 22;
 constexpr int32_t kModeTexts = 24;  // text pack of the summary's label (5) and the modes' names (6..8)
-constexpr int32_t kGameMode = 16;   // statistic
 
 class PageActionsTest : public MenuTest {
 protected:
@@ -41,7 +38,7 @@ protected:
         statics.references.flagTables = tables;
         (*statics.references.flagTables)[0] = shortArrayOf(std::vector<int16_t>(24, 0));
     }
-    void setMode(int32_t mode) { (*statics.references.statistics)[kGameMode] = static_cast<int16_t>(mode); }
+    void setMode(int32_t mode) { (*statics.references.statistics)[STAT_GAME_MODE] = static_cast<int16_t>(mode); }
     void setCaseProgress(int32_t progress) {
         auto* table = static_cast<ShortArray*>((*statics.references.flagTables)[0]);
         for (int32_t flag = 6; flag <= 11; ++flag) {
@@ -80,9 +77,9 @@ TEST_F(PageActionsTest, TheOptionsHighlightStepsOverTheRowsTheModeLocks) {
         setMode(c.mode);
         setCaseProgress(c.progress);
         statics.pageRow = static_cast<int8_t>(c.from);
-        Game::selectPageItem(kOptionsPage, 0, c.to);
+        Game::selectPageItem(GUI_PAGE_OPTIONS, 0, c.to);
         EXPECT_EQ(statics.pageRow, c.row) << c.name;
-        EXPECT_EQ(rect(kOptionsPage, 7), (std::vector<int32_t>{0, 54 * c.row + 233, 800, 28}))
+        EXPECT_EQ(rect(GUI_PAGE_OPTIONS, 7), (std::vector<int32_t>{0, 54 * c.row + 233, 800, 28}))
             << c.name << ": the highlight bar";
     }
 }
@@ -112,12 +109,12 @@ TEST_F(PageActionsTest, TheLockedOptionRowsShowGreyed) {
         Game::fillOptionsPage();
         std::vector<int32_t> values, labels;
         for (int32_t row = 0; row < 4; ++row) {
-            values.push_back(flags(kOptionsPage, 12 + row) & 0xFFF);
-            labels.push_back(flags(kOptionsPage, 8 + row) & 0xFFF);
+            values.push_back(flags(GUI_PAGE_OPTIONS, 12 + row) & 0xFFF);
+            labels.push_back(flags(GUI_PAGE_OPTIONS, 8 + row) & 0xFFF);
         }
         EXPECT_EQ(values, c.rows) << c.name << ": the values";
         EXPECT_EQ(labels, c.rows) << c.name << ": the labels";
-        EXPECT_EQ(flags(kOptionsPage, 1) & 0xFFF, c.background) << c.name;
+        EXPECT_EQ(flags(GUI_PAGE_OPTIONS, 1) & 0xFFF, c.background) << c.name;
     }
     statics.raisedMenu = 0;
 }
@@ -131,8 +128,8 @@ TEST_F(PageActionsTest, TheSummaryCentresItsLabelAndTheModesNameTogether) {
     for (int32_t mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
         setMode(mode);
-        Game::setElementRect(kSummaryPage, 4, 10, 300, 50, 30);
-        Game::setElementRect(kSummaryPage, 5, 20, 310, 60, 31);
+        Game::setElementRect(GUI_PAGE_SUMMARY, 4, 10, 300, 50, 30);
+        Game::setElementRect(GUI_PAGE_SUMMARY, 5, 20, 310, 60, 31);
         statics.highlightBarsEnabled = 1;
         statics.ratingStep = 3;
         Game::openSummaryPage();
@@ -141,14 +138,14 @@ TEST_F(PageActionsTest, TheSummaryCentresItsLabelAndTheModesNameTogether) {
         ASSERT_GT(label, 0);
         ASSERT_GT(name, 0);
         const int32_t left = (800 - (label + name + 3)) / 2;  // where the label starts
-        EXPECT_EQ(rect(kSummaryPage, 4), (std::vector<int32_t>{10, 300, left + label, 30}));
+        EXPECT_EQ(rect(GUI_PAGE_SUMMARY, 4), (std::vector<int32_t>{10, 300, left + label, 30}));
         const int32_t nameX = (name + label + 803) / 2 - name;
-        EXPECT_EQ(rect(kSummaryPage, 5), (std::vector<int32_t>{nameX, 310, 800 - nameX, 31}));
-        EXPECT_EQ(Game::getElementParam(kSummaryPage, 5), 0x1806 + mode);
+        EXPECT_EQ(rect(GUI_PAGE_SUMMARY, 5), (std::vector<int32_t>{nameX, 310, 800 - nameX, 31}));
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_SUMMARY, 5), 0x1806 + mode);
         EXPECT_EQ(statics.highlightBarsEnabled, 0);
         EXPECT_EQ(statics.ratingStep, 0);
         EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
-        EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], kSummaryPage);
+        EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], GUI_PAGE_SUMMARY);
         Game::popState();
     }
 }

@@ -134,9 +134,9 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      tapAt(750, 440), 400, 220, {}});
     stops.push_back(loadingStop("back to the hall", kHarbourHall));
     stops.push_back({"hall again", [] { return inViewAtRest(kHarbourHall); }, tapAt(560, 192), 100, 150, [] {
-                         EXPECT_EQ(statistic(7), 1) << "a pair game won";
-                         EXPECT_EQ(statistic(8), 0) << "no pair game lost";
-                         EXPECT_GT(statistic(6), 0) << "the rating of the game won";
+                         EXPECT_EQ(statistic(STAT_PAIRS_WON), 1) << "a pair game won";
+                         EXPECT_EQ(statistic(STAT_PAIRS_LOST), 0) << "no pair game lost";
+                         EXPECT_GT(statistic(STAT_PAIR_RATINGS), 0) << "the rating of the game won";
                      }});
 
     // The picture wall opens the case file on the old chart, whose page button starts the comparison.
@@ -170,8 +170,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back(loadingStop("back from the pictures", kHarbourHall));
     stops.push_back({"hall after the pictures", [] { return inViewAtRest(kHarbourHall); }, tapAt(32, 272), 100, 150,
                      [] {
-                         EXPECT_EQ(statistic(9), 1) << "a comparison won";
-                         EXPECT_EQ(statistic(10), 0) << "no comparison lost";
+                         EXPECT_EQ(statistic(STAT_COMPARISONS_WON), 1) << "a comparison won";
+                         EXPECT_EQ(statistic(STAT_COMPARISONS_LOST), 0) << "no comparison lost";
                      }});
 
     // Out to the map and up the lighthouse, where the lens carriage opens the slider.
@@ -202,29 +202,29 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back(loadingStop("town hall", kTownHall));
     stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, [seen] {
                          // The games' rating: the pair game's and a comparison won, the mean of the two.
-                         seen->gamesRating = (statistic(6) + 100) / 2;
+                         seen->gamesRating = (statistic(STAT_PAIR_RATINGS) + 100) / 2;
                          const int factors[] = {25, 50, 100};
-                         seen->factor = factors[statistic(16)];
+                         seen->factor = factors[statistic(STAT_GAME_MODE)];
                      }});
-    stops.push_back({"case closed", [] { return onPage(20); }, tapAt(50, 440), 400, 240, [] {
+    stops.push_back({"case closed", [] { return onPage(GUI_PAGE_CASE_RESULT); }, tapAt(50, 440), 400, 240, [] {
                          EXPECT_EQ(Game::caseProgress(), 4);
                          EXPECT_EQ(textOf(0x1501), "Stage 4");
                          EXPECT_GE(guiParam(20, 7), 0x1812) << "a verdict of the case's last stage";
                          EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
                      }});
-    stops.push_back({"score", [] { return onPage(22) && statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
+    stops.push_back({"score", [] { return onPage(GUI_PAGE_SUMMARY) && statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
                      [seen] {
                          EXPECT_GE(progressValue(3), 30 * seen->gamesRating * seen->factor / 100)
                              << "the score kept for the case's last stage";
                          EXPECT_EQ(guiParam(22, 16), progressValue(3)) << "the score shown";
                          EXPECT_EQ(guiParam(22, 12), (seen->gamesRating + 5) / 10) << "the games' stars";
-                         EXPECT_EQ(statistic(7), 0) << "the statistics start again";
+                         EXPECT_EQ(statistic(STAT_PAIRS_WON), 0) << "the statistics start again";
                          EXPECT_EQ(guiType(22, 16), GUI_TYPE_GROUPED_NUMBER)
                              << "the score's digits grouped as the best scores page groups them";
                          EXPECT_EQ(guiType(23, 21), GUI_TYPE_GROUPED_NUMBER) << "the best scores' total";
                          EXPECT_EQ(textOf(0x1805).back(), ' ') << "a space between the difficulty's label and name";
                      }});
-    stops.push_back({"best scores", [] { return onPage(23); }, tapAt(50, 440), -1, -1, {}});
+    stops.push_back({"best scores", [] { return onPage(GUI_PAGE_MODE); }, tapAt(50, 440), -1, -1, {}});
     stops.push_back({"town hall after the case", [] { return inViewAtRest(kTownHall); }, {}, 100, 150, {}});
 
 }

@@ -163,7 +163,7 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         {"difficulty list again", [] { return onPage(kDifficultyLayer) && statics.menuDepth == 0; }, kLeftSoftkey, 400,
          232, {}},
         {"main menu for the settings", [] { return top() == STATE_MAIN_MENU; }, tapAt(400, 395), 400, 277, {}},
-        {"settings", [] { return onPage(24); }, kRightSoftkey, 400, 238,
+        {"settings", [] { return onPage(GUI_PAGE_OPTIONS); }, kRightSoftkey, 400, 238,
          [=] {
              expectInk("Settings", 0, 80, 800, 60, kYellowInk)();
              expectInk("Sound", 230, 230, 250, 20, kGreenInk)();
@@ -191,7 +191,7 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         {"help", [] { return popupOpen(3); }, tapAt(400, 240), 400, 250,
          [=] { expectInk("How to play", 200, 150, 400, 150, kYellowInk)(); }},
         // The second row, under the topic's name, pages to the next topic.
-        {"topics", [] { return onPage(25); }, tapAt(400, 288), 400, 221,
+        {"topics", [] { return onPage(GUI_PAGE_TOPICS); }, tapAt(400, 288), 400, 221,
          [=, this] {
              expectInk("How to play", 0, 30, 800, 60, kYellowInk)();
              expectInk("Looking around", 0, 207, 800, 28, kWhiteInk)();
@@ -208,13 +208,13 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
              EXPECT_GT(pixelsIn(758, 200, 15, 30, kWhiteInk), pixelsIn(773, 200, 15, 30, kWhiteInk) + 20)
                  << "the right bracket points right";
          }},
-        {"second topic", [] { return onPage(25) && statics.pageItem == 1; }, kLeftSoftkey, 400, 221,
+        {"second topic", [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 1; }, kLeftSoftkey, 400, 221,
          [=] {
              expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
              EXPECT_LE(statics.textScrollRest, 0) << "the second topic's text fits its box";
          }},
         {"menu after the topics", inGameMenuOn(0), menuRow(1), 400, 184, {}},
-        {"settings from the menu", [] { return onPage(24) && statics.raisedMenu != 0; }, kRightSoftkey, 400, 173,
+        {"settings from the menu", [] { return onPage(GUI_PAGE_OPTIONS) && statics.raisedMenu != 0; }, kRightSoftkey, 400, 173,
          [=] {
              expectInk("Settings", 0, 15, 800, 60, kYellowInk)();
              expectInk("Sound", 230, 165, 250, 20, kGreenInk)();

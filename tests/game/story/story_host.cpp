@@ -197,11 +197,6 @@ std::string textOf(int id) {
                                          static_cast<std::size_t>(text->length));
 }
 
-int statistic(int index) {
-    ShortArray* values = statics.references.statistics;
-    return values != nullptr && index < values->length ? (*values)[index] : -1;
-}
-
 bool onPage(int page) { return top() == STATE_GUI_PAGE && topLayer() == page; }
 
 bool inView(int location) { return top() == STATE_LOCATION_VIEW && statics.currentLocation == location; }

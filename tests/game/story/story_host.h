@@ -84,11 +84,10 @@ constexpr uint16_t rgb565(uint32_t rgb) {
 }
 
 // What the stops look at: the state on top of the stack (top) and its GUI layer; a text of the loaded text
-// packs (empty when there is none); a value of the statistics (-1 when there is none).
+// packs (empty when there is none). A value of the statistics is the game's own statistic().
 int top();
 int topLayer();
 std::string textOf(int id);
-int statistic(int index);
 // What a stop waits for: the GUI page `page` on top.
 bool onPage(int page);
 // What a stop waits for: the location view of `location` with no script running; the hotspot `id`
