@@ -262,8 +262,8 @@ TEST_F(GuiPageControlsTest, TheOptionsListWithButtonsIsPaintedWholeEveryFrame) {
     enterLocationView();
     setOptionsList(4);
     Game::buildDrawList(2, 0xA15, 0);
-    setLayer(kOptionsListPage, elements);
-    openPage(kOptionsListPage);
+    setLayer(GUI_PAGE_OPTIONS_LIST, elements);
+    openPage(GUI_PAGE_OPTIONS_LIST);
     // Past the frames that any newly shown screen repaints whole.
     for (int32_t frame = 0; frame < 6; ++frame) {
         update();
