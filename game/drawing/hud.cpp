@@ -19,10 +19,11 @@
 #include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
-#include "game/script/actions.h"
 #include "game/input.h"
+#include "game/script/actions.h"
 #include "game/script/script.h"
 #include "game/world/camera.h"
+#include "game/world/location.h"
 #include "runtime/java_arithmetic.h"
 
 namespace {
@@ -419,7 +420,7 @@ void Game::updateCaseCounter(int32_t location) {
     if (open > 0) {
         setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_ICON, kClueIconLit);
     }
-    const bool hosting = statics.currentLocation == 5 || statics.currentLocation == 6;
+    const bool hosting = statics.currentLocation == LOCATION_SUB_HOST || statics.currentLocation == LOCATION_INTERROGATION;
     setShown(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_ICON, GUI_OVERLAY_CLUE_TOTAL, !hosting);
 }
 

@@ -11,6 +11,7 @@
 #include "device/record_store.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
+#include "game/script/actions.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
@@ -382,7 +383,7 @@ TEST_F(SaveGameTest, TheSaveActionStoresTheWholeGame) {
     for (const Value& value : values) {
         saved.push_back(value.read());
     }
-    Game::doAction(39, 0);
+    Game::doAction(ACTION_SAVE_GAME, 0);
     fillState(0);
     restart();
     Game::loadSaveData();

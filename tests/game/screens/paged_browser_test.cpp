@@ -9,6 +9,7 @@
 #include "game/input.h"
 #include "game/script/actions.h"
 #include "game/states.h"
+#include "game/script/script.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -243,7 +244,7 @@ TEST_F(BrowserTest, ASelectorWithNothingToShowOnlyLeaves) {
 // script starts that script, one flagged to close closes the selector.
 TEST_F(BrowserTest, ChoosingACategoryRunsItsActionWithItsFlags) {
     ScriptTrack track;
-    track.keyframes = {{3000, {scriptCommand(162)}}};
+    track.keyframes = {{3000, {scriptCommand(OP_ALLOW_TOOL_VIEW_EXIT)}}};
     Game::loadScripts(byteArrayOf(buildScripts({{77, {track}}})));
     struct Case {
         const char* name;

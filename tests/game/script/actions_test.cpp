@@ -192,7 +192,7 @@ TEST_F(ActionsTest, TheOptionsListShowsItsRowsMarkedByTheSummary) {
     for (const Case& c : cases) {
         statics.references.summaryWords = shortArrayOf(c.summary);
         statics.gameFlags = c.gameFlags;
-        Game::doAction(2, 0);
+        Game::doAction(ACTION_OPEN_OPTIONS_LIST, 0);
         std::vector<int32_t> texts;
         std::vector<int32_t> kinds;
         for (int32_t i = 0; i < (*statics.references.drawListCount)[0]; ++i) {

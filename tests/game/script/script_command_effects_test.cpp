@@ -255,8 +255,10 @@ TEST_F(ScriptEffectsTest, ASkippedBlockLeavesTheActorsAnimation) {
     ScriptTrack track;
     track.type = 2;
     track.actorId = kActorId;
-    track.keyframes = {{0, {scriptCommand(152), ScriptCommand{22, Bytes{5}}, scriptCommand(153)}},
-                       {4, {ScriptCommand{42, Bytes{9}}}},
+    track.keyframes = {{0,
+                        {scriptCommand(OP_BEGIN_FIRST_RUN_BLOCK), ScriptCommand{OP_ACTOR_ANIMATION_22, Bytes{5}},
+                         scriptCommand(OP_END_FIRST_RUN_BLOCK)}},
+                       {4, {ScriptCommand{OP_ACTOR_ANIMATION_42, Bytes{9}}}},
                        {50, {}}};
     load({{40, {track}}});
     Game::runScript(40);
@@ -365,12 +367,12 @@ TEST_F(ScriptEffectsTest, AnObjectGivenStateOneIsAnnouncedOnce) {
     records[6 + 1] = kObjectName;  // record 1's name
     Game::statics.references.objectRecords = shortArrayOf(records);
     const int32_t level = Game::statics.stateLevel;
-    runCommand(scriptCommand(105, {1, 1}));
+    runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 1}));
     ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(topRecord(MenuTemplate::title), 0x2807);
     EXPECT_EQ(topRecord(MenuTemplate::body), kObjectName);
     Game::popState();
-    runCommand(scriptCommand(105, {1, 1}));
+    runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 1}));
     EXPECT_EQ(Game::statics.stateLevel, level) << "the same state again: no notification";
     EXPECT_EQ((*Game::statics.references.objectRecords)[6] & 0xFF, 1);
 }
