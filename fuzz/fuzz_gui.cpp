@@ -134,7 +134,7 @@ public:
         (*statics.references.frameRect)[2] = m_clock;
         (*statics.references.frameRect)[3] = 60;
         if ((m_options & kOptionsLayerOnTop) != 0) {
-            (*statics.references.stateLayer)[statics.stateLevel] = GUI_LAYER_OPTIONS;
+            (*statics.references.stateLayer)[statics.stateLevel] = GUI_PAGE_OPTIONS;
         }
         if ((m_options & kRevealing) != 0) {
             Game::restartTextReveal(m_clock);
