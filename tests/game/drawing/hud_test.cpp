@@ -368,13 +368,7 @@ TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
 }
 
 TEST_F(HudTest, RowBracketsAndPageArrowsTakeTheirMarkers) {
-    SpriteDefinition definition;
-    definition.palettes = {{0, kRed}};
-    definition.modules = {solidModule(2, 2, 1)};
-    definition.elements = {{0, 0, 0, 0}};
-    definition.frames = {{1, 0}};
-    definition.steps = {{0, 1, 0, 0, 0}};
-    definition.animations = {{1, 0}};
+    SpriteDefinition definition = markerSprite(1, kRed);
     Sprite* sprite = spriteOf(definition);
     std::vector<int16_t> slots;
     for (int32_t marker = 0; marker < kMarkerCount; ++marker) {

@@ -83,13 +83,7 @@ TEST_F(GuiPageControlsTest, TheFirstTipPageGivesWayToTheSecondAtTheEndOfAFirstCa
 
 TEST_F(GuiPageControlsTest, TheTipPagesShowTheirPictureWhileOpen) {
     // The picture's sprite, data entry 77, is loaded already.
-    SpriteDefinition definition;
-    definition.palettes = {{0, kRed}};
-    definition.modules = {solidModule(2, 2, 1)};
-    definition.elements = {{0, 0, 0, 0}};
-    definition.frames = {{1, 0}};
-    definition.steps = {{0, 1, 0, 0, 0}};
-    definition.animations = {{1, 0}, {1, 0}};
+    SpriteDefinition definition = markerSprite(2, kRed);
     Sprite* picture = spriteOf(definition);
     statics.references.tipSprite = picture;
     statics.tipSpriteEntry = 77;
