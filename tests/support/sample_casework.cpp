@@ -356,7 +356,7 @@ void addSweeps(SampleStory& story) {
     crates.width = 96;
     crates.height = 48;
     crates.name = officeText("Crates");
-    crates.barText = officeText("Something glints between the crates. Sweep them with the scanner.");
+    crates.barText = officeText("A glint. Scan it.");
     crates.script = 20;
     HotspotRecord edge;
     edge.id = 401;
@@ -365,7 +365,7 @@ void addSweeps(SampleStory& story) {
     edge.width = 112;
     edge.height = kTile;
     edge.name = officeText("Quay edge");
-    edge.barText = officeText("Wet stones. Look closer with the lens.");
+    edge.barText = officeText("Look with the lens.");
     edge.script = 21;
     HotspotRecord path;
     path.id = 402;
@@ -374,7 +374,7 @@ void addSweeps(SampleStory& story) {
     path.width = 96;
     path.height = 3 * kTile;
     path.name = officeText("Harbour master's house");
-    path.barText = officeText("The path up to the harbour master's house.");
+    path.barText = officeText("Up to the house.");
     path.script = 22;
     // What the tools find. Their hotspots lie on the tools' own pick layers, placed in the view (x)
     // and on the cursor's line (y): the scanner's target in the middle of the view at the crates'
@@ -439,7 +439,7 @@ void addHarbourMastersHouse(SampleStory& story) {
     door.width = 2 * kRoomTile;
     door.height = 4 * kRoomTile;
     door.name = houseText("Interview room");
-    door.barText = houseText("Tom Reed waits inside.");
+    door.barText = houseText("Tom Reed waits.");
     door.script = 1;
     HotspotRecord back;
     back.id = 406;
@@ -448,7 +448,7 @@ void addHarbourMastersHouse(SampleStory& story) {
     back.width = 2 * kRoomTile;
     back.height = 4 * kRoomTile;
     back.name = houseText("Back to the quay");
-    back.barText = houseText("The door out to the harbour.");
+    back.barText = houseText("Out to the harbour.");
     back.script = 2;
     // The hallway offers the in-game menu on the right softkey, as the harbour front does.
     std::vector<int16_t> hallway = roomBackground(4, houseName);
