@@ -199,7 +199,8 @@ SpriteModule sideArrowModule(int width, int height, bool left, int ink) {
 
 // Interface sprite 5, the markers: animations 0 to 35, the menu's arrows among them (26 and 27 up,
 // 28 and 29 down, the second of each pair the pressed look), frames 9 and 10 panel tails, 14 a pip
-// and animation 15 a flash. The row brackets (animations 3 and 4 left, 0 and 1 right) are small
+// and animation 15 a flash. Frame 0 is the mark the case file's selector paints on each side of the
+// chosen tab, as is and mirrored; the menu's up arrow has a frame of its own (29). The row brackets (animations 3 and 4 left, 0 and 1 right) are small
 // arrows pointing out, as they stand beside the best scores' difficulty, where a tap changes it; the
 // page arrows (22 and 23 left, 24 and 25 right, the second the pressed look) are larger ones that the
 // case file sets into its previous- and next-page buttons; the text's scroll arrows (32 and 33 up,
@@ -207,7 +208,7 @@ SpriteModule sideArrowModule(int width, int height, bool left, int ink) {
 // down) the menu's arrows; frames 8 and 24 the row markers of lists with icons.
 Bytes buildMarkerSprite() {
     constexpr int kDownArrowDrop = 4;
-    const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933};
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933, 0xFF17324D};
     std::vector<SpriteModule> modules = {arrowModule(40, 20, true, 1), arrowModule(40, 20, false, 1),
                                          arrowModule(40, 20, true, 2), arrowModule(40, 20, false, 2),
                                          filledBox(10, 10, 3, 3), arrowModule(16, 12, false, 3),
@@ -224,7 +225,9 @@ Bytes buildMarkerSprite() {
     modules.push_back(arrowModule(20, 12, false, 3));
     // Module 15: the row marker a list with icons paints at each row's top left, before its text.
     modules.push_back(sideArrowModule(7, 10, false, 3));
-    std::vector<std::vector<SpriteFrameElement>> frames(29, {{4, -5, -5, 0}});
+    // Module 16: the chosen tab's mark, a navy arrow pointing left, for the yellow band.
+    modules.push_back(sideArrowModule(8, 12, true, 5));
+    std::vector<std::vector<SpriteFrameElement>> frames(30, {{4, -5, -5, 0}});
     // The row markers, inside the icon column (21 pixels, 32 for the wide icons) and level with the
     // row's first line.
     frames[8] = {{15, 6, 2, 0}};
@@ -235,7 +238,14 @@ Bytes buildMarkerSprite() {
     frames[26] = {{2, -20, 0, 0}};
     frames[27] = {{1, -20, 0, 0}};
     frames[28] = {{3, -20, 0, 0}};
-    frames[0] = {{0, -20, -10, 0}};
+    // The chosen tab's marks: the selector paints this frame at its point half the name's width and 9
+    // pixels right of the tab's middle, and mirrored as far left of it, 8 pixels above the band's
+    // middle. The name itself stands 105 pixels right of the tab's left end (the tab row's height
+    // and a half, in the case file's pages), centred in the rest, which puts its end 43 or 44 pixels
+    // right of the point: the mark starts 48 pixels right of it, pointing back at the name, and its
+    // mirror points at the name from the left, both clear of it.
+    frames[0] = {{16, 48, 2, 0}};
+    frames[29] = {{0, -20, -10, 0}};
     frames[1] = {{2, -20, -10, 0}};
     // The down arrows hang below their point, as the lists place them: clear of the last row above.
     frames[2] = {{1, -20, kDownArrowDrop, 0}};
@@ -254,7 +264,7 @@ Bytes buildMarkerSprite() {
     frames[22] = {{13, -5, 0, 0}};
     frames[23] = {{14, -5, 0, 0}};
     std::vector<std::vector<std::pair<int, int>>> animations(36, {{14, 1}});
-    animations[26] = {{0, 1}};
+    animations[26] = {{29, 1}};
     animations[27] = {{1, 1}};
     animations[28] = {{2, 1}};
     animations[29] = {{3, 1}};

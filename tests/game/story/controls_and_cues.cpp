@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "game/drawing/gui.h"
@@ -176,6 +177,86 @@ void expectBarTextWhole(const std::string& stopName) {
         << stopName << ": the bar's label \"" << textOf(id) << "\" is cut";
 }
 
+// The case file's selector (layer 2): its tab row, the chosen tab's yellow band, its name's dark ink
+// (the second font's palette 2, which the tabs' names set) and the navy of the marks the selector
+// paints on each side of it.
+constexpr int kSelectorLayer = 2;
+constexpr Area kTabRow = {50, 339, 700, 42};
+constexpr uint16_t kChosenTabBand = rgb565(0xEEEE33);
+uint16_t tabNameInk() { return rgb565(sampleFontInks(1)[2]); }
+constexpr uint16_t kTabMarkInk = kNavyInk;
+constexpr int kTabMarkInkMin = 20;
+
+// The chosen tab's name stands clear: inside the box its letters span, only the letters and the band
+// show, no mark's ink; a mark points at it from each side.
+void expectChosenTabClear(const StoryTest& test, const std::string& stopName) {
+    if (Game::topStateId() != STATE_PAGED_BROWSER || topLayer() != kSelectorLayer) {
+        return;
+    }
+    const int right = kTabRow.x + kTabRow.w;
+    const int bottom = kTabRow.y + kTabRow.h;
+    int bandLeft = right;
+    int bandRight = -1;
+    for (int y = kTabRow.y; y < bottom; ++y) {
+        for (int x = kTabRow.x; x < right; ++x) {
+            if (test.shown(x, y) == kChosenTabBand) {
+                bandLeft = std::min(bandLeft, x);
+                bandRight = std::max(bandRight, x);
+            }
+        }
+    }
+    ASSERT_GE(bandRight, bandLeft) << stopName << ": the chosen tab's band";
+    int nameLeft = right;
+    int nameRight = -1;
+    int nameTop = bottom;
+    int nameBottom = -1;
+    for (int y = kTabRow.y; y < bottom; ++y) {
+        for (int x = bandLeft; x <= bandRight; ++x) {
+            if (test.shown(x, y) == tabNameInk()) {
+                nameLeft = std::min(nameLeft, x);
+                nameRight = std::max(nameRight, x);
+                nameTop = std::min(nameTop, y);
+                nameBottom = std::max(nameBottom, y);
+            }
+        }
+    }
+    ASSERT_GE(nameRight, nameLeft) << stopName << ": the chosen tab's name";
+    const Area name = {nameLeft, nameTop, nameRight - nameLeft + 1, nameBottom - nameTop + 1};
+    const int covered = test.pixelsNotIn(name.x, name.y, name.w, name.h, kChosenTabBand) - inked(test, name, tabNameInk());
+    EXPECT_EQ(covered, 0) << stopName << ": ink over the chosen tab's name";
+    const Area leftOfName = {bandLeft, kTabRow.y, nameLeft - bandLeft, kTabRow.h};
+    const Area rightOfName = {nameRight + 1, kTabRow.y, bandRight - nameRight, kTabRow.h};
+    EXPECT_GT(inked(test, leftOfName, kTabMarkInk), kTabMarkInkMin) << stopName << ": the chosen tab's left mark";
+    EXPECT_GT(inked(test, rightOfName, kTabMarkInk), kTabMarkInkMin) << stopName << ": the chosen tab's right mark";
+}
+
+// The main menu at rest shows its two arrows as arrows: the up arrow widens from its tip at the top,
+// the down arrow narrows to its tip at the bottom.
+constexpr uint16_t kListArrowInk = kLightBlueInk;
+constexpr int kListArrowX = 400;
+constexpr int kListArrowSide = 24;
+constexpr int kListArrowHalfWidth = 22;
+
+void expectMenuArrows(const StoryTest& test, const std::string& stopName) {
+    if (Game::topStateId() != STATE_MAIN_MENU || statics.loadingCount != 0 || statics.menuDepth != 0) {
+        return;
+    }
+    const std::vector<std::pair<int, int>> runs = listArrowRows(test);
+    ASSERT_EQ(runs.size(), 2u) << stopName << ": the main menu's arrows";
+    for (std::size_t arrow = 0; arrow < runs.size(); ++arrow) {
+        const auto [first, last] = runs[arrow];
+        const int half = (last - first + 1) / 2;
+        const int x = kListArrowX - kListArrowHalfWidth;
+        const int top = test.pixelsIn(x, first, 2 * kListArrowHalfWidth, half, kListArrowInk);
+        const int bottom = test.pixelsIn(x, last + 1 - half, 2 * kListArrowHalfWidth, half, kListArrowInk);
+        if (arrow == 0) {
+            EXPECT_LT(top, bottom) << stopName << ": the main menu's up arrow points up";
+        } else {
+            EXPECT_GT(top, bottom) << stopName << ": the main menu's down arrow points down";
+        }
+    }
+}
+
 // Every place the player walks through offers the in-game menu on the right softkey.
 void expectMenuOffered(const std::string& stopName) {
     if (Game::topStateId() == STATE_LOCATION_VIEW && statics.hudBarShown != 0 && statics.showLayer10 != 0 &&
@@ -194,6 +275,26 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectBarTextWhole(stopName);
     expectListRowMarkers(test, stopName);
     expectMenuOffered(stopName);
+    expectChosenTabClear(test, stopName);
+    expectMenuArrows(test, stopName);
+}
+
+std::vector<std::pair<int, int>> listArrowRows(const StoryTest& test) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 64; y < 480; ++y) {
+        const bool arrow = test.shown(kListArrowX, y) == kListArrowInk &&
+                           test.shown(kListArrowX - kListArrowSide, y) != kListArrowInk &&
+                           test.shown(kListArrowX + kListArrowSide, y) != kListArrowInk;
+        if (!arrow) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == y - 1) {
+            runs.back().second = y;
+        } else {
+            runs.push_back({y, y});
+        }
+    }
+    return runs;
 }
 
 }  // namespace controlsandcues
