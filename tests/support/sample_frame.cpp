@@ -129,15 +129,19 @@ Bytes buildButtonSprite() {
     constexpr int kSoftkeyHeight = 74;
     modules.push_back(buttonBand(kSoftkeyWidth, kSoftkeyHeight, 5, 2, true, true));
     modules.push_back(buttonBand(kSoftkeyWidth, kSoftkeyHeight, 2, 4, true, true));
-    // The HUD bar's case-file button: a folder with its tab, yellow, and light blue while pressed.
-    for (int fill : {4, 2}) {
-        modules.push_back(shapeModule(56, 44, [fill](int x, int y) {
-            if (y < 6) {
-                return x < 22 ? (y < 2 || x < 2 || x >= 20 ? 5 : fill) : 0;
-            }
-            return x < 2 || y < 8 || x >= 54 || y >= 42 ? 5 : fill;
-        }));
-    }
+    // The HUD bar's case-file button (module 9): a yellow folder with its tab, outlined in navy; its
+    // rim (10), light blue like the softkeys' around the navy panel the bar draws under it, and its
+    // pressed look (11), light blue with a yellow rim, as a pressed softkey.
+    modules.push_back(shapeModule(56, 44, [](int x, int y) {
+        if (y < 6) {
+            return x < 22 ? (y < 2 || x < 2 || x >= 20 ? 5 : 4) : 0;
+        }
+        return x < 2 || y < 8 || x >= 54 || y >= 42 ? 5 : 4;
+    }));
+    constexpr int kHudButtonWidth = 100;
+    constexpr int kHudButtonHeight = 72;
+    modules.push_back(buttonBand(kHudButtonWidth, kHudButtonHeight, 0, 2, true, true));
+    modules.push_back(buttonBand(kHudButtonWidth, kHudButtonHeight, 2, 4, true, true));
     constexpr uint8_t kNested = 0x10;
     std::vector<std::vector<SpriteFrameElement>> frames(23);
     for (uint8_t look = 0; look < 2; ++look) {
@@ -162,9 +166,12 @@ Bytes buildButtonSprite() {
                          {wordIndex, static_cast<int8_t>(kSoftkeyPanelDx + (kSoftkeyWidth - label.width) / 2),
                           static_cast<int8_t>(kSoftkeyPanelDy + (kSoftkeyHeight - label.height) / 2), 0}};
     }
-    // The HUD bar's right button, the case file (frame 4, pressed 10).
-    frames[4] = {{9, 0, 0, 0}};
-    frames[10] = {{10, 0, 0, 0}};
+    // The HUD bar's right button, the case file (frame 4, pressed 10): the rim or the pressed panel,
+    // and the folder in its middle.
+    constexpr int8_t kFolderX = 22;
+    constexpr int8_t kFolderY = 14;
+    frames[4] = {{10, 0, 0, 0}, {9, kFolderX, kFolderY, 0}};
+    frames[10] = {{11, 0, 0, 0}, {9, kFolderX, kFolderY, 0}};
     frames[21] = {{6, 0, 0, 0}};
     frames[22] = {{6, 0, 0, 0}};
     return shapeSprite(palette, modules, frames, {{{21, 1}}, {{22, 1}}});
@@ -385,10 +392,14 @@ void addSampleFrame(SampleStory& story) {
     // and its hidden buttons (the right one, the case file, drawn on a panel), the softkey bar's two
     // slots (11), the top bar (12) with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
     constexpr int16_t kHidden = 0x1000;
+    // The case-file button's panel: a round-cornered fill in the navy of the softkeys' buttons, which
+    // the button's frame rims.
+    constexpr int16_t kHudButtonPanel = 0x134;
+    constexpr int16_t kRoundFill = 8;
     gui.layers[10] = guiLayerShorts({
         {10, 0x124, 0x248, 0, 388, 800, 92, -1},
         {15, -1, kHidden, 141, 390, 100, 72, 0},
-        {5, -1, kHidden, 558, 390, 100, 72, 0},
+        {9, kHudButtonPanel, static_cast<int16_t>(kHidden | kRoundFill), 558, 390, 100, 72, 0},
         {19, 4, static_cast<int16_t>(kHidden | 0xA00), 558, 390, 100, 72, 2},
         {15, -1, kHidden, 141, 390, 100, 72, 0},
         {15, -1, kHidden, 250, 400, 40, 60, 0},

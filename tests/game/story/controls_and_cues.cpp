@@ -41,6 +41,10 @@ constexpr Area kCueLine = {330, 457, 140, 2};
 // The HUD bar's case-file button, a yellow folder.
 constexpr Area kCaseFileButton = {558, 390, 100, 72};
 constexpr int kButtonInk = 400;
+// Its rim: 3 pixels of light blue round it.
+constexpr uint16_t kBlack = 0x0000;
+constexpr uint16_t kRimInk = rgb565(0x9CC3E0);
+constexpr int kButtonRim = kCaseFileButton.w * kCaseFileButton.h - (kCaseFileButton.w - 6) * (kCaseFileButton.h - 6);
 // The case file's page button, labelled by the bar's label.
 constexpr Area kPageButton = {333, 408, 133, 52};
 
@@ -80,6 +84,10 @@ void expectHudButtons(const StoryTest& test, const std::string& stopName) {
         Game::topStateId() == STATE_LOCATION_VIEW;
     if (barShown && statics.rightBarButtonShown != 0) {
         EXPECT_GT(inked(test, kCaseFileButton, kYellowInk), kButtonInk) << stopName << ": the case-file button";
+        // A button like the softkeys': navy with a light-blue rim (light blue all over while pressed), not
+        // a black panel.
+        EXPECT_EQ(inked(test, kCaseFileButton, kBlack), 0) << stopName << ": black under the case-file button";
+        EXPECT_GE(inked(test, kCaseFileButton, kRimInk), kButtonRim) << stopName << ": the case-file button's rim";
     }
     // In the interview room the case file's page button hands the shown piece to the witness.
     if (Game::topStateId() == STATE_PAGED_BROWSER && statics.stationOpen != 0 && statics.showLayer10 != 0) {
