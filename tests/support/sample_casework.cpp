@@ -517,14 +517,18 @@ void addHarbourMastersHouse(SampleStory& story) {
         {15, -1, 0, 0, 0, 0, 0, -1},
     });
     // Layer 4, the question list of a dialogue in interrogation mode, drawn 394 pixels to the left
-    // when the portrait is on the right; its arrow pair (a button list's) sits on the dialog box's
-    // up and down buttons left of the list: the up arrow at y 160, the down one at y 259, its
-    // frame's height (20) above the pair's bottom (y 160 + 159, less the two compact rows of 20
-    // that the one question leaves empty while the proof is asked).
+    // when the portrait is on the right. The dialog box stands at y 106 to 175 in an interview and the
+    // rules take the question rows' taps at x 180 to 440 from y 109, but a tap left of x 252 there
+    // steps the list (the box's up button, x 158 to 251 from y 112): so the question's bar (2 pixels
+    // below the list's top, 42 high, 2 pixels in from its sides) stands inside the box at x 254 to 438,
+    // y 108 to 150, all of it where a tap chooses the question. Its arrow pair (a button list's) sits
+    // in the box's up and down buttons left of the list: the up arrow in the middle of the up button
+    // (y 142), the down one hanging from its frame's height (20) above the pair's bottom (y 142 + 177,
+    // less the two compact rows of 20 that the one question leaves empty while the proof is asked).
     gui.layers[4] = guiLayerShorts({
-        {4, -1, 256, 574, 96, 260, 120, -1},
+        {4, -1, 256, 646, 106, 188, 120, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
-        {7, -1, 0, 598, 160, 93, 159, -1},
+        {7, -1, 0, 598, 142, 93, 177, -1},
     });
 }
 

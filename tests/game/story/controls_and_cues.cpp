@@ -265,6 +265,50 @@ void expectMenuArrows(const StoryTest& test, const std::string& stopName) {
     }
 }
 
+// An interview's dialogue with its question shown: the question's bar (light yellow, or cream) stands
+// inside the dialog box, and all of it where a tap chooses the question: in the question rows' zone
+// (x 180, from y 109, 260 wide, 57 pixels a row less 15), clear of the box's up button (158, 112, 93,
+// 60) and down button (at x 158, y 172 + 57 a row, the same size), which take a tap there first.
+constexpr uint16_t kQuestionBarInks[] = {rgb565(0xFFDD55), rgb565(0xEEEEDD)};
+constexpr Area kQuestionRows = {180, 109, 260, 0};
+constexpr int kQuestionRowPitch = 57;
+constexpr int kQuestionRowsShort = 15;
+constexpr Area kUpButton = {158, 112, 93, 60};
+constexpr int kDownButtonTop = 172;
+
+bool inside(const Area& area, int x, int y) {
+    return x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+}
+
+void expectQuestionInTheBox(const StoryTest& test, const std::string& stopName) {
+    if (Game::topStateId() != STATE_DIALOG_BOX || statics.dialogInterrogation == 0 ||
+        statics.dialogTopicOpen == 0 || statics.dialogQuestionsReady == 0) {
+        return;
+    }
+    const int32_t list = statics.currentDrawList;
+    const int rows = std::min((*statics.references.drawListCount)[list], 3);
+    const Area box = {statics.dialogBoxX, statics.dialogBoxY, statics.dialogBoxWidth, statics.dialogBoxHeight};
+    const Area choose = {kQuestionRows.x, kQuestionRows.y, kQuestionRows.w, kQuestionRowPitch * rows - kQuestionRowsShort};
+    const Area down = {kUpButton.x, kDownButtonTop + kQuestionRowPitch * rows, kUpButton.w, kUpButton.h};
+    int bar = 0;
+    int outsideTheBox = 0;
+    int notChoosing = 0;
+    for (int y = 64; y < 388; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const uint16_t shown = test.shown(x, y);
+            if (shown != kQuestionBarInks[0] && shown != kQuestionBarInks[1]) {
+                continue;
+            }
+            ++bar;
+            outsideTheBox += inside(box, x, y) ? 0 : 1;
+            notChoosing += inside(choose, x, y) && !inside(kUpButton, x, y) && !inside(down, x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(bar, kButtonInk) << stopName << ": the question's bar";
+    EXPECT_EQ(outsideTheBox, 0) << stopName << ": the question's bar outside the dialog box";
+    EXPECT_EQ(notChoosing, 0) << stopName << ": the question's bar where a tap does not choose it";
+}
+
 // Every place the player walks through offers the in-game menu on the right softkey.
 void expectMenuOffered(const std::string& stopName) {
     if (Game::topStateId() == STATE_LOCATION_VIEW && statics.hudBarShown != 0 && statics.showLayer10 != 0 &&
@@ -285,6 +329,7 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectMenuOffered(stopName);
     expectChosenTabClear(test, stopName);
     expectMenuArrows(test, stopName);
+    expectQuestionInTheBox(test, stopName);
 }
 
 std::vector<std::pair<int, int>> listArrowRows(const StoryTest& test) {
