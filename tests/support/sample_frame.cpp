@@ -207,12 +207,14 @@ SpriteModule sideArrowModule(int width, int height, bool left, int ink) {
 // Interface sprite 5, the markers: animations 0 to 35, the menu's arrows among them (26 and 27 up,
 // 28 and 29 down, the second of each pair the pressed look), frames 9 and 10 panel tails, 14 a pip
 // and animation 15 a flash. Frame 0 is the mark the case file's selector paints on each side of the
-// chosen tab, as is and mirrored; the menu's up arrow has a frame of its own (29). The row brackets (animations 3 and 4 left, 0 and 1 right) are small
-// arrows pointing out, as they stand beside the best scores' difficulty, where a tap changes it; the
-// page arrows (22 and 23 left, 24 and 25 right, the second the pressed look) are larger ones that the
-// case file sets into its previous- and next-page buttons; the text's scroll arrows (32 and 33 up,
-// 34 and 35 down) small arrows in the text's arrow column; the list arrows (11 and 12 up, 13 and 14
-// down) the menu's arrows; frames 8 and 24 the row markers of lists with icons.
+// chosen tab, as is and mirrored; the menu's up arrow has a frame of its own (29). The row brackets
+// (animations 3 and 4 left, 0 and 1 right) show nothing: the game sets them beside the help topic's
+// name, where a tap does nothing, and beside the best scores' difficulty, whose page draws arrows of
+// its own (frames 20 and 21) in the places a tap changes it. The page arrows (22 and 23 left, 24 and
+// 25 right, the second the pressed look) are larger ones that the case file sets into its previous-
+// and next-page buttons; the text's scroll arrows (32 and 33 up, 34 and 35 down) small arrows in the
+// text's arrow column; the list arrows (11 and 12 up, 13 and 14 down) the menu's arrows; frames 8 and
+// 24 the row markers of lists with icons.
 Bytes buildMarkerSprite() {
     constexpr int kDownArrowDrop = 4;
     const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933, 0xFF17324D};
@@ -221,24 +223,24 @@ Bytes buildMarkerSprite() {
                                          filledBox(10, 10, 3, 3), arrowModule(16, 12, false, 3),
                                          filledBox(10, 10, 4, 2)};
     // Modules 7 to 10: the page arrows, left and right, light blue and yellow (pressed); 11 and 12
-    // the brackets; 13 and 14 the text's scroll arrows.
+    // the text's scroll arrows.
     for (int ink : {1, 2}) {
         modules.push_back(sideArrowModule(16, 23, true, ink));
         modules.push_back(sideArrowModule(16, 23, false, ink));
     }
-    modules.push_back(sideArrowModule(10, 16, true, 3));
-    modules.push_back(sideArrowModule(10, 16, false, 3));
     modules.push_back(arrowModule(20, 12, true, 3));
     modules.push_back(arrowModule(20, 12, false, 3));
-    // Module 15: the row marker a list with icons paints at each row's top left, before its text.
+    // Module 13: the row marker a list with icons paints at each row's top left, before its text.
     modules.push_back(sideArrowModule(7, 10, false, 3));
-    // Module 16: the chosen tab's mark, a navy arrow pointing left, for the yellow band.
+    // Module 14: the chosen tab's mark, a navy arrow pointing left, for the yellow band.
     modules.push_back(sideArrowModule(8, 12, true, 5));
-    std::vector<std::vector<SpriteFrameElement>> frames(30, {{4, -5, -5, 0}});
+    constexpr std::size_t kNothing = 30;
+    std::vector<std::vector<SpriteFrameElement>> frames(kNothing + 1, {{4, -5, -5, 0}});
+    frames[kNothing] = {};
     // The row markers, inside the icon column (21 pixels, 32 for the wide icons) and level with the
     // row's first line.
-    frames[8] = {{15, 6, 2, 0}};
-    frames[24] = {{15, 12, 2, 0}};
+    frames[8] = {{13, 6, 2, 0}};
+    frames[24] = {{13, 12, 2, 0}};
     // The list arrows (animations 11 to 14: up, up pressed, down, down pressed) hang below their
     // point like the menu's down arrows.
     frames[25] = {{0, -20, 0, 0}};
@@ -251,7 +253,7 @@ Bytes buildMarkerSprite() {
     // and a half, in the case file's pages), centred in the rest, which puts its end 43 or 44 pixels
     // right of the point: the mark starts 48 pixels right of it, pointing back at the name, and its
     // mirror points at the name from the left, both clear of it.
-    frames[0] = {{16, 48, 2, 0}};
+    frames[0] = {{14, 48, 2, 0}};
     frames[29] = {{0, -20, -10, 0}};
     frames[1] = {{2, -20, -10, 0}};
     // The down arrows hang below their point, as the lists place them: clear of the last row above.
@@ -266,20 +268,20 @@ Bytes buildMarkerSprite() {
     frames[17] = {{9, -8, 0, 0}};
     frames[18] = {{8, -12, 0, 0}};
     frames[19] = {{10, -12, 0, 0}};
-    frames[20] = {{11, -5, -2, 0}};
-    frames[21] = {{12, -5, -2, 0}};
-    frames[22] = {{13, -5, 0, 0}};
-    frames[23] = {{14, -5, 0, 0}};
+    // The best scores page's arrows, drawn by its layer with their top left corner at the element's.
+    frames[20] = {{7, 0, 0, 0}};
+    frames[21] = {{8, 0, 0, 0}};
+    frames[22] = {{11, -5, 0, 0}};
+    frames[23] = {{12, -5, 0, 0}};
     std::vector<std::vector<std::pair<int, int>>> animations(36, {{14, 1}});
     animations[26] = {{29, 1}};
     animations[27] = {{1, 1}};
     animations[28] = {{2, 1}};
     animations[29] = {{3, 1}};
     animations[15] = {{15, 2}, {14, 2}};
-    animations[3] = {{20, 1}};
-    animations[4] = {{20, 1}};
-    animations[0] = {{21, 1}};
-    animations[1] = {{21, 1}};
+    for (std::size_t bracket : {0, 1, 3, 4}) {
+        animations[bracket] = {{kNothing, 1}};
+    }
     for (int arrow = 0; arrow < 4; ++arrow) {
         animations[static_cast<std::size_t>(22 + arrow)] = {{16 + arrow, 1}};
     }

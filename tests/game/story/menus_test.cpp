@@ -202,12 +202,12 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
              EXPECT_LE(topics->length / 4, 2) << "topics the page's two rows cannot all reach";
              // The page takes no taps on a text's scroll arrows, so a topic's text fits its box.
              EXPECT_LE(statics.textScrollRest, 0) << "the first topic's text fits its box";
-             // The brackets beside the topic's name are arrows pointing out, as the keys left and
-             // right page: more ink at the base than at the tip.
-             EXPECT_GT(pixelsIn(27, 200, 15, 30, kWhiteInk), pixelsIn(12, 200, 15, 30, kWhiteInk) + 20)
-                 << "the left bracket points left";
-             EXPECT_GT(pixelsIn(758, 200, 15, 30, kWhiteInk), pixelsIn(773, 200, 15, 30, kWhiteInk) + 20)
-                 << "the right bracket points right";
+             // The page takes taps on its two rows only (x 200 to 600): beside the topic's name
+             // nothing looks like a control, only its band shows; a line says what the rows do.
+             constexpr uint16_t kBand = rgb565(0x3366AA);
+             EXPECT_EQ(pixelsNotIn(0, 207, 200, 28, kBand), 0) << "a mark left of the topic's name";
+             EXPECT_EQ(pixelsNotIn(600, 207, 200, 28, kBand), 0) << "a mark right of the topic's name";
+             expectInk("how the rows page", 0, 140, 800, 30, kYellowInk)();
          }},
         {"second topic", [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 1; }, kLeftSoftkey, 400, 221,
          [=] {
