@@ -428,13 +428,17 @@ void addPictureComparison(SampleStory& story) {
                                             400, 400, kAnswerList, 0, 0});
     story.setMenuTemplate(kAfterLossTemplate, {own("Better luck next time."), -1, 0, -1, 2, 0xA15, 8, 200, 160, 400,
                                                400, kAfterLossList, 0, 0});
-    // Layer 5, the comparison's own: a backdrop, and the two pictures' names over them. The right
-    // softkey leaves the comparison (the game takes the tap itself).
+    // Layer 5, the comparison's own: a backdrop, the two pictures' names over them, and the "Back"
+    // button in the right softkey's place (element 3). A tap there leaves the comparison at any time
+    // (the game takes the tap itself), but the screen blanks its softkeys while it opens and shows
+    // the background's only while it compares, so it draws the button itself, where the softkey's
+    // own button covers it while there is one.
     story.gui.softkeyPairs.at(5) = {kSampleLeaveSoftkey, -1, 0};
     story.gui.layers[5] = guiLayerShorts({
         {9, 0x124, 1, 0, 64, 800, 324, -1},
         {0, -1, 0xA01, 200, 110, 200, 40, -1},
         {0, -1, 0xA01, 400, 110, 220, 40, -1},
+        {19, 23, 0, 704, 401, 92, 74, -1},
     });
 }
 

@@ -113,7 +113,8 @@ SpriteModule buttonBand(int width, int height, int fill, int border, bool left, 
 // two nested halves since an element's offset reaches 127 at most; frames 13 to 20 the softkey
 // buttons, each look followed by its pressed look, drawn 12 pixels left of and 4 below the point the
 // game paints them at so that they sit on the softkey bar's panels; animations 0 and 1 the HUD's
-// buttons (frames 21 and 22); frames 4 and 10 the HUD bar's case-file button and its pressed look.
+// buttons (frames 21 and 22); frames 4 and 10 the HUD bar's case-file button and its pressed look;
+// frame 23 the "Back" button placed by its panel's corner.
 Bytes buildButtonSprite() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1,
                                            0xFFFFE066, 0xFF17324D, 0xFFFFFFFF};
@@ -143,7 +144,7 @@ Bytes buildButtonSprite() {
     modules.push_back(buttonBand(kHudButtonWidth, kHudButtonHeight, 0, 2, true, true));
     modules.push_back(buttonBand(kHudButtonWidth, kHudButtonHeight, 2, 4, true, true));
     constexpr uint8_t kNested = 0x10;
-    std::vector<std::vector<SpriteFrameElement>> frames(23);
+    std::vector<std::vector<SpriteFrameElement>> frames(24);
     for (uint8_t look = 0; look < 2; ++look) {
         const auto first = static_cast<uint8_t>(3 * look);
         frames[2u * look] = {{first, 0, 0, 0}, {static_cast<uint8_t>(first + 1), 120, 0, 0}};
@@ -174,6 +175,9 @@ Bytes buildButtonSprite() {
     frames[10] = {{11, 0, 0, 0}, {9, kFolderX, kFolderY, 0}};
     frames[21] = {{6, 0, 0, 0}};
     frames[22] = {{6, 0, 0, 0}};
+    // Frame 23: the right softkey's "Back" button (frame 17) with its panel's top left corner at the
+    // point, for a screen that draws the button in its own layer.
+    frames[23] = {{17, -kSoftkeyPanelDx, -kSoftkeyPanelDy, kNested}};
     return shapeSprite(palette, modules, frames, {{{21, 1}}, {{22, 1}}});
 }
 

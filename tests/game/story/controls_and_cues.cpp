@@ -128,10 +128,15 @@ void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
 }
 
 // Where a tap on a softkey's corner does something, the corner shows its button: the pair game is left
-// on the right, the main menu confirms its button on the left. (The picture comparison takes its
-// background's softkeys only while it compares: its own layer's pair is blanked when it opens.)
-void expectTappedCornersLabelled(const std::string& stopName) {
+// on the right, the main menu confirms its button on the left. The picture comparison is left by a tap
+// on its right corner at any time, but takes its background's softkeys only while it compares (its own
+// layer's pair is blanked when it opens): the corner shows the button with its word all the same.
+void expectTappedCornersLabelled(const StoryTest& test, const std::string& stopName) {
     const int state = Game::topStateId();
+    if (state == STATE_PICTURE_COMPARISON) {
+        const Area corner = {kRightSoftkeySlotX, kSoftkeySlotY + 1, kSoftkeyPanelWidth, kSoftkeyPanelHeight};
+        EXPECT_GT(inked(test, corner, kWhiteInk), kWordInk) << stopName << ": the word of the button that leaves";
+    }
     if (state == STATE_PAIR_GAME) {
         EXPECT_TRUE(statics.references.rightSoftkeyShown != nullptr && statics.rightSoftkeyFrame > 0)
             << stopName << ": the right softkey that leaves the game (entry " << statics.rightSoftkey << ")";
@@ -323,7 +328,7 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectLoadingScreen(test, stopName);
     expectHudButtons(test, stopName);
     expectSoftkeyWords(test, stopName);
-    expectTappedCornersLabelled(stopName);
+    expectTappedCornersLabelled(test, stopName);
     expectBarTextWhole(stopName);
     expectListRowMarkers(test, stopName);
     expectMenuOffered(stopName);
