@@ -511,9 +511,12 @@ void addHarbourMastersHouse(SampleStory& story) {
         15, {4, story.addText(kAlwaysLoaded, "^4Show him a piece of evidence"), ACTION_PRESENT_EVIDENCE, 0});
 
     GuiTables& gui = story.gui;
-    // Layer 3, the interview's list (draw list 3) in bars over the scene, rows from y 109.
+    // Layer 3, the interview's list (draw list 3) in bars over the scene. The view takes a press on its
+    // rows from y 109 (45 high, 58.5 or 57 apart), but a tap above y 115 on the first row's left part is
+    // its list's up zone: so the first bar (2 pixels below the list's top, 42 high) stands at y 115 to
+    // 157, and the next, 54 pixels lower, inside the second row.
     gui.layers[3] = guiLayerShorts({
-        {4, -1, 256, 180, 96, 260, 240, -1},
+        {4, -1, 256, 180, 113, 260, 240, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
     });
     // Layer 4, the question list of a dialogue in interrogation mode, drawn 394 pixels to the left

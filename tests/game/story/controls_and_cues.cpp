@@ -314,6 +314,67 @@ void expectQuestionInTheBox(const StoryTest& test, const std::string& stopName) 
     EXPECT_EQ(notChoosing, 0) << stopName << ": the question's bar where a tap does not choose it";
 }
 
+// The interview's choices (layer 3: topics in phase 0, approaches in phase 1), one bar a choice: no bar
+// lies where a tap does something else than pick it. The view takes a tap on its list's up zone (161,
+// 48, 156, 67) and down zone (x 161, y 109 + 57 a row in phase 0, 111 + 57 a row in phase 1, the same
+// size) before its rows, and a press in row i (x 180, y 109 + i x 58.5 in phase 0, i x 57 in phase 1,
+// 260 x 45) picks choice i: so no bar's pixel may lie in those zones or in another choice's row.
+constexpr int kInterviewLayer = 3;
+constexpr int kInterviewList = 0;
+constexpr Area kInterviewUp = {161, 48, 156, 67};
+constexpr int kInterviewRowX = 180;
+constexpr int kInterviewRowWidth = 260;
+constexpr int kInterviewRowTop = 109;
+constexpr int kInterviewRowHeight = 45;
+constexpr int kInterviewMaxRows = 4;
+constexpr int kBarColumn = 190;  // left of the choices' texts
+
+void expectInterviewChoicesApart(const StoryTest& test, const std::string& stopName) {
+    const int phase = statics.interrogationPhase;
+    if (Game::topStateId() != STATE_INTERROGATION_VIEW || (phase != 0 && phase != 1) ||
+        !Game::isElementVisible(kInterviewLayer, kInterviewList)) {
+        return;
+    }
+    const int32_t list = statics.currentDrawList;
+    const int rows = std::min((*statics.references.drawListCount)[list], kInterviewMaxRows);
+    auto rowTop = [phase](int row) { return kInterviewRowTop + (phase == 0 ? row * 117 / 2 : row * kQuestionRowPitch); };
+    const Area down = {kInterviewUp.x, (phase == 0 ? 109 : 111) + kQuestionRowPitch * rows, kInterviewUp.w,
+                       kInterviewUp.h};
+    auto isBar = [&test](int x, int y) {
+        const uint16_t shown = test.shown(x, y);
+        return shown == kQuestionBarInks[0] || shown == kQuestionBarInks[1];
+    };
+    std::vector<std::pair<int, int>> bars;
+    for (int y = 64; y < 388; ++y) {
+        if (!isBar(kBarColumn, y)) {
+            continue;
+        }
+        if (!bars.empty() && bars.back().second == y - 1) {
+            bars.back().second = y;
+        } else {
+            bars.push_back({y, y});
+        }
+    }
+    EXPECT_EQ(static_cast<int>(bars.size()), rows) << stopName << ": the interview's choices";
+    int elsewhere = 0;
+    for (std::size_t bar = 0; bar < bars.size(); ++bar) {
+        for (int y = bars[bar].first; y <= bars[bar].second; ++y) {
+            for (int x = kInterviewRowX; x < kInterviewRowX + kInterviewRowWidth; ++x) {
+                if (!isBar(x, y)) {
+                    continue;
+                }
+                bool otherRow = false;
+                for (int row = 0; row < rows; ++row) {
+                    const Area zone = {kInterviewRowX, rowTop(row), kInterviewRowWidth, kInterviewRowHeight};
+                    otherRow = otherRow || (row != static_cast<int>(bar) && inside(zone, x, y));
+                }
+                elsewhere += otherRow || inside(kInterviewUp, x, y) || inside(down, x, y) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(elsewhere, 0) << stopName << ": the interview's choices where a tap does something else";
+}
+
 // Every place the player walks through offers the in-game menu on the right softkey.
 void expectMenuOffered(const std::string& stopName) {
     if (Game::topStateId() == STATE_LOCATION_VIEW && statics.hudBarShown != 0 && statics.showLayer10 != 0 &&
@@ -335,6 +396,7 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectChosenTabClear(test, stopName);
     expectMenuArrows(test, stopName);
     expectQuestionInTheBox(test, stopName);
+    expectInterviewChoicesApart(test, stopName);
 }
 
 std::vector<std::pair<int, int>> listArrowRows(const StoryTest& test) {
