@@ -1116,7 +1116,7 @@ Bytes sampleGameEntry(int entry) {
     return {};
 }
 
-std::vector<std::vector<Bytes>> sampleGamePacks() {
+SampleStory sampleStory() {
     SampleStory story;
     addSampleFrame(story);
     addHarbourOffice(story);
@@ -1124,8 +1124,10 @@ std::vector<std::vector<Bytes>> sampleGamePacks() {
     addSampleTalk(story);
     addSampleCasework(story);
     addSampleEndgame(story);
-    return story.packs();
+    return story;
 }
+
+std::vector<std::vector<Bytes>> sampleGamePacks() { return sampleStory().packs(); }
 
 
 Bytes buildSampleArchive() { return buildArchive(sampleArchiveEntries()); }

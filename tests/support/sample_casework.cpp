@@ -356,7 +356,7 @@ void addSweeps(SampleStory& story) {
     crates.width = 96;
     crates.height = 48;
     crates.name = officeText("Crates");
-    crates.barText = officeText("Something glints between the crates. Sweep them with the scanner.");
+    crates.barText = officeText("A glint. Scan it.");
     crates.script = 20;
     HotspotRecord edge;
     edge.id = 401;
@@ -365,7 +365,7 @@ void addSweeps(SampleStory& story) {
     edge.width = 112;
     edge.height = kTile;
     edge.name = officeText("Quay edge");
-    edge.barText = officeText("Wet stones. Look closer with the lens.");
+    edge.barText = officeText("Look with the lens.");
     edge.script = 21;
     HotspotRecord path;
     path.id = 402;
@@ -374,7 +374,7 @@ void addSweeps(SampleStory& story) {
     path.width = 96;
     path.height = 3 * kTile;
     path.name = officeText("Harbour master's house");
-    path.barText = officeText("The path up to the harbour master's house.");
+    path.barText = officeText("Up to the house.");
     path.script = 22;
     // What the tools find. Their hotspots lie on the tools' own pick layers, placed in the view (x)
     // and on the cursor's line (y): the scanner's target in the middle of the view at the crates'
@@ -439,7 +439,7 @@ void addHarbourMastersHouse(SampleStory& story) {
     door.width = 2 * kRoomTile;
     door.height = 4 * kRoomTile;
     door.name = houseText("Interview room");
-    door.barText = houseText("Tom Reed waits inside.");
+    door.barText = houseText("Tom Reed waits.");
     door.script = 1;
     HotspotRecord back;
     back.id = 406;
@@ -448,7 +448,7 @@ void addHarbourMastersHouse(SampleStory& story) {
     back.width = 2 * kRoomTile;
     back.height = 4 * kRoomTile;
     back.name = houseText("Back to the quay");
-    back.barText = houseText("The door out to the harbour.");
+    back.barText = houseText("Out to the harbour.");
     back.script = 2;
     // The hallway offers the in-game menu on the right softkey, as the harbour front does.
     std::vector<int16_t> hallway = roomBackground(4, houseName);
@@ -511,20 +511,27 @@ void addHarbourMastersHouse(SampleStory& story) {
         15, {4, story.addText(kAlwaysLoaded, "^4Show him a piece of evidence"), ACTION_PRESENT_EVIDENCE, 0});
 
     GuiTables& gui = story.gui;
-    // Layer 3, the interview's list (draw list 3) in bars over the scene, rows from y 109.
+    // Layer 3, the interview's list (draw list 3) in bars over the scene. The view takes a press on its
+    // rows from y 109 (45 high, 58.5 or 57 apart), but a tap above y 115 on the first row's left part is
+    // its list's up zone: so the first bar (2 pixels below the list's top, 42 high) stands at y 115 to
+    // 157, and the next, 54 pixels lower, inside the second row.
     gui.layers[3] = guiLayerShorts({
-        {4, -1, 256, 180, 96, 260, 240, -1},
+        {4, -1, 256, 180, 113, 260, 240, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
     });
     // Layer 4, the question list of a dialogue in interrogation mode, drawn 394 pixels to the left
-    // when the portrait is on the right; its arrow pair (a button list's) sits on the dialog box's
-    // up and down buttons left of the list: the up arrow at y 160, the down one at y 259, its
-    // frame's height (20) above the pair's bottom (y 160 + 159, less the two compact rows of 20
-    // that the one question leaves empty while the proof is asked).
+    // when the portrait is on the right. The dialog box stands at y 106 to 175 in an interview and the
+    // rules take the question rows' taps at x 180 to 440 from y 109, but a tap left of x 252 there
+    // steps the list (the box's up button, x 158 to 251 from y 112): so the question's bar (2 pixels
+    // below the list's top, 42 high, 2 pixels in from its sides) stands inside the box at x 254 to 438,
+    // y 108 to 150, all of it where a tap chooses the question. Its arrow pair (a button list's) sits
+    // in the box's up and down buttons left of the list: the up arrow in the middle of the up button
+    // (y 142), the down one hanging from its frame's height (20) above the pair's bottom (y 142 + 177,
+    // less the two compact rows of 20 that the one question leaves empty while the proof is asked).
     gui.layers[4] = guiLayerShorts({
-        {4, -1, 256, 574, 96, 260, 120, -1},
+        {4, -1, 256, 646, 106, 188, 120, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
-        {7, -1, 0, 598, 160, 93, 159, -1},
+        {7, -1, 0, 598, 142, 93, 177, -1},
     });
 }
 

@@ -226,14 +226,14 @@ void addCityMap(SampleStory& story) {
     story.setLocation(kCityMap, {1, 0, name, kMapActors, kMapScripts, kMapTexts << 8, 0, -1});
     auto text = [&story](const std::string& value) { return story.addText(kMapTexts, value); };
     const HotspotRecord office = hotspot(kOfficeSign, 4 * kTile, 5 * kTile, 3 * kTile, 2 * kTile,
-                                         text("Harbour Office"), text("Back to the office on the quay."), 1);
+                                         text("Harbour Office"), text("Back to the quay."), 1);
     const HotspotRecord hall = hotspot(kHallSign, 12 * kTile, 4 * kTile, 3 * kTile, 2 * kTile, text("Harbour hall"),
-                                       text("Cards and pictures pass the evenings there."), 2);
+                                       text("Cards and pictures."), 2);
     const HotspotRecord lighthouse =
         hotspot(kLighthouseSign, 20 * kTile, 3 * kTile, 3 * kTile, 3 * kTile, text("Lighthouse"),
-                text("Its lamp has been dark since the night of the break-in."), 3);
+                text("Its lamp is dark."), 3);
     const HotspotRecord townHall = hotspot(kTownHallSign, 7 * kTile, 0, 3 * kTile, 2 * kTile, text("Town hall"),
-                                           text("The mayor waits for your report."), 4);
+                                           text("The mayor waits."), 4);
     story.actors[kMapActors] = {background(kMapType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(office), hotspotRecord(hall),
                                 hotspotRecord(lighthouse), hotspotRecord(townHall)};
     story.scripts[kMapScripts] = {commands(1, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 9})}}}),
@@ -242,7 +242,7 @@ void addCityMap(SampleStory& story) {
                                   commands(4, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 13})}}})};
     // The harbour front's town map, by the crates on the quay, opens the city map.
     const int16_t mapName = story.addText(0, "Town map");
-    const int16_t mapBar = story.addText(0, "A map of the town is pasted on the crates.");
+    const int16_t mapBar = story.addText(0, "The town map.");
     story.actors.at(kOfficeActors).push_back(hotspotRecord(hotspot(540, 4 * kTile, 5 * kTile, 2 * kTile, 2 * kTile, mapName, mapBar, 30)));
     story.scripts.at(kOfficeScripts).push_back(commands(30, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 1})}}}));
 }
@@ -317,9 +317,9 @@ void addHarbourHall(SampleStory& story) {
     story.setLocation(kHarbourHall, {1, 0, name, kHallActors, kHallScripts, kHallTexts << 8, 0, kHallSign});
     auto text = [&story](const std::string& value) { return story.addText(kHallTexts, value); };
     const HotspotRecord table = hotspot(510, 4 * kTile, 3 * kTile, 4 * kTile, 4 * kTile, text("Card table"),
-                                        text("A game of pairs against the clock."), 1);
+                                        text("Pairs on the clock."), 1);
     const HotspotRecord wall = hotspot(511, 15 * kTile, 2 * kTile, 5 * kTile, 4 * kTile, text("Picture wall"),
-                                       text("Old charts of the harbour hang here."), 2);
+                                       text("Old harbour charts."), 2);
     const HotspotRecord way = hotspot(512, 0, 5 * kTile, 2 * kTile, 3 * kTile, text("Town map"),
                                       text("Out to the town."), 3);
     story.actors[kHallActors] = {background(kHallType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(table), hotspotRecord(wall),
@@ -428,13 +428,17 @@ void addPictureComparison(SampleStory& story) {
                                             400, 400, kAnswerList, 0, 0});
     story.setMenuTemplate(kAfterLossTemplate, {own("Better luck next time."), -1, 0, -1, 2, 0xA15, 8, 200, 160, 400,
                                                400, kAfterLossList, 0, 0});
-    // Layer 5, the comparison's own: a backdrop, and the two pictures' names over them. The right
-    // softkey leaves the comparison (the game takes the tap itself).
+    // Layer 5, the comparison's own: a backdrop, the two pictures' names over them, and the "Back"
+    // button in the right softkey's place (element 3). A tap there leaves the comparison at any time
+    // (the game takes the tap itself), but the screen blanks its softkeys while it opens and shows
+    // the background's only while it compares, so it draws the button itself, where the softkey's
+    // own button covers it while there is one.
     story.gui.softkeyPairs.at(5) = {kSampleLeaveSoftkey, -1, 0};
     story.gui.layers[5] = guiLayerShorts({
         {9, 0x124, 1, 0, 64, 800, 324, -1},
         {0, -1, 0xA01, 200, 110, 200, 40, -1},
         {0, -1, 0xA01, 400, 110, 220, 40, -1},
+        {19, 23, 0, 704, 401, 92, 74, -1},
     });
 }
 
@@ -514,7 +518,7 @@ void addLighthouse(SampleStory& story) {
                                      kLighthouseSign});
     auto text = [&story](const std::string& value) { return story.addText(kLighthouseTexts, value); };
     const HotspotRecord lamp = hotspot(540, 5 * kTile, 6 * kTile, 4 * kTile, 2 * kTile, text("Lens carriage"),
-                                       text("The lens runs on a rail in front of the lamp."), 1);
+                                       text("The lamp's lens."), 1);
     const HotspotRecord stairs = hotspot(542, 0, 4 * kTile, 3 * kTile, 4 * kTile, text("Stairs"),
                                          text("Down to the town."), 2);
     // The lens moves with the carriage (at 450, the left end of its run, and not drawn): it is picked
@@ -588,7 +592,7 @@ void addCaseEnd(SampleStory& story) {
                       {1, 0, name, kTownHallActors, kTownHallScripts, kTownHallTexts << 8, 0, kTownHallSign});
     auto text = [&story](const std::string& value) { return story.addText(kTownHallTexts, value); };
     const HotspotRecord desk = hotspot(560, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile, text("Mayor's desk"),
-                                       text("Report what happened at the harbour office."), 1);
+                                       text("Report to the mayor."), 1);
     const HotspotRecord door = hotspot(561, 0, 4 * kTile, 2 * kTile, 4 * kTile, text("Town map"), text("Out to the town."), 2);
     story.actors[kTownHallActors] = {background(kTownHallType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(desk), hotspotRecord(door)};
     // The report closes the case: its last stage, then the case summary (OP_SHOW_CASE_SCORE), which waits

@@ -113,7 +113,8 @@ SpriteModule buttonBand(int width, int height, int fill, int border, bool left, 
 // two nested halves since an element's offset reaches 127 at most; frames 13 to 20 the softkey
 // buttons, each look followed by its pressed look, drawn 12 pixels left of and 4 below the point the
 // game paints them at so that they sit on the softkey bar's panels; animations 0 and 1 the HUD's
-// buttons (frames 21 and 22); frames 4 and 10 the HUD bar's case-file button and its pressed look.
+// buttons (frames 21 and 22); frames 4 and 10 the HUD bar's case-file button and its pressed look;
+// frame 23 the "Back" button placed by its panel's corner.
 Bytes buildButtonSprite() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1,
                                            0xFFFFE066, 0xFF17324D, 0xFFFFFFFF};
@@ -129,17 +130,21 @@ Bytes buildButtonSprite() {
     constexpr int kSoftkeyHeight = 74;
     modules.push_back(buttonBand(kSoftkeyWidth, kSoftkeyHeight, 5, 2, true, true));
     modules.push_back(buttonBand(kSoftkeyWidth, kSoftkeyHeight, 2, 4, true, true));
-    // The HUD bar's case-file button: a folder with its tab, yellow, and light blue while pressed.
-    for (int fill : {4, 2}) {
-        modules.push_back(shapeModule(56, 44, [fill](int x, int y) {
-            if (y < 6) {
-                return x < 22 ? (y < 2 || x < 2 || x >= 20 ? 5 : fill) : 0;
-            }
-            return x < 2 || y < 8 || x >= 54 || y >= 42 ? 5 : fill;
-        }));
-    }
+    // The HUD bar's case-file button (module 9): a yellow folder with its tab, outlined in navy; its
+    // rim (10), light blue like the softkeys' around the navy panel the bar draws under it, and its
+    // pressed look (11), light blue with a yellow rim, as a pressed softkey.
+    modules.push_back(shapeModule(56, 44, [](int x, int y) {
+        if (y < 6) {
+            return x < 22 ? (y < 2 || x < 2 || x >= 20 ? 5 : 4) : 0;
+        }
+        return x < 2 || y < 8 || x >= 54 || y >= 42 ? 5 : 4;
+    }));
+    constexpr int kHudButtonWidth = 100;
+    constexpr int kHudButtonHeight = 72;
+    modules.push_back(buttonBand(kHudButtonWidth, kHudButtonHeight, 0, 2, true, true));
+    modules.push_back(buttonBand(kHudButtonWidth, kHudButtonHeight, 2, 4, true, true));
     constexpr uint8_t kNested = 0x10;
-    std::vector<std::vector<SpriteFrameElement>> frames(23);
+    std::vector<std::vector<SpriteFrameElement>> frames(24);
     for (uint8_t look = 0; look < 2; ++look) {
         const auto first = static_cast<uint8_t>(3 * look);
         frames[2u * look] = {{first, 0, 0, 0}, {static_cast<uint8_t>(first + 1), 120, 0, 0}};
@@ -162,11 +167,17 @@ Bytes buildButtonSprite() {
                          {wordIndex, static_cast<int8_t>(kSoftkeyPanelDx + (kSoftkeyWidth - label.width) / 2),
                           static_cast<int8_t>(kSoftkeyPanelDy + (kSoftkeyHeight - label.height) / 2), 0}};
     }
-    // The HUD bar's right button, the case file (frame 4, pressed 10).
-    frames[4] = {{9, 0, 0, 0}};
-    frames[10] = {{10, 0, 0, 0}};
+    // The HUD bar's right button, the case file (frame 4, pressed 10): the rim or the pressed panel,
+    // and the folder in its middle.
+    constexpr int8_t kFolderX = 22;
+    constexpr int8_t kFolderY = 14;
+    frames[4] = {{10, 0, 0, 0}, {9, kFolderX, kFolderY, 0}};
+    frames[10] = {{11, 0, 0, 0}, {9, kFolderX, kFolderY, 0}};
     frames[21] = {{6, 0, 0, 0}};
     frames[22] = {{6, 0, 0, 0}};
+    // Frame 23: the right softkey's "Back" button (frame 17) with its panel's top left corner at the
+    // point, for a screen that draws the button in its own layer.
+    frames[23] = {{17, -kSoftkeyPanelDx, -kSoftkeyPanelDy, kNested}};
     return shapeSprite(palette, modules, frames, {{{21, 1}}, {{22, 1}}});
 }
 
@@ -199,43 +210,55 @@ SpriteModule sideArrowModule(int width, int height, bool left, int ink) {
 
 // Interface sprite 5, the markers: animations 0 to 35, the menu's arrows among them (26 and 27 up,
 // 28 and 29 down, the second of each pair the pressed look), frames 9 and 10 panel tails, 14 a pip
-// and animation 15 a flash. The row brackets (animations 3 and 4 left, 0 and 1 right) are small
-// arrows pointing out, as they stand beside the best scores' difficulty, where a tap changes it; the
-// page arrows (22 and 23 left, 24 and 25 right, the second the pressed look) are larger ones that the
-// case file sets into its previous- and next-page buttons; the text's scroll arrows (32 and 33 up,
-// 34 and 35 down) small arrows in the text's arrow column; the list arrows (11 and 12 up, 13 and 14
-// down) the menu's arrows; frames 8 and 24 the row markers of lists with icons.
+// and animation 15 a flash. Frame 0 is the mark the case file's selector paints on each side of the
+// chosen tab, as is and mirrored; the menu's up arrow has a frame of its own (29). The row brackets
+// (animations 3 and 4 left, 0 and 1 right) show nothing: the game sets them beside the help topic's
+// name, where a tap does nothing, and beside the best scores' difficulty, whose page draws arrows of
+// its own (frames 20 and 21) in the places a tap changes it. The page arrows (22 and 23 left, 24 and
+// 25 right, the second the pressed look) are larger ones that the case file sets into its previous-
+// and next-page buttons; the text's scroll arrows (32 and 33 up, 34 and 35 down) small arrows in the
+// text's arrow column; the list arrows (11 and 12 up, 13 and 14 down) the menu's arrows; frames 8 and
+// 24 the row markers of lists with icons.
 Bytes buildMarkerSprite() {
     constexpr int kDownArrowDrop = 4;
-    const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933};
+    const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933, 0xFF17324D};
     std::vector<SpriteModule> modules = {arrowModule(40, 20, true, 1), arrowModule(40, 20, false, 1),
                                          arrowModule(40, 20, true, 2), arrowModule(40, 20, false, 2),
                                          filledBox(10, 10, 3, 3), arrowModule(16, 12, false, 3),
                                          filledBox(10, 10, 4, 2)};
     // Modules 7 to 10: the page arrows, left and right, light blue and yellow (pressed); 11 and 12
-    // the brackets; 13 and 14 the text's scroll arrows.
+    // the text's scroll arrows.
     for (int ink : {1, 2}) {
         modules.push_back(sideArrowModule(16, 23, true, ink));
         modules.push_back(sideArrowModule(16, 23, false, ink));
     }
-    modules.push_back(sideArrowModule(10, 16, true, 3));
-    modules.push_back(sideArrowModule(10, 16, false, 3));
     modules.push_back(arrowModule(20, 12, true, 3));
     modules.push_back(arrowModule(20, 12, false, 3));
-    // Module 15: the row marker a list with icons paints at each row's top left, before its text.
+    // Module 13: the row marker a list with icons paints at each row's top left, before its text.
     modules.push_back(sideArrowModule(7, 10, false, 3));
-    std::vector<std::vector<SpriteFrameElement>> frames(29, {{4, -5, -5, 0}});
+    // Module 14: the chosen tab's mark, a navy arrow pointing left, for the yellow band.
+    modules.push_back(sideArrowModule(8, 12, true, 5));
+    constexpr std::size_t kNothing = 30;
+    std::vector<std::vector<SpriteFrameElement>> frames(kNothing + 1, {{4, -5, -5, 0}});
+    frames[kNothing] = {};
     // The row markers, inside the icon column (21 pixels, 32 for the wide icons) and level with the
     // row's first line.
-    frames[8] = {{15, 6, 2, 0}};
-    frames[24] = {{15, 12, 2, 0}};
+    frames[8] = {{13, 6, 2, 0}};
+    frames[24] = {{13, 12, 2, 0}};
     // The list arrows (animations 11 to 14: up, up pressed, down, down pressed) hang below their
     // point like the menu's down arrows.
     frames[25] = {{0, -20, 0, 0}};
     frames[26] = {{2, -20, 0, 0}};
     frames[27] = {{1, -20, 0, 0}};
     frames[28] = {{3, -20, 0, 0}};
-    frames[0] = {{0, -20, -10, 0}};
+    // The chosen tab's marks: the selector paints this frame at its point half the name's width and 9
+    // pixels right of the tab's middle, and mirrored as far left of it, 8 pixels above the band's
+    // middle. The name itself stands 105 pixels right of the tab's left end (the tab row's height
+    // and a half, in the case file's pages), centred in the rest, which puts its end 43 or 44 pixels
+    // right of the point: the mark starts 48 pixels right of it, pointing back at the name, and its
+    // mirror points at the name from the left, both clear of it.
+    frames[0] = {{14, 48, 2, 0}};
+    frames[29] = {{0, -20, -10, 0}};
     frames[1] = {{2, -20, -10, 0}};
     // The down arrows hang below their point, as the lists place them: clear of the last row above.
     frames[2] = {{1, -20, kDownArrowDrop, 0}};
@@ -249,20 +272,20 @@ Bytes buildMarkerSprite() {
     frames[17] = {{9, -8, 0, 0}};
     frames[18] = {{8, -12, 0, 0}};
     frames[19] = {{10, -12, 0, 0}};
-    frames[20] = {{11, -5, -2, 0}};
-    frames[21] = {{12, -5, -2, 0}};
-    frames[22] = {{13, -5, 0, 0}};
-    frames[23] = {{14, -5, 0, 0}};
+    // The best scores page's arrows, drawn by its layer with their top left corner at the element's.
+    frames[20] = {{7, 0, 0, 0}};
+    frames[21] = {{8, 0, 0, 0}};
+    frames[22] = {{11, -5, 0, 0}};
+    frames[23] = {{12, -5, 0, 0}};
     std::vector<std::vector<std::pair<int, int>>> animations(36, {{14, 1}});
-    animations[26] = {{0, 1}};
+    animations[26] = {{29, 1}};
     animations[27] = {{1, 1}};
     animations[28] = {{2, 1}};
     animations[29] = {{3, 1}};
     animations[15] = {{15, 2}, {14, 2}};
-    animations[3] = {{20, 1}};
-    animations[4] = {{20, 1}};
-    animations[0] = {{21, 1}};
-    animations[1] = {{21, 1}};
+    for (std::size_t bracket : {0, 1, 3, 4}) {
+        animations[bracket] = {{kNothing, 1}};
+    }
     for (int arrow = 0; arrow < 4; ++arrow) {
         animations[static_cast<std::size_t>(22 + arrow)] = {{16 + arrow, 1}};
     }
@@ -375,10 +398,14 @@ void addSampleFrame(SampleStory& story) {
     // and its hidden buttons (the right one, the case file, drawn on a panel), the softkey bar's two
     // slots (11), the top bar (12) with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
     constexpr int16_t kHidden = 0x1000;
+    // The case-file button's panel: a round-cornered fill in the navy of the softkeys' buttons, which
+    // the button's frame rims.
+    constexpr int16_t kHudButtonPanel = 0x134;
+    constexpr int16_t kRoundFill = 8;
     gui.layers[10] = guiLayerShorts({
         {10, 0x124, 0x248, 0, 388, 800, 92, -1},
         {15, -1, kHidden, 141, 390, 100, 72, 0},
-        {5, -1, kHidden, 558, 390, 100, 72, 0},
+        {9, kHudButtonPanel, static_cast<int16_t>(kHidden | kRoundFill), 558, 390, 100, 72, 0},
         {19, 4, static_cast<int16_t>(kHidden | 0xA00), 558, 390, 100, 72, 2},
         {15, -1, kHidden, 141, 390, 100, 72, 0},
         {15, -1, kHidden, 250, 400, 40, 60, 0},

@@ -199,7 +199,8 @@ void addSettingsPage(SampleStory& story) {
 
 // Page 25, the topics of list 1 ("How to play"): the topic's name on the highlighted row and its
 // text, which scrolls, below. The page's stylus moves between its two rows, one topic a row, so the
-// list holds two topics: a third could never be reached.
+// list holds two topics: a third could never be reached. A line under the title says so: a tap on
+// the text (the second row) shows the next topic, a tap on the name the one before.
 void addTopicsPage(SampleStory& story) {
     story.text(17, 8, "How to play");
     const std::vector<std::pair<std::string, std::string>> topics = {
@@ -228,6 +229,8 @@ void addTopicsPage(SampleStory& story) {
     page.push_back({15, -1, kHidden, 600, 100, 100, 100, 0});
     page.push_back({0, -1, 0xA01, 0, 207, 800, 28, 7});
     page.push_back({8, -1, 0x240, 40, 262, 760, 120, 0});
+    page.push_back({0, story.text(kPageTexts, 19, "Tap the text for the next topic, the name for the one before."),
+                    0xA04, 0, 140, 800, 30, 0});
     story.gui.layers.at(25) = guiLayerShorts(page);
     story.gui.softkeyPairs.at(25) = {-1, kBackEntry, 0};
 }
@@ -237,6 +240,10 @@ void addTopicsPage(SampleStory& story) {
 void addScoresPage(SampleStory& story) {
     story.text(kDifficultyTexts, 5, "Difficulty: ");
     std::vector<GuiElementDefinition> page = pageHead(story.text(kPageTexts, 12, "Best scores"));
+    // The arrows (frames 20 and 21 of the markers) in the middle of the places a tap changes the
+    // difficulty (x 166 and 550, y 120, 83 x 75), level with its name.
+    page.push_back({22, 20, 0, 199, 132, 16, 23, 0});
+    page.push_back({22, 21, 0, 583, 132, 16, 23, 0});
     padTo(page, 7);
     page.push_back({0, 0x1806, 0xA05, 250, 124, 300, 40, 0});
     for (int part = 0; part < 4; ++part) {

@@ -88,7 +88,7 @@ void addHarbourOffice(SampleStory& story) {
     // loading screen's words and tips are in pack 17, which every place has loaded).
     const std::vector<std::string> texts = {"Tidewatch", "A sample archive: the game's own data is not part of the source.",
                                             "Harbour Office", "", "", "", "", "", "", "Office door",
-                                            "The door of the harbour office", "The clerk has opened the office."};
+                                            "The office door.", "The clerk has opened the office."};
     for (const std::string& value : texts) {
         story.addText(0, value);
     }

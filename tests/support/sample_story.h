@@ -69,6 +69,8 @@ void addSampleMenus(SampleStory& story);      // the main menu's pages, the in-g
 void addSampleTalk(SampleStory& story);       // a dialogue with a portrait, a focus view, an examine panel
 void addSampleCasework(SampleStory& story);   // the case file, the tool sweep, an interrogation
 void addSampleEndgame(SampleStory& story);    // the city map, the mini-games, the slider, the case end
+// The whole sample story, every chapter added in order, before it becomes packs.
+SampleStory sampleStory();
 
 // The ink of each palette of the sample's two text fonts (entries 51 and 52), 0xAARRGGBB.
 std::vector<uint32_t> sampleFontInks(int font);

@@ -243,16 +243,16 @@ void addSampleTalk(SampleStory& story) {
     // The office's texts: the chapter's come after the office's own in its text pack, which is the
     // one the game holds while the player is there.
     const int16_t windowName = story.addText(kOfficeTexts, "Counter window");
-    const int16_t windowBar = story.addText(kOfficeTexts, "The clerk answers at the counter window.");
+    const int16_t windowBar = story.addText(kOfficeTexts, "The clerk's window.");
     const int16_t clerkSays = story.addText(
         kOfficeTexts,
         "Out at night? Not me. I lock up at six and hang every key in the box on the wall. The box opens "
         "with 1852, the year the harbour was built, and only the night safe's key is kept in it.");
     const int16_t keyBoxName = story.addText(kOfficeTexts, "Key box");
-    const int16_t keyBoxBar = story.addText(kOfficeTexts, "A small grey box with twelve keys.");
+    const int16_t keyBoxBar = story.addText(kOfficeTexts, "A box of twelve keys.");
     const int16_t wrongCode = story.addText(kOfficeTexts, "The lock clicks, but the lid stays shut.");
     const int16_t safeName = story.addText(kOfficeTexts, "Night safe");
-    const int16_t safeBar = story.addText(kOfficeTexts, "A hatch in the wall for the night's takings.");
+    const int16_t safeBar = story.addText(kOfficeTexts, "The night safe.");
     const int16_t keyName = story.addText(kOfficeTexts, "^4Night key");
     const int16_t keyLabel = story.addText(kOfficeTexts, "The night key");
     const int16_t keyDescription = story.addText(kOfficeTexts, "From the key box.");

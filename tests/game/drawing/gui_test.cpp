@@ -10,11 +10,13 @@
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/states.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_statics.h"
+#include "tests/support/sample_story.h"
 
 namespace {
 
@@ -792,6 +794,54 @@ TEST_F(SampleGuiTest, TheSampleArchivesLayersLoadAndDraw) {
         } else {
             EXPECT_GE(static_cast<int32_t>(colours.size()), c.colours) << "layer " << c.layer;
         }
+    }
+    EXPECT_EQ(takeDebugOutput(), "");
+}
+
+// The bar texts of the sample's hotspots: word 17 of a hotspot record (type 10), word 12 of a linked
+// hotspot's (type 9); -1 where a record has none.
+std::vector<int16_t> sampleHotspotBarTexts(const SampleStory& story) {
+    constexpr int16_t kHotspotType = 10;
+    constexpr std::size_t kHotspotBarText = 17;
+    constexpr int16_t kLinkedHotspotType = 9;
+    constexpr std::size_t kLinkedHotspotBarText = 12;
+    std::vector<int16_t> texts;
+    for (const auto& [entry, actors] : story.actors) {
+        for (const std::vector<int16_t>& actor : actors) {
+            const std::size_t word = actor.empty()                   ? 0
+                                     : actor[0] == kHotspotType       ? kHotspotBarText
+                                     : actor[0] == kLinkedHotspotType ? kLinkedHotspotBarText
+                                                                      : 0;
+            if (word != 0 && actor.size() > word && actor[word] != -1) {
+                texts.push_back(actor[word]);
+            }
+        }
+    }
+    return texts;
+}
+
+// The HUD bar's label shows a picked hotspot's own text on one line of its box, which cuts what is
+// wider: each of the sample's hotspot texts fits, measured in the label's font by the game's own
+// width routine.
+TEST_F(SampleGuiTest, EveryHotspotsBarTextFitsTheBarLabel) {
+    startGame();
+    Game::countDataEntries();
+    Game::loadFonts();
+    Game::loadGuiTables();
+    takeDebugOutput();
+    ShortArray* bar = drawing::elementLayer(GUI_LAYER_BAR, GUI_BAR_TEXT, "EveryHotspotsBarTextFitsTheBarLabel");
+    ASSERT_NE(bar, nullptr);
+    Sprite* font = drawing::textFont(drawing::elementField(bar, GUI_BAR_TEXT, GuiElement::FLAGS));
+    ASSERT_NE(font, nullptr);
+    const int32_t room = drawing::elementField(bar, GUI_BAR_TEXT, GuiElement::WIDTH);
+    const std::vector<int16_t> texts = sampleHotspotBarTexts(sampleStory());
+    EXPECT_GE(texts.size(), 10u);
+    for (int16_t id : texts) {
+        Game::loadTextPack(id >> 8);
+        ByteArray* text = Game::getText(id);
+        ASSERT_NE(text, nullptr) << "text " << id;
+        const std::string words(reinterpret_cast<const char*>(text->m_data), static_cast<std::size_t>(text->length));
+        EXPECT_LE(Sprite::stringWidthRange(font, text, 0, text->length, false, false), room) << '"' << words << '"';
     }
     EXPECT_EQ(takeDebugOutput(), "");
 }

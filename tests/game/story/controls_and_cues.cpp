@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "game/drawing/gui.h"
@@ -40,6 +41,10 @@ constexpr Area kCueLine = {330, 457, 140, 2};
 // The HUD bar's case-file button, a yellow folder.
 constexpr Area kCaseFileButton = {558, 390, 100, 72};
 constexpr int kButtonInk = 400;
+// Its rim: 3 pixels of light blue round it.
+constexpr uint16_t kBlack = 0x0000;
+constexpr uint16_t kRimInk = rgb565(0x9CC3E0);
+constexpr int kButtonRim = kCaseFileButton.w * kCaseFileButton.h - (kCaseFileButton.w - 6) * (kCaseFileButton.h - 6);
 // The case file's page button, labelled by the bar's label.
 constexpr Area kPageButton = {333, 408, 133, 52};
 
@@ -79,6 +84,10 @@ void expectHudButtons(const StoryTest& test, const std::string& stopName) {
         Game::topStateId() == STATE_LOCATION_VIEW;
     if (barShown && statics.rightBarButtonShown != 0) {
         EXPECT_GT(inked(test, kCaseFileButton, kYellowInk), kButtonInk) << stopName << ": the case-file button";
+        // A button like the softkeys': navy with a light-blue rim (light blue all over while pressed), not
+        // a black panel.
+        EXPECT_EQ(inked(test, kCaseFileButton, kBlack), 0) << stopName << ": black under the case-file button";
+        EXPECT_GE(inked(test, kCaseFileButton, kRimInk), kButtonRim) << stopName << ": the case-file button's rim";
     }
     // In the interview room the case file's page button hands the shown piece to the witness.
     if (Game::topStateId() == STATE_PAGED_BROWSER && statics.stationOpen != 0 && statics.showLayer10 != 0) {
@@ -119,10 +128,15 @@ void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
 }
 
 // Where a tap on a softkey's corner does something, the corner shows its button: the pair game is left
-// on the right, the main menu confirms its button on the left. (The picture comparison takes its
-// background's softkeys only while it compares: its own layer's pair is blanked when it opens.)
-void expectTappedCornersLabelled(const std::string& stopName) {
+// on the right, the main menu confirms its button on the left. The picture comparison is left by a tap
+// on its right corner at any time, but takes its background's softkeys only while it compares (its own
+// layer's pair is blanked when it opens): the corner shows the button with its word all the same.
+void expectTappedCornersLabelled(const StoryTest& test, const std::string& stopName) {
     const int state = Game::topStateId();
+    if (state == STATE_PICTURE_COMPARISON) {
+        const Area corner = {kRightSoftkeySlotX, kSoftkeySlotY + 1, kSoftkeyPanelWidth, kSoftkeyPanelHeight};
+        EXPECT_GT(inked(test, corner, kWhiteInk), kWordInk) << stopName << ": the word of the button that leaves";
+    }
     if (state == STATE_PAIR_GAME) {
         EXPECT_TRUE(statics.references.rightSoftkeyShown != nullptr && statics.rightSoftkeyFrame > 0)
             << stopName << ": the right softkey that leaves the game (entry " << statics.rightSoftkey << ")";
@@ -176,6 +190,191 @@ void expectBarTextWhole(const std::string& stopName) {
         << stopName << ": the bar's label \"" << textOf(id) << "\" is cut";
 }
 
+// The case file's selector (layer 2): its tab row, the chosen tab's yellow band, its name's dark ink
+// (the second font's palette 2, which the tabs' names set) and the navy of the marks the selector
+// paints on each side of it.
+constexpr int kSelectorLayer = 2;
+constexpr Area kTabRow = {50, 339, 700, 42};
+constexpr uint16_t kChosenTabBand = rgb565(0xEEEE33);
+uint16_t tabNameInk() { return rgb565(sampleFontInks(1)[2]); }
+constexpr uint16_t kTabMarkInk = kNavyInk;
+constexpr int kTabMarkInkMin = 20;
+
+// The chosen tab's name stands clear: inside the box its letters span, only the letters and the band
+// show, no mark's ink; a mark points at it from each side.
+void expectChosenTabClear(const StoryTest& test, const std::string& stopName) {
+    if (Game::topStateId() != STATE_PAGED_BROWSER || topLayer() != kSelectorLayer) {
+        return;
+    }
+    const int right = kTabRow.x + kTabRow.w;
+    const int bottom = kTabRow.y + kTabRow.h;
+    int bandLeft = right;
+    int bandRight = -1;
+    for (int y = kTabRow.y; y < bottom; ++y) {
+        for (int x = kTabRow.x; x < right; ++x) {
+            if (test.shown(x, y) == kChosenTabBand) {
+                bandLeft = std::min(bandLeft, x);
+                bandRight = std::max(bandRight, x);
+            }
+        }
+    }
+    ASSERT_GE(bandRight, bandLeft) << stopName << ": the chosen tab's band";
+    int nameLeft = right;
+    int nameRight = -1;
+    int nameTop = bottom;
+    int nameBottom = -1;
+    for (int y = kTabRow.y; y < bottom; ++y) {
+        for (int x = bandLeft; x <= bandRight; ++x) {
+            if (test.shown(x, y) == tabNameInk()) {
+                nameLeft = std::min(nameLeft, x);
+                nameRight = std::max(nameRight, x);
+                nameTop = std::min(nameTop, y);
+                nameBottom = std::max(nameBottom, y);
+            }
+        }
+    }
+    ASSERT_GE(nameRight, nameLeft) << stopName << ": the chosen tab's name";
+    const Area name = {nameLeft, nameTop, nameRight - nameLeft + 1, nameBottom - nameTop + 1};
+    const int covered = test.pixelsNotIn(name.x, name.y, name.w, name.h, kChosenTabBand) - inked(test, name, tabNameInk());
+    EXPECT_EQ(covered, 0) << stopName << ": ink over the chosen tab's name";
+    const Area leftOfName = {bandLeft, kTabRow.y, nameLeft - bandLeft, kTabRow.h};
+    const Area rightOfName = {nameRight + 1, kTabRow.y, bandRight - nameRight, kTabRow.h};
+    EXPECT_GT(inked(test, leftOfName, kTabMarkInk), kTabMarkInkMin) << stopName << ": the chosen tab's left mark";
+    EXPECT_GT(inked(test, rightOfName, kTabMarkInk), kTabMarkInkMin) << stopName << ": the chosen tab's right mark";
+}
+
+// The main menu at rest shows its two arrows as arrows: the up arrow widens from its tip at the top,
+// the down arrow narrows to its tip at the bottom.
+constexpr uint16_t kListArrowInk = kLightBlueInk;
+constexpr int kListArrowX = 400;
+constexpr int kListArrowSide = 24;
+constexpr int kListArrowHalfWidth = 22;
+
+void expectMenuArrows(const StoryTest& test, const std::string& stopName) {
+    if (Game::topStateId() != STATE_MAIN_MENU || statics.loadingCount != 0 || statics.menuDepth != 0) {
+        return;
+    }
+    const std::vector<std::pair<int, int>> runs = listArrowRows(test);
+    ASSERT_EQ(runs.size(), 2u) << stopName << ": the main menu's arrows";
+    for (std::size_t arrow = 0; arrow < runs.size(); ++arrow) {
+        const auto [first, last] = runs[arrow];
+        const int half = (last - first + 1) / 2;
+        const int x = kListArrowX - kListArrowHalfWidth;
+        const int top = test.pixelsIn(x, first, 2 * kListArrowHalfWidth, half, kListArrowInk);
+        const int bottom = test.pixelsIn(x, last + 1 - half, 2 * kListArrowHalfWidth, half, kListArrowInk);
+        if (arrow == 0) {
+            EXPECT_LT(top, bottom) << stopName << ": the main menu's up arrow points up";
+        } else {
+            EXPECT_GT(top, bottom) << stopName << ": the main menu's down arrow points down";
+        }
+    }
+}
+
+// An interview's dialogue with its question shown: the question's bar (light yellow, or cream) stands
+// inside the dialog box, and all of it where a tap chooses the question: in the question rows' zone
+// (x 180, from y 109, 260 wide, 57 pixels a row less 15), clear of the box's up button (158, 112, 93,
+// 60) and down button (at x 158, y 172 + 57 a row, the same size), which take a tap there first.
+constexpr uint16_t kQuestionBarInks[] = {rgb565(0xFFDD55), rgb565(0xEEEEDD)};
+constexpr Area kQuestionRows = {180, 109, 260, 0};
+constexpr int kQuestionRowPitch = 57;
+constexpr int kQuestionRowsShort = 15;
+constexpr Area kUpButton = {158, 112, 93, 60};
+constexpr int kDownButtonTop = 172;
+
+bool inside(const Area& area, int x, int y) {
+    return x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+}
+
+void expectQuestionInTheBox(const StoryTest& test, const std::string& stopName) {
+    if (Game::topStateId() != STATE_DIALOG_BOX || statics.dialogInterrogation == 0 ||
+        statics.dialogTopicOpen == 0 || statics.dialogQuestionsReady == 0) {
+        return;
+    }
+    const int32_t list = statics.currentDrawList;
+    const int rows = std::min((*statics.references.drawListCount)[list], 3);
+    const Area box = {statics.dialogBoxX, statics.dialogBoxY, statics.dialogBoxWidth, statics.dialogBoxHeight};
+    const Area choose = {kQuestionRows.x, kQuestionRows.y, kQuestionRows.w, kQuestionRowPitch * rows - kQuestionRowsShort};
+    const Area down = {kUpButton.x, kDownButtonTop + kQuestionRowPitch * rows, kUpButton.w, kUpButton.h};
+    int bar = 0;
+    int outsideTheBox = 0;
+    int notChoosing = 0;
+    for (int y = 64; y < 388; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const uint16_t shown = test.shown(x, y);
+            if (shown != kQuestionBarInks[0] && shown != kQuestionBarInks[1]) {
+                continue;
+            }
+            ++bar;
+            outsideTheBox += inside(box, x, y) ? 0 : 1;
+            notChoosing += inside(choose, x, y) && !inside(kUpButton, x, y) && !inside(down, x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(bar, kButtonInk) << stopName << ": the question's bar";
+    EXPECT_EQ(outsideTheBox, 0) << stopName << ": the question's bar outside the dialog box";
+    EXPECT_EQ(notChoosing, 0) << stopName << ": the question's bar where a tap does not choose it";
+}
+
+// The interview's choices (layer 3: topics in phase 0, approaches in phase 1), one bar a choice: no bar
+// lies where a tap does something else than pick it. The view takes a tap on its list's up zone (161,
+// 48, 156, 67) and down zone (x 161, y 109 + 57 a row in phase 0, 111 + 57 a row in phase 1, the same
+// size) before its rows, and a press in row i (x 180, y 109 + i x 58.5 in phase 0, i x 57 in phase 1,
+// 260 x 45) picks choice i: so no bar's pixel may lie in those zones or in another choice's row.
+constexpr int kInterviewLayer = 3;
+constexpr int kInterviewList = 0;
+constexpr Area kInterviewUp = {161, 48, 156, 67};
+constexpr int kInterviewRowX = 180;
+constexpr int kInterviewRowWidth = 260;
+constexpr int kInterviewRowTop = 109;
+constexpr int kInterviewRowHeight = 45;
+constexpr int kInterviewMaxRows = 4;
+constexpr int kBarColumn = 190;  // left of the choices' texts
+
+void expectInterviewChoicesApart(const StoryTest& test, const std::string& stopName) {
+    const int phase = statics.interrogationPhase;
+    if (Game::topStateId() != STATE_INTERROGATION_VIEW || (phase != 0 && phase != 1) ||
+        !Game::isElementVisible(kInterviewLayer, kInterviewList)) {
+        return;
+    }
+    const int32_t list = statics.currentDrawList;
+    const int rows = std::min((*statics.references.drawListCount)[list], kInterviewMaxRows);
+    auto rowTop = [phase](int row) { return kInterviewRowTop + (phase == 0 ? row * 117 / 2 : row * kQuestionRowPitch); };
+    const Area down = {kInterviewUp.x, (phase == 0 ? 109 : 111) + kQuestionRowPitch * rows, kInterviewUp.w,
+                       kInterviewUp.h};
+    auto isBar = [&test](int x, int y) {
+        const uint16_t shown = test.shown(x, y);
+        return shown == kQuestionBarInks[0] || shown == kQuestionBarInks[1];
+    };
+    std::vector<std::pair<int, int>> bars;
+    for (int y = 64; y < 388; ++y) {
+        if (!isBar(kBarColumn, y)) {
+            continue;
+        }
+        if (!bars.empty() && bars.back().second == y - 1) {
+            bars.back().second = y;
+        } else {
+            bars.push_back({y, y});
+        }
+    }
+    EXPECT_EQ(static_cast<int>(bars.size()), rows) << stopName << ": the interview's choices";
+    int elsewhere = 0;
+    for (std::size_t bar = 0; bar < bars.size(); ++bar) {
+        for (int y = bars[bar].first; y <= bars[bar].second; ++y) {
+            for (int x = kInterviewRowX; x < kInterviewRowX + kInterviewRowWidth; ++x) {
+                if (!isBar(x, y)) {
+                    continue;
+                }
+                bool otherRow = false;
+                for (int row = 0; row < rows; ++row) {
+                    const Area zone = {kInterviewRowX, rowTop(row), kInterviewRowWidth, kInterviewRowHeight};
+                    otherRow = otherRow || (row != static_cast<int>(bar) && inside(zone, x, y));
+                }
+                elsewhere += otherRow || inside(kInterviewUp, x, y) || inside(down, x, y) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(elsewhere, 0) << stopName << ": the interview's choices where a tap does something else";
+}
+
 // Every place the player walks through offers the in-game menu on the right softkey.
 void expectMenuOffered(const std::string& stopName) {
     if (Game::topStateId() == STATE_LOCATION_VIEW && statics.hudBarShown != 0 && statics.showLayer10 != 0 &&
@@ -190,10 +389,32 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectLoadingScreen(test, stopName);
     expectHudButtons(test, stopName);
     expectSoftkeyWords(test, stopName);
-    expectTappedCornersLabelled(stopName);
+    expectTappedCornersLabelled(test, stopName);
     expectBarTextWhole(stopName);
     expectListRowMarkers(test, stopName);
     expectMenuOffered(stopName);
+    expectChosenTabClear(test, stopName);
+    expectMenuArrows(test, stopName);
+    expectQuestionInTheBox(test, stopName);
+    expectInterviewChoicesApart(test, stopName);
+}
+
+std::vector<std::pair<int, int>> listArrowRows(const StoryTest& test) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 64; y < 480; ++y) {
+        const bool arrow = test.shown(kListArrowX, y) == kListArrowInk &&
+                           test.shown(kListArrowX - kListArrowSide, y) != kListArrowInk &&
+                           test.shown(kListArrowX + kListArrowSide, y) != kListArrowInk;
+        if (!arrow) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == y - 1) {
+            runs.back().second = y;
+        } else {
+            runs.push_back({y, y});
+        }
+    }
+    return runs;
 }
 
 }  // namespace controlsandcues

@@ -224,7 +224,18 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(guiType(23, 21), GUI_TYPE_GROUPED_NUMBER) << "the best scores' total";
                          EXPECT_EQ(textOf(0x1805).back(), ' ') << "a space between the difficulty's label and name";
                      }});
-    stops.push_back({"best scores", [] { return onPage(GUI_PAGE_MODE); }, tapAt(50, 440), -1, -1, {}});
+    // The page changes the difficulty on a tap in (166, 120) or (550, 120), 83 x 75: each shows an
+    // arrow there pointing its way (more ink at its base than at its tip).
+    stops.push_back({"best scores", [] { return onPage(GUI_PAGE_MODE); }, tapAt(50, 440), -1, -1, [&test] {
+                         constexpr uint16_t kArrowInk = rgb565(0x80C8FF);
+                         constexpr int kHalf = 41;
+                         const int leftBase = test.pixelsIn(166 + kHalf, 120, kHalf, 75, kArrowInk);
+                         const int leftTip = test.pixelsIn(166, 120, kHalf, 75, kArrowInk);
+                         const int rightBase = test.pixelsIn(550, 120, kHalf, 75, kArrowInk);
+                         const int rightTip = test.pixelsIn(550 + kHalf, 120, kHalf, 75, kArrowInk);
+                         EXPECT_GT(leftBase, leftTip + 50) << "the arrow that lowers the difficulty";
+                         EXPECT_GT(rightBase, rightTip + 50) << "the arrow that raises the difficulty";
+                     }});
     stops.push_back({"town hall after the case", [] { return inViewAtRest(kTownHall); }, {}, 100, 150, {}});
 
 }

@@ -12,6 +12,7 @@
 #include "game/states.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
+#include "tests/game/story/controls_and_cues.h"
 #include "tests/game/story/player_host.h"
 #include "tests/support/sample_ids.h"
 
@@ -201,12 +202,12 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
              EXPECT_LE(topics->length / 4, 2) << "topics the page's two rows cannot all reach";
              // The page takes no taps on a text's scroll arrows, so a topic's text fits its box.
              EXPECT_LE(statics.textScrollRest, 0) << "the first topic's text fits its box";
-             // The brackets beside the topic's name are arrows pointing out, as the keys left and
-             // right page: more ink at the base than at the tip.
-             EXPECT_GT(pixelsIn(27, 200, 15, 30, kWhiteInk), pixelsIn(12, 200, 15, 30, kWhiteInk) + 20)
-                 << "the left bracket points left";
-             EXPECT_GT(pixelsIn(758, 200, 15, 30, kWhiteInk), pixelsIn(773, 200, 15, 30, kWhiteInk) + 20)
-                 << "the right bracket points right";
+             // The page takes taps on its two rows only (x 200 to 600): beside the topic's name
+             // nothing looks like a control, only its band shows; a line says what the rows do.
+             constexpr uint16_t kBand = rgb565(0x3366AA);
+             EXPECT_EQ(pixelsNotIn(0, 207, 200, 28, kBand), 0) << "a mark left of the topic's name";
+             EXPECT_EQ(pixelsNotIn(600, 207, 200, 28, kBand), 0) << "a mark right of the topic's name";
+             expectInk("how the rows page", 0, 140, 800, 30, kYellowInk)();
          }},
         {"second topic", [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 1; }, kLeftSoftkey, 400, 221,
          [=] {
@@ -312,33 +313,10 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
 
 namespace {
 
-// The list arrows' ink (the markers' first palette colour) as the screen shows it.
-constexpr uint16_t kArrowInk = rgb565(0x80C8FF);
-
-// The rows of the screen where an arrow shows on the list's middle column: the arrow's ink at x 400 but
-// not 24 pixels to either side, where a button's border would have it too. The first and the last run
-// of such rows are the up and the down arrow.
-std::vector<std::pair<int, int>> arrowRows(const StoryTest& test) {
-    std::vector<std::pair<int, int>> runs;
-    for (int y = 64; y < 480; ++y) {
-        const bool arrow = test.shown(400, y) == kArrowInk && test.shown(376, y) != kArrowInk &&
-                           test.shown(424, y) != kArrowInk;
-        if (!arrow) {
-            continue;
-        }
-        if (!runs.empty() && runs.back().second == y - 1) {
-            runs.back().second = y;
-        } else {
-            runs.push_back({y, y});
-        }
-    }
-    return runs;
-}
-
 // A click on the middle of the arrow the player sees, the first (up) or the last (down).
 std::function<void()> clickArrow(const StoryTest& test, bool down) {
     return [&test, down] {
-        const std::vector<std::pair<int, int>> runs = arrowRows(test);
+        const std::vector<std::pair<int, int>> runs = controlsandcues::listArrowRows(test);
         ASSERT_FALSE(runs.empty()) << "no arrow on the screen";
         const std::pair<int, int> arrow = down ? runs.back() : runs.front();
         player().click(400, (arrow.first + arrow.second) / 2);

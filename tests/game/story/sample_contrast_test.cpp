@@ -132,17 +132,6 @@ std::vector<uint32_t> coloursUnder(const std::vector<Element>& elements, std::si
     return {};
 }
 
-SampleStory wholeSample() {
-    SampleStory story;
-    addSampleFrame(story);
-    addHarbourOffice(story);
-    addSampleMenus(story);
-    addSampleTalk(story);
-    addSampleCasework(story);
-    addSampleEndgame(story);
-    return story;
-}
-
 int fontOf(int flags) {
     const int font = flags & TextBoxFlags::FONT;
     return font < 2 ? font : 0;
@@ -177,7 +166,7 @@ void expectReadable(uint32_t ink, uint32_t under, const std::string& where) {
 }
 
 TEST(SampleContrast, EveryLayerTextReadsAgainstWhatIsDrawnUnderIt) {
-    const SampleStory story = wholeSample();
+    const SampleStory story = sampleStory();
     int measured = 0;
     for (std::size_t layer = 0; layer < story.gui.layers.size(); ++layer) {
         const std::vector<Element> elements = layerElements(story.gui.layers[layer]);
@@ -217,7 +206,7 @@ struct OwnColours {
 };
 
 TEST(SampleContrast, TextsReadOnTheGamesOwnColours) {
-    const SampleStory story = wholeSample();
+    const SampleStory story = sampleStory();
     const std::vector<uint32_t> bars = {0xFFDD55, 0xEEEEDD};
     const OwnColours fixed[] = {
         {"a popup's title", 0x254, {0x331111}},
@@ -278,7 +267,7 @@ TEST(SampleContrast, TextsReadOnTheGamesOwnColours) {
 
 // A text's palette codes ("^" and a digit) name palettes both fonts have.
 TEST(SampleContrast, TextsNameOnlyPalettesTheFontsHave) {
-    const SampleStory story = wholeSample();
+    const SampleStory story = sampleStory();
     const std::size_t fewest = std::min(sampleFontInks(0).size(), sampleFontInks(1).size());
     for (const auto& [pack, texts] : story.textPacks) {
         for (std::size_t index = 0; index < texts.size(); ++index) {
