@@ -41,7 +41,6 @@ constexpr int32_t kQuestionListElement = 0;
 constexpr int32_t kQuestionFrameElement = 1;
 constexpr int32_t kQuestionsTitle = 0x150B;
 constexpr int32_t kQuestionsTitleIcon = 5;
-constexpr int32_t kRoomLabelStyle = 4;
 // softkeyPairs[4]: the question layer's pair; its left entry is the choose key once the list is up.
 constexpr int32_t kLeftPairEntry = 1;
 constexpr int32_t kChooseSoftkey = 5;
@@ -445,7 +444,8 @@ void onActivate() {
         statics.dialogEnterTime = java_lang_System::currentTimeMillis();
     }
     if (inInterrogation() || statics.questionHighlighted != 0) {
-        screens::showHudLabel(world::backgroundWord(world::BackgroundWord::title), kRoomLabelStyle);
+        // The top bar names the room: its title as a plain text, as everywhere else the label is set.
+        screens::showHudLabel(world::backgroundWord(world::BackgroundWord::title), GUI_TYPE_TEXT);
         screens::setSceneBar(kQuestionsTitle, kQuestionsTitleIcon);
         Game::buildDrawList(kQuestionSource, kQuestionListFlags, 0);
         prepareQuestionLayer();

@@ -175,14 +175,21 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back({"approaches again",
                      [=] { return top() == STATE_INTERROGATION_VIEW && statics.interrogationPhase == 1; },
                      tapAt(310, 185), 310, 175, {}});
-    stops.push_back({"proof asked", dialogue(true), tapAt(310, 130), 310, 120, {}});
+    // While the box asks, the top bar names the room (its title, in the label's light ink), not the
+    // question the box offers.
+    auto topBarNamesTheRoom = [&test] {
+        constexpr uint16_t kLabelInk = rgb565(0xD0ECF8);
+        EXPECT_GT(test.pixelsIn(200, 10, 400, 40, kLabelInk), 100) << "the room's name in the top bar";
+        EXPECT_EQ(textOf(Game::getElementParam(12, 4)), "Interview room");
+    };
+    stops.push_back({"proof asked", dialogue(true), tapAt(310, 130), 310, 120, topBarNamesTheRoom});
     stops.push_back({"evidence to show", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275,
                      [] { EXPECT_EQ(statics.collectedObjectCount, 4); }});
     stops.push_back({"latch shown", [=] { return browsing(2) && statics.browserPage == 1; },
                      tapAt(kPageButtonX, kPageButtonY), 54, 275, [] { EXPECT_EQ(shownObject(), kLatch); }});
     stops.push_back({"latch refused", dialogue(false), tapAt(400, 250), 720, 300,
                      [] { EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1, 0); }});
-    stops.push_back({"proof asked again", dialogue(true), tapAt(310, 130), 310, 120, {}});
+    stops.push_back({"proof asked again", dialogue(true), tapAt(310, 130), 310, 120, topBarNamesTheRoom});
     stops.push_back({"evidence again", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275, {}});
     stops.push_back({"latch again", [=] { return browsing(2) && statics.browserPage == 1; },
                      tapAt(kNextPageX, kNextPageY), 54, 275, {}});
