@@ -2,8 +2,11 @@
 // the right one from its eleventh extra word and the left one from its twelfth.
 #include <vector>
 
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -50,6 +53,41 @@ TEST_F(SubViewSoftkeysTest, EachSubViewTakesItsBackgroundsSoftkeysSideForSide) {
         EXPECT_EQ(statics.leftSoftkey, kLeftEntry);
         EXPECT_NE(statics.rightSoftkeyFrame, 0) << "the right button's look";
         EXPECT_NE(statics.leftSoftkeyFrame, 0) << "the left button's look";
+    }
+}
+
+// On activation each sub-view shows its own bar (its text and its centre icon) and makes the cursor's
+// four hotspot indicators afresh, hidden, each with its own animation.
+TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHidden) {
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+        int32_t barText;
+    };
+    const Case cases[] = {
+        {"the picture comparison", &Game::comparisonViewState, 0x1B07},
+        {"the pair game", &Game::pairGameViewState, 0x1B07},
+        {"the slider", &Game::sliderViewState, 0x1709},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.sceneSlot = 0;
+        setBackground();
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, -1);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, -1);
+        ShortArray* slots = statics.references.cursorInstances;
+        for (int32_t index = CURSOR_FIRST_INDICATOR; index < kCursorSlots; ++index) {
+            (*slots)[index] = -1;
+        }
+        c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), c.barText);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), BAR_ICON_IDLE);
+        for (int32_t index = CURSOR_FIRST_INDICATOR; index < kCursorSlots; ++index) {
+            const int32_t slot = (*slots)[index];
+            ASSERT_GE(slot, 0) << "indicator " << index;
+            EXPECT_EQ(Game::getSpriteInstanceAnim(slot), index + 4) << "indicator " << index;
+            EXPECT_FALSE(Game::isSpriteInstanceVisible(slot)) << "indicator " << index;
+        }
     }
 }
 
