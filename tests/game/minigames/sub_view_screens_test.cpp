@@ -1,6 +1,6 @@
 // What the sub-views show and how their rounds end: the comparison's pictures, start signal, pips,
 // timer bar and skip key; the pair game's timer bar, found-pairs strip, time-up notice and board
-// title; and the slider's figure, which a dialog box over the slider hides.
+// title; and the slider's figure, which a dialog box over the slider hides; the scene's actors the pair game and the slider paint.
 #include <string>
 #include <vector>
 
@@ -405,6 +405,51 @@ TEST_F(SubViewScreensTest, TheSlidersFigureIsHiddenUnderADialogBox) {
         }
         // Mirrored around its point (141, 187): the frame reaches left from it.
         EXPECT_EQ(box, (std::vector<int32_t>{137, 187, 4, 1})) << c.name;
+    }
+}
+
+// Each sub-view paints the scene's actors of its paint layer: here an object whose picture is a
+// 4 x 4 red block at (200, 100) of the scene.
+TEST_F(SubViewScreensTest, EachSubViewPaintsTheScenesActors) {
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the pair game", &Game::pairGameViewState},
+        {"the slider", &Game::sliderViewState},
+    };
+    SpriteDefinition definition = blockSprite(4, 1, {kRed});
+    definition.steps = {{0, 1, 0, 0, 0}};
+    definition.animations = {{1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        buildCardScene(0);
+        ObjectArray* sprites = newObjectArray(0, 1);
+        statics.references.levelSprites = sprites;
+        (*sprites)[0] = spriteOf(definition);
+        CActor* object = newSceneActor(5, 5, 13);
+        object->kind = ACTOR_OBJECT;
+        object->spriteId = 0;
+        object->typeFlag = 1;
+        setRecordWord(object, ActorWord::state, ACTOR_VISIBLE);
+        setRecordWord(object, ActorWord::x, 200);
+        setRecordWord(object, ActorWord::y, 100);
+        setRecordWord(object, ActorWord::animation, 0);
+        setRecordWord(object, ObjectWord::layer, 3);
+        setRecordWord(object, ObjectWord::palette, 0);
+        setRecordWord(object, ObjectWord::animationMode, 1);
+        statics.paintLayer = 3;
+        statics.actorLayerMask = -1;
+        for (int32_t i = 0; i < 4; ++i) {
+            statics.sceneViewport[i] = i == 2 ? 800 : i == 3 ? 480 : 0;
+        }
+        statics.currentLocation = 2;
+        c.handler(level(), MSG_PAINT);
+        EXPECT_EQ(screen.inkBox(), (std::vector<int32_t>{200, 164, 4, 4}));
+        EXPECT_EQ(row(screen, 164, 198, 8), "..RRRR..");
     }
 }
 
