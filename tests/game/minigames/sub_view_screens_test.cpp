@@ -1,6 +1,7 @@
 // What the sub-views show and how their rounds end: the comparison's pictures, start signal, pips,
 // timer bar and skip key; the pair game's timer bar, found-pairs strip, time-up notice and board
-// title; and the slider's figure, which a dialog box over the slider hides; the scene's actors the pair game and the slider paint.
+// title; the slider's figure, which a dialog box over the slider hides; and the scene's actors the
+// pair game and the slider paint.
 #include <string>
 #include <vector>
 
