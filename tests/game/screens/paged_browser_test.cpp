@@ -356,7 +356,8 @@ TEST_F(BrowserTest, TheFirstCategoryFollowsTheFlagsOfRecordTwo) {
     }
 }
 
-// A page of a record that names no flag table, or one past the tables, shows no name and no flags.
+// A page of a record that names no flag table, or one past the tables, or of any record while there
+// are no tables, shows no name and no flags.
 TEST_F(BrowserTest, APageOfAnObjectWithoutAFlagTableShowsNoName) {
     setCaseObjects({evidence(4, 4, -1, 3, 0)});
     // Record 9 without a table (0xFF), record 12 naming table 5 of the one there is.
@@ -375,6 +376,12 @@ TEST_F(BrowserTest, APageOfAnObjectWithoutAFlagTableShowsNoName) {
     }
     Game::showBrowserPage(0, level);
     EXPECT_EQ(param(1, 8), 0x100 + 4) << "an object with its table";
+
+    // No flag tables at all: the object naming table 0 has none either.
+    statics.references.flagTables = nullptr;
+    Game::showBrowserPage(0, level);
+    EXPECT_EQ(param(1, 8), -1) << "no tables";
+    EXPECT_EQ(listTexts(0), std::vector<int32_t>{}) << "no tables";
 }
 
 // A page with nothing to show still gives its list element the list's own flags.
