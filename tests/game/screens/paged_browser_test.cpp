@@ -1,7 +1,7 @@
 // The case file: a page of the evidence kind, paging round both ends, the flag list's order, the
 // selector with nothing to show, a chosen category's action and flags, and its left/right stepping
-// past greyed categories, the first category's rule, pages of objects without a flag table or with
-// nothing to show, the left soft key of the pages, a portrait page's list, the hand-over to an
+// past greyed categories, the first category's rule, pages of objects without a flag table, with
+// nothing to show or without a layer, the left soft key of the pages, a portrait page's list, the hand-over to an
 // interrogation, and the page button's values.
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "game/script/actions.h"
 #include "game/states.h"
 #include "game/script/script.h"
+#include "runtime/virtual_memory_manager.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -382,6 +383,24 @@ TEST_F(BrowserTest, APageOfAnObjectWithoutAFlagTableShowsNoName) {
     Game::showBrowserPage(0, level);
     EXPECT_EQ(param(1, 8), -1) << "no tables";
     EXPECT_EQ(listTexts(0), std::vector<int32_t>{}) << "no tables";
+}
+
+// Without the GUI tables' soft key pairs the pages get no layer of their own: a page then touches no
+// layer's redraw mode, and the heap block of the modes keeps its owner.
+TEST_F(BrowserTest, APageWithoutALayerLeavesTheRedrawModesAlone) {
+    statics.references.softkeyPairs = nullptr;
+    (*statics.references.stateLayer)[statics.stateLevel + 1] = -1;
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    openBrowser(2, 0, -1, 0);
+    const int32_t level = statics.stateLevel;
+    ASSERT_EQ((*statics.references.stateLayer)[level], -1);
+    IntArray* modes = statics.references.guiRedrawMode;
+    std::vector<int32_t> before(modes->elements(), modes->elements() + modes->length);
+    setCollected({4});
+    Game::showBrowserPage(0, level);
+    EXPECT_EQ(statics.browserPage, 0);
+    EXPECT_EQ(std::vector<int32_t>(modes->elements(), modes->elements() + modes->length), before);
+    EXPECT_EQ(m_application.m_bufferHeap->ownerOf(modes->m_data), &modes->m_data);
 }
 
 // A page with nothing to show still gives its list element the list's own flags.
