@@ -1,6 +1,6 @@
 // The location view: which loading program its entry builds (with the actor layers the clue markers
 // option paints and the last selection forgotten), what its activation sets up (the scene and view by
-// the map) and what a return keeps, what leaving saves and unloads, the softkey labels, and a location
+// the map, the clue counter) and what a return keeps, what leaving saves and unloads, the softkey labels, and a location
 // entered through its loading program whose hotspot the stylus selects and select or a tap on the
 // highlight uses.
 #include <algorithm>
@@ -290,6 +290,29 @@ TEST_F(LocationViewTest, TheActivationSizesTheSceneAndTheViewByTheMap) {
                   (std::vector<int32_t>{0, c.scene[0]}))
             << c.name;
     }
+}
+
+// The activation counts the location's clues: those still open (their object's first bit clear) and
+// all of them.
+TEST_F(LocationViewTest, TheActivationCountsTheLocationsClues) {
+    enterLocation(2);
+    ObjectArray* lists = newObjectArray(0, kLocationCount);
+    statics.references.locationClueLists = lists;
+    ShortArray* clues = shortArrayOf({10, 11, 12});
+    (*statics.references.locationClueLists)[2] = clues;
+    std::vector<int16_t> objects(20 * 12, 0);
+    objects[11 * 12] = 1;  // clue 11 solved
+    ShortArray* records = shortArrayOf(objects);
+    statics.references.caseObjects = records;
+    for (int32_t element : {GUI_OVERLAY_OPEN_CLUES, GUI_OVERLAY_CLUE_TOTAL}) {
+        Game::setElementParam(GUI_LAYER_OVERLAY, element, -5);
+    }
+    Game::pushState(STATE_UNHANDLED_9);
+    update();
+    Game::popState();
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_OPEN_CLUES), 2);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_TOTAL), 3);
 }
 
 TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {

@@ -1,7 +1,8 @@
 // The case file: a page of the evidence kind, paging round both ends, the flag list's order, the
 // selector with nothing to show, a chosen category's action and flags, and its left/right stepping
 // past greyed categories, the first category's rule, pages of objects without a flag table, with
-// nothing to show or without a layer, the left soft key of the pages, a portrait page's list, the
+// nothing to show or without a layer, the selector keeping the pages' arrows down, the left soft key
+// of the pages, a portrait page's list, the
 // hand-over to an interrogation, and the page button's values.
 #include <string>
 #include <vector>
@@ -401,6 +402,22 @@ TEST_F(BrowserTest, APageWithoutALayerLeavesTheRedrawModesAlone) {
     EXPECT_EQ(statics.browserPage, 0);
     EXPECT_EQ(std::vector<int32_t>(modes->elements(), modes->elements() + modes->length), before);
     EXPECT_EQ(m_application.m_bufferHeap->ownerOf(modes->m_data), &modes->m_data);
+}
+
+// The selector keeps the pages' four arrows (instances 4 to 7) down on every update.
+TEST_F(BrowserTest, TheSelectorKeepsThePagesArrowsDown) {
+    makeMarkers();
+    ShortArray* arrows = statics.references.pageArrowInstances;
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_GE(arrows->length, 8);
+    openBrowser(3, 0, -1, 0);
+    for (int32_t arrow = 4; arrow < 8; ++arrow) {
+        Game::setSpriteInstanceVisible((*arrows)[arrow], true);
+    }
+    update();
+    for (int32_t arrow = 4; arrow < 8; ++arrow) {
+        EXPECT_FALSE(Game::isSpriteInstanceVisible((*arrows)[arrow])) << "arrow " << arrow;
+    }
 }
 
 // A page with nothing to show still gives its list element the list's own flags.

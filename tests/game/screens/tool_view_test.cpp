@@ -214,6 +214,46 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
     EXPECT_EQ(view(), (std::vector<int32_t>{0, 64, 800, 324})) << "no rectangle found, the view stays";
 }
 
+// The rectangle the tool sweeps in a focus view: the smallest x and y of the selectable objects'
+// corners, the largest width and height of their frames, whichever object comes first.
+TEST_F(ToolViewTest, TheFocusRectangleTakesTheSmallestCornerAndTheLargestSize) {
+    struct Placed {
+        int32_t x, y, animation;  // animation 0: 20 x 10, 1: 30 x 40
+    };
+    struct Case {
+        const char* name;
+        Placed first, second;
+        std::vector<int32_t> view;
+    };
+    const Case cases[] = {
+        {"left and high apart", {200, 10, 0}, {150, 90, 1}, {150, 10 + 64, 30, 40}},
+        {"the same, the other way round", {150, 90, 1}, {200, 10, 0}, {150, 10 + 64, 30, 40}},
+        {"one left and high of the other", {120, 5, 1}, {300, 200, 0}, {120, 5 + 64, 30, 40}},
+        {"the same, the other way round", {300, 200, 0}, {120, 5, 1}, {120, 5 + 64, 30, 40}},
+    };
+    statics.focusLayer = kFocusLayer;
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        Game::setViewport(0, 64, 800, 324);
+        statics.references.levelActors = nullptr;
+        int32_t id = 1;
+        for (const Placed& placed : {c.first, c.second}) {
+            addActor(statics.references.levelActors, ACTOR_OBJECT,
+                     ActorRecord()
+                         .with(ActorWord::type, kObjectType)
+                         .with(ActorWord::id, id++)
+                         .with(ActorWord::x, placed.x)
+                         .with(ActorWord::y, placed.y)
+                         .with(ActorWord::animation, placed.animation)
+                         .with(ActorWord::state, ACTOR_SELECTABLE)
+                         .with(ObjectWord::layer, kFocusLayer));
+        }
+        openTool(6);
+        EXPECT_EQ(view(), c.view) << c.name;
+    }
+    statics.focusLayer = -1;
+}
+
 // Inside a focus view the focused actors are painted over the whole view, not only the part the
 // lens has revealed; without a focus view the lens reveals only its reach.
 TEST_F(ToolViewTest, InAFocusViewTheFocusedActorsShowBeyondTheReach) {
