@@ -1,8 +1,8 @@
 // The case file: a page of the evidence kind, paging round both ends, the flag list's order, the
 // selector with nothing to show, a chosen category's action and flags, and its left/right stepping
 // past greyed categories, the first category's rule, pages of objects without a flag table, with
-// nothing to show or without a layer, the selector keeping the pages' arrows down, the left soft key
-// of the pages, a portrait page's list, the hand-over to an interrogation, and the page button's
+// nothing to show or without a layer, the selector keeping the pages' arrows down and holding the
+// scripts, the left soft key of the pages, a portrait page's list, the hand-over to an interrogation, and the page button's
 // values.
 #include <string>
 #include <vector>
@@ -418,6 +418,31 @@ TEST_F(BrowserTest, TheSelectorKeepsThePagesArrowsDown) {
     for (int32_t arrow = 4; arrow < 8; ++arrow) {
         EXPECT_FALSE(Game::isSpriteInstanceVisible((*arrows)[arrow])) << "arrow " << arrow;
     }
+}
+
+// The selector holds the running scripts with its own wait (kind 8), unless a script waits already:
+// that wait keeps its kind.
+TEST_F(BrowserTest, TheSelectorHoldsTheRunningScripts) {
+    ScriptTrack track;
+    track.keyframes = {{0, {}}, {1000, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{77, {track}}})));
+    struct Case {
+        const char* name;
+        int8_t waiting;
+        int32_t kindAfter;
+    };
+    const Case cases[] = {{"no wait yet", 0, 8}, {"a script waits already", 1, 5}};
+    for (const Case& c : cases) {
+        Game::endAllScripts();
+        Game::startScript(Game::findScript(77));
+        statics.scriptWaiting = c.waiting;
+        statics.scriptWaitKind = 5;
+        openBrowser(3, 0, -1, 0);
+        EXPECT_EQ(statics.scriptWaiting, 1) << c.name;
+        EXPECT_EQ(statics.scriptWaitKind, c.kindAfter) << c.name;
+        Game::popState();
+    }
+    Game::endAllScripts();
 }
 
 // A page with nothing to show still gives its list element the list's own flags.
