@@ -2,8 +2,8 @@
 // selector with nothing to show, a chosen category's action and flags, and its left/right stepping
 // past greyed categories, the first category's rule, pages of objects without a flag table, with
 // nothing to show or without a layer, the selector keeping the pages' arrows down and holding the
-// scripts, the left soft key of the pages, a portrait page's list, the hand-over to an interrogation, and the page button's
-// values.
+// scripts, the left soft key of the pages, a portrait page's list, the hand-over to an
+// interrogation, and the page button's values.
 #include <string>
 #include <vector>
 
