@@ -1,8 +1,8 @@
 // The location view: which loading program its entry builds (with the actor layers the clue markers
 // option paints and the last selection forgotten), what its activation sets up (the scene and view by
-// the map, the clue counter) and what a return keeps, what leaving saves and unloads, the softkey labels, and a location
-// entered through its loading program whose hotspot the stylus selects and select or a tap on the
-// highlight uses.
+// the map, the clue counter) and what a return keeps, what leaving saves and unloads, the softkey
+// labels, and a location entered through its loading program whose hotspot the stylus selects and
+// select or a tap on the highlight uses.
 #include <algorithm>
 #include <string>
 #include <vector>
