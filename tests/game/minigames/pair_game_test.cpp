@@ -1,12 +1,14 @@
 // The pair game: board sizes, the deal with a fixed clock, turns to the last pair, the scoring of a
 // finished game, the turning of a selected card, leaving before the first deal, and the hint word
-// flags the sub-views keep.
+// flags the sub-views keep; the sounds of a pair found, a wrong pair and the last pair.
 #include <algorithm>
 #include <map>
 #include <vector>
 
+#include "device/media.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
@@ -16,6 +18,7 @@
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
+#include "platform/wave_out.h"
 
 namespace {
 
@@ -386,3 +389,73 @@ TEST_F(PairGameTest, ATurnBackGoesFaceDownOnlyAtItsLastStep) {
         EXPECT_EQ(statics.pairMistakes, c.mistakesAfter) << c.name;
     }
 }
+
+namespace {
+
+// The pair game with sounds among its data (the pair sound, entry 121, and the won sound, 108) and a
+// sound output the test drives itself.
+class PairGameSoundTest : public PairGameTest {
+protected:
+    static constexpr int32_t kPairSound = 121;
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        PairGameTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        PairGameTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        PairGameTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<Bytes> pack(kPairSound + 1);
+        for (int32_t sound : {kPairSound, SOUND_MINIGAME_WON}) {
+            pack[static_cast<std::size_t>(sound)] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        }
+        return {pack};
+    }
+};
+
+// A pair found plays the pair sound once, the last pair the won sound, a wrong pair nothing.
+TEST_F(PairGameSoundTest, APairFoundIsHeard) {
+    buildCardScene(4);
+    deal(0, 0);
+    const int32_t symbols[] = {0, 0, 1, 2};
+    for (int32_t i = 0; i < 4; ++i) {
+        setRecordWord(card(i), ObjectWord::palette, symbols[i]);
+    }
+    struct Case {
+        const char* name;
+        int32_t first;
+        int32_t second;
+        int32_t cardsLeft;
+        int32_t heard;  // -1 nothing
+    };
+    const Case cases[] = {
+        {"a pair with more to find", 0, 1, 12, kPairSound},
+        {"a wrong pair", 1, 2, 12, -1},
+        {"the last pair", 1, 0, 2, SOUND_MINIGAME_WON},
+    };
+    for (const Case& c : cases) {
+        SoundServer::stopSound();
+        m_clock.advance(1000);
+        statics.cardsLeft = static_cast<int8_t>(c.cardsLeft);
+        statics.firstCard = -1;
+        Game::pairMatchStep(c.first);
+        Game::pairMatchStep(c.second);
+        for (int32_t sound : {kPairSound, SOUND_MINIGAME_WON}) {
+            EXPECT_EQ(SoundServer::isPlaying(sound), sound == c.heard) << c.name << ", sound " << sound;
+        }
+        if (c.heard != -1) {
+            EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << c.name << ": played once";
+        }
+    }
+}
+
+}  // namespace

@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -19,6 +21,8 @@ constexpr int32_t kOneDiffers = 11;      // 24 of 25 cells match: 96 %
 constexpr int32_t kTwoDiffer = 12;       // 23 of 25: 92 %
 constexpr int32_t kLargeReference = 13;  // 11 x 10: a cell is worth less than 1 %
 constexpr int32_t kLargeSame = 14;
+constexpr int32_t kSmallReference = 15;  // 5 x 4, all tile 1
+constexpr int32_t kOneOfTwenty = 16;     // 19 of 20 cells match: 95 %
 
 std::vector<int16_t> tiles(int32_t count, int32_t differing) {
     std::vector<int16_t> values(static_cast<std::size_t>(count), 1);
@@ -37,6 +41,8 @@ protected:
         pack[kTwoDiffer] = buildMapPiece(5, 5, tiles(25, 2));
         pack[kLargeReference] = buildMapPiece(11, 10, tiles(110, 0));
         pack[kLargeSame] = buildMapPiece(11, 10, tiles(110, 0));
+        pack[kSmallReference] = buildMapPiece(5, 4, tiles(20, 0));
+        pack[kOneOfTwenty] = buildMapPiece(5, 4, tiles(20, 1));
         return {pack};
     }
     void SetUp() override {
@@ -103,6 +109,9 @@ TEST_F(PictureComparisonTest, ScanOutcomes) {
         {"answered different at the last candidate: the result is written", kReference, kTwoDiffer, 0, 2, 2, 0},
         {"the same picture answered different is wrong", kReference, kOneDiffers, 0, 1, 4, 1},
         {"110 matching cells are the same picture", kLargeReference, kLargeSame, 1, 1, 2, 1},
+        {"95 % is another picture: answering the same is wrong", kSmallReference, kOneOfTwenty, 1, 1, 4, 0},
+        {"95 % answered different with a candidate to come: the next one", kSmallReference, kOneOfTwenty, 0, 1, 3,
+         0},
     };
     for (const Case& c : cases) {
         showPictures(c.reference, c.candidate);
@@ -115,7 +124,7 @@ TEST_F(PictureComparisonTest, ScanOutcomes) {
         statics.compareMatchedCells = 0;
         statics.minigamePhase = 2;
         // One step per cell, and one that finds no cell left and judges.
-        const int32_t cells = c.reference == kLargeReference ? 110 : 25;
+        const int32_t cells = c.reference == kLargeReference ? 110 : c.reference == kSmallReference ? 20 : 25;
         for (int32_t step = 0; step <= cells; ++step) {
             Game::sequenceGameStep();
         }
@@ -296,6 +305,94 @@ TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
     // The popup counts itself on entering: its record is the one below the depth.
     ASSERT_GE(statics.menuDepth, 1);
     EXPECT_EQ((*statics.references.menuStack)[(statics.menuDepth - 1) * 14], 0x1B00);
+}
+
+// Two candidates (the object and one other) are enough for a comparison; the screen's layer names
+// the object over the left picture (element 1) and the candidate shown over the right one (element 2).
+TEST_F(PictureComparisonTest, TwoCandidatesAreEnoughAndEachPictureIsNamed) {
+    setCategoryObjects();
+    // Object 8 (record 12) takes flag table 2: category 5 as table 0, its own name.
+    ObjectArray* tables = newObjectArray(0, 3);
+    for (int32_t t = 0; t < 2; ++t) {
+        (*tables)[t] = (*statics.references.flagTables)[t];
+    }
+    (*tables)[2] = shortArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0});
+    statics.references.flagTables = tables;
+    (*statics.references.caseObjects)[12 * 12 + 1] = 2 << 8;
+    const int16_t names[] = {0x2100, 0x2101, 0x2102};
+    for (int32_t t = 0; t < 3; ++t) {
+        (*static_cast<ShortArray*>((*tables)[t]))[1] = names[t];
+    }
+    const int32_t layer = GUI_LAYER_COMPARISON;
+    (*statics.references.stateLayer)[statics.stateLevel] = layer;
+    if (statics.references.guiLayers == nullptr) {
+        ObjectArray* layers = newObjectArray(0, kGuiLayerCount);
+        statics.references.guiLayers = layers;
+    }
+    (*statics.references.guiLayers)[layer] = shortArrayOf(guiLayerShorts(std::vector<GuiElementDefinition>(3)));
+    struct Case {
+        const char* name;
+        int16_t eighthState;  // of object 8
+        int32_t candidates;
+    };
+    const Case cases[] = {{"three candidates", 0x400, 3}, {"two candidates", 0, 2}};
+    for (const Case& c : cases) {
+        (*statics.references.caseObjects)[12 * 12] = c.eighthState;
+        statics.minigameObject = 2;
+        statics.browserValue = 1;
+        statics.minigamePhase = 0;
+        Game::setElementParam(layer, 1, -1);
+        Game::setElementParam(layer, 2, -1);
+        Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+        ASSERT_NE(statics.references.compareObjects, nullptr) << c.name;
+        ASSERT_EQ(statics.references.compareObjects->length, c.candidates) << c.name;
+        EXPECT_NE(Game::topStateId(), STATE_LOADING_PROGRAM) << c.name << ": the screen stays";
+        EXPECT_EQ(statics.minigamePhase, -1) << c.name;
+        const int32_t shown = (*statics.references.compareObjects)[statics.compareRound];
+        EXPECT_EQ(Game::getElementParam(layer, 1), names[0]) << c.name;
+        EXPECT_EQ(Game::getElementParam(layer, 2), shown == 8 ? names[2] : names[0]) << c.name;
+    }
+}
+
+// Objects of one list share one picture: the chosen map, which in the second view is map 3 for
+// list 4's objects; every other candidate has a picture of its own.
+TEST_F(PictureComparisonTest, ListedCandidatesShareTheChosenPicture) {
+    setCategoryObjects();
+    struct Case {
+        const char* name;
+        int32_t view;
+        int32_t list;
+        std::vector<int16_t> members;  // object numbers minus 4
+        int32_t sharedMap;
+    };
+    const Case cases[] = {
+        {"the second view, list 4", 2, 4, {2, 5}, 3},
+        {"the second view, another list", 2, 0, {2, 5}, 0},
+        {"the first view, list 4", 1, 4, {2, 4}, 0},
+    };
+    for (const Case& c : cases) {
+        ObjectArray* lists = newObjectArray(0, 5);
+        statics.references.objectLists = lists;
+        ShortArray* members = newShortArray(static_cast<int32_t>(c.members.size()));
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            (*members)[static_cast<int32_t>(i)] = c.members[i];
+        }
+        (*lists)[c.list] = members;
+        statics.gameTick = 0;
+        statics.minigameObject = 2;
+        statics.browserValue = c.view;
+        Game::buildCandidates();
+        const auto entries = candidates();
+        ASSERT_EQ(entries.size(), 3U) << c.name;
+        for (const auto& [object, map] : entries) {
+            const bool listed = std::find(c.members.begin(), c.members.end(), object) != c.members.end();
+            if (listed) {
+                EXPECT_EQ(map, c.sharedMap) << c.name << ", object " << object;
+            } else {
+                EXPECT_NE(map, c.sharedMap) << c.name << ", object " << object;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // What the sub-views show and how their rounds end: the comparison's pictures, start signal, pips,
 // timer bar and skip key; the pair game's timer bar, found-pairs strip, time-up notice and board
-// title; and the slider's figure, which a dialog box over the slider hides.
+// title and its timer's place; the slider's figure, which a dialog box over the slider hides; the
+// scene's actors the pair game and the slider paint; the scripts running under each; and the
+// comparison's scan waiting for the tile cache after its activation.
 #include <string>
 #include <vector>
 
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/minigames/minigames.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "tests/game/minigames/minigame_scene.h"
@@ -146,12 +149,13 @@ TEST_F(SubViewScreensTest, TheComparisonShowsItsTwoPicturesFortyPixelsApart) {
     setCandidates(0);
     Game::comparisonViewState(level(), MSG_PAINT);
     // The reference at x 236, the candidate 40 pixels right of it, both from y 162.
+    // Nothing past the second picture.
     const std::string band = std::string(6, '.') + std::string(20, 'R') + std::string(40, '.') +
-                             std::string(20, 'G') + std::string(10, '.');
-    EXPECT_EQ(row(screen, 162, 230, 96), band);
-    EXPECT_EQ(row(screen, 191, 230, 96), band);
-    EXPECT_EQ(row(screen, 161, 230, 96), std::string(96, '.'));
-    EXPECT_EQ(row(screen, 192, 230, 96), std::string(96, '.'));
+                             std::string(20, 'G') + std::string(54, '.');
+    EXPECT_EQ(row(screen, 162, 230, 140), band);
+    EXPECT_EQ(row(screen, 191, 230, 140), band);
+    EXPECT_EQ(row(screen, 161, 230, 140), std::string(140, '.'));
+    EXPECT_EQ(row(screen, 192, 230, 140), std::string(140, '.'));
 }
 
 TEST_F(SubViewScreensTest, EachSubViewDrawsTheTimerBarBelowItsStoredPlace) {
@@ -355,11 +359,14 @@ TEST_F(SubViewScreensTest, ThePairGameShowsItsBoardTitleWhenTheCursorAnimationEn
     const Case cases[] = {{"event 4 posted", true, 0x1E09}, {"no event", false, 0x77}};
     for (const Case& c : cases) {
         statics.hudLabel = 0x77;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
         if (c.posted) {
             Game::postEvent(4);
         }
         Game::pairGameViewState(level(), MSG_UPDATE);
         EXPECT_EQ(statics.hudLabel, c.label) << c.name;
+        EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & 1, c.posted ? 1 : 0)
+            << c.name << ": the timer bar redrawn with the title";
         if (c.posted) {
             EXPECT_EQ(field(GUI_LAYER_OVERLAY, 4, GuiElement::PARAM), 0x1E09) << c.name << ": the HUD title";
             EXPECT_FALSE(Game::removeEvent(4)) << c.name << ": the event is taken";
@@ -406,6 +413,129 @@ TEST_F(SubViewScreensTest, TheSlidersFigureIsHiddenUnderADialogBox) {
         // Mirrored around its point (141, 187): the frame reaches left from it.
         EXPECT_EQ(box, (std::vector<int32_t>{137, 187, 4, 1})) << c.name;
     }
+}
+
+// Each sub-view paints the scene's actors of its paint layer: here an object whose picture is a
+// 4 x 4 red block at (200, 100) of the scene.
+TEST_F(SubViewScreensTest, EachSubViewPaintsTheScenesActors) {
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the pair game", &Game::pairGameViewState},
+        {"the slider", &Game::sliderViewState},
+    };
+    SpriteDefinition definition = blockSprite(4, 1, {kRed});
+    definition.steps = {{0, 1, 0, 0, 0}};
+    definition.animations = {{1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        buildCardScene(0);
+        ObjectArray* sprites = newObjectArray(0, 1);
+        statics.references.levelSprites = sprites;
+        (*sprites)[0] = spriteOf(definition);
+        CActor* object = newSceneActor(5, 5, 13);
+        object->kind = ACTOR_OBJECT;
+        object->spriteId = 0;
+        object->typeFlag = 1;
+        setRecordWord(object, ActorWord::state, ACTOR_VISIBLE);
+        setRecordWord(object, ActorWord::x, 200);
+        setRecordWord(object, ActorWord::y, 100);
+        setRecordWord(object, ActorWord::animation, 0);
+        setRecordWord(object, ObjectWord::layer, 3);
+        setRecordWord(object, ObjectWord::palette, 0);
+        setRecordWord(object, ObjectWord::animationMode, 1);
+        statics.paintLayer = 3;
+        statics.actorLayerMask = -1;
+        for (int32_t i = 0; i < 4; ++i) {
+            statics.sceneViewport[i] = i == 2 ? 800 : i == 3 ? 480 : 0;
+        }
+        statics.currentLocation = 2;
+        c.handler(level(), MSG_PAINT);
+        EXPECT_EQ(screen.inkBox(), (std::vector<int32_t>{200, 164, 4, 4}));
+        EXPECT_EQ(row(screen, 164, 198, 8), "..RRRR..");
+    }
+}
+
+// The scripts go on under each sub-view: a short one started before its updates has ended after them.
+TEST_F(SubViewScreensTest, TheScriptsRunUnderEachSubView) {
+    ScriptTrack track;
+    track.keyframes = {{0, {}}, {1, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{77, {track}}})));
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the comparison", &Game::comparisonViewState},
+        {"the pair game", &Game::pairGameViewState},
+        {"the slider", &Game::sliderViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildCardScene(0);
+        setCandidates(3);
+        statics.compareRound = 1;
+        statics.minigamePhase = minigames::PHASE_RUNNING;
+        statics.minigameRunning = 0;
+        statics.currentLocation = 2;
+        Game::endAllScripts();
+        Game::startScript(Game::findScript(77));
+        ASSERT_TRUE(Game::isScriptRunning(Game::findScript(77)));
+        for (int32_t frame = 0; frame < 10; ++frame) {
+            c.handler(level(), MSG_UPDATE);
+        }
+        EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << "the screen stays";
+        EXPECT_FALSE(Game::isScriptRunning(Game::findScript(77)));
+    }
+}
+
+// The pair game's entry places its timer: the frame along the top, 800 x 24, and the bar in it,
+// 300 x 13 at (250, 6).
+TEST_F(SubViewScreensTest, ThePairGamesEntryPlacesItsTimer) {
+    Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, 1, 2, 3, 4);
+    Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, 1, 2, 3, 4);
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_PAIRS);
+    Game::pushState(STATE_PAIR_GAME);
+    auto rect = [](int32_t element) {
+        Game::getElementRect(GUI_LAYER_TIMER, element);
+        IntArray* r = statics.references.frameRect;
+        return std::vector<int32_t>{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
+    };
+    EXPECT_EQ(rect(GUI_TIMER_FRAME), (std::vector<int32_t>{0, 0, 800, 24}));
+    EXPECT_EQ(rect(GUI_TIMER_BAR), (std::vector<int32_t>{250, 6, 300, 13}));
+}
+
+// The comparison's activation takes the tile cache as not drawn yet: the scan of the pictures waits
+// for the cache to be drawn, whatever scroll the scene below left.
+TEST_F(SubViewScreensTest, TheComparisonsScanWaitsForTheCacheAfterItsActivation) {
+    statics.sceneSlot = 0;
+    IntArray* tileWidths = intArrayOf({10});
+    statics.references.sceneTileWidth = tileWidths;
+    IntArray* tileHeights = intArrayOf({10});
+    statics.references.sceneTileHeight = tileHeights;
+    IntArray* mapWidths = intArrayOf({4});
+    statics.references.sceneMapWidth = mapWidths;
+    IntArray* mapHeights = intArrayOf({3});
+    statics.references.sceneMapHeight = mapHeights;
+    ObjectArray* maps = newObjectArray(0, 4);
+    statics.references.sceneMap = maps;
+    ShortArray* map = newShortArray(12);
+    (*statics.references.sceneMap)[0] = map;
+    setCandidates(3);
+    statics.compareRound = 1;
+    statics.lastTileColumn = 7;
+    statics.lastTileRow = 7;
+    Game::comparisonViewState(level(), MSG_ACTIVATE);
+    statics.minigamePhase = minigames::PHASE_COMPARING;
+    statics.compareStep = 0;
+    Game::comparisonViewState(level(), MSG_UPDATE);
+    EXPECT_EQ(statics.compareStep, 0);
+    statics.references.sceneMap = nullptr;
 }
 
 }  // namespace

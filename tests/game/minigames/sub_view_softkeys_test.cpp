@@ -2,8 +2,11 @@
 // the right one from its eleventh extra word and the left one from its twelfth.
 #include <vector>
 
+#include "game/drawing/gui.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -51,6 +54,57 @@ TEST_F(SubViewSoftkeysTest, EachSubViewTakesItsBackgroundsSoftkeysSideForSide) {
         EXPECT_NE(statics.rightSoftkeyFrame, 0) << "the right button's look";
         EXPECT_NE(statics.leftSoftkeyFrame, 0) << "the left button's look";
     }
+}
+
+// On activation each sub-view shows its own bar (its text and its centre icon), starts its scroll at
+// the scene's left edge, redraws its timer bar (the slider has none) and makes the cursor's four
+// hotspot indicators afresh, hidden, each with its own animation.
+TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHidden) {
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+        int32_t barText;
+        int32_t scrollRight;  // the scroll starts at 0
+        bool timerRedrawn;
+    };
+    // The pair game's board is one screen wide; the others scroll over the scene (1200 wide here).
+    const Case cases[] = {
+        {"the picture comparison", &Game::comparisonViewState, 0x1B07, 1200, true},
+        {"the pair game", &Game::pairGameViewState, 0x1B07, 800, true},
+        {"the slider", &Game::sliderViewState, 0x1709, 1200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.sceneSlot = 0;
+        setBackground();
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, -1);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, -1);
+        ShortArray* slots = statics.references.cursorInstances;
+        for (int32_t index = CURSOR_FIRST_INDICATOR; index < kCursorSlots; ++index) {
+            (*slots)[index] = -1;
+        }
+        statics.sceneWidth = 1200;
+        statics.scrollLeft = 50;
+        statics.scrollRight = -1;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
+        c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}),
+                  (std::vector<int32_t>{0, c.scrollRight}));
+        EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & GUI_REDRAW_FULL) != 0, c.timerRedrawn);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), c.barText);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), BAR_ICON_IDLE);
+        for (int32_t index = CURSOR_FIRST_INDICATOR; index < kCursorSlots; ++index) {
+            const int32_t slot = (*slots)[index];
+            ASSERT_GE(slot, 0) << "indicator " << index;
+            EXPECT_EQ(Game::getSpriteInstanceAnim(slot), index + 4) << "indicator " << index;
+            EXPECT_FALSE(Game::isSpriteInstanceVisible(slot)) << "indicator " << index;
+        }
+    }
+    // The board is one screen wide also when the view comes back with a scroll of its own.
+    statics.scrollLeft = 50;
+    statics.scrollRight = 900;
+    Game::pairGameViewState(level(), MSG_ACTIVATE);
+    EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}), (std::vector<int32_t>{0, 800}));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The loading state: one step a frame with the frame cap off, the tap-to-continue end, a program
 // without the loading screen, the location tables a program reads from entry 54, the start-up
 // picture, the held items of step 17, the figures a scene set-up loads, the comparison scene's
-// backdrop, the words a short record lacks, and the sample archive's first location loading on its
-// screen.
+// backdrop, the words a short record lacks, the tile slots a table does not describe, the scene's
+// viewport step, and the sample archive's first location loading on its screen.
 #include <set>
 #include <string>
 #include <vector>
@@ -305,6 +305,82 @@ TEST_F(LoadingProgramTest, TheComparisonSceneTakesTheBackdropOfItsObjectsKind) {
         update();  // the program's end
         ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name;
         takeDebugOutput();
+    }
+}
+
+// A tile slot step loads a slot the tables describe; a slot past them, or any slot while no table
+// describes the slots, is damaged data and said so, and the program goes on.
+TEST_F(LoadingProgramTest, ATileSlotNoTableDescribesIsDamagedDataAndSaidSo) {
+    struct Case {
+        const char* name;
+        bool described;
+        int32_t slot;
+        const char* report;  // null: none
+        int32_t countAfter;
+    };
+    const Case cases[] = {
+        {"the last slot", true, 7, nullptr, 8},
+        {"the first slot", true, 0, nullptr, 1},
+        {"a slot past the last", true, 8, "tile slot 8: not described", 3},
+        {"a slot before the first", true, -1, "tile slot -1: not described", 3},
+        {"no table describes the slots", false, 2, "tile slot 2: not described", 3},
+    };
+    for (const Case& c : cases) {
+        IntArray* tilesets = c.described ? newIntArray(kTileSlots) : nullptr;
+        statics.references.tileSlotTilesets = tilesets;
+        ObjectArray* maps = c.described ? newObjectArray(0, kTileSlots) : nullptr;
+        statics.references.tileSlotMaps = maps;
+        for (int32_t slot = 0; tilesets != nullptr && slot < kTileSlots; ++slot) {
+            (*tilesets)[slot] = -1;
+        }
+        statics.tileSlotCount = 3;
+        statics.loadingCount = 0;
+        takeDebugOutput();
+        Game::addLoadingStep(STEP_TILE_SLOT, c.slot);
+        Game::addLoadingStep(STEP_END, -1);
+        Game::pushState(STATE_LOADING_PROGRAM);
+        update();
+        const std::string output = takeDebugOutput();
+        if (c.report != nullptr) {
+            EXPECT_NE(output.find(c.report), std::string::npos) << c.name << ": " << output;
+        } else {
+            EXPECT_EQ(output.find("tile slot"), std::string::npos) << c.name << ": " << output;
+        }
+        EXPECT_EQ(statics.tileSlotCount, c.countAfter) << c.name;
+        if (c.report == nullptr) {
+            EXPECT_EQ((*statics.references.tileSlotTileWidth)[c.slot], 36) << c.name;
+            EXPECT_EQ((*statics.references.tileSlotTileHeight)[c.slot], 36) << c.name;
+        }
+        update();  // the program's end
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name;
+    }
+}
+
+// The scene's viewport step picks the scene's layer (keeping the one before) and paints the figures'
+// layer with the scene's only while the clue markers option is on.
+TEST_F(LoadingProgramTest, TheSceneViewportStepPicksTheSceneAndItsActorLayers) {
+    struct Case {
+        const char* name;
+        int32_t gameFlags;
+        int32_t mask;
+    };
+    const Case cases[] = {
+        {"clue markers on", GAME_FLAG_CLUE_MARKERS, ACTOR_LAYERS_WITH_FIGURES},
+        {"clue markers off", 0, ACTOR_LAYERS_SCENE},
+    };
+    for (const Case& c : cases) {
+        statics.gameFlags = static_cast<decltype(statics.gameFlags)>(c.gameFlags);
+        statics.pickLayer = 5;
+        statics.previousPickLayer = 2;
+        statics.actorLayerMask = -1;
+        statics.loadingCount = 0;
+        start({STEP_SCENE_VIEWPORT, STEP_END});
+        update();
+        EXPECT_EQ(statics.pickLayer, 0) << c.name;
+        EXPECT_EQ(statics.previousPickLayer, 5) << c.name;
+        EXPECT_EQ(statics.actorLayerMask, c.mask) << c.name;
+        update();  // the program's end
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name;
     }
 }
 

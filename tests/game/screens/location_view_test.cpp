@@ -1,6 +1,8 @@
-// The location view: which loading program its entry builds, what its activation sets up and what a
-// return keeps, what leaving saves and unloads, the softkey labels, and a location entered through
-// its loading program whose hotspot the stylus selects and select or a tap on the highlight uses.
+// The location view: which loading program its entry builds (with the actor layers the clue markers
+// option paints and the last selection forgotten), what its activation sets up (the scene and view by
+// the map, the clue counter) and what a return keeps, what leaving saves and unloads, the softkey
+// labels, and a location entered through its loading program whose hotspot the stylus selects and
+// select or a tap on the highlight uses.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/screens/scene_views.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
@@ -218,6 +221,98 @@ TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kTitle) << c.name;
         EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
     }
+}
+
+// A location entered afresh forgets the hotspot selected in the last one: the bar shows the scene's
+// own text, not that of the hotspot which had the same place in the last scene's table.
+TEST_F(LocationViewTest, AFreshEntryForgetsTheLastSelection) {
+    enterLocation(2);
+    switchToState(STATE_UNHANDLED_9);
+    statics.selectedActor = 1;  // the desk: a bar text of its own
+    statics.savedBarText = 0x55;
+    enterLocation(2);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), 0x1703);
+    EXPECT_EQ(statics.savedBarText, -1);
+}
+
+// The entry paints the figures' layer of actors with the scene's only while the clue markers option
+// is on.
+TEST_F(LocationViewTest, TheEntryTakesTheFiguresLayerWithTheClueMarkersOption) {
+    struct Case {
+        const char* name;
+        int32_t gameFlags;
+        int32_t mask;
+    };
+    const Case cases[] = {
+        {"clue markers on", GAME_FLAG_CLUE_MARKERS, ACTOR_LAYERS_WITH_FIGURES},
+        {"clue markers off", ~GAME_FLAG_CLUE_MARKERS & 0xFF, ACTOR_LAYERS_SCENE},
+    };
+    for (const Case& c : cases) {
+        switchToState(STATE_UNHANDLED_9);
+        statics.gameFlags = static_cast<decltype(statics.gameFlags)>(c.gameFlags);
+        statics.actorLayerMask = -1;
+        Game::goToLocation(1, 2);
+        EXPECT_EQ(statics.actorLayerMask, c.mask) << c.name;
+    }
+}
+
+// The scene is the size of its map (the band's while there is none, or the map is empty); the view is the band, or the
+// map's width or height where that is smaller.
+TEST_F(LocationViewTest, TheActivationSizesTheSceneAndTheViewByTheMap) {
+    enterLocation(2);
+    struct Case {
+        const char* name;
+        int32_t columns;  // of 10 pixels; 0: no map
+        int32_t rows;
+        std::vector<int32_t> scene;  // width, height
+        std::vector<int32_t> view;
+    };
+    const Case cases[] = {
+        {"a wide, low map", 100, 20, {1000, 200}, {800, 200}},
+        {"a narrow, tall map", 50, 40, {500, 400}, {500, 324}},
+        {"no map", 0, 0, {800, 324}, {800, 324}},
+        {"a map of no rows, as the band", 30, 0, {800, 324}, {800, 324}},
+    };
+    const int32_t slot = statics.sceneSlot;
+    for (const Case& c : cases) {
+        (*statics.references.sceneMap)[slot] = c.columns > 0 ? newShortArray(c.columns * c.rows + 1) : nullptr;
+        (*statics.references.sceneMapWidth)[slot] = c.columns;
+        (*statics.references.sceneMapHeight)[slot] = c.rows;
+        (*statics.references.sceneTileWidth)[slot] = 10;
+        (*statics.references.sceneTileHeight)[slot] = 10;
+        statics.scrollRight = -1;
+        screens::setUpSceneBand();
+        EXPECT_EQ((std::vector<int32_t>{statics.sceneWidth, statics.sceneHeight}), c.scene) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{statics.viewWidth, statics.viewHeight}), c.view) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{statics.viewX, statics.viewY}), (std::vector<int32_t>{0, kSceneBandY}))
+            << c.name;
+        EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}),
+                  (std::vector<int32_t>{0, c.scene[0]}))
+            << c.name;
+    }
+}
+
+// The activation counts the location's clues: those still open (their object's first bit clear) and
+// all of them.
+TEST_F(LocationViewTest, TheActivationCountsTheLocationsClues) {
+    enterLocation(2);
+    ObjectArray* lists = newObjectArray(0, kLocationCount);
+    statics.references.locationClueLists = lists;
+    ShortArray* clues = shortArrayOf({10, 11, 12});
+    (*statics.references.locationClueLists)[2] = clues;
+    std::vector<int16_t> objects(20 * 12, 0);
+    objects[11 * 12] = 1;  // clue 11 solved
+    ShortArray* records = shortArrayOf(objects);
+    statics.references.caseObjects = records;
+    for (int32_t element : {GUI_OVERLAY_OPEN_CLUES, GUI_OVERLAY_CLUE_TOTAL}) {
+        Game::setElementParam(GUI_LAYER_OVERLAY, element, -5);
+    }
+    Game::pushState(STATE_UNHANDLED_9);
+    update();
+    Game::popState();
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_OPEN_CLUES), 2);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_TOTAL), 3);
 }
 
 TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {

@@ -1,6 +1,9 @@
 // The case file: a page of the evidence kind, paging round both ends, the flag list's order, the
 // selector with nothing to show, a chosen category's action and flags, and its left/right stepping
-// past greyed categories, the hand-over to an interrogation, and the page button's values.
+// past greyed categories, the first category's rule, pages of objects without a flag table, with
+// nothing to show or without a layer, the selector keeping the pages' arrows down and holding the
+// scripts, the left soft key of the pages, a portrait page's list, the hand-over to an
+// interrogation, and the page button's values.
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "game/script/actions.h"
 #include "game/states.h"
 #include "game/script/script.h"
+#include "runtime/virtual_memory_manager.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -327,6 +331,158 @@ TEST_F(BrowserTest, FromAnInterrogationThePageButtonHandsTheObjectOver) {
     statics.dialogInterrogation = 0;
 }
 
+// The selector's first category (the one object of record 2) is open when that object has a flag
+// raised; a marked record 1 before it does not count.
+TEST_F(BrowserTest, TheFirstCategoryFollowsTheFlagsOfRecordTwo) {
+    struct Case {
+        const char* name;
+        int16_t recordTwoLevel;  // of its flag entry 7
+        int16_t recordOneLevel;
+        int32_t bits;  // of the first category's item: 4 open, 16 greyed
+    };
+    const Case cases[] = {
+        {"record 2 with a raised flag", 1, 0, 4},
+        {"record 2 without one, record 1 with one", 0, 1, 16},
+    };
+    for (const Case& c : cases) {
+        auto withFlag = [](int32_t record, int16_t level) {
+            return CaseObjectDefinition{record, 4, {{0, 0x100}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0},
+                                                    {level, 0x207}}};
+        };
+        setCaseObjects({withFlag(1, c.recordOneLevel), withFlag(2, c.recordTwoLevel), evidence(4, 4, -1, -1, 0)});
+        openBrowser(3, 0, -1, 0);
+        auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+        EXPECT_EQ((*items)[0], c.bits) << c.name;
+        EXPECT_EQ((*items)[8], 4) << c.name << ": the evidence category";
+        Game::popState();
+    }
+}
+
+// A page of a record that names no flag table, or one past the tables, or of any record while there
+// are no tables, shows no name and no flags.
+TEST_F(BrowserTest, APageOfAnObjectWithoutAFlagTableShowsNoName) {
+    setCaseObjects({evidence(4, 4, -1, 3, 0)});
+    // Record 9 without a table (0xFF), record 12 naming table 5 of the one there is.
+    (*statics.references.caseObjects)[9 * kCaseObjectWords] = 4;
+    (*statics.references.caseObjects)[12 * kCaseObjectWords] = 4;
+    (*statics.references.caseObjects)[12 * kCaseObjectWords + 1] = 5 << 8;
+    setCollected({4, 9, 12});
+    openBrowser(2, 0, -1, 0);
+    const int32_t level = statics.stateLevel;
+    for (int32_t page : {1, 2}) {
+        Game::setElementParam(1, 8, 0x77);
+        Game::showBrowserPage(page, level);
+        EXPECT_EQ(param(1, 8), -1) << "page " << page;
+        EXPECT_EQ(statics.references.browserPicture, nullptr) << "page " << page;
+        EXPECT_EQ(listTexts(0), std::vector<int32_t>{}) << "page " << page;
+    }
+    Game::showBrowserPage(0, level);
+    EXPECT_EQ(param(1, 8), 0x100 + 4) << "an object with its table";
+
+    // No flag tables at all: the object naming table 0 has none either.
+    statics.references.flagTables = nullptr;
+    Game::showBrowserPage(0, level);
+    EXPECT_EQ(param(1, 8), -1) << "no tables";
+    EXPECT_EQ(listTexts(0), std::vector<int32_t>{}) << "no tables";
+}
+
+// Without the GUI tables' soft key pairs the pages get no layer of their own: a page then touches no
+// layer's redraw mode, and the heap block of the modes keeps its owner.
+TEST_F(BrowserTest, APageWithoutALayerLeavesTheRedrawModesAlone) {
+    statics.references.softkeyPairs = nullptr;
+    (*statics.references.stateLayer)[statics.stateLevel + 1] = -1;
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    openBrowser(2, 0, -1, 0);
+    const int32_t level = statics.stateLevel;
+    ASSERT_EQ((*statics.references.stateLayer)[level], -1);
+    IntArray* modes = statics.references.guiRedrawMode;
+    std::vector<int32_t> before(modes->elements(), modes->elements() + modes->length);
+    setCollected({4});
+    Game::showBrowserPage(0, level);
+    EXPECT_EQ(statics.browserPage, 0);
+    EXPECT_EQ(std::vector<int32_t>(modes->elements(), modes->elements() + modes->length), before);
+    EXPECT_EQ(m_application.m_bufferHeap->ownerOf(modes->m_data), &modes->m_data);
+}
+
+// The selector keeps the pages' four arrows (instances 4 to 7) down on every update.
+TEST_F(BrowserTest, TheSelectorKeepsThePagesArrowsDown) {
+    makeMarkers();
+    ShortArray* arrows = statics.references.pageArrowInstances;
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_GE(arrows->length, 8);
+    openBrowser(3, 0, -1, 0);
+    for (int32_t arrow = 4; arrow < 8; ++arrow) {
+        Game::setSpriteInstanceVisible((*arrows)[arrow], true);
+    }
+    update();
+    for (int32_t arrow = 4; arrow < 8; ++arrow) {
+        EXPECT_FALSE(Game::isSpriteInstanceVisible((*arrows)[arrow])) << "arrow " << arrow;
+    }
+}
+
+// The selector holds the running scripts with its own wait (kind 8), unless a script waits already:
+// that wait keeps its kind.
+TEST_F(BrowserTest, TheSelectorHoldsTheRunningScripts) {
+    ScriptTrack track;
+    track.keyframes = {{0, {}}, {1000, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{77, {track}}})));
+    struct Case {
+        const char* name;
+        int8_t waiting;
+        int32_t kindAfter;
+    };
+    const Case cases[] = {{"no wait yet", 0, 8}, {"a script waits already", 1, 5}};
+    for (const Case& c : cases) {
+        Game::endAllScripts();
+        Game::startScript(Game::findScript(77));
+        statics.scriptWaiting = c.waiting;
+        statics.scriptWaitKind = 5;
+        openBrowser(3, 0, -1, 0);
+        EXPECT_EQ(statics.scriptWaiting, 1) << c.name;
+        EXPECT_EQ(statics.scriptWaitKind, c.kindAfter) << c.name;
+        Game::popState();
+    }
+    Game::endAllScripts();
+}
+
+// A page with nothing to show still gives its list element the list's own flags.
+TEST_F(BrowserTest, APageWithNothingToShowResetsTheListFlags) {
+    openBrowser(2, 0, -1, 0);
+    setCollected({});
+    Game::setElementFlags(1, 9, 0x41, 0xFFFF);
+    Game::showBrowserPage(0, statics.stateLevel);
+    EXPECT_EQ(statics.browserPage, -1);
+    EXPECT_EQ(field(1, 9, GuiElement::FLAGS), 2);
+}
+
+// Opening the pages (unless told to keep them with a value) clears the left soft key of their layer,
+// and leaving them gives it entry 5; the right one stays.
+TEST_F(BrowserTest, ThePagesSetTheirLayersLeftSoftkey) {
+    struct Case {
+        const char* name;
+        int32_t value;
+        int32_t keep;
+        int32_t leftOnEntry;
+    };
+    const Case cases[] = {
+        {"opened afresh", -1, 0, 0},
+        {"kept, without a value", -1, 1, 0},
+        {"kept with a value", 2, 1, 9},
+    };
+    auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[1]);
+    for (const Case& c : cases) {
+        (*pair)[0] = 3;
+        (*pair)[1] = 9;
+        openBrowser(2, 0, c.value, c.keep);
+        EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1]}), (std::vector<int32_t>{3, c.leftOnEntry})) << c.name;
+        Game::invalidateStateLayer(statics.stateLevel);
+        EXPECT_EQ(statics.rightSoftkey, 3) << c.name;
+        EXPECT_EQ(statics.leftSoftkey, c.leftOnEntry) << c.name;
+        Game::popState();
+        EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1]}), (std::vector<int32_t>{3, 5})) << c.name;
+    }
+}
+
 TEST_F(BrowserTest, ThePageButtonLeavesForTheMapOnTheNextUpdate) {
     struct Case {
         const char* name;
@@ -443,6 +599,17 @@ protected:
                 {{0, static_cast<int16_t>(0x100 + record)}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}}};
     }
 };
+
+// A portrait page lists the person's entries 1 to 3, then the raised flags.
+TEST_F(PortraitBrowserTest, APortraitPageListsThreeEntriesThenTheRaisedFlags) {
+    setCaseObjects({{67,
+                     4,
+                     {{0, 0x100}, {0, 0x401}, {0, 0x402}, {0, 0x403}, {0, 0x404}, {0, -1}, {0, 0}, {1, 0x407},
+                      {0, 0x408}, {1, 0x409}}}});
+    openBrowser(1, 0, -1, 0);
+    update();
+    EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x401, 0x402, 0x403, 0x409, 0x407}));
+}
 
 TEST_F(PortraitBrowserTest, PagesThroughEveryMarkedPersonTheLastOneIncluded) {
     // Marked objects outside the persons' range stay out of the portrait pages.

@@ -1,7 +1,7 @@
 // The tool view: the parameter's mode with its cursor, layers and interaction mode; the rectangle it
-// sweeps inside an open focus view; the leave rules with the lens leaving the screen below it; the
-// zoom's hold; the scanner's two lines and the script they run; the reach that only grows and the
-// part it reveals.
+// sweeps inside an open focus view (its corner and size rules) and the focused actors it paints
+// there; the leave rules with the lens leaving the screen below it; the zoom's hold; the scanner's
+// two lines and the script they run; the reach that only grows and the part it reveals.
 //
 // The camera is put where the scene input would have moved it.
 #include <string>
@@ -212,6 +212,95 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
     Game::setViewport(0, 64, 800, 324);
     openTool(1);
     EXPECT_EQ(view(), (std::vector<int32_t>{0, 64, 800, 324})) << "no rectangle found, the view stays";
+}
+
+// The rectangle the tool sweeps in a focus view: the smallest x and y of the selectable objects'
+// corners, the largest width and height of their frames, whichever object comes first.
+TEST_F(ToolViewTest, TheFocusRectangleTakesTheSmallestCornerAndTheLargestSize) {
+    struct Placed {
+        int32_t x, y, animation;  // animation 0: 20 x 10, 1: 30 x 40
+    };
+    struct Case {
+        const char* name;
+        Placed first, second;
+        std::vector<int32_t> view;
+    };
+    const Case cases[] = {
+        {"left and high apart", {200, 10, 0}, {150, 90, 1}, {150, 10 + 64, 30, 40}},
+        {"the same, the other way round", {150, 90, 1}, {200, 10, 0}, {150, 10 + 64, 30, 40}},
+        {"one left and high of the other", {120, 5, 1}, {300, 200, 0}, {120, 5 + 64, 30, 40}},
+        {"the same, the other way round", {300, 200, 0}, {120, 5, 1}, {120, 5 + 64, 30, 40}},
+    };
+    statics.focusLayer = kFocusLayer;
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        Game::setViewport(0, 64, 800, 324);
+        statics.references.levelActors = nullptr;
+        int32_t id = 1;
+        for (const Placed& placed : {c.first, c.second}) {
+            addActor(statics.references.levelActors, ACTOR_OBJECT,
+                     ActorRecord()
+                         .with(ActorWord::type, kObjectType)
+                         .with(ActorWord::id, id++)
+                         .with(ActorWord::x, placed.x)
+                         .with(ActorWord::y, placed.y)
+                         .with(ActorWord::animation, placed.animation)
+                         .with(ActorWord::state, ACTOR_SELECTABLE)
+                         .with(ObjectWord::layer, kFocusLayer));
+        }
+        openTool(6);
+        EXPECT_EQ(view(), c.view) << c.name;
+    }
+    statics.focusLayer = -1;
+}
+
+// Inside a focus view the focused actors are painted over the whole view, not only the part the
+// lens has revealed; without a focus view the lens reveals only its reach.
+TEST_F(ToolViewTest, InAFocusViewTheFocusedActorsShowBeyondTheReach) {
+    struct Case {
+        const char* name;
+        int32_t focusLayer;
+        std::vector<int32_t> viewport;
+    };
+    const Case cases[] = {
+        {"a focus view", kFocusLayer, {0, 64, 800, 324}},
+        {"no focus view", -1, {0, 64, 0, 324}},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        statics.references.levelActors = nullptr;
+        statics.focusLayer = c.focusLayer;
+        // A shown object of the focus layer (not selectable, so the view stays whole): a 20 x 10
+        // white block at (300, 100).
+        CActor* object = addActor(statics.references.levelActors, ACTOR_OBJECT,
+                                  ActorRecord()
+                                      .with(ActorWord::type, kObjectType)
+                                      .with(ActorWord::id, 1)
+                                      .with(ActorWord::x, 300)
+                                      .with(ActorWord::y, 100)
+                                      .with(ActorWord::animation, 0)
+                                      .with(ActorWord::state, ACTOR_VISIBLE)
+                                      .with(ObjectWord::layer, kFocusLayer)
+                                      .with(ObjectWord::animationMode, 1));
+        object->spriteId = 0x80 | 6;
+        object->typeFlag = 1;
+        openTool(1);
+        update();
+        ASSERT_EQ(view(), (std::vector<int32_t>{0, 64, 800, 324})) << c.name;
+        statics.toolReach = 0;
+        statics.previousPaintLayer = kFocusLayer;
+        statics.actorLayerMask = -1;
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(std::vector<int32_t>(statics.sceneViewport, statics.sceneViewport + 4), c.viewport) << c.name;
+        // The object's block, seen on its first and last rows.
+        const std::string block = c.focusLayer != -1 ? ".." + std::string(20, 'W') + ".." : std::string(24, '.');
+        EXPECT_EQ(row(canvas, 164, 298, 24), block) << c.name;
+        EXPECT_EQ(row(canvas, 173, 298, 24), block) << c.name;
+        EXPECT_EQ(row(canvas, 174, 298, 24), std::string(24, '.')) << c.name;
+    }
+    statics.focusLayer = -1;
 }
 
 struct LeaveCase {
