@@ -291,4 +291,27 @@ TEST(WrapInt, WrapsOneTurnThenClamps) {
     }
 }
 
+// The main menu reads parameter 0 (not the title page's 1) however the screen it replaces left the
+// parameter buffer: here a page that read only two of the three words written for it; a quit with
+// a flag (the scroller's own skip) changes nothing.
+TEST_F(ActionsTest, QuittingToTheMainMenuHandsItTheMenusOwnParameter) {
+    while (statics.stateLevel > 0) {
+        Game::popState();
+    }
+    Game::beginStateParams();
+    Game::writeStateParam(1);  // the page, which is also the title page's parameter
+    Game::writeStateParam(0);
+    Game::writeStateParam(7);
+    Game::pushState(STATE_GUI_PAGE);
+    ASSERT_EQ(statics.stateLevel, 1);
+
+    Game::doAction(ACTION_QUIT_TO_MAIN_MENU, 1);
+    EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << "a quit with a flag does nothing";
+
+    Game::doAction(ACTION_QUIT_TO_MAIN_MENU, 0);
+    ASSERT_EQ((*statics.references.stateStack)[0] & ~kStateActivated, STATE_MAIN_MENU);
+    Game::beginReadingStateParams(0);
+    EXPECT_EQ(Game::readStateParam(), 0);
+}
+
 }  // namespace
