@@ -314,4 +314,53 @@ TEST_F(ActionsTest, QuittingToTheMainMenuHandsItTheMenusOwnParameter) {
     EXPECT_EQ(Game::readStateParam(), 0);
 }
 
+// A game resumed over a scene opens its menu again: the witness's while one is questioned, the
+// map's on the map (location 1), the location's elsewhere, whose rows offer the bar buttons shown;
+// none with no location, during a transition of kind 2, or over a screen that resumes without it.
+TEST_F(ActionsTest, AResumedSceneOpensItsMenuAgain) {
+    constexpr int32_t E = LIST_ITEM_ENABLED;
+    constexpr int32_t D = LIST_ITEM_DISABLED;
+    struct Case {
+        const char* name;
+        int32_t witness, location, transition, screen;  // screen: a state pushed over the scene, -1 none
+        bool menu;
+        std::vector<int32_t> rows;  // the in-game menu's rows 1..3
+    };
+    const Case cases[] = {
+        {"a witness", 2, 3, 0, -1, true, {E, D, D}},
+        {"the map", -1, 1, 0, -1, true, {D, D, D}},
+        {"a location", -1, 3, 0, -1, true, {D, E, D}},
+        {"no location", -1, -1, 0, -1, false, {}},
+        {"a transition of kind 2", 2, 1, 2, -1, false, {}},
+        {"over a GUI page", -1, 1, 0, STATE_GUI_PAGE, false, {}},
+    };
+    for (const Case& c : cases) {
+        while (statics.stateLevel > 0) {
+            Game::popState();
+        }
+        if (c.screen != -1) {
+            Game::pushState(c.screen);
+        }
+        for (int32_t item = 1; item <= 3; ++item) {
+            (*static_cast<ShortArray*>((*statics.references.listSources)[1]))[item * 4] = 0;
+        }
+        statics.currentWitness = c.witness;
+        statics.currentLocation = c.location;
+        (*statics.references.transitions)[5] = c.transition;
+        statics.hudBarShown = 1;
+        statics.leftBarButtonShown = 1;
+        statics.rightBarButtonShown = 0;
+        const int32_t level = statics.stateLevel;
+        Game::sendStateMessage(level, MSG_PAUSE);
+        Game::sendStateMessage(level, MSG_RESUME);
+        EXPECT_EQ(Game::topStateId() == STATE_POPUP_MENU, c.menu) << c.name;
+        if (c.menu) {
+            EXPECT_EQ((std::vector<int32_t>{itemBits(1, 1), itemBits(1, 2), itemBits(1, 3)}), c.rows) << c.name;
+            Game::popState();
+        }
+    }
+    statics.currentWitness = -1;
+    (*statics.references.transitions)[5] = 0;
+}
+
 }  // namespace
