@@ -11,6 +11,7 @@
 #include "device/device_statics.h"
 #include "game/drawing/gui.h"
 #include "game/screens/popup_menu.h"
+#include "game/script/actions.h"
 #include "game/states.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
@@ -117,6 +118,26 @@ protected:
     }
 };
 
+// The view for the tooltip cases: 800 x 320 at (16, 64), centred on scene point (500, 200).
+void showTooltipInView() {
+    statics.viewX = 16;
+    statics.viewY = 64;
+    statics.viewWidth = 800;
+    statics.viewHeight = 320;
+    statics.viewCentreX = 500;
+    statics.viewCentreY = 200;
+    for (int32_t i = 0; i < 3; ++i) {
+        (*statics.references.tooltip)[i] = -1;
+    }
+    statics.tooltipShown = 0;
+}
+
+// The event queue holding only this event.
+void postOnly(int32_t event) {
+    statics.eventCount = 0;
+    Game::postEvent(EVENT_ONCE | event);
+}
+
 TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
     CActor* actor = addActor(kActorId, 100, 100, 0);
     struct Case {
@@ -165,6 +186,21 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
              statics.examineHintInstance = 3;
          },
          [] { return statics.gameFlags * 100 + statics.examineHintInstance; }, 0xA * 100 - 1},
+        // The tooltip's point is a scene point: it lands where the view shows that point.
+        {"156 places the tooltip across", scriptCommand(OP_SHOW_TOOLTIP, {30, 40, 0x222}), showTooltipInView,
+         [] { return (*statics.references.tooltip)[0]; }, 30 + 400 - 500 + 16},
+        {"156 places the tooltip down", scriptCommand(OP_SHOW_TOOLTIP, {30, 40, 0x222}), showTooltipInView,
+         [] { return (*statics.references.tooltip)[1]; }, 40 + 160 - 200 + 64},
+        {"156 gives the tooltip its text", scriptCommand(OP_SHOW_TOOLTIP, {30, 40, 0x222}), showTooltipInView,
+         [] { return (*statics.references.tooltip)[2] * 10 + statics.tooltipShown; }, 0x222 * 10 + 1},
+        // A new shake, flash or jitter takes back the end a previous one posted, so that a script
+        // waiting for its end waits for the new one.
+        {"131 takes back a posted shake end", scriptCommand(OP_START_SHAKE, {4}),
+         [] { postOnly(EVENT_SHAKE_ENDED); }, [] { return Game::findEvent(EVENT_SHAKE_ENDED); }, -1},
+        {"109 takes back a posted flash end", scriptCommand(OP_START_FLASH, {4, 2}),
+         [] { postOnly(EVENT_FLASH_ENDED); }, [] { return Game::findEvent(EVENT_FLASH_ENDED); }, -1},
+        {"139 takes back a posted jitter end", scriptCommand(OP_START_JITTER, {4, 3}),
+         [] { postOnly(EVENT_JITTER_ENDED); }, [] { return Game::findEvent(EVENT_JITTER_ENDED); }, -1},
         {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
          [] { return statics.captionBarsShown; }, 0},
         {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
@@ -578,6 +614,45 @@ TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
             value = value << 8 | ((*statics.references.stateParams)[at + b] & 0xFF);
         }
         EXPECT_EQ(value, c.value);
+    }
+}
+
+// 115 copies the whole template, its first word (the title) included, onto the popup stack.
+TEST_F(ScriptEffectsTest, AMenuTemplateOpensAsItIs) {
+    for (int32_t i = 0; i < statics.references.menuStack->length; ++i) {
+        (*statics.references.menuStack)[i] = 0x55;
+    }
+    execute(OP_OPEN_MENU_TEMPLATE, {0});
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    std::vector<int32_t> record;
+    for (int32_t field = 0; field < MenuTemplate::SIZE; ++field) {
+        record.push_back(topRecord(field));
+    }
+    EXPECT_EQ(record, (std::vector<int32_t>{-1, -1, 0, -1, 0, 0, 0, 200, 100, 400, 400, -1, 0, 0}));
+}
+
+// The browser a script opens on a chosen value keeps the scene's left soft key; one it opens with no
+// value, like the one the player opens, offers its own (entry 0).
+TEST_F(ScriptEffectsTest, ABrowserAScriptOpensOnAValueKeepsTheLeftSoftkey) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int32_t layer;
+        int32_t leftSoftkey;
+    };
+    const Case cases[] = {
+        {"114 on value 3", [] { execute(OP_OPEN_PAGED_BROWSER, {1, 2, 3}); }, GUI_LAYER_BROWSER_PICTURES, -1},
+        {"114 on the names, value 3", [] { execute(OP_OPEN_PAGED_BROWSER, {0, 2, 3}); }, GUI_LAYER_BROWSER_NAMES, -1},
+        {"114 with no value", [] { execute(OP_OPEN_PAGED_BROWSER, {1, 2, -1}); }, GUI_LAYER_BROWSER_PICTURES, 0},
+        {"the player's browser", [] { Game::doAction(ACTION_BROWSE_PORTRAITS, 0); }, GUI_LAYER_BROWSER_PICTURES, 0},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(STATE_UNHANDLED_9, true);
+        auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[c.layer]);
+        (*pair)[1] = -1;
+        c.open();
+        ASSERT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << c.name;
+        EXPECT_EQ((*pair)[1], c.leftSoftkey) << c.name;
     }
 }
 

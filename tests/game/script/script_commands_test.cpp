@@ -190,6 +190,8 @@ TEST_F(ScriptCommandsTest, JitterWithoutAmplitudeKeepsStill) {
         EXPECT_NE(Game::findEvent(EVENT_JITTER_ENDED), -1) << c.name << ": its end is posted";
         EXPECT_EQ(statics.jitterTick, -1) << c.name;
         EXPECT_EQ(statics.jitterAmplitude, 1) << c.name;
+        EXPECT_EQ(statics.jitterX, 0) << c.name << ": the scene comes back to rest";
+        EXPECT_EQ(statics.jitterY, 0) << c.name << ": the scene comes back to rest";
     }
 }
 
