@@ -363,4 +363,71 @@ TEST_F(ActionsTest, AResumedSceneOpensItsMenuAgain) {
     (*statics.references.transitions)[5] = 0;
 }
 
+// The mode page opens on the game's mode and shows that mode's four scores and their sum; the
+// arrows turn round the three modes.
+TEST_F(ActionsTest, TheModePageShowsTheModesFourScoresAndTheirSum) {
+    const std::vector<std::vector<int16_t>> scores = {{1, 2, 3, 4}, {10, 20, 30, 40}, {100, 200, 300, 400}};
+    for (int32_t m = 0; m < 3; ++m) {
+        auto* values = static_cast<ShortArray*>((*statics.references.modeValues)[m]);
+        for (int32_t i = 0; i < 4; ++i) {
+            (*values)[i] = scores[static_cast<std::size_t>(m)][static_cast<std::size_t>(i)];
+        }
+    }
+    auto shown = [] {
+        std::vector<int32_t> params;
+        for (int32_t element : {7, 9, 12, 15, 18, 21}) {
+            params.push_back(Game::getElementParam(GUI_PAGE_MODE, element));
+        }
+        return params;
+    };
+    auto expected = [&scores](int32_t m) {
+        const std::vector<int16_t>& v = scores[static_cast<std::size_t>(m)];
+        return std::vector<int32_t>{0x1806 + m, v[0], v[1], v[2], v[3], v[0] + v[1] + v[2] + v[3]};
+    };
+    for (int32_t mode = 0; mode < 3; ++mode) {
+        pushScreen();
+        (*statics.references.statistics)[STAT_GAME_MODE] = static_cast<int16_t>(mode);
+        Game::doAction(ACTION_OPEN_MODE_PAGE, 0);
+        EXPECT_EQ(statics.pageItem, mode);
+        EXPECT_EQ(shown(), expected(mode)) << "mode " << mode;
+    }
+    const struct {
+        int32_t asked, mode;
+    } turns[] = {{3, 0}, {-1, 2}, {1, 1}};
+    for (const auto& turn : turns) {
+        Game::selectPageItem(GUI_PAGE_MODE, turn.asked, 0);
+        EXPECT_EQ(shown(), expected(turn.mode)) << "asked " << turn.asked;
+    }
+}
+
+// The topics popup's rows replace it with a topic page (list 0 or 1, each with its title), and the
+// page's own row goes back to the popup.
+TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
+    statics.references.topicLists = newObjectArray(0, 2);
+    (*statics.references.topicLists)[0] = shortArrayOf({-1, 0, 0x101, 0x102});
+    (*statics.references.topicLists)[1] = shortArrayOf({-1, 0, 0x103, 0x104});
+    const struct {
+        const char* name;
+        int32_t action;
+        int32_t title, list;
+    } cases[] = {
+        {"list 0", ACTION_OPEN_TOPIC_LIST_0, 0x0F06, 0},
+        {"list 1", ACTION_OPEN_TOPIC_LIST_1, 0x1108, 1},
+    };
+    for (const auto& c : cases) {
+        pushScreen();
+        const int32_t level = statics.stateLevel;
+        Game::doAction(c.action, 0);
+        EXPECT_EQ(statics.stateLevel, level) << c.name << ": the popup made way";
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << c.name;
+        EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], GUI_PAGE_TOPICS) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 6), c.title) << c.name;
+        EXPECT_EQ(statics.topicList, c.list) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 9), 0x101 + 2 * c.list) << c.name << ": its first topic";
+    }
+    Game::doAction(ACTION_BACK_TO_TOPICS_MENU, 0);
+    EXPECT_EQ(statics.stateLevel, 1);
+    EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+}
+
 }  // namespace

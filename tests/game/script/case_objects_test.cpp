@@ -278,4 +278,61 @@ TEST_F(CaseObjectsTest, ObjectsReadyToAdvanceStartTheirScripts) {
     EXPECT_NE(Game::findEvent(20), -1);
 }
 
+// An object ready to advance takes its next state and starts the script its header names for that
+// step: entry 2's from bits 0x208, entry 3's from bits 0x210.
+TEST_F(CaseObjectsTest, EachAdvanceStepStartsItsOwnHeaderScript) {
+    struct Case {
+        const char* name;
+        int16_t state;
+        int32_t next;
+        int32_t script;  // -1 none
+    };
+    const Case cases[] = {
+        {"bits 0x208: entry 2's script", 0x208, 0x108, 31},
+        {"bits 0x210: entry 3's script", 0x210, 0x204, 30},
+        {"bits 0x200 alone: no step", 0x200, 0x200, -1},
+    };
+    for (const Case& c : cases) {
+        Game::endAllScripts();
+        objectWord(5, 1) = 1 << 8;
+        flagWord(1, 2 * 2 + 1) = 31;
+        flagWord(1, 2 * 3 + 1) = 30;
+        objectWord(5, 0) = c.state;
+        EXPECT_EQ(Game::advanceObjectStates(true, true), c.script != -1) << c.name;
+        EXPECT_EQ(objectWord(5, 0), c.next) << c.name;
+        for (int32_t id : {30, 31}) {
+            EXPECT_EQ(Game::isScriptRunning(Game::findScript(id)), id == c.script) << c.name << ": script " << id;
+        }
+    }
+}
+
+// Command 149 writes the object's header: its three scripts (0 meaning none, -1) and its number,
+// which keeps a 0.
+TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
+    objectWord(5, 1) = 1 << 8;
+    const struct {
+        const char* name;
+        std::vector<int16_t> operands;  // object, number, scripts A, B, C
+        std::vector<int32_t> entries;   // the values of entries 1..4
+    } cases[] = {
+        {"all given", {5, 9, 30, 31, 32}, {30, 31, 32, 9}},
+        {"zeros", {5, 0, 0, 0, 0}, {-1, -1, -1, 0}},
+        {"one script", {5, 4, 0, 33, 0}, {-1, 33, -1, 4}},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes;
+        for (int16_t word : c.operands) {
+            bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+            bytes.push_back(static_cast<uint8_t>((word >> 8) & 0xFF));
+        }
+        bytes.resize(static_cast<std::size_t>(scriptOperandBytes(OP_SET_OBJECT_HEADER)) + 2, 0);
+        Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
+        std::vector<int32_t> entries;
+        for (int32_t entry = 1; entry <= 4; ++entry) {
+            entries.push_back(flagWord(1, 2 * entry + 1));
+        }
+        EXPECT_EQ(entries, c.entries) << c.name;
+    }
+}
+
 }  // namespace
