@@ -333,6 +333,15 @@ TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
         }
         EXPECT_EQ(entries, c.entries) << c.name;
     }
+    // A table of exactly the header's five entries still takes the number.
+    ShortArray* shortTable = newShortArray(10);
+    (*statics.references.flagTables)[2] = shortTable;
+    objectWord(6, 1) = 2 << 8;
+    Bytes bytes = {6, 0, 8, 0, 30, 0, 31, 0, 32, 0};
+    bytes.resize(static_cast<std::size_t>(scriptOperandBytes(OP_SET_OBJECT_HEADER)) + 2, 0);
+    Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
+    EXPECT_EQ((std::vector<int32_t>{flagWord(2, 3), flagWord(2, 5), flagWord(2, 7), flagWord(2, 9)}),
+              (std::vector<int32_t>{30, 31, 32, 8}));
 }
 
 }  // namespace

@@ -201,6 +201,32 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { postOnly(EVENT_FLASH_ENDED); }, [] { return Game::findEvent(EVENT_FLASH_ENDED); }, -1},
         {"139 takes back a posted jitter end", scriptCommand(OP_START_JITTER, {4, 3}),
          [] { postOnly(EVENT_JITTER_ENDED); }, [] { return Game::findEvent(EVENT_JITTER_ENDED); }, -1},
+        {"109 starts the flash on its first tick", scriptCommand(OP_START_FLASH, {4, 2}), [] { statics.flashTick = 7; },
+         [] { return statics.flashTick; }, 0},
+        {"131 starts the shake on its first tick", scriptCommand(OP_START_SHAKE, {4}), [] { statics.shakeTick = 7; },
+         [] { return statics.shakeTick; }, 0},
+        // A cut-scene hides the cursor and the bar, puts its own hint up (keeping the hint word's
+        // flag bits) and remembers the one before.
+        {"128 begins a cut-scene: the hint", scriptCommand(OP_BEGIN_CUT_SCENE), [] { statics.hintWord = 0x5123; },
+         [] { return statics.hintWord; }, 0x5121},
+        {"128 begins a cut-scene: the hint before", scriptCommand(OP_BEGIN_CUT_SCENE),
+         [] {
+             statics.hintWord = 0x5124;
+             statics.previousHintWord = -1;
+         },
+         [] { return statics.previousHintWord; }, 0x5124},
+        {"128 begins a cut-scene: cursor, bar, selection and glide", scriptCommand(OP_BEGIN_CUT_SCENE),
+         [] {
+             statics.cursorOff = 0;
+             statics.hudBarShown = 1;
+             statics.selectedActor = 4;
+             statics.glideSpeedX = statics.glideSpeedY = 3;
+         },
+         [] {
+             return statics.cursorOff * 10000 + statics.hudBarShown * 1000 + (statics.selectedActor + 1) * 100 +
+                    statics.glideSpeedX + statics.glideSpeedY;
+         },
+         10000 + 20},
         {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
          [] { return statics.captionBarsShown; }, 0},
         {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),

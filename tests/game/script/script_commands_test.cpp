@@ -8,6 +8,7 @@
 #include "game/drawing/gui.h"
 #include "game/states.h"
 #include "tests/game/game_statics.h"
+#include "tests/game/screens/screen_test_support.h"
 #include "tests/game/script/script_test_support.h"
 
 namespace {
@@ -289,3 +290,25 @@ TEST_F(ScriptCommandsTest, ACommandRunsOnlyWhenItsOperandsAreWholeOnTheTrack) {
         EXPECT_EQ(statics.browserMode, c.browserMode) << c.name;
     }
 }
+
+namespace {
+
+// Command 136 shades the scene in the 32-bit colour it carries, all four bytes of it, and opens the
+// focus view on the hotspot layer it names.
+class FocusCommandTest : public ScreenOverLocationTest {};
+
+TEST_F(FocusCommandTest, TheFocusViewCommandShadesInItsWholeColour) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    useWholePictureView();
+    statics.viewHeight = 324;
+    Bytes bytes = {3, 0, kCyan & 0xFF, (kCyan >> 8) & 0xFF, (kCyan >> 16) & 0xFF, kCyan >> 24};
+    bytes.resize(static_cast<std::size_t>(scriptOperandBytes(OP_OPEN_FOCUS_VIEW)) + 2, 0);
+    Game::execScriptCommand(OP_OPEN_FOCUS_VIEW, byteArrayOf(bytes), 0, 0, 0);
+    EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+    EXPECT_EQ(statics.focusLayer, 3);
+    EXPECT_EQ(cache.pixel(10, 0), kCyan565);
+}
+
+}  // namespace
