@@ -3,6 +3,7 @@
 #include "game/input.h"
 #include "game/script/actions.h"
 #include "game/states.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
@@ -288,6 +289,47 @@ TEST_F(BarTest, TheBarShowsItsLabelAndTheButtonsItIsGiven) {
                 << name << ": icons 6 and 7 keep the text's own palette";
         }
     }
+}
+
+// After a cut-scene the bar and the cursor come back with the interaction mode from before it;
+// without a cut-scene nothing changes.
+TEST_F(BarTest, RestoringTheBarEndsACutSceneOnly) {
+    struct Case {
+        const char* name;
+        int8_t cursorOff;
+        std::vector<int32_t> after;  // cursorOff, hudBarShown, hintWord, previousHintWord, glide x, glide y
+    };
+    const Case cases[] = {
+        {"after a cut-scene", 1, {0, 1, 0x5042, -1, 11, 10}},
+        {"without one", 0, {0, 0, 0x5121, 0x042, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        statics.cursorOff = c.cursorOff;
+        statics.hudBarShown = 0;
+        statics.hintWord = 0x5121;
+        statics.previousHintWord = 0x042;
+        statics.glideSpeedX = statics.glideSpeedY = 10;
+        Game::restoreBar();
+        EXPECT_EQ((std::vector<int32_t>{statics.cursorOff, statics.hudBarShown, statics.hintWord, statics.previousHintWord,
+                                        statics.glideSpeedX, statics.glideSpeedY}),
+                  c.after)
+            << c.name;
+    }
+}
+
+// The room's own hint word sets the interaction mode (its flag bits dropped) and the tool cursor
+// goes back to no size.
+TEST_F(BarTest, TheRoomsHintSetsTheInteractionMode) {
+    statics.sceneSlot = 1;
+    auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[1]);
+    setRecordWord(room, BackgroundWord::hint, 0x7043);
+    statics.hintWord = 0x5121;
+    Game::setToolCursorSize(30, 40);
+    Game::resetInteractionMode();
+    EXPECT_EQ(statics.hintWord, 0x043);
+    EXPECT_EQ(statics.toolCursorWidth, 0);
+    EXPECT_EQ(statics.toolCursorHeight, 0);
+    statics.sceneSlot = 0;
 }
 
 }  // namespace

@@ -280,4 +280,26 @@ TEST_F(StatesTest, DeactivationSavesTheListSelectionAndResumeRestoresIt) {
     EXPECT_EQ((*statics.references.drawListSelection)[2], 5);
 }
 
+// The wave of waving texts moves 6 a frame, not while a menu is raised, and starts again past a
+// million.
+TEST_F(StatesTest, TheWaveMovesSixAFrameUnlessAMenuIsRaised) {
+    const struct {
+        const char* name;
+        int8_t raised;
+        int32_t before, after;
+    } cases[] = {
+        {"a frame", 0, 10, 16},
+        {"a raised menu", 1, 10, 10},
+        {"at a million", 0, 999994, 1000000},
+        {"past a million", 0, 999995, 0},
+    };
+    for (const auto& c : cases) {
+        statics.raisedMenu = c.raised;
+        statics.waveCounter = c.before;
+        frame();
+        EXPECT_EQ(statics.waveCounter, c.after) << c.name;
+    }
+    statics.raisedMenu = 0;
+}
+
 }  // namespace
