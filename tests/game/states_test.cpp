@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "game/drawing/gui.h"
+#include "game/frame.h"
 #include "game/input.h"
 #include "game/states.h"
+#include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -300,6 +302,37 @@ TEST_F(StatesTest, TheWaveMovesSixAFrameUnlessAMenuIsRaised) {
         EXPECT_EQ(statics.waveCounter, c.after) << c.name;
     }
     statics.raisedMenu = 0;
+}
+
+// The right soft key's button is drawn lowered by its offset (the topics page's 15).
+class SoftkeyPaintTest : public DrawingTest {};
+
+TEST_F(SoftkeyPaintTest, TheRightSoftkeyIsDrawnAtItsOffset) {
+    Canvas screen(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    Sprite* buttons = spriteOf(blockSprite(4, 3, {kRed}));
+    (*statics.references.uiSprites)[0] = buttons;
+    statics.references.rightSoftkeyShown = byteArrayOf("R");
+    statics.rightSoftkeyFrame = 1;
+    const struct {
+        int32_t x, y;
+    } offsets[] = {{0, 0}, {0, 15}, {-20, 8}};
+    for (const auto& offset : offsets) {
+        screen.clear();
+        statics.rightSoftkeyOffsetX = offset.x;
+        statics.rightSoftkeyOffsetY = offset.y;
+        statics.softkeyBarDirty = 1;
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        statics.softkeyBarDirty = 1;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        const int32_t x = kRightSoftkeyFrameX + offset.x;
+        const int32_t y = kSoftkeyBarY + offset.y;
+        EXPECT_EQ(screen.pixel(x + 1, y + 1), kRed565) << offset.x << ", " << offset.y;
+        EXPECT_NE(screen.pixel(x + 1, y + 5), kRed565) << offset.x << ", " << offset.y;
+        EXPECT_NE(screen.pixel(x + 5, y + 1), kRed565) << offset.x << ", " << offset.y;
+    }
+    statics.rightSoftkeyOffsetX = statics.rightSoftkeyOffsetY = 0;
+    statics.references.rightSoftkeyShown = nullptr;
 }
 
 }  // namespace
