@@ -44,6 +44,19 @@ TEST_F(DataTest, AnIndexWordNamesPackAndPosition) {
     EXPECT_EQ((*statics.references.entryIndex)[1], 2);
 }
 
+// A read that goes well closes its file too.
+TEST_F(DataTest, EveryReaderClosesItsFile) {
+    const int openBefore = openFileCount();
+    serve({{buildTextPack({"a"}), bytesOf("bc")}, {bytesOf("d")}});
+    Game::countDataEntries();
+    EXPECT_EQ(stringOf(Game::getDataEntry(1)), "bc");
+    Game::loadDataPack(1);
+    EXPECT_NE((*statics.references.dataPacks)[1], nullptr);
+    EXPECT_NE(Game::loadTextPack(0), nullptr);
+    Game::reloadTextPacks(0, -1);
+    EXPECT_EQ(openFileCount(), openBefore);
+}
+
 TEST_F(DataTest, PackNamesHaveThreeDigits) {
     const struct {
         int32_t pack;
@@ -356,7 +369,12 @@ TEST_F(DataTest, TheTableLoadersFillTheirStatics) {
 
     Game::loadGuiTables();
     Game::loadCaseTables();
+    statics.examineSelected = 2;
     Game::loadObjectRecords();
+    const int32_t selectedAfterRecords = statics.examineSelected;
+    const int32_t countAfterRecords = statics.examineItemCount;
+    statics.examineItemCount = 3;
+    statics.examineSelected = 2;
     Game::loadTopicLists();
     Game::loadTipTable();
     Game::loadViewTable(59);
@@ -391,6 +409,9 @@ TEST_F(DataTest, TheTableLoadersFillTheirStatics) {
         {"viewLists[1][1]", statics.references.viewLists != nullptr ? element(statics.references.viewLists, 1, 1) : -1,
          5},
         {"the list counter the loaders reset", statics.examineItemCount, 0},
+        {"the selection the object records reset", selectedAfterRecords, 0},
+        {"the list counter the object records reset", countAfterRecords, 0},
+        {"the selection the topic lists reset", statics.examineSelected, 0},
     };
     for (const Value& value : values) {
         EXPECT_EQ(value.actual, value.expected) << value.name;
