@@ -425,9 +425,32 @@ TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
         EXPECT_EQ(statics.topicList, c.list) << c.name;
         EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 9), 0x101 + 2 * c.list) << c.name << ": its first topic";
     }
+    (*statics.references.menuTemplates)[9 * MenuTemplate::SIZE + MenuTemplate::title] = 0x77;  // the topics popup
     Game::doAction(ACTION_BACK_TO_TOPICS_MENU, 0);
     EXPECT_EQ(statics.stateLevel, 1);
-    EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topRecord(MenuTemplate::title), 0x77);
+    pushScreen();
+    Game::doAction(ACTION_OPEN_TOPICS_MENU, 0);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topRecord(MenuTemplate::title), 0x77);
+}
+
+// Each popup action opens its own template.
+TEST_F(ActionsTest, EachPopupActionOpensItsOwnTemplate) {
+    const struct {
+        int32_t action, menuTemplate;
+    } cases[] = {{ACTION_OPEN_POPUP_3, 3}, {ACTION_OPEN_POPUP_4, 4}, {ACTION_OPEN_POPUP_5, 5},
+                 {ACTION_OPEN_POPUP_6, 6}, {ACTION_OPEN_TOPICS_MENU, 9}};
+    for (int32_t t = 3; t <= 9; ++t) {
+        (*statics.references.menuTemplates)[t * MenuTemplate::SIZE + MenuTemplate::title] = static_cast<int16_t>(0x70 + t);
+    }
+    for (const auto& c : cases) {
+        pushScreen();
+        Game::doAction(c.action, 0);
+        ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU) << c.action;
+        EXPECT_EQ(topRecord(MenuTemplate::title), 0x70 + c.menuTemplate) << c.action;
+    }
 }
 
 }  // namespace

@@ -317,15 +317,20 @@ TEST_F(ScriptEffectsTest, ASkippedBlockLeavesTheActorsAnimation) {
     ScriptTrack track;
     track.type = 2;
     track.actorId = kActorId;
+    // A skipped command is stepped over with its operands, so the command after the block runs.
     track.keyframes = {{0,
                         {scriptCommand(OP_BEGIN_FIRST_RUN_BLOCK), ScriptCommand{OP_ACTOR_ANIMATION_22, Bytes{5}},
-                         scriptCommand(OP_END_FIRST_RUN_BLOCK)}},
+                         scriptCommand(OP_SET_HINT_WORD, {0x0456}), scriptCommand(OP_END_FIRST_RUN_BLOCK),
+                         scriptCommand(OP_SET_HINT_WORD, {0x0789})}},
                        {4, {ScriptCommand{OP_ACTOR_ANIMATION_42, Bytes{9}}}},
                        {50, {}}};
     load({{40, {track}}});
+    statics.hintWord = 0x5000;
     Game::runScript(40);
     Game::scriptTick();
     EXPECT_EQ((*actor->params)[5], 0) << "skipped";
+    EXPECT_EQ(statics.hintWord, 0x5789) << "the command in the block skipped, the one after it run";
+    EXPECT_EQ(statics.previousHintWord, 0x5000);
     for (int32_t tick = 1; tick <= 10; ++tick) {
         Game::scriptTick();
     }
