@@ -227,6 +227,17 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     statics.glideSpeedX + statics.glideSpeedY;
          },
          10000 + 20},
+        {"148 idles the interview: the question list hides, the rest stays", scriptCommand(OP_IDLE_INTERROGATION),
+         [] {
+             Game::showElement(GUI_LAYER_INTERROGATION, 0);
+             Game::showElement(GUI_LAYER_INTERROGATION, 1);
+             statics.interrogationPhase = 2;
+         },
+         [] {
+             return statics.interrogationPhase * 100 + Game::isElementVisible(GUI_LAYER_INTERROGATION, 0) * 10 +
+                    Game::isElementVisible(GUI_LAYER_INTERROGATION, 1);
+         },
+         401},
         {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
          [] { return statics.captionBarsShown; }, 0},
         {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),

@@ -311,4 +311,43 @@ TEST_F(FocusCommandTest, TheFocusViewCommandShadesInItsWholeColour) {
     EXPECT_EQ(cache.pixel(10, 0), kCyan565);
 }
 
+// Command 159 starts a code entry afresh: its two codes as digits, no digit typed, no wrong entry
+// counted, the scripts it names, and the focus view open in chain mode.
+TEST_F(FocusCommandTest, TheCodeEntryCommandStartsAfresh) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    useWholePictureView();
+    statics.codeWrongCount = 2;
+    statics.codeDigitCount = 3;
+    statics.chainPosition = 5;
+    for (int32_t k = 0; k < statics.references.codeDigits->length; ++k) {
+        (*statics.references.codeDigits)[k] = 7;
+    }
+    Bytes bytes;
+    for (int16_t word : std::vector<int16_t>{3, 1234, 5678, 40, 50, 11, 12, 13, 3}) {
+        bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((word >> 8) & 0xFF));
+    }
+    bytes.resize(static_cast<std::size_t>(scriptOperandBytes(OP_START_CODE_ENTRY)) + 2, 0);
+    Game::execScriptCommand(OP_START_CODE_ENTRY, byteArrayOf(bytes), 0, 0, 0);
+    std::vector<int32_t> targets, digits;
+    for (int32_t k = 0; k < 8; ++k) {
+        targets.push_back((*statics.references.codeTargets)[k]);
+    }
+    for (int32_t k = 0; k < statics.references.codeDigits->length; ++k) {
+        digits.push_back((*statics.references.codeDigits)[k]);
+    }
+    EXPECT_EQ(targets, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(digits, std::vector<int32_t>(digits.size(), -1));
+    EXPECT_EQ((std::vector<int32_t>{statics.codeWrongCount, statics.codeDigitCount, statics.chainPosition}),
+              (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ((std::vector<int32_t>{statics.codeScriptFirst, statics.codeScriptOther, statics.codeScriptEvery,
+                                    statics.codeEveryCount}),
+              (std::vector<int32_t>{11, 12, 13, 3}));
+    EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+    EXPECT_EQ(statics.focusLayer, 3);
+    EXPECT_EQ(statics.focusChainMode, 1);
+}
+
 }  // namespace
