@@ -1,6 +1,7 @@
 // Case objects, flags and triggers: every trigger type, the rule check's matching, raising flags only
 // upward with the rules and notifications that follow, the bit fields' trigger codes, and the object
 // states that advance to a script.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,33 @@ TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
     Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
     EXPECT_EQ((std::vector<int32_t>{flagWord(2, 3), flagWord(2, 5), flagWord(2, 7), flagWord(2, 9)}),
               (std::vector<int32_t>{30, 31, 32, 8}));
+}
+
+// A change runs every rule that names it, wherever the rule stands in the list.
+TEST_F(CaseObjectsTest, AChangeChecksTheWholeRuleList) {
+    const uint32_t otherObject = code(TRIGGER_OBJECT_STATE, 5, 8);
+    struct Case {
+        const char* name;
+        uint32_t named;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"an object's state", code(TRIGGER_OBJECT_STATE, 2, 7), [] { Game::setObjectState(7, 2); }},
+        {"a flag's level", code(TRIGGER_FLAG_LEVEL, 2, 0x205), [] { Game::raiseCaseFlag(0x205, 2); }},
+        {"an actor's state", code(4, 6, 40), [] { Game::setActorState(addActor(40, 0, 0, 0)->index, 6, 40); }},
+        {"a bit set again", code(5, 1, 5 << 8 | 3),
+         [] {
+             objectWord(5, 2) = 1 << 3;
+             Game::setObjectBitA(5, 3, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        Game::endAllScripts();
+        setRules({{otherObject, 0, 30}, {c.named, 0, 31}});
+        c.change();
+        EXPECT_FALSE(Game::isScriptRunning(0)) << c.name;
+        EXPECT_TRUE(Game::isScriptRunning(1)) << c.name << ": the second rule";
+    }
 }
 
 }  // namespace

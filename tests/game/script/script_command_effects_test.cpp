@@ -13,6 +13,7 @@
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
 #include "game/states.h"
+#include "game/world/location.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/script/script_test_support.h"
@@ -238,6 +239,9 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     Game::isElementVisible(GUI_LAYER_INTERROGATION, 1);
          },
          401},
+        {"101 sets the last location's state", scriptCommand(OP_SET_LOCATION_STATE, {static_cast<int16_t>(kLocationCount - 1), 2}),
+         [] { statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize); },
+         [] { return (*statics.references.locationTable)[(kLocationCount - 1) * kLocationRecordSize]; }, 2},
         {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
          [] { return statics.captionBarsShown; }, 0},
         {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
