@@ -133,6 +133,17 @@ void showTooltipInView() {
     statics.tooltipShown = 0;
 }
 
+// The game in this mode with case flag `flag` (6..11) of table 0 the highest raised, the options on.
+void caseScoreAt(int32_t mode, int32_t flag) {
+    (*statics.references.statistics)[STAT_GAME_MODE] = static_cast<int16_t>(mode);
+    ObjectArray* tables = newObjectArray(0, 1);
+    statics.references.flagTables = tables;
+    ShortArray* table = newShortArray(24);
+    (*statics.references.flagTables)[0] = table;
+    (*table)[2 * flag] = 1;
+    statics.gameFlags = 0xE;
+}
+
 // The event queue holding only this event.
 void postOnly(int32_t event) {
     statics.eventCount = 0;
@@ -242,6 +253,13 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
         {"101 sets the last location's state", scriptCommand(OP_SET_LOCATION_STATE, {static_cast<int16_t>(kLocationCount - 1), 2}),
          [] { statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize); },
          [] { return (*statics.references.locationTable)[(kLocationCount - 1) * kLocationRecordSize]; }, 2},
+        // The score in mode 1 late in the case takes the expected-item option away; not earlier.
+        {"151 late in a mode-1 case", scriptCommand(OP_SHOW_CASE_SCORE), [] { caseScoreAt(1, 9); },
+         [] { return statics.gameFlags & GAME_FLAG_EXPECTED_ITEM; }, 0},
+        {"151 early in a mode-1 case", scriptCommand(OP_SHOW_CASE_SCORE), [] { caseScoreAt(1, 8); },
+         [] { return statics.gameFlags & GAME_FLAG_EXPECTED_ITEM; }, GAME_FLAG_EXPECTED_ITEM},
+        {"151 late in a mode-0 case", scriptCommand(OP_SHOW_CASE_SCORE), [] { caseScoreAt(0, 9); },
+         [] { return statics.gameFlags & GAME_FLAG_EXPECTED_ITEM; }, GAME_FLAG_EXPECTED_ITEM},
         {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
          [] { return statics.captionBarsShown; }, 0},
         {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
