@@ -260,6 +260,26 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { return statics.gameFlags & GAME_FLAG_EXPECTED_ITEM; }, GAME_FLAG_EXPECTED_ITEM},
         {"151 late in a mode-0 case", scriptCommand(OP_SHOW_CASE_SCORE), [] { caseScoreAt(0, 9); },
          [] { return statics.gameFlags & GAME_FLAG_EXPECTED_ITEM; }, GAME_FLAG_EXPECTED_ITEM},
+        {"150 highlights a question", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {2, 1}),
+         [] {
+             for (int32_t i = 0; i < 3; ++i) {
+                 (*statics.references.questionBlink)[i] = 0;
+             }
+         },
+         [] {
+             return (*statics.references.questionBlink)[0] * 100 + (*statics.references.questionBlink)[1] * 10 +
+                    (*statics.references.questionBlink)[2];
+         },
+         1},
+        {"150 takes a highlight off", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {1, 0}),
+         [] { (*statics.references.questionBlink)[1] = 1; }, [] { return (*statics.references.questionBlink)[1]; }, 0},
+        {"105 sets the named object record's state", scriptCommand(OP_SET_OBJECT_RECORD, {1, 3}),
+         [] { statics.references.objectRecords = newShortArray(3 * 6); },
+         [] {
+             return (*statics.references.objectRecords)[0] * 100 + (*statics.references.objectRecords)[6] * 10 +
+                    (*statics.references.objectRecords)[12];
+         },
+         30},
         {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
          [] { return statics.captionBarsShown; }, 0},
         {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
