@@ -325,6 +325,7 @@ TEST_F(BarTest, TheRoomsHintSetsTheInteractionMode) {
     setRecordWord(room, BackgroundWord::hint, 0x7043);
     statics.hintWord = 0x5121;
     Game::setToolCursorSize(30, 40);
+    EXPECT_EQ((std::vector<int32_t>{statics.toolCursorWidth, statics.toolCursorHeight}), (std::vector<int32_t>{30, 40}));
     Game::resetInteractionMode();
     EXPECT_EQ(statics.hintWord, 0x043);
     EXPECT_EQ(statics.toolCursorWidth, 0);
