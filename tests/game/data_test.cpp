@@ -1,5 +1,6 @@
 // Game data: the index, held and streamed entries, pack names, text packs with the long-length
 // escape, the typed readers and table loaders, and truncated or missing data giving null.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,15 @@
 #include "tests/support/java_values.h"
 
 namespace {
+
+// The files the process holds open: a reader that gives up on damaged data closes what it opened.
+int openFileCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
 
 class DataTest : public GameTest {
 protected:
@@ -32,6 +42,19 @@ TEST_F(DataTest, AnIndexWordNamesPackAndPosition) {
     EXPECT_EQ((*statics.references.entryIndex)[0], 16);
     EXPECT_EQ((*statics.references.entryPack)[1], 1);
     EXPECT_EQ((*statics.references.entryIndex)[1], 2);
+}
+
+// A read that goes well closes its file too.
+TEST_F(DataTest, EveryReaderClosesItsFile) {
+    const int openBefore = openFileCount();
+    serve({{buildTextPack({"a"}), bytesOf("bc")}, {bytesOf("d")}});
+    Game::countDataEntries();
+    EXPECT_EQ(stringOf(Game::getDataEntry(1)), "bc");
+    Game::loadDataPack(1);
+    EXPECT_NE((*statics.references.dataPacks)[1], nullptr);
+    EXPECT_NE(Game::loadTextPack(0), nullptr);
+    Game::reloadTextPacks(0, -1);
+    EXPECT_EQ(openFileCount(), openBefore);
 }
 
 TEST_F(DataTest, PackNamesHaveThreeDigits) {
@@ -91,10 +114,12 @@ TEST_F(DataTest, TruncatedOrCorruptPacksGiveNull) {
     for (const Case& c : cases) {
         m_resources[packName] = c.pack;
         publishResources();
+        const int openBefore = openFileCount();
         EXPECT_EQ(Game::getDataEntry(1), nullptr) << c.name;
         EXPECT_EQ(Game::getDataEntry(0) != nullptr, c.firstEntry) << c.name;
         Game::loadDataPack(0);
         EXPECT_EQ((*statics.references.dataPacks)[0], nullptr) << c.name;
+        EXPECT_EQ(openFileCount(), openBefore) << c.name << ": the pack file is closed on every way out";
     }
 }
 
@@ -178,6 +203,27 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
              return statics.references.entryPack == nullptr;
          },
          "data index: entry count 268435456 does not fit the 0 bytes left"},
+        // Four words promised, one byte short of them: each count is held to its items' full size.
+        {"index entry count, one byte short", joined(joined({1}, word(4)), Bytes(15, 0)), packOf({}),
+         [&] {
+             Game::loadDataIndex();
+             return statics.references.entryPack == nullptr;
+         },
+         "data index: entry count 4 does not fit the 15 bytes left"},
+        {"pack entry count, one byte short", oneEntryIndex, joined(word(2), Bytes(7, 0)),
+         [&] {
+             Game::loadDataPack(0);
+             return (*statics.references.dataPacks)[0] == nullptr;
+         },
+         "data pack: entry count 2 does not fit the 7 bytes left"},
+        {"text count, one byte short", oneEntryIndex, packOf({3, 0, 0}), [&] { return Game::loadTextPack(0) == nullptr; },
+         "text pack: text count 3 does not fit the 2 bytes left"},
+        {"short array count, one byte short", oneEntryIndex, packOf(joined(word(2), {0, 1, 0})),
+         [&] { return Game::readShortArray(Game::openDataEntry(0), 1) == nullptr; },
+         "short array: value count 2 does not fit the 3 bytes left"},
+        {"array list count, one byte short", oneEntryIndex, packOf(joined(word(2), Bytes(7, 0))),
+         [&] { return Game::readShortArrays(Game::openDataEntry(0), 1) == nullptr; },
+         "array list: count 2 does not fit the 7 bytes left"},
         {"pack entry count", oneEntryIndex, joined(word(0x10000000), word(0)),
          [&] {
              Game::loadDataPack(0);
@@ -211,8 +257,10 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
         Game::loadDataIndex();
         Game::countDataEntries();
         takeDebugOutput();
+        const int openBefore = openFileCount();
         EXPECT_TRUE(c.refused()) << c.name;
         EXPECT_TRUE(debugOutputContains(c.message)) << c.name << ": " << capturedDebugOutput();
+        EXPECT_EQ(openFileCount(), openBefore) << c.name << ": the file is closed";
     }
 }
 
@@ -311,15 +359,25 @@ TEST_F(DataTest, TheTableLoadersFillTheirStatics) {
     writeShortArrays(topics, {{-1, 0, 1, 2}, {}}, 4);
     ByteWriter tips;
     writeShortArrays(tips, {{0x0500, 0x0501, 3, 0x0502}}, 1);
+    ByteWriter views;
+    writeShortArray(views, {1, 2, 3, 4, 5, 6, 7, 8}, 4);
+    writeShortArrays(views, {{3}, {4, 5}}, 1);
     std::vector<Bytes> before(53);
-    serve({before, {buildGuiTables(gui), Bytes{}, caseTables.data(), objects.data(), topics.data(), tips.data()}});
+    serve({before,
+           {buildGuiTables(gui), Bytes{}, caseTables.data(), objects.data(), topics.data(), tips.data(), views.data()}});
     statics.examineItemCount = 3;
 
     Game::loadGuiTables();
     Game::loadCaseTables();
+    statics.examineSelected = 2;
     Game::loadObjectRecords();
+    const int32_t selectedAfterRecords = statics.examineSelected;
+    const int32_t countAfterRecords = statics.examineItemCount;
+    statics.examineItemCount = 3;
+    statics.examineSelected = 2;
     Game::loadTopicLists();
     Game::loadTipTable();
+    Game::loadViewTable(59);
     struct Value {
         const char* name;
         int64_t actual;
@@ -346,7 +404,14 @@ TEST_F(DataTest, TheTableLoadersFillTheirStatics) {
         {"topicLists[0][0]", element(statics.references.topicLists, 0, 0), -1},
         {"topicLists[1]", static_cast<ShortArray*>((*statics.references.topicLists)[1])->length, 0},
         {"loadingTips[0][3]", element(statics.references.loadingTips, 0, 3), 0x0502},
+        {"viewRecords", statics.references.viewRecords != nullptr ? statics.references.viewRecords->length : -1, 8},
+        {"viewRecords[6]", statics.references.viewRecords != nullptr ? (*statics.references.viewRecords)[6] : -1, 7},
+        {"viewLists[1][1]", statics.references.viewLists != nullptr ? element(statics.references.viewLists, 1, 1) : -1,
+         5},
         {"the list counter the loaders reset", statics.examineItemCount, 0},
+        {"the selection the object records reset", selectedAfterRecords, 0},
+        {"the list counter the object records reset", countAfterRecords, 0},
+        {"the selection the topic lists reset", statics.examineSelected, 0},
     };
     for (const Value& value : values) {
         EXPECT_EQ(value.actual, value.expected) << value.name;
@@ -375,6 +440,50 @@ TEST_F(DataTest, ByteArrayNumbers) {
     for (const auto& value : values) {
         EXPECT_EQ(value.actual, value.expected) << value.name;
     }
+}
+
+// Each reader answers its value when the bytes end exactly with it and 0 one byte further; a write
+// that would not fit changes nothing.
+TEST_F(DataTest, ByteArrayNumbersAtTheEndOfTheArray) {
+    ByteArray* data = byteArrayOf({1, 2, 3, 4, 5, 6});
+    auto bytesOf = [](ByteArray* array) {
+        Bytes bytes;
+        for (int32_t i = 0; i < array->length; ++i) {
+            bytes.push_back(static_cast<uint8_t>((*array)[i]));
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        int32_t actual;
+        int32_t expected;
+    } values[] = {
+        {"unsigned byte, last", Game::readUnsignedByte(data, 5), 6},
+        {"unsigned byte, past", Game::readUnsignedByte(data, 6), 0},
+        {"unsigned byte, before", Game::readUnsignedByte(data, -1), 0},
+        {"unsigned short BE, last", Game::readUnsignedShortBE(data, 4), 0x0506},
+        {"unsigned short BE, past", Game::readUnsignedShortBE(data, 5), 0},
+        {"unsigned short LE, last", Game::readUnsignedShortLE(data, 4), 0x0605},
+        {"unsigned short LE, past", Game::readUnsignedShortLE(data, 5), 0},
+        {"int BE, last", Game::readIntBE(data, 2), 0x03040506},
+        {"int BE, past", Game::readIntBE(data, 3), 0},
+        {"int LE, last", Game::readIntLE(data, 2), 0x06050403},
+        {"int LE, past", Game::readIntLE(data, 3), 0},
+        {"int BE, before", Game::readIntBE(data, -1), 0},
+    };
+    for (const auto& value : values) {
+        EXPECT_EQ(value.actual, value.expected) << value.name;
+    }
+    const Bytes before = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(Game::writeShortBE(data, 5, 0x7F7F), 7);
+    EXPECT_EQ(Game::writeShortLE(data, 5, 0x7F7F), 7);
+    EXPECT_EQ(Game::writeIntBE(data, 3, 0x7F7F7F7F), 7);
+    EXPECT_EQ(Game::writeShortBE(data, -1, 0x7F7F), 1);
+    EXPECT_EQ(bytesOf(data), before) << "writes past the end change nothing";
+    Game::writeShortBE(data, 4, 0x0A0B);
+    Game::writeShortLE(data, 0, 0x0C0D);
+    Game::writeIntBE(data, 2, 0x11121314);
+    EXPECT_EQ(bytesOf(data), (Bytes{0x0D, 0x0C, 0x11, 0x12, 0x13, 0x14})) << "writes that end with the array";
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The MIDlet, the canvas and one frame: the life-cycle messages, frame time and game ticks, the
 // turned draw of the back buffer onto the screen, and the statics after construction.
 #include <functional>
+#include <vector>
 
 #include "game/frame.h"
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/java_values.h"
 
 namespace {
 
@@ -275,6 +278,19 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"tipPictureInstance", statics.tipPictureInstance, -1},
         {"scriptWaitKind", statics.scriptWaitKind, -1},
         {"queuedScript", statics.queuedScript, -1},
+        {"gameTick: no frame has ticked", statics.gameTick, 0},
+        {"scriptWaiting: no script holds", statics.scriptWaiting, 0},
+        {"scriptSkipping", statics.scriptSkipping, 0},
+        {"waitTimer", statics.waitTimer, -1},
+        {"scriptStartLocation", statics.scriptStartLocation, -1},
+        {"scriptWaitArg", statics.scriptWaitArg, -1},
+        {"eventCount", statics.eventCount, 0},
+        {"topicIds", statics.references.topicIds->length, 64},
+        {"approachIds", statics.references.approachIds->length, 64},
+        {"dialogueQueue", statics.references.dialogueQueue->length, 12},
+        {"previousPickLayer", statics.previousPickLayer, 0},
+        {"previousPaintLayer", statics.previousPaintLayer, 0},
+        {"focusLayer", statics.focusLayer, -1},
         {"stateLevel", statics.stateLevel, 0},
         {"stateStack[0]: state 4, not activated", (*statics.references.stateStack)[0], 4},
         {"stateParams", statics.references.stateParams->length, 256},
@@ -331,6 +347,39 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
     };
     for (const Value& value : values) {
         EXPECT_EQ(value.actual, value.expected) << value.name;
+    }
+}
+
+// Every actor type loads as the level format's type table says: its kind, its sprite (an object's
+// sprite, a background's map), its flag, and a background's tileset.
+TEST_F(FrameTest, EveryActorTypeLoadsWithItsTableRow) {
+    constexpr int32_t kTypes[64][4] = {
+        {185, 173, 4, 0}, {186, 174, 4, 0}, {178, 168, 4, 0}, {184, 172, 4, 0}, {187, 175, 4, 0}, {183, 171, 4, 0},
+        {182, 170, 4, 0}, {180, 169, 4, 0}, {189, 176, 4, 0}, {0, 0, 2, 0},     {0, 0, 1, 0},     {153, 0, 3, 0},
+        {155, 0, 3, 0},   {0, 0, 7, 0},     {157, 0, 3, 0},   {160, 0, 3, 0},   {154, 0, 3, 0},   {157, 0, 3, 1},
+        {158, 0, 3, 0},   {151, 0, 3, 0},   {163, 0, 3, 0},   {128, 0, 3, 0},   {129, 0, 3, 0},   {130, 0, 3, 0},
+        {149, 0, 3, 0},   {150, 0, 3, 0},   {70, 0, 3, 0},    {161, 0, 3, 0},   {99, 0, 3, 0},    {100, 0, 3, 0},
+        {101, 0, 3, 0},   {0, 0, 8, 0},     {96, 0, 3, 0},    {97, 0, 3, 0},    {0, 0, 3, 0},     {0, 0, 5, 0},
+        {147, 0, 3, 0},   {138, 0, 3, 0},   {145, 0, 3, 0},   {190, 177, 4, 0}, {140, 0, 3, 0},   {179, 168, 4, 0},
+        {0, 0, 9, 0},     {146, 0, 3, 0},   {139, 0, 3, 1},   {152, 0, 3, 0},   {144, 0, 3, 0},   {156, 0, 3, 0},
+        {159, 0, 3, 1},   {129, 0, 3, 1},   {162, 0, 3, 0},   {167, 0, 3, 0},   {165, 0, 3, 1},   {181, 174, 4, 0},
+        {143, 0, 3, 0},   {0, 0, 3, 0},     {188, 168, 4, 0}, {166, 0, 3, 0},   {164, 0, 3, 0},   {141, 0, 3, 2},
+        {136, 0, 3, 2},   {142, 0, 3, 0},   {148, 0, 3, 0},   {137, 0, 3, 1},
+    };
+    for (int16_t type = 0; type < 64; ++type) {
+        std::vector<int16_t> words(18, 0);
+        words[0] = type;
+        CActor* actor = newObject<CActor>();
+        ASSERT_NE(actor, nullptr);
+        CActor::_init_(actor);
+        ASSERT_EQ(CActor::load(actor, byteArrayOf(buildLevelRecords({words})), 0), 37) << "type " << type;
+        const int32_t* row = kTypes[type];
+        EXPECT_EQ((std::vector<int32_t>{actor->kind, actor->spriteId, actor->typeFlag}),
+                  (std::vector<int32_t>{row[2], row[0], row[3]}))
+            << "type " << type << ": kind, sprite, flag";
+        if (row[2] == ACTOR_BACKGROUND) {
+            EXPECT_EQ(recordWord(actor, ActorWord::tileset), row[1]) << "type " << type << ": the tileset";
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include "game/input.h"
 #include "game/script/actions.h"
 #include "game/states.h"
+#include "tests/game/actor_records.h"
+#include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 
@@ -237,6 +239,98 @@ TEST_F(InputTest, TheInteractionModeIsRememberedOnce) {
     EXPECT_EQ(statics.previousHintWord, -1);
     Game::restoreInteractionMode();
     EXPECT_EQ(statics.hintWord, 0x3005);
+}
+
+// The bottom bar: the label (centre icon, text) shows with a text, each side button with its frame
+// when asked for, and the centre frame is left hidden whatever the bar showed before.
+class BarTest : public DrawingTest {};
+
+TEST_F(BarTest, TheBarShowsItsLabelAndTheButtonsItIsGiven) {
+    struct Case {
+        const char* name;
+        int32_t text, icon, left, right;
+    };
+    const Case cases[] = {
+        {"a text and both buttons", 0x0101, 3, 1, 1},
+        {"a text, the left button only", 0x0102, 6, 1, 0},
+        {"no text, the right button only", -1, 7, 0, 1},
+        {"nothing", -1, 2, 0, 0},
+    };
+    const int32_t elements[] = {GUI_BAR_CENTRE,      GUI_BAR_TEXT,         GUI_BAR_CENTRE_FRAME,      GUI_BAR_LEFT_BUTTON,
+                                GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME};
+    setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
+    for (bool shownBefore : {true, false}) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (shownBefore ? ", all shown before" : ", all hidden before");
+            for (int32_t element : elements) {
+                if (shownBefore) {
+                    Game::showElement(GUI_LAYER_BAR, element);
+                } else {
+                    Game::hideElement(GUI_LAYER_BAR, element);
+                }
+            }
+            statics.leftBarButtonShown = shownBefore ? 1 : 0;
+            statics.rightBarButtonShown = shownBefore ? 1 : 0;
+            Game::setBar(c.text, c.icon, c.left, c.right);
+            const bool label = c.text != -1;
+            const std::vector<bool> expected = {label, label, false, c.left == 1, c.left == 1, c.right == 1, c.right == 1};
+            std::vector<bool> shown;
+            for (int32_t element : elements) {
+                shown.push_back(Game::isElementVisible(GUI_LAYER_BAR, element));
+            }
+            EXPECT_EQ(shown, expected) << name << " (centre, text, centre frame, left, left frame, right, right frame)";
+            EXPECT_EQ(statics.leftBarButtonShown, c.left) << name;
+            EXPECT_EQ(statics.rightBarButtonShown, c.right) << name;
+            EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), c.icon) << name;
+            EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), c.text) << name;
+            const bool plain = c.icon == 6 || c.icon == 7;
+            EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_TEXT, GuiElement::FLAGS) & TextBoxFlags::PALETTE,
+                      plain ? 0 : BAR_TEXT_PALETTE)
+                << name << ": icons 6 and 7 keep the text's own palette";
+        }
+    }
+}
+
+// After a cut-scene the bar and the cursor come back with the interaction mode from before it;
+// without a cut-scene nothing changes.
+TEST_F(BarTest, RestoringTheBarEndsACutSceneOnly) {
+    struct Case {
+        const char* name;
+        int8_t cursorOff;
+        std::vector<int32_t> after;  // cursorOff, hudBarShown, hintWord, previousHintWord, glide x, glide y
+    };
+    const Case cases[] = {
+        {"after a cut-scene", 1, {0, 1, 0x5042, -1, 11, 10}},
+        {"without one", 0, {0, 0, 0x5121, 0x042, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        statics.cursorOff = c.cursorOff;
+        statics.hudBarShown = 0;
+        statics.hintWord = 0x5121;
+        statics.previousHintWord = 0x042;
+        statics.glideSpeedX = statics.glideSpeedY = 10;
+        Game::restoreBar();
+        EXPECT_EQ((std::vector<int32_t>{statics.cursorOff, statics.hudBarShown, statics.hintWord, statics.previousHintWord,
+                                        statics.glideSpeedX, statics.glideSpeedY}),
+                  c.after)
+            << c.name;
+    }
+}
+
+// The room's own hint word sets the interaction mode (its flag bits dropped) and the tool cursor
+// goes back to no size.
+TEST_F(BarTest, TheRoomsHintSetsTheInteractionMode) {
+    statics.sceneSlot = 1;
+    auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[1]);
+    setRecordWord(room, BackgroundWord::hint, 0x7043);
+    statics.hintWord = 0x5121;
+    Game::setToolCursorSize(30, 40);
+    EXPECT_EQ((std::vector<int32_t>{statics.toolCursorWidth, statics.toolCursorHeight}), (std::vector<int32_t>{30, 40}));
+    Game::resetInteractionMode();
+    EXPECT_EQ(statics.hintWord, 0x043);
+    EXPECT_EQ(statics.toolCursorWidth, 0);
+    EXPECT_EQ(statics.toolCursorHeight, 0);
+    statics.sceneSlot = 0;
 }
 
 }  // namespace

@@ -393,6 +393,15 @@ TEST_F(SaveGameTest, TheSaveActionStoresTheWholeGame) {
         EXPECT_NE(saved[i], 0) << values[i].name;
         EXPECT_EQ(values[i].read(), saved[i]) << values[i].name;
     }
+
+    // The location's own read (the map's restore) brings back all of it but the options.
+    fillState(0);
+    restart();
+    Game::loadSaveData();
+    Game::readLocationSections();
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        EXPECT_EQ(values[i].read(), saved[i]) << values[i].name << ", read with the location";
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "game/drawing/gui.h"
+#include "game/frame.h"
 #include "game/input.h"
 #include "game/states.h"
+#include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -278,6 +280,59 @@ TEST_F(StatesTest, DeactivationSavesTheListSelectionAndResumeRestoresIt) {
     (*statics.references.drawListSelection)[2] = 0;
     Game::sendStateMessage(0, MSG_RESUME);
     EXPECT_EQ((*statics.references.drawListSelection)[2], 5);
+}
+
+// The wave of waving texts moves 6 a frame, not while a menu is raised, and starts again past a
+// million.
+TEST_F(StatesTest, TheWaveMovesSixAFrameUnlessAMenuIsRaised) {
+    const struct {
+        const char* name;
+        int8_t raised;
+        int32_t before, after;
+    } cases[] = {
+        {"a frame", 0, 10, 16},
+        {"a raised menu", 1, 10, 10},
+        {"at a million", 0, 999994, 1000000},
+        {"past a million", 0, 999995, 0},
+    };
+    for (const auto& c : cases) {
+        statics.raisedMenu = c.raised;
+        statics.waveCounter = c.before;
+        frame();
+        EXPECT_EQ(statics.waveCounter, c.after) << c.name;
+    }
+    statics.raisedMenu = 0;
+}
+
+// The right soft key's button is drawn lowered by its offset (the topics page's 15).
+class SoftkeyPaintTest : public DrawingTest {};
+
+TEST_F(SoftkeyPaintTest, TheRightSoftkeyIsDrawnAtItsOffset) {
+    Canvas screen(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    Sprite* buttons = spriteOf(blockSprite(4, 3, {kRed}));
+    (*statics.references.uiSprites)[0] = buttons;
+    statics.references.rightSoftkeyShown = byteArrayOf("R");
+    statics.rightSoftkeyFrame = 1;
+    const struct {
+        int32_t x, y;
+    } offsets[] = {{0, 0}, {0, 15}, {-20, 8}};
+    for (const auto& offset : offsets) {
+        screen.clear();
+        statics.rightSoftkeyOffsetX = offset.x;
+        statics.rightSoftkeyOffsetY = offset.y;
+        statics.softkeyBarDirty = 1;
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        statics.softkeyBarDirty = 1;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        const int32_t x = kRightSoftkeyFrameX + offset.x;
+        const int32_t y = kSoftkeyBarY + offset.y;
+        EXPECT_EQ(screen.pixel(x + 1, y + 1), kRed565) << offset.x << ", " << offset.y;
+        EXPECT_NE(screen.pixel(x + 1, y + 5), kRed565) << offset.x << ", " << offset.y;
+        EXPECT_NE(screen.pixel(x + 5, y + 1), kRed565) << offset.x << ", " << offset.y;
+    }
+    statics.rightSoftkeyOffsetX = statics.rightSoftkeyOffsetY = 0;
+    statics.references.rightSoftkeyShown = nullptr;
 }
 
 }  // namespace

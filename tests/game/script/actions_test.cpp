@@ -291,4 +291,166 @@ TEST(WrapInt, WrapsOneTurnThenClamps) {
     }
 }
 
+// The main menu reads parameter 0 (not the title page's 1) however the screen it replaces left the
+// parameter buffer: here a page that read only two of the three words written for it; a quit with
+// a flag (the scroller's own skip) changes nothing.
+TEST_F(ActionsTest, QuittingToTheMainMenuHandsItTheMenusOwnParameter) {
+    while (statics.stateLevel > 0) {
+        Game::popState();
+    }
+    Game::beginStateParams();
+    Game::writeStateParam(1);  // the page, which is also the title page's parameter
+    Game::writeStateParam(0);
+    Game::writeStateParam(7);
+    Game::pushState(STATE_GUI_PAGE);
+    ASSERT_EQ(statics.stateLevel, 1);
+
+    Game::doAction(ACTION_QUIT_TO_MAIN_MENU, 1);
+    EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << "a quit with a flag does nothing";
+
+    Game::doAction(ACTION_QUIT_TO_MAIN_MENU, 0);
+    ASSERT_EQ((*statics.references.stateStack)[0] & ~kStateActivated, STATE_MAIN_MENU);
+    Game::beginReadingStateParams(0);
+    EXPECT_EQ(Game::readStateParam(), 0);
+}
+
+// A game resumed over a scene opens its menu again: the witness's while one is questioned, the
+// map's on the map (location 1), the location's elsewhere, whose rows offer the bar buttons shown;
+// none with no location, during a transition of kind 2, or over a screen that resumes without it.
+TEST_F(ActionsTest, AResumedSceneOpensItsMenuAgain) {
+    constexpr int32_t E = LIST_ITEM_ENABLED;
+    constexpr int32_t D = LIST_ITEM_DISABLED;
+    struct Case {
+        const char* name;
+        int32_t witness, location, transition, screen;  // screen: a state pushed over the scene, -1 none
+        bool menu;
+        std::vector<int32_t> rows;  // the in-game menu's rows 1..3
+    };
+    const Case cases[] = {
+        {"a witness", 2, 3, 0, -1, true, {E, D, D}},
+        {"the map", -1, 1, 0, -1, true, {D, D, D}},
+        {"a location", -1, 3, 0, -1, true, {D, E, D}},
+        {"no location", -1, -1, 0, -1, false, {}},
+        {"a transition of kind 2", 2, 1, 2, -1, false, {}},
+        {"over a GUI page", -1, 1, 0, STATE_GUI_PAGE, false, {}},
+    };
+    for (const Case& c : cases) {
+        while (statics.stateLevel > 0) {
+            Game::popState();
+        }
+        if (c.screen != -1) {
+            Game::pushState(c.screen);
+        }
+        for (int32_t item = 1; item <= 3; ++item) {
+            (*static_cast<ShortArray*>((*statics.references.listSources)[1]))[item * 4] = 0;
+        }
+        statics.currentWitness = c.witness;
+        statics.currentLocation = c.location;
+        (*statics.references.transitions)[5] = c.transition;
+        statics.hudBarShown = 1;
+        statics.leftBarButtonShown = 1;
+        statics.rightBarButtonShown = 0;
+        const int32_t level = statics.stateLevel;
+        Game::sendStateMessage(level, MSG_PAUSE);
+        Game::sendStateMessage(level, MSG_RESUME);
+        EXPECT_EQ(Game::topStateId() == STATE_POPUP_MENU, c.menu) << c.name;
+        if (c.menu) {
+            EXPECT_EQ((std::vector<int32_t>{itemBits(1, 1), itemBits(1, 2), itemBits(1, 3)}), c.rows) << c.name;
+            Game::popState();
+        }
+    }
+    statics.currentWitness = -1;
+    (*statics.references.transitions)[5] = 0;
+}
+
+// The mode page opens on the game's mode and shows that mode's four scores and their sum; the
+// arrows turn round the three modes.
+TEST_F(ActionsTest, TheModePageShowsTheModesFourScoresAndTheirSum) {
+    const std::vector<std::vector<int16_t>> scores = {{1, 2, 3, 4}, {10, 20, 30, 40}, {100, 200, 300, 400}};
+    for (int32_t m = 0; m < 3; ++m) {
+        auto* values = static_cast<ShortArray*>((*statics.references.modeValues)[m]);
+        for (int32_t i = 0; i < 4; ++i) {
+            (*values)[i] = scores[static_cast<std::size_t>(m)][static_cast<std::size_t>(i)];
+        }
+    }
+    auto shown = [] {
+        std::vector<int32_t> params;
+        for (int32_t element : {7, 9, 12, 15, 18, 21}) {
+            params.push_back(Game::getElementParam(GUI_PAGE_MODE, element));
+        }
+        return params;
+    };
+    auto expected = [&scores](int32_t m) {
+        const std::vector<int16_t>& v = scores[static_cast<std::size_t>(m)];
+        return std::vector<int32_t>{0x1806 + m, v[0], v[1], v[2], v[3], v[0] + v[1] + v[2] + v[3]};
+    };
+    for (int32_t mode = 0; mode < 3; ++mode) {
+        pushScreen();
+        (*statics.references.statistics)[STAT_GAME_MODE] = static_cast<int16_t>(mode);
+        Game::doAction(ACTION_OPEN_MODE_PAGE, 0);
+        EXPECT_EQ(statics.pageItem, mode);
+        EXPECT_EQ(shown(), expected(mode)) << "mode " << mode;
+    }
+    const struct {
+        int32_t asked, mode;
+    } turns[] = {{3, 0}, {-1, 2}, {1, 1}};
+    for (const auto& turn : turns) {
+        Game::selectPageItem(GUI_PAGE_MODE, turn.asked, 0);
+        EXPECT_EQ(shown(), expected(turn.mode)) << "asked " << turn.asked;
+    }
+}
+
+// The topics popup's rows replace it with a topic page (list 0 or 1, each with its title), and the
+// page's own row goes back to the popup.
+TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
+    statics.references.topicLists = newObjectArray(0, 2);
+    (*statics.references.topicLists)[0] = shortArrayOf({-1, 0, 0x101, 0x102});
+    (*statics.references.topicLists)[1] = shortArrayOf({-1, 0, 0x103, 0x104});
+    const struct {
+        const char* name;
+        int32_t action;
+        int32_t title, list;
+    } cases[] = {
+        {"list 0", ACTION_OPEN_TOPIC_LIST_0, 0x0F06, 0},
+        {"list 1", ACTION_OPEN_TOPIC_LIST_1, 0x1108, 1},
+    };
+    for (const auto& c : cases) {
+        pushScreen();
+        const int32_t level = statics.stateLevel;
+        Game::doAction(c.action, 0);
+        EXPECT_EQ(statics.stateLevel, level) << c.name << ": the popup made way";
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << c.name;
+        EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], GUI_PAGE_TOPICS) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 6), c.title) << c.name;
+        EXPECT_EQ(statics.topicList, c.list) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 9), 0x101 + 2 * c.list) << c.name << ": its first topic";
+    }
+    (*statics.references.menuTemplates)[9 * MenuTemplate::SIZE + MenuTemplate::title] = 0x77;  // the topics popup
+    Game::doAction(ACTION_BACK_TO_TOPICS_MENU, 0);
+    EXPECT_EQ(statics.stateLevel, 1);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topRecord(MenuTemplate::title), 0x77);
+    pushScreen();
+    Game::doAction(ACTION_OPEN_TOPICS_MENU, 0);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topRecord(MenuTemplate::title), 0x77);
+}
+
+// Each popup action opens its own template.
+TEST_F(ActionsTest, EachPopupActionOpensItsOwnTemplate) {
+    const struct {
+        int32_t action, menuTemplate;
+    } cases[] = {{ACTION_OPEN_POPUP_3, 3}, {ACTION_OPEN_POPUP_4, 4}, {ACTION_OPEN_POPUP_5, 5},
+                 {ACTION_OPEN_POPUP_6, 6}, {ACTION_OPEN_TOPICS_MENU, 9}};
+    for (int32_t t = 3; t <= 9; ++t) {
+        (*statics.references.menuTemplates)[t * MenuTemplate::SIZE + MenuTemplate::title] = static_cast<int16_t>(0x70 + t);
+    }
+    for (const auto& c : cases) {
+        pushScreen();
+        Game::doAction(c.action, 0);
+        ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU) << c.action;
+        EXPECT_EQ(topRecord(MenuTemplate::title), 0x70 + c.menuTemplate) << c.action;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Case objects, flags and triggers: every trigger type, the rule check's matching, raising flags only
 // upward with the rules and notifications that follow, the bit fields' trigger codes, and the object
 // states that advance to a script.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,99 @@ TEST_F(CaseObjectsTest, ObjectsReadyToAdvanceStartTheirScripts) {
     Game::setMinigameObjectState(true, 5);
     EXPECT_EQ(objectWord(7, 0), 5);
     EXPECT_NE(Game::findEvent(20), -1);
+}
+
+// An object ready to advance takes its next state and starts the script its header names for that
+// step: entry 2's from bits 0x208, entry 3's from bits 0x210.
+TEST_F(CaseObjectsTest, EachAdvanceStepStartsItsOwnHeaderScript) {
+    struct Case {
+        const char* name;
+        int16_t state;
+        int32_t next;
+        int32_t script;  // -1 none
+    };
+    const Case cases[] = {
+        {"bits 0x208: entry 2's script", 0x208, 0x108, 31},
+        {"bits 0x210: entry 3's script", 0x210, 0x204, 30},
+        {"bits 0x200 alone: no step", 0x200, 0x200, -1},
+    };
+    for (const Case& c : cases) {
+        Game::endAllScripts();
+        objectWord(5, 1) = 1 << 8;
+        flagWord(1, 2 * 2 + 1) = 31;
+        flagWord(1, 2 * 3 + 1) = 30;
+        objectWord(5, 0) = c.state;
+        EXPECT_EQ(Game::advanceObjectStates(true, true), c.script != -1) << c.name;
+        EXPECT_EQ(objectWord(5, 0), c.next) << c.name;
+        for (int32_t id : {30, 31}) {
+            EXPECT_EQ(Game::isScriptRunning(Game::findScript(id)), id == c.script) << c.name << ": script " << id;
+        }
+    }
+}
+
+// Command 149 writes the object's header: its three scripts (0 meaning none, -1) and its number,
+// which keeps a 0.
+TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
+    objectWord(5, 1) = 1 << 8;
+    const struct {
+        const char* name;
+        std::vector<int16_t> operands;  // object, number, scripts A, B, C
+        std::vector<int32_t> entries;   // the values of entries 1..4
+    } cases[] = {
+        {"all given", {5, 9, 30, 31, 32}, {30, 31, 32, 9}},
+        {"zeros", {5, 0, 0, 0, 0}, {-1, -1, -1, 0}},
+        {"one script", {5, 4, 0, 33, 0}, {-1, 33, -1, 4}},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes;
+        for (int16_t word : c.operands) {
+            bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+            bytes.push_back(static_cast<uint8_t>((word >> 8) & 0xFF));
+        }
+        bytes.resize(static_cast<std::size_t>(scriptOperandBytes(OP_SET_OBJECT_HEADER)) + 2, 0);
+        Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
+        std::vector<int32_t> entries;
+        for (int32_t entry = 1; entry <= 4; ++entry) {
+            entries.push_back(flagWord(1, 2 * entry + 1));
+        }
+        EXPECT_EQ(entries, c.entries) << c.name;
+    }
+    // A table of exactly the header's five entries still takes the number.
+    ShortArray* shortTable = newShortArray(10);
+    (*statics.references.flagTables)[2] = shortTable;
+    objectWord(6, 1) = 2 << 8;
+    Bytes bytes = {6, 0, 8, 0, 30, 0, 31, 0, 32, 0};
+    bytes.resize(static_cast<std::size_t>(scriptOperandBytes(OP_SET_OBJECT_HEADER)) + 2, 0);
+    Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
+    EXPECT_EQ((std::vector<int32_t>{flagWord(2, 3), flagWord(2, 5), flagWord(2, 7), flagWord(2, 9)}),
+              (std::vector<int32_t>{30, 31, 32, 8}));
+}
+
+// A change runs every rule that names it, wherever the rule stands in the list.
+TEST_F(CaseObjectsTest, AChangeChecksTheWholeRuleList) {
+    const uint32_t otherObject = code(TRIGGER_OBJECT_STATE, 5, 8);
+    struct Case {
+        const char* name;
+        uint32_t named;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"an object's state", code(TRIGGER_OBJECT_STATE, 2, 7), [] { Game::setObjectState(7, 2); }},
+        {"a flag's level", code(TRIGGER_FLAG_LEVEL, 2, 0x205), [] { Game::raiseCaseFlag(0x205, 2); }},
+        {"an actor's state", code(4, 6, 40), [] { Game::setActorState(addActor(40, 0, 0, 0)->index, 6, 40); }},
+        {"a bit set again", code(5, 1, 5 << 8 | 3),
+         [] {
+             objectWord(5, 2) = 1 << 3;
+             Game::setObjectBitA(5, 3, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        Game::endAllScripts();
+        setRules({{otherObject, 0, 30}, {c.named, 0, 31}});
+        c.change();
+        EXPECT_FALSE(Game::isScriptRunning(0)) << c.name;
+        EXPECT_TRUE(Game::isScriptRunning(1)) << c.name << ": the second rule";
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/script/actions.h"
+#include "game/script/script.h"
 #include "game/world/location.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/screens/menu_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -211,6 +213,77 @@ TEST_F(PageActionsTest, EndingAQuestionClosesTheListAndCountsIt) {
     Game::doAction(ACTION_ASK_QUESTION, 0);
     EXPECT_EQ(statics.eventCount, 0);
     EXPECT_EQ((*statics.references.statistics)[15], 6);
+}
+
+// The question asked runs the script of the witness the sub-location view selected (none when its
+// record names none).
+TEST_F(PageActionsTest, AQuestionRunsTheScriptOfTheSelectedWitness) {
+    ScriptTrack track;
+    track.keyframes = {{30, {scriptCommand(OP_ALLOW_TOOL_VIEW_EXIT)}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{0, {track}}, {77, {track}}, {78, {track}}})));
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.levelActors = slots;
+    ObjectArray* actors = newObjectArray(0, 3);
+    (*statics.references.levelActors)[0] = actors;
+    (*actors)[0] = ActorRecord(4).with(world::QuestionWord::script, -1).build();
+    (*actors)[1] = ActorRecord(4).with(world::QuestionWord::script, 78).build();
+    (*actors)[2] = ActorRecord(4).with(world::QuestionWord::script, 0).build();
+    statics.sceneSlot = 0;
+    const int32_t running[] = {-1, 78, 0};  // the script each witness's question runs
+    for (int32_t selected : {0, 1, 2}) {
+        SCOPED_TRACE(selected);
+        Game::endAllScripts();
+        statics.selectedActor = selected;
+        Game::pushState(STATE_GUI_PAGE);
+        Game::doAction(ACTION_ASK_QUESTION, 0);
+        for (int32_t id : {0, 77, 78}) {
+            EXPECT_EQ(Game::isScriptRunning(Game::findScript(id)), id == running[selected]) << "script " << id;
+        }
+    }
+}
+
+// Leaving the questions, and closing a popup whose list is the one of source 5, tell a waiting
+// script that the screen closed; both close the top state.
+TEST_F(PageActionsTest, ClosingTheQuestionsOrTheirPopupTellsAWaitingScript) {
+    constexpr int32_t kScreenClosed = 17;
+    struct Case {
+        const char* name;
+        int32_t action;
+        int32_t depth, source, waiting;
+        bool told;
+    };
+    const Case cases[] = {
+        {"leaving, a script waits", ACTION_LEAVE_QUESTIONS, 0, 0, 1, true},
+        {"leaving, none waits", ACTION_LEAVE_QUESTIONS, 0, 0, 0, false},
+        {"closing a source-5 popup, a script waits", ACTION_CLOSE_MENU, 1, 5, 1, true},
+        {"closing a source-5 popup, none waits", ACTION_CLOSE_MENU, 1, 5, 0, false},
+        {"closing another popup, a script waits", ACTION_CLOSE_MENU, 1, 3, 1, false},
+        {"closing the second popup, of source 5", ACTION_CLOSE_MENU, 2, 5, 1, true},
+        {"closing with no popup record", ACTION_CLOSE_MENU, 0, 5, 1, false},
+    };
+    for (const Case& c : cases) {
+        for (int32_t i = 0; i < statics.references.menuStack->length; ++i) {
+            (*statics.references.menuStack)[i] = 0;
+        }
+        if (c.depth > 0) {
+            (*statics.references.menuStack)[(c.depth - 1) * MenuTemplate::SIZE + MenuTemplate::listSource] =
+                static_cast<int16_t>(c.source);
+        }
+        statics.menuDepth = c.depth;
+        statics.interrogationPhase = 3;
+        Game::pushState(STATE_GUI_PAGE);
+        const int32_t level = statics.stateLevel;
+        statics.scriptWaiting = static_cast<int8_t>(c.waiting);
+        statics.eventCount = 0;
+        Game::doAction(c.action, 0);
+        EXPECT_EQ(Game::findEvent(kScreenClosed) != -1, c.told) << c.name;
+        EXPECT_EQ(statics.stateLevel, level - 1) << c.name;
+        if (c.action == ACTION_LEAVE_QUESTIONS) {
+            EXPECT_EQ(statics.interrogationPhase, 0) << c.name;
+        }
+    }
+    statics.menuDepth = 0;
+    statics.scriptWaiting = 0;
 }
 
 }  // namespace

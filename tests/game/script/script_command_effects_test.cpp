@@ -11,7 +11,9 @@
 #include "device/device_statics.h"
 #include "game/drawing/gui.h"
 #include "game/screens/popup_menu.h"
+#include "game/script/actions.h"
 #include "game/states.h"
+#include "game/world/location.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/script/script_test_support.h"
@@ -117,6 +119,37 @@ protected:
     }
 };
 
+// The view for the tooltip cases: 800 x 320 at (16, 64), centred on scene point (500, 200).
+void showTooltipInView() {
+    statics.viewX = 16;
+    statics.viewY = 64;
+    statics.viewWidth = 800;
+    statics.viewHeight = 320;
+    statics.viewCentreX = 500;
+    statics.viewCentreY = 200;
+    for (int32_t i = 0; i < 3; ++i) {
+        (*statics.references.tooltip)[i] = -1;
+    }
+    statics.tooltipShown = 0;
+}
+
+// The game in this mode with case flag `flag` (6..11) of table 0 the highest raised, the options on.
+void caseScoreAt(int32_t mode, int32_t flag) {
+    (*statics.references.statistics)[STAT_GAME_MODE] = static_cast<int16_t>(mode);
+    ObjectArray* tables = newObjectArray(0, 1);
+    statics.references.flagTables = tables;
+    ShortArray* table = newShortArray(24);
+    (*statics.references.flagTables)[0] = table;
+    (*table)[2 * flag] = 1;
+    statics.gameFlags = 0xE;
+}
+
+// The event queue holding only this event.
+void postOnly(int32_t event) {
+    statics.eventCount = 0;
+    Game::postEvent(EVENT_ONCE | event);
+}
+
 TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
     CActor* actor = addActor(kActorId, 100, 100, 0);
     struct Case {
@@ -165,6 +198,88 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
              statics.examineHintInstance = 3;
          },
          [] { return statics.gameFlags * 100 + statics.examineHintInstance; }, 0xA * 100 - 1},
+        // The tooltip's point is a scene point: it lands where the view shows that point.
+        {"156 places the tooltip across", scriptCommand(OP_SHOW_TOOLTIP, {30, 40, 0x222}), showTooltipInView,
+         [] { return (*statics.references.tooltip)[0]; }, 30 + 400 - 500 + 16},
+        {"156 places the tooltip down", scriptCommand(OP_SHOW_TOOLTIP, {30, 40, 0x222}), showTooltipInView,
+         [] { return (*statics.references.tooltip)[1]; }, 40 + 160 - 200 + 64},
+        {"156 gives the tooltip its text", scriptCommand(OP_SHOW_TOOLTIP, {30, 40, 0x222}), showTooltipInView,
+         [] { return (*statics.references.tooltip)[2] * 10 + statics.tooltipShown; }, 0x222 * 10 + 1},
+        // A new shake, flash or jitter takes back the end a previous one posted, so that a script
+        // waiting for its end waits for the new one.
+        {"131 takes back a posted shake end", scriptCommand(OP_START_SHAKE, {4}),
+         [] { postOnly(EVENT_SHAKE_ENDED); }, [] { return Game::findEvent(EVENT_SHAKE_ENDED); }, -1},
+        {"109 takes back a posted flash end", scriptCommand(OP_START_FLASH, {4, 2}),
+         [] { postOnly(EVENT_FLASH_ENDED); }, [] { return Game::findEvent(EVENT_FLASH_ENDED); }, -1},
+        {"139 takes back a posted jitter end", scriptCommand(OP_START_JITTER, {4, 3}),
+         [] { postOnly(EVENT_JITTER_ENDED); }, [] { return Game::findEvent(EVENT_JITTER_ENDED); }, -1},
+        {"109 starts the flash on its first tick", scriptCommand(OP_START_FLASH, {4, 2}), [] { statics.flashTick = 7; },
+         [] { return statics.flashTick; }, 0},
+        {"131 starts the shake on its first tick", scriptCommand(OP_START_SHAKE, {4}), [] { statics.shakeTick = 7; },
+         [] { return statics.shakeTick; }, 0},
+        // A cut-scene hides the cursor and the bar, puts its own hint up (keeping the hint word's
+        // flag bits) and remembers the one before.
+        {"128 begins a cut-scene: the hint", scriptCommand(OP_BEGIN_CUT_SCENE), [] { statics.hintWord = 0x5123; },
+         [] { return statics.hintWord; }, 0x5121},
+        {"128 begins a cut-scene: the hint before", scriptCommand(OP_BEGIN_CUT_SCENE),
+         [] {
+             statics.hintWord = 0x5124;
+             statics.previousHintWord = -1;
+         },
+         [] { return statics.previousHintWord; }, 0x5124},
+        {"128 begins a cut-scene: cursor, bar, selection and glide", scriptCommand(OP_BEGIN_CUT_SCENE),
+         [] {
+             statics.cursorOff = 0;
+             statics.hudBarShown = 1;
+             statics.selectedActor = 4;
+             statics.glideSpeedX = statics.glideSpeedY = 3;
+         },
+         [] {
+             return statics.cursorOff * 10000 + statics.hudBarShown * 1000 + (statics.selectedActor + 1) * 100 +
+                    statics.glideSpeedX + statics.glideSpeedY;
+         },
+         10000 + 20},
+        {"148 idles the interview: the question list hides, the rest stays", scriptCommand(OP_IDLE_INTERROGATION),
+         [] {
+             Game::showElement(GUI_LAYER_INTERROGATION, 0);
+             Game::showElement(GUI_LAYER_INTERROGATION, 1);
+             statics.interrogationPhase = 2;
+         },
+         [] {
+             return statics.interrogationPhase * 100 + Game::isElementVisible(GUI_LAYER_INTERROGATION, 0) * 10 +
+                    Game::isElementVisible(GUI_LAYER_INTERROGATION, 1);
+         },
+         401},
+        {"101 sets the last location's state", scriptCommand(OP_SET_LOCATION_STATE, {static_cast<int16_t>(kLocationCount - 1), 2}),
+         [] { statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize); },
+         [] { return (*statics.references.locationTable)[(kLocationCount - 1) * kLocationRecordSize]; }, 2},
+        // The score in mode 1 late in the case takes the expected-item option away; not earlier.
+        {"151 late in a mode-1 case", scriptCommand(OP_SHOW_CASE_SCORE), [] { caseScoreAt(1, 9); },
+         [] { return statics.gameFlags & GAME_FLAG_EXPECTED_ITEM; }, 0},
+        {"151 early in a mode-1 case", scriptCommand(OP_SHOW_CASE_SCORE), [] { caseScoreAt(1, 8); },
+         [] { return statics.gameFlags & GAME_FLAG_EXPECTED_ITEM; }, GAME_FLAG_EXPECTED_ITEM},
+        {"151 late in a mode-0 case", scriptCommand(OP_SHOW_CASE_SCORE), [] { caseScoreAt(0, 9); },
+         [] { return statics.gameFlags & GAME_FLAG_EXPECTED_ITEM; }, GAME_FLAG_EXPECTED_ITEM},
+        {"150 highlights a question", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {2, 1}),
+         [] {
+             for (int32_t i = 0; i < 3; ++i) {
+                 (*statics.references.questionBlink)[i] = 0;
+             }
+         },
+         [] {
+             return (*statics.references.questionBlink)[0] * 100 + (*statics.references.questionBlink)[1] * 10 +
+                    (*statics.references.questionBlink)[2];
+         },
+         1},
+        {"150 takes a highlight off", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {1, 0}),
+         [] { (*statics.references.questionBlink)[1] = 1; }, [] { return (*statics.references.questionBlink)[1]; }, 0},
+        {"105 sets the named object record's state", scriptCommand(OP_SET_OBJECT_RECORD, {1, 3}),
+         [] { statics.references.objectRecords = newShortArray(3 * 6); },
+         [] {
+             return (*statics.references.objectRecords)[0] * 100 + (*statics.references.objectRecords)[6] * 10 +
+                    (*statics.references.objectRecords)[12];
+         },
+         30},
         {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
          [] { return statics.captionBarsShown; }, 0},
         {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
@@ -255,15 +370,20 @@ TEST_F(ScriptEffectsTest, ASkippedBlockLeavesTheActorsAnimation) {
     ScriptTrack track;
     track.type = 2;
     track.actorId = kActorId;
+    // A skipped command is stepped over with its operands, so the command after the block runs.
     track.keyframes = {{0,
                         {scriptCommand(OP_BEGIN_FIRST_RUN_BLOCK), ScriptCommand{OP_ACTOR_ANIMATION_22, Bytes{5}},
-                         scriptCommand(OP_END_FIRST_RUN_BLOCK)}},
+                         scriptCommand(OP_SET_HINT_WORD, {0x0456}), scriptCommand(OP_END_FIRST_RUN_BLOCK),
+                         scriptCommand(OP_SET_HINT_WORD, {0x0789})}},
                        {4, {ScriptCommand{OP_ACTOR_ANIMATION_42, Bytes{9}}}},
                        {50, {}}};
     load({{40, {track}}});
+    statics.hintWord = 0x5000;
     Game::runScript(40);
     Game::scriptTick();
     EXPECT_EQ((*actor->params)[5], 0) << "skipped";
+    EXPECT_EQ(statics.hintWord, 0x5789) << "the command in the block skipped, the one after it run";
+    EXPECT_EQ(statics.previousHintWord, 0x5000);
     for (int32_t tick = 1; tick <= 10; ++tick) {
         Game::scriptTick();
     }
@@ -578,6 +698,45 @@ TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
             value = value << 8 | ((*statics.references.stateParams)[at + b] & 0xFF);
         }
         EXPECT_EQ(value, c.value);
+    }
+}
+
+// 115 copies the whole template, its first word (the title) included, onto the popup stack.
+TEST_F(ScriptEffectsTest, AMenuTemplateOpensAsItIs) {
+    for (int32_t i = 0; i < statics.references.menuStack->length; ++i) {
+        (*statics.references.menuStack)[i] = 0x55;
+    }
+    execute(OP_OPEN_MENU_TEMPLATE, {0});
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    std::vector<int32_t> record;
+    for (int32_t field = 0; field < MenuTemplate::SIZE; ++field) {
+        record.push_back(topRecord(field));
+    }
+    EXPECT_EQ(record, (std::vector<int32_t>{-1, -1, 0, -1, 0, 0, 0, 200, 100, 400, 400, -1, 0, 0}));
+}
+
+// The browser a script opens on a chosen value keeps the scene's left soft key; one it opens with no
+// value, like the one the player opens, offers its own (entry 0).
+TEST_F(ScriptEffectsTest, ABrowserAScriptOpensOnAValueKeepsTheLeftSoftkey) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int32_t layer;
+        int32_t leftSoftkey;
+    };
+    const Case cases[] = {
+        {"114 on value 3", [] { execute(OP_OPEN_PAGED_BROWSER, {1, 2, 3}); }, GUI_LAYER_BROWSER_PICTURES, -1},
+        {"114 on the names, value 3", [] { execute(OP_OPEN_PAGED_BROWSER, {0, 2, 3}); }, GUI_LAYER_BROWSER_NAMES, -1},
+        {"114 with no value", [] { execute(OP_OPEN_PAGED_BROWSER, {1, 2, -1}); }, GUI_LAYER_BROWSER_PICTURES, 0},
+        {"the player's browser", [] { Game::doAction(ACTION_BROWSE_PORTRAITS, 0); }, GUI_LAYER_BROWSER_PICTURES, 0},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(STATE_UNHANDLED_9, true);
+        auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[c.layer]);
+        (*pair)[1] = -1;
+        c.open();
+        ASSERT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << c.name;
+        EXPECT_EQ((*pair)[1], c.leftSoftkey) << c.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/drawing/gui.h"
 #include "game/states.h"
 #include "tests/game/game_statics.h"
+#include "tests/game/screens/screen_test_support.h"
 #include "tests/game/script/script_test_support.h"
 
 namespace {
@@ -190,6 +191,8 @@ TEST_F(ScriptCommandsTest, JitterWithoutAmplitudeKeepsStill) {
         EXPECT_NE(Game::findEvent(EVENT_JITTER_ENDED), -1) << c.name << ": its end is posted";
         EXPECT_EQ(statics.jitterTick, -1) << c.name;
         EXPECT_EQ(statics.jitterAmplitude, 1) << c.name;
+        EXPECT_EQ(statics.jitterX, 0) << c.name << ": the scene comes back to rest";
+        EXPECT_EQ(statics.jitterY, 0) << c.name << ": the scene comes back to rest";
     }
 }
 
@@ -287,3 +290,64 @@ TEST_F(ScriptCommandsTest, ACommandRunsOnlyWhenItsOperandsAreWholeOnTheTrack) {
         EXPECT_EQ(statics.browserMode, c.browserMode) << c.name;
     }
 }
+
+namespace {
+
+// Command 136 shades the scene in the 32-bit colour it carries, all four bytes of it, and opens the
+// focus view on the hotspot layer it names.
+class FocusCommandTest : public ScreenOverLocationTest {};
+
+TEST_F(FocusCommandTest, TheFocusViewCommandShadesInItsWholeColour) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    useWholePictureView();
+    statics.viewHeight = 324;
+    Bytes bytes = {3, 0, kCyan & 0xFF, (kCyan >> 8) & 0xFF, (kCyan >> 16) & 0xFF, kCyan >> 24};
+    bytes.resize(static_cast<std::size_t>(scriptOperandBytes(OP_OPEN_FOCUS_VIEW)) + 2, 0);
+    Game::execScriptCommand(OP_OPEN_FOCUS_VIEW, byteArrayOf(bytes), 0, 0, 0);
+    EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+    EXPECT_EQ(statics.focusLayer, 3);
+    EXPECT_EQ(cache.pixel(10, 0), kCyan565);
+}
+
+// Command 159 starts a code entry afresh: its two codes as digits, no digit typed, no wrong entry
+// counted, the scripts it names, and the focus view open in chain mode.
+TEST_F(FocusCommandTest, TheCodeEntryCommandStartsAfresh) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    useWholePictureView();
+    statics.codeWrongCount = 2;
+    statics.codeDigitCount = 3;
+    statics.chainPosition = 5;
+    for (int32_t k = 0; k < statics.references.codeDigits->length; ++k) {
+        (*statics.references.codeDigits)[k] = 7;
+    }
+    Bytes bytes;
+    for (int16_t word : std::vector<int16_t>{3, 1234, 5678, 40, 50, 11, 12, 13, 3}) {
+        bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((word >> 8) & 0xFF));
+    }
+    bytes.resize(static_cast<std::size_t>(scriptOperandBytes(OP_START_CODE_ENTRY)) + 2, 0);
+    Game::execScriptCommand(OP_START_CODE_ENTRY, byteArrayOf(bytes), 0, 0, 0);
+    std::vector<int32_t> targets, digits;
+    for (int32_t k = 0; k < 8; ++k) {
+        targets.push_back((*statics.references.codeTargets)[k]);
+    }
+    for (int32_t k = 0; k < statics.references.codeDigits->length; ++k) {
+        digits.push_back((*statics.references.codeDigits)[k]);
+    }
+    EXPECT_EQ(targets, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(digits, std::vector<int32_t>(digits.size(), -1));
+    EXPECT_EQ((std::vector<int32_t>{statics.codeWrongCount, statics.codeDigitCount, statics.chainPosition}),
+              (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ((std::vector<int32_t>{statics.codeScriptFirst, statics.codeScriptOther, statics.codeScriptEvery,
+                                    statics.codeEveryCount}),
+              (std::vector<int32_t>{11, 12, 13, 3}));
+    EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+    EXPECT_EQ(statics.focusLayer, 3);
+    EXPECT_EQ(statics.focusChainMode, 1);
+}
+
+}  // namespace
