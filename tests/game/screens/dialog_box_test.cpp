@@ -304,6 +304,111 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
     }
 }
 
+// The panel and its pointer: the tail sprite (ui sprite 5) shows its frame 9 on the left side, its
+// frame 10 (here drawn 10 pixels further right) on the right; the panel is drawn whole whatever clip
+// the level below left behind; the HUD overlay is drawn first while it is shown.
+TEST_F(DialogBoxTest, ThePanelTailAndOverlayAreDrawnForTheSide) {
+    SpriteDefinition tail = blockSprite(2, 0, {kRed});
+    tail.elements.push_back({0, 10, 0, 0});
+    for (int16_t frame = 0; frame < 11; ++frame) {
+        tail.frames.push_back({1, static_cast<int16_t>(frame == 10 ? 1 : 0)});
+    }
+    tail.steps = {{0, 1, 0, 0, 0}};
+    for (int16_t animation = 0; animation < 22; ++animation) {
+        tail.animations.push_back({1, 0});
+    }
+    (*statics.references.uiSprites)[5] = spriteOf(tail);
+    GuiElementDefinition bar;
+    bar.type = GUI_TYPE_COLOUR_RECT;
+    bar.param = 0x0F0;
+    bar.flags = 1;
+    bar.x = 300;
+    bar.y = 10;
+    bar.width = 4;
+    bar.height = 2;
+    setLayer(GUI_LAYER_OVERLAY, {bar});
+    struct Case {
+        const char* name;
+        int32_t flags;
+        int32_t tailX;  // where the 2 x 2 tail block starts, the pointer at x 80 or 720
+    };
+    const Case cases[] = {
+        {"left", 0x00, 80},
+        {"right", 0x10, 730},
+    };
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    for (const Case& c : cases) {
+        const Canvas screen = useBackBuffer();
+        open(1, c.flags, 0);
+        update();
+        lcdui::Graphics::setClip(screen.g, 0, 0, 1, 1);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= 1;
+        paint();
+        const int32_t tailY = statics.dialogPortraitY;  // the panel's foot
+        EXPECT_EQ(row(screen, 10, 298, 8), "..GGGG..") << c.name << ": the overlay";
+        EXPECT_EQ(row(screen, statics.dialogBoxY - 1, 400, 2), "??") << c.name << ": the panel's top edge";
+        const int32_t otherX = c.tailX == 80 ? 730 : 80;
+        EXPECT_EQ(row(screen, tailY + 1, c.tailX - 2, 6), "..RR..") << c.name << ": the tail";
+        EXPECT_EQ(row(screen, tailY + 1, otherX - 2, 6), "......") << c.name << ": no tail on the other side";
+        Game::popState();
+    }
+}
+
+// The page arrows stand 16 pixels inside the panel's sides at its middle height; they hide while
+// another state covers the box and show again when it is back on top; a dialogue opened and closed
+// over the box leaves nothing of its arrows to show.
+TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[5] = spriteOf(markerSprite(22, kRed));
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    open(2, 0, -1);
+    readPage();
+    updateWithKeys(KEY_SELECT);  // page two: both arrows
+    readPage();
+    update();
+    ShortArray* arrows = statics.references.dialogArrowInstances;
+    auto shown = [arrows] {
+        std::string looks;
+        for (int32_t i = 0; i < 4; ++i) {
+            looks += (*arrows)[i] >= 0 && Game::isSpriteInstanceVisible((*arrows)[i]) ? 'V' : '.';
+        }
+        return looks;
+    };
+    auto place = [arrows](int32_t which) {
+        const int32_t slot = (*arrows)[which];
+        return std::make_pair(int32_t{(*statics.references.spriteInstanceX)[slot]},
+                              int32_t{(*statics.references.spriteInstanceY)[slot]});
+    };
+    const int32_t middle = statics.dialogBoxY + statics.dialogBoxHeight / 2;
+    const int32_t right = statics.dialogBoxX + statics.dialogBoxWidth;
+    EXPECT_EQ(shown(), "V.V.");
+    for (int32_t which = 0; which < 4; ++which) {
+        EXPECT_EQ(place(which), std::make_pair(which < 2 ? statics.dialogBoxX + 16 : right - 16, middle)) << which;
+    }
+
+    Game::dialogBoxState(level(), MSG_DEACTIVATE);
+    EXPECT_EQ(shown(), "....") << "covered";
+    Game::dialogBoxState(level(), MSG_ACTIVATE);
+    EXPECT_EQ(shown(), "VVVV") << "on top again, before the keys pick each arrow's look";
+
+    // A dialogue opened over the box hides its arrows and forgets them; when it closes it leaves no
+    // arrow of its own for the box to show again.
+    open(1, 0, -1);
+    Game::popState();
+    auto visibleInstances = [] {
+        std::string looks;
+        for (int32_t slot = 0; slot < statics.references.spriteInstanceX->length; ++slot) {
+            looks += Game::isSpriteInstanceVisible(slot) ? 'V' : '.';
+        }
+        return looks;
+    };
+    const std::string before = visibleInstances();
+    update();
+    EXPECT_EQ(visibleInstances(), before);
+}
+
 std::vector<StateCall> g_paints;
 int32_t g_depthDuringPaint = -1;
 int32_t g_bitsDuringPaint = -1;
