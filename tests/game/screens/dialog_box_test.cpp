@@ -7,6 +7,7 @@
 
 #include "game/drawing/sprite.h"
 #include "game/screens/screens.h"
+#include "game/script/actions.h"
 #include "game/script/script.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
@@ -407,6 +408,50 @@ TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
     const std::string before = visibleInstances();
     update();
     EXPECT_EQ(visibleInstances(), before);
+}
+
+// In an interrogation the question layer is the box's layer, and once the list is up its pair's left
+// entry is the choose key. The select key carries out the chosen question's action (here: close); a
+// tap outside the list does not.
+TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
+    (*sources)[15] = questions;
+    struct Case {
+        const char* name;
+        int32_t keys;
+        int32_t tapX;  // -1: no tap
+        int32_t tapY;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"the select key", KEY_SELECT, -1, 0, true},
+        {"a tap beside the list", 0, 400, 440, false},
+        {"nothing", 0, -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1) << c.name;
+        EXPECT_EQ((*statics.references.stateLayer)[level()], GUI_LAYER_QUESTION) << c.name;
+        EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 5)
+            << c.name << ": the choose key";
+        if (c.tapX >= 0) {
+            stylusAt(c.tapX, c.tapY, POINTER_RELEASED);
+        }
+        updateWithKeys(c.keys);
+        stylusUp();
+        EXPECT_EQ(Game::topStateId(), c.chosen ? STATE_LOCATION_VIEW : STATE_DIALOG_BOX) << c.name;
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+    }
 }
 
 std::vector<StateCall> g_paints;
