@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/input.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -91,6 +92,11 @@ TEST_F(GuiPageTest, TheModePageOfTheMainMenuLowersTheRightSoftKeyUnderTheTopicsP
         statics.rightSoftkeyOffsetY = -1;
         Game::sendStateMessage(modeLevel, MSG_PAINT);
         EXPECT_EQ(statics.rightSoftkeyOffsetY, c.offsetY) << c.name;
+        // The main menu's soft keys: entries 0 and 1 with their own frames.
+        EXPECT_EQ(statics.rightSoftkey, 0) << c.name;
+        EXPECT_EQ(statics.leftSoftkey, 1) << c.name;
+        EXPECT_EQ(statics.rightSoftkeyFrame, kRightSoftkeyFrame) << c.name;
+        EXPECT_EQ(statics.leftSoftkeyFrame, kLeftSoftkeyFrame) << c.name;
     }
     statics.inMainMenu = 0;
 }
@@ -153,6 +159,54 @@ TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {
     stylusAt(80, 200, POINTER_RELEASED);
     update();
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+}
+
+// A plain page keeps a tap on either arrow's zone (the left one's 75 x 67 at (0, 187), the right
+// one's 83 x 67 at (716, 187)) and leaves on a tap just outside them.
+TEST_F(GuiPageTest, APlainPageKeepsTapsOnEitherArrowsZone) {
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the left arrow's far corner", 74, 253, true},
+        {"the right arrow", 750, 200, true},
+        {"the right arrow's near corner", 716, 187, true},
+        {"left of the right arrow", 715, 200, false},
+        {"above the right arrow", 750, 186, false},
+    };
+    for (const Case& c : cases) {
+        openPage(GUI_PAGE_TITLE);
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(Game::topStateId() == STATE_GUI_PAGE, c.kept) << c.name;
+        stylusUp();
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
+// The result, tip and summary pages (20 to 22) paint without the soft keys' layer; the pages beside
+// them keep it.
+TEST_F(GuiPageTest, TheResultAndSummaryPagesPaintWithoutTheSoftkeyLayer) {
+    struct Case {
+        int32_t page;
+        int32_t active;
+    };
+    const Case cases[] = {
+        {GUI_PAGE_PLAIN_19, 0},
+        {GUI_PAGE_CASE_RESULT, -1},
+        {GUI_PAGE_SECOND_TIP_PICTURE, -1},
+        {GUI_PAGE_SUMMARY, -1},
+        {GUI_PAGE_MODE, 0},
+    };
+    for (const Case& c : cases) {
+        openPage(c.page);
+        statics.softkeyLayerActive = 0;
+        paint();
+        EXPECT_EQ(statics.softkeyLayerActive, c.active) << "page " << c.page;
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
 }
 
 }  // namespace
