@@ -168,6 +168,7 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
                          : std::vector<int32_t>{textX, textY + textHeight / 2 - 10 / 2};
         EXPECT_EQ(place(slot), expected) << c.name;
         Game::popState();
+        EXPECT_EQ(statics.popupIconInstance, -1) << c.name << ": the icon is ended with the popup";
         frame();
     }
 }
@@ -218,6 +219,34 @@ TEST_F(PopupArrowsIconTest, TheHighlightedButtonStandsOnItsRow) {
         EXPECT_EQ(found, (std::vector<int32_t>{220, c.buttonY})) << c.name;
         Game::popState();
         frame();
+    }
+}
+
+// The text beside an icon is narrowed by the icon and by its box (frame 19 of the markers' sprite,
+// read as a frame, not as a step of an animation): a title that fits one line at a width wraps once
+// the box takes its room.
+TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
+    // The markers' sprite again, every animation step showing frame 0: only frame 19 itself is 10 wide.
+    SpriteDefinition markers;
+    markers.palettes = {{0, kRed}};
+    for (uint8_t frame = 0; frame < 20; ++frame) {
+        markers.modules.push_back(solidModule(frame == 19 ? 10 : 4, frame == 19 ? 10 : 4, 1));
+        markers.elements.push_back({frame, 0, 0, 0});
+        markers.frames.push_back({1, static_cast<int16_t>(frame)});
+    }
+    for (int16_t animation = 0; animation < 36; ++animation) {
+        markers.steps.push_back({0, 1, 0, 0, 0});
+        markers.animations.push_back({1, animation});
+    }
+    (*statics.references.uiSprites)[kMarkerSprite] = spriteOf(markers);
+    // Text 5, "W W W W W W W W", beside the 4 x 4 icon: a line fewer at each step up in width.
+    struct Case {
+        int32_t width;
+        int32_t height;
+    };
+    const Case cases[] = {{71, 171}, {72, 154}, {111, 154}, {112, 137}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height) << "width " << c.width;
     }
 }
 

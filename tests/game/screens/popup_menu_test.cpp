@@ -242,4 +242,34 @@ TEST_F(PopupMenuTest, MovingTheSelectionRedrawsTheListItsTabRowAndArrows) {
     EXPECT_EQ(dirty(kLayer), 0b11010);  // the first menu list, the tab row and the list arrows
 }
 
+// A popup without the soft key style puts its hint in the bar and stands 100 / 256 pixels taller for
+// the soft keys; one in the soft key style leaves the bar's text alone.
+TEST_F(PopupMenuTest, OnlyAPopupWithoutTheSoftkeyStyleShowsTheBarHint) {
+    GuiTables tables = menuTables();
+    const std::vector<int16_t> softkeyStyle = menuTemplate(kTitleText, MENU_OPTION_SOFTKEY_STYLE, 0, -1);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), softkeyStyle.begin(), softkeyStyle.end());
+    serve(tables);
+    Game::loadGuiTables();
+    constexpr int32_t kSoftkeyStyleTemplate = 11;
+    struct Case {
+        const char* name;
+        int32_t popup;
+        int32_t barText;
+        int32_t extraHeight;
+    };
+    const Case cases[] = {
+        {"the plain style", kCentredTemplate, 0x1706, 100},
+        {"the soft key style", kSoftkeyStyleTemplate, 0x55, 0},
+    };
+    for (const Case& c : cases) {
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x55);
+        screens::openPopup(c.popup);
+        frame();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), c.barText) << c.name;
+        EXPECT_EQ(statics.popupTargetHeight % 256, c.extraHeight) << c.name;
+        Game::popState();
+        frame();
+    }
+}
+
 }  // namespace
