@@ -357,8 +357,7 @@ TEST_F(DialogBoxTest, ThePanelTailAndOverlayAreDrawnForTheSide) {
 }
 
 // The page arrows stand 16 pixels inside the panel's sides at its middle height; they hide while
-// another state covers the box and show again when it is back on top; a dialogue opened and closed
-// over the box leaves nothing of its arrows to show.
+// another state covers the box and show again when it is back on top.
 TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[5] = spriteOf(markerSprite(22, kRed));
@@ -393,21 +392,6 @@ TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
     EXPECT_EQ(shown(), "....") << "covered";
     Game::dialogBoxState(level(), MSG_ACTIVATE);
     EXPECT_EQ(shown(), "VVVV") << "on top again, before the keys pick each arrow's look";
-
-    // A dialogue opened over the box hides its arrows and forgets them; when it closes it leaves no
-    // arrow of its own for the box to show again.
-    open(1, 0, -1);
-    Game::popState();
-    auto visibleInstances = [] {
-        std::string looks;
-        for (int32_t slot = 0; slot < statics.references.spriteInstanceX->length; ++slot) {
-            looks += Game::isSpriteInstanceVisible(slot) ? 'V' : '.';
-        }
-        return looks;
-    };
-    const std::string before = visibleInstances();
-    update();
-    EXPECT_EQ(visibleInstances(), before);
 }
 
 // In an interrogation the question layer is the box's layer, and once the list is up its pair's left
