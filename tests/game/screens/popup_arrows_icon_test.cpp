@@ -250,4 +250,53 @@ TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
     }
 }
 
+// The highlighted button's row goes by the item's top. In a long list: above 210 the first row (154),
+// from 210 to 270 the second (214), from 271 the third (274); in a list of three: above 247 at 204,
+// else at 264. The popup is moved down to put its first item's top (171 in the long list and 136 in
+// the titled list of three for a popup at y 100) on each side of each bound.
+TEST_F(PopupArrowsIconTest, TheButtonRowFollowsTheItemsTop) {
+    constexpr uint32_t kButtonInk = 0xFFFF8000;
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, kButtonInk}};
+    buttons.modules = {solidModule(4, 2, 1)};
+    buttons.elements = {{0, 0, 0, 0}};
+    buttons.frames.assign(12, {0, 0});
+    buttons.frames.push_back({1, 0});
+    struct Case {
+        int16_t source;
+        int32_t itemTop;
+        int32_t buttonY;
+    };
+    const Case cases[] = {
+        {kLongSource, 209, 154},   {kLongSource, 210, 214},   {kLongSource, 270, 214},
+        {kLongSource, 271, 274},   {kChoiceSource, 246, 204}, {kChoiceSource, 247, 264},
+    };
+    GuiTables tables = menuTables();
+    tables.listSources.resize(9);
+    for (const Case& c : cases) {
+        const bool longList = c.source == kLongSource;
+        std::vector<int16_t> record = menuTemplate(longList ? -1 : kTitleText, 0, MENU_VARIANT_BUTTONS, c.source);
+        record[8] = static_cast<int16_t>(kPanelY + c.itemTop - (longList ? 171 : 136));
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    (*statics.references.uiSprites)[0] = spriteOf(buttons);
+    int32_t popup = static_cast<int32_t>(menuTables().menuTemplates.size() / MenuTemplate::SIZE);
+    for (const Case& c : cases) {
+        screens::openPopup(popup++);
+        ASSERT_GT(framesUntilOpen(), 0) << c.itemTop;
+        frame();
+        int32_t found = -1;
+        for (int32_t y = 0; y < 480 && found < 0; ++y) {
+            if (backBufferPixel(220, y) == toRGB565(kButtonInk)) {
+                found = y;
+            }
+        }
+        EXPECT_EQ(found, c.buttonY) << "the first item's top at " << c.itemTop;
+        Game::popState();
+        frame();
+    }
+}
+
 }  // namespace
