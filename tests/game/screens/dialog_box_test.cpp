@@ -438,6 +438,53 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
     }
 }
 
+// The right soft key of a dialogue: the witness's while one is questioned, the map's on the map,
+// the plain dialogue's elsewhere.
+TEST_F(DialogBoxTest, TheRightSoftkeyFollowsWhereTheDialogueIs) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t witness;
+        int32_t location;
+        int32_t softkey;
+    };
+    const Case cases[] = {
+        {"an ordinary location", -1, 2, 8},
+        {"the map", -1, 1, 9},
+        {"a witness questioned", 0, 2, 10},
+        {"a witness questioned on the map", 0, 1, 10},
+    };
+    for (const Case& c : cases) {
+        statics.currentWitness = c.witness;
+        statics.currentLocation = c.location;
+        open(1, 0, -1);
+        update();
+        EXPECT_EQ(statics.rightSoftkey, c.softkey) << c.name;
+        Game::popState();
+    }
+    statics.currentWitness = -1;
+}
+
+// The sign that asks to go on, shown once the last page is read, goes with the box: closing boxes
+// leaves no instance behind.
+TEST_F(DialogBoxTest, ClosingTheBoxEndsItsNextSign) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    const int32_t before = statics.spriteInstanceCount;
+    for (int32_t box = 0; box < 3; ++box) {
+        open(1, 0, -1);
+        readPage();
+        paint();
+        ASSERT_GE(statics.dialogNextInstance, 0) << "the sign is up";
+        Game::popState();
+        Game::updateSpriteInstances(-1);  // ended instances are marked removed,
+        Game::updateSpriteInstances(-1);  // then released
+    }
+    EXPECT_EQ(statics.spriteInstanceCount, before);
+}
+
 std::vector<StateCall> g_paints;
 int32_t g_depthDuringPaint = -1;
 int32_t g_bitsDuringPaint = -1;
