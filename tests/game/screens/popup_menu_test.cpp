@@ -272,4 +272,19 @@ TEST_F(PopupMenuTest, OnlyAPopupWithoutTheSoftkeyStyleShowsTheBarHint) {
     }
 }
 
+// A popup covered by a screen while it still opens is back at its full size when it is on top again.
+TEST_F(PopupMenuTest, APopupCoveredWhileOpeningComesBackAtFullSize) {
+    screens::openPopup(kChoiceTemplate);
+    frame();
+    frame();
+    ASSERT_LT(statics.popupWidth, kPanelWidth * 256) << "still opening";
+    Game::pushState(STATE_GUI_PAGE);
+    frame();
+    Game::popState();
+    frame();
+    EXPECT_EQ(statics.popupWidth, kPanelWidth * 256);
+    EXPECT_EQ(statics.popupHeight, statics.popupTargetHeight);
+    EXPECT_FALSE(Game::animatePopup()) << "nothing is left to open";
+}
+
 }  // namespace
