@@ -1,6 +1,9 @@
 // GUI pages: what leaving each page does, the two-update confirm, the rating gauge, the option
 // page's rows raised with the in-game menu and not, taps on a plain page, and the mode page's right
 // soft key under the topics page.
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "game/drawing/gui.h"
@@ -206,6 +209,48 @@ TEST_F(GuiPageTest, TheResultAndSummaryPagesPaintWithoutTheSoftkeyLayer) {
         paint();
         EXPECT_EQ(statics.softkeyLayerActive, c.active) << "page " << c.page;
         Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
+// A plain page's scroll arrows (page arrows 4 and 5 down, 6 and 7 up, released then pressed) look
+// pressed while the stylus holds their area, each only while its way can scroll.
+TEST_F(GuiPageTest, APlainPagesScrollArrowsLookPressedWhileHeldAndScrollable) {
+    makeMarkers();
+    struct Case {
+        const char* name;
+        int8_t canUp, canDown;
+        int32_t y;
+        std::string looks;  // arrows 4..7, V shown
+    };
+    // The scroll area: x 300, 100 wide; up at y 100, down at y 300, 40 high.
+    const Case cases[] = {
+        {"held on the down arrow", 1, 1, 320, ".VV."},
+        {"held on the up arrow", 1, 1, 120, "V..V"},
+        {"held on neither", 1, 1, 200, "V.V."},
+        {"on the down arrow, nothing below", 1, 0, 320, "V.V."},
+        {"on the up arrow, nothing above", 0, 1, 120, "V.V."},
+    };
+    for (const Case& c : cases) {
+        openPage(GUI_PAGE_TITLE);
+        const int32_t area[] = {300, 100, 300, 100, 40};
+        std::copy(std::begin(area), std::end(area), std::begin(statics.textScrollArea));
+        statics.textScrollUp = c.canUp;
+        statics.textScrollDown = c.canDown;
+        for (int32_t arrow : {4, 6}) {
+            Game::setSpriteInstanceVisible((*statics.references.pageArrowInstances)[arrow], true);  // put up
+        }
+        stylusAt(350, c.y, POINTER_PRESSED);
+        update();
+        std::string looks;
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            looks += pageArrowVisible(arrow) ? 'V' : '.';
+        }
+        EXPECT_EQ(looks, c.looks) << c.name;
+        stylusUp();
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            Game::setSpriteInstanceVisible((*statics.references.pageArrowInstances)[arrow], false);
+        }
     }
 }
 
