@@ -287,4 +287,33 @@ TEST_F(PopupMenuTest, APopupCoveredWhileOpeningComesBackAtFullSize) {
     EXPECT_FALSE(Game::animatePopup()) << "nothing is left to open";
 }
 
+// The in-game menu (list source 1) of more than four items stands at y 75 whatever its template
+// says; one of four stands where its template puts it (y 100).
+TEST_F(PopupMenuTest, ALongInGameMenuStandsHigher) {
+    struct Case {
+        const char* name;
+        int16_t items;
+        int32_t top;
+    };
+    const Case cases[] = {{"four items", 4, 100}, {"five items", 5, 75}};
+    for (const Case& c : cases) {
+        GuiTables tables = menuTables();
+        tables.listSources[1].clear();
+        for (int16_t item = 0; item < c.items; ++item) {
+            const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item % 3), ACTION_CLOSE, 0);
+            tables.listSources[1].insert(tables.listSources[1].end(), entry.begin(), entry.end());
+        }
+        serve(tables);
+        Game::loadGuiTables();
+        screens::openPopup(7);
+        ASSERT_GT(framesUntilOpen(), 0) << c.name;
+        frame();
+        // The panel's orange border is drawn a pixel outside it.
+        EXPECT_EQ(backBufferPixel(kPanelX + 100, c.top - 1), toRGB565(0xFFFF9911)) << c.name << ": the top edge";
+        EXPECT_NE(backBufferPixel(kPanelX + 100, c.top - 2), toRGB565(0xFFFF9911)) << c.name << ": above it";
+        Game::popState();
+        frame();
+    }
+}
+
 }  // namespace
