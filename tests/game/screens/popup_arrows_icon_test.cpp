@@ -224,7 +224,7 @@ TEST_F(PopupArrowsIconTest, TheHighlightedButtonStandsOnItsRow) {
 
 // The text beside an icon is narrowed by the icon and by its box (frame 19 of the markers' sprite,
 // read as a frame, not as a step of an animation): a title that fits one line at a width wraps once
-// the box takes its room.
+// the box takes its room, and a smaller icon stands centred in the box.
 TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
     // The markers' sprite again, every animation step showing frame 0: only frame 19 itself is 10 wide.
     SpriteDefinition markers;
@@ -248,6 +248,14 @@ TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
     for (const Case& c : cases) {
         EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height) << "width " << c.width;
     }
+    // The 4 x 4 icon stands centred in the 10 x 10 box.
+    Game::openMenu(kTitleText, -1, kIconSprite, 0);
+    ASSERT_GT(framesUntilOpen(), 0);
+    frame();
+    ASSERT_GE(statics.popupIconInstance, 0);
+    EXPECT_EQ(place(statics.popupIconInstance)[0], statics.popupX + 9 + 3);
+    Game::popState();
+    frame();
 }
 
 // The highlighted button's row goes by the item's top. In a long list: above 210 the first row (154),
