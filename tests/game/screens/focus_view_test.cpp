@@ -203,6 +203,15 @@ TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) 
     statics.codeWrongCount = 2;
     statics.codeDigitCount = 4;
     EXPECT_EQ(screens::checkCodeEntry(), 12);
+
+    // A scene without its codes checks nothing and keeps the digits.
+    statics.references.codeTargets = nullptr;
+    for (int32_t k = 0; k < 4; ++k) {
+        (*statics.references.codeDigits)[k] = 9;
+    }
+    statics.codeDigitCount = 4;
+    EXPECT_EQ(screens::checkCodeEntry(), -1) << "no codes";
+    EXPECT_EQ(statics.codeDigitCount, 4) << "no codes";
 }
 
 TEST_F(FocusViewTest, AWrongCodeTypedInTheViewStartsItsScript) {
