@@ -211,6 +211,20 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListKind)[0]))[0], 4);
 }
 
+// The browser in every mode takes the bar's two buttons away while it is open.
+TEST_F(BrowserTest, EveryModeHidesTheBarsButtons) {
+    for (int32_t mode : {0, 1, 2, 3}) {
+        for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON}) {
+            Game::showElement(GUI_LAYER_BAR, element);
+        }
+        openBrowser(mode, 0, -1, 0);
+        update();
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON)) << "mode " << mode;
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON)) << "mode " << mode;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
 TEST_F(BrowserTest, ASelectorWithNothingToShowOnlyLeaves) {
     openBrowser(3, 0, -1, 0);
     const int32_t level = statics.stateLevel;
