@@ -212,4 +212,16 @@ TEST_F(ExaminePanelTest, AConfirmedChoiceIsJudgedAndTheSceneStaysBelow) {
     }
 }
 
+// Opening the panel takes the bar's right button away and shows the description of the item under
+// the frame in the bar.
+TEST_F(ExaminePanelTest, OpeningThePanelSetsUpTheBar) {
+    Game::showElement(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON);
+    statics.rightBarButtonShown = 1;
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x55);
+    openPanel();
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON));
+    EXPECT_EQ(statics.rightBarButtonShown, 0);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 300) << "the first item's description";
+}
+
 }  // namespace

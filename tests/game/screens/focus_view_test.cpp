@@ -107,6 +107,18 @@ TEST_F(FocusViewTest, OpeningTheViewWithoutAHotspotStillStripesThePictureAndOpen
     Game::popState();
 }
 
+// On top, the view puts its own text (0x1703) in the bar, whatever was there.
+TEST_F(FocusViewTest, TheViewPutsItsTextInTheBar) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x55);
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 0x1703);
+    Game::popState();
+}
+
 TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvidersSize) {
     Canvas cache(800, 324);
     statics.references.tileCache = cache.image;

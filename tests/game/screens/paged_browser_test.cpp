@@ -211,16 +211,18 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListKind)[0]))[0], 4);
 }
 
-// The browser in every mode takes the bar's two buttons away while it is open.
+// The browser in every mode shows the bar and takes its two buttons away while it is open.
 TEST_F(BrowserTest, EveryModeHidesTheBarsButtons) {
     for (int32_t mode : {0, 1, 2, 3}) {
         for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON}) {
             Game::showElement(GUI_LAYER_BAR, element);
         }
+        statics.showLayer10 = 0;
         openBrowser(mode, 0, -1, 0);
         update();
         EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON)) << "mode " << mode;
         EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON)) << "mode " << mode;
+        EXPECT_EQ(statics.showLayer10, 1) << "mode " << mode << ": the bar is shown";
         Game::popStatesUntil(kBaseState);
     }
 }
