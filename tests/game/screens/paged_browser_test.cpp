@@ -227,6 +227,38 @@ TEST_F(BrowserTest, EveryModeHidesTheBarsButtons) {
     }
 }
 
+// The left soft key of the browser's layer: none while a page browser is open, unless it was opened
+// to hand a value over (kept); back to entry 5 when it closes.
+TEST_F(BrowserTest, TheLeftSoftkeyEntryOfItsLayer) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t value;
+        int32_t keep;
+        int32_t entry;  // while open
+    };
+    const Case cases[] = {
+        {"the names", 0, -1, 0, 0},
+        {"the pictures", 2, -1, 0, 0},
+        {"kept without a value", 2, -1, 1, 0},
+        {"kept for a value", 2, 1, 1, 7},
+    };
+    auto leftEntry = [](int32_t layer) {
+        return static_cast<int32_t>((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[layer]))[1]);
+    };
+    for (const Case& c : cases) {
+        const int32_t layer = c.mode == 0 ? GUI_LAYER_BROWSER_NAMES : GUI_LAYER_BROWSER_PICTURES;
+        for (int32_t each : {GUI_LAYER_BROWSER_NAMES, GUI_LAYER_BROWSER_PICTURES}) {
+            (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[each]))[1] = 7;
+        }
+        openBrowser(c.mode, 0, c.value, c.keep);
+        EXPECT_EQ(leftEntry(layer), c.entry) << c.name;
+        EXPECT_EQ(leftEntry(layer == 0 ? 1 : 0), 7) << c.name << ": the other layer's";
+        Game::popStatesUntil(kBaseState);
+        EXPECT_EQ(leftEntry(layer), 5) << c.name << ": closed";
+    }
+}
+
 TEST_F(BrowserTest, ASelectorWithNothingToShowOnlyLeaves) {
     openBrowser(3, 0, -1, 0);
     const int32_t level = statics.stateLevel;
