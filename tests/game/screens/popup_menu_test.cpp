@@ -316,4 +316,36 @@ TEST_F(PopupMenuTest, ALongInGameMenuStandsHigher) {
     }
 }
 
+// Covered by another screen, a popup whose first item is the option toggle (text 0x1104) goes back
+// to its first item; any other keeps its selection.
+TEST_F(PopupMenuTest, ACoveredOptionsPopupGoesBackToItsFirstItem) {
+    struct Case {
+        const char* name;
+        int16_t firstText;
+        int32_t selection;
+    };
+    const Case cases[] = {{"the option toggle first", 0x1104, 0}, {"another first item", kItemA, 1}};
+    for (const Case& c : cases) {
+        GuiTables tables = menuTables();
+        tables.listSources[1].clear();
+        for (int16_t item = 0; item < 3; ++item) {
+            const std::vector<int16_t> entry =
+                listItem(4, item == 0 ? c.firstText : static_cast<int16_t>(kItemA + item), ACTION_CLOSE, 0);
+            tables.listSources[1].insert(tables.listSources[1].end(), entry.begin(), entry.end());
+        }
+        serve(tables);
+        Game::loadGuiTables();
+        screens::openPopup(7);
+        ASSERT_GT(framesUntilOpen(), 0) << c.name;
+        pressKey(20);  // down
+        frame();
+        ASSERT_EQ((*statics.references.drawListSelection)[1], 1) << c.name;
+        Game::pushState(STATE_GUI_PAGE);
+        EXPECT_EQ((*statics.references.drawListSelection)[1], c.selection) << c.name;
+        Game::popState();
+        Game::popState();
+        frame();
+    }
+}
+
 }  // namespace
