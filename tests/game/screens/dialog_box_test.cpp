@@ -439,7 +439,7 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
 }
 
 // The right soft key of a dialogue: the witness's while one is questioned, the map's on the map,
-// the plain dialogue's elsewhere.
+// the plain dialogue's elsewhere; the bar's buttons are hidden while it is up.
 TEST_F(DialogBoxTest, TheRightSoftkeyFollowsWhereTheDialogueIs) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     struct Case {
@@ -457,16 +457,21 @@ TEST_F(DialogBoxTest, TheRightSoftkeyFollowsWhereTheDialogueIs) {
     for (const Case& c : cases) {
         statics.currentWitness = c.witness;
         statics.currentLocation = c.location;
+        for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON}) {
+            Game::showElement(GUI_LAYER_BAR, element);
+        }
         open(1, 0, -1);
         update();
         EXPECT_EQ(statics.rightSoftkey, c.softkey) << c.name;
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON)) << c.name << ": the bar's buttons go";
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON)) << c.name << ": the bar's buttons go";
         Game::popState();
     }
     statics.currentWitness = -1;
 }
 
-// The sign that asks to go on, shown once the last page is read, goes with the box: closing boxes
-// leaves no instance behind.
+// The sign that asks to go on, shown once the last page is read near the panel's lower right
+// corner, goes with the box: closing boxes leaves no instance behind.
 TEST_F(DialogBoxTest, ClosingTheBoxEndsItsNextSign) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
@@ -478,6 +483,11 @@ TEST_F(DialogBoxTest, ClosingTheBoxEndsItsNextSign) {
         readPage();
         paint();
         ASSERT_GE(statics.dialogNextInstance, 0) << "the sign is up";
+        // It stands 61 pixels inside the panel's right side and 35 above its foot.
+        EXPECT_EQ((*statics.references.spriteInstanceX)[statics.dialogNextInstance],
+                  statics.dialogBoxX + statics.dialogBoxWidth - 61);
+        EXPECT_EQ((*statics.references.spriteInstanceY)[statics.dialogNextInstance],
+                  statics.dialogBoxY + statics.dialogBoxHeight - 35);
         Game::popState();
         Game::updateSpriteInstances(-1);  // ended instances are marked removed,
         Game::updateSpriteInstances(-1);  // then released
