@@ -387,7 +387,8 @@ TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) 
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "the rule for the chosen approach's phase";
 }
 
-// The right evidence solves the topic and offers the topics again, the solved one marked.
+// The right evidence solves the topic and offers the topics again from the top, the solved one
+// marked.
 TEST_F(InterrogationViewTest, TheRightEvidenceOffersTheTopicsAgain) {
     (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = 0;
     statics.interrogationPhase = 1;
@@ -396,16 +397,29 @@ TEST_F(InterrogationViewTest, TheRightEvidenceOffersTheTopicsAgain) {
     ASSERT_EQ(listTexts(), (std::vector<int32_t>{0x0601, 0x0602}));
     statics.interrogationPhase = 3;
     statics.dialogCloseRequest = 9;
+    (*statics.references.drawListSelection)[3] = 1;
+    (*statics.references.drawListFirst)[3] = 1;
+    (*statics.references.drawListLast)[3] = 1;
     update();
     EXPECT_EQ(statics.interrogationPhase, 0);
     EXPECT_EQ(listTexts(), (std::vector<int32_t>{0x0505, 0x0504, 0x0501}));
+    EXPECT_EQ((*statics.references.drawListSelection)[3], 0) << "from the top";
+    EXPECT_EQ((*statics.references.drawListFirst)[3], 0) << "from the top";
+    EXPECT_EQ((*statics.references.drawListLast)[3], 0) << "from the top";
     EXPECT_EQ(listFlags(), (std::vector<int32_t>{0xA08, 0xA08, 0xA10})) << "topic 0 is solved now";
 }
 
-// Entering a room names it in the HUD label; activating the view hides its arrow element and the
+// Entering a room names it in the HUD label and starts its list at the top; activating the view hides its arrow element and the
 // list's arrows until a list phase shows them.
 TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDecorations) {
+    // A list left scrolled and moved on by the last room.
+    (*statics.references.drawListSelection)[3] = 4;
+    (*statics.references.drawListFirst)[3] = 2;
+    (*statics.references.drawListLast)[3] = 5;
     Game::goToLocation(1, kWitnessRoom);
+    EXPECT_EQ((*statics.references.drawListSelection)[3], 0) << "the list starts at its top";
+    EXPECT_EQ((*statics.references.drawListFirst)[3], 0) << "the list starts at its top";
+    EXPECT_EQ((*statics.references.drawListLast)[3], 0) << "the list starts at its top";
     ASSERT_EQ(statics.currentWitness, kWitnessRoom);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 0x150B);
     const int32_t level = statics.stateLevel - 1;
