@@ -7,6 +7,7 @@
 
 #include "game/drawing/sprite.h"
 #include "game/screens/screens.h"
+#include "game/script/actions.h"
 #include "game/script/script.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
@@ -302,6 +303,196 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
         EXPECT_EQ(statics.dialogPortraitInstance, -1) << "speaker " << speaker;
         Game::popState();
     }
+}
+
+// The panel and its pointer: the tail sprite (ui sprite 5) shows its frame 9 on the left side, its
+// frame 10 (here drawn 10 pixels further right) on the right; the panel is drawn whole whatever clip
+// the level below left behind; the HUD overlay is drawn first while it is shown.
+TEST_F(DialogBoxTest, ThePanelTailAndOverlayAreDrawnForTheSide) {
+    SpriteDefinition tail = blockSprite(2, 0, {kRed});
+    tail.elements.push_back({0, 10, 0, 0});
+    for (int16_t frame = 0; frame < 11; ++frame) {
+        tail.frames.push_back({1, static_cast<int16_t>(frame == 10 ? 1 : 0)});
+    }
+    tail.steps = {{0, 1, 0, 0, 0}};
+    for (int16_t animation = 0; animation < 22; ++animation) {
+        tail.animations.push_back({1, 0});
+    }
+    (*statics.references.uiSprites)[5] = spriteOf(tail);
+    GuiElementDefinition bar;
+    bar.type = GUI_TYPE_COLOUR_RECT;
+    bar.param = 0x0F0;
+    bar.flags = 1;
+    bar.x = 300;
+    bar.y = 10;
+    bar.width = 4;
+    bar.height = 2;
+    setLayer(GUI_LAYER_OVERLAY, {bar});
+    struct Case {
+        const char* name;
+        int32_t flags;
+        int32_t tailX;  // where the 2 x 2 tail block starts, the pointer at x 80 or 720
+    };
+    const Case cases[] = {
+        {"left", 0x00, 80},
+        {"right", 0x10, 730},
+    };
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    for (const Case& c : cases) {
+        const Canvas screen = useBackBuffer();
+        open(1, c.flags, 0);
+        update();
+        lcdui::Graphics::setClip(screen.g, 0, 0, 1, 1);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= 1;
+        paint();
+        const int32_t tailY = statics.dialogPortraitY;  // the panel's foot
+        EXPECT_EQ(row(screen, 10, 298, 8), "..GGGG..") << c.name << ": the overlay";
+        EXPECT_EQ(row(screen, statics.dialogBoxY - 1, 400, 2), "??") << c.name << ": the panel's top edge";
+        const int32_t otherX = c.tailX == 80 ? 730 : 80;
+        EXPECT_EQ(row(screen, tailY + 1, c.tailX - 2, 6), "..RR..") << c.name << ": the tail";
+        EXPECT_EQ(row(screen, tailY + 1, otherX - 2, 6), "......") << c.name << ": no tail on the other side";
+        Game::popState();
+    }
+}
+
+// The page arrows stand 16 pixels inside the panel's sides at its middle height; they hide while
+// another state covers the box and show again when it is back on top.
+TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[5] = spriteOf(markerSprite(22, kRed));
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    open(2, 0, -1);
+    readPage();
+    updateWithKeys(KEY_SELECT);  // page two: both arrows
+    readPage();
+    update();
+    ShortArray* arrows = statics.references.dialogArrowInstances;
+    auto shown = [arrows] {
+        std::string looks;
+        for (int32_t i = 0; i < 4; ++i) {
+            looks += (*arrows)[i] >= 0 && Game::isSpriteInstanceVisible((*arrows)[i]) ? 'V' : '.';
+        }
+        return looks;
+    };
+    auto place = [arrows](int32_t which) {
+        const int32_t slot = (*arrows)[which];
+        return std::make_pair(int32_t{(*statics.references.spriteInstanceX)[slot]},
+                              int32_t{(*statics.references.spriteInstanceY)[slot]});
+    };
+    const int32_t middle = statics.dialogBoxY + statics.dialogBoxHeight / 2;
+    const int32_t right = statics.dialogBoxX + statics.dialogBoxWidth;
+    EXPECT_EQ(shown(), "V.V.");
+    for (int32_t which = 0; which < 4; ++which) {
+        EXPECT_EQ(place(which), std::make_pair(which < 2 ? statics.dialogBoxX + 16 : right - 16, middle)) << which;
+    }
+
+    Game::dialogBoxState(level(), MSG_DEACTIVATE);
+    EXPECT_EQ(shown(), "....") << "covered";
+    Game::dialogBoxState(level(), MSG_ACTIVATE);
+    EXPECT_EQ(shown(), "VVVV") << "on top again, before the keys pick each arrow's look";
+}
+
+// In an interrogation the question layer is the box's layer, and once the list is up its pair's left
+// entry is the choose key. The select key carries out the chosen question's action (here: close); a
+// tap outside the list does not.
+TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
+    (*sources)[15] = questions;
+    struct Case {
+        const char* name;
+        int32_t keys;
+        int32_t tapX;  // -1: no tap
+        int32_t tapY;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"the select key", KEY_SELECT, -1, 0, true},
+        {"a tap beside the list", 0, 400, 440, false},
+        {"nothing", 0, -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1) << c.name;
+        EXPECT_EQ((*statics.references.stateLayer)[level()], GUI_LAYER_QUESTION) << c.name;
+        EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 5)
+            << c.name << ": the choose key";
+        if (c.tapX >= 0) {
+            stylusAt(c.tapX, c.tapY, POINTER_RELEASED);
+        }
+        updateWithKeys(c.keys);
+        stylusUp();
+        EXPECT_EQ(Game::topStateId(), c.chosen ? STATE_LOCATION_VIEW : STATE_DIALOG_BOX) << c.name;
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+    }
+}
+
+// The right soft key of a dialogue: the witness's while one is questioned, the map's on the map,
+// the plain dialogue's elsewhere; the bar's buttons are hidden while it is up.
+TEST_F(DialogBoxTest, TheRightSoftkeyFollowsWhereTheDialogueIs) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t witness;
+        int32_t location;
+        int32_t softkey;
+    };
+    const Case cases[] = {
+        {"an ordinary location", -1, 2, 8},
+        {"the map", -1, 1, 9},
+        {"a witness questioned", 0, 2, 10},
+        {"a witness questioned on the map", 0, 1, 10},
+    };
+    for (const Case& c : cases) {
+        statics.currentWitness = c.witness;
+        statics.currentLocation = c.location;
+        for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON}) {
+            Game::showElement(GUI_LAYER_BAR, element);
+        }
+        open(1, 0, -1);
+        update();
+        EXPECT_EQ(statics.rightSoftkey, c.softkey) << c.name;
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON)) << c.name << ": the bar's buttons go";
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON)) << c.name << ": the bar's buttons go";
+        Game::popState();
+    }
+    statics.currentWitness = -1;
+}
+
+// The sign that asks to go on, shown once the last page is read near the panel's lower right
+// corner, goes with the box: closing boxes leaves no instance behind.
+TEST_F(DialogBoxTest, ClosingTheBoxEndsItsNextSign) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    const int32_t before = statics.spriteInstanceCount;
+    for (int32_t box = 0; box < 3; ++box) {
+        open(1, 0, -1);
+        readPage();
+        paint();
+        ASSERT_GE(statics.dialogNextInstance, 0) << "the sign is up";
+        // It stands 61 pixels inside the panel's right side and 35 above its foot.
+        EXPECT_EQ((*statics.references.spriteInstanceX)[statics.dialogNextInstance],
+                  statics.dialogBoxX + statics.dialogBoxWidth - 61);
+        EXPECT_EQ((*statics.references.spriteInstanceY)[statics.dialogNextInstance],
+                  statics.dialogBoxY + statics.dialogBoxHeight - 35);
+        Game::popState();
+        Game::updateSpriteInstances(-1);  // ended instances are marked removed,
+        Game::updateSpriteInstances(-1);  // then released
+    }
+    EXPECT_EQ(statics.spriteInstanceCount, before);
 }
 
 std::vector<StateCall> g_paints;

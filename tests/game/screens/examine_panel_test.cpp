@@ -1,6 +1,7 @@
 // The examine panel's stylus and keys: a drag moves the frame to the touched row, the arrows and the
 // up and down keys step it a row, and a tap in the list confirms only after a drag. What the player
 // sees of it is the HUD label, which names the item under the frame.
+#include <algorithm>
 #include <vector>
 
 #include "game/screens/screens.h"
@@ -137,6 +138,90 @@ TEST_F(ExaminePanelTest, TheLeftSoftkeyConfirmsOnlyWhileItHasAnEntry) {
         EXPECT_EQ(statics.examineConfirmed, c.confirmed);
         Game::popState();
     }
+}
+
+// The item the selected hotspot expects: the frame of its object record; none (-1) without a
+// selection, for a hotspot without a script, or without a record.
+TEST_F(ExaminePanelTest, TheExpectedItemIsTheSelectedHotspotsRecordFrame) {
+    struct Case {
+        const char* name;
+        int32_t selected;
+        int32_t script;
+        int32_t record;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"no hotspot selected", -1, 7, 2, -1},
+        {"a hotspot without a script", 0, world::kNoWord, 2, -1},
+        {"a hotspot without a record", 0, 7, -1, -1},
+        {"record 2", 0, 7, 2, 12},
+        {"record 0", 0, 7, 0, 10},
+    };
+    for (const Case& c : cases) {
+        CActor* hotspot = makeActor(ActorRecord(kHotspotWords)
+                                        .with(HotspotWord::script, c.script)
+                                        .with(HotspotWord::objectRecord, c.record));
+        setSlotTable(statics.references.hotspotActors, {hotspot});
+        statics.selectedActor = c.selected;
+        EXPECT_EQ(Game::getSelectedHotspotItem(), c.expected) << c.name;
+    }
+}
+
+// A confirmed choice is judged after its delay: the bar's centre shows the chosen icon (7) for that
+// frame; the right item counts as a right choice
+// and closes the panel, a wrong one opens a dialogue. Painting the panel paints the scene below it.
+TEST_F(ExaminePanelTest, AConfirmedChoiceIsJudgedAndTheSceneStaysBelow) {
+    struct Case {
+        const char* name;
+        int32_t record;  // the hotspot's record; the frame starts on record 0
+        int32_t rightChoices;
+        int32_t topState;
+    };
+    const Case cases[] = {
+        {"the right item", 0, 1, STATE_LOCATION_VIEW},
+        {"a wrong item", 3, 0, STATE_DIALOG_BOX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* hotspot =
+            makeActor(ActorRecord(kHotspotWords).with(HotspotWord::script, 7).with(HotspotWord::objectRecord, c.record));
+        setSlotTable(statics.references.hotspotActors, {hotspot});
+        statics.selectedActor = 0;
+        (*statics.references.statistics)[STAT_RIGHT_ITEMS] = 0;
+        (*statics.references.statistics)[STAT_ITEM_CHOICES] = 0;
+        openPanel();
+        takeStateCalls();
+        paint();
+        const std::vector<StateCall> paints = takeStateCalls();
+        EXPECT_TRUE(std::find(paints.begin(), paints.end(), StateCall{STATE_LOCATION_VIEW, 0, MSG_PAINT}) != paints.end())
+            << "the scene below is painted";
+        updateWithKeys(KEY_SELECT);
+        for (int32_t tick = 0; tick < 16 && Game::topStateId() == STATE_EXAMINE_PANEL; ++tick) {
+            update();
+        }
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), 7);
+        EXPECT_EQ((*statics.references.statistics)[STAT_ITEM_CHOICES], 1);
+        EXPECT_EQ((*statics.references.statistics)[STAT_RIGHT_ITEMS], c.rightChoices);
+        if (c.topState == STATE_DIALOG_BOX) {
+            EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+        } else {
+            update();  // the proceed event closes the panel
+            EXPECT_EQ(Game::topStateId(), c.topState);
+        }
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
+// Opening the panel takes the bar's right button away and shows the description of the item under
+// the frame in the bar.
+TEST_F(ExaminePanelTest, OpeningThePanelSetsUpTheBar) {
+    Game::showElement(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON);
+    statics.rightBarButtonShown = 1;
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x55);
+    openPanel();
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON));
+    EXPECT_EQ(statics.rightBarButtonShown, 0);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 300) << "the first item's description";
 }
 
 }  // namespace

@@ -78,8 +78,15 @@ TEST_F(FocusViewExitTest, TheViewIsLeftByItsEventOrBySoftkeyWhenNoScriptHoldsIt)
         } else {
             stylusUp();
         }
+        statics.scrollLeft = 120;  // as a restored view may leave it
         updateWithKeys(c.keys);
         EXPECT_EQ(Game::topStateId() != STATE_FOCUS_VIEW, c.left);
+        if (c.left) {
+            // The scroll bounds are left for the view below to set again.
+            EXPECT_EQ(statics.scrollLeft, 0);
+            EXPECT_EQ(statics.scrollRight, -1);
+            EXPECT_EQ(statics.focusLayer, -1);
+        }
         EXPECT_EQ(scriptRunning(kLongScript), c.scriptAfter);
         if (c.exitHotspot) {
             EXPECT_TRUE(scriptRunning(kExitScript)) << "the exit hotspot's script";

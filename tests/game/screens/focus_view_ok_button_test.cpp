@@ -152,4 +152,35 @@ TEST_F(FocusViewOkButtonTest, WithoutAHotspotTheContextActionRunsTheBarsShortcut
     }
 }
 
+// With no hotspot selected and no shortcut to run, the cursor answers: "no" (animation 4) from its
+// plain looks (0, 2, 4, 13), "nothing here" (5) from any look of its own; on the bar or off it.
+TEST_F(FocusViewOkButtonTest, WithNothingToDoTheCursorAnswers) {
+    (*statics.references.uiSprites)[kCursorSprite] = spriteOf(markerSprite(22, kRed));
+    Game::resetCursor();
+    struct Case {
+        const char* name;
+        int32_t hint;
+        int32_t before;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {"on the bar, plain", HINT_ON_BAR, 0, 4},
+        {"on the bar, animation 13", HINT_ON_BAR, 13, 4},
+        {"elsewhere, animation 2", HINT_ON_BAR + 1, 2, 4},
+        {"on the bar, its own look", HINT_ON_BAR, 7, 5},
+        {"elsewhere, its own look", HINT_ON_BAR + 1, 3, 5},
+    };
+    const int32_t cursor = (*statics.references.cursorInstances)[0];
+    ASSERT_GE(cursor, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.selectedActor = -1;
+        statics.hintWord = c.hint;
+        statics.hudButtonAction = -1;
+        Game::setSpriteInstanceAnim(cursor, c.before, 0);
+        Game::contextAction();
+        EXPECT_EQ(Game::getSpriteInstanceAnim(cursor), c.after);
+    }
+}
+
 }  // namespace

@@ -107,6 +107,18 @@ TEST_F(FocusViewTest, OpeningTheViewWithoutAHotspotStillStripesThePictureAndOpen
     Game::popState();
 }
 
+// On top, the view puts its own text (0x1703) in the bar, whatever was there.
+TEST_F(FocusViewTest, TheViewPutsItsTextInTheBar) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x55);
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 0x1703);
+    Game::popState();
+}
+
 TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvidersSize) {
     Canvas cache(800, 324);
     statics.references.tileCache = cache.image;
@@ -203,6 +215,15 @@ TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) 
     statics.codeWrongCount = 2;
     statics.codeDigitCount = 4;
     EXPECT_EQ(screens::checkCodeEntry(), 12);
+
+    // A scene without its codes checks nothing and keeps the digits.
+    statics.references.codeTargets = nullptr;
+    for (int32_t k = 0; k < 4; ++k) {
+        (*statics.references.codeDigits)[k] = 9;
+    }
+    statics.codeDigitCount = 4;
+    EXPECT_EQ(screens::checkCodeEntry(), -1) << "no codes";
+    EXPECT_EQ(statics.codeDigitCount, 4) << "no codes";
 }
 
 TEST_F(FocusViewTest, AWrongCodeTypedInTheViewStartsItsScript) {

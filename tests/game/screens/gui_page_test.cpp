@@ -1,9 +1,13 @@
 // GUI pages: what leaving each page does, the two-update confirm, the rating gauge, the option
 // page's rows raised with the in-game menu and not, taps on a plain page, and the mode page's right
 // soft key under the topics page.
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/input.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -91,6 +95,11 @@ TEST_F(GuiPageTest, TheModePageOfTheMainMenuLowersTheRightSoftKeyUnderTheTopicsP
         statics.rightSoftkeyOffsetY = -1;
         Game::sendStateMessage(modeLevel, MSG_PAINT);
         EXPECT_EQ(statics.rightSoftkeyOffsetY, c.offsetY) << c.name;
+        // The main menu's soft keys: entries 0 and 1 with their own frames.
+        EXPECT_EQ(statics.rightSoftkey, 0) << c.name;
+        EXPECT_EQ(statics.leftSoftkey, 1) << c.name;
+        EXPECT_EQ(statics.rightSoftkeyFrame, kRightSoftkeyFrame) << c.name;
+        EXPECT_EQ(statics.leftSoftkeyFrame, kLeftSoftkeyFrame) << c.name;
     }
     statics.inMainMenu = 0;
 }
@@ -153,6 +162,96 @@ TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {
     stylusAt(80, 200, POINTER_RELEASED);
     update();
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+}
+
+// A plain page keeps a tap on either arrow's zone (the left one's 75 x 67 at (0, 187), the right
+// one's 83 x 67 at (716, 187)) and leaves on a tap just outside them.
+TEST_F(GuiPageTest, APlainPageKeepsTapsOnEitherArrowsZone) {
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the left arrow's far corner", 74, 253, true},
+        {"the right arrow", 750, 200, true},
+        {"the right arrow's near corner", 716, 187, true},
+        {"left of the right arrow", 715, 200, false},
+        {"above the right arrow", 750, 186, false},
+    };
+    for (const Case& c : cases) {
+        openPage(GUI_PAGE_TITLE);
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(Game::topStateId() == STATE_GUI_PAGE, c.kept) << c.name;
+        stylusUp();
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
+// The result, tip and summary pages (20 to 22) paint without the soft keys' layer; the pages beside
+// them keep it.
+TEST_F(GuiPageTest, TheResultAndSummaryPagesPaintWithoutTheSoftkeyLayer) {
+    struct Case {
+        int32_t page;
+        int32_t active;
+    };
+    const Case cases[] = {
+        {GUI_PAGE_PLAIN_19, 0},
+        {GUI_PAGE_CASE_RESULT, -1},
+        {GUI_PAGE_SECOND_TIP_PICTURE, -1},
+        {GUI_PAGE_SUMMARY, -1},
+        {GUI_PAGE_MODE, 0},
+    };
+    for (const Case& c : cases) {
+        openPage(c.page);
+        statics.softkeyLayerActive = 0;
+        paint();
+        EXPECT_EQ(statics.softkeyLayerActive, c.active) << "page " << c.page;
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
+// A plain page's scroll arrows (page arrows 4 and 5 down, 6 and 7 up, released then pressed) look
+// pressed while the stylus holds their area, each only while its way can scroll.
+TEST_F(GuiPageTest, APlainPagesScrollArrowsLookPressedWhileHeldAndScrollable) {
+    makeMarkers();
+    struct Case {
+        const char* name;
+        int8_t canUp, canDown;
+        int32_t y;
+        std::string looks;  // arrows 4..7, V shown
+    };
+    // The scroll area: x 300, 100 wide; up at y 100, down at y 300, 40 high.
+    const Case cases[] = {
+        {"held on the down arrow", 1, 1, 320, ".VV."},
+        {"held on the up arrow", 1, 1, 120, "V..V"},
+        {"held on neither", 1, 1, 200, "V.V."},
+        {"on the down arrow, nothing below", 1, 0, 320, "V.V."},
+        {"on the up arrow, nothing above", 0, 1, 120, "V.V."},
+    };
+    for (const Case& c : cases) {
+        openPage(GUI_PAGE_TITLE);
+        const int32_t area[] = {300, 100, 300, 100, 40};
+        std::copy(std::begin(area), std::end(area), std::begin(statics.textScrollArea));
+        statics.textScrollUp = c.canUp;
+        statics.textScrollDown = c.canDown;
+        for (int32_t arrow : {4, 6}) {
+            Game::setSpriteInstanceVisible((*statics.references.pageArrowInstances)[arrow], true);  // put up
+        }
+        stylusAt(350, c.y, POINTER_PRESSED);
+        update();
+        std::string looks;
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            looks += pageArrowVisible(arrow) ? 'V' : '.';
+        }
+        EXPECT_EQ(looks, c.looks) << c.name;
+        stylusUp();
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            Game::setSpriteInstanceVisible((*statics.references.pageArrowInstances)[arrow], false);
+        }
+    }
 }
 
 }  // namespace

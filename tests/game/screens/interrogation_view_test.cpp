@@ -2,14 +2,17 @@
 // lists, the evidence chains (with broken and circular ones), and the phases from a chosen topic to
 // its solution, with the wrong-approach and wrong-evidence dialogues; question highlights kept to
 // their room.
+#include <string>
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
+#include "game/script/script.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
@@ -320,6 +323,145 @@ TEST_F(InterrogationViewTest, TheListsArrowShowsWhileTopicsOrApproachesAreOffere
         update();
         EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name << ": nothing chosen";
         EXPECT_TRUE(Game::isElementVisible(kViewLayer, kArrowElement)) << c.name;
+    }
+}
+
+// The topic rows answer the held stylus over 45 pixels from each row's top, rows 58.5 pixels apart
+// from y 109, x 180 to 439.
+TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        int32_t selected;
+    };
+    const Case cases[] = {
+        {"row 1", 200, 170, 1},
+        {"row 1's last line", 200, 211, 1},
+        {"between rows 1 and 2", 200, 212, 0},
+        {"row 2", 200, 240, 2},
+        {"row 0's last line", 439, 153, 0},
+        {"right of row 1", 440, 180, 0},
+        {"left of row 1", 179, 180, 0},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        (*statics.references.drawListSelection)[3] = 0;
+        statics.interrogationSeenPhase = 0;
+        statics.interrogationPhaseTime = 0;
+        statics.pointerState = POINTER_DRAGGED;
+        statics.pointerY = c.x;
+        statics.pointerX = kGameHeight - c.y;
+        statics.keysPressed = 0;
+        update();
+        EXPECT_EQ((*statics.references.drawListSelection)[3], c.selected) << c.name;
+        EXPECT_EQ(statics.interrogationPhase, 0) << c.name;
+    }
+    Game::resetPointer();
+}
+
+// Choosing a topic with a single approach goes straight to the chosen approach, and the rules are
+// checked in that very update: a rule waiting for that phase starts its script.
+TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) {
+    ScriptTrack track;
+    track.keyframes = {{100, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{33, {track}}})));
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.kind8Actors = slots;
+    ObjectArray* triggers = newObjectArray(0, 1);
+    (*slots)[statics.sceneSlot] = triggers;
+    CActor* trigger = ActorRecord(9).with(ActorWord::state, ACTOR_SELECTABLE).build();
+    (*triggers)[0] = trigger;
+    ObjectArray* rules = newObjectArray(0, 1);
+    statics.references.actorTriggers = rules;
+    IntArray* rule = intArrayOf({static_cast<uint32_t>(Game::packTriggerCode(7, 2, 0)), 0, 33});
+    (*rules)[0] = rule;
+
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 1;  // topic 3: approach 103 alone
+    Game::buildInterrogationList();
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "the rule for the chosen approach's phase";
+}
+
+// The right evidence solves the topic and offers the topics again from the top, the solved one
+// marked.
+TEST_F(InterrogationViewTest, TheRightEvidenceOffersTheTopicsAgain) {
+    (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = 0;
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 2;  // topic 0
+    Game::buildInterrogationList();
+    ASSERT_EQ(listTexts(), (std::vector<int32_t>{0x0601, 0x0602}));
+    statics.interrogationPhase = 3;
+    statics.dialogCloseRequest = 9;
+    (*statics.references.drawListSelection)[3] = 1;
+    (*statics.references.drawListFirst)[3] = 1;
+    (*statics.references.drawListLast)[3] = 1;
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 0);
+    EXPECT_EQ(listTexts(), (std::vector<int32_t>{0x0505, 0x0504, 0x0501}));
+    EXPECT_EQ((*statics.references.drawListSelection)[3], 0) << "from the top";
+    EXPECT_EQ((*statics.references.drawListFirst)[3], 0) << "from the top";
+    EXPECT_EQ((*statics.references.drawListLast)[3], 0) << "from the top";
+    EXPECT_EQ(listFlags(), (std::vector<int32_t>{0xA08, 0xA08, 0xA10})) << "topic 0 is solved now";
+}
+
+// Entering a room names it in the HUD label and starts its list at the top; activating the view hides its arrow element and the
+// list's arrows until a list phase shows them.
+TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDecorations) {
+    // A list left scrolled and moved on by the last room.
+    (*statics.references.drawListSelection)[3] = 4;
+    (*statics.references.drawListFirst)[3] = 2;
+    (*statics.references.drawListLast)[3] = 5;
+    Game::goToLocation(1, kWitnessRoom);
+    EXPECT_EQ((*statics.references.drawListSelection)[3], 0) << "the list starts at its top";
+    EXPECT_EQ((*statics.references.drawListFirst)[3], 0) << "the list starts at its top";
+    EXPECT_EQ((*statics.references.drawListLast)[3], 0) << "the list starts at its top";
+    ASSERT_EQ(statics.currentWitness, kWitnessRoom);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 0x150B);
+    const int32_t level = statics.stateLevel - 1;
+    ASSERT_EQ((*statics.references.stateLayer)[level], GUI_LAYER_INTERROGATION);
+    Game::showElement(GUI_LAYER_INTERROGATION, 1);
+    statics.interrogationPlaceCamera = 0;
+    Game::interrogationViewState(level, MSG_ACTIVATE);
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1));
+}
+
+// The witness's portrait stands in the scene's lower right corner while a list is offered: frame 0
+// with the topics, the selected approach's portrait frame with the approaches.
+TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
+    // Frame f shows a 2 x 2 block 4 f pixels right of the frame's place.
+    SpriteDefinition portrait = blockSprite(2, 0, {kRed});
+    for (int8_t f = 0; f < 4; ++f) {
+        portrait.elements.push_back({0, static_cast<int8_t>(4 * f), 0, 0});
+        portrait.frames.push_back({1, static_cast<int16_t>(f + 1)});
+    }
+    statics.references.witnessPortrait = spriteOf(portrait);
+    (*statics.references.stateLayer)[0] = GUI_LAYER_INTERROGATION;
+    struct Case {
+        const char* name;
+        int32_t phase;
+        int32_t frame;
+    };
+    const Case cases[] = {
+        {"the topics", 0, 0},
+        {"the approaches: 101's portrait", 1, 3},
+    };
+    // Room 16's portrait place: (800 - 181, 388 - 195).
+    for (const Case& c : cases) {
+        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = screen.g;
+        statics.interrogationPhase = c.phase;
+        statics.topicIndex = 2;
+        Game::buildInterrogationList();
+        (*statics.references.drawListSelection)[3] = 0;
+        Game::interrogationViewState(0, MSG_PAINT);
+        std::string expected(16, '.');
+        expected.replace(static_cast<std::size_t>(4 * c.frame), 2, "RR");
+        EXPECT_EQ(row(screen, 388 - 195, 619, 16), expected) << c.name;
     }
 }
 

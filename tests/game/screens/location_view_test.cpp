@@ -435,4 +435,27 @@ TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
     }
 }
 
+// A room whose hint asks for the stepping buttons shows them as the cursor and its companion
+// (animations 10 and 11) when the view places the cursor.
+class SteppingRoomTest : public LocationViewTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LocationViewTest::gameData();
+        BackgroundRecord room = kRoom;
+        room.hint = 0x802;
+        packs[0][kActorEntry] = buildLevelRecords({backgroundRecord(room), hotspotRecord(kDoor)});
+        return packs;
+    }
+};
+
+TEST_F(SteppingRoomTest, TheCursorShowsTheSteppingButtons) {
+    (*statics.references.uiSprites)[kCursorSprite] = spriteOf(markerSprite(22, kRed));
+    enterLocation(2);
+    auto animation = [](int32_t cursor) {
+        return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[cursor]);
+    };
+    EXPECT_EQ(animation(CURSOR_MAIN), 10);
+    EXPECT_EQ(animation(CURSOR_COMPANION), 11);
+}
+
 }  // namespace

@@ -230,4 +230,24 @@ TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
     EXPECT_EQ(runningItemScript(), kFirstScript + 2);
 }
 
+// On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left.
+TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
+    openMenu(0);
+    ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    Game::popState();
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    statics.viewX = 5;
+    statics.viewY = 64;
+    statics.viewWidth = 30;
+    statics.viewHeight = 324;
+    for (int32_t i = 0; i < 4; ++i) {
+        statics.viewClip[i] = 7;
+    }
+    update();
+    EXPECT_EQ((std::vector<int32_t>{statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight}),
+              (std::vector<int32_t>{0, 0, 800, 480}));
+    EXPECT_EQ((std::vector<int32_t>{statics.viewClip[0], statics.viewClip[1], statics.viewClip[2], statics.viewClip[3]}),
+              (std::vector<int32_t>{0, 0, 800, 480}));
+}
+
 }  // namespace

@@ -215,6 +215,54 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListKind)[0]))[0], 4);
 }
 
+// The browser in every mode shows the bar and takes its two buttons away while it is open.
+TEST_F(BrowserTest, EveryModeHidesTheBarsButtons) {
+    for (int32_t mode : {0, 1, 2, 3}) {
+        for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON}) {
+            Game::showElement(GUI_LAYER_BAR, element);
+        }
+        statics.showLayer10 = 0;
+        openBrowser(mode, 0, -1, 0);
+        update();
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON)) << "mode " << mode;
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON)) << "mode " << mode;
+        EXPECT_EQ(statics.showLayer10, 1) << "mode " << mode << ": the bar is shown";
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// The left soft key of the browser's layer: none while a page browser is open, unless it was opened
+// to hand a value over (kept); back to entry 5 when it closes.
+TEST_F(BrowserTest, TheLeftSoftkeyEntryOfItsLayer) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t value;
+        int32_t keep;
+        int32_t entry;  // while open
+    };
+    const Case cases[] = {
+        {"the names", 0, -1, 0, 0},
+        {"the pictures", 2, -1, 0, 0},
+        {"kept without a value", 2, -1, 1, 0},
+        {"kept for a value", 2, 1, 1, 7},
+    };
+    auto leftEntry = [](int32_t layer) {
+        return static_cast<int32_t>((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[layer]))[1]);
+    };
+    for (const Case& c : cases) {
+        const int32_t layer = c.mode == 0 ? GUI_LAYER_BROWSER_NAMES : GUI_LAYER_BROWSER_PICTURES;
+        for (int32_t each : {GUI_LAYER_BROWSER_NAMES, GUI_LAYER_BROWSER_PICTURES}) {
+            (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[each]))[1] = 7;
+        }
+        openBrowser(c.mode, 0, c.value, c.keep);
+        EXPECT_EQ(leftEntry(layer), c.entry) << c.name;
+        EXPECT_EQ(leftEntry(layer == 0 ? 1 : 0), 7) << c.name << ": the other layer's";
+        Game::popStatesUntil(kBaseState);
+        EXPECT_EQ(leftEntry(layer), 5) << c.name << ": closed";
+    }
+}
+
 TEST_F(BrowserTest, ASelectorWithNothingToShowOnlyLeaves) {
     openBrowser(3, 0, -1, 0);
     const int32_t level = statics.stateLevel;

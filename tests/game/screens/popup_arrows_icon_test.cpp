@@ -168,6 +168,7 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
                          : std::vector<int32_t>{textX, textY + textHeight / 2 - 10 / 2};
         EXPECT_EQ(place(slot), expected) << c.name;
         Game::popState();
+        EXPECT_EQ(statics.popupIconInstance, -1) << c.name << ": the icon is ended with the popup";
         frame();
     }
 }
@@ -216,6 +217,91 @@ TEST_F(PopupArrowsIconTest, TheHighlightedButtonStandsOnItsRow) {
             }
         }
         EXPECT_EQ(found, (std::vector<int32_t>{220, c.buttonY})) << c.name;
+        Game::popState();
+        frame();
+    }
+}
+
+// The text beside an icon is narrowed by the icon and by its box (frame 19 of the markers' sprite,
+// read as a frame, not as a step of an animation): a title that fits one line at a width wraps once
+// the box takes its room, and a smaller icon stands centred in the box.
+TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
+    // The markers' sprite again, every animation step showing frame 0: only frame 19 itself is 10 wide.
+    SpriteDefinition markers;
+    markers.palettes = {{0, kRed}};
+    for (uint8_t frame = 0; frame < 20; ++frame) {
+        markers.modules.push_back(solidModule(frame == 19 ? 10 : 4, frame == 19 ? 10 : 4, 1));
+        markers.elements.push_back({frame, 0, 0, 0});
+        markers.frames.push_back({1, static_cast<int16_t>(frame)});
+    }
+    for (int16_t animation = 0; animation < 36; ++animation) {
+        markers.steps.push_back({0, 1, 0, 0, 0});
+        markers.animations.push_back({1, animation});
+    }
+    (*statics.references.uiSprites)[kMarkerSprite] = spriteOf(markers);
+    // Text 5, "W W W W W W W W", beside the 4 x 4 icon: a line fewer at each step up in width.
+    struct Case {
+        int32_t width;
+        int32_t height;
+    };
+    const Case cases[] = {{71, 171}, {72, 154}, {111, 154}, {112, 137}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height) << "width " << c.width;
+    }
+    // The 4 x 4 icon stands centred in the 10 x 10 box.
+    Game::openMenu(kTitleText, -1, kIconSprite, 0);
+    ASSERT_GT(framesUntilOpen(), 0);
+    frame();
+    ASSERT_GE(statics.popupIconInstance, 0);
+    EXPECT_EQ(place(statics.popupIconInstance)[0], statics.popupX + 9 + 3);
+    Game::popState();
+    frame();
+}
+
+// The highlighted button's row goes by the item's top. In a long list: above 210 the first row (154),
+// from 210 to 270 the second (214), from 271 the third (274); in a list of three: above 247 at 204,
+// else at 264. The popup is moved down to put its first item's top (171 in the long list and 136 in
+// the titled list of three for a popup at y 100) on each side of each bound.
+TEST_F(PopupArrowsIconTest, TheButtonRowFollowsTheItemsTop) {
+    constexpr uint32_t kButtonInk = 0xFFFF8000;
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, kButtonInk}};
+    buttons.modules = {solidModule(4, 2, 1)};
+    buttons.elements = {{0, 0, 0, 0}};
+    buttons.frames.assign(12, {0, 0});
+    buttons.frames.push_back({1, 0});
+    struct Case {
+        int16_t source;
+        int32_t itemTop;
+        int32_t buttonY;
+    };
+    const Case cases[] = {
+        {kLongSource, 209, 154},   {kLongSource, 210, 214},   {kLongSource, 270, 214},
+        {kLongSource, 271, 274},   {kChoiceSource, 246, 204}, {kChoiceSource, 247, 264},
+    };
+    GuiTables tables = menuTables();
+    tables.listSources.resize(9);
+    for (const Case& c : cases) {
+        const bool longList = c.source == kLongSource;
+        std::vector<int16_t> record = menuTemplate(longList ? -1 : kTitleText, 0, MENU_VARIANT_BUTTONS, c.source);
+        record[8] = static_cast<int16_t>(kPanelY + c.itemTop - (longList ? 171 : 136));
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    (*statics.references.uiSprites)[0] = spriteOf(buttons);
+    int32_t popup = static_cast<int32_t>(menuTables().menuTemplates.size() / MenuTemplate::SIZE);
+    for (const Case& c : cases) {
+        screens::openPopup(popup++);
+        ASSERT_GT(framesUntilOpen(), 0) << c.itemTop;
+        frame();
+        int32_t found = -1;
+        for (int32_t y = 0; y < 480 && found < 0; ++y) {
+            if (backBufferPixel(220, y) == toRGB565(kButtonInk)) {
+                found = y;
+            }
+        }
+        EXPECT_EQ(found, c.buttonY) << "the first item's top at " << c.itemTop;
         Game::popState();
         frame();
     }

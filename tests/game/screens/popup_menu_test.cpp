@@ -242,4 +242,110 @@ TEST_F(PopupMenuTest, MovingTheSelectionRedrawsTheListItsTabRowAndArrows) {
     EXPECT_EQ(dirty(kLayer), 0b11010);  // the first menu list, the tab row and the list arrows
 }
 
+// A popup without the soft key style puts its hint in the bar and stands 100 / 256 pixels taller for
+// the soft keys; one in the soft key style leaves the bar's text alone.
+TEST_F(PopupMenuTest, OnlyAPopupWithoutTheSoftkeyStyleShowsTheBarHint) {
+    GuiTables tables = menuTables();
+    const std::vector<int16_t> softkeyStyle = menuTemplate(kTitleText, MENU_OPTION_SOFTKEY_STYLE, 0, -1);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), softkeyStyle.begin(), softkeyStyle.end());
+    serve(tables);
+    Game::loadGuiTables();
+    constexpr int32_t kSoftkeyStyleTemplate = 11;
+    struct Case {
+        const char* name;
+        int32_t popup;
+        int32_t barText;
+        int32_t extraHeight;
+    };
+    const Case cases[] = {
+        {"the plain style", kCentredTemplate, 0x1706, 100},
+        {"the soft key style", kSoftkeyStyleTemplate, 0x55, 0},
+    };
+    for (const Case& c : cases) {
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x55);
+        screens::openPopup(c.popup);
+        frame();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), c.barText) << c.name;
+        EXPECT_EQ(statics.popupTargetHeight % 256, c.extraHeight) << c.name;
+        Game::popState();
+        frame();
+    }
+}
+
+// A popup covered by a screen while it still opens is back at its full size when it is on top again.
+TEST_F(PopupMenuTest, APopupCoveredWhileOpeningComesBackAtFullSize) {
+    screens::openPopup(kChoiceTemplate);
+    frame();
+    frame();
+    ASSERT_LT(statics.popupWidth, kPanelWidth * 256) << "still opening";
+    Game::pushState(STATE_GUI_PAGE);
+    frame();
+    Game::popState();
+    frame();
+    EXPECT_EQ(statics.popupWidth, kPanelWidth * 256);
+    EXPECT_EQ(statics.popupHeight, statics.popupTargetHeight);
+    EXPECT_FALSE(Game::animatePopup()) << "nothing is left to open";
+}
+
+// The in-game menu (list source 1) of more than four items stands at y 75 whatever its template
+// says; one of four stands where its template puts it (y 100).
+TEST_F(PopupMenuTest, ALongInGameMenuStandsHigher) {
+    struct Case {
+        const char* name;
+        int16_t items;
+        int32_t top;
+    };
+    const Case cases[] = {{"four items", 4, 100}, {"five items", 5, 75}};
+    for (const Case& c : cases) {
+        GuiTables tables = menuTables();
+        tables.listSources[1].clear();
+        for (int16_t item = 0; item < c.items; ++item) {
+            const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item % 3), ACTION_CLOSE, 0);
+            tables.listSources[1].insert(tables.listSources[1].end(), entry.begin(), entry.end());
+        }
+        serve(tables);
+        Game::loadGuiTables();
+        screens::openPopup(7);
+        ASSERT_GT(framesUntilOpen(), 0) << c.name;
+        frame();
+        // The panel's orange border is drawn a pixel outside it.
+        EXPECT_EQ(backBufferPixel(kPanelX + 100, c.top - 1), toRGB565(0xFFFF9911)) << c.name << ": the top edge";
+        EXPECT_NE(backBufferPixel(kPanelX + 100, c.top - 2), toRGB565(0xFFFF9911)) << c.name << ": above it";
+        Game::popState();
+        frame();
+    }
+}
+
+// Covered by another screen, a popup whose first item is the option toggle (text 0x1104) goes back
+// to its first item; any other keeps its selection.
+TEST_F(PopupMenuTest, ACoveredOptionsPopupGoesBackToItsFirstItem) {
+    struct Case {
+        const char* name;
+        int16_t firstText;
+        int32_t selection;
+    };
+    const Case cases[] = {{"the option toggle first", 0x1104, 0}, {"another first item", kItemA, 1}};
+    for (const Case& c : cases) {
+        GuiTables tables = menuTables();
+        tables.listSources[1].clear();
+        for (int16_t item = 0; item < 3; ++item) {
+            const std::vector<int16_t> entry =
+                listItem(4, item == 0 ? c.firstText : static_cast<int16_t>(kItemA + item), ACTION_CLOSE, 0);
+            tables.listSources[1].insert(tables.listSources[1].end(), entry.begin(), entry.end());
+        }
+        serve(tables);
+        Game::loadGuiTables();
+        screens::openPopup(7);
+        ASSERT_GT(framesUntilOpen(), 0) << c.name;
+        pressKey(20);  // down
+        frame();
+        ASSERT_EQ((*statics.references.drawListSelection)[1], 1) << c.name;
+        Game::pushState(STATE_GUI_PAGE);
+        EXPECT_EQ((*statics.references.drawListSelection)[1], c.selection) << c.name;
+        Game::popState();
+        Game::popState();
+        frame();
+    }
+}
+
 }  // namespace
