@@ -409,4 +409,74 @@ TEST_F(SceneModesTest, TheFreeCursorMovesWithTheHeldArrowKeyAlongBothAxes) {
     }
 }
 
+// The gliding view follows the camera point on each axis at its own speed (240 and 216 pixels a
+// second: 2027 and 1824 / 256 pixels a 33 ms frame), never past it; a stylus held on the scene
+// between the side strips holds it still, unless a cut-scene has the cursor off.
+TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 648;
+    struct Case {
+        const char* name;
+        int32_t targetX, targetY;
+        int32_t stylusX;  // on the screen at y 250; -1 none
+        int32_t cursorOff;
+        std::vector<int32_t> afterOneFrame;
+        std::vector<int32_t> atRest;
+    };
+    const Case cases[] = {
+        {"right and down", 1100, 400, -1, 0, {807, 307}, {1100, 400}},
+        {"left and up", 500, 200, -1, 0, {792, 292}, {500, 200}},
+        {"only across", 1100, 300, -1, 0, {807, 300}, {1100, 300}},
+        {"only down", 800, 400, -1, 0, {800, 307}, {800, 400}},
+        {"held by the stylus", 1100, 400, 400, 0, {800, 300}, {800, 300}},
+        {"the stylus in the left strip (64 wide)", 1100, 400, 63, 0, {807, 307}, {1100, 400}},
+        {"the stylus just right of the left strip", 1100, 400, 64, 0, {800, 300}, {800, 300}},
+        {"the stylus in the right strip", 1100, 400, 736, 0, {807, 307}, {1100, 400}},
+        {"the stylus just left of the right strip", 1100, 400, 735, 0, {800, 300}, {800, 300}},
+        {"the stylus held in a cut-scene", 1100, 400, 400, 1, {807, 307}, {1100, 400}},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(800, 300);
+        statics.hintWord = 0x041 | HINT_CURSOR_HIDDEN;  // the point jumps to its target
+        statics.cursorOff = c.cursorOff;
+        statics.cameraTargetX = c.targetX;
+        statics.cameraTargetY = c.targetY;
+        if (c.stylusX >= 0) {
+            stylusAt(c.stylusX, 250, POINTER_PRESSED);
+        }
+        Game::updateSceneInput();
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.afterOneFrame) << c.name;
+        for (int32_t frame = 0; frame < 60; ++frame) {
+            Game::updateSceneInput();
+        }
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.atRest) << c.name;
+        Game::resetPointer();
+        statics.cursorOff = 0;
+    }
+}
+
+// Each scene frame with the cursor shown checks the camera point against the bottom bar: a point
+// moved onto the bar enters it (the bar's hint, the point lifted by 49); with the cursor hidden the
+// bar is left alone.
+TEST_F(SceneModesTest, ASceneFrameTakesTheCameraPointOntoTheBarUnlessTheCursorIsHidden) {
+    struct Case {
+        const char* name;
+        int32_t hidden;
+        bool onBar;
+        int32_t cameraY;
+    };
+    const Case cases[] = {
+        {"the cursor shown", 0, true, 330 - 49},
+        {"the cursor hidden", HINT_CURSOR_HIDDEN, false, 330},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(400, 162);
+        statics.hintWord = 0x001 | c.hidden;
+        Game::setCamera(400, 330);  // on the screen at y 394: on the bar
+        Game::updateSceneInput();
+        EXPECT_EQ((statics.hintWord & kHintValueBits) == HINT_ON_BAR, c.onBar) << c.name;
+        EXPECT_EQ(statics.cameraY, c.cameraY) << c.name;
+    }
+}
+
 }  // namespace
