@@ -131,6 +131,87 @@ TEST_F(SceneModesTest, TheMapsSteppingButtonsBesideTheHotspotStepToo) {
     EXPECT_EQ(statics.selectedActor, 0) << "the left button";
 }
 
+// A tap counts on a stepping button's edges, not a pixel beyond: the right button beside the left
+// hotspot covers (167..253, 153..213) on the screen, the left one beside the middle hotspot
+// (307..393, 153..213).
+TEST_F(SceneModesTest, TheSteppingButtonsTakeTapsUpToTheirEdges) {
+    struct Case {
+        const char* name;
+        int32_t from;  // the hotspot selected
+        int32_t x, y;  // the tap
+        int32_t to;
+    };
+    const Case cases[] = {
+        {"the right button's top left corner", 0, 167, 153, 1},
+        {"the right button's bottom right corner", 0, 253, 213, 1},
+        {"left of the right button", 0, 166, 183, 0},
+        {"right of the right button", 0, 254, 183, 0},
+        {"above the right button", 0, 200, 152, 0},
+        {"below the right button", 0, 200, 214, 0},
+        {"the left button's top left corner", 1, 307, 153, 0},
+        {"the left button's bottom right corner", 1, 393, 213, 0},
+        {"left of the left button", 1, 306, 183, 1},
+        {"below the left button", 1, 350, 214, 1},
+    };
+    const int32_t centres[] = {130, 430};
+    statics.currentLocation = 1;
+    statics.hintWord = 0x803;
+    for (const Case& c : cases) {
+        Game::resetPointer();
+        pickAt(centres[c.from], 120);
+        ASSERT_EQ(statics.selectedActor, c.from) << c.name;
+        sceneFrame();  // the buttons beside the selected hotspot
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        sceneFrame();
+        Game::pickHotspot();
+        EXPECT_EQ(statics.selectedActor, c.to) << c.name;
+    }
+}
+
+// While the stylus is held on a stepping button that button shows pressed; the buttons are shown
+// beside the hotspot only in the map's stepping mode.
+TEST_F(SceneModesTest, ASteppingButtonHeldShowsPressed) {
+    SpriteDefinition cursor = blockSprite(4, 1, {kRed});
+    for (int16_t animation = 0; animation < 20; ++animation) {
+        cursor.steps.push_back({0, 5, 0, 0, 0});
+        cursor.animations.push_back({1, animation});
+    }
+    ObjectArray* sprites = newObjectArray(0, 13);
+    statics.references.uiSprites = sprites;
+    Sprite* sprite = spriteOf(cursor);
+    (*statics.references.uiSprites)[2] = sprite;
+    Game::resetCursor();
+    auto look = [](int32_t index) { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[index]); };
+    struct Case {
+        const char* name;
+        int32_t x, y;  // the stylus held there; -1 none
+        int32_t left, right;
+    };
+    // Beside the left hotspot: the left button covers (8..92, 154..212) inside its edges, the right one
+    // (168..252, 154..212).
+    const Case cases[] = {
+        {"nothing held", -1, -1, 10, 11},
+        {"the left button", 50, 183, 15, 11},
+        {"the right button", 200, 183, 10, 16},
+        {"the right button's last row", 200, 212, 10, 16},
+        {"the right button's edge", 253, 183, 10, 11},
+        {"below the right button", 200, 213, 10, 11},
+    };
+    statics.currentLocation = 1;
+    statics.hintWord = 0x803;
+    pickAt(130, 120);
+    for (const Case& c : cases) {
+        Game::resetPointer();
+        if (c.x >= 0) {
+            stylusAt(c.x, c.y, POINTER_PRESSED);
+        }
+        sceneFrame();
+        EXPECT_EQ((std::vector<int32_t>{look(CURSOR_MAIN), look(CURSOR_COMPANION)}),
+                  (std::vector<int32_t>{c.left, c.right}))
+            << c.name;
+    }
+}
+
 TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
     // The cursor at (400, 162) of the scene stands at (400, 226) on the screen.
     struct Case {

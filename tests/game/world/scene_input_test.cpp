@@ -269,6 +269,41 @@ TEST_F(SceneInputTest, TheArrivalPickTakesTheHotspotTheMapStateNamesOnce) {
     }
 }
 
+// On the map the picked hotspot's name is typed out, and picking the sign of a location already on
+// the map shows that location's case counters in place of the hint; elsewhere the name is plain text
+// and the hint stays.
+TEST_F(SceneInputTest, OnTheMapAPickedSignShowsItsCountersAndTheNameIsTypedOut) {
+    // The door is the map sign of location 2, which is on the map.
+    (*statics.references.locationTable)[2 * kLocationRecordSize + LOCATION_MAP_ACTOR] = kDoor.id;
+    setMapState(2, 1);
+    statics.hintWord = 0x002;
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t x, y;
+        int32_t label;
+        bool hintShown;
+        int32_t labelType;
+    };
+    const Case cases[] = {
+        {"the sign of a location on the map", LOCATION_MAP, 340, 130, kDoor.name, false, GUI_TYPE_TYPEWRITER},
+        {"another hotspot of the map", LOCATION_MAP, 105, 52, kKey.name, true, GUI_TYPE_TYPEWRITER},
+        {"the same door elsewhere", 2, 340, 130, kDoor.name, true, GUI_TYPE_TEXT},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        pickAt(600, 300);  // off every hotspot, so that the next pick is a change
+        Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, 77);
+        pickAt(c.x, c.y);
+        EXPECT_EQ(overlayLabel(), c.label) << c.name;
+        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT), c.hintShown) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM), c.hintShown && c.location == LOCATION_MAP ? -1 : 77)
+            << c.name;
+        EXPECT_EQ(field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::TYPE), c.labelType) << c.name;
+    }
+}
+
 TEST_F(SceneInputTest, ASmallHotspotGetsAHighlightOfSixteenByFifteen) {
     Game::getHotspotRect(1);  // 10 x 5 at (100, 50); the view shows the scene unscrolled
     IntArray* rect = statics.references.frameRect;
