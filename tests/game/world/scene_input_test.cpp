@@ -217,6 +217,89 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     EXPECT_EQ(statics.selectedActor, 5);
 }
 
+// Each pick layer tests the door (80 x 60 at (300, 100)) against its own cursor point: the scene
+// point on the fixed layers, the screen point on layers 1 and 3 (3 with the tool's rectangle centred on
+// it), and on the zoom layer the screen point 19 above the rectangle's centre; a tool rectangle
+// (W x H at (x - W / 2, y)) overlaps, a plain point lies in the door's edges; the scene layer moves the
+// door by its parallax (here twice the view's scroll: 200). The view is scrolled 100 to the right, so
+// that the screen is 100 left of the scene; a view that starts 40 right of the screen's edge (the tool
+// view's) moves the screen points along.
+TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
+    statics.scrollRight = 1600;
+    Game::setViewCentre(500, 162);
+    setRecordWord(hotspot(0), HotspotWord::parallax, 100);
+    setRecordWord(hotspot(0), HotspotWord::leftLimit, 0);
+    setRecordWord(hotspot(0), HotspotWord::rightLimit, 0);
+    statics.hintWord = 0x002;
+    statics.zoomHeld = 1;
+    struct Case {
+        const char* name;
+        int32_t layer;
+        int32_t toolW, toolH;
+        int32_t x, y;  // the camera point
+        bool taken;
+        int32_t viewX = 0;
+    };
+    const Case cases[] = {
+        {"fixed layer 9: the rectangle's last overlap", 9, 20, 10, 389, 120, true},
+        {"fixed layer 9: beyond it", 9, 20, 10, 390, 120, false},
+        {"fixed layer 11 as well", 11, 20, 10, 389, 120, true},
+        {"fixed layer 11: beyond it", 11, 20, 10, 390, 120, false},
+        {"fixed layer 10: a point on the door's edge", 10, 0, 0, 380, 160, true},
+        {"fixed layer 10: a point past its right edge", 10, 0, 0, 381, 120, false},
+        {"fixed layer 10: a point past its bottom edge", 10, 0, 0, 300, 161, false},
+        {"fixed layer 10: a rectangle without width on the door's right edge", 10, 0, 10, 380, 120, false},
+        {"fixed layer 10: a rectangle without height on the door's bottom edge", 10, 20, 0, 380, 160, false},
+        {"fixed layer 9: not moved by the view", 9, 20, 10, 389, 120, true, 40},
+        {"scene layer 0: the last overlap", 0, 20, 10, 289, 120, true},
+        {"scene layer 0: beyond it", 0, 20, 10, 290, 120, false},
+        {"screen layer 1: the last overlap", 1, 20, 10, 489, 120, true},
+        {"screen layer 1: beyond it", 1, 20, 10, 490, 120, false},
+        {"screen layer 1: above the door's bottom", 1, 20, 10, 450, 159, true},
+        {"screen layer 1: on it", 1, 20, 10, 450, 160, false},
+        {"screen layer 3: the last overlap", 3, 20, 10, 479, 120, true},
+        {"screen layer 3: beyond it", 3, 20, 10, 480, 120, false},
+        {"screen layer 3: lifted by half its height", 3, 20, 10, 450, 164, true},
+        {"screen layer 3: below that", 3, 20, 10, 450, 165, false},
+        {"zoom layer 13: the last overlap", 13, 20, 10, 479, 119, true},
+        {"zoom layer 13: beyond it across", 13, 20, 10, 480, 80, false},
+        {"zoom layer 13: beyond it down", 13, 20, 10, 479, 120, false},
+        {"screen layer 1 in a view 40 across", 1, 20, 10, 449, 120, true, 40},
+        {"screen layer 1 in a view 40 across: beyond", 1, 20, 10, 450, 120, false, 40},
+        {"screen layer 3 in a view 40 across", 3, 20, 10, 439, 120, true, 40},
+        {"screen layer 3 in a view 40 across: beyond", 3, 20, 10, 440, 120, false, 40},
+        {"zoom layer 13 in a view 40 across", 13, 20, 10, 439, 119, true, 40},
+        {"zoom layer 13 in a view 40 across: beyond", 13, 20, 10, 440, 80, false, 40},
+    };
+    for (const Case& c : cases) {
+        setRecordWord(hotspot(0), HotspotWord::pickLayer, c.layer);
+        statics.pickLayer = c.layer;
+        statics.toolCursorWidth = c.toolW;
+        statics.toolCursorHeight = c.toolH;
+        statics.viewX = c.viewX;
+        statics.cameraX = c.x;
+        statics.cameraY = c.y;
+        statics.cameraTargetX = c.x;
+        statics.cameraTargetY = c.y;
+        Game::pickHotspot();
+        EXPECT_EQ(statics.selectedActor, c.taken ? 0 : -1) << c.name;
+    }
+    // On the bar the point is tested at the cursor's bottom: 11 below a point 10 above the door's
+    // bottom misses it.
+    statics.viewX = 0;
+    setRecordWord(hotspot(0), HotspotWord::pickLayer, 10);
+    statics.pickLayer = 10;
+    statics.toolCursorWidth = statics.toolCursorHeight = 0;
+    statics.cursorHeight = 11;
+    statics.cameraX = statics.cameraTargetX = 350;
+    statics.cameraY = statics.cameraTargetY = 150;
+    for (int32_t hint : {0x002, HINT_ON_BAR}) {
+        statics.hintWord = hint;
+        Game::pickHotspot();
+        EXPECT_EQ(statics.selectedActor, hint == HINT_ON_BAR ? -1 : 0) << hint;
+    }
+}
+
 TEST_F(SceneInputTest, ASlotWithoutHotspotsLeavesTheSelectionAndItsName) {
     statics.hintWord = 0x002;
     pickAt(340, 130);
