@@ -279,33 +279,55 @@ TEST_F(TileMapTest, APieceNotInTheTileSlotIsReported) {
     }
 }
 
-// A background without a tileset clears the tile slots and the scene's background: there is no cell
-// left to compare, the next map built from a tile slot is looked up in slot 0 again, and a background
-// of the slot's tileset is then read from the data and shows whole.
-TEST_F(TileMapTest, ABackgroundWithoutATilesetClearsTheTileSlots) {
-    Game::clearTileSlots();
-    loadTileSlot({kLeftHalf, kRightHalf});
-    Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 1);
-    Game::buildMapFromTileSlot(intArrayOf({kLeftHalf, kRightHalf}), 0, 1, true);
-    ASSERT_NE(Game::compareTileCell(0), -1);
+// A background without a tileset, and leaving the scenes, clear the tile slots and the scene's
+// background: there is no cell left to compare, the next map built from a tile slot is looked up in
+// slot 0 again, and a background of the slot's tileset is then read from the data and shows whole.
+TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlots) {
+    struct Case {
+        const char* name;
+        void (*clear)();
+        bool forgetsTheScene;  // its room and trigger rules
+    };
+    const Case cases[] = {
+        {"leaving the scenes", [] { Game::unloadScenes(); }, true},
+        {"a background without a tileset", [] { Game::setupBackground(-1, kLeftHalf, kTile, kTile, 0); }, false},
+    };
+    for (const Case& c : cases) {
+        Game::clearTileSlots();
+        loadTileSlot({kLeftHalf, kRightHalf});
+        Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 1);
+        Game::buildMapFromTileSlot(intArrayOf({kLeftHalf, kRightHalf}), 0, 1, true);
+        ASSERT_NE(Game::compareTileCell(0), -1) << c.name;
 
-    Game::setupBackground(-1, kLeftHalf, kTile, kTile, 0);
-    EXPECT_EQ(Game::compareTileCell(0), -1) << "no cell to compare";
-    takeDebugOutput();
-    IntArray* ids = intArrayOf({kRightHalf});
-    Game::buildMapFromTileSlot(ids, 0, 0, false);
-    EXPECT_EQ(takeDebugOutput().find("not in tile slot"), std::string::npos);
-    EXPECT_EQ((*ids)[0], 1) << "found in slot 0's list";
+        ObjectArray* rules = newObjectArray(0, 1);
+        statics.references.actorTriggers = rules;
+        c.clear();
+        EXPECT_EQ((*statics.references.backgroundActors)[0] == nullptr, c.forgetsTheScene) << c.name;
+        EXPECT_EQ(statics.references.actorTriggers == nullptr, c.forgetsTheScene) << c.name;
+        EXPECT_EQ(Game::compareTileCell(0), -1) << c.name << ": no cell to compare";
+        backBufferPixel(10, 100) = 0x1234;
+        Game::blitTileCache(0, 64, 800, 324);
+        EXPECT_EQ(backBufferPixel(10, 100), 0x1234) << c.name << ": no background drawn";
+        takeDebugOutput();
+        IntArray* ids = intArrayOf({kRightHalf});
+        Game::buildMapFromTileSlot(ids, 0, 0, false);
+        EXPECT_EQ(takeDebugOutput().find("not in tile slot"), std::string::npos) << c.name;
+        EXPECT_EQ((*ids)[0], 1) << c.name << ": found in slot 0's list";
 
-    (*statics.references.sceneMap)[0] = nullptr;
-    Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 0);
-    (*statics.references.sceneMap)[0] = nullptr;
-    Game::loadMap(intArrayOf({kLeftHalf, kRightHalf}), 0, 0, true);
-    setView(400 + 3 * kTile, 162 + 2 * kTile, 0, 0);
-    Game::resetTileScroll();
-    Game::updateTileCache(true);
-    Game::blitTileCache(0, 64, 800, 324);
-    EXPECT_EQ(wrongViewPixels(kColours), 0) << "the data's tileset in its own palette";
+        // The next scene's room (leaving the scenes forgot the room actor and its backdrop colour).
+        CActor* room = ActorRecord(kBackgroundWords).with(BackgroundWord::backdropColour, kBackground).build();
+        (*statics.references.backgroundActors)[0] = room;
+        Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 0);
+        ASSERT_EQ(sceneMap().size(), static_cast<std::size_t>(kHalfHeight)) << c.name;
+        EXPECT_EQ(sceneMap()[0].size(), static_cast<std::size_t>(kHalfWidth)) << c.name << ": the new map, not the old";
+        (*statics.references.sceneMap)[0] = nullptr;
+        Game::loadMap(intArrayOf({kLeftHalf, kRightHalf}), 0, 0, true);
+        setView(400 + 3 * kTile, 162 + 2 * kTile, 0, 0);
+        Game::resetTileScroll();
+        Game::updateTileCache(true);
+        Game::blitTileCache(0, 64, 800, 324);
+        EXPECT_EQ(wrongViewPixels(kColours), 0) << c.name << ": the data's tileset in its own palette";
+    }
 }
 
 // A background whose tileset a tile slot holds is drawn with the slot's tileset, in the palette the
