@@ -560,4 +560,96 @@ TEST_F(SceneModesTest, ASceneFrameTakesTheCameraPointOntoTheBarUnlessTheCursorIs
     }
 }
 
+// In the grid mode the arrow keys step the selection over a board of hotspots (here 2 x 2 in table
+// order), wrapping round, and aim the camera at the hotspot stepped to; with nothing selected they do
+// nothing.
+TEST_F(SceneModesTest, GridSteppingSelectsAndAimsAtTheHotspotSteppedTo) {
+    statics.boardWidth = 2;
+    statics.boardHeight = 2;
+    statics.hintWord = 0x004;
+    struct Case {
+        const char* name;
+        int32_t from;
+        int32_t keys;
+        int32_t to;
+        int32_t targetX, targetY;  // the middle of the hotspot stepped to
+    };
+    const Case cases[] = {
+        {"right", 0, KEY_RIGHT, 1, 430, 120},
+        {"right off the row wraps", 1, KEY_RIGHT, 0, 130, 120},
+        {"left off the row wraps", 0, KEY_LEFT, 1, 430, 120},
+        {"down", 0, KEY_DOWN, 2, 630, 120},
+        {"up off the top wraps", 1, KEY_UP, 3, 230, 220},
+        {"nothing selected: the point stays", -1, KEY_RIGHT, -1, 300, 200},
+        {"no key", 1, 0, 1, 300, 200},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(300, 200);
+        statics.selectedActor = c.from;
+        statics.keysPressed = c.keys;
+        Game::updateSceneInput();
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.selectedActor, c.to) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraTargetX, statics.cameraTargetY}),
+                  (std::vector<int32_t>{c.targetX, c.targetY}))
+            << c.name;
+    }
+}
+
+// The clamped placement keeps the camera point inside the part of the view the tool view allows: its
+// mode 4 a band of rows, its mode 3 the tool's rectangle inside the view (and a tap on its select
+// area presses select), and elsewhere the scene less the cursor, 64 short of the view's bottom.
+TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
+    statics.scrollRight = 1600;
+    struct Case {
+        const char* name;
+        int32_t toolMode;
+        int32_t targetX, targetY;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {"elsewhere: below the view's bottom less 64", 0, 500, 380, 500, 324 - 10},
+        {"elsewhere: above the view", 0, 500, -30, 500, 0},
+        {"elsewhere: inside", 0, 500, 200, 500, 200},
+        {"mode 4: above its rows", 4, 500, 10, 500, 35},
+        {"mode 4: below them", 4, 500, 380, 500, 295},
+        {"mode 4: across, only the scene's limit", 4, 1700, 200, 1600 - 20, 200},
+        {"mode 3: right of the tool's room", 3, 900, 200, 871 - 40, 200},
+        {"mode 3: above it", 3, 500, 10, 500, 64 + 100 - 79},
+        {"mode 3: below it", 3, 500, 380, 500, 64 - 100 + 324 - 14},
+        {"mode 3: inside", 3, 500, 200, 500, 200},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(800, 162);
+        statics.cursorWidth = 40;
+        statics.cursorHeight = 10;
+        statics.toolCursorWidth = 40;
+        statics.toolCursorHeight = 200;
+        statics.toolViewMode = c.toolMode;
+        statics.hintWord = 0x201 | HINT_CURSOR_HIDDEN;
+        statics.cameraTargetX = c.targetX;
+        statics.cameraTargetY = c.targetY;
+        Game::updateSceneInput();
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.x, c.y}))
+            << c.name;
+    }
+    // Mode 3's select area, 291 x 177 at (256, 127) on the screen, takes a tap on its edges as select.
+    struct Tap {
+        int32_t toolMode;
+        int32_t x, y;
+        bool select;
+    };
+    const Tap taps[] = {{3, 256, 127, true}, {3, 547, 304, true}, {3, 255, 150, false},
+                        {3, 400, 305, false}, {0, 300, 150, false}};
+    for (const Tap& tap : taps) {
+        statics.toolViewMode = tap.toolMode;
+        statics.pendingPressed = 0;
+        stylusAt(tap.x, tap.y, POINTER_RELEASED);
+        Game::updateSceneInput();
+        EXPECT_EQ((statics.pendingPressed & KEY_SELECT) != 0, tap.select) << tap.toolMode << " " << tap.x << "," << tap.y;
+        Game::resetPointer();
+    }
+    statics.toolViewMode = 0;
+}
+
 }  // namespace
