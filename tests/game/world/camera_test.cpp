@@ -292,6 +292,29 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     }
 }
 
+// The bar's buttons take the cursor's bottom edge (the point plus the cursor's height) from 400 to 459
+// on the screen.
+TEST_F(CameraBarTest, AShortcutButtonTakesTheCursorsBottomEdge) {
+    struct Case {
+        int32_t cursorHeight;
+        int32_t y;  // the point on the screen
+        bool pressed;
+    };
+    const Case cases[] = {{20, 380, true}, {20, 379, false}, {20, 439, true}, {20, 440, false}, {0, 400, true},
+                          {0, 399, false}, {0, 459, true},    {0, 460, false}};
+    for (const Case& c : cases) {
+        statics.leftBarButtonShown = 1;
+        statics.hudButtonAction = -1;
+        statics.cursorHeight = c.cursorHeight;
+        statics.hintWord = HINT_ON_BAR;  // already on the bar
+        statics.cameraX = 190;
+        statics.cameraY = c.y - 64;
+        statics.previousCameraY = statics.cameraY;
+        Game::updateCameraBar();
+        EXPECT_EQ(statics.hudButtonAction == ACTION_OPEN_POPUP_3, c.pressed) << c.cursorHeight << " " << c.y;
+    }
+}
+
 // The bar is drawn again whole on the frame after the camera point was over it (where the cursor
 // was drawn onto it); a point that stays above it leaves the bar alone.
 TEST_F(CameraBarTest, TheBarIsRedrawnWholeAfterThePointWasOverIt) {

@@ -231,6 +231,10 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
         {"vertical: the zone above the cursor", 7, 266 + 75, 226 - 63 + 20, 0, -1},
         {"vertical: the zone below it", 7, 266 + 75, 226 + 25 + 20, 0, 1},
         {"vertical: right of the zones", 7, 266 + 90, 226 + 25 + 20, 0, 0},
+        {"vertical: just inside the zones' left edge", 7, 267, 226 + 25 + 20, 0, 1},
+        {"vertical: on their left edge", 7, 266, 226 + 25 + 20, 0, 0},
+        {"vertical: just inside the upper zone's left edge", 7, 267, 226 - 63 + 20, 0, -1},
+        {"vertical: on its left edge", 7, 266, 226 - 63 + 20, 0, 0},
     };
     for (const Case& c : cases) {
         statics.scrollRight = 1600;
@@ -284,6 +288,21 @@ TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
             Game::updateSceneInput();
         }
         EXPECT_EQ(statics.cameraX, c.atRest) << c.name;
+    }
+    // Down and up the same way, at the vertical speed.
+    for (int32_t target : {262, 62}) {
+        Game::setCameraNow(400, 162);
+        statics.glideSpeedY = 100;
+        statics.hintWord = 0x101;
+        statics.cameraTargetX = 400;
+        statics.cameraTargetY = target;
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.cameraY, target > 162 ? 165 : 158) << target;
+        for (int32_t frame = 0; frame < 60; ++frame) {
+            Game::updateSceneInput();
+        }
+        EXPECT_EQ(statics.cameraY, target) << target;
+        EXPECT_EQ(statics.cameraX, 400) << target;
     }
 }
 

@@ -73,6 +73,10 @@ TEST_F(SceneInputTest, StepGridIndexWrapsRound) {
         {"left off the row wraps to its last column", 3, 3, 4, -1, 0, 5},
         {"down off the bottom wraps to the first row", 11, 3, 4, 0, 1, 2},
         {"a step inside the board", 4, 3, 4, 0, 1, 7},
+        {"up inside the board", 7, 3, 4, 0, -1, 4},
+        {"left inside the row", 4, 3, 4, -1, 0, 3},
+        {"right inside the row", 3, 3, 4, 1, 0, 4},
+        {"down onto the last row", 7, 3, 4, 0, 1, 10},
         {"no index", -1, 3, 4, 1, 0, -1},
         {"no board (no columns)", 5, 0, 0, 1, 0, -1},
     };
@@ -488,6 +492,27 @@ TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
         EXPECT_EQ((*statics.references.codeDigits)[0], c.digit) << c.name;
         EXPECT_EQ(statics.chainPosition, c.button) << c.name;
         EXPECT_EQ(statics.lastKeyCode, 0) << c.name;
+    }
+
+    // The arrow keys move over the three columns and four rows, wrapping round.
+    struct Step {
+        const char* name;
+        int32_t keys;
+        int32_t from, to;
+    };
+    const Step steps[] = {
+        {"left from the middle", KEY_LEFT, 4, 3},       {"left off the row", KEY_LEFT, 3, 5},
+        {"right from the middle", KEY_RIGHT, 4, 5},     {"right off the row", KEY_RIGHT, 5, 3},
+        {"up from the middle", KEY_UP, 4, 1},           {"up off the top", KEY_UP, 1, 10},
+        {"down from the middle", KEY_DOWN, 4, 7},       {"down off the bottom", KEY_DOWN, 10, 1},
+    };
+    for (const Step& step : steps) {
+        statics.chainPosition = step.from;
+        statics.lastKeyCode = 0;
+        statics.keysPressed = step.keys;
+        Game::updateSceneInput();
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.chainPosition, step.to) << step.name;
     }
 }
 
