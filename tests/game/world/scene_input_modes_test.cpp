@@ -671,4 +671,54 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
     statics.toolViewMode = 0;
 }
 
+// Stopping a bar button's animation ends its sprite instance, stops its blinking (its flag and its
+// entry in the blink list) and its animating flag, and leaves the other button alone.
+TEST_F(SceneModesTest, StoppingABarButtonsAnimationStopsOnlyThatButton) {
+    Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
+    struct Case {
+        const char* name;
+        void (*stop)();
+        int16_t GameStatics::*instance;
+        int32_t blink, animating;            // its elements
+        int32_t otherBlink, otherAnimating;  // the other button's
+    };
+    const Case cases[] = {
+        {"left", &Game::stopLeftButtonAnim, &GameStatics::leftButtonInstance, GUI_BAR_LEFT_BUTTON,
+         GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME},
+        {"right", &Game::stopRightButtonAnim, &GameStatics::rightButtonInstance, GUI_BAR_RIGHT_BUTTON,
+         GUI_BAR_RIGHT_BUTTON_FRAME, GUI_BAR_LEFT_BUTTON, GUI_BAR_LEFT_BUTTON_FRAME},
+    };
+    for (const Case& c : cases) {
+        const int32_t slot = Game::newSpriteInstance(sprite, 0, 10, 10, 0, 0, END_LOOP, false, false, -1, -1, 0, 0);
+        ASSERT_GE(slot, 0);
+        statics.*c.instance = static_cast<int16_t>(slot);
+        for (int32_t element : {c.blink, c.otherBlink}) {
+            Game::setElementFlags(GUI_LAYER_BAR, element, GUI_BLINK, 0);
+        }
+        for (int32_t element : {c.animating, c.otherAnimating}) {
+            Game::setElementFlags(GUI_LAYER_BAR, element, GUI_ANIMATING, 0);
+        }
+        ShortArray* layers = statics.references.blinkListLayers;
+        ShortArray* elements = statics.references.blinkListElements;
+        (*layers)[2] = (*layers)[3] = GUI_LAYER_BAR;
+        (*elements)[2] = static_cast<int16_t>(c.otherBlink);
+        (*elements)[3] = static_cast<int16_t>(c.blink);
+        c.stop();
+        EXPECT_EQ(statics.*c.instance, -1) << c.name;
+        Game::updateSpriteInstances(-1);
+        Game::updateSpriteInstances(-1);
+        EXPECT_NE(Game::getSpriteInstanceSprite(slot), sprite) << c.name << ": the instance ended";
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, c.blink, GUI_BLINK)) << c.name;
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, c.animating, GUI_ANIMATING)) << c.name;
+        EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_BAR, c.otherBlink, GUI_BLINK)) << c.name;
+        EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_BAR, c.otherAnimating, GUI_ANIMATING)) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{(*layers)[2], (*elements)[2], (*layers)[3], (*elements)[3]}),
+                  (std::vector<int32_t>{GUI_LAYER_BAR, c.otherBlink, -1, -1}))
+            << c.name;
+        (*layers)[2] = (*elements)[2] = -1;
+        Game::clearElementFlags(GUI_LAYER_BAR, c.otherBlink, GUI_BLINK);
+        Game::clearElementFlags(GUI_LAYER_BAR, c.otherAnimating, GUI_ANIMATING);
+    }
+}
+
 }  // namespace

@@ -36,6 +36,8 @@ constexpr int32_t kEmptyEntry = 25;  // no bytes
 constexpr int32_t kLeftHalf = 26;    // 30 x 20
 constexpr int32_t kRightHalf = 27;   // 30 x 20
 constexpr int32_t kCandidate = 28;   // 2 x 2
+constexpr int32_t kOneTileA = 29;    // 1 x 1
+constexpr int32_t kOneTileB = 30;    // 1 x 1
 constexpr int32_t kNotAnEntry = 500;
 constexpr int32_t kHalfWidth = 30;
 constexpr int32_t kHalfHeight = 20;
@@ -97,6 +99,8 @@ protected:
         pack[kLeftHalf] = buildMapPiece(kHalfWidth, kHalfHeight, halfTiles(0));
         pack[kRightHalf] = buildMapPiece(kHalfWidth, kHalfHeight, halfTiles(1));
         pack[kCandidate] = buildMapPiece(2, 2, {1, 2, 3, 4});
+        pack[kOneTileA] = buildMapPiece(1, 1, {1});
+        pack[kOneTileB] = buildMapPiece(1, 1, {2});
         return {pack};
     }
     void SetUp() override {
@@ -536,6 +540,33 @@ TEST_F(TileMapTest, CompareTileCellStripesTheSecondPicture) {
         EXPECT_EQ(imagePixel(statics.references.tileCache, x + 5, y + 5), 0) << c.cell;
     }
     EXPECT_EQ(Game::compareTileCell(4), -1);
+}
+
+// A picture of one cell: the cell is the whole share, all of it when it matches and none when not.
+TEST_F(TileMapTest, ACellOfAOneCellPictureIsTheWholeShare) {
+    for (const auto& [candidate, share] : {std::pair{kOneTileA, 100}, std::pair{kOneTileB, 0}}) {
+        Game::clearTileSlots();
+        Game::loadMap(intArrayOf({kOneTileA, static_cast<uint32_t>(candidate)}), 0, 0, true);
+        (*statics.references.sceneTileWidth)[0] = kTile;
+        (*statics.references.sceneTileHeight)[0] = kTile;
+        EXPECT_EQ(Game::compareTileCell(0), share) << candidate;
+        EXPECT_EQ(Game::compareTileCell(1), -1) << candidate;
+    }
+}
+
+// A mini-game timer reset runs its whole time again: 958 ms end on the 30th frame of 33 ms.
+TEST_F(TileMapTest, AResetMiniGameTimerRunsItsWholeTimeAgain) {
+    statics.frameDelta = 33;
+    Game::startMinigameTimer(958, 100);
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        Game::stepMinigameTimer();
+    }
+    Game::resetMinigameTimer();
+    int32_t frames = 1;
+    while (Game::stepMinigameTimer() && frames < 100) {
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30);
 }
 
 }  // namespace
