@@ -45,6 +45,7 @@ TEST_F(CameraTest, TheViewCentreStaysInsideTheScrollRangeLowerBoundFirst) {
         {"right of and below the range", 1000, 990, 399, 600, 238},
         {"a scene narrower than the view: below the lower bound", 600, 100, 200, 400, 200},
         {"a scene narrower than the view: every other centre", 600, 450, 200, 200, 200},
+        {"a scene narrower than the view: on the lower bound", 600, 400, 200, 200, 200},
     };
     for (const Case& c : cases) {
         statics.scrollRight = c.scrollRight;
@@ -293,25 +294,30 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
 }
 
 // The bar's buttons take the cursor's bottom edge (the point plus the cursor's height) from 400 to 459
-// on the screen.
+// on the screen, and the point from 158 to 220 across (the left button) or from 575 to 637 (the right).
 TEST_F(CameraBarTest, AShortcutButtonTakesTheCursorsBottomEdge) {
     struct Case {
         int32_t cursorHeight;
-        int32_t y;  // the point on the screen
-        bool pressed;
+        int32_t x, y;  // the point on the screen
+        int32_t action;
     };
-    const Case cases[] = {{20, 380, true}, {20, 379, false}, {20, 439, true}, {20, 440, false}, {0, 400, true},
-                          {0, 399, false}, {0, 459, true},    {0, 460, false}};
+    const int32_t left = ACTION_OPEN_POPUP_3;
+    const int32_t right = ACTION_OPEN_CASE_FILE;
+    const Case cases[] = {{20, 190, 380, left}, {20, 190, 379, -1},  {20, 190, 439, left}, {20, 190, 440, -1},
+                          {0, 190, 400, left},  {0, 190, 399, -1},   {0, 190, 459, left},  {0, 190, 460, -1},
+                          {0, 158, 420, left},  {0, 157, 420, -1},   {0, 220, 420, left},  {0, 221, 420, -1},
+                          {0, 575, 420, right}, {0, 574, 420, -1},   {0, 637, 420, right}, {0, 638, 420, -1}};
     for (const Case& c : cases) {
         statics.leftBarButtonShown = 1;
+        statics.rightBarButtonShown = 1;
         statics.hudButtonAction = -1;
         statics.cursorHeight = c.cursorHeight;
         statics.hintWord = HINT_ON_BAR;  // already on the bar
-        statics.cameraX = 190;
+        statics.cameraX = c.x;
         statics.cameraY = c.y - 64;
         statics.previousCameraY = statics.cameraY;
         Game::updateCameraBar();
-        EXPECT_EQ(statics.hudButtonAction == ACTION_OPEN_POPUP_3, c.pressed) << c.cursorHeight << " " << c.y;
+        EXPECT_EQ(statics.hudButtonAction, c.action) << c.cursorHeight << " " << c.x << "," << c.y;
     }
 }
 

@@ -721,4 +721,23 @@ TEST_F(SceneModesTest, StoppingABarButtonsAnimationStopsOnlyThatButton) {
     }
 }
 
+// In the vertical mode an arrow held (the synthetic key hold) presses its key again each frame while
+// the stylus is off the zones.
+TEST_F(SceneModesTest, TheVerticalModeRepeatsTheHeldArrow) {
+    struct Case {
+        int32_t holdCode;
+        int32_t pressed;
+    };
+    const Case cases[] = {{20, KEY_DOWN}, {19, KEY_UP}, {-1, 0}};
+    for (const Case& c : cases) {
+        Game::resetPointer();
+        statics.hintWord = 0x007;
+        statics.keyHoldCode = c.holdCode;
+        statics.pendingPressed = 0;
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.pendingPressed & (KEY_DOWN | KEY_UP), c.pressed) << c.holdCode;
+    }
+    statics.keyHoldCode = -1;
+}
+
 }  // namespace
