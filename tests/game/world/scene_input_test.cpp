@@ -12,6 +12,7 @@
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
+#include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/world/scene_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -388,6 +389,54 @@ TEST_F(SceneInputTest, OnTheMapAPickedSignShowsItsCountersAndTheNameIsTypedOut) 
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM), c.hintShown && c.location == LOCATION_MAP ? -1 : 77)
             << c.name;
         EXPECT_EQ(field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::TYPE), c.labelType) << c.name;
+    }
+}
+
+// The four corners stand round the selected hotspot on the screen (the right ones 11 in from its right
+// edge, the bottom ones 10 up from its bottom), inside the view's rows: a hotspot reaching above the
+// view keeps its bottom corners where they are, one reaching below it has them on the view's bottom.
+TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
+    SpriteDefinition cursor;
+    cursor.modules = {solidModule(4, 4, 1)};
+    cursor.elements = {{0, 0, 0, 0}};
+    cursor.frames = {{1, 0}};
+    cursor.steps = {{0, 1, 0, 0, 0}};
+    for (int32_t animation = 0; animation < 20; ++animation) {
+        cursor.animations.push_back({1, 0});
+    }
+    cursor.palettes = {{0, 0xFFFFFFFF}};
+    ObjectArray* sprites = newObjectArray(0, 13);
+    statics.references.uiSprites = sprites;
+    Sprite* sprite = spriteOf(cursor);
+    (*statics.references.uiSprites)[2] = sprite;
+    Game::resetCursor();
+    Game::showCursorIndicators();
+    auto at = [](int32_t index) {
+        const int32_t slot = (*statics.references.cursorInstances)[index];
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
+                                    (*statics.references.spriteInstanceY)[slot]};
+    };
+    struct Case {
+        const char* name;
+        int32_t sceneY;  // the door's top; 80 x 60 at x 300
+        int32_t top, bottom;
+    };
+    const Case cases[] = {
+        {"inside the view", 100, 164, 214},
+        {"reaching above the view", -20, 64, 94},
+        {"reaching below the view", 316, 380, 388},
+        {"below the view", 330, 388, 388},
+    };
+    statics.hintWord = 0x002;
+    statics.selectedActor = 0;
+    for (const Case& c : cases) {
+        setRecordWord(hotspot(0), ActorWord::y, c.sceneY);
+        Game::drawHotspotHighlight();
+        EXPECT_EQ(at(CURSOR_FIRST_INDICATOR), (std::vector<int32_t>{300, c.top})) << c.name;
+        EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 2), (std::vector<int32_t>{369, c.top})) << c.name;
+        EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 1), (std::vector<int32_t>{300, c.bottom})) << c.name;
+        EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 3), (std::vector<int32_t>{369, c.bottom})) << c.name;
+        EXPECT_TRUE(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4)) << c.name;
     }
 }
 
