@@ -417,15 +417,22 @@ TEST_F(SceneModesTest, InTheHubADoorIsLabelledWithTheOpenObjectsBehindIt) {
         {"door 3", LOCATION_SUB_HOST, 430, "Door: 1"},
         {"the hub itself", LOCATION_SUB_HOST, 630, ""},
         {"a door elsewhere", 2, 130, ""},
+        {"another hotspot of the hub: the open objects behind every door", LOCATION_SUB_HOST, -1, "Door: 3"},
     };
     for (const Case& c : cases) {
         statics.currentLocation = c.location;
         statics.references.hotspotLabel = nullptr;
-        pickAt(c.x, 120);
+        if (c.x == -1) {
+            statics.pickLayer = 3;  // the scanned hotspot, in none of the door records
+            pickAt(230, 220);
+        } else {
+            pickAt(c.x, 120);
+        }
         String* label = statics.references.hotspotLabel;
         EXPECT_EQ(label == nullptr ? std::string() : std::string(String::toCString(label)), c.label) << c.name;
         pickAt(900, 300);  // off every hotspot, so that the next pick is a change
     }
+    statics.pickLayer = 0;
 }
 
 TEST_F(SceneModesTest, TheHotspotFormShowsTheCursorsLookForWhatIsUnderIt) {
