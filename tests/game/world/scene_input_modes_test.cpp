@@ -221,6 +221,7 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
         int32_t y;
         int32_t dx;  // the direction the cursor target goes
         int32_t dy;
+        int32_t viewX = 0;  // where the view starts on the screen
     };
     const Case cases[] = {
         {"horizontal: the zone right of the cursor", 6, 400 + 60, 226 + 25 + 100, 1, 0},
@@ -228,6 +229,7 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
         {"horizontal: between the zones", 6, 400 - 5, 226 + 25 + 100, 0, 0},
         {"horizontal: above the zones", 6, 400 + 60, 226 + 20, 0, 0},
         {"horizontal: below the zones", 6, 400 + 60, 226 + 25 + 205, 0, 0},
+        {"horizontal: the zones move with a view 40 across", 6, 440 + 60, 226 + 25 + 100, 1, 0, 40},
         {"vertical: the zone above the cursor", 7, 266 + 75, 226 - 63 + 20, 0, -1},
         {"vertical: the zone below it", 7, 266 + 75, 226 + 25 + 20, 0, 1},
         {"vertical: right of the zones", 7, 266 + 90, 226 + 25 + 20, 0, 0},
@@ -239,6 +241,7 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
     for (const Case& c : cases) {
         statics.scrollRight = 1600;
         statics.sceneHeight = 800;
+        statics.viewX = c.viewX;
         Game::setCameraNow(400, 162);
         statics.cameraTargetX = 400;
         statics.cameraTargetY = 162;
@@ -256,6 +259,7 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
         Game::resetPointer();
         statics.keysHeld = statics.pendingHeld = 0;
     }
+    statics.viewX = 0;
 }
 
 TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
