@@ -443,8 +443,11 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
     statics.references.tileCacheGraphics = graphics;
     ObjectArray* tables = newObjectArray(0, 4);
     statics.references.kind6Actors = tables;
-    ObjectArray* table = newObjectArray(0, 2);
+    ObjectArray* table = newObjectArray(0, 3);
     (*tables)[0] = table;
+    // First an actor with a size but no layer word: no key finds it, -1 (the word it lacks) included.
+    (*table)[0] = ActorRecord().with(ActorWord::x, 2).with(ActorWord::y, 2).with(FrameWord::width, 12)
+                      .with(FrameWord::height, 8).build();
     for (int16_t key : {4, 5}) {
         CActor* actor = ActorRecord()
                             .with(ActorWord::x, 10 * key)
@@ -453,8 +456,10 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
                             .with(FrameWord::height, 8)
                             .with(FrameWord::layer, key)
                             .build();
-        (*table)[key - 4] = actor;
+        (*table)[key - 3] = actor;
     }
+    Game::drawActorFrame(-1);
+    EXPECT_EQ(imagePixel(cache, 3, 3), 0) << "an actor without a layer word";
     Game::drawActorFrame(4);
     EXPECT_EQ(imagePixel(cache, 41, 21), 0xFFFF);
     EXPECT_EQ(imagePixel(cache, 51, 27), 0xFFFF);

@@ -45,6 +45,7 @@ TEST_F(CameraTest, TheViewCentreStaysInsideTheScrollRangeLowerBoundFirst) {
         {"right of and below the range", 1000, 990, 399, 600, 238},
         {"a scene narrower than the view: below the lower bound", 600, 100, 200, 400, 200},
         {"a scene narrower than the view: every other centre", 600, 450, 200, 200, 200},
+        {"a scene narrower than the view: on the lower bound", 600, 400, 200, 200, 200},
     };
     for (const Case& c : cases) {
         statics.scrollRight = c.scrollRight;
@@ -250,20 +251,98 @@ TEST_F(CameraBarTest, TheCameraPointJumpsOntoTheBarAndOffItAgain) {
     EXPECT_EQ(cursorAnimation(), 0);
 }
 
+// Over a shown shortcut button the first frame sets its action, shows it pressed with the centre frame
+// and names it on the bar; the next frame clears all of that again (the buttons idle, the centre
+// frame hidden), and so on frame by frame.
 TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
-    statics.leftBarButtonShown = 1;
-    Game::setCamera(190, 330);
-    Game::updateCameraBar();  // enters the bar at y 345
-    Game::setCamera(190, 346);  // y 410: over the left button
-    std::vector<std::vector<int32_t>> frames;
-    for (int32_t frame = 0; frame < 3; ++frame) {
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t action, text, pressedFrame;
+    };
+    const Case cases[] = {
+        {"the left button", 190, ACTION_OPEN_POPUP_3, 7698, BAR_LEFT_BUTTON_PRESSED},
+        {"the right button", 600, ACTION_OPEN_CASE_FILE, 5888, BAR_RIGHT_BUTTON_PRESSED},
+    };
+    for (const Case& c : cases) {
+        statics.leftBarButtonShown = 1;
+        statics.rightBarButtonShown = 1;
+        Game::setCamera(c.x, 330);
+        Game::updateCameraBar();    // enters the bar at y 345
+        Game::setCamera(c.x, 346);  // y 410: over the button
+        std::vector<std::vector<int32_t>> frames;
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            Game::updateCameraBar();
+            frames.push_back({statics.hudButtonAction, cursorAnimation(), label(),
+                              Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME),
+                              Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME),
+                              Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME) ? 1 : 0});
+        }
+        const bool left = c.pressedFrame == BAR_LEFT_BUTTON_PRESSED;
+        const std::vector<int32_t> pressed = {c.action,
+                                              3,
+                                              c.text,
+                                              left ? BAR_LEFT_BUTTON_PRESSED : BAR_LEFT_BUTTON_IDLE,
+                                              left ? BAR_RIGHT_BUTTON_IDLE : BAR_RIGHT_BUTTON_PRESSED,
+                                              1};
+        const std::vector<int32_t> released = {-1, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0};
+        EXPECT_EQ(frames, (std::vector<std::vector<int32_t>>{pressed, released, pressed})) << c.name;
+        // Off the bar again for the next case.
+        Game::setCamera(c.x, 200);
         Game::updateCameraBar();
-        frames.push_back({statics.hudButtonAction, cursorAnimation(), label()});
     }
-    const std::vector<std::vector<int32_t>> expected = {
-        {ACTION_OPEN_POPUP_3, 3, 7698}, {-1, 1, -1}, {ACTION_OPEN_POPUP_3, 3, 7698}};
-    EXPECT_EQ(frames, expected);
-    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 4), 9);
+}
+
+// The bar's buttons take the cursor's bottom edge (the point plus the cursor's height) from 400 to 459
+// on the screen, and the point from 158 to 220 across (the left button) or from 575 to 637 (the right).
+TEST_F(CameraBarTest, AShortcutButtonTakesTheCursorsBottomEdge) {
+    struct Case {
+        int32_t cursorHeight;
+        int32_t x, y;  // the point on the screen
+        int32_t action;
+    };
+    const int32_t left = ACTION_OPEN_POPUP_3;
+    const int32_t right = ACTION_OPEN_CASE_FILE;
+    const Case cases[] = {{20, 190, 380, left}, {20, 190, 379, -1},  {20, 190, 439, left}, {20, 190, 440, -1},
+                          {0, 190, 400, left},  {0, 190, 399, -1},   {0, 190, 459, left},  {0, 190, 460, -1},
+                          {0, 158, 420, left},  {0, 157, 420, -1},   {0, 220, 420, left},  {0, 221, 420, -1},
+                          {0, 575, 420, right}, {0, 574, 420, -1},   {0, 637, 420, right}, {0, 638, 420, -1}};
+    for (const Case& c : cases) {
+        statics.leftBarButtonShown = 1;
+        statics.rightBarButtonShown = 1;
+        statics.hudButtonAction = -1;
+        statics.cursorHeight = c.cursorHeight;
+        statics.hintWord = HINT_ON_BAR;  // already on the bar
+        statics.cameraX = c.x;
+        statics.cameraY = c.y - 64;
+        statics.previousCameraY = statics.cameraY;
+        Game::updateCameraBar();
+        EXPECT_EQ(statics.hudButtonAction, c.action) << c.cursorHeight << " " << c.x << "," << c.y;
+    }
+}
+
+// The bar is drawn again whole on the frame after the camera point was over it (where the cursor
+// was drawn onto it); a point that stays above it leaves the bar alone.
+TEST_F(CameraBarTest, TheBarIsRedrawnWholeAfterThePointWasOverIt) {
+    statics.hintWord = HINT_BAR_IGNORED;
+    statics.cursorHeight = 10;
+    auto redraw = [] { return (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] & GUI_REDRAW_FULL; };
+    struct Step {
+        int32_t fromY, toY;
+        int32_t fullRedraw;
+    };
+    const Step steps[] = {
+        {314, 200, GUI_REDRAW_FULL},  // from y 378 (its bottom 388) on the bar's top line
+        {313, 200, 0},                // from y 377: its bottom above the bar
+        {200, 320, 0},                // moving onto it: the point was not on it before
+    };
+    for (const Step& step : steps) {
+        Game::setCamera(400, step.fromY);
+        Game::setCamera(400, step.toY);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
+        Game::updateCameraBar();
+        EXPECT_EQ(redraw(), step.fullRedraw) << step.fromY << " to " << step.toY;
+    }
 }
 
 // On the bar, away from its buttons, with the cursor showing another sprite (a tool's), the bar's

@@ -250,6 +250,12 @@ TEST_F(LocationTest, GoingToALocationByKind) {
     Game::goToLocation(2, 5);
     Game::beginReadingStateParams(1);
     EXPECT_EQ(Game::readStateParam(), 5);
+    // ... and the location gone to next reads its own parameter, not that one.
+    switchToState(STATE_LOCATION_VIEW);
+    Game::goToLocation(2, 5);
+    Game::goToLocation(1, 4);
+    Game::beginReadingStateParams(0);
+    EXPECT_EQ(Game::readStateParam(), 4);
 }
 
 // The two sub-location screens load the scripts of the location they show into its scene slot, and
@@ -407,6 +413,86 @@ TEST_F(LocationTest, TriggerRulesComeFromTheScriptsConditions) {
     EXPECT_EQ(values, (std::vector<int32_t>{1 << 28 | 5 << 16 | 2, 4 << 28 | 9 << 16 | 0x1234, 0, 0, 40}));
     EXPECT_EQ((*rules)[1], nullptr) << "a script with no keyframe left";
     EXPECT_EQ((*rules)[2], nullptr) << "a missing script";
+}
+
+// One script (id 70) of one track whose keyframe at 4 holds the commands given; the track's resume
+// word as given. Answers the condition list the script makes, or {-1} for none.
+std::vector<int32_t> conditionsOf(const Bytes& commands, int32_t count, int32_t resume = 0) {
+    Bytes track = {3, 0, 4, 0, /* keyframe */ 0, 0, static_cast<uint8_t>(count)};
+    track.insert(track.end(), commands.begin(), commands.end());
+    ObjectArray* scripts = newObjectArray(0, 1);
+    Game::statics.references.scriptTracks = scripts;
+    ObjectArray* tracks = newObjectArray(0, 1);
+    (*Game::statics.references.scriptTracks)[0] = tracks;
+    ByteArray* bytes = byteArrayOf(track);
+    (*tracks)[0] = bytes;
+    ObjectArray* pcs = newObjectArray(0, 1);
+    Game::statics.references.trackPc = pcs;
+    IntArray* positions = intArrayOf({4});
+    (*pcs)[0] = positions;
+    ObjectArray* resumes = newObjectArray(0, 1);
+    Game::statics.references.trackResume = resumes;
+    IntArray* resumeWords = intArrayOf({static_cast<uint32_t>(resume)});
+    (*resumes)[0] = resumeWords;
+    IntArray* list = Game::collectScriptConditions(0);
+    if (list == nullptr) {
+        return {-1};
+    }
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < list->length; ++i) {
+        values.push_back((*list)[i]);
+    }
+    return values;
+}
+
+// Each condition command makes its trigger code from its two or three operands, and the command after
+// it is read from past them: here each is followed by a flag condition (1, 1).
+TEST_F(LocationTest, EachConditionCommandReadsItsOwnOperands) {
+    const int32_t marker = 1 << 28 | 1 << 16 | 1;
+    struct Case {
+        const char* name;
+        Bytes command;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"a flag (0x8D)", {0x8D, 0, 0xBC, 0x1A, 2, 0}, 1 << 28 | 0xABC << 16 | 2},
+        {"an object's state (0x8E): low byte of the object, the two values or-ed",
+         {0x8E, 0, 0xFF, 0x01, 0x10, 0, 0x03, 0},
+         2 << 28 | 0xFF << 16 | 0x13},
+        {"a counter (0x8F)", {0x8F, 0, 9, 0, 0xFF, 0xFF}, 4 << 28 | 9 << 16 | 0xFFFF},
+        {"a pair (0x90): high and low byte", {0x90, 0, 3, 0, 0x12, 0, 0x34, 0}, 5 << 28 | 3 << 16 | 0x1234},
+        {"a pair (0x91): high and low byte", {0x91, 0, 4, 0, 0x56, 0, 0x78, 0}, 6 << 28 | 4 << 16 | 0x5678},
+        {"the last condition (0x92)", {0x92, 0, 7, 0, 8, 0}, 7 << 28 | 7 << 16 | 8},
+        {"not a condition (0x8C)", {0x8C, 0}, marker},
+        {"not a condition (0x93)", {0x93, 0}, marker},
+    };
+    for (const Case& c : cases) {
+        Bytes commands = c.command;
+        commands.insert(commands.end(), {0x8D, 0, 1, 0, 1, 0});
+        const bool condition = c.code != marker;
+        // Two commands: a list of four places, the last two for the rule's actor and script.
+        std::vector<int32_t> expected = {c.code, condition ? marker : 0, 0, 0};
+        EXPECT_EQ(conditionsOf(commands, 2), expected) << c.name;
+    }
+}
+
+// A track resumed inside its keyframe reads on from where it stopped, past the commands already run,
+// and forgets the resume; a count the track cannot hold is cut to what it can, a negative one to none.
+TEST_F(LocationTest, AConditionListResumesWhereItsTrackStoppedAndCutsABadCount) {
+    const Bytes commands = {0x64, 0, /* at 9 */ 0x8D, 0, 5, 0, 2, 0, 0x8F, 0, 9, 0, 0x34, 0x12};
+    const int32_t flag = 1 << 28 | 5 << 16 | 2;
+    const int32_t counter = 4 << 28 | 9 << 16 | 0x1234;
+    EXPECT_EQ(conditionsOf(commands, 3), (std::vector<int32_t>{flag, counter, 0, 0, 0}));
+    EXPECT_EQ(conditionsOf(commands, 3, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0, 0}));
+    EXPECT_EQ((*static_cast<IntArray*>((*statics.references.trackResume)[0]))[0], 0) << "the resume is used once";
+    EXPECT_EQ(conditionsOf(commands, 3, 15 << 16 | 2), (std::vector<int32_t>{counter, 0, 0, 0, 0}));
+    takeDebugOutput();
+    // 14 bytes hold at most 7 commands.
+    EXPECT_EQ(conditionsOf(commands, 100), (std::vector<int32_t>{flag, counter, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_NE(takeDebugOutput().find("100 commands where 7 fit"), std::string::npos);
+    EXPECT_EQ(conditionsOf(commands, 0xF0), (std::vector<int32_t>{0, 0}));
+    // Resumed at 9: six commands fit past it, besides the one already run.
+    EXPECT_EQ(conditionsOf(commands, 100, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -131,6 +131,87 @@ TEST_F(SceneModesTest, TheMapsSteppingButtonsBesideTheHotspotStepToo) {
     EXPECT_EQ(statics.selectedActor, 0) << "the left button";
 }
 
+// A tap counts on a stepping button's edges, not a pixel beyond: the right button beside the left
+// hotspot covers (167..253, 153..213) on the screen, the left one beside the middle hotspot
+// (307..393, 153..213).
+TEST_F(SceneModesTest, TheSteppingButtonsTakeTapsUpToTheirEdges) {
+    struct Case {
+        const char* name;
+        int32_t from;  // the hotspot selected
+        int32_t x, y;  // the tap
+        int32_t to;
+    };
+    const Case cases[] = {
+        {"the right button's top left corner", 0, 167, 153, 1},
+        {"the right button's bottom right corner", 0, 253, 213, 1},
+        {"left of the right button", 0, 166, 183, 0},
+        {"right of the right button", 0, 254, 183, 0},
+        {"above the right button", 0, 200, 152, 0},
+        {"below the right button", 0, 200, 214, 0},
+        {"the left button's top left corner", 1, 307, 153, 0},
+        {"the left button's bottom right corner", 1, 393, 213, 0},
+        {"left of the left button", 1, 306, 183, 1},
+        {"below the left button", 1, 350, 214, 1},
+    };
+    const int32_t centres[] = {130, 430};
+    statics.currentLocation = 1;
+    statics.hintWord = 0x803;
+    for (const Case& c : cases) {
+        Game::resetPointer();
+        pickAt(centres[c.from], 120);
+        ASSERT_EQ(statics.selectedActor, c.from) << c.name;
+        sceneFrame();  // the buttons beside the selected hotspot
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        sceneFrame();
+        Game::pickHotspot();
+        EXPECT_EQ(statics.selectedActor, c.to) << c.name;
+    }
+}
+
+// While the stylus is held on a stepping button that button shows pressed; the buttons are shown
+// beside the hotspot only in the map's stepping mode.
+TEST_F(SceneModesTest, ASteppingButtonHeldShowsPressed) {
+    SpriteDefinition cursor = blockSprite(4, 1, {kRed});
+    for (int16_t animation = 0; animation < 20; ++animation) {
+        cursor.steps.push_back({0, 5, 0, 0, 0});
+        cursor.animations.push_back({1, animation});
+    }
+    ObjectArray* sprites = newObjectArray(0, 13);
+    statics.references.uiSprites = sprites;
+    Sprite* sprite = spriteOf(cursor);
+    (*statics.references.uiSprites)[2] = sprite;
+    Game::resetCursor();
+    auto look = [](int32_t index) { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[index]); };
+    struct Case {
+        const char* name;
+        int32_t x, y;  // the stylus held there; -1 none
+        int32_t left, right;
+    };
+    // Beside the left hotspot: the left button covers (8..92, 154..212) inside its edges, the right one
+    // (168..252, 154..212).
+    const Case cases[] = {
+        {"nothing held", -1, -1, 10, 11},
+        {"the left button", 50, 183, 15, 11},
+        {"the right button", 200, 183, 10, 16},
+        {"the right button's last row", 200, 212, 10, 16},
+        {"the right button's edge", 253, 183, 10, 11},
+        {"below the right button", 200, 213, 10, 11},
+    };
+    statics.currentLocation = 1;
+    statics.hintWord = 0x803;
+    pickAt(130, 120);
+    for (const Case& c : cases) {
+        Game::resetPointer();
+        if (c.x >= 0) {
+            stylusAt(c.x, c.y, POINTER_PRESSED);
+        }
+        sceneFrame();
+        EXPECT_EQ((std::vector<int32_t>{look(CURSOR_MAIN), look(CURSOR_COMPANION)}),
+                  (std::vector<int32_t>{c.left, c.right}))
+            << c.name;
+    }
+}
+
 TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
     // The cursor at (400, 162) of the scene stands at (400, 226) on the screen.
     struct Case {
@@ -140,6 +221,7 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
         int32_t y;
         int32_t dx;  // the direction the cursor target goes
         int32_t dy;
+        int32_t viewX = 0;  // where the view starts on the screen
     };
     const Case cases[] = {
         {"horizontal: the zone right of the cursor", 6, 400 + 60, 226 + 25 + 100, 1, 0},
@@ -147,13 +229,19 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
         {"horizontal: between the zones", 6, 400 - 5, 226 + 25 + 100, 0, 0},
         {"horizontal: above the zones", 6, 400 + 60, 226 + 20, 0, 0},
         {"horizontal: below the zones", 6, 400 + 60, 226 + 25 + 205, 0, 0},
+        {"horizontal: the zones move with a view 40 across", 6, 440 + 60, 226 + 25 + 100, 1, 0, 40},
         {"vertical: the zone above the cursor", 7, 266 + 75, 226 - 63 + 20, 0, -1},
         {"vertical: the zone below it", 7, 266 + 75, 226 + 25 + 20, 0, 1},
         {"vertical: right of the zones", 7, 266 + 90, 226 + 25 + 20, 0, 0},
+        {"vertical: just inside the zones' left edge", 7, 267, 226 + 25 + 20, 0, 1},
+        {"vertical: on their left edge", 7, 266, 226 + 25 + 20, 0, 0},
+        {"vertical: just inside the upper zone's left edge", 7, 267, 226 - 63 + 20, 0, -1},
+        {"vertical: on its left edge", 7, 266, 226 - 63 + 20, 0, 0},
     };
     for (const Case& c : cases) {
         statics.scrollRight = 1600;
         statics.sceneHeight = 800;
+        statics.viewX = c.viewX;
         Game::setCameraNow(400, 162);
         statics.cameraTargetX = 400;
         statics.cameraTargetY = 162;
@@ -171,6 +259,7 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
         Game::resetPointer();
         statics.keysHeld = statics.pendingHeld = 0;
     }
+    statics.viewX = 0;
 }
 
 TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
@@ -203,6 +292,21 @@ TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
             Game::updateSceneInput();
         }
         EXPECT_EQ(statics.cameraX, c.atRest) << c.name;
+    }
+    // Down and up the same way, at the vertical speed.
+    for (int32_t target : {262, 62}) {
+        Game::setCameraNow(400, 162);
+        statics.glideSpeedY = 100;
+        statics.hintWord = 0x101;
+        statics.cameraTargetX = 400;
+        statics.cameraTargetY = target;
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.cameraY, target > 162 ? 165 : 158) << target;
+        for (int32_t frame = 0; frame < 60; ++frame) {
+            Game::updateSceneInput();
+        }
+        EXPECT_EQ(statics.cameraY, target) << target;
+        EXPECT_EQ(statics.cameraX, 400) << target;
     }
 }
 
@@ -317,15 +421,22 @@ TEST_F(SceneModesTest, InTheHubADoorIsLabelledWithTheOpenObjectsBehindIt) {
         {"door 3", LOCATION_SUB_HOST, 430, "Door: 1"},
         {"the hub itself", LOCATION_SUB_HOST, 630, ""},
         {"a door elsewhere", 2, 130, ""},
+        {"another hotspot of the hub: the open objects behind every door", LOCATION_SUB_HOST, -1, "Door: 3"},
     };
     for (const Case& c : cases) {
         statics.currentLocation = c.location;
         statics.references.hotspotLabel = nullptr;
-        pickAt(c.x, 120);
+        if (c.x == -1) {
+            statics.pickLayer = 3;  // the scanned hotspot, in none of the door records
+            pickAt(230, 220);
+        } else {
+            pickAt(c.x, 120);
+        }
         String* label = statics.references.hotspotLabel;
         EXPECT_EQ(label == nullptr ? std::string() : std::string(String::toCString(label)), c.label) << c.name;
         pickAt(900, 300);  // off every hotspot, so that the next pick is a change
     }
+    statics.pickLayer = 0;
 }
 
 TEST_F(SceneModesTest, TheHotspotFormShowsTheCursorsLookForWhatIsUnderIt) {
@@ -407,6 +518,237 @@ TEST_F(SceneModesTest, TheFreeCursorMovesWithTheHeldArrowKeyAlongBothAxes) {
         EXPECT_EQ(sign(statics.cameraTargetX - x), c.dx) << c.name;
         EXPECT_EQ(sign(statics.cameraTargetY - y), c.dy) << c.name;
     }
+}
+
+// The gliding view follows the camera point on each axis at its own speed (240 and 216 pixels a
+// second: 2027 and 1824 / 256 pixels a 33 ms frame), never past it; a stylus held on the scene
+// between the side strips holds it still, unless a cut-scene has the cursor off.
+TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 648;
+    struct Case {
+        const char* name;
+        int32_t targetX, targetY;
+        int32_t stylusX;  // on the screen at y 250; -1 none
+        int32_t cursorOff;
+        std::vector<int32_t> afterOneFrame;
+        std::vector<int32_t> atRest;
+    };
+    const Case cases[] = {
+        {"right and down", 1100, 400, -1, 0, {807, 307}, {1100, 400}},
+        {"left and up", 500, 200, -1, 0, {792, 292}, {500, 200}},
+        {"only across", 1100, 300, -1, 0, {807, 300}, {1100, 300}},
+        {"only down", 800, 400, -1, 0, {800, 307}, {800, 400}},
+        {"held by the stylus", 1100, 400, 400, 0, {800, 300}, {800, 300}},
+        {"the stylus in the left strip (64 wide)", 1100, 400, 63, 0, {807, 307}, {1100, 400}},
+        {"the stylus just right of the left strip", 1100, 400, 64, 0, {800, 300}, {800, 300}},
+        {"the stylus in the right strip", 1100, 400, 736, 0, {807, 307}, {1100, 400}},
+        {"the stylus just left of the right strip", 1100, 400, 735, 0, {800, 300}, {800, 300}},
+        {"the stylus held in a cut-scene", 1100, 400, 400, 1, {807, 307}, {1100, 400}},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(800, 300);
+        statics.hintWord = 0x041 | HINT_CURSOR_HIDDEN;  // the point jumps to its target
+        statics.cursorOff = c.cursorOff;
+        statics.cameraTargetX = c.targetX;
+        statics.cameraTargetY = c.targetY;
+        if (c.stylusX >= 0) {
+            stylusAt(c.stylusX, 250, POINTER_PRESSED);
+        }
+        Game::updateSceneInput();
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.afterOneFrame) << c.name;
+        for (int32_t frame = 0; frame < 60; ++frame) {
+            Game::updateSceneInput();
+        }
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.atRest) << c.name;
+        Game::resetPointer();
+        statics.cursorOff = 0;
+    }
+}
+
+// Each scene frame with the cursor shown checks the camera point against the bottom bar: a point
+// moved onto the bar enters it (the bar's hint, the point lifted by 49); with the cursor hidden the
+// bar is left alone.
+TEST_F(SceneModesTest, ASceneFrameTakesTheCameraPointOntoTheBarUnlessTheCursorIsHidden) {
+    struct Case {
+        const char* name;
+        int32_t hidden;
+        bool onBar;
+        int32_t cameraY;
+    };
+    const Case cases[] = {
+        {"the cursor shown", 0, true, 330 - 49},
+        {"the cursor hidden", HINT_CURSOR_HIDDEN, false, 330},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(400, 162);
+        statics.hintWord = 0x001 | c.hidden;
+        Game::setCamera(400, 330);  // on the screen at y 394: on the bar
+        Game::updateSceneInput();
+        EXPECT_EQ((statics.hintWord & kHintValueBits) == HINT_ON_BAR, c.onBar) << c.name;
+        EXPECT_EQ(statics.cameraY, c.cameraY) << c.name;
+    }
+}
+
+// In the grid mode the arrow keys step the selection over a board of hotspots (here 2 x 2 in table
+// order), wrapping round, and aim the camera at the hotspot stepped to; with nothing selected they do
+// nothing.
+TEST_F(SceneModesTest, GridSteppingSelectsAndAimsAtTheHotspotSteppedTo) {
+    statics.boardWidth = 2;
+    statics.boardHeight = 2;
+    statics.hintWord = 0x004;
+    struct Case {
+        const char* name;
+        int32_t from;
+        int32_t keys;
+        int32_t to;
+        int32_t targetX, targetY;  // the middle of the hotspot stepped to
+    };
+    const Case cases[] = {
+        {"right", 0, KEY_RIGHT, 1, 430, 120},
+        {"right off the row wraps", 1, KEY_RIGHT, 0, 130, 120},
+        {"left off the row wraps", 0, KEY_LEFT, 1, 430, 120},
+        {"down", 0, KEY_DOWN, 2, 630, 120},
+        {"up off the top wraps", 1, KEY_UP, 3, 230, 220},
+        {"nothing selected: the point stays", -1, KEY_RIGHT, -1, 300, 200},
+        {"no key", 1, 0, 1, 300, 200},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(300, 200);
+        statics.selectedActor = c.from;
+        statics.keysPressed = c.keys;
+        Game::updateSceneInput();
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.selectedActor, c.to) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraTargetX, statics.cameraTargetY}),
+                  (std::vector<int32_t>{c.targetX, c.targetY}))
+            << c.name;
+    }
+}
+
+// The clamped placement keeps the camera point inside the part of the view the tool view allows: its
+// mode 4 a band of rows, its mode 3 the tool's rectangle inside the view (and a tap on its select
+// area presses select), and elsewhere the scene less the cursor, 64 short of the view's bottom.
+TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
+    statics.scrollRight = 1600;
+    struct Case {
+        const char* name;
+        int32_t toolMode;
+        int32_t targetX, targetY;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {"elsewhere: below the view's bottom less 64", 0, 500, 380, 500, 324 - 10},
+        {"elsewhere: above the view", 0, 500, -30, 500, 0},
+        {"elsewhere: inside", 0, 500, 200, 500, 200},
+        {"mode 4: above its rows", 4, 500, 10, 500, 35},
+        {"mode 4: below them", 4, 500, 380, 500, 295},
+        {"mode 4: across, only the scene's limit", 4, 1700, 200, 1600 - 20, 200},
+        {"mode 3: right of the tool's room", 3, 900, 200, 871 - 40, 200},
+        {"mode 3: above it", 3, 500, 10, 500, 64 + 100 - 79},
+        {"mode 3: below it", 3, 500, 380, 500, 64 - 100 + 324 - 14},
+        {"mode 3: inside", 3, 500, 200, 500, 200},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(800, 162);
+        statics.cursorWidth = 40;
+        statics.cursorHeight = 10;
+        statics.toolCursorWidth = 40;
+        statics.toolCursorHeight = 200;
+        statics.toolViewMode = c.toolMode;
+        statics.hintWord = 0x201 | HINT_CURSOR_HIDDEN;
+        statics.cameraTargetX = c.targetX;
+        statics.cameraTargetY = c.targetY;
+        Game::updateSceneInput();
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.x, c.y}))
+            << c.name;
+    }
+    // Mode 3's select area, 291 x 177 at (256, 127) on the screen, takes a tap on its edges as select.
+    struct Tap {
+        int32_t toolMode;
+        int32_t x, y;
+        bool select;
+    };
+    const Tap taps[] = {{3, 256, 127, true}, {3, 547, 304, true}, {3, 255, 150, false},
+                        {3, 400, 305, false}, {0, 300, 150, false}};
+    for (const Tap& tap : taps) {
+        statics.toolViewMode = tap.toolMode;
+        statics.pendingPressed = 0;
+        stylusAt(tap.x, tap.y, POINTER_RELEASED);
+        Game::updateSceneInput();
+        EXPECT_EQ((statics.pendingPressed & KEY_SELECT) != 0, tap.select) << tap.toolMode << " " << tap.x << "," << tap.y;
+        Game::resetPointer();
+    }
+    statics.toolViewMode = 0;
+}
+
+// Stopping a bar button's animation ends its sprite instance, stops its blinking (its flag and its
+// entry in the blink list) and its animating flag, and leaves the other button alone.
+TEST_F(SceneModesTest, StoppingABarButtonsAnimationStopsOnlyThatButton) {
+    Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
+    struct Case {
+        const char* name;
+        void (*stop)();
+        int16_t GameStatics::*instance;
+        int32_t blink, animating;            // its elements
+        int32_t otherBlink, otherAnimating;  // the other button's
+    };
+    const Case cases[] = {
+        {"left", &Game::stopLeftButtonAnim, &GameStatics::leftButtonInstance, GUI_BAR_LEFT_BUTTON,
+         GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME},
+        {"right", &Game::stopRightButtonAnim, &GameStatics::rightButtonInstance, GUI_BAR_RIGHT_BUTTON,
+         GUI_BAR_RIGHT_BUTTON_FRAME, GUI_BAR_LEFT_BUTTON, GUI_BAR_LEFT_BUTTON_FRAME},
+    };
+    for (const Case& c : cases) {
+        const int32_t slot = Game::newSpriteInstance(sprite, 0, 10, 10, 0, 0, END_LOOP, false, false, -1, -1, 0, 0);
+        ASSERT_GE(slot, 0);
+        statics.*c.instance = static_cast<int16_t>(slot);
+        for (int32_t element : {c.blink, c.otherBlink}) {
+            Game::setElementFlags(GUI_LAYER_BAR, element, GUI_BLINK, 0);
+        }
+        for (int32_t element : {c.animating, c.otherAnimating}) {
+            Game::setElementFlags(GUI_LAYER_BAR, element, GUI_ANIMATING, 0);
+        }
+        ShortArray* layers = statics.references.blinkListLayers;
+        ShortArray* elements = statics.references.blinkListElements;
+        (*layers)[2] = (*layers)[3] = GUI_LAYER_BAR;
+        (*elements)[2] = static_cast<int16_t>(c.otherBlink);
+        (*elements)[3] = static_cast<int16_t>(c.blink);
+        c.stop();
+        EXPECT_EQ(statics.*c.instance, -1) << c.name;
+        Game::updateSpriteInstances(-1);
+        Game::updateSpriteInstances(-1);
+        EXPECT_NE(Game::getSpriteInstanceSprite(slot), sprite) << c.name << ": the instance ended";
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, c.blink, GUI_BLINK)) << c.name;
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, c.animating, GUI_ANIMATING)) << c.name;
+        EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_BAR, c.otherBlink, GUI_BLINK)) << c.name;
+        EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_BAR, c.otherAnimating, GUI_ANIMATING)) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{(*layers)[2], (*elements)[2], (*layers)[3], (*elements)[3]}),
+                  (std::vector<int32_t>{GUI_LAYER_BAR, c.otherBlink, -1, -1}))
+            << c.name;
+        (*layers)[2] = (*elements)[2] = -1;
+        Game::clearElementFlags(GUI_LAYER_BAR, c.otherBlink, GUI_BLINK);
+        Game::clearElementFlags(GUI_LAYER_BAR, c.otherAnimating, GUI_ANIMATING);
+    }
+}
+
+// In the vertical mode an arrow held (the synthetic key hold) presses its key again each frame while
+// the stylus is off the zones.
+TEST_F(SceneModesTest, TheVerticalModeRepeatsTheHeldArrow) {
+    struct Case {
+        int32_t holdCode;
+        int32_t pressed;
+    };
+    const Case cases[] = {{20, KEY_DOWN}, {19, KEY_UP}, {-1, 0}};
+    for (const Case& c : cases) {
+        Game::resetPointer();
+        statics.hintWord = 0x007;
+        statics.keyHoldCode = c.holdCode;
+        statics.pendingPressed = 0;
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.pendingPressed & (KEY_DOWN | KEY_UP), c.pressed) << c.holdCode;
+    }
+    statics.keyHoldCode = -1;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
+#include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/world/scene_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -73,6 +74,10 @@ TEST_F(SceneInputTest, StepGridIndexWrapsRound) {
         {"left off the row wraps to its last column", 3, 3, 4, -1, 0, 5},
         {"down off the bottom wraps to the first row", 11, 3, 4, 0, 1, 2},
         {"a step inside the board", 4, 3, 4, 0, 1, 7},
+        {"up inside the board", 7, 3, 4, 0, -1, 4},
+        {"left inside the row", 4, 3, 4, -1, 0, 3},
+        {"right inside the row", 3, 3, 4, 1, 0, 4},
+        {"down onto the last row", 7, 3, 4, 0, 1, 10},
         {"no index", -1, 3, 4, 1, 0, -1},
         {"no board (no columns)", 5, 0, 0, 1, 0, -1},
     };
@@ -217,6 +222,89 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     EXPECT_EQ(statics.selectedActor, 5);
 }
 
+// Each pick layer tests the door (80 x 60 at (300, 100)) against its own cursor point: the scene
+// point on the fixed layers, the screen point on layers 1 and 3 (3 with the tool's rectangle centred on
+// it), and on the zoom layer the screen point 19 above the rectangle's centre; a tool rectangle
+// (W x H at (x - W / 2, y)) overlaps, a plain point lies in the door's edges; the scene layer moves the
+// door by its parallax (here twice the view's scroll: 200). The view is scrolled 100 to the right, so
+// that the screen is 100 left of the scene; a view that starts 40 right of the screen's edge (the tool
+// view's) moves the screen points along.
+TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
+    statics.scrollRight = 1600;
+    Game::setViewCentre(500, 162);
+    setRecordWord(hotspot(0), HotspotWord::parallax, 100);
+    setRecordWord(hotspot(0), HotspotWord::leftLimit, 0);
+    setRecordWord(hotspot(0), HotspotWord::rightLimit, 0);
+    statics.hintWord = 0x002;
+    statics.zoomHeld = 1;
+    struct Case {
+        const char* name;
+        int32_t layer;
+        int32_t toolW, toolH;
+        int32_t x, y;  // the camera point
+        bool taken;
+        int32_t viewX = 0;
+    };
+    const Case cases[] = {
+        {"fixed layer 9: the rectangle's last overlap", 9, 20, 10, 389, 120, true},
+        {"fixed layer 9: beyond it", 9, 20, 10, 390, 120, false},
+        {"fixed layer 11 as well", 11, 20, 10, 389, 120, true},
+        {"fixed layer 11: beyond it", 11, 20, 10, 390, 120, false},
+        {"fixed layer 10: a point on the door's edge", 10, 0, 0, 380, 160, true},
+        {"fixed layer 10: a point past its right edge", 10, 0, 0, 381, 120, false},
+        {"fixed layer 10: a point past its bottom edge", 10, 0, 0, 300, 161, false},
+        {"fixed layer 10: a rectangle without width on the door's right edge", 10, 0, 10, 380, 120, false},
+        {"fixed layer 10: a rectangle without height on the door's bottom edge", 10, 20, 0, 380, 160, false},
+        {"fixed layer 9: not moved by the view", 9, 20, 10, 389, 120, true, 40},
+        {"scene layer 0: the last overlap", 0, 20, 10, 289, 120, true},
+        {"scene layer 0: beyond it", 0, 20, 10, 290, 120, false},
+        {"screen layer 1: the last overlap", 1, 20, 10, 489, 120, true},
+        {"screen layer 1: beyond it", 1, 20, 10, 490, 120, false},
+        {"screen layer 1: above the door's bottom", 1, 20, 10, 450, 159, true},
+        {"screen layer 1: on it", 1, 20, 10, 450, 160, false},
+        {"screen layer 3: the last overlap", 3, 20, 10, 479, 120, true},
+        {"screen layer 3: beyond it", 3, 20, 10, 480, 120, false},
+        {"screen layer 3: lifted by half its height", 3, 20, 10, 450, 164, true},
+        {"screen layer 3: below that", 3, 20, 10, 450, 165, false},
+        {"zoom layer 13: the last overlap", 13, 20, 10, 479, 119, true},
+        {"zoom layer 13: beyond it across", 13, 20, 10, 480, 80, false},
+        {"zoom layer 13: beyond it down", 13, 20, 10, 479, 120, false},
+        {"screen layer 1 in a view 40 across", 1, 20, 10, 449, 120, true, 40},
+        {"screen layer 1 in a view 40 across: beyond", 1, 20, 10, 450, 120, false, 40},
+        {"screen layer 3 in a view 40 across", 3, 20, 10, 439, 120, true, 40},
+        {"screen layer 3 in a view 40 across: beyond", 3, 20, 10, 440, 120, false, 40},
+        {"zoom layer 13 in a view 40 across", 13, 20, 10, 439, 119, true, 40},
+        {"zoom layer 13 in a view 40 across: beyond", 13, 20, 10, 440, 80, false, 40},
+    };
+    for (const Case& c : cases) {
+        setRecordWord(hotspot(0), HotspotWord::pickLayer, c.layer);
+        statics.pickLayer = c.layer;
+        statics.toolCursorWidth = c.toolW;
+        statics.toolCursorHeight = c.toolH;
+        statics.viewX = c.viewX;
+        statics.cameraX = c.x;
+        statics.cameraY = c.y;
+        statics.cameraTargetX = c.x;
+        statics.cameraTargetY = c.y;
+        Game::pickHotspot();
+        EXPECT_EQ(statics.selectedActor, c.taken ? 0 : -1) << c.name;
+    }
+    // On the bar the point is tested at the cursor's bottom: 11 below a point 10 above the door's
+    // bottom misses it.
+    statics.viewX = 0;
+    setRecordWord(hotspot(0), HotspotWord::pickLayer, 10);
+    statics.pickLayer = 10;
+    statics.toolCursorWidth = statics.toolCursorHeight = 0;
+    statics.cursorHeight = 11;
+    statics.cameraX = statics.cameraTargetX = 350;
+    statics.cameraY = statics.cameraTargetY = 150;
+    for (int32_t hint : {0x002, HINT_ON_BAR}) {
+        statics.hintWord = hint;
+        Game::pickHotspot();
+        EXPECT_EQ(statics.selectedActor, hint == HINT_ON_BAR ? -1 : 0) << hint;
+    }
+}
+
 TEST_F(SceneInputTest, ASlotWithoutHotspotsLeavesTheSelectionAndItsName) {
     statics.hintWord = 0x002;
     pickAt(340, 130);
@@ -266,6 +354,89 @@ TEST_F(SceneInputTest, TheArrivalPickTakesTheHotspotTheMapStateNamesOnce) {
         EXPECT_EQ(statics.selectedActor, c.label != -1 ? 1 : -1) << c.name << ": the selection goes back";
         EXPECT_EQ(statics.pickLayer, 0) << c.name << ": the arrival layer is picked for one frame";
         EXPECT_EQ(statics.previousPickLayer, 4) << c.name;
+    }
+}
+
+// On the map the picked hotspot's name is typed out, and picking the sign of a location already on
+// the map shows that location's case counters in place of the hint; elsewhere the name is plain text
+// and the hint stays.
+TEST_F(SceneInputTest, OnTheMapAPickedSignShowsItsCountersAndTheNameIsTypedOut) {
+    // The door is the map sign of location 2, which is on the map.
+    (*statics.references.locationTable)[2 * kLocationRecordSize + LOCATION_MAP_ACTOR] = kDoor.id;
+    setMapState(2, 1);
+    statics.hintWord = 0x002;
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t x, y;
+        int32_t label;
+        bool hintShown;
+        int32_t labelType;
+    };
+    const Case cases[] = {
+        {"the sign of a location on the map", LOCATION_MAP, 340, 130, kDoor.name, false, GUI_TYPE_TYPEWRITER},
+        {"another hotspot of the map", LOCATION_MAP, 105, 52, kKey.name, true, GUI_TYPE_TYPEWRITER},
+        {"the same door elsewhere", 2, 340, 130, kDoor.name, true, GUI_TYPE_TEXT},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        pickAt(600, 300);  // off every hotspot, so that the next pick is a change
+        Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, 77);
+        pickAt(c.x, c.y);
+        EXPECT_EQ(overlayLabel(), c.label) << c.name;
+        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT), c.hintShown) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM), c.hintShown && c.location == LOCATION_MAP ? -1 : 77)
+            << c.name;
+        EXPECT_EQ(field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::TYPE), c.labelType) << c.name;
+    }
+}
+
+// The four corners stand round the selected hotspot on the screen (the right ones 11 in from its right
+// edge, the bottom ones 10 up from its bottom), inside the view's rows: a hotspot reaching above the
+// view keeps its bottom corners where they are, one reaching below it has them on the view's bottom.
+TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
+    SpriteDefinition cursor;
+    cursor.modules = {solidModule(4, 4, 1)};
+    cursor.elements = {{0, 0, 0, 0}};
+    cursor.frames = {{1, 0}};
+    cursor.steps = {{0, 1, 0, 0, 0}};
+    for (int32_t animation = 0; animation < 20; ++animation) {
+        cursor.animations.push_back({1, 0});
+    }
+    cursor.palettes = {{0, 0xFFFFFFFF}};
+    ObjectArray* sprites = newObjectArray(0, 13);
+    statics.references.uiSprites = sprites;
+    Sprite* sprite = spriteOf(cursor);
+    (*statics.references.uiSprites)[2] = sprite;
+    Game::resetCursor();
+    Game::showCursorIndicators();
+    auto at = [](int32_t index) {
+        const int32_t slot = (*statics.references.cursorInstances)[index];
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
+                                    (*statics.references.spriteInstanceY)[slot]};
+    };
+    struct Case {
+        const char* name;
+        int32_t sceneY;  // the door's top; 80 x 60 at x 300
+        int32_t top, bottom;
+    };
+    const Case cases[] = {
+        {"inside the view", 100, 164, 214},
+        {"reaching above the view", -20, 64, 94},
+        {"reaching below the view", 316, 380, 388},
+        {"below the view", 330, 388, 388},
+    };
+    statics.hintWord = 0x002;
+    statics.selectedActor = 0;
+    for (const Case& c : cases) {
+        setRecordWord(hotspot(0), ActorWord::y, c.sceneY);
+        Game::drawHotspotHighlight();
+        EXPECT_EQ(at(CURSOR_FIRST_INDICATOR), (std::vector<int32_t>{300, c.top})) << c.name;
+        EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 2), (std::vector<int32_t>{369, c.top})) << c.name;
+        EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 1), (std::vector<int32_t>{300, c.bottom})) << c.name;
+        EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 3), (std::vector<int32_t>{369, c.bottom})) << c.name;
+        EXPECT_TRUE(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4)) << c.name;
     }
 }
 
@@ -370,6 +541,27 @@ TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
         EXPECT_EQ((*statics.references.codeDigits)[0], c.digit) << c.name;
         EXPECT_EQ(statics.chainPosition, c.button) << c.name;
         EXPECT_EQ(statics.lastKeyCode, 0) << c.name;
+    }
+
+    // The arrow keys move over the three columns and four rows, wrapping round.
+    struct Step {
+        const char* name;
+        int32_t keys;
+        int32_t from, to;
+    };
+    const Step steps[] = {
+        {"left from the middle", KEY_LEFT, 4, 3},       {"left off the row", KEY_LEFT, 3, 5},
+        {"right from the middle", KEY_RIGHT, 4, 5},     {"right off the row", KEY_RIGHT, 5, 3},
+        {"up from the middle", KEY_UP, 4, 1},           {"up off the top", KEY_UP, 1, 10},
+        {"down from the middle", KEY_DOWN, 4, 7},       {"down off the bottom", KEY_DOWN, 10, 1},
+    };
+    for (const Step& step : steps) {
+        statics.chainPosition = step.from;
+        statics.lastKeyCode = 0;
+        statics.keysPressed = step.keys;
+        Game::updateSceneInput();
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.chainPosition, step.to) << step.name;
     }
 }
 

@@ -36,6 +36,8 @@ constexpr int32_t kEmptyEntry = 25;  // no bytes
 constexpr int32_t kLeftHalf = 26;    // 30 x 20
 constexpr int32_t kRightHalf = 27;   // 30 x 20
 constexpr int32_t kCandidate = 28;   // 2 x 2
+constexpr int32_t kOneTileA = 29;    // 1 x 1
+constexpr int32_t kOneTileB = 30;    // 1 x 1
 constexpr int32_t kNotAnEntry = 500;
 constexpr int32_t kHalfWidth = 30;
 constexpr int32_t kHalfHeight = 20;
@@ -97,6 +99,8 @@ protected:
         pack[kLeftHalf] = buildMapPiece(kHalfWidth, kHalfHeight, halfTiles(0));
         pack[kRightHalf] = buildMapPiece(kHalfWidth, kHalfHeight, halfTiles(1));
         pack[kCandidate] = buildMapPiece(2, 2, {1, 2, 3, 4});
+        pack[kOneTileA] = buildMapPiece(1, 1, {1});
+        pack[kOneTileB] = buildMapPiece(1, 1, {2});
         return {pack};
     }
     void SetUp() override {
@@ -276,6 +280,57 @@ TEST_F(TileMapTest, APieceNotInTheTileSlotIsReported) {
                       std::string::npos,
                   c.reported)
             << c.what;
+    }
+}
+
+// A background without a tileset, and leaving the scenes, clear the tile slots and the scene's
+// background: there is no cell left to compare, the next map built from a tile slot is looked up in
+// slot 0 again, and a background of the slot's tileset is then read from the data and shows whole.
+TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlots) {
+    struct Case {
+        const char* name;
+        void (*clear)();
+        bool forgetsTheScene;  // its room and trigger rules
+    };
+    const Case cases[] = {
+        {"leaving the scenes", [] { Game::unloadScenes(); }, true},
+        {"a background without a tileset", [] { Game::setupBackground(-1, kLeftHalf, kTile, kTile, 0); }, false},
+    };
+    for (const Case& c : cases) {
+        Game::clearTileSlots();
+        loadTileSlot({kLeftHalf, kRightHalf});
+        Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 1);
+        Game::buildMapFromTileSlot(intArrayOf({kLeftHalf, kRightHalf}), 0, 1, true);
+        ASSERT_NE(Game::compareTileCell(0), -1) << c.name;
+
+        ObjectArray* rules = newObjectArray(0, 1);
+        statics.references.actorTriggers = rules;
+        c.clear();
+        EXPECT_EQ((*statics.references.backgroundActors)[0] == nullptr, c.forgetsTheScene) << c.name;
+        EXPECT_EQ(statics.references.actorTriggers == nullptr, c.forgetsTheScene) << c.name;
+        EXPECT_EQ(Game::compareTileCell(0), -1) << c.name << ": no cell to compare";
+        backBufferPixel(10, 100) = 0x1234;
+        Game::blitTileCache(0, 64, 800, 324);
+        EXPECT_EQ(backBufferPixel(10, 100), 0x1234) << c.name << ": no background drawn";
+        takeDebugOutput();
+        IntArray* ids = intArrayOf({kRightHalf});
+        Game::buildMapFromTileSlot(ids, 0, 0, false);
+        EXPECT_EQ(takeDebugOutput().find("not in tile slot"), std::string::npos) << c.name;
+        EXPECT_EQ((*ids)[0], 1) << c.name << ": found in slot 0's list";
+
+        // The next scene's room (leaving the scenes forgot the room actor and its backdrop colour).
+        CActor* room = ActorRecord(kBackgroundWords).with(BackgroundWord::backdropColour, kBackground).build();
+        (*statics.references.backgroundActors)[0] = room;
+        Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 0);
+        ASSERT_EQ(sceneMap().size(), static_cast<std::size_t>(kHalfHeight)) << c.name;
+        EXPECT_EQ(sceneMap()[0].size(), static_cast<std::size_t>(kHalfWidth)) << c.name << ": the new map, not the old";
+        (*statics.references.sceneMap)[0] = nullptr;
+        Game::loadMap(intArrayOf({kLeftHalf, kRightHalf}), 0, 0, true);
+        setView(400 + 3 * kTile, 162 + 2 * kTile, 0, 0);
+        Game::resetTileScroll();
+        Game::updateTileCache(true);
+        Game::blitTileCache(0, 64, 800, 324);
+        EXPECT_EQ(wrongViewPixels(kColours), 0) << c.name << ": the data's tileset in its own palette";
     }
 }
 
@@ -485,6 +540,33 @@ TEST_F(TileMapTest, CompareTileCellStripesTheSecondPicture) {
         EXPECT_EQ(imagePixel(statics.references.tileCache, x + 5, y + 5), 0) << c.cell;
     }
     EXPECT_EQ(Game::compareTileCell(4), -1);
+}
+
+// A picture of one cell: the cell is the whole share, all of it when it matches and none when not.
+TEST_F(TileMapTest, ACellOfAOneCellPictureIsTheWholeShare) {
+    for (const auto& [candidate, share] : {std::pair{kOneTileA, 100}, std::pair{kOneTileB, 0}}) {
+        Game::clearTileSlots();
+        Game::loadMap(intArrayOf({kOneTileA, static_cast<uint32_t>(candidate)}), 0, 0, true);
+        (*statics.references.sceneTileWidth)[0] = kTile;
+        (*statics.references.sceneTileHeight)[0] = kTile;
+        EXPECT_EQ(Game::compareTileCell(0), share) << candidate;
+        EXPECT_EQ(Game::compareTileCell(1), -1) << candidate;
+    }
+}
+
+// A mini-game timer reset runs its whole time again: 958 ms end on the 30th frame of 33 ms.
+TEST_F(TileMapTest, AResetMiniGameTimerRunsItsWholeTimeAgain) {
+    statics.frameDelta = 33;
+    Game::startMinigameTimer(958, 100);
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        Game::stepMinigameTimer();
+    }
+    Game::resetMinigameTimer();
+    int32_t frames = 1;
+    while (Game::stepMinigameTimer() && frames < 100) {
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30);
 }
 
 }  // namespace
