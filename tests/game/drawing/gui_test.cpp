@@ -749,6 +749,13 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     ASSERT_NE(statics.badgeInstance, -1);
     EXPECT_EQ(instance(statics.badgeInstance), (std::vector<int32_t>{30, 40, 3, 2}));
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
+    // Both loop for as long as they are shown, and their loops post no event for the scripts.
+    statics.eventCount = 0;
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        Game::updateSpriteInstances(-1);
+    }
+    EXPECT_EQ(statics.eventCount, 0);
+    EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
 }
 
 class SampleGuiTest : public GameTest {

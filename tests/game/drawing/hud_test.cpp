@@ -1,6 +1,7 @@
 // The shared drawing helpers: the triangle filler and the arrow head against hand-made grids, the
 // aligned frame and the pips; the HUD bar's buttons, the timer bar, the highlight rectangles, the
 // state-change popup and the clue counter.
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,10 +35,19 @@ TEST_F(HudTest, TrianglesFillOneLinePerRow) {
         const char* name;
         std::vector<int32_t> vertices;
         std::vector<std::string> grid;
+        int32_t clipTop = 0;  // the rows the clip lets through
+        int32_t clipHeight = 8;
     };
     const std::vector<std::string> general = {
         "........", ".R......", ".RRR....", ".RRRRRR.", ".RRRRR..", ".RRRR...", "..R.....", "........",
     };
+    // The clip cuts the general triangle: each half only where the clip lets it through.
+    std::vector<std::string> clipped(8, "........");
+    std::copy(general.begin() + 2, general.begin() + 6, clipped.begin() + 2);
+    std::vector<std::string> lowerHalf(8, "........");
+    std::copy(general.begin() + 4, general.begin() + 7, lowerHalf.begin() + 4);
+    std::vector<std::string> upperHalf(8, "........");
+    std::copy(general.begin() + 1, general.begin() + 3, upperHalf.begin() + 1);
     const std::vector<Case> cases = {
         {"the top vertex first", {1, 1, 6, 3, 2, 6}, general},
         {"the top vertex second", {2, 6, 1, 1, 6, 3}, general},
@@ -46,9 +56,13 @@ TEST_F(HudTest, TrianglesFillOneLinePerRow) {
          {0, 0, 4, 0, 2, 4},
          {"RRRRR...", "RRRRR...", ".RRR....", ".RRR....", "..R.....", "........", "........", "........"}},
         {"all three on one row", {1, 2, 5, 2, 3, 2}, std::vector<std::string>(8, "........")},
+        {"clipped to rows 2 to 5", {1, 1, 6, 3, 2, 6}, clipped, 2, 4},
+        {"clipped to the lower half's rows", {2, 6, 1, 1, 6, 3}, lowerHalf, 4, 4},
+        {"clipped to the upper half's rows", {6, 3, 2, 6, 1, 1}, upperHalf, 0, 3},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(8, 8);
+        Graphics::setClip(canvas.g, 0, c.clipTop, 8, c.clipHeight);
         Graphics::setColor(canvas.g, static_cast<int32_t>(kRed));
         const std::vector<int32_t>& v = c.vertices;
         Game::fillTriangle(canvas.g, v[0], v[1], v[2], v[3], v[4], v[5]);

@@ -16,12 +16,12 @@ namespace {
 // One step of an animation: its duration byte and its flags.
 using Step = std::pair<uint8_t, uint8_t>;
 
-// A 4 x 3 block of palette index 1 (red in palette 0, green in palette 1); each animation shows it in
-// every step.
-SpriteDefinition blockSprite(const std::vector<std::vector<Step>>& animations) {
+// A 4 x 3 block of palette index 1 (red in palette 0, green in palette 1), drawn (dx, dy) from the
+// instance's point; each animation shows it in every step.
+SpriteDefinition blockSprite(const std::vector<std::vector<Step>>& animations, int8_t dx = 0, int8_t dy = 0) {
     SpriteDefinition definition;
     definition.modules = {solidModule(4, 3, 1)};
-    definition.elements = {{0, 0, 0, 0}};
+    definition.elements = {{0, dx, dy, 0}};
     definition.frames = {{1, 0}};
     for (const std::vector<Step>& steps : animations) {
         definition.animations.push_back(
@@ -218,22 +218,36 @@ TEST_F(SpriteInstancesTest, TwoSlotsReleasedInOnePassBothGo) {
 // The top bar (rows 0 to 63) is drawn again only where it changes: an instance drawn over it has all
 // of its elements drawn again on the next frame, so that what the instance drew last does not stay
 // when it blinks off, moves or ends. One drawn below the bar leaves it as it is.
+// Where the block lands counts, not the instance's point: a frame drawn from above its point reaches
+// the bar from below it, one drawn below its point stays clear of it from above.
 TEST_F(SpriteInstancesTest, AnInstanceOverTheTopBarHasTheBarDrawnAgainUnderIt) {
     Canvas canvas(32, 100);
     statics.references.currentGraphics = canvas.g;
-    Sprite* sprite = spriteOf(blockSprite({{{5, 0}}}));
     struct Case {
         const char* what;
         int32_t y;
+        int8_t dx;  // where the block is drawn from the point
+        int8_t dy;
         bool barDrawnAgain;
     };
-    for (const Case& c : {Case{"over the bar", 30, true}, Case{"over the bar's last row", 61, true},
-                          Case{"below the bar", 64, false}}) {
+    for (const Case& c : {Case{"over the bar", 30, 0, 0, true}, Case{"over the bar's last row", 61, 0, 0, true},
+                          Case{"below the bar", 64, 0, 0, false},
+                          Case{"a point below the bar, the block drawn from 2 rows above it", 65, -3, -2, true},
+                          Case{"a point in the bar, the block drawn 5 rows below it", 59, 3, 5, false}}) {
         drawing::resetSpriteInstances();
         (*statics.references.guiDirty)[GUI_LAYER_OVERLAY] = 0;
-        Game::newSpriteInstance(sprite, 0, 4, c.y, 0, 0, END_LOOP, false);
+        canvas.clear();
+        Sprite* sprite = spriteOf(blockSprite({{{5, 0}}}, c.dx, c.dy));
+        const int32_t slot = Game::newSpriteInstance(sprite, 0, 4, c.y, 0, 0, END_LOOP, false);
         Game::drawSpriteInstances(0, true);
         EXPECT_EQ((*statics.references.guiDirty)[GUI_LAYER_OVERLAY], c.barDrawnAgain ? -1 : 0) << c.what;
+        // The box left behind is where the block shows.
+        const std::vector<int32_t> box = {(*statics.references.spriteInstanceBoxX)[slot],
+                                          (*statics.references.spriteInstanceBoxY)[slot],
+                                          (*statics.references.spriteInstanceBoxWidth)[slot],
+                                          (*statics.references.spriteInstanceBoxHeight)[slot]};
+        EXPECT_EQ(box, canvas.inkBox()) << c.what;
+        EXPECT_EQ(box, (std::vector<int32_t>{4 + c.dx, c.y + c.dy, 4, 3})) << c.what;
     }
 }
 

@@ -89,8 +89,18 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
         {"repeat runs", 0x27F1, 8, 4, 1, {0x80, 5, 0x83, 2, 1}, {2, 2, 2, 1}},
         // 0x00 repeats its index no time; 0x83 has three literal bytes.
         {"mixed runs", 0x56F2, 8, 4, 1, {0x00, 7, 0x83, 1, 2, 3, 0x01, 4}, {1, 2, 3, 4}},
-        // Bytes that end before the module does leave the rest without colour.
+        // Bytes that end before the module does leave the rest without colour, in every encoding: the
+        // next module's byte (9) is not read on.
         {"pixels missing at the end", 0x5602, 16, 2, 2, {1, 2}, {1, 2, -1, -1}},
+        {"nibbles missing at the end", 0x1600, 16, 3, 2, {0x12}, {1, 2, -1, -1, -1, -1}},
+        {"two bits missing at the end", 0x0400, 4, 3, 2, {0x1B}, {0, 1, 2, 3, -1, -1}},
+        {"one bit missing at the end", 0x0200, 2, 4, 3, {0xA5}, {1, 0, 1, 0, 0, 1, 0, 1, -1, -1, -1, -1}},
+        {"runs missing at the end", 0x64F0, 16, 4, 2, {0x35}, {5, 5, 5, 5, -1, -1, -1, -1}},
+        {"repeat runs missing at the end", 0x27F1, 16, 4, 1, {0x82, 3}, {3, 3, -1, -1}},
+        {"a repeat run without its index", 0x27F1, 16, 4, 1, {1, 0x83}, {1, -1, -1, -1}},
+        {"mixed runs missing at the end", 0x56F2, 16, 4, 1, {0x01, 6}, {6, -1, -1, -1}},
+        {"a literal run cut short", 0x56F2, 16, 4, 1, {0x83, 1, 2}, {1, 2, -1, -1}},
+        {"a mixed repeat run without its index", 0x56F2, 16, 4, 1, {0x83, 1, 2, 3, 0x02}, {1, 2, 3, -1}},
         {"an index beyond the palette", 0x5602, 2, 2, 1, {1, 5}, {1, -1}},
     };
     for (const Case& c : cases) {
@@ -208,6 +218,7 @@ TEST_F(SpriteTest, ASpriteWithoutModulesHasFramesAndAnimationsButNoPalettes) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->moduleCount, 0);
     EXPECT_EQ(sprite->palettes, nullptr);
+    EXPECT_EQ(sprite->paletteCount, 0);
     EXPECT_EQ(sprite->frameElementCounts->length, 2);
     EXPECT_EQ(Sprite::getAnimStepCount(sprite, 0), 2);
     EXPECT_EQ(Sprite::getStepDuration(sprite, 0, 0), 60);  // 24 x 30 / 12

@@ -116,6 +116,39 @@ TEST_F(TextBoxTest, AnchorsPlaceTheTextInTheBox) {
     }
 }
 
+// Font 0 with a 'B' that stands out of its line by 6 rows above and 6 below (22 rows tall).
+class TallGlyphTest : public TextBoxTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = TextBoxTest::gameData();
+        SpriteDefinition definition;
+        definition.modules = {solidModule(kTestSpaceWidth, kTestGlyphHeight, 0)};
+        definition.elements = {{0, 0, 0, 0}};
+        for (int c = 33; c <= 126; ++c) {
+            const bool tall = c == 'B';
+            definition.modules.push_back(solidModule(kTestGlyphWidth, tall ? kTestGlyphHeight + 12 : kTestGlyphHeight, 1));
+            definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, static_cast<int8_t>(tall ? -6 : 0), 0});
+        }
+        definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
+        definition.palettes = {{0, kRed}};
+        definition.encoding = 0x64F0;
+        packs[0][51] = buildSprite(definition);
+        return packs;
+    }
+};
+
+// A glyph that stands out of its line shows 3 rows of it above the box and 3 below, no more; the
+// clip is given back afterwards.
+TEST_F(TallGlyphTest, AGlyphShowsThreeRowsPastTheBoxAboveAndBelow) {
+    Canvas canvas = useCanvas();
+    Graphics::setClip(canvas.g, 1, 2, 150, 90);
+    EXPECT_EQ(Game::drawTextBox(text(kAB), 20, 30, 60, kTestGlyphHeight, TextBoxFlags::TOP, 0), 1);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{20, 30 - 3, 2 * kTestGlyphWidth, kTestGlyphHeight + 2 * 3}));
+    EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g),
+                                    Graphics::getClipWidth(canvas.g), Graphics::getClipHeight(canvas.g)}),
+              (std::vector<int32_t>{1, 2, 150, 90}));
+}
+
 TEST_F(TextBoxTest, AMarqueeScrollsOnePixelPerTenWaveCountsAndRepeatsAfterAGap) {
     // "AB" is 10 wide: a copy every 30 pixels, the second only where the box is wider than
     // 10 - offset + 20. The box starts at x 20, where its clip cuts the first copy.
