@@ -209,6 +209,47 @@ TEST_F(SpriteTest, RefusesDataItCannotHold) {
     }
 }
 
+// With the object heap full, the first table that needs room is refused by its name. Each sprite's
+// earlier tables are empty, and an empty table needs none.
+TEST_F(SpriteTest, ATableTheHeapHasNoRoomForIsRefusedByName) {
+    struct Case {
+        const char* table;
+        SpriteDefinition sprite;
+    };
+    std::vector<Case> cases(5);
+    cases[0] = {"module table", rawModuleSprite(0x5602, 2, 1, 1, {1})};
+    cases[1].table = "frame elements";
+    cases[1].sprite.elements = {{0, 0, 0, 0}};
+    cases[2].table = "frames";
+    cases[2].sprite.frames = {{0, 0}};
+    cases[3].table = "animation steps";
+    cases[3].sprite.steps = {{0, 5, 0, 0, 0}};
+    cases[4].table = "animations";
+    cases[4].sprite.animations = {{0, 0}};
+    for (const Case& c : cases) {
+        Sprite* volatile sprite = newObject<Sprite>();
+        Sprite::_init_(sprite);
+        ByteArray* volatile data = byteArrayOf(buildSprite(c.sprite));
+        // Holds arrays until no other fits, and lets them go afterwards.
+        ObjectArray* volatile held = newObjectArray(0, 60000);
+        int32_t count = 0;
+        while (count < held->length) {
+            ByteArray* array = newByteArray(0);
+            if (array == nullptr) {
+                break;
+            }
+            (*held)[count++] = array;
+        }
+        ASSERT_LT(count, held->length) << "the heap never filled";
+        takeDebugOutput();
+        EXPECT_FALSE(Sprite::parseSpriteData(sprite, data, 0)) << c.table;
+        EXPECT_TRUE(debugOutputContains(std::string("Sprite: no room for the ") + c.table)) << takeDebugOutput();
+        for (int32_t i = 0; i < count; ++i) {
+            (*held)[i] = nullptr;
+        }
+    }
+}
+
 TEST_F(SpriteTest, ASpriteWithoutModulesHasFramesAndAnimationsButNoPalettes) {
     SpriteDefinition definition;
     definition.frames = {{0, 0}, {0, 0}};
