@@ -228,6 +228,13 @@ TEST_F(TextBoxTest, MeasuringRewrapsTheSharedTextInPlace) {
     EXPECT_EQ(stringOf(two), "AAAA AAAA");
     EXPECT_EQ(Game::measureTextBox(two, 0, 0, kWordWidth, 5, 0), 1);
     EXPECT_EQ(Game::measureTextBox(nullptr, 0, 0, kWordWidth, 5, 0), 0);
+
+    // Measuring leaves the clip as it was: what is drawn next is not cut to the box.
+    Canvas canvas = useCanvas();
+    Game::measureTextBox(two, 10, 20, kWordWidth, 5, TextBoxFlags::WRAP);
+    Graphics::setColor(canvas.g, static_cast<int32_t>(kRed));
+    Graphics::fillRect(canvas.g, 0, 0, kCanvasWidth, kCanvasHeight);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, kCanvasWidth, kCanvasHeight}));
 }
 
 TEST_F(TextBoxTest, TheTypewriterRevealsAboutTwoCharactersPerFrameAt60PerSecond) {

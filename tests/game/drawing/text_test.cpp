@@ -264,6 +264,33 @@ TEST_F(TextTest, PagesRevealTheirTextUpToTheEnd) {
     EXPECT_EQ(statics.textCharsDrawn, 1);
 }
 
+// A code holds to the end of the page, over line breaks, and a page that starts at a later line
+// draws in the palette the codes before it chose.
+TEST_F(TextTest, ACodeHoldsOnTheLinesAfterIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int32_t firstLine;
+        std::vector<uint16_t> lines;  // the colour of each line drawn, from the top
+    };
+    const Case cases[] = {
+        {"the whole page", "^1AB\nCD\nEF", 0, {kGreen565, kGreen565, kGreen565}},
+        {"a code on the second line", "AB\nC^2D\nEF", 0, {kRed565, kRed565, kBlue565}},
+        {"from the second line", "^3AB\nCD\nEF", 1, {kWhite565, kWhite565}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(100, 60);
+        statics.textRevealEnd = 100;
+        Sprite::drawTextPage(font, canvas.g, byteArrayOf(c.text), 0, 0, 0, c.firstLine, -1, -1);
+        std::vector<uint16_t> lines;
+        for (int32_t line = 0; line < static_cast<int32_t>(c.lines.size()); ++line) {
+            lines.push_back(canvas.pixel(1, line * (kGlyphHeight + kLineSpacing) + 1));
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(font->currentPalette, 0) << c.what;
+    }
+}
+
 TEST_F(TextTest, PagesAnchorVerticallyOnceAndKeepAtMost199Breaks) {
     // Three lines anchored at the bottom: the last line ends at y.
     Canvas canvas(200, 200);
