@@ -758,6 +758,32 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
 }
 
+// A tip the table does not have, or whose record names no picture, shows none and says so.
+TEST_F(GuiInstancesTest, ATipWithoutAPictureShowsNone) {
+    struct Case {
+        const char* what;
+        int16_t tip;
+        std::vector<int16_t> record;  // of tip 0, the only one
+        const char* report;
+    };
+    const Case cases[] = {
+        {"the tip after the last", 1, {0x10, 0x11, kTipSpriteEntry}, "loading tip 1: no picture"},
+        {"a record too short to name one", 0, {0x10, 0x11}, "loading tip 0: no picture"},
+    };
+    for (const Case& c : cases) {
+        [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+        ObjectArray* tips = newObjectArray(0, 1);
+        statics.references.loadingTips = tips;
+        ShortArray* record = shortArrayOf(c.record);
+        (*statics.references.loadingTips)[0] = record;
+        takeDebugOutput();
+        setLayer(kLayer, {{GUI_TYPE_TIP_PICTURE, c.tip, 0, 100, 80, 10, 10, -1}});
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ(statics.tipPictureInstance, -1) << c.what;
+        EXPECT_TRUE(debugOutputContains(c.report)) << c.what << ": " << takeDebugOutput();
+    }
+}
+
 class SampleGuiTest : public GameTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override { return sampleGamePacks(); }

@@ -7,6 +7,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_test_support.h"
@@ -248,6 +249,51 @@ TEST_F(SpriteInstancesTest, AnInstanceOverTheTopBarHasTheBarDrawnAgainUnderIt) {
                                           (*statics.references.spriteInstanceBoxHeight)[slot]};
         EXPECT_EQ(box, canvas.inkBox()) << c.what;
         EXPECT_EQ(box, (std::vector<int32_t>{4 + c.dx, c.y + c.dy, 4, 3})) << c.what;
+    }
+}
+
+// Each clip area cuts what an instance draws to its own rectangle: the screen, the view's clip, the
+// scene band and the examine panel's item column (52 x 313, inside the panel's corner).
+TEST_F(SpriteInstancesTest, AnInstanceIsDrawnInsideItsClipArea) {
+    Canvas canvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    // A block 60 wide and 400 high, from 100 rows above the instance's point: a module of 60 x 200
+    // drawn 100 rows above the point and 100 rows below it.
+    SpriteDefinition definition;
+    definition.modules = {solidModule(60, 200, 1)};
+    definition.elements = {{0, 0, -100, 0}, {0, 0, 100, 0}};
+    definition.frames = {{2, 0}};
+    definition.steps = {{0, 5, 0, 0, 0}};
+    definition.animations = {{1, 0}};
+    definition.palettes = {{0, kRed}};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    statics.viewClip[0] = 30;
+    statics.viewClip[1] = 50;
+    statics.viewClip[2] = 20;
+    statics.viewClip[3] = 100;
+    statics.examinePanelX[0] = 10;
+    statics.examinePanelX[1] = 20;
+    struct Case {
+        const char* what;
+        int32_t area;
+        int32_t x;
+        int32_t y;
+        std::vector<int32_t> box;
+    };
+    const Case cases[] = {
+        {"the screen", CLIP_SCREEN, 770, 200, {770, 100, 30, 380}},
+        {"the view", CLIP_VIEW, 0, 100, {30, 50, 20, 100}},
+        {"the scene band", CLIP_SCENE_BAND, 0, 140, {0, 64, 60, 324}},
+        {"the examine column", CLIP_EXAMINE_COLUMN, 5, 100, {11, 21, 52, 313}},
+    };
+    for (const Case& c : cases) {
+        drawing::resetSpriteInstances();
+        canvas.clear();
+        const int32_t slot = Game::newSpriteInstance(sprite, 0, c.x, c.y, 0, 0, END_LOOP, false);
+        Game::setSpriteInstanceClip(slot, c.area);
+        Game::drawSpriteInstances(0, true);
+        EXPECT_EQ(canvas.inkBox(), c.box) << c.what;
     }
 }
 
