@@ -170,6 +170,21 @@ TEST_F(GuiTest, AnElementOutsideTheClipOfAClippedDrawIsNotDrawnAndStaysDirty) {
     EXPECT_EQ(dirty(kLayer), 0);
 }
 
+// A changed element is drawn whole by the next clipped draw, and cut to the clip again after that.
+TEST_F(GuiTest, AChangedElementIsDrawnWholeOnceThenCutToTheClipAgain) {
+    setLayer(kLayer, {colourRect(kRed12, 10, 10, 20, 20)});
+    Game::setElementParam(kLayer, 0, kGreen12);
+    const std::vector<int32_t> boxes[] = {{10, 10, 20, 20}, {10, 10, 5, 5}};
+    for (const std::vector<int32_t>& box : boxes) {
+        Canvas canvas = useCanvas(60, 60);
+        Graphics::setClip(canvas.g, 0, 0, 15, 15);
+        setDirty(kLayer, 1);
+        Game::drawGuiLayer(kLayer, true);
+        EXPECT_EQ(canvas.inkBox(), box);
+        EXPECT_EQ(row(canvas, 12, 10, 1), "G");
+    }
+}
+
 TEST_F(GuiTest, AParentIsRedrawnUnderItsChildAndADirtyParentRedrawsItsChildren) {
     Canvas canvas = useCanvas(60, 40);
     setLayer(kLayer, {colourRect(kBlue12, 0, 0, 60, 40), colourRect(kRed12, 20, 10, 10, 10, 0)});

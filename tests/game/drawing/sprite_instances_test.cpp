@@ -307,6 +307,8 @@ TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {
     const int32_t hidden = Game::newSpriteInstance(sprite, 0, 20, 20, 1, 0, END_LOOP, false);
     Game::setSpriteInstanceVisible(hidden, false);
     (*statics.references.spriteInstanceBoxWidth)[hidden] = 9;
+    const int32_t ended = Game::newSpriteInstance(sprite, 0, 26, 26, 0, 0, END_LOOP, false);
+    Game::endSpriteInstance(ended);  // gone at its next tick, and not drawn before it
 
     Game::drawSpriteInstances(1, true);
     Game::drawSpriteInstances(0, true);
@@ -315,6 +317,7 @@ TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {
     EXPECT_EQ(canvas.pixel(6, 5), kRed565);
     EXPECT_EQ(canvas.pixel(10, 10), 0) << "layer 2 is never drawn";
     EXPECT_EQ(canvas.pixel(20, 20), 0);
+    EXPECT_EQ(canvas.pixel(27, 27), 0) << "an ended slot is not drawn";
     EXPECT_EQ(Sprite::getCurrentPalette(sprite), 0) << "the palette is given back";
     auto box = [&](int32_t slot) {
         return std::vector<int32_t>{(*statics.references.spriteInstanceBoxX)[slot],
@@ -325,6 +328,7 @@ TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {
     EXPECT_EQ(box(over), (std::vector<int32_t>{2, 2, 4, 3}));
     EXPECT_EQ(box(under), (std::vector<int32_t>{3, 3, 4, 3}));
     EXPECT_EQ(box(hidden), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(box(ended), (std::vector<int32_t>{0, 0, 0, 0}));
     EXPECT_EQ(box(neverDrawn), (std::vector<int32_t>{0, 0, 0, 0}));
 
     // A slot on layer 2 still animates and posts its events.

@@ -1,6 +1,7 @@
 // Sprites: the seven pixel encodings and four palette formats, data the parser refuses, frame
 // bounds against what painting covers, the painting rules at the screen's edges, and the image
 // caches with loading and releasing.
+#include <algorithm>
 #include <random>
 
 #include "game/drawing/sprite.h"
@@ -192,7 +193,7 @@ TEST_F(SpriteTest, RefusesDataItCannotHold) {
         EXPECT_TRUE(debugOutputContains(c.message)) << takeDebugOutput();
     }
 
-    // Every cut of a complete sprite ends early somewhere.
+    // Every cut of a complete sprite ends early, in the table the cut falls in.
     SpriteDefinition whole;
     whole.modules = {solidModule(3, 2, 1), solidModule(2, 2, 0)};
     whole.elements = {{0, 1, 2, 0}, {1, -1, 0, 1}};
@@ -202,10 +203,19 @@ TEST_F(SpriteTest, RefusesDataItCannotHold) {
     whole.palettes = {indexPalette(2), indexPalette(2)};
     const Bytes bytes = buildSprite(whole);
     ASSERT_NE(spriteOf(bytes), nullptr);
+    // Where each table ends: the header and the module table, the two elements, the frame with its
+    // four bytes not read, the step, the animation, the palettes' head and colours, the pixels.
+    const std::pair<std::size_t, const char*> tables[] = {
+        {12, "(modules)"}, {22, "(frame elements)"}, {32, "(frames)"}, {39, "(animation steps)"},
+        {45, "(animations)"}, {65, "(palettes)"}, {bytes.size(), "(module pixels)"}};
+    ASSERT_EQ(bytes.size(), 81u);
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         takeDebugOutput();
         EXPECT_EQ(spriteOf(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size))), nullptr) << size;
-        EXPECT_TRUE(debugOutputContains("data ends early")) << size;
+        const auto* table = std::find_if(std::begin(tables), std::end(tables),
+                                         [size](const auto& t) { return size < t.first; });
+        EXPECT_TRUE(debugOutputContains(std::string("data ends early ") + table->second))
+            << size << ": " << takeDebugOutput();
     }
 }
 

@@ -368,6 +368,41 @@ TEST_F(TextBoxTest, ADialoguePageCompletesWhenAllItsCharactersAreDrawnAndThenSto
     EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
 }
 
+// A page counts as complete a little before its last letter shows; the typewriter stops there, and
+// the next frame shows the whole page, even at a reveal slower than a letter a frame.
+TEST_F(TextBoxTest, ACompletedDialoguePageShowsWholeOnTheNextFrame) {
+    oneWordLines();
+    statics.dialogPortraitY = 300;
+    Game::pushDialogueText(2);  // two lines of four letters
+    Game::setupDialoguePage(true);
+    statics.frameDelta = 5;  // a third of a letter a frame
+    int32_t frames = 0;
+    bool complete = false;
+    while (!complete && frames < 100) {
+        [[maybe_unused]] Canvas canvas = useCanvas();
+        Game::advanceTextReveal();
+        complete = Game::drawDialogueText(0, 0, 200, 60, 0, 3);
+        frames += 1;
+    }
+    ASSERT_TRUE(complete);
+    Canvas canvas = useCanvas();
+    Game::advanceTextReveal();
+    EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
+    const int32_t secondLine = 30 - 5 + 1;  // a row of the second line's letters
+    EXPECT_EQ(row(canvas, secondLine, 27, kWordWidth + 1), std::string(kWordWidth, 'R') + ".");
+}
+
+TEST_F(TextBoxTest, TheFirstTextOfThePackIsShownAsDialogueToo) {
+    oneWordLines();
+    Game::pushDialogueText(kAB);
+    Game::setupDialoguePage(true);
+    statics.frameDelta = 1000;
+    Game::advanceTextReveal();
+    Canvas canvas = useCanvas();
+    Game::drawDialogueText(0, 0, 200, 60, 0, 3);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{27, 30 - kTestLineAdvance - 5, 2 * kTestGlyphWidth, 10}));
+}
+
 TEST_F(TextBoxTest, ThePreviousPageArrowIsThereWhileAnEarlierPageOrLineIs) {
     const SpriteDefinition arrows = markerSprite(22, kRed);
     Sprite* sprite = spriteOf(arrows);
