@@ -745,6 +745,16 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
     }
 }
 
+// A scrolling text shows the text its parameter names, text 0 included; -1 shows none.
+TEST_F(GuiInstancesTest, AScrollingTextShowsTheTextItNames) {
+    for (const int16_t text : {0, -1}) {
+        Canvas canvas = useCanvas();
+        setLayer(kLayer, {{GUI_TYPE_SCROLLING_TEXT, text, 0, 0, 0, 60, 150, -1}});
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ(canvas.inkBox()[2], text == 0 ? 2 * kTestGlyphWidth : 0) << text;
+    }
+}
+
 TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
     ObjectArray* tips = newObjectArray(0, 1);

@@ -328,6 +328,12 @@ TEST_F(ObjectChangeTest, APopupFollowsTheObjectsNewState) {
         {"a place solved", 68, 0x00, 0x04, false, {true, 0x2806, kName, 133, 31}},
         {"a place found shows nothing", 68, 0x00, 0x08, false, none},
         {"outside the ranges", 66, 0x00, 0x04, false, none},
+        {"the first case object", 4, 0x00, 0x04, false, {true, 0x2802, kName, 140, 42}},
+        {"the last case object", 65, 0x00, 0x04, false, {true, 0x2802, kName, 140, 42}},
+        {"before the first case object", 3, 0x00, 0x04, false, none},
+        {"the first place", 67, 0x00, 0x04, false, {true, 0x2806, kName, 133, 31}},
+        {"the last place", 69, 0x00, 0x04, false, {true, 0x2806, kName, 133, 31}},
+        {"after the last place", 70, 0x00, 0x04, false, none},
         {"fast-forwarding shows nothing", 10, 0x00, 0x08, true, none},
     };
     for (const Case& c : cases) {

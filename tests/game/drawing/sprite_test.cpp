@@ -192,6 +192,11 @@ TEST_F(SpriteTest, RefusesDataItCannotHold) {
         EXPECT_EQ(spriteOf(c.sprite), nullptr) << c.what;
         EXPECT_TRUE(debugOutputContains(c.message)) << takeDebugOutput();
     }
+    // A module of exactly the buffer's 12288 pixels fits.
+    SpriteDefinition fits;
+    fits.modules = {solidModule(192, 64, 1)};
+    fits.palettes = {indexPalette(2)};
+    EXPECT_NE(spriteOf(fits), nullptr);
 
     // Every cut of a complete sprite ends early, in the table the cut falls in.
     SpriteDefinition whole;
