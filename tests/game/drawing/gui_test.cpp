@@ -366,11 +366,15 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
         std::string rows;  // at x 221 on rows 208, 268, 328, 388, then 143, 203, 263, 323
     };
     const Case cases[] = {
-        {"above 264: the first row", GUI_PAGE_OPTIONS, 200, 0, "GRRR...."},
-        {"below 324: the second row", GUI_PAGE_OPTIONS, 300, 0, "RGRR...."},
-        {"up to 384: the third row", GUI_PAGE_OPTIONS, 330, 0, "RRGR...."},
-        {"below 384: the last row", GUI_PAGE_OPTIONS, 390, 0, "RRRG...."},
+        {"above 264: the first row", GUI_PAGE_OPTIONS, 263, 0, "GRRR...."},
+        {"from 264: the second row", GUI_PAGE_OPTIONS, 264, 0, "RGRR...."},
+        {"below 324: the second row", GUI_PAGE_OPTIONS, 323, 0, "RGRR...."},
+        {"from 324: the third row", GUI_PAGE_OPTIONS, 324, 0, "RRGR...."},
+        {"up to 384: the third row", GUI_PAGE_OPTIONS, 384, 0, "RRGR...."},
+        {"below 384: the last row", GUI_PAGE_OPTIONS, 385, 0, "RRRG...."},
         {"under a raised menu everything is 65 higher", GUI_PAGE_OPTIONS, 200, 1, "....RGRR"},
+        {"under a raised menu, above 264 - 65", GUI_PAGE_OPTIONS, 198, 1, "....GRRR"},
+        {"under a raised menu, below 384 - 65", GUI_PAGE_OPTIONS, 320, 1, "....RRRG"},
         {"another layer draws a gradient", 23, 200, 0, "........"},
     };
     for (const Case& c : cases) {

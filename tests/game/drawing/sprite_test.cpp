@@ -404,6 +404,19 @@ TEST_F(SpriteTest, PaintingFlipsCachedModulesAndDrawsUncachedOnesPlain) {
         EXPECT_EQ(canvas.pixel(13, 13), topLeft[3 - flips]) << flips;
     }
 
+    // A module one pixel wide or high is cached, and flips like any other.
+    SpriteDefinition thin;
+    thin.modules = {{1, 2, {1, 2}, std::nullopt}, {2, 1, {1, 2}, std::nullopt}};
+    thin.palettes = {{0, kRed, kGreen}};
+    Sprite* thinSprite = spriteOf(thin);
+    ASSERT_NE(thinSprite, nullptr);
+    Sprite::buildPaletteCaches(thinSprite, 0, 0, -1, -1);
+    canvas.clear();
+    Sprite::paintModule(thinSprite, canvas.g, 0, 10, 10, Sprite::FLIP_VERTICAL);
+    Sprite::paintModule(thinSprite, canvas.g, 1, 20, 10, Sprite::FLIP_HORIZONTAL);
+    EXPECT_EQ(canvas.pixel(10, 10), kGreen565) << "the column upside down";
+    EXPECT_EQ(canvas.pixel(20, 10), kGreen565) << "the row mirrored";
+
     // A nested frame mirrored inside a mirrored frame is drawn plain: frame 5 holds frame 1
     // mirrored, so frame 5 mirrored paints like frame 1.
     Canvas plain(400, 300);
@@ -458,6 +471,27 @@ TEST_F(SpriteTest, FramesThatContainThemselvesStop) {
         Game::getFrameRect(rect, sprite, -1, frame);
     }
     EXPECT_EQ(canvas.pixel(20, 20), kRed565);
+}
+
+// A walk draws the first 65536 elements it visits, frame elements counted, and no more: frame 2
+// visits 85 x (1 + 10 x (1 + 76)) = 65535 elements in its frames, then a green and a blue module.
+TEST_F(SpriteTest, AFrameWalkDrawsItsFirst65536Elements) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(1, 1, 1), solidModule(1, 1, 2), solidModule(1, 1, 3)};
+    definition.elements.insert(definition.elements.end(), 76, {0, 0, 0, 0});
+    definition.elements.insert(definition.elements.end(), 10, {0, 0, 0, 0x10});
+    definition.elements.insert(definition.elements.end(), 85, {1, 0, 0, 0x10});
+    definition.elements.push_back({1, 10, 0, 0});
+    definition.elements.push_back({2, 20, 0, 0});
+    definition.frames = {{76, 0}, {10, 76}, {87, 86}};
+    definition.palettes = {{0, kRed, kGreen, kBlue}};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    Canvas canvas(40, 10);
+    Sprite::paintFrame(sprite, canvas.g, 2, 5, 5, 0, 0, 0);
+    EXPECT_EQ(canvas.pixel(5, 5), kRed565);
+    EXPECT_EQ(canvas.pixel(15, 5), kGreen565) << "the 65536th element";
+    EXPECT_EQ(canvas.pixel(25, 5), 0) << "the 65537th element";
 }
 
 TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {

@@ -70,6 +70,9 @@ TEST_F(TextTest, MeasuringCountsTheSpacingBetweenGlyphsOnly) {
         {"A\r\nABC", -1, -1, 17, kGlyphHeight + 2 * (kGlyphHeight + kLineSpacing)},
         // Codes are not glyphs: '^' and 1 and 2 take the byte after them.
         {"^1AB\x01" "A\x02" "AB", -1, -1, 3 * 6 - 1, kGlyphHeight},
+        // '~' names the last element; 127 the one after it, which the font does not have.
+        {"A~B", -1, -1, 3 * 6 - 1, kGlyphHeight},
+        {"A\x7F" "B", -1, -1, 2 * 6 - 1, kGlyphHeight},
         {"ABCD", 1, 3, 11, kGlyphHeight},
         {"ABCD", 2, 99, 11, kGlyphHeight},
     };
