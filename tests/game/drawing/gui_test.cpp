@@ -462,6 +462,16 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
         EXPECT_EQ(Game::findListSourceItem(1), found[selection]) << selection;
     }
     EXPECT_EQ(Game::findListSourceItem(0), -1);  // not in that source
+    // A source the table does not have, a selection past the list, or no list: none.
+    EXPECT_EQ(Game::findListSourceItem(kDrawListCount), -1);
+    EXPECT_EQ(Game::findListSourceItem(-1), -1);
+    (*statics.references.drawListSelection)[2] = kDrawListCapacity;
+    EXPECT_EQ(Game::findListSourceItem(1), -1);
+    (*statics.references.drawListSelection)[2] = 3;
+    for (const int32_t list : {-1, kDrawListCount}) {
+        statics.currentDrawList = list;
+        EXPECT_EQ(Game::findListSourceItem(1), -1) << list;
+    }
 }
 
 TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {

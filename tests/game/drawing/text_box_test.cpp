@@ -39,6 +39,12 @@ protected:
         all.push_back(words(40));
         return all;
     }
+    // Font 1 with a third palette, past the one it starts in.
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        packs[0][52] = solidFont({kYellow, kCyan, kWhite});
+        return packs;
+    }
     ByteArray* text(int32_t id) { return Game::getText(id); }
     Sprite* font(int32_t index) { return static_cast<Sprite*>((*statics.references.fonts)[index]); }
 
@@ -390,6 +396,32 @@ TEST_F(TextBoxTest, ACompletedDialoguePageShowsWholeOnTheNextFrame) {
     EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
     const int32_t secondLine = 30 - 5 + 1;  // a row of the second line's letters
     EXPECT_EQ(row(canvas, secondLine, 27, kWordWidth + 1), std::string(kWordWidth, 'R') + ".");
+}
+
+// The dialogue wraps at the box's width less 54 and less the text's inset: two words of four
+// letters and a space take 44 pixels.
+TEST_F(TextBoxTest, TheDialogueWrapsAtTheBoxWidthLessItsMargins) {
+    struct Case {
+        const char* what;
+        int16_t boxWidth;
+        int16_t inset;
+        int32_t lines;
+    };
+    const Case cases[] = {
+        {"room for two words", 44 + 54, 0, 2},
+        {"a pixel short of two", 43 + 54, 0, 4},
+        {"room for two beside an inset", 44 + 54 + 10, 10, 2},
+        {"the inset takes a pixel too many", 43 + 54 + 10, 10, 4},
+    };
+    for (const Case& c : cases) {
+        statics.dialogBoxWidth = c.boxWidth;
+        statics.dialogTextInsetWidth = c.inset;
+        statics.dialogueFirstLine = 0;
+        Game::clearDialogueQueue();
+        Game::pushDialogueText(4);  // four words
+        Game::setupDialoguePage(true);
+        EXPECT_EQ(statics.dialogueLineCount, c.lines) << c.what;
+    }
 }
 
 TEST_F(TextBoxTest, TheFirstTextOfThePackIsShownAsDialogueToo) {
