@@ -185,6 +185,17 @@ TEST_F(GuiTest, AChangedElementIsDrawnWholeOnceThenCutToTheClipAgain) {
     }
 }
 
+// Each element of a clipped draw is cut to the draw's clip, not to the element drawn before it.
+TEST_F(GuiTest, EachElementOfAClippedDrawStartsFromTheDrawsClip) {
+    Canvas canvas = useCanvas(80, 80);
+    setLayer(kLayer, {colourRect(kRed12, 10, 10, 10, 10), colourRect(kGreen12, 50, 50, 10, 10)});
+    setDirty(kLayer, 0b11);
+    Graphics::setClip(canvas.g, 0, 0, 70, 70);
+    Game::drawGuiLayer(kLayer, true);
+    EXPECT_EQ(row(canvas, 15, 10, 10), std::string(10, 'R'));
+    EXPECT_EQ(row(canvas, 55, 50, 10), std::string(10, 'G'));
+}
+
 TEST_F(GuiTest, AParentIsRedrawnUnderItsChildAndADirtyParentRedrawsItsChildren) {
     Canvas canvas = useCanvas(60, 40);
     setLayer(kLayer, {colourRect(kBlue12, 0, 0, 60, 40), colourRect(kRed12, 20, 10, 10, 10, 0)});
@@ -757,6 +768,10 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
         }
         EXPECT_EQ(places, c.places) << c.name;
     }
+    // The areas a page takes taps on the text's arrows in: the column at 725, 75 wide, rows 262 and
+    // 331, 67 high.
+    EXPECT_EQ(std::vector<int32_t>(std::begin(statics.textScrollArea), std::end(statics.textScrollArea)),
+              (std::vector<int32_t>{725, 262, 331, 75, 67}));
 }
 
 // A scrolling text shows the text its parameter names, text 0 included; -1 shows none.
