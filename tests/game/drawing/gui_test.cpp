@@ -76,6 +76,9 @@ TEST_F(GuiTest, ElementOperationsMarkTheElementDirtyOnlyWhenTheyChangeIt) {
         {"a new rectangle", 0, [] { Game::setElementRect(kLayer, 1, 1, 2, 3, 4); }, 1, 0b10, 0},
         {"element 33 has no dirty bit", GUI_HIDDEN, [] { Game::showElement(kLayer, 33); }, 33, 0, 0},
         {"only the first element of a type", 0, [] { Game::dirtyFirstOfType(kLayer, GUI_TYPE_NOTHING); }, 1, 0b10, 0},
+        {"the first element of a type at 0", 0, [] { Game::dirtyFirstOfType(kLayer, GUI_TYPE_COLOUR_RECT); }, 0, 0b1,
+         1},
+        {"a type the layer does not have", 0, [] { Game::dirtyFirstOfType(kLayer, GUI_TYPE_TEXT); }, 1, 0, 0},
         {"an element the layer does not hold", 0, [] { Game::showElement(kLayer, 40); }, 1, 0, 0},
     };
     for (const Case& c : cases) {

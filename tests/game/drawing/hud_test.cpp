@@ -444,6 +444,11 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     EXPECT_EQ(statics.examineTurning, 0);
     EXPECT_EQ(statics.waveCounter, -3);
     EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], 184);
+    // On the right of the panel the frame stands 50 in, in its right-hand look.
+    statics.examineOnRight = 1;
+    Game::placeExamineFrame();
+    EXPECT_EQ((*statics.references.spriteInstanceX)[statics.examineFrameInstance], 150);
+    EXPECT_EQ(Game::getSpriteInstanceAnim(statics.examineFrameInstance), 2);
 }
 
 TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
