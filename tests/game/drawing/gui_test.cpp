@@ -334,6 +334,40 @@ TEST_F(GuiTest, ColoursExpandEachDigitOfTheirTwelveBits) {
     EXPECT_EQ(canvas.pixel(5, 1), 0);  // a negative colour draws nothing
 }
 
+// A colour rectangle's shape is the low four bits of its flags.
+TEST_F(GuiTest, AColourRectangleDrawsItsShape) {
+    struct Case {
+        const char* name;
+        int16_t shape;
+        std::vector<std::string> grid;  // rows 1 to 8 from x 1; the rectangle is 8 x 6 at (2, 2)
+    };
+    const std::string none(10, '.');
+    const std::string full = "." + std::string(8, 'R') + ".";
+    const std::string sides = ".R......R.";
+    const std::vector<std::string> filled = {none, full, full, full, full, full, full, none};
+    const Case cases[] = {
+        {"fill", 1, filled},
+        {"outline", 2, {none, full, sides, sides, sides, sides, full, none}},
+        // Two smaller each way, its corners of radius 0.
+        {"round outline", 4, {none, ".RRRRRR...", ".R....R...", ".R....R...", ".RRRRRR...", none, none, none}},
+        {"round fill", 8, filled},
+        {"stripes", 12, {none, full, none, full, none, full, none, none}},
+        {"fill, the high bits aside", 0x31, filled},
+        {"a shape of none", 3, std::vector<std::string>(8, none)},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(12, 10);
+        setLayer(kLayer, {{GUI_TYPE_COLOUR_RECT, kRed12, c.shape, 2, 2, 8, 6, -1}});
+        setDirty(kLayer, 1);
+        Game::drawGuiLayer(kLayer, false);
+        std::vector<std::string> grid;
+        for (int32_t y = 1; y < 9; ++y) {
+            grid.push_back(row(canvas, y, 1, 10));
+        }
+        EXPECT_EQ(grid, c.grid) << c.name;
+    }
+}
+
 TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
     Canvas canvas = useCanvas(8, 12);
     // Rows from black to white over 4 rows; the second colour is the flags', of which only the low 12

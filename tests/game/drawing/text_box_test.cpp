@@ -96,6 +96,11 @@ TEST_F(TextBoxTest, TheFitLoopDrawsOnlyTheLinesThatFitTheHeight) {
         EXPECT_EQ(Game::drawTextBox(text(c.textId), 10, 5, kWordWidth, c.height, c.flags, 0), c.lines) << c.name;
         EXPECT_EQ(canvas.inkBox()[3], c.inkHeight) << c.name;
     }
+    // No text shows no line; nor does a text with nothing to draw on.
+    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    EXPECT_EQ(Game::drawTextBox(nullptr, 10, 5, kWordWidth, 90, 0, 0), 0);
+    statics.references.drawGraphics = nullptr;
+    EXPECT_EQ(Game::drawTextBox(text(2), 10, 5, kWordWidth, 90, 0, 0), 0);
 }
 
 TEST_F(TextBoxTest, AnchorsPlaceTheTextInTheBox) {
