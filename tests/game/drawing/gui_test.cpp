@@ -268,7 +268,22 @@ TEST_F(GuiTest, RedrawModes) {
         {"a full redraw", GUI_REDRAW_FULL, 0, 0, {}, "RRRRRRRRRRGGGGGGGGGG", 0},
         {"a full redraw at an offset", GUI_REDRAW_FULL, 0, 4, {}, "....RRRRRRRRRRGGGGGG", 0},
         {"the frame rectangle", GUI_REDRAW_FRAME_RECT, 0, 0, {2, 0, 5, 8}, "..RRRRR.............", 0b10},
+        // The cursor's box before and after the camera's move: from x 1, 4 + 3 wide.
+        {"the cursor's box", GUI_REDRAW_CURSOR, 0, 0, {}, ".RRRRRRR............", 0b10},
     };
+    // The view is the canvas, its centre at (10, 4); the camera moved from x 3 to 6 and stayed at y 0.
+    statics.viewX = 0;
+    statics.viewY = 0;
+    statics.viewWidth = 20;
+    statics.viewHeight = 8;
+    statics.viewCentreX = 10;
+    statics.viewCentreY = 4;
+    statics.previousCameraX = 6;
+    statics.cameraX = 3;
+    statics.previousCameraY = 0;
+    statics.cameraY = 0;
+    statics.cursorWidth = 4;
+    statics.cursorHeight = 8;
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(20, 8);
         setLayer(kLayer, {colourRect(kRed12, 0, 0, 10, 8), colourRect(kGreen12, 10, 0, 10, 8)});

@@ -344,15 +344,29 @@ TEST_F(ObjectChangeTest, APopupFollowsTheObjectsNewState) {
                                                c.popup.iconAnimation};
         EXPECT_EQ(got, expected) << c.name;
     }
+    // A solved object past a short object table has no picture either.
+    statics.scriptFastForward = 0;
+    ShortArray* twenty = shortArrayOf(std::vector<int16_t>(20 * 12, 0));
+    statics.references.caseObjects = twenty;
+    EXPECT_EQ(drawing::objectChangePopup(30, 0x00, 0x04).iconAnimation, -1);
 }
 
 TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {
     setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(13));
     statics.currentLocation = 2;
     statics.scriptFastForward = 1;
+    (*statics.references.uiSprites)[kMarkerSprite] = spriteOf(markerSprite(16, kRed));
     const int32_t before = statics.spriteInstanceCount;
     EXPECT_FALSE(Game::notifyObjectChange(11, 0, 4));
     EXPECT_EQ(statics.spriteInstanceCount, before + 1);
+    // The flash plays its animation once and goes, posting no event for the scripts.
+    statics.eventCount = 0;
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        Game::updateSpriteInstances(-1);
+    }
+    EXPECT_EQ(statics.spriteInstanceCount, before);
+    EXPECT_EQ(statics.eventCount, 0);
+    EXPECT_FALSE(Game::notifyObjectChange(11, 0, 4));
     statics.captionBarsShown = 1;
     EXPECT_FALSE(Game::notifyObjectChange(11, 0, 4));
     EXPECT_EQ(statics.spriteInstanceCount, before + 1) << "no flash under the caption bars";
