@@ -83,6 +83,10 @@ TEST_F(TextTest, MeasuringCountsTheSpacingBetweenGlyphsOnly) {
         EXPECT_EQ(text.measuredHeight, c.height) << c.text;
     }
     Sprite::setTextRange(-1, -1);
+    // No text is as wide as the empty one.
+    Sprite::measureString(plain, nullptr, false);
+    EXPECT_EQ(text.measuredWidth, 0);
+    EXPECT_EQ(Sprite::stringWidthRange(plain, nullptr, 0, -1, false, false), 0);
     // The spacing subtracted is the one in force at the start: in the game font "A" has spacing 0,
     // then "^1" gives "B" spacing 1.
     Sprite::measureString(font, byteArrayOf("A^1B"), true);
