@@ -216,7 +216,7 @@ TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
     };
     for (const Case& c : cases) {
         (*statics.references.statistics)[16] = c.mode;
-        Game::startMinigameTimer(c.limit, 200);
+        Game::startMinigameTimer(c.limit, 400);
         EXPECT_EQ(statics.minigameTimeLimit, c.expectedLimit) << c.name;
         EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::WIDTH), 0) << c.name << ": the bar starts empty";
         EXPECT_EQ(dirty(GUI_LAYER_TIMER) & 1, 1) << c.name;
