@@ -88,6 +88,12 @@ TEST_F(HudTest, ArrowHeadsHaveAnEdgeAroundTheirFill) {
         {"up, whole",
          4, 4, 3, 0, false,
          {"........", "....R...", "...RGR..", "..RGGGR.", ".RRRRRRR", "........", "........", "........"}},
+        {"right, whole",
+         3, 4, 3, 1, false,
+         {"........", "...R....", "...RR...", "...RGR..", "...RGGR.", "...RGR..", "...RR...", "...R...."}},
+        {"down, whole",
+         4, 4, 3, 2, false,
+         {"........", "........", "........", "........", ".RRRRRRR", "..RGGGR.", "...RGR..", "....R..."}},
         {"left, upper half", 6, 5, 4, 3, true, leftHalf},
         {"any direction above 3 points left", 6, 5, 4, 5, true, leftHalf},
     };

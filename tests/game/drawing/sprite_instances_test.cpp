@@ -200,6 +200,28 @@ TEST_F(SpriteInstancesTest, TheEventQueueDropsEmptyRepeatedOnceAndOverflowingCod
     EXPECT_EQ(events(), std::vector<int32_t>{0x203});
 }
 
+// Slots are found and ended by their sprite and animation (-1: any animation), the first live
+// slot included.
+TEST_F(SpriteInstancesTest, SlotsAreFoundAndEndedByTheirSpriteAndAnimation) {
+    Sprite* sprite = spriteOf(blockSprite({{{5, 0}}, {{5, 0}}}));
+    Sprite* other = spriteOf(blockSprite({{{5, 0}}}));
+    const int32_t first = make(sprite, 0, END_LOOP);
+    const int32_t second = make(sprite, 1, END_LOOP);
+    const int32_t third = make(sprite, 0, END_LOOP);
+    const int32_t another = make(other, 0, END_LOOP);
+    EXPECT_EQ(Game::findSpriteInstance(sprite, 0), first);
+    EXPECT_EQ(Game::findSpriteInstance(sprite, 1), second);
+    EXPECT_EQ(Game::findSpriteInstance(other, -1), another);
+    EXPECT_EQ(Game::findSpriteInstance(sprite, 5), -1);
+    auto ending = [this](int32_t slot) { return (flags(slot) & INSTANCE_ENDING) != 0; };
+    Game::endSpriteInstances(sprite, 0);
+    EXPECT_EQ((std::vector<bool>{ending(first), ending(second), ending(third), ending(another)}),
+              (std::vector<bool>{true, false, true, false}));
+    Game::endSpriteInstances(sprite, -1);
+    EXPECT_EQ((std::vector<bool>{ending(first), ending(second), ending(third), ending(another)}),
+              (std::vector<bool>{true, true, true, false}));
+}
+
 TEST_F(SpriteInstancesTest, TwoSlotsReleasedInOnePassBothGo) {
     Sprite* sprite = spriteOf(blockSprite({{{5, 0}}}));
     const int32_t first = make(sprite, 0, END_LOOP);
