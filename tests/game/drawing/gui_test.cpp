@@ -408,6 +408,22 @@ TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
     EXPECT_LT(canvas.pixel(1, 6), canvas.pixel(1, 7));
     EXPECT_LT(canvas.pixel(1, 8), canvas.pixel(1, 9));
     EXPECT_GT(canvas.pixel(1, 9), canvas.pixel(1, 10));
+
+    // Each channel steps its own way: red up, green and blue down on the left; the other way on the right.
+    Canvas channels = useCanvas(8, 4);
+    setLayer(kLayer, {{GUI_TYPE_ROW_GRADIENT, 0x2C8, 0xE40, 0, 0, 4, 4},
+                      {GUI_TYPE_ROW_GRADIENT, 0x648, 0x0CC, 4, 0, 4, 4}});
+    setDirty(kLayer, 0b11);
+    Game::drawGuiLayer(kLayer, false);
+    // The RGB565 channels of a pixel, and whether each went up from the first row to the last.
+    auto ups = [&channels](int32_t x) {
+        const uint16_t top = channels.pixel(x, 0);
+        const uint16_t bottom = channels.pixel(x, 3);
+        return std::vector<bool>{(bottom >> 11) > (top >> 11), ((bottom >> 5) & 0x3F) > ((top >> 5) & 0x3F),
+                                 (bottom & 0x1F) > (top & 0x1F)};
+    };
+    EXPECT_EQ(ups(1), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(ups(5), (std::vector<bool>{false, true, true}));
 }
 
 TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlighted) {

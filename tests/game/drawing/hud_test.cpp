@@ -146,7 +146,9 @@ TEST_F(HudTest, PipsAreFullUpToTheRatingStep) {
     (*statics.references.iconSprites)[1] = pips;
     statics.ratingStep = 2;
     Canvas canvas = useCanvas(20, 4);
-    Game::drawPips(0, 0, 40, 2, 4);  // one pip every 4 pixels
+    // A pips element: one pip every 4 pixels.
+    setLayer(3, {{GUI_TYPE_PIPS, 4, 0, 0, 0, 40, 2, -1}});
+    Game::drawGuiElement(3, 0, false);
     EXPECT_EQ(row(canvas, 0), "RR..RR..GG..GG......");
     Canvas none = useCanvas(20, 4);
     Game::drawPips(0, 0, 40, 2, 0);
@@ -288,6 +290,23 @@ TEST_F(HudTest, HighlightRectanglesFlipNegativeSizesAndShowTheirLabelOnceStill) 
             red = red || row(canvas, y).find('R') != std::string::npos;
         }
         EXPECT_EQ(red, ended);
+    }
+    // The label keeps 31 columns of the bar on its left and 27 on its right: in a bar 60 wide, two
+    // columns of "AB" show.
+    bars[3] = 60;
+    {
+        Canvas canvas = useCanvas(120, 30);
+        statics.references.currentGraphics = canvas.g;
+        Game::drawHighlightRects();
+        std::string columns;
+        for (int32_t x = 29; x < 43; ++x) {
+            bool red = false;
+            for (int32_t y = 0; y < 30; ++y) {
+                red = red || canvas.pixel(x, y) == kRed565;
+            }
+            columns += red ? 'R' : '.';
+        }
+        EXPECT_EQ(columns, "..RR..........");
     }
     statics.highlightBarsEnabled = 0;
     Canvas off = useCanvas(120, 30);
