@@ -315,6 +315,24 @@ TEST_F(HudTest, HighlightRectanglesFlipNegativeSizesAndShowTheirLabelOnceStill) 
     EXPECT_EQ(off.inkBox()[2], 0) << "switched off on the summary page";
 }
 
+// The overlay layer's redraw brings the highlight bars over it, while the layer is shown.
+TEST_F(HudTest, TheOverlaysRedrawDrawsTheHighlightBarsOverIt) {
+    setLayer(GUI_LAYER_OVERLAY, {});
+    IntArray& bars = *statics.references.highlightBars;
+    const int32_t record[5] = {static_cast<int32_t>(kBlue), 2, 3, 10, 4};
+    for (int32_t i = 0; i < 5; ++i) {
+        bars[i] = record[i];
+    }
+    for (const int8_t shown : {1, 0}) {
+        Canvas canvas = useCanvas(60, 40);
+        statics.references.currentGraphics = canvas.g;
+        statics.showLayer12 = shown;
+        Game::redrawOverlayLayer();
+        EXPECT_EQ(canvas.inkBox(), shown != 0 ? (std::vector<int32_t>{2, 3, 10, 4}) : (std::vector<int32_t>{0, 0, 0, 0}))
+            << static_cast<int>(shown);
+    }
+}
+
 class ObjectChangeTest : public HudTest {
 protected:
     static constexpr int16_t kName = 0x0305;

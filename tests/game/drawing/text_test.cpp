@@ -16,10 +16,10 @@ constexpr int32_t kLineSpacing = 7;
 
 // A font of solid glyphs 5 x 10 for the characters 33..126 (element and module c - 32), a 4-pixel
 // space, and one palette per ink colour.
-Sprite* testFont(const std::vector<uint32_t>& inks) {
+Sprite* testFont(const std::vector<uint32_t>& inks, int8_t spaceOffset = 0) {
     SpriteDefinition definition;
     definition.modules = {solidModule(kSpaceWidth, kGlyphHeight, 0)};
-    definition.elements = {{0, 0, 0, 0}};
+    definition.elements = {{0, spaceOffset, 0, 0}};
     for (int c = 33; c <= 126; ++c) {
         definition.modules.push_back(solidModule(kGlyphWidth, kGlyphHeight, 1));
         definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, 0, 0});
@@ -233,6 +233,12 @@ TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
         ByteArray* bytes = byteArrayOf(c.text);
         EXPECT_EQ(Sprite::wrapText(plain, bytes, c.maxWidth, c.joinLines), c.lines) << c.text;
         EXPECT_EQ(stringOf(bytes), c.wrapped) << c.text;
+    }
+    // Only the text's last word goes without the space element's offset.
+    Sprite* offset = testFont({kRed}, 2);
+    for (const auto& [maxWidth, lines] : {std::pair{82, 1}, std::pair{81, 2}}) {
+        ByteArray* bytes = byteArrayOf("aaaa bbbb cccc");
+        EXPECT_EQ(Sprite::wrapText(offset, bytes, maxWidth, true), lines) << maxWidth;
     }
 }
 
