@@ -152,6 +152,31 @@ TEST_F(SpriteInstancesTest, EndModesChainLoopHoldOrEndAndPostTheirEvents) {
     }
 }
 
+// A chain is followed once: the next animation runs in its own end mode, and chaining on from it
+// ends the slot.
+TEST_F(SpriteInstancesTest, AChainIsFollowedOnceInTheNextEndMode) {
+    struct Case {
+        const char* name;
+        int32_t nextEndMode;
+        int32_t flags;  // held or ending after the next animation's end
+    };
+    const Case cases[] = {{"chaining on", END_CHAIN, INSTANCE_ENDING}, {"holding", END_HOLD, INSTANCE_HELD}};
+    for (const Case& c : cases) {
+        drawing::resetSpriteInstances();
+        statics.eventCount = 0;
+        Sprite* sprite = spriteOf(blockSprite({{{0, 0}}, {{0, 0}}}));
+        const int32_t slot =
+            Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_CHAIN, false, false, 1, c.nextEndMode, 0x31, 0);
+        tick();
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), 1) << c.name;
+        EXPECT_EQ(flags(slot) & (INSTANCE_HELD | INSTANCE_ENDING), 0) << c.name;
+        tick();
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), 1) << c.name;
+        EXPECT_EQ(flags(slot) & (INSTANCE_HELD | INSTANCE_ENDING), c.flags) << c.name;
+        EXPECT_EQ(events(), std::vector<int32_t>{0x31}) << c.name;
+    }
+}
+
 TEST_F(SpriteInstancesTest, AHeldSlotHoldsUntilReleasedThenHoldsAgainWithItsEvent) {
     Sprite* sprite = spriteOf(blockSprite({{{0, 0}, {0, 0}}}));
     const int32_t slot = make(sprite, 0, END_HOLD, -1, 0x31);
