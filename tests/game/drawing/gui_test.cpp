@@ -78,6 +78,9 @@ TEST_F(GuiTest, ElementOperationsMarkTheElementDirtyOnlyWhenTheyChangeIt) {
         {"a new rectangle", 0, [] { Game::setElementRect(kLayer, 1, 1, 2, 3, 4); }, 1, 0b10, 0},
         {"element 33 has no dirty bit", GUI_HIDDEN, [] { Game::showElement(kLayer, 33); }, 33, 0, 0},
         {"only the first element of a type", 0, [] { Game::dirtyFirstOfType(kLayer, GUI_TYPE_NOTHING); }, 1, 0b10, 0},
+        {"the first element of a type at 0", 0, [] { Game::dirtyFirstOfType(kLayer, GUI_TYPE_COLOUR_RECT); }, 0, 0b1,
+         1},
+        {"a type the layer does not have", 0, [] { Game::dirtyFirstOfType(kLayer, GUI_TYPE_TEXT); }, 1, 0, 0},
         {"an element the layer does not hold", 0, [] { Game::showElement(kLayer, 40); }, 1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -172,6 +175,32 @@ TEST_F(GuiTest, AnElementOutsideTheClipOfAClippedDrawIsNotDrawnAndStaysDirty) {
     EXPECT_EQ(dirty(kLayer), 0);
 }
 
+// A changed element is drawn whole by the next clipped draw, and cut to the clip again after that.
+TEST_F(GuiTest, AChangedElementIsDrawnWholeOnceThenCutToTheClipAgain) {
+    setLayer(kLayer, {colourRect(kRed12, 10, 10, 20, 20)});
+    Game::setElementParam(kLayer, 0, kGreen12);
+    const std::vector<int32_t> boxes[] = {{10, 10, 20, 20}, {10, 10, 5, 5}};
+    for (const std::vector<int32_t>& box : boxes) {
+        Canvas canvas = useCanvas(60, 60);
+        Graphics::setClip(canvas.g, 0, 0, 15, 15);
+        setDirty(kLayer, 1);
+        Game::drawGuiLayer(kLayer, true);
+        EXPECT_EQ(canvas.inkBox(), box);
+        EXPECT_EQ(row(canvas, 12, 10, 1), "G");
+    }
+}
+
+// Each element of a clipped draw is cut to the draw's clip, not to the element drawn before it.
+TEST_F(GuiTest, EachElementOfAClippedDrawStartsFromTheDrawsClip) {
+    Canvas canvas = useCanvas(80, 80);
+    setLayer(kLayer, {colourRect(kRed12, 10, 10, 10, 10), colourRect(kGreen12, 50, 50, 10, 10)});
+    setDirty(kLayer, 0b11);
+    Graphics::setClip(canvas.g, 0, 0, 70, 70);
+    Game::drawGuiLayer(kLayer, true);
+    EXPECT_EQ(row(canvas, 15, 10, 10), std::string(10, 'R'));
+    EXPECT_EQ(row(canvas, 55, 50, 10), std::string(10, 'G'));
+}
+
 TEST_F(GuiTest, AParentIsRedrawnUnderItsChildAndADirtyParentRedrawsItsChildren) {
     Canvas canvas = useCanvas(60, 40);
     setLayer(kLayer, {colourRect(kBlue12, 0, 0, 60, 40), colourRect(kRed12, 20, 10, 10, 10, 0)});
@@ -241,7 +270,22 @@ TEST_F(GuiTest, RedrawModes) {
         {"a full redraw", GUI_REDRAW_FULL, 0, 0, {}, "RRRRRRRRRRGGGGGGGGGG", 0},
         {"a full redraw at an offset", GUI_REDRAW_FULL, 0, 4, {}, "....RRRRRRRRRRGGGGGG", 0},
         {"the frame rectangle", GUI_REDRAW_FRAME_RECT, 0, 0, {2, 0, 5, 8}, "..RRRRR.............", 0b10},
+        // The cursor's box before and after the camera's move: from x 1, 4 + 3 wide.
+        {"the cursor's box", GUI_REDRAW_CURSOR, 0, 0, {}, ".RRRRRRR............", 0b10},
     };
+    // The view is the canvas, its centre at (10, 4); the camera moved from x 3 to 6 and stayed at y 0.
+    statics.viewX = 0;
+    statics.viewY = 0;
+    statics.viewWidth = 20;
+    statics.viewHeight = 8;
+    statics.viewCentreX = 10;
+    statics.viewCentreY = 4;
+    statics.previousCameraX = 6;
+    statics.cameraX = 3;
+    statics.previousCameraY = 0;
+    statics.cameraY = 0;
+    statics.cursorWidth = 4;
+    statics.cursorHeight = 8;
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(20, 8);
         setLayer(kLayer, {colourRect(kRed12, 0, 0, 10, 8), colourRect(kGreen12, 10, 0, 10, 8)});
@@ -307,6 +351,40 @@ TEST_F(GuiTest, ColoursExpandEachDigitOfTheirTwelveBits) {
     EXPECT_EQ(canvas.pixel(5, 1), 0);  // a negative colour draws nothing
 }
 
+// A colour rectangle's shape is the low four bits of its flags.
+TEST_F(GuiTest, AColourRectangleDrawsItsShape) {
+    struct Case {
+        const char* name;
+        int16_t shape;
+        std::vector<std::string> grid;  // rows 1 to 8 from x 1; the rectangle is 8 x 6 at (2, 2)
+    };
+    const std::string none(10, '.');
+    const std::string full = "." + std::string(8, 'R') + ".";
+    const std::string sides = ".R......R.";
+    const std::vector<std::string> filled = {none, full, full, full, full, full, full, none};
+    const Case cases[] = {
+        {"fill", 1, filled},
+        {"outline", 2, {none, full, sides, sides, sides, sides, full, none}},
+        // Two smaller each way, its corners of radius 0.
+        {"round outline", 4, {none, ".RRRRRR...", ".R....R...", ".R....R...", ".RRRRRR...", none, none, none}},
+        {"round fill", 8, filled},
+        {"stripes", 12, {none, full, none, full, none, full, none, none}},
+        {"fill, the high bits aside", 0x31, filled},
+        {"a shape of none", 3, std::vector<std::string>(8, none)},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(12, 10);
+        setLayer(kLayer, {{GUI_TYPE_COLOUR_RECT, kRed12, c.shape, 2, 2, 8, 6, -1}});
+        setDirty(kLayer, 1);
+        Game::drawGuiLayer(kLayer, false);
+        std::vector<std::string> grid;
+        for (int32_t y = 1; y < 9; ++y) {
+            grid.push_back(row(canvas, y, 1, 10));
+        }
+        EXPECT_EQ(grid, c.grid) << c.name;
+    }
+}
+
 TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
     Canvas canvas = useCanvas(8, 12);
     // Rows from black to white over 4 rows; the second colour is the flags', of which only the low 12
@@ -332,6 +410,22 @@ TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
     EXPECT_LT(canvas.pixel(1, 6), canvas.pixel(1, 7));
     EXPECT_LT(canvas.pixel(1, 8), canvas.pixel(1, 9));
     EXPECT_GT(canvas.pixel(1, 9), canvas.pixel(1, 10));
+
+    // Each channel steps its own way: red up, green and blue down on the left; the other way on the right.
+    Canvas channels = useCanvas(8, 4);
+    setLayer(kLayer, {{GUI_TYPE_ROW_GRADIENT, 0x2C8, 0xE40, 0, 0, 4, 4},
+                      {GUI_TYPE_ROW_GRADIENT, 0x648, 0x0CC, 4, 0, 4, 4}});
+    setDirty(kLayer, 0b11);
+    Game::drawGuiLayer(kLayer, false);
+    // The RGB565 channels of a pixel, and whether each went up from the first row to the last.
+    auto ups = [&channels](int32_t x) {
+        const uint16_t top = channels.pixel(x, 0);
+        const uint16_t bottom = channels.pixel(x, 3);
+        return std::vector<bool>{(bottom >> 11) > (top >> 11), ((bottom >> 5) & 0x3F) > ((top >> 5) & 0x3F),
+                                 (bottom & 0x1F) > (top & 0x1F)};
+    };
+    EXPECT_EQ(ups(1), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(ups(5), (std::vector<bool>{false, true, true}));
 }
 
 TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlighted) {
@@ -353,11 +447,15 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
         std::string rows;  // at x 221 on rows 208, 268, 328, 388, then 143, 203, 263, 323
     };
     const Case cases[] = {
-        {"above 264: the first row", GUI_PAGE_OPTIONS, 200, 0, "GRRR...."},
-        {"below 324: the second row", GUI_PAGE_OPTIONS, 300, 0, "RGRR...."},
-        {"up to 384: the third row", GUI_PAGE_OPTIONS, 330, 0, "RRGR...."},
-        {"below 384: the last row", GUI_PAGE_OPTIONS, 390, 0, "RRRG...."},
+        {"above 264: the first row", GUI_PAGE_OPTIONS, 263, 0, "GRRR...."},
+        {"from 264: the second row", GUI_PAGE_OPTIONS, 264, 0, "RGRR...."},
+        {"below 324: the second row", GUI_PAGE_OPTIONS, 323, 0, "RGRR...."},
+        {"from 324: the third row", GUI_PAGE_OPTIONS, 324, 0, "RRGR...."},
+        {"up to 384: the third row", GUI_PAGE_OPTIONS, 384, 0, "RRGR...."},
+        {"below 384: the last row", GUI_PAGE_OPTIONS, 385, 0, "RRRG...."},
         {"under a raised menu everything is 65 higher", GUI_PAGE_OPTIONS, 200, 1, "....RGRR"},
+        {"under a raised menu, above 264 - 65", GUI_PAGE_OPTIONS, 198, 1, "....GRRR"},
+        {"under a raised menu, below 384 - 65", GUI_PAGE_OPTIONS, 320, 1, "....RRRG"},
         {"another layer draws a gradient", 23, 200, 0, "........"},
     };
     for (const Case& c : cases) {
@@ -445,6 +543,16 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
         EXPECT_EQ(Game::findListSourceItem(1), found[selection]) << selection;
     }
     EXPECT_EQ(Game::findListSourceItem(0), -1);  // not in that source
+    // A source the table does not have, a selection past the list, or no list: none.
+    EXPECT_EQ(Game::findListSourceItem(kDrawListCount), -1);
+    EXPECT_EQ(Game::findListSourceItem(-1), -1);
+    (*statics.references.drawListSelection)[2] = kDrawListCapacity;
+    EXPECT_EQ(Game::findListSourceItem(1), -1);
+    (*statics.references.drawListSelection)[2] = 3;
+    for (const int32_t list : {-1, kDrawListCount}) {
+        statics.currentDrawList = list;
+        EXPECT_EQ(Game::findListSourceItem(1), -1) << list;
+    }
 }
 
 TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {
@@ -730,6 +838,20 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
         }
         EXPECT_EQ(places, c.places) << c.name;
     }
+    // The areas a page takes taps on the text's arrows in: the column at 725, 75 wide, rows 262 and
+    // 331, 67 high.
+    EXPECT_EQ(std::vector<int32_t>(std::begin(statics.textScrollArea), std::end(statics.textScrollArea)),
+              (std::vector<int32_t>{725, 262, 331, 75, 67}));
+}
+
+// A scrolling text shows the text its parameter names, text 0 included; -1 shows none.
+TEST_F(GuiInstancesTest, AScrollingTextShowsTheTextItNames) {
+    for (const int16_t text : {0, -1}) {
+        Canvas canvas = useCanvas();
+        setLayer(kLayer, {{GUI_TYPE_SCROLLING_TEXT, text, 0, 0, 0, 60, 150, -1}});
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ(canvas.inkBox()[2], text == 0 ? 2 * kTestGlyphWidth : 0) << text;
+    }
 }
 
 TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
@@ -751,6 +873,39 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     ASSERT_NE(statics.badgeInstance, -1);
     EXPECT_EQ(instance(statics.badgeInstance), (std::vector<int32_t>{30, 40, 3, 2}));
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
+    // Both loop for as long as they are shown, and their loops post no event for the scripts.
+    statics.eventCount = 0;
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        Game::updateSpriteInstances(-1);
+    }
+    EXPECT_EQ(statics.eventCount, 0);
+    EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
+}
+
+// A tip the table does not have, or whose record names no picture, shows none and says so.
+TEST_F(GuiInstancesTest, ATipWithoutAPictureShowsNone) {
+    struct Case {
+        const char* what;
+        int16_t tip;
+        std::vector<int16_t> record;  // of tip 0, the only one
+        const char* report;
+    };
+    const Case cases[] = {
+        {"the tip after the last", 1, {0x10, 0x11, kTipSpriteEntry}, "loading tip 1: no picture"},
+        {"a record too short to name one", 0, {0x10, 0x11}, "loading tip 0: no picture"},
+    };
+    for (const Case& c : cases) {
+        [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+        ObjectArray* tips = newObjectArray(0, 1);
+        statics.references.loadingTips = tips;
+        ShortArray* record = shortArrayOf(c.record);
+        (*statics.references.loadingTips)[0] = record;
+        takeDebugOutput();
+        setLayer(kLayer, {{GUI_TYPE_TIP_PICTURE, c.tip, 0, 100, 80, 10, 10, -1}});
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ(statics.tipPictureInstance, -1) << c.what;
+        EXPECT_TRUE(debugOutputContains(c.report)) << c.what << ": " << takeDebugOutput();
+    }
 }
 
 class SampleGuiTest : public GameTest {

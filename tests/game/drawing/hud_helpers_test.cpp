@@ -236,6 +236,12 @@ TEST_F(HudPiecesTest, ARoundPanelHasAOnePixelBorderRoundCornersAndItsTail) {
         EXPECT_EQ(canvas.pixel(9, 9), 0) << c.name << ": the corners are round";
         EXPECT_NE(canvas.pixel(10, 10), kBlue565) << c.name << ": so are the fill's";
         EXPECT_EQ(canvas.pixel(16, 16), kBlue565) << c.name;
+        // The corner's curve: a circle of radius 5 (arcs 12 wide).
+        std::vector<std::string> corner;
+        for (int32_t y = 9; y < 13; ++y) {
+            corner.push_back(row(canvas, y, 9, 8));
+        }
+        EXPECT_EQ(corner, (std::vector<std::string>{"...YYYYY", "..YYBBBB", ".YYBBBBB", "YYBBBBBB"})) << c.name;
         EXPECT_EQ(row(canvas, 45, 58, 6), c.tailRow) << c.name;
         if (c.tailRow == "......") {
             EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{9, 9, 42, 32})) << c.name << ": the panel alone";

@@ -1,6 +1,7 @@
 // The shared drawing helpers: the triangle filler and the arrow head against hand-made grids, the
 // aligned frame and the pips; the HUD bar's buttons, the timer bar, the highlight rectangles, the
 // state-change popup and the clue counter.
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,10 +35,19 @@ TEST_F(HudTest, TrianglesFillOneLinePerRow) {
         const char* name;
         std::vector<int32_t> vertices;
         std::vector<std::string> grid;
+        int32_t clipTop = 0;  // the rows the clip lets through
+        int32_t clipHeight = 8;
     };
     const std::vector<std::string> general = {
         "........", ".R......", ".RRR....", ".RRRRRR.", ".RRRRR..", ".RRRR...", "..R.....", "........",
     };
+    // The clip cuts the general triangle: each half only where the clip lets it through.
+    std::vector<std::string> clipped(8, "........");
+    std::copy(general.begin() + 2, general.begin() + 6, clipped.begin() + 2);
+    std::vector<std::string> lowerHalf(8, "........");
+    std::copy(general.begin() + 4, general.begin() + 7, lowerHalf.begin() + 4);
+    std::vector<std::string> upperHalf(8, "........");
+    std::copy(general.begin() + 1, general.begin() + 3, upperHalf.begin() + 1);
     const std::vector<Case> cases = {
         {"the top vertex first", {1, 1, 6, 3, 2, 6}, general},
         {"the top vertex second", {2, 6, 1, 1, 6, 3}, general},
@@ -46,9 +56,13 @@ TEST_F(HudTest, TrianglesFillOneLinePerRow) {
          {0, 0, 4, 0, 2, 4},
          {"RRRRR...", "RRRRR...", ".RRR....", ".RRR....", "..R.....", "........", "........", "........"}},
         {"all three on one row", {1, 2, 5, 2, 3, 2}, std::vector<std::string>(8, "........")},
+        {"clipped to rows 2 to 5", {1, 1, 6, 3, 2, 6}, clipped, 2, 4},
+        {"clipped to the lower half's rows", {2, 6, 1, 1, 6, 3}, lowerHalf, 4, 4},
+        {"clipped to the upper half's rows", {6, 3, 2, 6, 1, 1}, upperHalf, 0, 3},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(8, 8);
+        Graphics::setClip(canvas.g, 0, c.clipTop, 8, c.clipHeight);
         Graphics::setColor(canvas.g, static_cast<int32_t>(kRed));
         const std::vector<int32_t>& v = c.vertices;
         Game::fillTriangle(canvas.g, v[0], v[1], v[2], v[3], v[4], v[5]);
@@ -74,6 +88,12 @@ TEST_F(HudTest, ArrowHeadsHaveAnEdgeAroundTheirFill) {
         {"up, whole",
          4, 4, 3, 0, false,
          {"........", "....R...", "...RGR..", "..RGGGR.", ".RRRRRRR", "........", "........", "........"}},
+        {"right, whole",
+         3, 4, 3, 1, false,
+         {"........", "...R....", "...RR...", "...RGR..", "...RGGR.", "...RGR..", "...RR...", "...R...."}},
+        {"down, whole",
+         4, 4, 3, 2, false,
+         {"........", "........", "........", "........", ".RRRRRRR", "..RGGGR.", "...RGR..", "....R..."}},
         {"left, upper half", 6, 5, 4, 3, true, leftHalf},
         {"any direction above 3 points left", 6, 5, 4, 5, true, leftHalf},
     };
@@ -126,7 +146,9 @@ TEST_F(HudTest, PipsAreFullUpToTheRatingStep) {
     (*statics.references.iconSprites)[1] = pips;
     statics.ratingStep = 2;
     Canvas canvas = useCanvas(20, 4);
-    Game::drawPips(0, 0, 40, 2, 4);  // one pip every 4 pixels
+    // A pips element: one pip every 4 pixels.
+    setLayer(3, {{GUI_TYPE_PIPS, 4, 0, 0, 0, 40, 2, -1}});
+    Game::drawGuiElement(3, 0, false);
     EXPECT_EQ(row(canvas, 0), "RR..RR..GG..GG......");
     Canvas none = useCanvas(20, 4);
     Game::drawPips(0, 0, 40, 2, 0);
@@ -202,7 +224,7 @@ TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
     };
     for (const Case& c : cases) {
         (*statics.references.statistics)[16] = c.mode;
-        Game::startMinigameTimer(c.limit, 200);
+        Game::startMinigameTimer(c.limit, 400);
         EXPECT_EQ(statics.minigameTimeLimit, c.expectedLimit) << c.name;
         EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::WIDTH), 0) << c.name << ": the bar starts empty";
         EXPECT_EQ(dirty(GUI_LAYER_TIMER) & 1, 1) << c.name;
@@ -269,11 +291,46 @@ TEST_F(HudTest, HighlightRectanglesFlipNegativeSizesAndShowTheirLabelOnceStill) 
         }
         EXPECT_EQ(red, ended);
     }
+    // The label keeps 31 columns of the bar on its left and 27 on its right: in a bar 60 wide, two
+    // columns of "AB" show.
+    bars[3] = 60;
+    {
+        Canvas canvas = useCanvas(120, 30);
+        statics.references.currentGraphics = canvas.g;
+        Game::drawHighlightRects();
+        std::string columns;
+        for (int32_t x = 29; x < 43; ++x) {
+            bool red = false;
+            for (int32_t y = 0; y < 30; ++y) {
+                red = red || canvas.pixel(x, y) == kRed565;
+            }
+            columns += red ? 'R' : '.';
+        }
+        EXPECT_EQ(columns, "..RR..........");
+    }
     statics.highlightBarsEnabled = 0;
     Canvas off = useCanvas(120, 30);
     statics.references.currentGraphics = off.g;
     Game::drawHighlightRects();
     EXPECT_EQ(off.inkBox()[2], 0) << "switched off on the summary page";
+}
+
+// The overlay layer's redraw brings the highlight bars over it, while the layer is shown.
+TEST_F(HudTest, TheOverlaysRedrawDrawsTheHighlightBarsOverIt) {
+    setLayer(GUI_LAYER_OVERLAY, {});
+    IntArray& bars = *statics.references.highlightBars;
+    const int32_t record[5] = {static_cast<int32_t>(kBlue), 2, 3, 10, 4};
+    for (int32_t i = 0; i < 5; ++i) {
+        bars[i] = record[i];
+    }
+    for (const int8_t shown : {1, 0}) {
+        Canvas canvas = useCanvas(60, 40);
+        statics.references.currentGraphics = canvas.g;
+        statics.showLayer12 = shown;
+        Game::redrawOverlayLayer();
+        EXPECT_EQ(canvas.inkBox(), shown != 0 ? (std::vector<int32_t>{2, 3, 10, 4}) : (std::vector<int32_t>{0, 0, 0, 0}))
+            << static_cast<int>(shown);
+    }
 }
 
 class ObjectChangeTest : public HudTest {
@@ -314,6 +371,12 @@ TEST_F(ObjectChangeTest, APopupFollowsTheObjectsNewState) {
         {"a place solved", 68, 0x00, 0x04, false, {true, 0x2806, kName, 133, 31}},
         {"a place found shows nothing", 68, 0x00, 0x08, false, none},
         {"outside the ranges", 66, 0x00, 0x04, false, none},
+        {"the first case object", 4, 0x00, 0x04, false, {true, 0x2802, kName, 140, 42}},
+        {"the last case object", 65, 0x00, 0x04, false, {true, 0x2802, kName, 140, 42}},
+        {"before the first case object", 3, 0x00, 0x04, false, none},
+        {"the first place", 67, 0x00, 0x04, false, {true, 0x2806, kName, 133, 31}},
+        {"the last place", 69, 0x00, 0x04, false, {true, 0x2806, kName, 133, 31}},
+        {"after the last place", 70, 0x00, 0x04, false, none},
         {"fast-forwarding shows nothing", 10, 0x00, 0x08, true, none},
     };
     for (const Case& c : cases) {
@@ -324,15 +387,29 @@ TEST_F(ObjectChangeTest, APopupFollowsTheObjectsNewState) {
                                                c.popup.iconAnimation};
         EXPECT_EQ(got, expected) << c.name;
     }
+    // A solved object past a short object table has no picture either.
+    statics.scriptFastForward = 0;
+    ShortArray* twenty = shortArrayOf(std::vector<int16_t>(20 * 12, 0));
+    statics.references.caseObjects = twenty;
+    EXPECT_EQ(drawing::objectChangePopup(30, 0x00, 0x04).iconAnimation, -1);
 }
 
 TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {
     setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(13));
     statics.currentLocation = 2;
     statics.scriptFastForward = 1;
+    (*statics.references.uiSprites)[kMarkerSprite] = spriteOf(markerSprite(16, kRed));
     const int32_t before = statics.spriteInstanceCount;
     EXPECT_FALSE(Game::notifyObjectChange(11, 0, 4));
     EXPECT_EQ(statics.spriteInstanceCount, before + 1);
+    // The flash plays its animation once and goes, posting no event for the scripts.
+    statics.eventCount = 0;
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        Game::updateSpriteInstances(-1);
+    }
+    EXPECT_EQ(statics.spriteInstanceCount, before);
+    EXPECT_EQ(statics.eventCount, 0);
+    EXPECT_FALSE(Game::notifyObjectChange(11, 0, 4));
     statics.captionBarsShown = 1;
     EXPECT_FALSE(Game::notifyObjectChange(11, 0, 4));
     EXPECT_EQ(statics.spriteInstanceCount, before + 1) << "no flash under the caption bars";
@@ -424,6 +501,11 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     EXPECT_EQ(statics.examineTurning, 0);
     EXPECT_EQ(statics.waveCounter, -3);
     EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], 184);
+    // On the right of the panel the frame stands 50 in, in its right-hand look.
+    statics.examineOnRight = 1;
+    Game::placeExamineFrame();
+    EXPECT_EQ((*statics.references.spriteInstanceX)[statics.examineFrameInstance], 150);
+    EXPECT_EQ(Game::getSpriteInstanceAnim(statics.examineFrameInstance), 2);
 }
 
 TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {

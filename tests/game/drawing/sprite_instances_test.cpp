@@ -7,6 +7,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_test_support.h"
@@ -16,12 +17,12 @@ namespace {
 // One step of an animation: its duration byte and its flags.
 using Step = std::pair<uint8_t, uint8_t>;
 
-// A 4 x 3 block of palette index 1 (red in palette 0, green in palette 1); each animation shows it in
-// every step.
-SpriteDefinition blockSprite(const std::vector<std::vector<Step>>& animations) {
+// A 4 x 3 block of palette index 1 (red in palette 0, green in palette 1), drawn (dx, dy) from the
+// instance's point; each animation shows it in every step.
+SpriteDefinition blockSprite(const std::vector<std::vector<Step>>& animations, int8_t dx = 0, int8_t dy = 0) {
     SpriteDefinition definition;
     definition.modules = {solidModule(4, 3, 1)};
-    definition.elements = {{0, 0, 0, 0}};
+    definition.elements = {{0, dx, dy, 0}};
     definition.frames = {{1, 0}};
     for (const std::vector<Step>& steps : animations) {
         definition.animations.push_back(
@@ -151,6 +152,31 @@ TEST_F(SpriteInstancesTest, EndModesChainLoopHoldOrEndAndPostTheirEvents) {
     }
 }
 
+// A chain is followed once: the next animation runs in its own end mode, and chaining on from it
+// ends the slot.
+TEST_F(SpriteInstancesTest, AChainIsFollowedOnceInTheNextEndMode) {
+    struct Case {
+        const char* name;
+        int32_t nextEndMode;
+        int32_t flags;  // held or ending after the next animation's end
+    };
+    const Case cases[] = {{"chaining on", END_CHAIN, INSTANCE_ENDING}, {"holding", END_HOLD, INSTANCE_HELD}};
+    for (const Case& c : cases) {
+        drawing::resetSpriteInstances();
+        statics.eventCount = 0;
+        Sprite* sprite = spriteOf(blockSprite({{{0, 0}}, {{0, 0}}}));
+        const int32_t slot =
+            Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_CHAIN, false, false, 1, c.nextEndMode, 0x31, 0);
+        tick();
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), 1) << c.name;
+        EXPECT_EQ(flags(slot) & (INSTANCE_HELD | INSTANCE_ENDING), 0) << c.name;
+        tick();
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), 1) << c.name;
+        EXPECT_EQ(flags(slot) & (INSTANCE_HELD | INSTANCE_ENDING), c.flags) << c.name;
+        EXPECT_EQ(events(), std::vector<int32_t>{0x31}) << c.name;
+    }
+}
+
 TEST_F(SpriteInstancesTest, AHeldSlotHoldsUntilReleasedThenHoldsAgainWithItsEvent) {
     Sprite* sprite = spriteOf(blockSprite({{{0, 0}, {0, 0}}}));
     const int32_t slot = make(sprite, 0, END_HOLD, -1, 0x31);
@@ -199,6 +225,28 @@ TEST_F(SpriteInstancesTest, TheEventQueueDropsEmptyRepeatedOnceAndOverflowingCod
     EXPECT_EQ(events(), std::vector<int32_t>{0x203});
 }
 
+// Slots are found and ended by their sprite and animation (-1: any animation), the first live
+// slot included.
+TEST_F(SpriteInstancesTest, SlotsAreFoundAndEndedByTheirSpriteAndAnimation) {
+    Sprite* sprite = spriteOf(blockSprite({{{5, 0}}, {{5, 0}}}));
+    Sprite* other = spriteOf(blockSprite({{{5, 0}}}));
+    const int32_t first = make(sprite, 0, END_LOOP);
+    const int32_t second = make(sprite, 1, END_LOOP);
+    const int32_t third = make(sprite, 0, END_LOOP);
+    const int32_t another = make(other, 0, END_LOOP);
+    EXPECT_EQ(Game::findSpriteInstance(sprite, 0), first);
+    EXPECT_EQ(Game::findSpriteInstance(sprite, 1), second);
+    EXPECT_EQ(Game::findSpriteInstance(other, -1), another);
+    EXPECT_EQ(Game::findSpriteInstance(sprite, 5), -1);
+    auto ending = [this](int32_t slot) { return (flags(slot) & INSTANCE_ENDING) != 0; };
+    Game::endSpriteInstances(sprite, 0);
+    EXPECT_EQ((std::vector<bool>{ending(first), ending(second), ending(third), ending(another)}),
+              (std::vector<bool>{true, false, true, false}));
+    Game::endSpriteInstances(sprite, -1);
+    EXPECT_EQ((std::vector<bool>{ending(first), ending(second), ending(third), ending(another)}),
+              (std::vector<bool>{true, true, true, false}));
+}
+
 TEST_F(SpriteInstancesTest, TwoSlotsReleasedInOnePassBothGo) {
     Sprite* sprite = spriteOf(blockSprite({{{5, 0}}}));
     const int32_t first = make(sprite, 0, END_LOOP);
@@ -218,22 +266,81 @@ TEST_F(SpriteInstancesTest, TwoSlotsReleasedInOnePassBothGo) {
 // The top bar (rows 0 to 63) is drawn again only where it changes: an instance drawn over it has all
 // of its elements drawn again on the next frame, so that what the instance drew last does not stay
 // when it blinks off, moves or ends. One drawn below the bar leaves it as it is.
+// Where the block lands counts, not the instance's point: a frame drawn from above its point reaches
+// the bar from below it, one drawn below its point stays clear of it from above.
 TEST_F(SpriteInstancesTest, AnInstanceOverTheTopBarHasTheBarDrawnAgainUnderIt) {
     Canvas canvas(32, 100);
     statics.references.currentGraphics = canvas.g;
-    Sprite* sprite = spriteOf(blockSprite({{{5, 0}}}));
     struct Case {
         const char* what;
         int32_t y;
+        int8_t dx;  // where the block is drawn from the point
+        int8_t dy;
         bool barDrawnAgain;
     };
-    for (const Case& c : {Case{"over the bar", 30, true}, Case{"over the bar's last row", 61, true},
-                          Case{"below the bar", 64, false}}) {
+    for (const Case& c : {Case{"over the bar", 30, 0, 0, true}, Case{"over the bar's last row", 61, 0, 0, true},
+                          Case{"below the bar", 64, 0, 0, false},
+                          Case{"a point below the bar, the block drawn from 2 rows above it", 65, -3, -2, true},
+                          Case{"a point in the bar, the block drawn 5 rows below it", 59, 3, 5, false}}) {
         drawing::resetSpriteInstances();
         (*statics.references.guiDirty)[GUI_LAYER_OVERLAY] = 0;
-        Game::newSpriteInstance(sprite, 0, 4, c.y, 0, 0, END_LOOP, false);
+        canvas.clear();
+        Sprite* sprite = spriteOf(blockSprite({{{5, 0}}}, c.dx, c.dy));
+        const int32_t slot = Game::newSpriteInstance(sprite, 0, 4, c.y, 0, 0, END_LOOP, false);
         Game::drawSpriteInstances(0, true);
         EXPECT_EQ((*statics.references.guiDirty)[GUI_LAYER_OVERLAY], c.barDrawnAgain ? -1 : 0) << c.what;
+        // The box left behind is where the block shows.
+        const std::vector<int32_t> box = {(*statics.references.spriteInstanceBoxX)[slot],
+                                          (*statics.references.spriteInstanceBoxY)[slot],
+                                          (*statics.references.spriteInstanceBoxWidth)[slot],
+                                          (*statics.references.spriteInstanceBoxHeight)[slot]};
+        EXPECT_EQ(box, canvas.inkBox()) << c.what;
+        EXPECT_EQ(box, (std::vector<int32_t>{4 + c.dx, c.y + c.dy, 4, 3})) << c.what;
+    }
+}
+
+// Each clip area cuts what an instance draws to its own rectangle: the screen, the view's clip, the
+// scene band and the examine panel's item column (52 x 313, inside the panel's corner).
+TEST_F(SpriteInstancesTest, AnInstanceIsDrawnInsideItsClipArea) {
+    Canvas canvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    // A block 60 wide and 400 high, from 100 rows above the instance's point: a module of 60 x 200
+    // drawn 100 rows above the point and 100 rows below it.
+    SpriteDefinition definition;
+    definition.modules = {solidModule(60, 200, 1)};
+    definition.elements = {{0, 0, -100, 0}, {0, 0, 100, 0}};
+    definition.frames = {{2, 0}};
+    definition.steps = {{0, 5, 0, 0, 0}};
+    definition.animations = {{1, 0}};
+    definition.palettes = {{0, kRed}};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    statics.viewClip[0] = 30;
+    statics.viewClip[1] = 50;
+    statics.viewClip[2] = 20;
+    statics.viewClip[3] = 100;
+    statics.examinePanelX[0] = 10;
+    statics.examinePanelX[1] = 20;
+    struct Case {
+        const char* what;
+        int32_t area;
+        int32_t x;
+        int32_t y;
+        std::vector<int32_t> box;
+    };
+    const Case cases[] = {
+        {"the screen", CLIP_SCREEN, 770, 200, {770, 100, 30, 380}},
+        {"the view", CLIP_VIEW, 0, 100, {30, 50, 20, 100}},
+        {"the scene band", CLIP_SCENE_BAND, 0, 140, {0, 64, 60, 324}},
+        {"the examine column", CLIP_EXAMINE_COLUMN, 5, 100, {11, 21, 52, 313}},
+    };
+    for (const Case& c : cases) {
+        drawing::resetSpriteInstances();
+        canvas.clear();
+        const int32_t slot = Game::newSpriteInstance(sprite, 0, c.x, c.y, 0, 0, END_LOOP, false);
+        Game::setSpriteInstanceClip(slot, c.area);
+        Game::drawSpriteInstances(0, true);
+        EXPECT_EQ(canvas.inkBox(), c.box) << c.what;
     }
 }
 
@@ -247,6 +354,8 @@ TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {
     const int32_t hidden = Game::newSpriteInstance(sprite, 0, 20, 20, 1, 0, END_LOOP, false);
     Game::setSpriteInstanceVisible(hidden, false);
     (*statics.references.spriteInstanceBoxWidth)[hidden] = 9;
+    const int32_t ended = Game::newSpriteInstance(sprite, 0, 26, 26, 0, 0, END_LOOP, false);
+    Game::endSpriteInstance(ended);  // gone at its next tick, and not drawn before it
 
     Game::drawSpriteInstances(1, true);
     Game::drawSpriteInstances(0, true);
@@ -255,6 +364,7 @@ TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {
     EXPECT_EQ(canvas.pixel(6, 5), kRed565);
     EXPECT_EQ(canvas.pixel(10, 10), 0) << "layer 2 is never drawn";
     EXPECT_EQ(canvas.pixel(20, 20), 0);
+    EXPECT_EQ(canvas.pixel(27, 27), 0) << "an ended slot is not drawn";
     EXPECT_EQ(Sprite::getCurrentPalette(sprite), 0) << "the palette is given back";
     auto box = [&](int32_t slot) {
         return std::vector<int32_t>{(*statics.references.spriteInstanceBoxX)[slot],
@@ -265,6 +375,7 @@ TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {
     EXPECT_EQ(box(over), (std::vector<int32_t>{2, 2, 4, 3}));
     EXPECT_EQ(box(under), (std::vector<int32_t>{3, 3, 4, 3}));
     EXPECT_EQ(box(hidden), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(box(ended), (std::vector<int32_t>{0, 0, 0, 0}));
     EXPECT_EQ(box(neverDrawn), (std::vector<int32_t>{0, 0, 0, 0}));
 
     // A slot on layer 2 still animates and posts its events.

@@ -1,6 +1,7 @@
 // Sprites: the seven pixel encodings and four palette formats, data the parser refuses, frame
 // bounds against what painting covers, the painting rules at the screen's edges, and the image
 // caches with loading and releasing.
+#include <algorithm>
 #include <random>
 
 #include "game/drawing/sprite.h"
@@ -89,8 +90,18 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
         {"repeat runs", 0x27F1, 8, 4, 1, {0x80, 5, 0x83, 2, 1}, {2, 2, 2, 1}},
         // 0x00 repeats its index no time; 0x83 has three literal bytes.
         {"mixed runs", 0x56F2, 8, 4, 1, {0x00, 7, 0x83, 1, 2, 3, 0x01, 4}, {1, 2, 3, 4}},
-        // Bytes that end before the module does leave the rest without colour.
+        // Bytes that end before the module does leave the rest without colour, in every encoding: the
+        // next module's byte (9) is not read on.
         {"pixels missing at the end", 0x5602, 16, 2, 2, {1, 2}, {1, 2, -1, -1}},
+        {"nibbles missing at the end", 0x1600, 16, 3, 2, {0x12}, {1, 2, -1, -1, -1, -1}},
+        {"two bits missing at the end", 0x0400, 4, 3, 2, {0x1B}, {0, 1, 2, 3, -1, -1}},
+        {"one bit missing at the end", 0x0200, 2, 4, 3, {0xA5}, {1, 0, 1, 0, 0, 1, 0, 1, -1, -1, -1, -1}},
+        {"runs missing at the end", 0x64F0, 16, 4, 2, {0x35}, {5, 5, 5, 5, -1, -1, -1, -1}},
+        {"repeat runs missing at the end", 0x27F1, 16, 4, 1, {0x82, 3}, {3, 3, -1, -1}},
+        {"a repeat run without its index", 0x27F1, 16, 4, 1, {1, 0x83}, {1, -1, -1, -1}},
+        {"mixed runs missing at the end", 0x56F2, 16, 4, 1, {0x01, 6}, {6, -1, -1, -1}},
+        {"a literal run cut short", 0x56F2, 16, 4, 1, {0x83, 1, 2}, {1, 2, -1, -1}},
+        {"a mixed repeat run without its index", 0x56F2, 16, 4, 1, {0x83, 1, 2, 3, 0x02}, {1, 2, 3, -1}},
         {"an index beyond the palette", 0x5602, 2, 2, 1, {1, 5}, {1, -1}},
     };
     for (const Case& c : cases) {
@@ -181,8 +192,13 @@ TEST_F(SpriteTest, RefusesDataItCannotHold) {
         EXPECT_EQ(spriteOf(c.sprite), nullptr) << c.what;
         EXPECT_TRUE(debugOutputContains(c.message)) << takeDebugOutput();
     }
+    // A module of exactly the buffer's 12288 pixels fits.
+    SpriteDefinition fits;
+    fits.modules = {solidModule(192, 64, 1)};
+    fits.palettes = {indexPalette(2)};
+    EXPECT_NE(spriteOf(fits), nullptr);
 
-    // Every cut of a complete sprite ends early somewhere.
+    // Every cut of a complete sprite ends early, in the table the cut falls in.
     SpriteDefinition whole;
     whole.modules = {solidModule(3, 2, 1), solidModule(2, 2, 0)};
     whole.elements = {{0, 1, 2, 0}, {1, -1, 0, 1}};
@@ -192,10 +208,60 @@ TEST_F(SpriteTest, RefusesDataItCannotHold) {
     whole.palettes = {indexPalette(2), indexPalette(2)};
     const Bytes bytes = buildSprite(whole);
     ASSERT_NE(spriteOf(bytes), nullptr);
+    // Where each table ends: the header and the module table, the two elements, the frame with its
+    // four bytes not read, the step, the animation, the palettes' head and colours, the pixels.
+    const std::pair<std::size_t, const char*> tables[] = {
+        {12, "(modules)"}, {22, "(frame elements)"}, {32, "(frames)"}, {39, "(animation steps)"},
+        {45, "(animations)"}, {65, "(palettes)"}, {bytes.size(), "(module pixels)"}};
+    ASSERT_EQ(bytes.size(), 81u);
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         takeDebugOutput();
         EXPECT_EQ(spriteOf(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size))), nullptr) << size;
-        EXPECT_TRUE(debugOutputContains("data ends early")) << size;
+        const auto* table = std::find_if(std::begin(tables), std::end(tables),
+                                         [size](const auto& t) { return size < t.first; });
+        EXPECT_TRUE(debugOutputContains(std::string("data ends early ") + table->second))
+            << size << ": " << takeDebugOutput();
+    }
+}
+
+// With the object heap full, the first table that needs room is refused by its name. Each sprite's
+// earlier tables are empty, and an empty table needs none.
+TEST_F(SpriteTest, ATableTheHeapHasNoRoomForIsRefusedByName) {
+    struct Case {
+        const char* table;
+        SpriteDefinition sprite;
+    };
+    std::vector<Case> cases(5);
+    cases[0] = {"module table", rawModuleSprite(0x5602, 2, 1, 1, {1})};
+    cases[1].table = "frame elements";
+    cases[1].sprite.elements = {{0, 0, 0, 0}};
+    cases[2].table = "frames";
+    cases[2].sprite.frames = {{0, 0}};
+    cases[3].table = "animation steps";
+    cases[3].sprite.steps = {{0, 5, 0, 0, 0}};
+    cases[4].table = "animations";
+    cases[4].sprite.animations = {{0, 0}};
+    for (const Case& c : cases) {
+        Sprite* volatile sprite = newObject<Sprite>();
+        Sprite::_init_(sprite);
+        ByteArray* volatile data = byteArrayOf(buildSprite(c.sprite));
+        // Holds arrays until no other fits, and lets them go afterwards.
+        ObjectArray* volatile held = newObjectArray(0, 60000);
+        int32_t count = 0;
+        while (count < held->length) {
+            ByteArray* array = newByteArray(0);
+            if (array == nullptr) {
+                break;
+            }
+            (*held)[count++] = array;
+        }
+        ASSERT_LT(count, held->length) << "the heap never filled";
+        takeDebugOutput();
+        EXPECT_FALSE(Sprite::parseSpriteData(sprite, data, 0)) << c.table;
+        EXPECT_TRUE(debugOutputContains(std::string("Sprite: no room for the ") + c.table)) << takeDebugOutput();
+        for (int32_t i = 0; i < count; ++i) {
+            (*held)[i] = nullptr;
+        }
     }
 }
 
@@ -208,6 +274,7 @@ TEST_F(SpriteTest, ASpriteWithoutModulesHasFramesAndAnimationsButNoPalettes) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->moduleCount, 0);
     EXPECT_EQ(sprite->palettes, nullptr);
+    EXPECT_EQ(sprite->paletteCount, 0);
     EXPECT_EQ(sprite->frameElementCounts->length, 2);
     EXPECT_EQ(Sprite::getAnimStepCount(sprite, 0), 2);
     EXPECT_EQ(Sprite::getStepDuration(sprite, 0, 0), 60);  // 24 x 30 / 12
@@ -337,6 +404,19 @@ TEST_F(SpriteTest, PaintingFlipsCachedModulesAndDrawsUncachedOnesPlain) {
         EXPECT_EQ(canvas.pixel(13, 13), topLeft[3 - flips]) << flips;
     }
 
+    // A module one pixel wide or high is cached, and flips like any other.
+    SpriteDefinition thin;
+    thin.modules = {{1, 2, {1, 2}, std::nullopt}, {2, 1, {1, 2}, std::nullopt}};
+    thin.palettes = {{0, kRed, kGreen}};
+    Sprite* thinSprite = spriteOf(thin);
+    ASSERT_NE(thinSprite, nullptr);
+    Sprite::buildPaletteCaches(thinSprite, 0, 0, -1, -1);
+    canvas.clear();
+    Sprite::paintModule(thinSprite, canvas.g, 0, 10, 10, Sprite::FLIP_VERTICAL);
+    Sprite::paintModule(thinSprite, canvas.g, 1, 20, 10, Sprite::FLIP_HORIZONTAL);
+    EXPECT_EQ(canvas.pixel(10, 10), kGreen565) << "the column upside down";
+    EXPECT_EQ(canvas.pixel(20, 10), kGreen565) << "the row mirrored";
+
     // A nested frame mirrored inside a mirrored frame is drawn plain: frame 5 holds frame 1
     // mirrored, so frame 5 mirrored paints like frame 1.
     Canvas plain(400, 300);
@@ -391,6 +471,27 @@ TEST_F(SpriteTest, FramesThatContainThemselvesStop) {
         Game::getFrameRect(rect, sprite, -1, frame);
     }
     EXPECT_EQ(canvas.pixel(20, 20), kRed565);
+}
+
+// A walk draws the first 65536 elements it visits, frame elements counted, and no more: frame 2
+// visits 85 x (1 + 10 x (1 + 76)) = 65535 elements in its frames, then a green and a blue module.
+TEST_F(SpriteTest, AFrameWalkDrawsItsFirst65536Elements) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(1, 1, 1), solidModule(1, 1, 2), solidModule(1, 1, 3)};
+    definition.elements.insert(definition.elements.end(), 76, {0, 0, 0, 0});
+    definition.elements.insert(definition.elements.end(), 10, {0, 0, 0, 0x10});
+    definition.elements.insert(definition.elements.end(), 85, {1, 0, 0, 0x10});
+    definition.elements.push_back({1, 10, 0, 0});
+    definition.elements.push_back({2, 20, 0, 0});
+    definition.frames = {{76, 0}, {10, 76}, {87, 86}};
+    definition.palettes = {{0, kRed, kGreen, kBlue}};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    Canvas canvas(40, 10);
+    Sprite::paintFrame(sprite, canvas.g, 2, 5, 5, 0, 0, 0);
+    EXPECT_EQ(canvas.pixel(5, 5), kRed565);
+    EXPECT_EQ(canvas.pixel(15, 5), kGreen565) << "the 65536th element";
+    EXPECT_EQ(canvas.pixel(25, 5), 0) << "the 65537th element";
 }
 
 TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {

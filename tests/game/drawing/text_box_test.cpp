@@ -39,6 +39,12 @@ protected:
         all.push_back(words(40));
         return all;
     }
+    // Font 1 with a third palette, past the one it starts in.
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        packs[0][52] = solidFont({kYellow, kCyan, kWhite});
+        return packs;
+    }
     ByteArray* text(int32_t id) { return Game::getText(id); }
     Sprite* font(int32_t index) { return static_cast<Sprite*>((*statics.references.fonts)[index]); }
 
@@ -90,6 +96,11 @@ TEST_F(TextBoxTest, TheFitLoopDrawsOnlyTheLinesThatFitTheHeight) {
         EXPECT_EQ(Game::drawTextBox(text(c.textId), 10, 5, kWordWidth, c.height, c.flags, 0), c.lines) << c.name;
         EXPECT_EQ(canvas.inkBox()[3], c.inkHeight) << c.name;
     }
+    // No text shows no line; nor does a text with nothing to draw on.
+    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    EXPECT_EQ(Game::drawTextBox(nullptr, 10, 5, kWordWidth, 90, 0, 0), 0);
+    statics.references.drawGraphics = nullptr;
+    EXPECT_EQ(Game::drawTextBox(text(2), 10, 5, kWordWidth, 90, 0, 0), 0);
 }
 
 TEST_F(TextBoxTest, AnchorsPlaceTheTextInTheBox) {
@@ -114,6 +125,39 @@ TEST_F(TextBoxTest, AnchorsPlaceTheTextInTheBox) {
         Game::drawTextBox(text(kAB), 20, 10, 60, 30, c.flags, 0);
         EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{c.x, c.y, 10, 10})) << c.name;
     }
+}
+
+// Font 0 with a 'B' that stands out of its line by 6 rows above and 6 below (22 rows tall).
+class TallGlyphTest : public TextBoxTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = TextBoxTest::gameData();
+        SpriteDefinition definition;
+        definition.modules = {solidModule(kTestSpaceWidth, kTestGlyphHeight, 0)};
+        definition.elements = {{0, 0, 0, 0}};
+        for (int c = 33; c <= 126; ++c) {
+            const bool tall = c == 'B';
+            definition.modules.push_back(solidModule(kTestGlyphWidth, tall ? kTestGlyphHeight + 12 : kTestGlyphHeight, 1));
+            definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, static_cast<int8_t>(tall ? -6 : 0), 0});
+        }
+        definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
+        definition.palettes = {{0, kRed}};
+        definition.encoding = 0x64F0;
+        packs[0][51] = buildSprite(definition);
+        return packs;
+    }
+};
+
+// A glyph that stands out of its line shows 3 rows of it above the box and 3 below, no more; the
+// clip is given back afterwards.
+TEST_F(TallGlyphTest, AGlyphShowsThreeRowsPastTheBoxAboveAndBelow) {
+    Canvas canvas = useCanvas();
+    Graphics::setClip(canvas.g, 1, 2, 150, 90);
+    EXPECT_EQ(Game::drawTextBox(text(kAB), 20, 30, 60, kTestGlyphHeight, TextBoxFlags::TOP, 0), 1);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{20, 30 - 3, 2 * kTestGlyphWidth, kTestGlyphHeight + 2 * 3}));
+    EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g),
+                                    Graphics::getClipWidth(canvas.g), Graphics::getClipHeight(canvas.g)}),
+              (std::vector<int32_t>{1, 2, 150, 90}));
 }
 
 TEST_F(TextBoxTest, AMarqueeScrollsOnePixelPerTenWaveCountsAndRepeatsAfterAGap) {
@@ -195,6 +239,13 @@ TEST_F(TextBoxTest, MeasuringRewrapsTheSharedTextInPlace) {
     EXPECT_EQ(stringOf(two), "AAAA AAAA");
     EXPECT_EQ(Game::measureTextBox(two, 0, 0, kWordWidth, 5, 0), 1);
     EXPECT_EQ(Game::measureTextBox(nullptr, 0, 0, kWordWidth, 5, 0), 0);
+
+    // Measuring leaves the clip as it was: what is drawn next is not cut to the box.
+    Canvas canvas = useCanvas();
+    Game::measureTextBox(two, 10, 20, kWordWidth, 5, TextBoxFlags::WRAP);
+    Graphics::setColor(canvas.g, static_cast<int32_t>(kRed));
+    Graphics::fillRect(canvas.g, 0, 0, kCanvasWidth, kCanvasHeight);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, kCanvasWidth, kCanvasHeight}));
 }
 
 TEST_F(TextBoxTest, TheTypewriterRevealsAboutTwoCharactersPerFrameAt60PerSecond) {
@@ -326,6 +377,67 @@ TEST_F(TextBoxTest, ADialoguePageCompletesWhenAllItsCharactersAreDrawnAndThenSto
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{27, 30 - kTestLineAdvance - 5, kWordWidth, 27}));
     statics.dialogueText = -1;
     EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
+}
+
+// A page counts as complete a little before its last letter shows; the typewriter stops there, and
+// the next frame shows the whole page, even at a reveal slower than a letter a frame.
+TEST_F(TextBoxTest, ACompletedDialoguePageShowsWholeOnTheNextFrame) {
+    oneWordLines();
+    statics.dialogPortraitY = 300;
+    Game::pushDialogueText(2);  // two lines of four letters
+    Game::setupDialoguePage(true);
+    statics.frameDelta = 5;  // a third of a letter a frame
+    int32_t frames = 0;
+    bool complete = false;
+    while (!complete && frames < 100) {
+        [[maybe_unused]] Canvas canvas = useCanvas();
+        Game::advanceTextReveal();
+        complete = Game::drawDialogueText(0, 0, 200, 60, 0, 3);
+        frames += 1;
+    }
+    ASSERT_TRUE(complete);
+    Canvas canvas = useCanvas();
+    Game::advanceTextReveal();
+    EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
+    const int32_t secondLine = 30 - 5 + 1;  // a row of the second line's letters
+    EXPECT_EQ(row(canvas, secondLine, 27, kWordWidth + 1), std::string(kWordWidth, 'R') + ".");
+}
+
+// The dialogue wraps at the box's width less 54 and less the text's inset: two words of four
+// letters and a space take 44 pixels.
+TEST_F(TextBoxTest, TheDialogueWrapsAtTheBoxWidthLessItsMargins) {
+    struct Case {
+        const char* what;
+        int16_t boxWidth;
+        int16_t inset;
+        int32_t lines;
+    };
+    const Case cases[] = {
+        {"room for two words", 44 + 54, 0, 2},
+        {"a pixel short of two", 43 + 54, 0, 4},
+        {"room for two beside an inset", 44 + 54 + 10, 10, 2},
+        {"the inset takes a pixel too many", 43 + 54 + 10, 10, 4},
+    };
+    for (const Case& c : cases) {
+        statics.dialogBoxWidth = c.boxWidth;
+        statics.dialogTextInsetWidth = c.inset;
+        statics.dialogueFirstLine = 0;
+        Game::clearDialogueQueue();
+        Game::pushDialogueText(4);  // four words
+        Game::setupDialoguePage(true);
+        EXPECT_EQ(statics.dialogueLineCount, c.lines) << c.what;
+    }
+}
+
+TEST_F(TextBoxTest, TheFirstTextOfThePackIsShownAsDialogueToo) {
+    oneWordLines();
+    Game::pushDialogueText(kAB);
+    Game::setupDialoguePage(true);
+    statics.frameDelta = 1000;
+    Game::advanceTextReveal();
+    Canvas canvas = useCanvas();
+    Game::drawDialogueText(0, 0, 200, 60, 0, 3);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{27, 30 - kTestLineAdvance - 5, 2 * kTestGlyphWidth, 10}));
 }
 
 TEST_F(TextBoxTest, ThePreviousPageArrowIsThereWhileAnEarlierPageOrLineIs) {

@@ -16,10 +16,10 @@ constexpr int32_t kLineSpacing = 7;
 
 // A font of solid glyphs 5 x 10 for the characters 33..126 (element and module c - 32), a 4-pixel
 // space, and one palette per ink colour.
-Sprite* testFont(const std::vector<uint32_t>& inks) {
+Sprite* testFont(const std::vector<uint32_t>& inks, int8_t spaceOffset = 0) {
     SpriteDefinition definition;
     definition.modules = {solidModule(kSpaceWidth, kGlyphHeight, 0)};
-    definition.elements = {{0, 0, 0, 0}};
+    definition.elements = {{0, spaceOffset, 0, 0}};
     for (int c = 33; c <= 126; ++c) {
         definition.modules.push_back(solidModule(kGlyphWidth, kGlyphHeight, 1));
         definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, 0, 0});
@@ -70,6 +70,9 @@ TEST_F(TextTest, MeasuringCountsTheSpacingBetweenGlyphsOnly) {
         {"A\r\nABC", -1, -1, 17, kGlyphHeight + 2 * (kGlyphHeight + kLineSpacing)},
         // Codes are not glyphs: '^' and 1 and 2 take the byte after them.
         {"^1AB\x01" "A\x02" "AB", -1, -1, 3 * 6 - 1, kGlyphHeight},
+        // '~' names the last element; 127 the one after it, which the font does not have.
+        {"A~B", -1, -1, 3 * 6 - 1, kGlyphHeight},
+        {"A\x7F" "B", -1, -1, 2 * 6 - 1, kGlyphHeight},
         {"ABCD", 1, 3, 11, kGlyphHeight},
         {"ABCD", 2, 99, 11, kGlyphHeight},
     };
@@ -80,6 +83,10 @@ TEST_F(TextTest, MeasuringCountsTheSpacingBetweenGlyphsOnly) {
         EXPECT_EQ(text.measuredHeight, c.height) << c.text;
     }
     Sprite::setTextRange(-1, -1);
+    // No text is as wide as the empty one.
+    Sprite::measureString(plain, nullptr, false);
+    EXPECT_EQ(text.measuredWidth, 0);
+    EXPECT_EQ(Sprite::stringWidthRange(plain, nullptr, 0, -1, false, false), 0);
     // The spacing subtracted is the one in force at the start: in the game font "A" has spacing 0,
     // then "^1" gives "B" spacing 1.
     Sprite::measureString(font, byteArrayOf("A^1B"), true);
@@ -227,6 +234,12 @@ TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
         EXPECT_EQ(Sprite::wrapText(plain, bytes, c.maxWidth, c.joinLines), c.lines) << c.text;
         EXPECT_EQ(stringOf(bytes), c.wrapped) << c.text;
     }
+    // Only the text's last word goes without the space element's offset.
+    Sprite* offset = testFont({kRed}, 2);
+    for (const auto& [maxWidth, lines] : {std::pair{82, 1}, std::pair{81, 2}}) {
+        ByteArray* bytes = byteArrayOf("aaaa bbbb cccc");
+        EXPECT_EQ(Sprite::wrapText(offset, bytes, maxWidth, true), lines) << maxWidth;
+    }
 }
 
 TEST_F(TextTest, PagesRevealTheirTextUpToTheEnd) {
@@ -262,6 +275,33 @@ TEST_F(TextTest, PagesRevealTheirTextUpToTheEnd) {
     EXPECT_EQ(Sprite::drawTextPage(font, canvas.g, byteArrayOf("AB\nCDE\nFG"), 10, 10, 0, 1, 1, -1), 3);
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10 + kGlyphWidth, 10, kGlyphWidth, kGlyphHeight}));
     EXPECT_EQ(statics.textCharsDrawn, 1);
+}
+
+// A code holds to the end of the page, over line breaks, and a page that starts at a later line
+// draws in the palette the codes before it chose.
+TEST_F(TextTest, ACodeHoldsOnTheLinesAfterIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int32_t firstLine;
+        std::vector<uint16_t> lines;  // the colour of each line drawn, from the top
+    };
+    const Case cases[] = {
+        {"the whole page", "^1AB\nCD\nEF", 0, {kGreen565, kGreen565, kGreen565}},
+        {"a code on the second line", "AB\nC^2D\nEF", 0, {kRed565, kRed565, kBlue565}},
+        {"from the second line", "^3AB\nCD\nEF", 1, {kWhite565, kWhite565}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(100, 60);
+        statics.textRevealEnd = 100;
+        Sprite::drawTextPage(font, canvas.g, byteArrayOf(c.text), 0, 0, 0, c.firstLine, -1, -1);
+        std::vector<uint16_t> lines;
+        for (int32_t line = 0; line < static_cast<int32_t>(c.lines.size()); ++line) {
+            lines.push_back(canvas.pixel(1, line * (kGlyphHeight + kLineSpacing) + 1));
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(font->currentPalette, 0) << c.what;
+    }
 }
 
 TEST_F(TextTest, PagesAnchorVerticallyOnceAndKeepAtMost199Breaks) {
