@@ -17,6 +17,17 @@
 
 namespace {
 
+// The three sub-views, each by its name and its state's handler.
+struct SubView {
+    const char* name;
+    void (*handler)(int32_t, int32_t);
+};
+constexpr SubView kSubViews[] = {
+    {"the comparison", &Game::comparisonViewState},
+    {"the pair game", &Game::pairGameViewState},
+    {"the slider", &Game::sliderViewState},
+};
+
 // A sprite of `frames` frames, each a solid square of palette index 1; palette p draws colour p.
 Sprite* squares(int32_t frames, uint8_t side, const std::vector<uint32_t>& colours) {
     SpriteDefinition definition;
@@ -205,16 +216,7 @@ TEST_F(SubViewScreensTest, EachSubViewDrawsTheHudOverlayWhileItIsShown) {
     bar.y = 10;
     bar.width = 10;
     bar.height = 2;
-    struct Case {
-        const char* name;
-        void (*handler)(int32_t, int32_t);
-    };
-    const Case cases[] = {
-        {"the comparison", &Game::comparisonViewState},
-        {"the pair game", &Game::pairGameViewState},
-        {"the slider", &Game::sliderViewState},
-    };
-    for (const Case& c : cases) {
+    for (const SubView& c : kSubViews) {
         SCOPED_TRACE(c.name);
         for (int8_t shown : {0, 1}) {
             Canvas screen = useBackBuffer();
@@ -465,16 +467,7 @@ TEST_F(SubViewScreensTest, TheScriptsRunUnderEachSubView) {
     ScriptTrack track;
     track.keyframes = {{0, {}}, {1, {}}};
     Game::loadScripts(byteArrayOf(buildScripts({{77, {track}}})));
-    struct Case {
-        const char* name;
-        void (*handler)(int32_t, int32_t);
-    };
-    const Case cases[] = {
-        {"the comparison", &Game::comparisonViewState},
-        {"the pair game", &Game::pairGameViewState},
-        {"the slider", &Game::sliderViewState},
-    };
-    for (const Case& c : cases) {
+    for (const SubView& c : kSubViews) {
         SCOPED_TRACE(c.name);
         buildCardScene(0);
         setCandidates(3);
