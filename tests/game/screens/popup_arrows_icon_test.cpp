@@ -15,6 +15,19 @@ namespace {
 constexpr int32_t kArrowMarkers[] = {4, 5, 6, 7};
 constexpr int32_t kIconSprite = 6;
 
+// The buttons' sprite: frames 0 to 11 draw nothing, frame 12 (the highlighted button) a 4 x 2 block
+// of kButtonInk.
+constexpr uint32_t kButtonInk = 0xFFFF8000;
+Sprite* highlightedButtonSprite() {
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, kButtonInk}};
+    buttons.modules = {solidModule(4, 2, 1)};
+    buttons.elements = {{0, 0, 0, 0}};
+    buttons.frames.assign(12, {0, 0});
+    buttons.frames.push_back({1, 0});
+    return spriteOf(buttons);
+}
+
 // A sprite of solid blocks: frame f is sizes[f] (width, height); animation a shows frame a.
 Sprite* blocks(const std::vector<std::pair<uint8_t, uint8_t>>& sizes, int32_t animations) {
     SpriteDefinition definition;
@@ -176,15 +189,8 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
 // The highlighted item of a button list is painted as the highlighted button (frame 12 of the
 // buttons' sprite) at x 220, on the button row its place and the list's length give.
 TEST_F(PopupArrowsIconTest, TheHighlightedButtonStandsOnItsRow) {
-    constexpr uint32_t kButtonInk = 0xFFFF8000;
     constexpr int32_t kDownKey = 20;
-    SpriteDefinition buttons;
-    buttons.palettes = {{0, kButtonInk}};
-    buttons.modules = {solidModule(4, 2, 1)};
-    buttons.elements = {{0, 0, 0, 0}};
-    buttons.frames.assign(12, {0, 0});
-    buttons.frames.push_back({1, 0});
-    (*statics.references.uiSprites)[0] = spriteOf(buttons);
+    (*statics.references.uiSprites)[0] = highlightedButtonSprite();
     struct Case {
         const char* name;
         int32_t popup;
@@ -263,13 +269,6 @@ TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
 // else at 264. The popup is moved down to put its first item's top (171 in the long list and 136 in
 // the titled list of three for a popup at y 100) on each side of each bound.
 TEST_F(PopupArrowsIconTest, TheButtonRowFollowsTheItemsTop) {
-    constexpr uint32_t kButtonInk = 0xFFFF8000;
-    SpriteDefinition buttons;
-    buttons.palettes = {{0, kButtonInk}};
-    buttons.modules = {solidModule(4, 2, 1)};
-    buttons.elements = {{0, 0, 0, 0}};
-    buttons.frames.assign(12, {0, 0});
-    buttons.frames.push_back({1, 0});
     struct Case {
         int16_t source;
         int32_t itemTop;
@@ -289,7 +288,7 @@ TEST_F(PopupArrowsIconTest, TheButtonRowFollowsTheItemsTop) {
     }
     serve(tables);
     Game::loadGuiTables();
-    (*statics.references.uiSprites)[0] = spriteOf(buttons);
+    (*statics.references.uiSprites)[0] = highlightedButtonSprite();
     int32_t popup = static_cast<int32_t>(menuTables().menuTemplates.size() / MenuTemplate::SIZE);
     for (const Case& c : cases) {
         screens::openPopup(popup++);
