@@ -431,7 +431,12 @@ bool Game::drawDialogueText(int32_t x, int32_t y, int32_t, int32_t h, int32_t fi
     statics.textRevealEnd = textRevealLimit(text->length);
     Sprite::drawTextPage(font, statics.references.drawGraphics, text, x + kDialogueTextIndent, y + h / 2,
                          Graphics::LEFT | Graphics::VCENTER, firstLine, lineCount, kDialogueLinesPerPage);
-    if (statics.textPageLength != 0 && statics.textCharsDrawn >= statics.textPageLength) {
+    // The page's length is counted two characters short, so a page of two characters has length 0:
+    // it counts as complete once it has shown a character, not before it has been drawn at all
+    // (otherwise a "No" could never be read past).
+    const bool complete = statics.textPageLength != 0 ? statics.textCharsDrawn >= statics.textPageLength
+                                                      : statics.textCharsDrawn > 0;
+    if (complete) {
         statics.textRevealState = -1;
         return true;
     }

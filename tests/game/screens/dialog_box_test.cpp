@@ -1,7 +1,7 @@
 // The dialog box: its parameters, Continue on the last page in and out of an interrogation, a tap in
 // the scene band, the next-page arrow's pressed look, the question list's half-second gate, the
-// portrait cache, painting the level below, the debug text skip, and the scripts' tick of a frame
-// that opens the evidence browser.
+// portrait cache, painting the level below, the debug text skip, texts of a few letters, and the
+// scripts' tick of a frame that opens the evidence browser.
 #include <string>
 #include <vector>
 
@@ -20,14 +20,16 @@ class DialogBoxTest : public ScreenOverLocationTest {
 protected:
     static constexpr int32_t kPortraitEntry = 54;
     static constexpr int32_t kOtherPortraitEntry = 55;
-    // Text 1 is one line; text 2 is 200 words of 24 pixels, seven lines of the default panel.
-    std::vector<std::string> texts() const override {
-        std::string words;
-        for (int32_t word = 0; word < 200; ++word) {
-            words += word == 0 ? "AAAA" : " AAAA";
+    // Text 1 is one line; text 2 is 200 words of 24 pixels, seven lines of the default panel; texts 3
+    // and 4 are one and three letters, text 5 is 40 words, two lines.
+    static std::string words(int32_t count) {
+        std::string text;
+        for (int32_t word = 0; word < count; ++word) {
+            text += word == 0 ? "AAAA" : " AAAA";
         }
-        return {"AB", "HELLO THERE", words};
+        return text;
     }
+    std::vector<std::string> texts() const override { return {"AB", "HELLO THERE", words(200), "A", "ABC", words(40)}; }
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
         SpriteDefinition portrait;
@@ -120,6 +122,55 @@ TEST_F(DialogBoxTest, ContinueOnTheLastPageClosesOutsideAnInterrogation) {
     updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     EXPECT_GE(Game::findEvent(17), 0) << "the waiting script hears of the close";
+}
+
+// However short the text, a page the player has read can be left: a tap in the scene band closes the
+// box and the waiting script hears of it; in an interrogation the questions come up. A page counts as
+// read two characters before its end, so two letters count once one shows, not before any does; a
+// single letter counts at once.
+TEST_F(DialogBoxTest, AShortTextCanBeReadAndLeft) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t text;
+        int32_t lines;
+        int8_t readBeforeALetterShows;
+    };
+    const Case cases[] = {
+        {"one letter", 3, 1, 1},
+        {"two letters", 0, 1, 0},
+        {"three letters", 4, 1, 0},
+        {"two lines", 5, 2, 0},
+    };
+    for (const Case& c : cases) {
+        statics.scriptWaiting = 1;
+        statics.eventCount = 0;
+        open(c.text, 0, -1);
+        statics.frameDelta = 1;  // the typewriter shows no letter yet
+        updateAndPaint();
+        statics.frameDelta = 33;
+        EXPECT_EQ(statics.dialogPageComplete, c.readBeforeALetterShows) << c.name;
+        readPage();
+        ASSERT_EQ(statics.dialogueLineCount, c.lines) << c.name;
+        EXPECT_EQ(statics.dialogPageComplete, 1) << c.name;
+        stylusAt(400, 200, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name << ": the tap closes the box";
+        EXPECT_GE(Game::findEvent(17), 0) << c.name << ": the waiting script hears of the close";
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+
+        questionWitness(false);
+        statics.interrogationPhase = 2;
+        open(c.text, 0x100, -1);
+        readPage();
+        update();
+        EXPECT_EQ(statics.dialogQuestionsReady, 1) << c.name << ": the questions come up";
+        Game::popState();
+        statics.currentWitness = -1;
+    }
 }
 
 TEST_F(DialogBoxTest, InAnInterrogationContinueClosesOnlyOnceTheTopicIsSolved) {
