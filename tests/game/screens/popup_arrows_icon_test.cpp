@@ -260,9 +260,11 @@ TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
 
 // The highlighted button's row goes by the item's top. In a long list: above 210 the first row (154),
 // from 210 to 270 the second (214), from 271 the third (274); in a list of three: above 247 at 204,
-// else at 264. The popup is moved down to put its first item's top (171 in the long list and 136 in
-// the titled list of three for a popup at y 100) on each side of each bound.
+// else at 264; in a list of two: above 247 at 192, else at 252. The popup is moved down to put its first item's top (171 in the long list and 136 in
+// the titled list of three, 152 in the titled list of two, for a popup at y 100) on each side of
+// each bound.
 TEST_F(PopupArrowsIconTest, TheButtonRowFollowsTheItemsTop) {
+    constexpr int16_t kTwoSource = 9;
     constexpr uint32_t kButtonInk = 0xFFFF8000;
     SpriteDefinition buttons;
     buttons.palettes = {{0, kButtonInk}};
@@ -278,13 +280,18 @@ TEST_F(PopupArrowsIconTest, TheButtonRowFollowsTheItemsTop) {
     const Case cases[] = {
         {kLongSource, 209, 154},   {kLongSource, 210, 214},   {kLongSource, 270, 214},
         {kLongSource, 271, 274},   {kChoiceSource, 246, 204}, {kChoiceSource, 247, 264},
+        {kTwoSource, 246, 192},    {kTwoSource, 247, 252},
     };
     GuiTables tables = menuTables();
-    tables.listSources.resize(9);
+    tables.listSources.resize(10);
+    for (int16_t item = 0; item < 2; ++item) {
+        const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item), ACTION_CLOSE, 0);
+        tables.listSources[kTwoSource].insert(tables.listSources[kTwoSource].end(), entry.begin(), entry.end());
+    }
     for (const Case& c : cases) {
         const bool longList = c.source == kLongSource;
         std::vector<int16_t> record = menuTemplate(longList ? -1 : kTitleText, 0, MENU_VARIANT_BUTTONS, c.source);
-        record[8] = static_cast<int16_t>(kPanelY + c.itemTop - (longList ? 171 : 136));
+        record[8] = static_cast<int16_t>(kPanelY + c.itemTop - (longList ? 171 : c.source == kTwoSource ? 152 : 136));
         tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
     }
     serve(tables);
