@@ -256,7 +256,8 @@ TEST_F(MenuItemDecorationsTest, TheSelectedTabLiesOnTopOfItsNeighbours) {
 // Where each list variant puts its first row and its buttons (frame 11 of the buttons' sprite, x 221),
 // and how far apart its rows stand: the main menu's three buttons, the button list's rows for two
 // items (lower in a raised menu), three (from its second item on the options list's third row) and
-// five, the bars' and bands' wide gaps, the plain list's narrow one.
+// five, the bars' and bands' wide gaps, the plain list's narrow one. The main menu and the lists of
+// two and three paint their buttons over the whole screen; the long list keeps the clip it is given.
 TEST_F(MenuItemDecorationsTest, EachVariantPlacesItsRowsAndButtons) {
     constexpr uint32_t kButtonInk = 0xFF8000;
     SpriteDefinition buttons;
@@ -287,7 +288,7 @@ TEST_F(MenuItemDecorationsTest, EachVariantPlacesItsRowsAndButtons) {
         {"three buttons on the options list's third row", MENU_VARIANT_BUTTONS, 3, false, GUI_PAGE_OPTIONS_LIST, 2,
          {202, 262},
          {103, 155}},
-        {"five buttons", MENU_VARIANT_BUTTONS, 5, false, 0, 0, {154, 214, 274}, {157, 209, 261}},
+        {"five buttons", MENU_VARIANT_BUTTONS, 5, false, 0, 0, {154}, {157, 209, 261}},
         {"bars", MENU_VARIANT_BARS, 3, false, 0, 0, {}, {113, 169, 225}},
         {"bands", MENU_VARIANT_BANDS, 3, false, 0, 0, {}, {103, 159, 215}},
         {"plain", MENU_VARIANT_PLAIN, 3, false, 0, 0, {}, {103, 125, 147}},
@@ -301,6 +302,7 @@ TEST_F(MenuItemDecorationsTest, EachVariantPlacesItsRowsAndButtons) {
         statics.raisedMenu = c.raised ? 1 : 0;
         (*statics.references.stateLayer)[level] = c.layer != 0 ? c.layer : layer;
         statics.pageRow = c.pageRow;
+        Graphics::setClip(canvas.g, 0, 0, 800, 200);  // a clip left by what was drawn before
         Game::drawMenuList(500, 100, 200, 380, c.variant);
         std::vector<int32_t> buttonRows;
         std::vector<int32_t> textRows;
