@@ -314,4 +314,45 @@ TEST_F(PopupArrowsIconTest, TheButtonRowFollowsTheItemsTop) {
     }
 }
 
+// Beside an icon box taller than the title, the list starts below the box and has only the room left
+// under it: a box 1 px taller than the list needs leaves the third item out.
+TEST_F(PopupArrowsIconTest, BesideATallIconBoxTheListHasTheRoomBelowTheBox) {
+    struct Case {
+        int32_t boxHeight;
+        int32_t lastShown;
+    };
+    const Case cases[] = {{43, 2}, {44, 1}};
+    for (const Case& c : cases) {
+        std::vector<std::pair<uint8_t, uint8_t>> sizes(20, {4, 4});
+        sizes[19] = {10, static_cast<uint8_t>(c.boxHeight)};
+        (*statics.references.uiSprites)[kMarkerSprite] = blocks(sizes, 36);
+        GuiTables tables = menuTables();
+        std::vector<int16_t> record = menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, kChoiceSource);
+        record[MenuTemplate::iconSprite] = kIconSprite;
+        record[MenuTemplate::iconAnim] = 0;
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+        serve(tables);
+        Game::loadGuiTables();
+        screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+        ASSERT_GT(framesUntilOpen(), 0) << c.boxHeight;
+        frame();
+        EXPECT_EQ((*statics.references.drawListLast)[1], c.lastShown) << "a box " << c.boxHeight << " high";
+        // The list's first row starts 3 px below the box's bottom and the 9 px gap; its 10 px text
+        // (the only ink right of the box below the title) stands in the middle of the row's 22 px.
+        const uint16_t fill = backBufferPixel(230, statics.popupY + 30);
+        int32_t firstRow = -1;
+        for (int32_t y = statics.popupY + 30; y < statics.popupY + 200 && firstRow < 0; ++y) {
+            for (int32_t x = 230; x < 590; ++x) {
+                if (backBufferPixel(x, y) != fill) {
+                    firstRow = y;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(firstRow, statics.popupY + 14 + c.boxHeight + 9 + 3 + 6) << "a box " << c.boxHeight << " high";
+        Game::popState();
+        frame();
+    }
+}
+
 }  // namespace
