@@ -134,9 +134,12 @@ TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
         statics.pageItem = 0;
         openPage(GUI_PAGE_MODE);
         stylusAt(c.x, c.y, POINTER_RELEASED);
+        statics.redrawBits = 0;
         update();
         EXPECT_EQ(statics.pageItem, c.selected);
         EXPECT_EQ(Game::getElementParam(GUI_PAGE_MODE, 7), kModeNames + c.selected) << "the mode's name shown";
+        EXPECT_EQ(statics.redrawBits & kRedrawEverything, c.selected != 0 ? kRedrawEverything : 0)
+            << "the page is painted again when the mode changes";
         while (Game::topStateId() == STATE_GUI_PAGE) {
             Game::popState();
         }

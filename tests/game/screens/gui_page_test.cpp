@@ -143,6 +143,27 @@ TEST_F(GuiPageTest, TheOptionRowsStandHigherWhileTheInGameMenuIsRaised) {
     statics.raisedMenu = 0;
 }
 
+// The stylus over an option row highlights that row, counted from the row the keys last left at the
+// top: after Down from the first row, the third row touched is the third option.
+TEST_F(GuiPageTest, TheOptionRowUnderTheStylusIsHighlightedAfterTheKeysMovedIt) {
+    statics.pageRow = 0;
+    statics.pageScroll = 0;
+    openPage(GUI_PAGE_OPTIONS);
+    updateWithKeys(KEY_DOWN);
+    ASSERT_EQ(statics.pageRow, 1);
+    stylusAt(400, 204 + 2 * 60 + 30, POINTER_PRESSED);
+    update();
+    EXPECT_EQ(statics.pageRow, 2);
+    stylusUp();
+    update();
+    updateWithKeys(KEY_UP);
+    EXPECT_EQ(statics.pageRow, 1);
+    stylusAt(400, 204 + 30, POINTER_PRESSED);
+    update();
+    EXPECT_EQ(statics.pageRow, 0);
+    stylusUp();
+}
+
 TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {
     makeMarkers();
     openPage(GUI_PAGE_TITLE);
