@@ -210,6 +210,20 @@ TEST_F(GuiPageTest, APlainPageKeepsTapsOnEitherArrowsZone) {
     }
 }
 
+// A page paints the screen under it again only when everything is to be redrawn; otherwise it paints
+// just its own layer over what is there.
+TEST_F(GuiPageTest, APagePaintsTheScreenUnderItOnlyOnAFullRedraw) {
+    Canvas canvas = useBackBuffer();
+    openPage(GUI_PAGE_TITLE);
+    for (const bool full : {false, true}) {
+        fill(canvas, kWhite);
+        statics.redrawBits = full ? kRedrawEverything : 0;
+        paint();
+        // The location's scene covers the middle of the screen.
+        EXPECT_EQ(canvas.pixel(400, 240) != kWhite565, full) << (full ? "a full redraw" : "a plain paint");
+    }
+}
+
 // The result, tip and summary pages (20 to 22) paint without the soft keys' layer; the pages beside
 // them keep it.
 TEST_F(GuiPageTest, TheResultAndSummaryPagesPaintWithoutTheSoftkeyLayer) {
