@@ -167,6 +167,24 @@ TEST_F(MainMenuTest, TheDownAndUpKeysWrapRoundTheButtons) {
     }
     EXPECT_EQ(highlighted, (std::vector<int32_t>{4, 3, 2, 1, 0}));
     EXPECT_EQ(selected, highlighted);
+
+    // Each step repaints the highlighted button's rectangle; the stylus over another button too.
+    struct Step {
+        const char* name;
+        int32_t keys;
+        int32_t stylusY;  // -1: none
+    };
+    const Step steps[] = {{"down", KEY_DOWN, -1}, {"up", KEY_UP, -1}, {"the stylus on the third button", 0, 247 + 2 * 60 + 30}};
+    statics.menuTouchArmed = 1;
+    for (const Step& step : steps) {
+        (*statics.references.guiRedrawMode)[GUI_LAYER_MAIN_MENU] = 0;
+        if (step.stylusY >= 0) {
+            stylusAt(400, step.stylusY, POINTER_PRESSED);
+        }
+        updateWithKeys(step.keys);
+        stylusUp();
+        EXPECT_NE((*statics.references.guiRedrawMode)[GUI_LAYER_MAIN_MENU] & GUI_REDRAW_FRAME_RECT, 0) << step.name;
+    }
 }
 
 TEST_F(MainMenuTest, EachArrowShowsItsPressedLookUnderTheStylusAndItsNormalLookOtherwise) {
