@@ -251,6 +251,27 @@ TEST_F(MenuItemDecorationsTest, TheSelectedTabLiesOnTopOfItsNeighbours) {
         EXPECT_EQ(canvas.pixel(290, 46), pixel565(c.right)) << c.name;
         EXPECT_EQ((*statics.references.drawListLast)[0], 0) << c.name << ": every tab fitted";
     }
+    // Under the case file the row stands 30 px higher and as much taller: its bottom stays.
+    IntArray& stack = *statics.references.stateStack;
+    const int32_t entry = stack[statics.stateLevel];
+    for (const bool browser : {false, true}) {
+        Canvas canvas = useCanvas(320, 60);
+        fill(canvas, kWhite);
+        list({4, 4, 4}, 0);
+        stack[statics.stateLevel] = browser ? STATE_PAGED_BROWSER : entry;
+        Game::drawTabRow(0, 40, 300, 15, MENU_VARIANT_ARROW_TABS);
+        // Down the last tab at x 290: its outline's top row and the body below it to the tab's
+        // bottom, where the clip cuts the outline off.
+        std::string column;
+        for (int32_t y = 9; y <= 56; ++y) {
+            const uint16_t ink = canvas.pixel(290, y);
+            column += ink == kWhite565 ? '.' : ink == 0 ? '#' : ink == pixel565(kTabGrey) ? 'g' : '?';
+        }
+        const std::string expected = browser ? "." + std::string(1, '#') + std::string(44, 'g') + ".."
+                                             : std::string(31, '.') + "#" + std::string(14, 'g') + "..";
+        EXPECT_EQ(column, expected) << (browser ? "the case file" : "elsewhere");
+    }
+    stack[statics.stateLevel] = entry;
 }
 
 // Where each list variant puts its first row and its buttons (frame 11 of the buttons' sprite, x 221),
