@@ -159,7 +159,9 @@ TEST_F(DebugOverlayTest, OneShotChanges) {
     statics.currentLocation = LOCATION_MAP;
     (*statics.references.debugFlags)[10] = true;
     Game::applyCheatFlags();
-    EXPECT_EQ((*locations)[3 * kLocationRecordSize], 2);
+    for (int32_t location = 0; location < kLocationCount; ++location) {
+        EXPECT_EQ((*locations)[location * kLocationRecordSize + LOCATION_MAP_STATE], 2) << "location " << location;
+    }
 
     // Solving: objects neither solved nor failed get 0x404 (high byte 4) or 0x204.
     (*statics.references.debugFlags)[6] = true;
