@@ -114,6 +114,15 @@ TEST_F(GuiPageControlsTest, TheTipPagesShowTheirPictureWhileOpen) {
         Game::popState();
         EXPECT_EQ(statics.tipPictureInstance, -1) << "the picture goes with the page";
     }
+    // A tip page opened over another ends the other's picture: one picture shows at a time.
+    enterLocationView();
+    Game::openGuiPage(GUI_PAGE_CASE_RESULT, 0, false);
+    const int32_t first = statics.tipPictureInstance;
+    Game::openGuiPage(GUI_PAGE_SECOND_TIP_PICTURE, 0, false);
+    ASSERT_NE(statics.tipPictureInstance, first);
+    EXPECT_NE((*statics.references.spriteInstanceFlags)[first] & INSTANCE_ENDING, 0) << "the first page's picture";
+    EXPECT_EQ((*statics.references.spriteInstanceFlags)[statics.tipPictureInstance] & INSTANCE_ENDING, 0);
+    Game::popStatesUntil(STATE_LOCATION_VIEW);
 }
 
 TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
