@@ -130,20 +130,26 @@ TEST_F(PopupMenuTest, ARowTapMakesItCurrentBeforeChoosing) {
 
 TEST_F(PopupMenuTest, TheRowCounterWrapsWithTheSelectionSoATapChoosesTheTappedRow) {
     // Three choices: A (the first row) closes the popup, B does nothing, C cannot be chosen. Going
-    // once round the list and one more lands on B (down) or C (up); a tap on the first row then
-    // chooses A.
+    // once round the list and one or two more lands on B or C; a tap on the first row then chooses A.
     constexpr int32_t kDownKey = 20;
     constexpr int32_t kUpKey = 19;
-    for (const int32_t key : {kDownKey, kUpKey}) {
-        SCOPED_TRACE(key == kDownKey ? "down" : "up");
+    struct Case {
+        int32_t key;
+        int32_t presses;
+        int32_t selected;
+    };
+    const Case cases[] = {{kDownKey, 4, 1}, {kDownKey, 5, 2}, {kUpKey, 4, 2}, {kUpKey, 5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key == kDownKey ? "down" : "up") + " x" + std::to_string(c.presses));
+        const int32_t key = c.key;
         screens::openPopup(kChoiceTemplate);
         ASSERT_GT(framesUntilOpen(), 0);
         const int32_t level = statics.stateLevel;
-        for (int32_t step = 0; step < 3 + 1; ++step) {
+        for (int32_t step = 0; step < c.presses; ++step) {
             pressKey(key);
             frame();
         }
-        EXPECT_EQ(selection(), key == kDownKey ? 1 : 2);
+        EXPECT_EQ(selection(), c.selected);
         tap(400, statics.popupListY + 30);
         frame();  // the row becomes current and presses the select key
         EXPECT_EQ(selection(), 0);
@@ -347,6 +353,36 @@ TEST_F(PopupMenuTest, ACoveredOptionsPopupGoesBackToItsFirstItem) {
         Game::pushState(STATE_GUI_PAGE);
         EXPECT_EQ((*statics.references.drawListSelection)[1], c.selection) << c.name;
         Game::popState();
+        Game::popState();
+        frame();
+    }
+}
+
+// A list of two stands lower: its rows take the stylus strictly inside y 187 to 247 and 247 to 307.
+TEST_F(PopupMenuTest, ATwoItemListsRowsStandLower) {
+    GuiTables tables = menuTables();
+    tables.listSources[4].clear();
+    for (int16_t item = 0; item < 2; ++item) {
+        const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item), ACTION_NONE, 0);
+        tables.listSources[4].insert(tables.listSources[4].end(), entry.begin(), entry.end());
+    }
+    const std::vector<int16_t> record = menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, 4);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    serve(tables);
+    Game::loadGuiTables();
+    struct Case {
+        int32_t y;
+        int32_t selected;
+    };
+    const Case cases[] = {{188, 0}, {246, 0}, {247, 0}, {248, 1}, {306, 1}};
+    for (const Case& c : cases) {
+        screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+        ASSERT_GT(framesUntilOpen(), 0);
+        touch(400, c.y);
+        frame();
+        EXPECT_EQ(selection(), c.selected) << "the stylus at y " << c.y;
+        lift(1, 1);
+        frame();
         Game::popState();
         frame();
     }
