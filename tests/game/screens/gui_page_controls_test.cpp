@@ -219,10 +219,17 @@ TEST_F(GuiPageControlsTest, ATapOnTheTopicListsHighlightedRowKeepsThePageAndOnAn
         SCOPED_TRACE(c.name);
         enterLocationView();
         openPage(GUI_PAGE_TOPICS);
+        // Five topics, the third shown: the highlight's move turns as many topics.
+        ObjectArray* lists = newObjectArray(0, 1);
+        statics.references.topicLists = lists;
+        (*lists)[0] = newShortArray(5 * 4);
+        statics.topicList = 0;
+        statics.pageItem = 2;
         statics.pageListRow = c.highlightedBefore;
         stylusAt(c.x, c.y, c.state);
         update();
         EXPECT_EQ(statics.pageListRow, c.highlighted);
+        EXPECT_EQ(statics.pageItem, 2 + c.highlighted - c.highlightedBefore) << "the topic shown";
         EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << "the topic page has no follow-up";
         stylusUp();
     }
