@@ -177,11 +177,9 @@ TEST_F(GuiPageControlsTest, TheOptionsListPutsUpItsButtonsOnlyForAnActionableThi
         EXPECT_FALSE(pageArrowVisible(5)) << "up, pressed";
         EXPECT_EQ(pageArrowVisible(6), c.buttons) << "down, released";
         EXPECT_FALSE(pageArrowVisible(7)) << "down, pressed";
-        if (c.buttons) {
-            EXPECT_EQ((*statics.references.spriteInstanceX)[(*instances)[4]], 400);
-            EXPECT_EQ((*statics.references.spriteInstanceY)[(*instances)[4]], 165);
-            EXPECT_EQ((*statics.references.spriteInstanceX)[(*instances)[7]], 400);
-            EXPECT_EQ((*statics.references.spriteInstanceY)[(*instances)[7]], 337);
+        for (int32_t look = 4; c.buttons && look < 8; ++look) {
+            EXPECT_EQ((*statics.references.spriteInstanceX)[(*instances)[look]], 400) << "look " << look;
+            EXPECT_EQ((*statics.references.spriteInstanceY)[(*instances)[look]], look < 6 ? 165 : 337) << "look " << look;
         }
         // The pressed look while the stylus is on the down button (350, 330, 100, 60).
         stylusAt(400, 360, POINTER_PRESSED);

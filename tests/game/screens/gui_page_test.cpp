@@ -162,6 +162,16 @@ TEST_F(GuiPageTest, TheOptionRowUnderTheStylusIsHighlightedAfterTheKeysMovedIt) 
     update();
     EXPECT_EQ(statics.pageRow, 0);
     stylusUp();
+    // The rows take the stylus strictly inside x 200 to 600.
+    for (const int32_t x : {200, 600, 201, 599}) {
+        stylusAt(x, 204 + 2 * 60 + 30, POINTER_PRESSED);
+        update();
+        EXPECT_EQ(statics.pageRow, x == 200 || x == 600 ? 0 : 2) << "x " << x;
+        stylusUp();
+        update();
+        updateWithKeys(KEY_UP);
+        updateWithKeys(KEY_UP);
+    }
 }
 
 TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {
