@@ -81,6 +81,10 @@ TEST_F(DebugSlotsTest, SlotSevenSolvesTheThreePlacesAndSavesThem) {
         objectWord(object, 0) = 0x0120;
     }
     statics.debugRevealHotspots = 0;
+    ShortArray* flags = shortArrayOf(std::vector<int16_t>(16, 0));
+    (*statics.references.flagTables)[1] = flags;
+    objectWord(5, 1) = 0x0100;
+    (*flags)[14] = 0x301;  // a flag raised since the last save
     raise(7);
     EXPECT_EQ((std::vector<int32_t>{objectWord(66, 0), objectWord(67, 0), objectWord(68, 0), objectWord(69, 0)}),
               (std::vector<int32_t>{0x0120, 4, 4, 4}));
@@ -92,6 +96,10 @@ TEST_F(DebugSlotsTest, SlotSevenSolvesTheThreePlacesAndSavesThem) {
     Game::readSaveSection(8);
     EXPECT_EQ((std::vector<int32_t>{objectWord(67, 0), objectWord(68, 0), objectWord(69, 0)}),
               (std::vector<int32_t>{4, 4, 4}));
+    // And the flag tables as they stand.
+    (*flags)[14] = 0;
+    Game::readSaveSection(9);
+    EXPECT_EQ((*flags)[14], 0x301);
 }
 
 TEST_F(DebugSlotsTest, SlotEightSetsTheCaseFlagsFromTheSixthOnAndSavesThem) {

@@ -159,7 +159,9 @@ TEST_F(DebugOverlayTest, OneShotChanges) {
     statics.currentLocation = LOCATION_MAP;
     (*statics.references.debugFlags)[10] = true;
     Game::applyCheatFlags();
-    EXPECT_EQ((*locations)[3 * kLocationRecordSize], 2);
+    for (int32_t location = 0; location < kLocationCount; ++location) {
+        EXPECT_EQ((*locations)[location * kLocationRecordSize + LOCATION_MAP_STATE], 2) << "location " << location;
+    }
 
     // Solving: objects neither solved nor failed get 0x404 (high byte 4) or 0x204.
     (*statics.references.debugFlags)[6] = true;
@@ -168,6 +170,20 @@ TEST_F(DebugOverlayTest, OneShotChanges) {
     const int16_t after[] = {0x0404, 0x0204, 0x0001, 0x0002, 0x0403};
     for (int32_t i = 0; i < 5; ++i) {
         EXPECT_EQ((*objects)[(4 + i) * 12], after[i]) << i;
+    }
+
+    // Only the case objects 4 to 65 are solved, the last one also where the records end with it.
+    for (const int32_t length : {70, 66}) {
+        ShortArray* records = newShortArray(length * 12);
+        statics.references.caseObjects = records;
+        (*statics.references.debugFlags)[6] = true;
+        Game::applyCheatFlags();
+        EXPECT_EQ((*records)[3 * 12], 0) << length << " records: object 3";
+        EXPECT_EQ((*records)[4 * 12], 0x204) << length << " records: object 4";
+        EXPECT_EQ((*records)[65 * 12], 0x204) << length << " records: object 65";
+        if (length > 66) {
+            EXPECT_EQ((*records)[66 * 12], 0) << "object 66";
+        }
     }
 }
 

@@ -114,6 +114,15 @@ TEST_F(GuiPageControlsTest, TheTipPagesShowTheirPictureWhileOpen) {
         Game::popState();
         EXPECT_EQ(statics.tipPictureInstance, -1) << "the picture goes with the page";
     }
+    // A tip page opened over another ends the other's picture: one picture shows at a time.
+    enterLocationView();
+    Game::openGuiPage(GUI_PAGE_CASE_RESULT, 0, false);
+    const int32_t first = statics.tipPictureInstance;
+    Game::openGuiPage(GUI_PAGE_SECOND_TIP_PICTURE, 0, false);
+    ASSERT_NE(statics.tipPictureInstance, first);
+    EXPECT_NE((*statics.references.spriteInstanceFlags)[first] & INSTANCE_ENDING, 0) << "the first page's picture";
+    EXPECT_EQ((*statics.references.spriteInstanceFlags)[statics.tipPictureInstance] & INSTANCE_ENDING, 0);
+    Game::popStatesUntil(STATE_LOCATION_VIEW);
 }
 
 TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
@@ -134,9 +143,12 @@ TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
         statics.pageItem = 0;
         openPage(GUI_PAGE_MODE);
         stylusAt(c.x, c.y, POINTER_RELEASED);
+        statics.redrawBits = 0;
         update();
         EXPECT_EQ(statics.pageItem, c.selected);
         EXPECT_EQ(Game::getElementParam(GUI_PAGE_MODE, 7), kModeNames + c.selected) << "the mode's name shown";
+        EXPECT_EQ(statics.redrawBits & kRedrawEverything, c.selected != 0 ? kRedrawEverything : 0)
+            << "the page is painted again when the mode changes";
         while (Game::topStateId() == STATE_GUI_PAGE) {
             Game::popState();
         }
@@ -165,11 +177,9 @@ TEST_F(GuiPageControlsTest, TheOptionsListPutsUpItsButtonsOnlyForAnActionableThi
         EXPECT_FALSE(pageArrowVisible(5)) << "up, pressed";
         EXPECT_EQ(pageArrowVisible(6), c.buttons) << "down, released";
         EXPECT_FALSE(pageArrowVisible(7)) << "down, pressed";
-        if (c.buttons) {
-            EXPECT_EQ((*statics.references.spriteInstanceX)[(*instances)[4]], 400);
-            EXPECT_EQ((*statics.references.spriteInstanceY)[(*instances)[4]], 165);
-            EXPECT_EQ((*statics.references.spriteInstanceX)[(*instances)[7]], 400);
-            EXPECT_EQ((*statics.references.spriteInstanceY)[(*instances)[7]], 337);
+        for (int32_t look = 4; c.buttons && look < 8; ++look) {
+            EXPECT_EQ((*statics.references.spriteInstanceX)[(*instances)[look]], 400) << "look " << look;
+            EXPECT_EQ((*statics.references.spriteInstanceY)[(*instances)[look]], look < 6 ? 165 : 337) << "look " << look;
         }
         // The pressed look while the stylus is on the down button (350, 330, 100, 60).
         stylusAt(400, 360, POINTER_PRESSED);
@@ -207,10 +217,17 @@ TEST_F(GuiPageControlsTest, ATapOnTheTopicListsHighlightedRowKeepsThePageAndOnAn
         SCOPED_TRACE(c.name);
         enterLocationView();
         openPage(GUI_PAGE_TOPICS);
+        // Five topics, the third shown: the highlight's move turns as many topics.
+        ObjectArray* lists = newObjectArray(0, 1);
+        statics.references.topicLists = lists;
+        (*lists)[0] = newShortArray(5 * 4);
+        statics.topicList = 0;
+        statics.pageItem = 2;
         statics.pageListRow = c.highlightedBefore;
         stylusAt(c.x, c.y, c.state);
         update();
         EXPECT_EQ(statics.pageListRow, c.highlighted);
+        EXPECT_EQ(statics.pageItem, 2 + c.highlighted - c.highlightedBefore) << "the topic shown";
         EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << "the topic page has no follow-up";
         stylusUp();
     }

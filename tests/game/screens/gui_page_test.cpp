@@ -143,6 +143,37 @@ TEST_F(GuiPageTest, TheOptionRowsStandHigherWhileTheInGameMenuIsRaised) {
     statics.raisedMenu = 0;
 }
 
+// The stylus over an option row highlights that row, counted from the row the keys last left at the
+// top: after Down from the first row, the third row touched is the third option.
+TEST_F(GuiPageTest, TheOptionRowUnderTheStylusIsHighlightedAfterTheKeysMovedIt) {
+    statics.pageRow = 0;
+    statics.pageScroll = 0;
+    openPage(GUI_PAGE_OPTIONS);
+    updateWithKeys(KEY_DOWN);
+    ASSERT_EQ(statics.pageRow, 1);
+    stylusAt(400, 204 + 2 * 60 + 30, POINTER_PRESSED);
+    update();
+    EXPECT_EQ(statics.pageRow, 2);
+    stylusUp();
+    update();
+    updateWithKeys(KEY_UP);
+    EXPECT_EQ(statics.pageRow, 1);
+    stylusAt(400, 204 + 30, POINTER_PRESSED);
+    update();
+    EXPECT_EQ(statics.pageRow, 0);
+    stylusUp();
+    // The rows take the stylus strictly inside x 200 to 600.
+    for (const int32_t x : {200, 600, 201, 599}) {
+        stylusAt(x, 204 + 2 * 60 + 30, POINTER_PRESSED);
+        update();
+        EXPECT_EQ(statics.pageRow, x == 200 || x == 600 ? 0 : 2) << "x " << x;
+        stylusUp();
+        update();
+        updateWithKeys(KEY_UP);
+        updateWithKeys(KEY_UP);
+    }
+}
+
 TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {
     makeMarkers();
     openPage(GUI_PAGE_TITLE);
@@ -186,6 +217,20 @@ TEST_F(GuiPageTest, APlainPageKeepsTapsOnEitherArrowsZone) {
         EXPECT_EQ(Game::topStateId() == STATE_GUI_PAGE, c.kept) << c.name;
         stylusUp();
         Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
+// A page paints the screen under it again only when everything is to be redrawn; otherwise it paints
+// just its own layer over what is there.
+TEST_F(GuiPageTest, APagePaintsTheScreenUnderItOnlyOnAFullRedraw) {
+    Canvas canvas = useBackBuffer();
+    openPage(GUI_PAGE_TITLE);
+    for (const bool full : {false, true}) {
+        fill(canvas, kWhite);
+        statics.redrawBits = full ? kRedrawEverything : 0;
+        paint();
+        // The location's scene covers the middle of the screen.
+        EXPECT_EQ(canvas.pixel(400, 240) != kWhite565, full) << (full ? "a full redraw" : "a plain paint");
     }
 }
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t kSelect = 23;
 constexpr int32_t kDown = 20;
+constexpr int32_t kUp = 19;
 constexpr int16_t kFirstScript = 60;
 
 class MainMenuTest : public ScreenTest {
@@ -77,17 +78,24 @@ TEST_F(MainMenuTest, TheSavedGameAndTheModeValuesAddButtons) {
         const char* name;
         bool saved;
         int16_t modeValue;
+        int32_t mode;  // whose first value is set
         int32_t buttons;
     };
     const Case cases[] = {
-        {"neither", false, 0, 5},
-        {"a mode value", false, 3, 6},
-        {"a saved game", true, 0, 6},
-        {"both", true, 3, 7},
+        {"neither", false, 0, 2, 5},
+        {"a mode value", false, 3, 2, 6},
+        {"the first mode's value", false, 3, 0, 6},
+        {"the second mode's value", false, 3, 1, 6},
+        {"a saved game", true, 0, 2, 6},
+        {"both", true, 3, 2, 7},
     };
+    ObjectArray* modes = statics.references.modeValues;
+    ASSERT_GE(modes->length, 3);
     for (const Case& c : cases) {
         (*statics.references.saveBuffer)[2] = c.saved ? 1 : 0;
-        (*static_cast<ShortArray*>((*statics.references.modeValues)[2]))[0] = c.modeValue;
+        for (int32_t mode = 0; mode < 3; ++mode) {
+            (*static_cast<ShortArray*>((*modes)[mode]))[0] = static_cast<int16_t>(mode == c.mode ? c.modeValue : 0);
+        }
         openMenu(0);
         EXPECT_EQ(screens::mainMenuButtonCount(), c.buttons) << c.name;
     }
@@ -122,9 +130,17 @@ TEST_F(MainMenuTest, TheParameterDecidesWhatFollowsTheLoading) {
     Game::writeStateParam(0);
     Game::switchState(STATE_MAIN_MENU, true);
     EXPECT_EQ(program(), (std::vector<int32_t>{STEP_ICON_SPRITE, STEP_END}));
+
+    // A GUI page on the stack reads its own parameters as it leaves; the menu still reads its 1.
+    openMenu(0);
+    Game::openGuiPage(GUI_PAGE_TITLE, 0, false);
+    Game::beginStateParams();
+    Game::writeStateParam(1);
+    Game::switchState(STATE_MAIN_MENU, true);
+    EXPECT_EQ(program(), (std::vector<int32_t>{STEP_ICON_SPRITE, STEP_TITLE_PAGE}));
 }
 
-TEST_F(MainMenuTest, TheDownKeyWrapsFromTheLastButtonToTheFirst) {
+TEST_F(MainMenuTest, TheDownAndUpKeysWrapRoundTheButtons) {
     openMenu(0);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
@@ -139,6 +155,36 @@ TEST_F(MainMenuTest, TheDownKeyWrapsFromTheLastButtonToTheFirst) {
     }
     EXPECT_EQ(highlighted, (std::vector<int32_t>{1, 2, 3, 4, 0}));
     EXPECT_EQ(selected, highlighted) << "the list's own selection goes along";
+
+    // The up key goes back through them and wraps from the first to the last.
+    highlighted.clear();
+    selected.clear();
+    for (int32_t step = 0; step < 5; ++step) {
+        typeKey(kUp);
+        frame();
+        highlighted.push_back(statics.listSelection);
+        selected.push_back((*statics.references.drawListSelection)[statics.currentDrawList]);
+    }
+    EXPECT_EQ(highlighted, (std::vector<int32_t>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(selected, highlighted);
+
+    // Each step repaints the highlighted button's rectangle; the stylus over another button too.
+    struct Step {
+        const char* name;
+        int32_t keys;
+        int32_t stylusY;  // -1: none
+    };
+    const Step steps[] = {{"down", KEY_DOWN, -1}, {"up", KEY_UP, -1}, {"the stylus on the third button", 0, 247 + 2 * 60 + 30}};
+    statics.menuTouchArmed = 1;
+    for (const Step& step : steps) {
+        (*statics.references.guiRedrawMode)[GUI_LAYER_MAIN_MENU] = 0;
+        if (step.stylusY >= 0) {
+            stylusAt(400, step.stylusY, POINTER_PRESSED);
+        }
+        updateWithKeys(step.keys);
+        stylusUp();
+        EXPECT_NE((*statics.references.guiRedrawMode)[GUI_LAYER_MAIN_MENU] & GUI_REDRAW_FRAME_RECT, 0) << step.name;
+    }
 }
 
 TEST_F(MainMenuTest, EachArrowShowsItsPressedLookUnderTheStylusAndItsNormalLookOtherwise) {

@@ -251,6 +251,97 @@ TEST_F(MenuItemDecorationsTest, TheSelectedTabLiesOnTopOfItsNeighbours) {
         EXPECT_EQ(canvas.pixel(290, 46), pixel565(c.right)) << c.name;
         EXPECT_EQ((*statics.references.drawListLast)[0], 0) << c.name << ": every tab fitted";
     }
+    // Under the case file the row stands 30 px higher and as much taller: its bottom stays.
+    IntArray& stack = *statics.references.stateStack;
+    const int32_t entry = stack[statics.stateLevel];
+    for (const bool browser : {false, true}) {
+        Canvas canvas = useCanvas(320, 60);
+        fill(canvas, kWhite);
+        list({4, 4, 4}, 0);
+        stack[statics.stateLevel] = browser ? STATE_PAGED_BROWSER : entry;
+        Game::drawTabRow(0, 40, 300, 15, MENU_VARIANT_ARROW_TABS);
+        // Down the last tab at x 290: its outline's top row and the body below it to the tab's
+        // bottom, where the clip cuts the outline off.
+        std::string column;
+        for (int32_t y = 9; y <= 56; ++y) {
+            const uint16_t ink = canvas.pixel(290, y);
+            column += ink == kWhite565 ? '.' : ink == 0 ? '#' : ink == pixel565(kTabGrey) ? 'g' : '?';
+        }
+        const std::string expected = browser ? "." + std::string(1, '#') + std::string(44, 'g') + ".."
+                                             : std::string(31, '.') + "#" + std::string(14, 'g') + "..";
+        EXPECT_EQ(column, expected) << (browser ? "the case file" : "elsewhere");
+    }
+    stack[statics.stateLevel] = entry;
+}
+
+// Where each list variant puts its first row and its buttons (frame 11 of the buttons' sprite, x 221),
+// and how far apart its rows stand: the main menu's three buttons, the button list's rows for two
+// items (lower in a raised menu), three (from its second item on the options list's third row) and
+// five, the bars' and bands' wide gaps, the plain list's narrow one. The main menu and the lists of
+// two and three paint their buttons over the whole screen; the long list keeps the clip it is given.
+TEST_F(MenuItemDecorationsTest, EachVariantPlacesItsRowsAndButtons) {
+    constexpr uint32_t kButtonInk = 0xFF8000;
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, 0xFF000000 | kButtonInk}};
+    buttons.modules = {solidModule(4, 2, 1)};
+    buttons.elements = {{0, 0, 0, 0}};
+    buttons.frames.assign(11, {0, 0});
+    buttons.frames.push_back({1, 0});
+    (*statics.references.uiSprites)[0] = spriteOf(buttons);
+    struct Case {
+        const char* name;
+        int32_t variant;
+        int32_t count;
+        bool raised;
+        int32_t layer;  // the top state's, 0 for the test's own
+        int32_t pageRow;
+        std::vector<int32_t> buttonRows;
+        std::vector<int32_t> textRows;  // the first three rows' tops
+    };
+    // The list from y 100; a row of text is 10 high and the next starts 17 + gap below it less 7.
+    const std::vector<Case> cases = {
+        {"the main menu", MENU_VARIANT_MAIN_MENU, 3, false, 0, 0, {252, 312, 372}, {115, 167, 219}},
+        {"two buttons", MENU_VARIANT_BUTTONS, 2, false, 0, 0, {192, 252}, {119, 171}},
+        {"two buttons in a raised menu", MENU_VARIANT_BUTTONS, 2, true, 0, 0, {192, 252}, {134, 186}},
+        {"three buttons", MENU_VARIANT_BUTTONS, 3, false, 0, 2, {202, 262}, {103, 155, 207}},
+        {"three buttons on the options list's second row", MENU_VARIANT_BUTTONS, 3, false, GUI_PAGE_OPTIONS_LIST, 1,
+         {202, 262}, {103, 155, 207}},
+        {"three buttons on the options list's third row", MENU_VARIANT_BUTTONS, 3, false, GUI_PAGE_OPTIONS_LIST, 2,
+         {202, 262},
+         {103, 155}},
+        {"five buttons", MENU_VARIANT_BUTTONS, 5, false, 0, 0, {154}, {157, 209, 261}},
+        {"bars", MENU_VARIANT_BARS, 3, false, 0, 0, {}, {113, 169, 225}},
+        {"bands", MENU_VARIANT_BANDS, 3, false, 0, 0, {}, {103, 159, 215}},
+        {"plain", MENU_VARIANT_PLAIN, 3, false, 0, 0, {}, {103, 125, 147}},
+    };
+    const int32_t level = statics.stateLevel;
+    const int32_t layer = (*statics.references.stateLayer)[level];
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(800, 480);
+        list(std::vector<int32_t>(static_cast<std::size_t>(c.count), 4), -1);
+        (*statics.references.drawListFirst)[0] = 0;
+        statics.raisedMenu = c.raised ? 1 : 0;
+        (*statics.references.stateLayer)[level] = c.layer != 0 ? c.layer : layer;
+        statics.pageRow = c.pageRow;
+        Graphics::setClip(canvas.g, 0, 0, 800, 200);  // a clip left by what was drawn before
+        Game::drawMenuList(500, 100, 200, 380, c.variant);
+        std::vector<int32_t> buttonRows;
+        std::vector<int32_t> textRows;
+        for (int32_t y = 1; y < 480; ++y) {
+            if (canvas.pixel(222, y) == pixel565(kButtonInk) && canvas.pixel(222, y - 1) != pixel565(kButtonInk)) {
+                buttonRows.push_back(y);
+            }
+            if (canvas.pixel(501, y) == kRed565 && canvas.pixel(501, y - 1) != kRed565 && textRows.size() < 3) {
+                textRows.push_back(y);
+            }
+        }
+        EXPECT_EQ(buttonRows, c.buttonRows) << c.name;
+        EXPECT_EQ(textRows, c.textRows) << c.name;
+        EXPECT_EQ((*statics.references.drawListFirst)[0], c.textRows.size() == 2 && c.count == 3 ? 1 : 0) << c.name;
+    }
+    statics.raisedMenu = 0;
+    statics.pageRow = 0;
+    (*statics.references.stateLayer)[level] = layer;
 }
 
 }  // namespace

@@ -266,9 +266,11 @@ TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
 
 // The highlighted button's row goes by the item's top. In a long list: above 210 the first row (154),
 // from 210 to 270 the second (214), from 271 the third (274); in a list of three: above 247 at 204,
-// else at 264. The popup is moved down to put its first item's top (171 in the long list and 136 in
-// the titled list of three for a popup at y 100) on each side of each bound.
+// else at 264; in a list of two: above 247 at 192, else at 252. The popup is moved down to put its
+// first item's top (171 in the long list and 136 in the titled list of three, 152 in the titled list
+// of two, for a popup at y 100) on each side of each bound.
 TEST_F(PopupArrowsIconTest, TheButtonRowFollowsTheItemsTop) {
+    constexpr int16_t kTwoSource = 9;
     struct Case {
         int16_t source;
         int32_t itemTop;
@@ -277,13 +279,18 @@ TEST_F(PopupArrowsIconTest, TheButtonRowFollowsTheItemsTop) {
     const Case cases[] = {
         {kLongSource, 209, 154},   {kLongSource, 210, 214},   {kLongSource, 270, 214},
         {kLongSource, 271, 274},   {kChoiceSource, 246, 204}, {kChoiceSource, 247, 264},
+        {kTwoSource, 246, 192},    {kTwoSource, 247, 252},
     };
     GuiTables tables = menuTables();
-    tables.listSources.resize(9);
+    tables.listSources.resize(10);
+    for (int16_t item = 0; item < 2; ++item) {
+        const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item), ACTION_CLOSE, 0);
+        tables.listSources[kTwoSource].insert(tables.listSources[kTwoSource].end(), entry.begin(), entry.end());
+    }
     for (const Case& c : cases) {
         const bool longList = c.source == kLongSource;
         std::vector<int16_t> record = menuTemplate(longList ? -1 : kTitleText, 0, MENU_VARIANT_BUTTONS, c.source);
-        record[8] = static_cast<int16_t>(kPanelY + c.itemTop - (longList ? 171 : 136));
+        record[8] = static_cast<int16_t>(kPanelY + c.itemTop - (longList ? 171 : c.source == kTwoSource ? 152 : 136));
         tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
     }
     serve(tables);
@@ -301,6 +308,47 @@ TEST_F(PopupArrowsIconTest, TheButtonRowFollowsTheItemsTop) {
             }
         }
         EXPECT_EQ(found, c.buttonY) << "the first item's top at " << c.itemTop;
+        Game::popState();
+        frame();
+    }
+}
+
+// Beside an icon box taller than the title, the list starts below the box and has only the room left
+// under it: a box 1 px taller than the list needs leaves the third item out.
+TEST_F(PopupArrowsIconTest, BesideATallIconBoxTheListHasTheRoomBelowTheBox) {
+    struct Case {
+        int32_t boxHeight;
+        int32_t lastShown;
+    };
+    const Case cases[] = {{43, 2}, {44, 1}};
+    for (const Case& c : cases) {
+        std::vector<std::pair<uint8_t, uint8_t>> sizes(20, {4, 4});
+        sizes[19] = {10, static_cast<uint8_t>(c.boxHeight)};
+        (*statics.references.uiSprites)[kMarkerSprite] = blocks(sizes, 36);
+        GuiTables tables = menuTables();
+        std::vector<int16_t> record = menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, kChoiceSource);
+        record[MenuTemplate::iconSprite] = kIconSprite;
+        record[MenuTemplate::iconAnim] = 0;
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+        serve(tables);
+        Game::loadGuiTables();
+        screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+        ASSERT_GT(framesUntilOpen(), 0) << c.boxHeight;
+        frame();
+        EXPECT_EQ((*statics.references.drawListLast)[1], c.lastShown) << "a box " << c.boxHeight << " high";
+        // The list's first row starts 3 px below the box's bottom and the 9 px gap; its 10 px text
+        // (the only ink right of the box below the title) stands in the middle of the row's 22 px.
+        const uint16_t fill = backBufferPixel(230, statics.popupY + 30);
+        int32_t firstRow = -1;
+        for (int32_t y = statics.popupY + 30; y < statics.popupY + 200 && firstRow < 0; ++y) {
+            for (int32_t x = 230; x < 590; ++x) {
+                if (backBufferPixel(x, y) != fill) {
+                    firstRow = y;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(firstRow, statics.popupY + 14 + c.boxHeight + 9 + 3 + 6) << "a box " << c.boxHeight << " high";
         Game::popState();
         frame();
     }

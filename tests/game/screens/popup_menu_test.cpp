@@ -3,11 +3,15 @@
 // selection over items that cannot be selected, and the list drawing stopping at an item that does
 // not fit.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
 #include "game/input.h"
+#include "game/sound_server.h"
+#include "platform/wave_out.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/menu_test_support.h"
 
@@ -126,20 +130,26 @@ TEST_F(PopupMenuTest, ARowTapMakesItCurrentBeforeChoosing) {
 
 TEST_F(PopupMenuTest, TheRowCounterWrapsWithTheSelectionSoATapChoosesTheTappedRow) {
     // Three choices: A (the first row) closes the popup, B does nothing, C cannot be chosen. Going
-    // once round the list and one more lands on B (down) or C (up); a tap on the first row then
-    // chooses A.
+    // once round the list and one or two more lands on B or C; a tap on the first row then chooses A.
     constexpr int32_t kDownKey = 20;
     constexpr int32_t kUpKey = 19;
-    for (const int32_t key : {kDownKey, kUpKey}) {
-        SCOPED_TRACE(key == kDownKey ? "down" : "up");
+    struct Case {
+        int32_t key;
+        int32_t presses;
+        int32_t selected;
+    };
+    const Case cases[] = {{kDownKey, 4, 1}, {kDownKey, 5, 2}, {kUpKey, 4, 2}, {kUpKey, 5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key == kDownKey ? "down" : "up") + " x" + std::to_string(c.presses));
+        const int32_t key = c.key;
         screens::openPopup(kChoiceTemplate);
         ASSERT_GT(framesUntilOpen(), 0);
         const int32_t level = statics.stateLevel;
-        for (int32_t step = 0; step < 3 + 1; ++step) {
+        for (int32_t step = 0; step < c.presses; ++step) {
             pressKey(key);
             frame();
         }
-        EXPECT_EQ(selection(), key == kDownKey ? 1 : 2);
+        EXPECT_EQ(selection(), c.selected);
         tap(400, statics.popupListY + 30);
         frame();  // the row becomes current and presses the select key
         EXPECT_EQ(selection(), 0);
@@ -344,6 +354,119 @@ TEST_F(PopupMenuTest, ACoveredOptionsPopupGoesBackToItsFirstItem) {
         EXPECT_EQ((*statics.references.drawListSelection)[1], c.selection) << c.name;
         Game::popState();
         Game::popState();
+        frame();
+    }
+}
+
+// A list of two stands lower: its rows take the stylus strictly inside y 187 to 247 and 247 to 307.
+TEST_F(PopupMenuTest, ATwoItemListsRowsStandLower) {
+    GuiTables tables = menuTables();
+    tables.listSources[4].clear();
+    for (int16_t item = 0; item < 2; ++item) {
+        const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item), ACTION_NONE, 0);
+        tables.listSources[4].insert(tables.listSources[4].end(), entry.begin(), entry.end());
+    }
+    const std::vector<int16_t> record = menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, 4);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    serve(tables);
+    Game::loadGuiTables();
+    struct Case {
+        int32_t y;
+        int32_t selected;
+    };
+    const Case cases[] = {{188, 0}, {246, 0}, {247, 0}, {248, 1}, {306, 1}};
+    for (const Case& c : cases) {
+        screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+        ASSERT_GT(framesUntilOpen(), 0);
+        touch(400, c.y);
+        frame();
+        EXPECT_EQ(selection(), c.selected) << "the stylus at y " << c.y;
+        lift(1, 1);
+        frame();
+        Game::popState();
+        frame();
+    }
+}
+
+// The popup with the scene's music among the data (sound 121) and a sound output the test drives.
+class PopupMenuMusicTest : public PopupMenuTest {
+protected:
+    static constexpr int32_t kMusic = 121;
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        PopupMenuTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        PopupMenuTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        PopupMenuTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = PopupMenuTest::gameData();
+        packs[0].resize(kMusic + 1, buildTextPack({}));
+        packs[0][kMusic] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        return packs;
+    }
+    // The scene's room record, with its music or none.
+    static void setRoomMusic(int16_t music) {
+        CActor* room = ActorRecord(kBackgroundWords).with(ActorWord::id, 1).with(BackgroundWord::music, music).build();
+        room->linkIndex = -1;
+        ObjectArray* slots = newObjectArray(0, 4);
+        statics.references.backgroundActors = slots;
+        statics.sceneSlot = 0;
+        (*slots)[0] = room;
+    }
+};
+
+// Closing the in-game menu (which silenced the scene) starts the room's music again and leaves none
+// pending for the screen below; a room without music stays silent; a popup opened otherwise, even
+// over the in-game menu's list, leaves the sound and the waiting scripts as they are.
+TEST_F(PopupMenuMusicTest, ClosingTheInGameMenuStartsTheRoomsMusicAgain) {
+    struct Case {
+        const char* name;
+        int32_t action;  // -1: a popup opened without it, over a playing sound
+        int32_t popup;   // its template then
+        int16_t music;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"the location's menu", ACTION_OPEN_LOCATION_MENU, -1, kMusic, true},
+        {"the map's menu", ACTION_OPEN_MAP_MENU, -1, kMusic, true},
+        {"a room without music", ACTION_OPEN_LOCATION_MENU, -1, -1, false},
+        {"an ordinary popup", -1, kChoiceTemplate, kMusic, true},
+        {"the in-game menu's list opened as an ordinary popup", -1, MENU_TEMPLATE_IN_GAME, kMusic, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRoomMusic(c.music);
+        m_clock.advance(1000);
+        SoundServer::playSound(kMusic, 1);
+        ASSERT_TRUE(SoundServer::isPlaying(kMusic));
+        m_clock.advance(1000);
+        statics.scriptWaitKind = -1;
+        statics.scriptWaiting = 1;
+        if (c.action >= 0) {
+            Game::doAction(c.action, 0);
+            EXPECT_FALSE(SoundServer::isPlaying(kMusic)) << "the menu silences the scene";
+        } else {
+            screens::openPopup(c.popup);
+        }
+        ASSERT_GT(framesUntilOpen(), 0);
+        m_clock.advance(1000);
+        Game::popState();
+        EXPECT_EQ(SoundServer::isPlaying(kMusic), c.heard);
+        EXPECT_EQ(statics.musicPending, 0);
+        EXPECT_EQ(statics.raisedMenu, 0);
+        EXPECT_EQ(statics.scriptWaiting, c.action >= 0 ? 0 : 1) << "the scripts go on";
+        SoundServer::stopSound();
+        statics.scriptWaiting = 0;
         frame();
     }
 }

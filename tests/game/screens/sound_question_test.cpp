@@ -147,4 +147,88 @@ TEST_F(SoundQuestionTest, TheQuestionAndBothLabelsAreCentred) {
     }
 }
 
+// The stylus pressed strictly inside a button moves the highlight there: x 201 to 599, y 191 to 249
+// for the upper one and 251 to 309 for the lower.
+TEST_F(SoundQuestionTest, ThePressedButtonsAreaIsStrictlyInsideIt) {
+    struct Case {
+        int32_t x, y;
+        bool soundBefore;
+        int32_t row;  // after the press
+    };
+    const Case cases[] = {
+        {201, 220, false, 5}, {599, 220, false, 5}, {200, 220, false, 4}, {600, 220, false, 4},
+        {400, 191, false, 5}, {400, 249, false, 5}, {400, 190, false, 4},
+        {201, 280, true, 4},  {599, 280, true, 4},  {200, 280, true, 5},  {600, 280, true, 5},
+        {400, 251, true, 4},  {400, 309, true, 4},  {400, 310, true, 5},
+    };
+    for (const Case& c : cases) {
+        ask(c.soundBefore);
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        update();
+        EXPECT_EQ(statics.pageRow, c.row) << "pressed at " << c.x << ", " << c.y;
+        stylusUp();
+    }
+}
+
+// The buttons (frame 12 highlighted, 11 plain, at x 221) over the black screen: the highlighted one
+// on the answer the highlight stands on, neither during the blink's off phase.
+TEST_F(SoundQuestionTest, TheHighlightedButtonIsPaintedOnTheHighlightedAnswer) {
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, kRed, kGreen}};
+    buttons.modules = {solidModule(4, 2, 1), solidModule(4, 2, 2)};
+    buttons.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+    buttons.frames.assign(11, {0, 0});
+    buttons.frames.push_back({1, 0});  // 11: red
+    buttons.frames.push_back({1, 1});  // 12: green
+    (*statics.references.uiSprites)[0] = spriteOf(buttons);
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    struct Case {
+        const char* name;
+        bool upper;
+        int8_t blink;
+        std::string upperRow, lowerRow;  // from x 220, at y 190 and 250
+    };
+    const Case cases[] = {
+        {"the upper answer", true, 0, ".GGGG.", ".RRRR."},
+        {"the lower answer", false, 0, ".RRRR.", ".GGGG."},
+        {"the blink's off phase", true, 1, "......", "......"},
+    };
+    for (const Case& c : cases) {
+        ask(c.upper);
+        statics.references.currentGraphics = canvas.g;
+        fill(canvas, kBlue);
+        statics.confirmBlink = c.blink;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        statics.confirmBlink = 0;
+        EXPECT_EQ(row(canvas, 190, 220, 6), c.upperRow) << c.name;
+        EXPECT_EQ(row(canvas, 250, 220, 6), c.lowerRow) << c.name;
+        EXPECT_EQ(row(canvas, 0, 0, 2), "..") << c.name << ": black from the screen's left edge";
+    }
+}
+
+// Asking puts font 0 back on its first palette, for the screens after it.
+TEST_F(SoundQuestionTest, AskingPutsTheFirstFontOnItsFirstPalette) {
+    Game::loadFonts();
+    auto* first = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    ASSERT_NE(first, nullptr);
+    Sprite::setCurrentPalette(first, 2);
+    ask(true);
+    EXPECT_EQ(first->currentPalette, 0);
+}
+
+// The answer stamps its time as the last tap's, so a tap at once on the next screen is no tap.
+TEST_F(SoundQuestionTest, TheAnswerStampsItsTimeAsTheLastTaps) {
+    ask(true);
+    typeKey(kSelect);
+    frame();
+    frame();
+    ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+
+    Game::switchState(STATE_SOUND_QUESTION, true);
+    frame();
+    tap(400, 220);
+    frame();
+    EXPECT_EQ(statics.pendingPressed & KEY_SELECT, 0) << "a tap within 100 ms of the answer";
+}
+
 }  // namespace

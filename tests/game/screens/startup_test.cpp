@@ -54,6 +54,9 @@ TEST_F(StartupTest, EachLogoStaysThreeSecondsAndUntilItsAnimationHasEnded) {
     // (phase, ms since start when the phase began), and the counter's values once each phase's jobs
     // are done (from its fourth update on).
     std::vector<std::pair<int32_t, int32_t>> phases = {{0, 0}};
+    // Each logo's instance ends with its phase.
+    Sprite* logo = statics.references.logoSprite;
+    std::vector<bool> logoEnded;
     std::vector<std::vector<int32_t>> counters(3);
     int32_t updatesInPhase = 0;
     int32_t elapsed = 0;
@@ -64,6 +67,9 @@ TEST_F(StartupTest, EachLogoStaysThreeSecondsAndUntilItsAnimationHasEnded) {
         if (Game::topStateId() != STATE_STARTUP) {
             phases.emplace_back(3, elapsed);
         } else if (statics.logoPhase != phases.back().first) {
+            const int32_t slot = Game::findSpriteInstance(logo, -1);
+            logoEnded.push_back(slot < 0 || ((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING) != 0);
+            logo = statics.references.logoSprite;
             phases.emplace_back(statics.logoPhase, elapsed);
             updatesInPhase = 0;
         } else if (updatesInPhase >= 4) {
@@ -73,6 +79,7 @@ TEST_F(StartupTest, EachLogoStaysThreeSecondsAndUntilItsAnimationHasEnded) {
     // The 1 s logo waits for the three seconds; the 4 s logo goes when its animation ends.
     const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 0}, {1, 3000}, {2, 7000}, {3, 10000}};
     EXPECT_EQ(phases, expected);
+    EXPECT_EQ(logoEnded, (std::vector<bool>{true, true}));
     // Parked at 0x9C and counted once more: as a signed byte it would climb back through the jobs.
     for (int32_t phase = 0; phase < 2; ++phase) {
         ASSERT_FALSE(counters[phase].empty());

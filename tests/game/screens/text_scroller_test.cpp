@@ -82,6 +82,7 @@ TEST_F(TextScrollerTest, TheTextMovesTwoPixelsAFrameAndWrapsAtBothEnds) {
     frame();
     EXPECT_LT(statics.scrollSpeed, -0x100);
     EXPECT_EQ(statics.scrollPos, statics.scrollTextHeight);
+    EXPECT_EQ(statics.scrollPosFixed, statics.scrollTextHeight * 256);
 }
 
 TEST_F(TextScrollerTest, TheTextReachesItsEndBeforeItWraps) {
@@ -94,6 +95,12 @@ TEST_F(TextScrollerTest, TheTextReachesItsEndBeforeItWraps) {
     EXPECT_EQ(statics.scrollPos, statics.scrollTextHeight) << "the last position is shown";
     frame();
     EXPECT_EQ(statics.scrollPos, -324) << "then it starts again below the band";
+    EXPECT_EQ(statics.scrollPosFixed, -324 * 256) << "from the start's first sub-pixel";
+    // The start itself is no wrap: landing on it shows it.
+    statics.scrollPosFixed = -324 * 256 - 0x200;
+    frame();
+    EXPECT_EQ(statics.scrollPos, -324);
+    EXPECT_EQ(statics.scrollPosFixed, -324 * 256);
 }
 
 TEST_F(TextScrollerTest, TheBandDrawsItsPartlyVisibleBottomLine) {
