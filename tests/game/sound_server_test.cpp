@@ -2,6 +2,7 @@
 // throttle, sound off, the one-slot cache, unknown types, stops and ids out of range.
 #include "device/media.h"
 #include "game/script/script.h"
+#include "game/states.h"
 #include "game/sound_server.h"
 #include "platform/wave_out.h"
 #include "runtime/java_lang.h"
@@ -222,6 +223,34 @@ TEST_F(SampleSoundsTest, PreloadingLeavesTheLastSoundCachedAndDropsThePack) {
     EXPECT_EQ(cachedId(), 123);
     EXPECT_NE(cached(), nullptr);
     EXPECT_EQ((*statics.references.dataPacks)[16], nullptr);
+}
+
+// A pause over the main menu stops the title music; a while after the resume it comes back, but only
+// if it was playing at that pause: a later pause with something else playing leaves it silent.
+TEST_F(SampleSoundsTest, TheTitleMusicComesBackAfterAPauseOnlyIfItWasPlaying) {
+    startGame();
+    statics.inMainMenu = 1;
+    statics.frameDelta = 100;  // longer frames count down by 75 at most
+    const auto pauseAndResume = [&](int32_t playing) {
+        m_clock.advance(100);
+        SoundServer::playSound(playing);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAUSE);
+        EXPECT_FALSE(SoundServer::isPlaying(playing)) << "stopped by the pause";
+        Game::sendStateMessage(statics.stateLevel, MSG_RESUME);
+        m_clock.advance(100);
+        std::vector<bool> heard;
+        for (int32_t frame = 0; frame < 15; ++frame) {
+            Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+            heard.push_back(SoundServer::isPlaying(kTitleMusic));
+        }
+        return heard;
+    };
+    std::vector<bool> comesBack(15, false);
+    for (std::size_t frame = 13; frame < comesBack.size(); ++frame) {
+        comesBack[frame] = true;  // 1000 ms in steps of 75
+    }
+    EXPECT_EQ(pauseAndResume(kTitleMusic), comesBack);
+    EXPECT_EQ(pauseAndResume(115), std::vector<bool>(15, false));
 }
 
 TEST_F(SampleSoundsTest, TheTitleMusicAndTheClicksPlay) {
