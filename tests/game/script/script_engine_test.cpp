@@ -166,27 +166,38 @@ TEST_F(ScriptEngineTest, AWaitOnTheLastCommandLeavesTheKeyframe) {
 TEST_F(ScriptEngineTest, MovesLandOnTheKeyframesTick) {
     struct Case {
         const char* name;
+        int16_t opcode;
         int8_t smooth;
+        int16_t toY;     // -1 keeps the actor's y
         int16_t firstX;  // after the first tick
+        int16_t firstY;
+        int16_t lastY;
     };
-    for (const Case& c : {Case{"smooth", 1, 109}, Case{"at once", 0, 200}}) {
+    const Case cases[] = {
+        {"21 smooth, -1 keeps y", OP_ACTOR_MOVE_21, 1, -1, 109, 50, 50},
+        {"21 at once, -1 keeps y", OP_ACTOR_MOVE_21, 0, -1, 200, 50, 50},
+        {"31 smooth", OP_ACTOR_MOVE_31, 1, 94, 109, 54, 94},
+        {"41 at once", OP_ACTOR_MOVE_41, 0, 94, 200, 94, 94},
+    };
+    for (const Case& c : cases) {
         statics.references.levelActors = nullptr;
         CActor* actor = addActor(7, 100, 50);
         ScriptTrack move;
         move.type = TRACK_ACTOR;
         move.smooth = c.smooth;
         move.actorId = 7;
-        move.keyframes = {{4, {scriptCommand(OP_ACTOR_MOVE_21, {200, -1})}}};
+        move.keyframes = {{4, {scriptCommand(c.opcode, {200, c.toY})}}};
         load({{5, {move, commandTrack({{5, {kMark}}})}}});
         Game::runScript(5);
         Game::scriptTick();
         EXPECT_EQ(recordWord(actor, ActorWord::x), c.firstX) << c.name << ": 100 / 11 on the first of eleven ticks";
-        EXPECT_EQ(recordWord(actor, ActorWord::y), 50) << c.name << ": -1 keeps the actor's y";
+        EXPECT_EQ(recordWord(actor, ActorWord::y), c.firstY) << c.name << ": 44 / 11 on the first tick";
         for (int32_t tick = 1; tick <= 10; ++tick) {
             Game::scriptTick();
             EXPECT_EQ(recordWord(actor, ActorWord::x) == 200, tick == 10 || c.smooth == 0)
                 << c.name << " tick " << tick;
         }
+        EXPECT_EQ(recordWord(actor, ActorWord::y), c.lastY) << c.name;
     }
 }
 
