@@ -218,6 +218,31 @@ TEST_F(ScriptCommandsTest, LookingAtATrackWithoutAnActorFindsNone) {
     }
 }
 
+// The camera looks at the middle of the other track's actor (a hotspot: its width and height), moved
+// by the command's dx and dy.
+TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
+    statics.scrollLeft = 0;
+    statics.scrollRight = 2000;
+    statics.viewY = 0;
+    statics.viewHeight = 480;
+    statics.cursorWidth = 0;
+    statics.cursorHeight = 0;
+    CActor* hotspot = addActor(7, 300, 100);
+    setRecordWord(hotspot, HotspotWord::width, 40);
+    setRecordWord(hotspot, HotspotWord::height, 20);
+    ScriptTrack camera;
+    camera.type = TRACK_CAMERA;
+    ScriptTrack actor;
+    actor.type = TRACK_ACTOR;
+    actor.actorId = 7;
+    camera.keyframes = {{0, {ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(1).u16le(15).u16le(static_cast<uint16_t>(-6)).data()}}}};
+    load({{1, {camera, actor}}});
+    Game::runScript(1);
+    Game::scriptTick();
+    EXPECT_EQ(statics.cameraX, 300 + 15 + 20);
+    EXPECT_EQ(statics.cameraY, 100 - 6 + 10);
+}
+
 TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     ObjectArray* layers = newObjectArray(0, 27);
     statics.references.guiLayers = layers;
