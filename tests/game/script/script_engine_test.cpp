@@ -292,6 +292,23 @@ TEST_F(ScriptEngineTest, WaitKinds) {
     EXPECT_EQ(statics.waitTimer, -1);
 }
 
+// A reset forgets the wait a script was in: the next tick neither takes the event that would have
+// ended it nor puts the wait's soft key up.
+TEST_F(ScriptEngineTest, AResetForgetsThePendingWait) {
+    load({{5, {commandTrack({{0, {waitFor(1)}}, {1, {kMark}}})}}});
+    Game::runScript(5);
+    Game::scriptTick();
+    ASSERT_EQ(statics.scriptWaiting, 1);
+    Game::resetScripts();
+    Game::setSoftkeys(-1, 0);
+    Game::postEvent(EVENT_SCREEN_CLOSED);
+    statics.rightSoftkey = 4;
+    Game::scriptTick();
+    EXPECT_NE(Game::findEvent(EVENT_SCREEN_CLOSED), -1) << "the event stays queued";
+    EXPECT_EQ(statics.rightSoftkey, 4);
+    EXPECT_EQ(statics.leftSoftkey, 0);
+}
+
 // A timed wait ended some other way leaves no count behind: the next timed wait starts at 0.
 TEST_F(ScriptEngineTest, ATimedWaitEndedAnotherWayLeavesTheNextOneWhole) {
     struct Case {
