@@ -734,6 +734,7 @@ TEST_F(ScriptEffectsTest, ABrowserAScriptOpensOnAValueKeepsTheLeftSoftkey) {
         Game::switchState(STATE_UNHANDLED_9, true);
         auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[c.layer]);
         (*pair)[1] = -1;
+        statics.stateParamsPos += 9;  // where the last state to read its parameters left off
         c.open();
         ASSERT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << c.name;
         EXPECT_EQ((*pair)[1], c.leftSoftkey) << c.name;

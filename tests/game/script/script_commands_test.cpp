@@ -155,6 +155,9 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
         {"150 question 3", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {3, 1})},
     };
     const int32_t topState = Game::topStateId();
+    BoolArray* questions = newBoolArray(3);
+    statics.references.questionBlink = questions;
+    statics.questionHighlightsChanged = 0;
     for (const Case& c : cases) {
         runCommand(c.command, false);
         EXPECT_EQ((*statics.references.locationTable)[18 * 8], 0) << c.name;
@@ -163,6 +166,7 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
         }
         EXPECT_EQ(statics.selectedActor, 3) << c.name;
         EXPECT_EQ(Game::topStateId(), topState) << c.name;
+        EXPECT_EQ(statics.questionHighlightsChanged, 0) << c.name;
     }
 }
 
@@ -258,6 +262,8 @@ TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     EXPECT_FALSE(Game::testElementFlags(3, 2, 0x4000));
     EXPECT_EQ((*blinkLayers)[0], -1);
     EXPECT_EQ((*blinkElements)[0], -1);
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 30}), false);
+    EXPECT_EQ((*blinkLayers)[0], -1) << "an element past the layer takes no place";
 
     for (int16_t element = 0; element < 25; ++element) {
         runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, element}), false);
