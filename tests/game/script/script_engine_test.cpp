@@ -232,6 +232,41 @@ TEST_F(ScriptEngineTest, RunScriptQueuesOne) {
     EXPECT_EQ(statics.queuedScript, -1);
 }
 
+// The queue holds 20 events in the order they came; a full queue drops what comes, a taken event
+// leaves the others in their order, a kept one stays, and ids compare by their low byte.
+TEST_F(ScriptEngineTest, TheEventQueueKeepsTwentyInOrder) {
+    const auto queued = [] {
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < statics.eventCount; ++i) {
+            ids.push_back((*statics.references.eventQueue)[i] & 0xFF);
+        }
+        return ids;
+    };
+    std::vector<int32_t> expected;
+    Game::postEvent(0x100);
+    EXPECT_EQ(statics.eventCount, 0) << "id 0 is no event";
+    for (int32_t id = 1; id <= 20; ++id) {
+        Game::postEvent(id == 7 ? (0x200 | id) : id);
+        expected.push_back(id);
+    }
+    Game::postEvent(21);
+    EXPECT_EQ(queued(), expected) << "the 21st is dropped";
+    EXPECT_TRUE(Game::removeEvent(0x114)) << "the last, 20";
+    EXPECT_TRUE(Game::removeEvent(1));
+    EXPECT_TRUE(Game::removeEvent(10));
+    EXPECT_TRUE(Game::removeEvent(7)) << "a kept event is found";
+    EXPECT_FALSE(Game::removeEvent(21));
+    expected = {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    EXPECT_EQ(queued(), expected) << "and stays";
+    EXPECT_EQ(Game::findEvent(0x303), 1);
+    Game::removeEventAt(17);
+    Game::removeEventAt(-1);
+    EXPECT_EQ(queued(), expected) << "no event past the count is taken";
+    Game::removeEventAt(16);
+    expected.pop_back();
+    EXPECT_EQ(queued(), expected);
+}
+
 TEST_F(ScriptEngineTest, EventFlagsDecideWhatIsQueuedAndConsumed) {
     Game::postEvent(0x10D);
     Game::postEvent(0x10D);
