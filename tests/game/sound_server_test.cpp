@@ -5,6 +5,7 @@
 #include "game/states.h"
 #include "game/sound_server.h"
 #include "platform/wave_out.h"
+#include "tests/game/actor_records.h"
 #include "runtime/java_lang.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
@@ -21,6 +22,18 @@ constexpr int32_t kMidi = 3;
 Bytes clip(int16_t level) { return buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, level))); }
 
 using media::Player;
+
+// The current slot's background actor, with the music given (-1 none).
+void setBackgroundMusic(int32_t music) {
+    CActor* background = ActorRecord(kBackgroundWords)
+                             .with(ActorWord::id, 1)
+                             .with(BackgroundWord::title, -1)
+                             .with(BackgroundWord::music, music)
+                             .build();
+    ObjectArray* slots = newObjectArray(0, 4);
+    Game::statics.references.backgroundActors = slots;
+    (*slots)[Game::statics.sceneSlot] = background;
+}
 
 class SoundServerTest : public GameTest {
 protected:
@@ -185,6 +198,26 @@ TEST_F(SoundServerTest, AnIdOutsideTheEntriesIsIgnored) {
     }
 }
 
+// A resume outside the main menu starts the location's music again, whatever played before the
+// pause; a location without music stays silent.
+TEST_F(SoundServerTest, AResumeStartsTheLocationsMusicAgain) {
+    startGame();
+    statics.inMainMenu = 0;
+    for (int32_t music : {kSoundA, -1}) {
+        setBackgroundMusic(music);
+        m_clock.advance(100);
+        SoundServer::playSound(kSoundB);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAUSE);
+        m_clock.advance(100);
+        Game::sendStateMessage(statics.stateLevel, MSG_RESUME);
+        EXPECT_EQ(SoundServer::isPlaying(kSoundA), music == kSoundA) << music;
+        if (music == kSoundA) {
+            EXPECT_EQ((*sound.references.playerLoops)[0], 1);
+        }
+        EXPECT_FALSE(SoundServer::isPlaying(kSoundB)) << music;
+    }
+}
+
 TEST_F(SoundServerTest, TheSoundCommandOfAScriptPlaysItsSoundOutsideFastForward) {
     ScriptTrack track;
     track.keyframes = {{0, {scriptCommand(OP_PLAY_SOUND, {kSoundB})}}, {50, {}}};
@@ -251,6 +284,22 @@ TEST_F(SampleSoundsTest, TheTitleMusicComesBackAfterAPauseOnlyIfItWasPlaying) {
     }
     EXPECT_EQ(pauseAndResume(kTitleMusic), comesBack);
     EXPECT_EQ(pauseAndResume(115), std::vector<bool>(15, false));
+}
+
+// The title music playing at a pause outside the main menu does not come back after the resume.
+TEST_F(SampleSoundsTest, TheTitleMusicComesBackOnlyIntoTheMainMenu) {
+    startGame();
+    statics.inMainMenu = 0;
+    statics.frameDelta = 100;
+    setBackgroundMusic(-1);
+    SoundServer::playSound(kTitleMusic);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAUSE);
+    Game::sendStateMessage(statics.stateLevel, MSG_RESUME);
+    m_clock.advance(100);
+    for (int32_t frame = 0; frame < 15; ++frame) {
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        EXPECT_FALSE(SoundServer::isPlaying(kTitleMusic)) << frame;
+    }
 }
 
 TEST_F(SampleSoundsTest, TheTitleMusicAndTheClicksPlay) {
