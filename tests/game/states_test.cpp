@@ -250,6 +250,27 @@ TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
     EXPECT_EQ(statics.stateParamsPos, start);
 }
 
+// A state switched in over one with parameters takes the new ones down to its level; a state pushed
+// over it then writes after them, leaving them whole.
+TEST_F(StatesTest, ASwitchedStatesParametersStayItsOwnUnderTheNextLevel) {
+    Game::pushState(9);
+    Game::beginStateParams();
+    Game::writeStateParam(11);
+    Game::writeStateParam(12);
+    Game::pushState(10);  // level 2 with two parameters
+    Game::beginStateParams();
+    Game::writeStateParam(21);
+    Game::switchState(13, false);
+    ASSERT_EQ(statics.stateLevel, 2);
+    Game::beginStateParams();
+    Game::writeStateParam(31);
+    Game::pushState(10);
+    Game::beginReadingStateParams(2);
+    EXPECT_EQ(Game::readStateParam(), 21);
+    Game::beginReadingStateParams(3);
+    EXPECT_EQ(Game::readStateParam(), 31);
+}
+
 TEST_F(StatesTest, AGuiPageCarriesPageAndArgument) {
     Game::openGuiPage(GUI_PAGE_OPTIONS, 3, false);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
