@@ -1,12 +1,14 @@
 // SoundServer on real WAV players over the manual sound output, with the fake clock: the start
 // throttle, sound off, the one-slot cache, unknown types, stops and ids out of range.
 #include "device/media.h"
+#include "game/input.h"
+#include "game/script/actions.h"
 #include "game/script/script.h"
-#include "game/states.h"
 #include "game/sound_server.h"
+#include "game/states.h"
 #include "platform/wave_out.h"
-#include "tests/game/actor_records.h"
 #include "runtime/java_lang.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -299,6 +301,26 @@ TEST_F(SampleSoundsTest, TheTitleMusicComesBackOnlyIntoTheMainMenu) {
     for (int32_t frame = 0; frame < 15; ++frame) {
         Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
         EXPECT_FALSE(SoundServer::isPlaying(kTitleMusic)) << frame;
+    }
+}
+
+// A soft key's entry names the click it makes: kind 0 the soft key's own, 1 the button click,
+// any other none.
+TEST_F(SampleSoundsTest, ASoftkeyClicksAsItsEntrySays) {
+    startGame();
+    const int32_t heard[] = {116, 115, -1};
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        statics.references.softkeyTable = newShortArray(6);
+        (*statics.references.softkeyTable)[4] = ACTION_RUN_OPTIONS_LIST_ITEM;  // entry 1's action
+        (*statics.references.softkeyTable)[5] = static_cast<int16_t>(kind);
+        SoundServer::stopSound();
+        m_clock.advance(100);
+        statics.rightSoftkey = 1;
+        statics.keysPressed = KEY_RIGHT_SOFTKEY;
+        Game::updateSoftkeys();
+        for (int32_t sound : {115, 116}) {
+            EXPECT_EQ(SoundServer::isPlaying(sound), sound == heard[kind]) << "kind " << kind << ", sound " << sound;
+        }
     }
 }
 
