@@ -161,6 +161,28 @@ TEST_F(ActionsTest, TheInGameMenuIsPushedOnceAndHoldsTheScriptsUntilItCloses) {
     EXPECT_EQ(statics.menuDepth, 0);
 }
 
+// The in-game menu's rows are written only where the list source holds them whole: a source that
+// ends inside its fourth item keeps its words.
+TEST_F(ActionsTest, TheInGameMenuWritesOnlyTheRowsItsSourceHolds) {
+    for (int32_t length : {16, 15}) {
+        ShortArray* items = newShortArray(length);
+        for (int32_t w = 0; w < length; ++w) {
+            (*items)[w] = 0x55;
+        }
+        (*statics.references.listSources)[1] = items;
+        Game::doAction(ACTION_OPEN_WITNESS_MENU, 0);
+        std::vector<int32_t> rows;
+        for (int32_t item = 1; item <= 3; ++item) {
+            rows.push_back((*items)[item * 4]);
+        }
+        EXPECT_EQ(rows, (std::vector<int32_t>{LIST_ITEM_ENABLED, LIST_ITEM_DISABLED, length == 16 ? LIST_ITEM_DISABLED : 0x55}))
+            << length;
+        while (statics.stateLevel > 0) {
+            Game::popState();
+        }
+    }
+}
+
 TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
     statics.references.saveBuffer = nullptr;  // the save cannot be written
     Game::doAction(ACTION_SAVE_GAME, 0);
