@@ -250,6 +250,21 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     Game::isElementVisible(GUI_LAYER_INTERROGATION, 1);
          },
          401},
+        {"148 hides the question list's four arrows, not the page's", scriptCommand(OP_IDLE_INTERROGATION),
+         [] {
+             statics.references.pageArrowInstances = shortArrayOf({10, 11, 12, 13, 14, 15, 16, 17});
+             for (int32_t slot = 10; slot <= 17; ++slot) {
+                 Game::setSpriteInstanceVisible(slot, true);
+             }
+         },
+         [] {
+             int32_t shown = 0;
+             for (int32_t slot = 10; slot <= 17; ++slot) {
+                 shown = shown * 10 + (Game::isSpriteInstanceVisible(slot) ? 1 : 0);
+             }
+             return shown;
+         },
+         11110000},
         {"101 sets the last location's state", scriptCommand(OP_SET_LOCATION_STATE, {static_cast<int16_t>(kLocationCount - 1), 2}),
          [] { statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize); },
          [] { return (*statics.references.locationTable)[(kLocationCount - 1) * kLocationRecordSize]; }, 2},
