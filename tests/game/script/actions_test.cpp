@@ -447,6 +447,16 @@ TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
         EXPECT_EQ(statics.topicList, c.list) << c.name;
         EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 9), 0x101 + 2 * c.list) << c.name << ": its first topic";
     }
+    // The page's panel (element 1) takes its full look over the scene, a plain one over a raised menu.
+    for (int8_t raised : {int8_t{0}, int8_t{1}}) {
+        statics.raisedMenu = raised;
+        Game::fillTopicPage();
+        EXPECT_TRUE(Game::testElementFlags(GUI_PAGE_TOPICS, 1, 1)) << int{raised};
+        for (int32_t bit : {0x40, 0x80, 0x400, 0x800}) {
+            EXPECT_EQ(Game::testElementFlags(GUI_PAGE_TOPICS, 1, bit), raised == 0) << int{raised} << " bit " << bit;
+        }
+    }
+    statics.raisedMenu = 0;
     (*statics.references.menuTemplates)[9 * MenuTemplate::SIZE + MenuTemplate::title] = 0x77;  // the topics popup
     Game::doAction(ACTION_BACK_TO_TOPICS_MENU, 0);
     EXPECT_EQ(statics.stateLevel, 1);
