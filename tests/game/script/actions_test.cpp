@@ -85,6 +85,20 @@ TEST_F(ActionsTest, Dispatch) {
     }
 }
 
+// Restarting a mini-game counts a lost round and starts it over: its phase back to the first, not
+// running.
+TEST_F(ActionsTest, RestartingAMinigameCountsALossAndStartsItOver) {
+    statics.minigamePhase = 3;
+    statics.minigameRunning = 1;
+    const int32_t lost = statistic(STAT_COMPARISONS_LOST);
+    const int32_t won = statistic(STAT_COMPARISONS_WON);
+    Game::doAction(ACTION_RESTART_MINIGAME, 0);
+    EXPECT_EQ(statics.minigamePhase, 0);
+    EXPECT_EQ(statics.minigameRunning, 0);
+    EXPECT_EQ(statistic(STAT_COMPARISONS_LOST), lost + 1);
+    EXPECT_EQ(statistic(STAT_COMPARISONS_WON), won);
+}
+
 TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
     useSaveBuffer(true);
     statics.gameFlags |= 0xE;
