@@ -220,6 +220,15 @@ TEST_F(SoundServerTest, AResumeStartsTheLocationsMusicAgain) {
     }
 }
 
+// The in-game menu opens in silence.
+TEST_F(SoundServerTest, TheInGameMenuStopsTheSound) {
+    startGame();
+    SoundServer::playSound(kSoundA);
+    ASSERT_TRUE(SoundServer::isPlaying(kSoundA));
+    Game::doAction(ACTION_OPEN_WITNESS_MENU, 0);
+    EXPECT_FALSE(SoundServer::isPlaying(kSoundA));
+}
+
 TEST_F(SoundServerTest, TheSoundCommandOfAScriptPlaysItsSoundOutsideFastForward) {
     ScriptTrack track;
     track.keyframes = {{0, {scriptCommand(OP_PLAY_SOUND, {kSoundB})}}, {50, {}}};

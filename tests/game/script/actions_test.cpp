@@ -122,6 +122,11 @@ TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
 }
 
 TEST_F(ActionsTest, ContinuingGoesToThePlaceThatHostsTheSavedLocation) {
+    // The game continued first comes from no location, whatever one the menu had left.
+    statics.previousLocation = 3;
+    statics.currentLocation = 7;
+    Game::doAction(ACTION_CONTINUE_GAME, 0);
+    EXPECT_EQ(statics.previousLocation, -1);
     const std::vector<std::pair<int32_t, int32_t>> cases = {{7, 5}, {8, 5}, {15, 6}, {16, 6}, {17, 6},
                                                             {0, 1}, {1, 1}, {4, 4}, {14, 14}};
     for (const auto& [saved, shown] : cases) {
@@ -238,6 +243,10 @@ TEST_F(ActionsTest, TheOptionsListShowsItsRowsMarkedByTheSummary) {
         EXPECT_EQ(texts, (std::vector<int32_t>{kItemA, kItemB, kItemC})) << c.name;
         EXPECT_EQ(kinds, c.kinds) << c.name;
     }
+    // A row chosen on the list redraws the whole page.
+    (*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS_LIST] = 0;
+    Game::selectPageItem(GUI_PAGE_OPTIONS_LIST, 0, 1);
+    EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS_LIST] & GUI_REDRAW_FULL, GUI_REDRAW_FULL);
 }
 
 TEST_F(ActionsTest, AnEmptyTopicListSelectsNothing) {
@@ -471,6 +480,21 @@ TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
         }
     }
     statics.raisedMenu = 0;
+    // A topic of a type (0 and up) shows its picture element (8) of that type; type -1 hides it.
+    (*statics.references.topicLists)[0] = shortArrayOf({5, 0x33, 0x201, 0x202, -1, 0x44, 0x203, 0x204});
+    statics.topicList = 0;
+    for (int32_t item : {0, 1}) {
+        statics.pageItem = item;
+        Game::fillTopicPage();
+        EXPECT_EQ(Game::isElementVisible(GUI_PAGE_TOPICS, 8), item == 0) << item;
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_PAGE_TOPICS, 9), Game::getElementParam(GUI_PAGE_TOPICS, 10)}),
+                  (std::vector<int32_t>{0x201 + 2 * item, 0x202 + 2 * item}))
+            << item;
+    }
+    statics.pageItem = 0;
+    Game::fillTopicPage();
+    EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 8), 0x33);
+    EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.guiLayers)[GUI_PAGE_TOPICS]))[8 * GuiElement::SIZE + GuiElement::TYPE], 5);
     (*statics.references.menuTemplates)[9 * MenuTemplate::SIZE + MenuTemplate::title] = 0x77;  // the topics popup
     Game::doAction(ACTION_BACK_TO_TOPICS_MENU, 0);
     EXPECT_EQ(statics.stateLevel, 1);
