@@ -356,4 +356,45 @@ TEST_F(SoftkeyPaintTest, TheRightSoftkeyIsDrawnAtItsOffset) {
     statics.references.rightSoftkeyShown = nullptr;
 }
 
+// A soft key's button shows its next frame while the stylus is down on its zone: here frame 1 at the
+// button's place, frame 2 eight pixels to the right.
+TEST_F(SoftkeyPaintTest, AButtonUnderTheStylusShowsItsPressedFrame) {
+    Canvas screen(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    SpriteDefinition definition = blockSprite(4, 3, {kRed});
+    definition.elements.push_back({0, 8, 0, 0});
+    definition.frames[2] = {1, 1};
+    (*statics.references.uiSprites)[0] = spriteOf(definition);
+    statics.references.leftSoftkeyShown = byteArrayOf("L");
+    statics.references.rightSoftkeyShown = byteArrayOf("R");
+    const struct {
+        const char* name;
+        int32_t pointerState, gameX;
+        bool leftPressed, rightPressed;
+    } cases[] = {
+        {"no stylus", POINTER_NONE, 0, false, false},
+        {"on the left zone", POINTER_PRESSED, 50, true, false},
+        {"dragged on the right zone", POINTER_DRAGGED, 750, false, true},
+        {"between the zones", POINTER_PRESSED, 400, false, false},
+    };
+    for (const auto& c : cases) {
+        screen.clear();
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        statics.leftSoftkeyFrame = 1;
+        statics.rightSoftkeyFrame = 1;
+        statics.pointerState = c.pointerState;
+        statics.pointerY = c.gameX;
+        statics.pointerX = 480 - 430;
+        statics.softkeyBarDirty = 1;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        for (const auto& [x, pressed] : {std::pair{kLeftSoftkeyFrameX, c.leftPressed}, std::pair{kRightSoftkeyFrameX, c.rightPressed}}) {
+            EXPECT_EQ(screen.pixel(x + 1, kSoftkeyBarY + 1) == kRed565, !pressed) << c.name << " at " << x;
+            EXPECT_EQ(screen.pixel(x + 9, kSoftkeyBarY + 1) == kRed565, pressed) << c.name << " at " << x;
+        }
+    }
+    statics.pointerState = POINTER_NONE;
+    statics.references.leftSoftkeyShown = nullptr;
+    statics.references.rightSoftkeyShown = nullptr;
+}
+
 }  // namespace
