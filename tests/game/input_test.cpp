@@ -59,6 +59,7 @@ TEST_F(InputTest, APressAndReleaseBetweenFramesShowInOneFrame) {
     EXPECT_FALSE(Game::isKeyHeld(KEY_SELECT));
     nextFrame();
     EXPECT_FALSE(Game::isAnyKeyPressed());
+    EXPECT_EQ(statics.keysReleased, 0) << "a release shows in one frame only";
 
     press(8);
     nextFrame();
