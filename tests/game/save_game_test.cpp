@@ -195,6 +195,58 @@ TEST_F(SaveGameTest, EverySectionComesBackThroughAReopenedStore) {
     }
 }
 
+// The game's sections 1..9 written in one go come back in one go, as each does on its own.
+TEST_F(SaveGameTest, TheGamesSectionsComeBackTogether) {
+    Game::loadSaveData();
+    fillState(4);
+    for (int32_t section = 1; section <= 9; ++section) {
+        Game::writeSaveSection(section);
+    }
+    fillState(0);
+    const std::vector<int32_t> cleared = state();
+    for (int32_t section = 1; section <= 9; ++section) {
+        Game::readSaveSection(section);
+    }
+    const std::vector<int32_t> oneByOne = state();
+    ASSERT_NE(oneByOne, cleared);
+
+    Game::clearSaveBuffer();
+    fillState(4);
+    Game::writeSaveSections();
+    fillState(0);
+    Game::readSaveSections();
+    EXPECT_EQ(state(), oneByOne);
+}
+
+// A case-object table shorter than the saved records leaves the missing ones' bytes unwritten, and the
+// words after them where they belong.
+TEST_F(SaveGameTest, AShortCaseObjectTableComesBackWhole) {
+    Game::loadSaveData();
+    ShortArray* objects = newShortArray(3 * 12);
+    statics.references.caseObjects = objects;
+    for (int32_t i = 0; i < objects->length; ++i) {
+        (*objects)[i] = static_cast<int16_t>(i % 12 == 2 ? 20 + i : 300 + i);
+    }
+    std::vector<int32_t> saved(objects->length);
+    for (int32_t i = 0; i < objects->length; ++i) {
+        saved[static_cast<std::size_t>(i)] = (*objects)[i];
+    }
+    Game::writeSaveSection(8);
+    std::vector<int32_t> expected(objects->length, 0);
+    for (int32_t i = 0; i < objects->length; ++i) {
+        if (i % 12 == 0 || i % 12 == 2) {
+            expected[static_cast<std::size_t>(i)] = saved[static_cast<std::size_t>(i)];  // the saved fields
+        }
+        (*objects)[i] = 0;
+    }
+    Game::readSaveSection(8);
+    std::vector<int32_t> restored(objects->length);
+    for (int32_t i = 0; i < objects->length; ++i) {
+        restored[static_cast<std::size_t>(i)] = (*objects)[i];
+    }
+    EXPECT_EQ(restored, expected);
+}
+
 TEST_F(SaveGameTest, SectionsWithoutDataWriteOnlyTheirHeaderByte) {
     Game::loadSaveData();
     const std::vector<int32_t> before = bufferBytes();
