@@ -344,6 +344,24 @@ TEST_F(ScriptEngineTest, AResetForgetsThePendingWait) {
     EXPECT_EQ(statics.leftSoftkey, 0);
 }
 
+// Under fast-forward the script queued behind the one that ends runs to its end at once too; with no
+// scripts loaded nothing runs.
+TEST_F(ScriptEngineTest, AQueuedScriptStartedUnderFastForwardRunsToItsEnd) {
+    load({{5, {commandTrack({{0, {kPhaseZero}}})}}, {6, {commandTrack({{100, {kMark}}})}}});
+    statics.toolViewExitAllowed = 0;
+    Game::runScript(5);
+    Game::runScript(6);
+    statics.scriptFastForward = 1;
+    Game::scriptTick();
+    EXPECT_EQ(statics.toolViewExitAllowed, 1);
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+
+    statics.references.scriptTime = nullptr;
+    EXPECT_FALSE(Game::isScriptRunning(0));
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+    Game::endAllScripts();
+}
+
 // A timed wait ended some other way leaves no count behind: the next timed wait starts at 0.
 TEST_F(ScriptEngineTest, ATimedWaitEndedAnotherWayLeavesTheNextOneWhole) {
     struct Case {
