@@ -245,6 +245,26 @@ TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
     Game::scriptTick();
     EXPECT_EQ(statics.cameraX, 300 + 15 + 20);
     EXPECT_EQ(statics.cameraY, 100 - 6 + 10);
+
+    // An object: the middle of its frame (20 x 6) instead.
+    CActor* object = addActor(8, 500, 200);
+    object->kind = ACTOR_OBJECT;
+    SpriteDefinition definition;
+    definition.modules = {solidModule(20, 6, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    definition.palettes = {{0, 0xFF0000}};
+    object->sprite = spriteOf(definition);
+    setRecordWord(object, ActorWord::animation, -1);
+    ScriptTrack objectTrack;
+    objectTrack.type = TRACK_ACTOR;
+    objectTrack.actorId = 8;
+    camera.keyframes = {{0, {ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(2).u16le(15).u16le(static_cast<uint16_t>(-6)).data()}}}};
+    load({{1, {camera, actor, objectTrack}}});
+    Game::runScript(1);
+    Game::scriptTick();
+    EXPECT_EQ(statics.cameraX, 500 + 15 + 10);
+    EXPECT_EQ(statics.cameraY, 200 - 6 + 3);
 }
 
 TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
