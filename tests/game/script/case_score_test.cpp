@@ -59,6 +59,8 @@ TEST_F(CaseScoreTest, RatesAndScores) {
         {"perfect at difficulty 2", {{4, 5}, {5, 5}, {9, 2}, {13, 3}, {14, 3}, {16, 2}}, 8500, 6154, {10, 10, 10}},
         {"difficulty 0 at the top verdict", {{9, 1}, {13, 1}, {14, 1}}, 1500, 6154, {0, 10, 10}},
         {"difficulty 0 just under it", {{9, 1}, {13, 99}, {14, 100}}, 1492, 6155, {0, 10, 10}},
+        {"difficulty 2 at the top verdict", {{9, 1}, {13, 1}, {14, 1}, {16, 2}}, 6000, 6154, {0, 10, 10}},
+        {"choices without a right item rate 0", {{5, 5}, {16, 2}}, 0, 6156, {0, 0, 0}},
         {"difficulty 0 at the middle verdict", {{9, 1}, {13, 17}, {14, 100}}, 877, 6155, {0, 10, 2}},
         {"difficulty 0 just under it", {{9, 1}, {13, 16}, {14, 100}}, 870, 6156, {0, 10, 2}},
         {"lost comparisons take 30 each", {{9, 1}, {10, 2}, {16, 2}}, 1200, 6156, {0, 4, 0}},

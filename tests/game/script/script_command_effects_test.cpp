@@ -562,6 +562,13 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
              return statics.collectedObjectCount * 100 + (*found)[0] * 10 + (*found)[1];
          },
          267},
+        {"a count forgets the collected records",
+         [] {
+             Game::collectObjects(0x400, -1, 4, 8);
+             Game::countObjects(0, -1, 4, 8);
+             return statics.collectedObjectCount;
+         },
+         0},
         {"flags set from entry 7 on", [] { return Game::countFlagsSet(1); }, 3},
         {"a flag of level 1 is set", [] { return Game::isFlagSet(1, 10) ? 1 : 0; }, 1},
         {"a flag of level 2 is not", [] { return Game::isFlagSet(1, 9) ? 1 : 0; }, 0},
