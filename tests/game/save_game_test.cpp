@@ -11,7 +11,9 @@
 #include "device/record_store.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
+#include "game/drawing/gui.h"
 #include "game/script/actions.h"
+#include "game/states.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
@@ -411,6 +413,28 @@ TEST_F(SaveGameTest, ClearingStatisticsKeepsTheGameMode) {
 
 // The player's save (action 39) stores the game as it stands: after a new start, each kind of value
 // the save holds comes back.
+// Applying the options page stores the game flags it set.
+TEST_F(SaveGameTest, AppliedOptionsAreSaved) {
+    startGame();
+    Game::loadSaveData();
+    ObjectArray* layers = newObjectArray(0, 27);
+    statics.references.guiLayers = layers;
+    ShortArray* page = newShortArray(16 * GuiElement::SIZE);
+    (*layers)[GUI_PAGE_OPTIONS] = page;
+    for (int32_t row = 0; row < 4; ++row) {
+        Game::setElementParam(GUI_PAGE_OPTIONS, 12 + row, row == 2 ? 0x1109 : 0x1104);  // clue markers on
+    }
+    statics.gameFlags = 0;
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::doAction(ACTION_APPLY_OPTIONS, 0);
+    ASSERT_EQ(statics.gameFlags, 8);
+    statics.gameFlags = 0;
+    restart();
+    Game::loadSaveData();
+    Game::readSaveSection(1);
+    EXPECT_EQ(statics.gameFlags, 8);
+}
+
 TEST_F(SaveGameTest, TheSaveActionStoresTheWholeGame) {
     struct Value {
         const char* name;
