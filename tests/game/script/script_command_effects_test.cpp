@@ -286,6 +286,13 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     (*statics.references.questionBlink)[2];
          },
          1},
+        {"150 highlights the first question", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {0, 1}),
+         [] {
+             for (int32_t i = 0; i < 3; ++i) {
+                 (*statics.references.questionBlink)[i] = 0;
+             }
+         },
+         [] { return (*statics.references.questionBlink)[0] * 1; }, 1},
         {"150 takes a highlight off", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {1, 0}),
          [] { (*statics.references.questionBlink)[1] = 1; }, [] { return (*statics.references.questionBlink)[1]; }, 0},
         {"105 sets the named object record's state", scriptCommand(OP_SET_OBJECT_RECORD, {1, 3}),

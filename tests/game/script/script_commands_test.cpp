@@ -267,6 +267,26 @@ TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
     EXPECT_EQ(statics.cameraY, 200 - 6 + 3);
 }
 
+// Command 130 selects the hotspot with the id and aims the camera at its middle.
+TEST_F(ScriptCommandsTest, SelectingAHotspotAimsAtItsMiddle) {
+    statics.scrollLeft = 0;
+    statics.scrollRight = 2000;
+    statics.viewY = 0;
+    statics.viewHeight = 480;
+    statics.cursorWidth = 0;
+    statics.cursorHeight = 0;
+    addActor(6, 10, 10);
+    CActor* hotspot = addActor(7, 300, 100);
+    setRecordWord(hotspot, HotspotWord::width, 40);
+    setRecordWord(hotspot, HotspotWord::height, 20);
+    statics.references.hotspotActors = statics.references.levelActors;  // the same actors as hotspots
+    statics.selectedActor = -1;
+    runCommand(scriptCommand(OP_SELECT_HOTSPOT, {7}), false);
+    EXPECT_EQ(statics.selectedActor, 1);
+    EXPECT_EQ(statics.cameraX, 320);
+    EXPECT_EQ(statics.cameraY, 110);
+}
+
 TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     ObjectArray* layers = newObjectArray(0, 27);
     statics.references.guiLayers = layers;
