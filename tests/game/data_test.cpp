@@ -104,11 +104,14 @@ TEST_F(DataTest, TruncatedOrCorruptPacksGiveNull) {
     };
     Bytes negativeLength = whole;
     negativeLength[12] = 0xFF;  // the second entry's length
+    Bytes negativeFirstLength = whole;
+    negativeFirstLength[4] = 0xFF;  // the first entry's length, skipped on the way to the second
     const Case cases[] = {
         {"cut inside the last entry", Bytes(whole.begin(), whole.end() - 3), true},
         {"cut inside a length", Bytes(whole.begin(), whole.begin() + 14), true},
         {"cut inside the count", Bytes(whole.begin(), whole.begin() + 2), false},
         {"a negative length", negativeLength, true},
+        {"a negative length before the entry", negativeFirstLength, false},
         {"empty", Bytes{}, false},
     };
     for (const Case& c : cases) {
@@ -238,6 +241,9 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
          "data pack: entry count 268435456"},
         {"entry length", oneEntryIndex, joined(word(1), joined(word(0x7FFFFFFF), {'x'})),
          [&] { return Game::getDataEntry(0) == nullptr; }, "data pack: entry length 2147483647 does not fit the 1 bytes left"},
+        {"the length of an entry skipped", buildDataIndex(2, {dataIndexWord(0, 0), dataIndexWord(0, 1)}),
+         joined(word(2), joined(word(0x7FFFFFFF), {'x'})), [&] { return Game::getDataEntry(1) == nullptr; },
+         "data pack: entry length 2147483647 does not fit the 1 bytes left"},
         {"text count", oneEntryIndex, packOf({200, 1, 'a'}), [&] { return Game::loadTextPack(0) == nullptr; },
          "text pack: text count 200 does not fit the 2 bytes left"},
         {"text length", oneEntryIndex, packOf({1, 255, 0x10, 0x00, 'a'}), [&] { return Game::loadTextPack(0) == nullptr; },
@@ -291,6 +297,17 @@ TEST_F(DataTest, TextPacks) {
 
     Game::unloadTextPack(0);
     EXPECT_EQ(Game::getText(0x0000), nullptr);
+}
+
+// Only packs 0..7 hold text-bearing entries: a ninth pack's entries get no text pack slot.
+TEST_F(DataTest, TextPacksCountTheEntriesOfTheFirstEightPacks) {
+    std::vector<std::vector<Bytes>> packs(9, std::vector<Bytes>{buildTextPack({})});
+    packs[7].push_back(buildTextPack({}));
+    packs[8].push_back(buildTextPack({}));
+    serve(packs);
+    Game::countDataEntries();
+    ASSERT_NE(statics.references.textPacks, nullptr);
+    EXPECT_EQ(statics.references.textPacks->length, 9);
 }
 
 TEST_F(DataTest, ReloadingTheTextPacksOfAPack) {

@@ -59,6 +59,7 @@ TEST_F(InputTest, APressAndReleaseBetweenFramesShowInOneFrame) {
     EXPECT_FALSE(Game::isKeyHeld(KEY_SELECT));
     nextFrame();
     EXPECT_FALSE(Game::isAnyKeyPressed());
+    EXPECT_EQ(statics.keysReleased, 0) << "a release shows in one frame only";
 
     press(8);
     nextFrame();
@@ -212,6 +213,7 @@ TEST_F(InputTest, ARightSoftkeyTapWithoutAnEntryLeavesTheTapAndTheLeftSoftkeyAct
     statics.leftSoftkey = 1;
     statics.pageScroll = 7;
     statics.listSelection = 2;
+    statics.listScroll = 3;
     m_clock.advance(1000);
     // A tap on the right softkey's zone: game (750, 430) is screen (50, 750).
     stylus(POINTER_RELEASED, 50, 750);
@@ -219,6 +221,7 @@ TEST_F(InputTest, ARightSoftkeyTapWithoutAnEntryLeavesTheTapAndTheLeftSoftkeyAct
     nextFrame();  // the latch, then the update runs the softkeys
     EXPECT_EQ(statics.pageScroll, 0);
     EXPECT_EQ(statics.listSelection, 0);
+    EXPECT_EQ(statics.listScroll, 0);
     EXPECT_EQ(statics.pointerState, POINTER_RELEASED);
 
     // With an entry the same tap is taken.
@@ -291,6 +294,24 @@ TEST_F(BarTest, TheBarShowsItsLabelAndTheButtonsItIsGiven) {
     }
 }
 
+// The bar's label comes and goes whole: its centre icon, text and centre frame.
+TEST_F(BarTest, TheLabelShowsAndHidesWithItsFrame) {
+    setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
+    const auto label = [] {
+        std::vector<bool> shown;
+        for (int32_t element : {GUI_BAR_CENTRE, GUI_BAR_TEXT, GUI_BAR_CENTRE_FRAME}) {
+            shown.push_back(Game::isElementVisible(GUI_LAYER_BAR, element));
+        }
+        return shown;
+    };
+    for (int32_t round = 0; round < 2; ++round) {
+        Game::hideBarLabel();
+        EXPECT_EQ(label(), std::vector<bool>(3, false));
+        Game::showBarLabel();
+        EXPECT_EQ(label(), std::vector<bool>(3, true));
+    }
+}
+
 // After a cut-scene the bar and the cursor come back with the interaction mode from before it;
 // without a cut-scene nothing changes.
 TEST_F(BarTest, RestoringTheBarEndsACutSceneOnly) {
@@ -309,7 +330,12 @@ TEST_F(BarTest, RestoringTheBarEndsACutSceneOnly) {
         statics.hintWord = 0x5121;
         statics.previousHintWord = 0x042;
         statics.glideSpeedX = statics.glideSpeedY = 10;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] = 0;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
         Game::restoreBar();
+        const int32_t redraw = c.cursorOff != 0 ? GUI_REDRAW_FULL : 0;
+        EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY], redraw) << c.name;
+        EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_BAR], redraw) << c.name;
         EXPECT_EQ((std::vector<int32_t>{statics.cursorOff, statics.hudBarShown, statics.hintWord, statics.previousHintWord,
                                         statics.glideSpeedX, statics.glideSpeedY}),
                   c.after)

@@ -11,7 +11,9 @@
 #include "device/record_store.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
+#include "game/drawing/gui.h"
 #include "game/script/actions.h"
+#include "game/states.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
@@ -195,6 +197,58 @@ TEST_F(SaveGameTest, EverySectionComesBackThroughAReopenedStore) {
     }
 }
 
+// The game's sections 1..9 written in one go come back in one go, as each does on its own.
+TEST_F(SaveGameTest, TheGamesSectionsComeBackTogether) {
+    Game::loadSaveData();
+    fillState(4);
+    for (int32_t section = 1; section <= 9; ++section) {
+        Game::writeSaveSection(section);
+    }
+    fillState(0);
+    const std::vector<int32_t> cleared = state();
+    for (int32_t section = 1; section <= 9; ++section) {
+        Game::readSaveSection(section);
+    }
+    const std::vector<int32_t> oneByOne = state();
+    ASSERT_NE(oneByOne, cleared);
+
+    Game::clearSaveBuffer();
+    fillState(4);
+    Game::writeSaveSections();
+    fillState(0);
+    Game::readSaveSections();
+    EXPECT_EQ(state(), oneByOne);
+}
+
+// A case-object table shorter than the saved records leaves the missing ones' bytes unwritten, and the
+// words after them where they belong.
+TEST_F(SaveGameTest, AShortCaseObjectTableComesBackWhole) {
+    Game::loadSaveData();
+    ShortArray* objects = newShortArray(3 * 12);
+    statics.references.caseObjects = objects;
+    for (int32_t i = 0; i < objects->length; ++i) {
+        (*objects)[i] = static_cast<int16_t>(i % 12 == 2 ? 20 + i : 300 + i);
+    }
+    std::vector<int32_t> saved(objects->length);
+    for (int32_t i = 0; i < objects->length; ++i) {
+        saved[static_cast<std::size_t>(i)] = (*objects)[i];
+    }
+    Game::writeSaveSection(8);
+    std::vector<int32_t> expected(objects->length, 0);
+    for (int32_t i = 0; i < objects->length; ++i) {
+        if (i % 12 == 0 || i % 12 == 2) {
+            expected[static_cast<std::size_t>(i)] = saved[static_cast<std::size_t>(i)];  // the saved fields
+        }
+        (*objects)[i] = 0;
+    }
+    Game::readSaveSection(8);
+    std::vector<int32_t> restored(objects->length);
+    for (int32_t i = 0; i < objects->length; ++i) {
+        restored[static_cast<std::size_t>(i)] = (*objects)[i];
+    }
+    EXPECT_EQ(restored, expected);
+}
+
 TEST_F(SaveGameTest, SectionsWithoutDataWriteOnlyTheirHeaderByte) {
     Game::loadSaveData();
     const std::vector<int32_t> before = bufferBytes();
@@ -359,6 +413,28 @@ TEST_F(SaveGameTest, ClearingStatisticsKeepsTheGameMode) {
 
 // The player's save (action 39) stores the game as it stands: after a new start, each kind of value
 // the save holds comes back.
+// Applying the options page stores the game flags it set.
+TEST_F(SaveGameTest, AppliedOptionsAreSaved) {
+    startGame();
+    Game::loadSaveData();
+    ObjectArray* layers = newObjectArray(0, 27);
+    statics.references.guiLayers = layers;
+    ShortArray* page = newShortArray(16 * GuiElement::SIZE);
+    (*layers)[GUI_PAGE_OPTIONS] = page;
+    for (int32_t row = 0; row < 4; ++row) {
+        Game::setElementParam(GUI_PAGE_OPTIONS, 12 + row, row == 2 ? 0x1109 : 0x1104);  // clue markers on
+    }
+    statics.gameFlags = 0;
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::doAction(ACTION_APPLY_OPTIONS, 0);
+    ASSERT_EQ(statics.gameFlags, 8);
+    statics.gameFlags = 0;
+    restart();
+    Game::loadSaveData();
+    Game::readSaveSection(1);
+    EXPECT_EQ(statics.gameFlags, 8);
+}
+
 TEST_F(SaveGameTest, TheSaveActionStoresTheWholeGame) {
     struct Value {
         const char* name;

@@ -1,10 +1,14 @@
 // SoundServer on real WAV players over the manual sound output, with the fake clock: the start
 // throttle, sound off, the one-slot cache, unknown types, stops and ids out of range.
 #include "device/media.h"
+#include "game/input.h"
+#include "game/script/actions.h"
 #include "game/script/script.h"
 #include "game/sound_server.h"
+#include "game/states.h"
 #include "platform/wave_out.h"
 #include "runtime/java_lang.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -20,6 +24,18 @@ constexpr int32_t kMidi = 3;
 Bytes clip(int16_t level) { return buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, level))); }
 
 using media::Player;
+
+// The current slot's background actor, with the music given (-1 none).
+void setBackgroundMusic(int32_t music) {
+    CActor* background = ActorRecord(kBackgroundWords)
+                             .with(ActorWord::id, 1)
+                             .with(BackgroundWord::title, -1)
+                             .with(BackgroundWord::music, music)
+                             .build();
+    ObjectArray* slots = newObjectArray(0, 4);
+    Game::statics.references.backgroundActors = slots;
+    (*slots)[Game::statics.sceneSlot] = background;
+}
 
 class SoundServerTest : public GameTest {
 protected:
@@ -184,6 +200,35 @@ TEST_F(SoundServerTest, AnIdOutsideTheEntriesIsIgnored) {
     }
 }
 
+// A resume outside the main menu starts the location's music again, whatever played before the
+// pause; a location without music stays silent.
+TEST_F(SoundServerTest, AResumeStartsTheLocationsMusicAgain) {
+    startGame();
+    statics.inMainMenu = 0;
+    for (int32_t music : {kSoundA, -1}) {
+        setBackgroundMusic(music);
+        m_clock.advance(100);
+        SoundServer::playSound(kSoundB);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAUSE);
+        m_clock.advance(100);
+        Game::sendStateMessage(statics.stateLevel, MSG_RESUME);
+        EXPECT_EQ(SoundServer::isPlaying(kSoundA), music == kSoundA) << music;
+        if (music == kSoundA) {
+            EXPECT_EQ((*sound.references.playerLoops)[0], 1);
+        }
+        EXPECT_FALSE(SoundServer::isPlaying(kSoundB)) << music;
+    }
+}
+
+// The in-game menu opens in silence.
+TEST_F(SoundServerTest, TheInGameMenuStopsTheSound) {
+    startGame();
+    SoundServer::playSound(kSoundA);
+    ASSERT_TRUE(SoundServer::isPlaying(kSoundA));
+    Game::doAction(ACTION_OPEN_WITNESS_MENU, 0);
+    EXPECT_FALSE(SoundServer::isPlaying(kSoundA));
+}
+
 TEST_F(SoundServerTest, TheSoundCommandOfAScriptPlaysItsSoundOutsideFastForward) {
     ScriptTrack track;
     track.keyframes = {{0, {scriptCommand(OP_PLAY_SOUND, {kSoundB})}}, {50, {}}};
@@ -222,6 +267,70 @@ TEST_F(SampleSoundsTest, PreloadingLeavesTheLastSoundCachedAndDropsThePack) {
     EXPECT_EQ(cachedId(), 123);
     EXPECT_NE(cached(), nullptr);
     EXPECT_EQ((*statics.references.dataPacks)[16], nullptr);
+}
+
+// A pause over the main menu stops the title music; a while after the resume it comes back, but only
+// if it was playing at that pause: a later pause with something else playing leaves it silent.
+TEST_F(SampleSoundsTest, TheTitleMusicComesBackAfterAPauseOnlyIfItWasPlaying) {
+    startGame();
+    statics.inMainMenu = 1;
+    statics.frameDelta = 100;  // longer frames count down by 75 at most
+    const auto pauseAndResume = [&](int32_t playing) {
+        m_clock.advance(100);
+        SoundServer::playSound(playing);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAUSE);
+        EXPECT_FALSE(SoundServer::isPlaying(playing)) << "stopped by the pause";
+        Game::sendStateMessage(statics.stateLevel, MSG_RESUME);
+        m_clock.advance(100);
+        std::vector<bool> heard;
+        for (int32_t frame = 0; frame < 15; ++frame) {
+            Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+            heard.push_back(SoundServer::isPlaying(kTitleMusic));
+        }
+        return heard;
+    };
+    std::vector<bool> comesBack(15, false);
+    for (std::size_t frame = 13; frame < comesBack.size(); ++frame) {
+        comesBack[frame] = true;  // 1000 ms in steps of 75
+    }
+    EXPECT_EQ(pauseAndResume(kTitleMusic), comesBack);
+    EXPECT_EQ(pauseAndResume(115), std::vector<bool>(15, false));
+}
+
+// The title music playing at a pause outside the main menu does not come back after the resume.
+TEST_F(SampleSoundsTest, TheTitleMusicComesBackOnlyIntoTheMainMenu) {
+    startGame();
+    statics.inMainMenu = 0;
+    statics.frameDelta = 100;
+    setBackgroundMusic(-1);
+    SoundServer::playSound(kTitleMusic);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAUSE);
+    Game::sendStateMessage(statics.stateLevel, MSG_RESUME);
+    m_clock.advance(100);
+    for (int32_t frame = 0; frame < 15; ++frame) {
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        EXPECT_FALSE(SoundServer::isPlaying(kTitleMusic)) << frame;
+    }
+}
+
+// A soft key's entry names the click it makes: kind 0 the soft key's own, 1 the button click,
+// any other none.
+TEST_F(SampleSoundsTest, ASoftkeyClicksAsItsEntrySays) {
+    startGame();
+    const int32_t heard[] = {116, 115, -1};
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        statics.references.softkeyTable = newShortArray(6);
+        (*statics.references.softkeyTable)[4] = ACTION_RUN_OPTIONS_LIST_ITEM;  // entry 1's action
+        (*statics.references.softkeyTable)[5] = static_cast<int16_t>(kind);
+        SoundServer::stopSound();
+        m_clock.advance(100);
+        statics.rightSoftkey = 1;
+        statics.keysPressed = KEY_RIGHT_SOFTKEY;
+        Game::updateSoftkeys();
+        for (int32_t sound : {115, 116}) {
+            EXPECT_EQ(SoundServer::isPlaying(sound), sound == heard[kind]) << "kind " << kind << ", sound " << sound;
+        }
+    }
 }
 
 TEST_F(SampleSoundsTest, TheTitleMusicAndTheClicksPlay) {

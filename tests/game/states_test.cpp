@@ -250,6 +250,27 @@ TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
     EXPECT_EQ(statics.stateParamsPos, start);
 }
 
+// A state switched in over one with parameters takes the new ones down to its level; a state pushed
+// over it then writes after them, leaving them whole.
+TEST_F(StatesTest, ASwitchedStatesParametersStayItsOwnUnderTheNextLevel) {
+    Game::pushState(9);
+    Game::beginStateParams();
+    Game::writeStateParam(11);
+    Game::writeStateParam(12);
+    Game::pushState(10);  // level 2 with two parameters
+    Game::beginStateParams();
+    Game::writeStateParam(21);
+    Game::switchState(13, false);
+    ASSERT_EQ(statics.stateLevel, 2);
+    Game::beginStateParams();
+    Game::writeStateParam(31);
+    Game::pushState(10);
+    Game::beginReadingStateParams(2);
+    EXPECT_EQ(Game::readStateParam(), 21);
+    Game::beginReadingStateParams(3);
+    EXPECT_EQ(Game::readStateParam(), 31);
+}
+
 TEST_F(StatesTest, AGuiPageCarriesPageAndArgument) {
     Game::openGuiPage(GUI_PAGE_OPTIONS, 3, false);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
@@ -332,6 +353,47 @@ TEST_F(SoftkeyPaintTest, TheRightSoftkeyIsDrawnAtItsOffset) {
         EXPECT_NE(screen.pixel(x + 5, y + 1), kRed565) << offset.x << ", " << offset.y;
     }
     statics.rightSoftkeyOffsetX = statics.rightSoftkeyOffsetY = 0;
+    statics.references.rightSoftkeyShown = nullptr;
+}
+
+// A soft key's button shows its next frame while the stylus is down on its zone: here frame 1 at the
+// button's place, frame 2 eight pixels to the right.
+TEST_F(SoftkeyPaintTest, AButtonUnderTheStylusShowsItsPressedFrame) {
+    Canvas screen(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    SpriteDefinition definition = blockSprite(4, 3, {kRed});
+    definition.elements.push_back({0, 8, 0, 0});
+    definition.frames[2] = {1, 1};
+    (*statics.references.uiSprites)[0] = spriteOf(definition);
+    statics.references.leftSoftkeyShown = byteArrayOf("L");
+    statics.references.rightSoftkeyShown = byteArrayOf("R");
+    const struct {
+        const char* name;
+        int32_t pointerState, gameX;
+        bool leftPressed, rightPressed;
+    } cases[] = {
+        {"no stylus", POINTER_NONE, 0, false, false},
+        {"on the left zone", POINTER_PRESSED, 50, true, false},
+        {"dragged on the right zone", POINTER_DRAGGED, 750, false, true},
+        {"between the zones", POINTER_PRESSED, 400, false, false},
+    };
+    for (const auto& c : cases) {
+        screen.clear();
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        statics.leftSoftkeyFrame = 1;
+        statics.rightSoftkeyFrame = 1;
+        statics.pointerState = c.pointerState;
+        statics.pointerY = c.gameX;
+        statics.pointerX = 480 - 430;
+        statics.softkeyBarDirty = 1;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        for (const auto& [x, pressed] : {std::pair{kLeftSoftkeyFrameX, c.leftPressed}, std::pair{kRightSoftkeyFrameX, c.rightPressed}}) {
+            EXPECT_EQ(screen.pixel(x + 1, kSoftkeyBarY + 1) == kRed565, !pressed) << c.name << " at " << x;
+            EXPECT_EQ(screen.pixel(x + 9, kSoftkeyBarY + 1) == kRed565, pressed) << c.name << " at " << x;
+        }
+    }
+    statics.pointerState = POINTER_NONE;
+    statics.references.leftSoftkeyShown = nullptr;
     statics.references.rightSoftkeyShown = nullptr;
 }
 

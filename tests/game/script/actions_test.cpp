@@ -85,6 +85,20 @@ TEST_F(ActionsTest, Dispatch) {
     }
 }
 
+// Restarting a mini-game counts a lost round and starts it over: its phase back to the first, not
+// running.
+TEST_F(ActionsTest, RestartingAMinigameCountsALossAndStartsItOver) {
+    statics.minigamePhase = 3;
+    statics.minigameRunning = 1;
+    const int32_t lost = statistic(STAT_COMPARISONS_LOST);
+    const int32_t won = statistic(STAT_COMPARISONS_WON);
+    Game::doAction(ACTION_RESTART_MINIGAME, 0);
+    EXPECT_EQ(statics.minigamePhase, 0);
+    EXPECT_EQ(statics.minigameRunning, 0);
+    EXPECT_EQ(statistic(STAT_COMPARISONS_LOST), lost + 1);
+    EXPECT_EQ(statistic(STAT_COMPARISONS_WON), won);
+}
+
 TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
     useSaveBuffer(true);
     statics.gameFlags |= 0xE;
@@ -108,6 +122,11 @@ TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
 }
 
 TEST_F(ActionsTest, ContinuingGoesToThePlaceThatHostsTheSavedLocation) {
+    // The game continued first comes from no location, whatever one the menu had left.
+    statics.previousLocation = 3;
+    statics.currentLocation = 7;
+    Game::doAction(ACTION_CONTINUE_GAME, 0);
+    EXPECT_EQ(statics.previousLocation, -1);
     const std::vector<std::pair<int32_t, int32_t>> cases = {{7, 5}, {8, 5}, {15, 6}, {16, 6}, {17, 6},
                                                             {0, 1}, {1, 1}, {4, 4}, {14, 14}};
     for (const auto& [saved, shown] : cases) {
@@ -161,6 +180,28 @@ TEST_F(ActionsTest, TheInGameMenuIsPushedOnceAndHoldsTheScriptsUntilItCloses) {
     EXPECT_EQ(statics.menuDepth, 0);
 }
 
+// The in-game menu's rows are written only where the list source holds them whole: a source that
+// ends inside its fourth item keeps its words.
+TEST_F(ActionsTest, TheInGameMenuWritesOnlyTheRowsItsSourceHolds) {
+    for (int32_t length : {16, 15}) {
+        ShortArray* items = newShortArray(length);
+        for (int32_t w = 0; w < length; ++w) {
+            (*items)[w] = 0x55;
+        }
+        (*statics.references.listSources)[1] = items;
+        Game::doAction(ACTION_OPEN_WITNESS_MENU, 0);
+        std::vector<int32_t> rows;
+        for (int32_t item = 1; item <= 3; ++item) {
+            rows.push_back((*items)[item * 4]);
+        }
+        EXPECT_EQ(rows, (std::vector<int32_t>{LIST_ITEM_ENABLED, LIST_ITEM_DISABLED, length == 16 ? LIST_ITEM_DISABLED : 0x55}))
+            << length;
+        while (statics.stateLevel > 0) {
+            Game::popState();
+        }
+    }
+}
+
 TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
     statics.references.saveBuffer = nullptr;  // the save cannot be written
     Game::doAction(ACTION_SAVE_GAME, 0);
@@ -202,6 +243,10 @@ TEST_F(ActionsTest, TheOptionsListShowsItsRowsMarkedByTheSummary) {
         EXPECT_EQ(texts, (std::vector<int32_t>{kItemA, kItemB, kItemC})) << c.name;
         EXPECT_EQ(kinds, c.kinds) << c.name;
     }
+    // A row chosen on the list redraws the whole page.
+    (*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS_LIST] = 0;
+    Game::selectPageItem(GUI_PAGE_OPTIONS_LIST, 0, 1);
+    EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS_LIST] & GUI_REDRAW_FULL, GUI_REDRAW_FULL);
 }
 
 TEST_F(ActionsTest, AnEmptyTopicListSelectsNothing) {
@@ -425,6 +470,31 @@ TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
         EXPECT_EQ(statics.topicList, c.list) << c.name;
         EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 9), 0x101 + 2 * c.list) << c.name << ": its first topic";
     }
+    // The page's panel (element 1) takes its full look over the scene, a plain one over a raised menu.
+    for (int8_t raised : {int8_t{0}, int8_t{1}}) {
+        statics.raisedMenu = raised;
+        Game::fillTopicPage();
+        EXPECT_TRUE(Game::testElementFlags(GUI_PAGE_TOPICS, 1, 1)) << int{raised};
+        for (int32_t bit : {0x40, 0x80, 0x400, 0x800}) {
+            EXPECT_EQ(Game::testElementFlags(GUI_PAGE_TOPICS, 1, bit), raised == 0) << int{raised} << " bit " << bit;
+        }
+    }
+    statics.raisedMenu = 0;
+    // A topic of a type (0 and up) shows its picture element (8) of that type; type -1 hides it.
+    (*statics.references.topicLists)[0] = shortArrayOf({5, 0x33, 0x201, 0x202, -1, 0x44, 0x203, 0x204});
+    statics.topicList = 0;
+    for (int32_t item : {0, 1}) {
+        statics.pageItem = item;
+        Game::fillTopicPage();
+        EXPECT_EQ(Game::isElementVisible(GUI_PAGE_TOPICS, 8), item == 0) << item;
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_PAGE_TOPICS, 9), Game::getElementParam(GUI_PAGE_TOPICS, 10)}),
+                  (std::vector<int32_t>{0x201 + 2 * item, 0x202 + 2 * item}))
+            << item;
+    }
+    statics.pageItem = 0;
+    Game::fillTopicPage();
+    EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 8), 0x33);
+    EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.guiLayers)[GUI_PAGE_TOPICS]))[8 * GuiElement::SIZE + GuiElement::TYPE], 5);
     (*statics.references.menuTemplates)[9 * MenuTemplate::SIZE + MenuTemplate::title] = 0x77;  // the topics popup
     Game::doAction(ACTION_BACK_TO_TOPICS_MENU, 0);
     EXPECT_EQ(statics.stateLevel, 1);

@@ -279,6 +279,29 @@ TEST_F(CaseObjectsTest, ObjectsReadyToAdvanceStartTheirScripts) {
     EXPECT_NE(Game::findEvent(20), -1);
 }
 
+// Command 161 moves every object ready to advance on to its next state, and starts none of their
+// scripts.
+TEST_F(CaseObjectsTest, TheAdvanceCommandMovesTheStatesOnAndStartsNoScript) {
+    ScriptTrack waiting;
+    waiting.keyframes = {{100, {}}};
+    ScriptTrack command;
+    command.keyframes = {{0, {scriptCommand(OP_ADVANCE_OBJECT_STATES)}}, {50, {}}};
+    load({{30, {waiting}}, {31, {waiting}}, {40, {command}}});
+    objectWord(5, 1) = 1 << 8;
+    flagWord(1, 2 * 2 + 1) = 31;
+    flagWord(1, 2 * 3 + 1) = 30;
+    objectWord(5, 0) = 0x208;
+    objectWord(6, 1) = 1 << 8;
+    objectWord(6, 0) = 0x210;
+    Game::runScript(40);
+    Game::scriptTick();
+    EXPECT_EQ(objectWord(5, 0), 0x108);
+    EXPECT_EQ(objectWord(6, 0), 0x204);
+    for (int32_t id : {30, 31}) {
+        EXPECT_FALSE(Game::isScriptRunning(Game::findScript(id))) << id;
+    }
+}
+
 // An object ready to advance takes its next state and starts the script its header names for that
 // step: entry 2's from bits 0x208, entry 3's from bits 0x210.
 TEST_F(CaseObjectsTest, EachAdvanceStepStartsItsOwnHeaderScript) {

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/location.h"
+#include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
@@ -58,6 +59,8 @@ TEST_F(CaseScoreTest, RatesAndScores) {
         {"perfect at difficulty 2", {{4, 5}, {5, 5}, {9, 2}, {13, 3}, {14, 3}, {16, 2}}, 8500, 6154, {10, 10, 10}},
         {"difficulty 0 at the top verdict", {{9, 1}, {13, 1}, {14, 1}}, 1500, 6154, {0, 10, 10}},
         {"difficulty 0 just under it", {{9, 1}, {13, 99}, {14, 100}}, 1492, 6155, {0, 10, 10}},
+        {"difficulty 2 at the top verdict", {{9, 1}, {13, 1}, {14, 1}, {16, 2}}, 6000, 6154, {0, 10, 10}},
+        {"choices without a right item rate 0", {{5, 5}, {16, 2}}, 0, 6156, {0, 0, 0}},
         {"difficulty 0 at the middle verdict", {{9, 1}, {13, 17}, {14, 100}}, 877, 6155, {0, 10, 2}},
         {"difficulty 0 just under it", {{9, 1}, {13, 16}, {14, 100}}, 870, 6156, {0, 10, 2}},
         {"lost comparisons take 30 each", {{9, 1}, {10, 2}, {16, 2}}, 1200, 6156, {0, 4, 0}},
@@ -104,6 +107,44 @@ TEST_F(CaseScoreTest, TheRankStandsBesideTheCentredTitle) {
     };
     EXPECT_EQ(left(4), 395) << "half the gap of 11 left of the middle (the texts have no font here)";
     EXPECT_EQ(left(5), 406) << "the gap after the title";
+}
+
+// With a font and the title's and the rank's text packs among the data, the pair is centred by its
+// texts' widths: the title (text 1 of pack 21) left of the middle, the rank (text 5 of pack 23)
+// after it and the gap.
+class CaseSummaryTitleTest : public DrawingTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
+        packs[0][21] = buildTextPack({"", "ABCDEFGH"});
+        packs[0][23] = buildTextPack({"", "", "", "", "", "XY"});
+        return packs;
+    }
+};
+
+TEST_F(CaseSummaryTitleTest, TheTitleAndTheRankAreCentredByTheirWidths) {
+    GuiTables tables = guiTables();
+    tables.layers[20] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
+    tables.layers[22] = guiLayerShorts(std::vector<GuiElementDefinition>(16));
+    serve(tables);
+    Game::loadGuiTables();
+    for (int32_t element : {4, 5}) {
+        Game::setElementRect(20, element, 0, 30, 100, 20);
+    }
+    for (int32_t i = 0; i < 17; ++i) {
+        (*statics.references.statistics)[i] = 0;
+    }
+    (*statics.references.statistics)[16] = 1;
+    Game::computeCaseScore();
+    auto left = [](int32_t element) {
+        Game::getElementRect(20, element);
+        return (*statics.references.frameRect)[0];
+    };
+    // The title's 8 glyphs are 8 x 5 + 7 wide, the rank's 2 are 2 x 5 + 1.
+    const int32_t title = 47;
+    const int32_t rank = 11;
+    EXPECT_EQ(left(4), 400 - (title + rank + 11) / 2);
+    EXPECT_EQ(left(5), 400 - (title + rank + 11) / 2 + title + 11);
 }
 
 TEST_F(CaseScoreTest, BestScoresOnlyRise) {

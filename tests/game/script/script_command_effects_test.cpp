@@ -250,6 +250,21 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     Game::isElementVisible(GUI_LAYER_INTERROGATION, 1);
          },
          401},
+        {"148 hides the question list's four arrows, not the page's", scriptCommand(OP_IDLE_INTERROGATION),
+         [] {
+             statics.references.pageArrowInstances = shortArrayOf({10, 11, 12, 13, 14, 15, 16, 17});
+             for (int32_t slot = 10; slot <= 17; ++slot) {
+                 Game::setSpriteInstanceVisible(slot, true);
+             }
+         },
+         [] {
+             int32_t shown = 0;
+             for (int32_t slot = 10; slot <= 17; ++slot) {
+                 shown = shown * 10 + (Game::isSpriteInstanceVisible(slot) ? 1 : 0);
+             }
+             return shown;
+         },
+         11110000},
         {"101 sets the last location's state", scriptCommand(OP_SET_LOCATION_STATE, {static_cast<int16_t>(kLocationCount - 1), 2}),
          [] { statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize); },
          [] { return (*statics.references.locationTable)[(kLocationCount - 1) * kLocationRecordSize]; }, 2},
@@ -271,6 +286,13 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     (*statics.references.questionBlink)[2];
          },
          1},
+        {"150 highlights the first question", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {0, 1}),
+         [] {
+             for (int32_t i = 0; i < 3; ++i) {
+                 (*statics.references.questionBlink)[i] = 0;
+             }
+         },
+         [] { return (*statics.references.questionBlink)[0] * 1; }, 1},
         {"150 takes a highlight off", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {1, 0}),
          [] { (*statics.references.questionBlink)[1] = 1; }, [] { return (*statics.references.questionBlink)[1]; }, 0},
         {"105 sets the named object record's state", scriptCommand(OP_SET_OBJECT_RECORD, {1, 3}),
@@ -547,6 +569,13 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
              return statics.collectedObjectCount * 100 + (*found)[0] * 10 + (*found)[1];
          },
          267},
+        {"a count forgets the collected records",
+         [] {
+             Game::collectObjects(0x400, -1, 4, 8);
+             Game::countObjects(0, -1, 4, 8);
+             return statics.collectedObjectCount;
+         },
+         0},
         {"flags set from entry 7 on", [] { return Game::countFlagsSet(1); }, 3},
         {"a flag of level 1 is set", [] { return Game::isFlagSet(1, 10) ? 1 : 0; }, 1},
         {"a flag of level 2 is not", [] { return Game::isFlagSet(1, 9) ? 1 : 0; }, 0},
@@ -734,6 +763,7 @@ TEST_F(ScriptEffectsTest, ABrowserAScriptOpensOnAValueKeepsTheLeftSoftkey) {
         Game::switchState(STATE_UNHANDLED_9, true);
         auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[c.layer]);
         (*pair)[1] = -1;
+        statics.stateParamsPos += 9;  // where the last state to read its parameters left off
         c.open();
         ASSERT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << c.name;
         EXPECT_EQ((*pair)[1], c.leftSoftkey) << c.name;

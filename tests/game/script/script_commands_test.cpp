@@ -155,6 +155,9 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
         {"150 question 3", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {3, 1})},
     };
     const int32_t topState = Game::topStateId();
+    BoolArray* questions = newBoolArray(3);
+    statics.references.questionBlink = questions;
+    statics.questionHighlightsChanged = 0;
     for (const Case& c : cases) {
         runCommand(c.command, false);
         EXPECT_EQ((*statics.references.locationTable)[18 * 8], 0) << c.name;
@@ -163,6 +166,7 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
         }
         EXPECT_EQ(statics.selectedActor, 3) << c.name;
         EXPECT_EQ(Game::topStateId(), topState) << c.name;
+        EXPECT_EQ(statics.questionHighlightsChanged, 0) << c.name;
     }
 }
 
@@ -218,6 +222,71 @@ TEST_F(ScriptCommandsTest, LookingAtATrackWithoutAnActorFindsNone) {
     }
 }
 
+// The camera looks at the middle of the other track's actor (a hotspot: its width and height), moved
+// by the command's dx and dy.
+TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
+    statics.scrollLeft = 0;
+    statics.scrollRight = 2000;
+    statics.viewY = 0;
+    statics.viewHeight = 480;
+    statics.cursorWidth = 0;
+    statics.cursorHeight = 0;
+    CActor* hotspot = addActor(7, 300, 100);
+    setRecordWord(hotspot, HotspotWord::width, 40);
+    setRecordWord(hotspot, HotspotWord::height, 20);
+    ScriptTrack camera;
+    camera.type = TRACK_CAMERA;
+    ScriptTrack actor;
+    actor.type = TRACK_ACTOR;
+    actor.actorId = 7;
+    camera.keyframes = {{0, {ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(1).u16le(15).u16le(static_cast<uint16_t>(-6)).data()}}}};
+    load({{1, {camera, actor}}});
+    Game::runScript(1);
+    Game::scriptTick();
+    EXPECT_EQ(statics.cameraX, 300 + 15 + 20);
+    EXPECT_EQ(statics.cameraY, 100 - 6 + 10);
+
+    // An object: the middle of its frame (20 x 6) instead.
+    CActor* object = addActor(8, 500, 200);
+    object->kind = ACTOR_OBJECT;
+    SpriteDefinition definition;
+    definition.modules = {solidModule(20, 6, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    definition.palettes = {{0, 0xFF0000}};
+    object->sprite = spriteOf(definition);
+    setRecordWord(object, ActorWord::animation, -1);
+    ScriptTrack objectTrack;
+    objectTrack.type = TRACK_ACTOR;
+    objectTrack.actorId = 8;
+    camera.keyframes = {{0, {ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(2).u16le(15).u16le(static_cast<uint16_t>(-6)).data()}}}};
+    load({{1, {camera, actor, objectTrack}}});
+    Game::runScript(1);
+    Game::scriptTick();
+    EXPECT_EQ(statics.cameraX, 500 + 15 + 10);
+    EXPECT_EQ(statics.cameraY, 200 - 6 + 3);
+}
+
+// Command 130 selects the hotspot with the id and aims the camera at its middle.
+TEST_F(ScriptCommandsTest, SelectingAHotspotAimsAtItsMiddle) {
+    statics.scrollLeft = 0;
+    statics.scrollRight = 2000;
+    statics.viewY = 0;
+    statics.viewHeight = 480;
+    statics.cursorWidth = 0;
+    statics.cursorHeight = 0;
+    addActor(6, 10, 10);
+    CActor* hotspot = addActor(7, 300, 100);
+    setRecordWord(hotspot, HotspotWord::width, 40);
+    setRecordWord(hotspot, HotspotWord::height, 20);
+    statics.references.hotspotActors = statics.references.levelActors;  // the same actors as hotspots
+    statics.selectedActor = -1;
+    runCommand(scriptCommand(OP_SELECT_HOTSPOT, {7}), false);
+    EXPECT_EQ(statics.selectedActor, 1);
+    EXPECT_EQ(statics.cameraX, 320);
+    EXPECT_EQ(statics.cameraY, 110);
+}
+
 TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     ObjectArray* layers = newObjectArray(0, 27);
     statics.references.guiLayers = layers;
@@ -233,6 +302,8 @@ TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     EXPECT_FALSE(Game::testElementFlags(3, 2, 0x4000));
     EXPECT_EQ((*blinkLayers)[0], -1);
     EXPECT_EQ((*blinkElements)[0], -1);
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 30}), false);
+    EXPECT_EQ((*blinkLayers)[0], -1) << "an element past the layer takes no place";
 
     for (int16_t element = 0; element < 25; ++element) {
         runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, element}), false);

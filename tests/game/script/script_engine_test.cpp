@@ -166,27 +166,38 @@ TEST_F(ScriptEngineTest, AWaitOnTheLastCommandLeavesTheKeyframe) {
 TEST_F(ScriptEngineTest, MovesLandOnTheKeyframesTick) {
     struct Case {
         const char* name;
+        int16_t opcode;
         int8_t smooth;
+        int16_t toY;     // -1 keeps the actor's y
         int16_t firstX;  // after the first tick
+        int16_t firstY;
+        int16_t lastY;
     };
-    for (const Case& c : {Case{"smooth", 1, 109}, Case{"at once", 0, 200}}) {
+    const Case cases[] = {
+        {"21 smooth, -1 keeps y", OP_ACTOR_MOVE_21, 1, -1, 109, 50, 50},
+        {"21 at once, -1 keeps y", OP_ACTOR_MOVE_21, 0, -1, 200, 50, 50},
+        {"31 smooth", OP_ACTOR_MOVE_31, 1, 94, 109, 54, 94},
+        {"41 at once", OP_ACTOR_MOVE_41, 0, 94, 200, 94, 94},
+    };
+    for (const Case& c : cases) {
         statics.references.levelActors = nullptr;
         CActor* actor = addActor(7, 100, 50);
         ScriptTrack move;
         move.type = TRACK_ACTOR;
         move.smooth = c.smooth;
         move.actorId = 7;
-        move.keyframes = {{4, {scriptCommand(OP_ACTOR_MOVE_21, {200, -1})}}};
+        move.keyframes = {{4, {scriptCommand(c.opcode, {200, c.toY})}}};
         load({{5, {move, commandTrack({{5, {kMark}}})}}});
         Game::runScript(5);
         Game::scriptTick();
         EXPECT_EQ(recordWord(actor, ActorWord::x), c.firstX) << c.name << ": 100 / 11 on the first of eleven ticks";
-        EXPECT_EQ(recordWord(actor, ActorWord::y), 50) << c.name << ": -1 keeps the actor's y";
+        EXPECT_EQ(recordWord(actor, ActorWord::y), c.firstY) << c.name << ": 44 / 11 on the first tick";
         for (int32_t tick = 1; tick <= 10; ++tick) {
             Game::scriptTick();
             EXPECT_EQ(recordWord(actor, ActorWord::x) == 200, tick == 10 || c.smooth == 0)
                 << c.name << " tick " << tick;
         }
+        EXPECT_EQ(recordWord(actor, ActorWord::y), c.lastY) << c.name;
     }
 }
 
@@ -219,6 +230,41 @@ TEST_F(ScriptEngineTest, RunScriptQueuesOne) {
     Game::runScript(2);
     EXPECT_TRUE(Game::isScriptRunning(1)) << "the queued id starts at once";
     EXPECT_EQ(statics.queuedScript, -1);
+}
+
+// The queue holds 20 events in the order they came; a full queue drops what comes, a taken event
+// leaves the others in their order, a kept one stays, and ids compare by their low byte.
+TEST_F(ScriptEngineTest, TheEventQueueKeepsTwentyInOrder) {
+    const auto queued = [] {
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < statics.eventCount; ++i) {
+            ids.push_back((*statics.references.eventQueue)[i] & 0xFF);
+        }
+        return ids;
+    };
+    std::vector<int32_t> expected;
+    Game::postEvent(0x100);
+    EXPECT_EQ(statics.eventCount, 0) << "id 0 is no event";
+    for (int32_t id = 1; id <= 20; ++id) {
+        Game::postEvent(id == 7 ? (0x200 | id) : id);
+        expected.push_back(id);
+    }
+    Game::postEvent(21);
+    EXPECT_EQ(queued(), expected) << "the 21st is dropped";
+    EXPECT_TRUE(Game::removeEvent(0x114)) << "the last, 20";
+    EXPECT_TRUE(Game::removeEvent(1));
+    EXPECT_TRUE(Game::removeEvent(10));
+    EXPECT_TRUE(Game::removeEvent(7)) << "a kept event is found";
+    EXPECT_FALSE(Game::removeEvent(21));
+    expected = {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    EXPECT_EQ(queued(), expected) << "and stays";
+    EXPECT_EQ(Game::findEvent(0x303), 1);
+    Game::removeEventAt(17);
+    Game::removeEventAt(-1);
+    EXPECT_EQ(queued(), expected) << "no event past the count is taken";
+    Game::removeEventAt(16);
+    expected.pop_back();
+    EXPECT_EQ(queued(), expected);
 }
 
 TEST_F(ScriptEngineTest, EventFlagsDecideWhatIsQueuedAndConsumed) {
@@ -279,6 +325,41 @@ TEST_F(ScriptEngineTest, WaitKinds) {
     Game::checkScriptWait(4, 100);
     EXPECT_EQ(statics.scriptWaiting, 0);
     EXPECT_EQ(statics.waitTimer, -1);
+}
+
+// A reset forgets the wait a script was in: the next tick neither takes the event that would have
+// ended it nor puts the wait's soft key up.
+TEST_F(ScriptEngineTest, AResetForgetsThePendingWait) {
+    load({{5, {commandTrack({{0, {waitFor(1)}}, {1, {kMark}}})}}});
+    Game::runScript(5);
+    Game::scriptTick();
+    ASSERT_EQ(statics.scriptWaiting, 1);
+    Game::resetScripts();
+    Game::setSoftkeys(-1, 0);
+    Game::postEvent(EVENT_SCREEN_CLOSED);
+    statics.rightSoftkey = 4;
+    Game::scriptTick();
+    EXPECT_NE(Game::findEvent(EVENT_SCREEN_CLOSED), -1) << "the event stays queued";
+    EXPECT_EQ(statics.rightSoftkey, 4);
+    EXPECT_EQ(statics.leftSoftkey, 0);
+}
+
+// Under fast-forward the script queued behind the one that ends runs to its end at once too; with no
+// scripts loaded nothing runs.
+TEST_F(ScriptEngineTest, AQueuedScriptStartedUnderFastForwardRunsToItsEnd) {
+    load({{5, {commandTrack({{0, {kPhaseZero}}})}}, {6, {commandTrack({{100, {kMark}}})}}});
+    statics.toolViewExitAllowed = 0;
+    Game::runScript(5);
+    Game::runScript(6);
+    statics.scriptFastForward = 1;
+    Game::scriptTick();
+    EXPECT_EQ(statics.toolViewExitAllowed, 1);
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+
+    statics.references.scriptTime = nullptr;
+    EXPECT_FALSE(Game::isScriptRunning(0));
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+    Game::endAllScripts();
 }
 
 // A timed wait ended some other way leaves no count behind: the next timed wait starts at 0.
