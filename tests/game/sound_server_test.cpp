@@ -327,8 +327,8 @@ TEST_F(SampleSoundsTest, ASoftkeyClicksAsItsEntrySays) {
         statics.rightSoftkey = 1;
         statics.keysPressed = KEY_RIGHT_SOFTKEY;
         Game::updateSoftkeys();
-        for (int32_t sound : {115, 116}) {
-            EXPECT_EQ(SoundServer::isPlaying(sound), sound == heard[kind]) << "kind " << kind << ", sound " << sound;
+        for (int32_t click : {115, 116}) {
+            EXPECT_EQ(SoundServer::isPlaying(click), click == heard[kind]) << "kind " << kind << ", sound " << click;
         }
     }
 }
