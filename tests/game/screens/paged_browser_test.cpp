@@ -834,6 +834,15 @@ TEST_F(BrowserTest, WhatLeavesThePages) {
         EXPECT_EQ(statics.stateLevel, c.leaves ? selector : selector + 1) << c.name;
         Game::popStatesUntil(kBaseState);
     }
+
+    // The collected objects gone from under a page: nothing left to page through.
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    setCollected({4});
+    openBrowser(2, 0, -1, 0);
+    update();
+    statics.references.collectedObjects = nullptr;
+    update();
+    EXPECT_EQ(Game::topStateId(), kBaseState) << "the objects gone";
 }
 
 // The layout of the pages by mode: the portraits hide elements 3 to 5 and give the picture
@@ -974,6 +983,115 @@ TEST_F(BrowserTest, EveryChangeAsksForAFullRedraw) {
         EXPECT_EQ(statics.redrawBits & 15, 15) << c.name;
         Game::popStatesUntil(kBaseState);
     }
+}
+
+// The zones of the pages, by a tap on each one's first and last point (a tap's edges count) and just
+// outside them: the previous and next buttons turn the page, the list's up and down zones step the
+// list (a full redraw), the page button hands the object over to an interrogation.
+TEST_F(BrowserTest, TheZonesOfThePagesToTheirEdges) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, -1, 0)});
+    enum Effect { kNothing, kPrevious, kNext, kList, kHandOver };
+    struct Case {
+        int32_t x, y;
+        Effect effect;
+    };
+    const Case cases[] = {
+        {83, 337, kPrevious},  {183, 386, kPrevious}, {82, 337, kNothing},  {83, 336, kNothing},
+        {650, 337, kNext},     {750, 386, kNext},     {649, 337, kNothing}, {650, 336, kNothing},
+        {733, 225, kList},     {799, 277, kList},     {732, 225, kNothing}, {733, 224, kNothing},
+        {733, 315, kList},     {799, 367, kList},     {732, 315, kNothing}, {733, 314, kNothing},
+        {333, 408, kHandOver}, {466, 460, kHandOver}, {332, 408, kNothing}, {333, 407, kNothing},
+        {467, 420, kNothing},  {400, 461, kNothing},  {184, 340, kNothing}, {751, 390, kNothing},
+        {760, 278, kNothing},  {760, 368, kNothing},  {150, 387, kNothing}, {700, 387, kNothing},
+        {800, 250, kNothing},  {800, 340, kNothing},
+    };
+    statics.dialogInterrogation = 1;
+    for (const Case& c : cases) {
+        setCollected({4, 9, 12});
+        openBrowser(2, 0, -1, 1);
+        const int32_t level = statics.stateLevel;
+        update();
+        statics.dialogCloseRequest = -1;
+        statics.fullRedrawFrames = 0;
+        statics.redrawBits = 0;
+        tap(c.x, c.y, 1, 1);
+        update();
+        Game::resetPointer();
+        Effect effect = kNothing;
+        if (statics.stateLevel < level) {
+            effect = statics.dialogCloseRequest == 4 ? kHandOver : kNothing;
+        } else if (statics.browserPage == 2) {
+            effect = kPrevious;
+        } else if (statics.browserPage == 1) {
+            effect = kNext;
+        } else if ((statics.redrawBits & 15) == 15) {
+            effect = kList;
+        }
+        EXPECT_EQ(effect, c.effect) << "a tap at " << c.x << ", " << c.y;
+        Game::popStatesUntil(kBaseState);
+    }
+    statics.dialogInterrogation = 0;
+}
+
+// Every update of the case file takes back what the HUD's buttons asked for.
+TEST_F(BrowserTest, EveryUpdateClearsTheHudButtonsAction) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (int32_t mode : {2, 3}) {
+        setCollected({4});
+        openBrowser(mode, 0, -1, 0);
+        update();
+        statics.hudBarShown = 1;
+        statics.hudButtonAction = 5;
+        update();
+        EXPECT_EQ(statics.hudButtonAction, -1) << "mode " << mode;
+        statics.hudBarShown = 0;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// Over the station, the pages (with no selector open) name the station on the bar.
+TEST_F(BrowserTest, OverTheStationThePagesNameIt) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    struct Case {
+        const char* name;
+        int8_t stationOpen;
+        int8_t selectorOpen;
+        int32_t label;
+    };
+    const Case cases[] = {
+        {"the station, no selector", 1, 0, 0x1706},
+        {"the station, a selector open", 1, 1, 0x77},
+        {"no station", 0, 0, 0x77},
+    };
+    for (const Case& c : cases) {
+        setCollected({4});
+        statics.stationOpen = c.stationOpen;
+        openBrowser(2, 0, -1, 0);
+        statics.browserSelectorOpen = c.selectorOpen;
+        Game::setElementParam(GUI_LAYER_BAR, 7, 0x77);
+        update();
+        EXPECT_EQ(param(GUI_LAYER_BAR, 7), c.label) << c.name;
+        Game::popStatesUntil(kBaseState);
+        statics.browserSelectorOpen = 0;
+    }
+    statics.stationOpen = 0;
+}
+
+// The bar is painted over the pages where it lies, not a pixel off.
+TEST_F(BrowserTest, TheBarIsPaintedInPlace) {
+    std::vector<GuiElementDefinition> bar(8);
+    bar[0] = {GUI_TYPE_COLOUR_RECT, 0xF00, 1, 100, 420, 40, 20, -1};
+    setLayer(GUI_LAYER_BAR, bar);
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    setCollected({4});
+    openBrowser(2, 0, -1, 0);
+    update();
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(canvas, 430, 98, 4), "..RR");
+    EXPECT_EQ(row(canvas, 430, 138, 4), "RR..");
+    EXPECT_EQ(row(canvas, 419, 100, 1) + row(canvas, 420, 100, 1), ".R");
 }
 
 }  // namespace
