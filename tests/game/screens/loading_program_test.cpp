@@ -262,7 +262,11 @@ TEST_F(LocationFiguresTest, TheFiguresReplacedLoseTheirImageCaches) {
     ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     auto* before = static_cast<Sprite*>((*statics.references.locationFigures)[1]);
     ASSERT_NE(before, nullptr);
-    ASSERT_NE(before->imageCaches, nullptr) << "a figure is loaded with its caches";
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        auto* figure = static_cast<Sprite*>((*statics.references.locationFigures)[slot]);
+        ASSERT_NE(figure->imageCaches, nullptr) << "a figure is loaded with its caches, slot " << slot;
+        EXPECT_NE((*figure->imageCaches)[0], nullptr) << "its palette's images, slot " << slot;
+    }
     statics.currentLocation = 3;  // the slider's: one figure
     start({STEP_SCENE_SETUP, STEP_END});
     update();
@@ -493,6 +497,7 @@ TEST_F(LoadingProgramTest, TheLoadingScreenPicksItsTipByTheTick) {
         shown.push_back(statics.tipAnim);
         EXPECT_EQ(shown, k.shown) << k.name;
         Game::popState();
+        EXPECT_EQ(statics.tipAnim, -1) << k.name << ": the tip's animation goes with the screen";
     }
 }
 
