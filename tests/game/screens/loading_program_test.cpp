@@ -501,6 +501,40 @@ TEST_F(LoadingProgramTest, TheLoadingScreenPicksItsTipByTheTick) {
     }
 }
 
+// Entering the loading state readies its screen: the tap-to-continue elements (11, 12) hidden, the
+// progress (4, 5), the working sign (13) and the tip (3) shown; in start-up mode the screen is not
+// used and keeps its elements as they were.
+TEST_F(LoadingProgramTest, EnteringReadiesTheLoadingScreensElements) {
+    const int32_t elements[] = {3, 4, 5, 11, 12, 13};
+    struct Case {
+        const char* name;
+        int32_t mode;
+        std::vector<bool> shown;  // of the elements above
+    };
+    const Case cases[] = {
+        {"a location", LOADING_LOCATION, {true, true, true, false, false, true}},
+        {"start-up", LOADING_STARTUP, {false, false, false, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t element : elements) {
+            if (element == 11 || element == 12) {
+                Game::showElement(GUI_LAYER_LOADING, element);
+            } else {
+                Game::hideElement(GUI_LAYER_LOADING, element);
+            }
+        }
+        statics.loadingMode = c.mode;
+        statics.loadingCount = 0;
+        start({STEP_PAUSE});
+        std::vector<bool> shown;
+        for (int32_t element : elements) {
+            shown.push_back(Game::isElementVisible(GUI_LAYER_LOADING, element));
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+        Game::popState();
+    }
+}
+
 // The triggers step runs the actors' trigger rules that hold, as for any change.
 TEST_F(LoadingProgramTest, TheTriggersStepRunsTheRulesThatHold) {
     ScriptTrack track;
