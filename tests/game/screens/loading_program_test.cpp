@@ -604,6 +604,43 @@ TEST_F(LoadingSaveTest, TheSaveStepsStoreTheGame) {
     EXPECT_EQ(readBack(), (std::vector<int32_t>{0, 0})) << "the new-save step: nothing to read back";
 }
 
+// A tile slot's tileset comes with the images of each of its palettes, drawn in its first.
+class TileSlotTilesetTest : public LoadingProgramTest {
+protected:
+    static constexpr int32_t kTilesetEntry = 127;
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack.resize(kTilesetEntry + 1, buildTextPack({}));
+        SpriteDefinition tileset;
+        tileset.palettes = {{0, kRed}, {0, kGreen}};
+        tileset.modules = {solidModule(1, 2, 1)};
+        tileset.elements = {{0, 0, 0, 0}};
+        tileset.frames = {{1, 0}};
+        pack[kTilesetEntry] = buildSprite(tileset);
+        return packs;
+    }
+};
+
+TEST_F(TileSlotTilesetTest, TheTilesetHasTheImagesOfEveryPalette) {
+    IntArray* tilesets = newIntArray(kTileSlots);
+    statics.references.tileSlotTilesets = tilesets;
+    ObjectArray* maps = newObjectArray(0, kTileSlots);
+    statics.references.tileSlotMaps = maps;
+    (*tilesets)[1] = kTilesetEntry;
+    start({STEP_TILE_SLOT, STEP_END});
+    (*statics.references.loadingArgs)[0] = 1;
+    update();
+    auto* tileset = static_cast<Sprite*>((*statics.references.tileSlotSprites)[1]);
+    ASSERT_NE(tileset, nullptr);
+    ASSERT_NE(tileset->imageCaches, nullptr);
+    EXPECT_NE((*tileset->imageCaches)[0], nullptr) << "palette 0";
+    EXPECT_NE((*tileset->imageCaches)[1], nullptr) << "palette 1";
+    EXPECT_EQ(statics.tileSlotCount, 2);
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+}
+
 class SampleLoadingTest : public GameTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override { return sampleGamePacks(); }
