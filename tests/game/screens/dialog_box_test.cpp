@@ -526,4 +526,40 @@ TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwa
     EXPECT_EQ(statics.redrawBits, 0);
 }
 
+// The speaker's portrait stands at its own place: per speaker (0 to 6; others as 0) an x offset from
+// the box's side (from the left, from the right, or centred) and a height above the view's foot, or
+// above the focus view's foot (388) over a focus view.
+TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    setTips(std::vector<std::vector<int16_t>>(8, {0, 0, kPortraitEntry}));
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    struct Case {
+        int32_t speaker;
+        int32_t flags;  // the side
+        int32_t focusLayer;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {0, 0x00, -1, 169, 374 - 189},         {1, 0x10, -1, 800 - 143, 374 - 201},
+        {2, 0x20, -1, (800 - 213) / 2, 374 - 190}, {3, 0x00, -1, 192, 374 - 189},
+        {4, 0x10, -1, 800 - 146, 374 - 185},   {5, 0x20, -1, (800 - 181) / 2, 374 - 195},
+        {6, 0x00, -1, 167, 374 - 187},         {7, 0x00, -1, 169, 374 - 189},
+        {1, 0x00, 3, 143, 388 - 201},          {6, 0x10, 3, 800 - 167, 388 - 187},
+    };
+    for (const Case& c : cases) {
+        statics.focusLayer = c.focusLayer;
+        open(1, c.flags, c.speaker);
+        updateAndPaint();
+        const int32_t instance = statics.dialogPortraitInstance;
+        ASSERT_NE(instance, -1) << "speaker " << c.speaker;
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[instance],
+                                        (*statics.references.spriteInstanceY)[instance]}),
+                  (std::vector<int32_t>{c.x, c.y}))
+            << "speaker " << c.speaker << ", side " << c.flags << ", focus layer " << c.focusLayer;
+        Game::popState();
+    }
+    statics.focusLayer = -1;
+}
+
 }  // namespace
