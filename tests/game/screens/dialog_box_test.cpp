@@ -562,4 +562,57 @@ TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
     statics.focusLayer = -1;
 }
 
+// While a witness is questioned the bar names the questions with their icon (5), and once the list
+// is up its up and down buttons (page arrows 4 and 6, pressed looks 5 and 7) follow the stylus, and
+// the stylus held on a row selects it.
+TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
+    (*sources)[15] = questions;
+    IntArray* layout = intArrayOf({300, 300, 400});  // the rows' first y, their x and width
+    statics.references.interrogationLayout = layout;
+    struct Case {
+        const char* name;
+        int32_t x, y;  // the stylus held there; -1 none
+        std::vector<bool> shown;  // page arrows 4 to 7
+        int32_t from, selection;  // the list's selection before and after
+    };
+    // Two rows: the down button lies at 172 + 57 * 2.
+    const Case cases[] = {
+        {"no stylus", -1, -1, {true, false, true, false}, 1, 1},
+        {"on the up button", 158 + 40, 112 + 30, {false, true, true, false}, 1, 1},
+        {"on the down button", 158 + 40, 286 + 30, {true, false, false, true}, 1, 1},
+        {"on the second row", 400, 300 + 38 + 10, {true, false, true, false}, 0, 1},
+        {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
+        {"on the first row's first inner line", 400, 301, {true, false, true, false}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), 5) << c.name << ": the questions' icon";
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 0x150B) << c.name;
+        readPage();
+        m_clock.advance(500);
+        update();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1) << c.name;
+        (*statics.references.drawListSelection)[0] = c.from;
+        if (c.x >= 0) {
+            stylusAt(c.x, c.y, POINTER_PRESSED);
+        }
+        update();
+        stylusUp();
+        std::vector<bool> shown;
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            shown.push_back(pageArrowVisible(arrow));
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ((*statics.references.drawListSelection)[0], c.selection) << c.name;
+        Game::popState();
+    }
+}
+
 }  // namespace
