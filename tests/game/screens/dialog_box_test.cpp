@@ -615,4 +615,29 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
     }
 }
 
+// On a later page a tap in the Back zone (x 0..133, y 90..195, edges included) goes back a page; a tap
+// beside it, still in the scene band, turns the page on like Continue.
+TEST_F(DialogBoxTest, TheBackZoneToItsEdges) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        int32_t x, y;
+        int32_t firstLine;  // after the tap, from line 3 (the next page starts at 5)
+    };
+    const Case cases[] = {
+        {60, 150, 0}, {0, 90, 0}, {133, 195, 0}, {60, 196, 5}, {134, 150, 5}, {60, 89, 5},
+    };
+    for (const Case& c : cases) {
+        open(2, 0, -1);
+        readPage();
+        updateWithKeys(KEY_SELECT);
+        readPage();
+        ASSERT_EQ(statics.dialogueFirstLine, 3);
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ(statics.dialogueFirstLine, c.firstLine) << "a tap at " << c.x << ", " << c.y;
+        Game::popState();
+    }
+}
+
 }  // namespace
