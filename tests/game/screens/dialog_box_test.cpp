@@ -640,4 +640,28 @@ TEST_F(DialogBoxTest, TheBackZoneToItsEdges) {
     }
 }
 
+// At the station the view turns to the speaker: speakers from 4 on stand 60 to the right of the
+// middle, the others in it; a box without a speaker leaves the view where it was.
+TEST_F(DialogBoxTest, AtTheStationTheViewTurnsToTheSpeaker) {
+    setTips(std::vector<std::vector<int16_t>>(6, {0, 0, kPortraitEntry}));
+    statics.stationOpen = 1;
+    statics.viewWidth = 400;
+    statics.viewHeight = 300;
+    statics.scrollLeft = 0;
+    statics.scrollRight = 2000;
+    statics.sceneHeight = 300;
+    struct Case {
+        int32_t speaker;
+        int32_t centreX;
+    };
+    const Case cases[] = {{3, 200}, {4, 260}, {5, 260}, {0, 200}, {-1, 123}};
+    for (const Case& c : cases) {
+        statics.viewCentreX = 123;
+        open(1, 0, c.speaker);
+        EXPECT_EQ(statics.viewCentreX, c.centreX) << "speaker " << c.speaker;
+        Game::popState();
+    }
+    statics.stationOpen = 0;
+}
+
 }  // namespace
