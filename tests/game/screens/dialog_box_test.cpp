@@ -9,6 +9,7 @@
 #include "game/screens/screens.h"
 #include "game/script/actions.h"
 #include "game/script/script.h"
+#include "game/world/camera.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -662,6 +663,15 @@ TEST_F(DialogBoxTest, AtTheStationTheViewTurnsToTheSpeaker) {
         Game::popState();
     }
     statics.stationOpen = 0;
+}
+
+// The box takes the scene's cursor away while it is up.
+TEST_F(DialogBoxTest, TheBoxHidesTheCursor) {
+    statics.cursorOff = 0;
+    statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+    open(1, 0, -1);
+    update();
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/input.h"
 #include "game/script/actions.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "game/script/script.h"
 #include "runtime/virtual_memory_manager.h"
 #include "tests/game/drawing/drawing_test_support.h"
@@ -223,11 +224,15 @@ TEST_F(BrowserTest, EveryModeHidesTheBarsButtons) {
             Game::showElement(GUI_LAYER_BAR, element);
         }
         statics.showLayer10 = 0;
+        statics.cursorOff = 0;
+        statics.hintWord &= ~HINT_CURSOR_HIDDEN;
         openBrowser(mode, 0, -1, 0);
         update();
         EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON)) << "mode " << mode;
         EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON)) << "mode " << mode;
         EXPECT_EQ(statics.showLayer10, 1) << "mode " << mode << ": the bar is shown";
+        EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "mode " << mode << ": the cursor is hidden";
+        statics.hintWord &= ~HINT_CURSOR_HIDDEN;
         Game::popStatesUntil(kBaseState);
     }
 }
