@@ -674,4 +674,74 @@ TEST_F(DialogBoxTest, TheBoxHidesTheCursor) {
     EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
 }
 
+// The question list answers the stylus only once the whole half second has passed.
+TEST_F(DialogBoxTest, TheQuestionListWaitsTheWholeHalfSecond) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    update();
+    stylusAt(200, 200, POINTER_PRESSED);  // on the empty list's down button
+    m_clock.advance(499);
+    update();
+    EXPECT_FALSE(pageArrowVisible(7)) << "499 ms after opening";
+    m_clock.advance(1);
+    update();
+    EXPECT_TRUE(pageArrowVisible(7)) << "500 ms after opening";
+    stylusUp();
+}
+
+// Questioning on a topic: while it is open the list is up (element 0 of the question layer) and the
+// last page has no next sign; once solved the list is hidden and the sign is up. A question chosen
+// with an action that leaves the box up takes the list's frame and buttons away.
+TEST_F(DialogBoxTest, TheTopicsStateGivesTheListOrTheNextSign) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    for (bool solved : {false, true}) {
+        questionWitness(solved);
+        Game::hideElement(GUI_LAYER_QUESTION, 0);
+        if (solved) {
+            Game::showElement(GUI_LAYER_QUESTION, 0);
+        }
+        open(1, 0x100, -1);
+        readPage();
+        update();
+        paint();
+        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_QUESTION, 0), !solved) << "solved " << solved;
+        EXPECT_EQ(statics.dialogNextInstance >= 0, solved) << "solved " << solved;
+        Game::popState();
+    }
+
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    ShortArray* questions = shortArrayOf({4, 1, -1, 0});
+    (*sources)[15] = questions;
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    m_clock.advance(500);
+    update();
+    ASSERT_TRUE(pageArrowVisible(4));
+    ASSERT_TRUE(Game::isElementVisible(GUI_LAYER_QUESTION, 1));
+    updateWithKeys(KEY_SELECT);
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    EXPECT_EQ((std::vector<bool>{pageArrowVisible(4), pageArrowVisible(5), pageArrowVisible(6), pageArrowVisible(7)}),
+              std::vector<bool>(4, false));
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_QUESTION, 1)) << "the list's frame";
+    Game::popState();
+}
+
+// A portrait cache slot out of the cache's range reads as its first slot.
+TEST_F(DialogBoxTest, APortraitCacheSlotOutOfRangeIsTheFirst) {
+    setTips({{0, 0, kPortraitEntry}});
+    statics.portraitCacheSlot = 3;
+    open(1, 0, 0);
+    EXPECT_NE(statics.references.dialogPortrait, nullptr);
+    EXPECT_EQ((*statics.references.portraitCacheIds)[0], kPortraitEntry);
+    EXPECT_EQ(statics.portraitCacheSlot, 0);
+    Game::popState();
+}
+
 }  // namespace
