@@ -506,4 +506,25 @@ TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
     EXPECT_EQ(statics.interrogationPhase, 1);
 }
 
+// Leaving the witness's room puts the station away: the overlay and the bar are shown again, the
+// witness, topic and hand-over are forgotten, the next room places its camera, and the soft keys are
+// no longer the interrogation's.
+TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
+    statics.showLayer12 = 0;
+    statics.showLayer10 = 0;
+    statics.stationOpen = 1;
+    statics.interrogationNeedsSoftkeys = 1;
+    statics.interrogationPlaceCamera = 0;
+    statics.currentWitness = 2;
+    statics.topicIndex = 1;
+    statics.dialogCloseRequest = 4;
+    statics.scriptsLocation = -1;
+    Game::interrogationViewState(0, MSG_EXIT);
+    EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10, statics.stationOpen,
+                                    statics.interrogationNeedsSoftkeys, statics.interrogationPlaceCamera,
+                                    statics.currentWitness, statics.topicIndex, statics.dialogCloseRequest}),
+              (std::vector<int32_t>{1, 1, 0, 0, 1, -1, -1, -1}));
+    EXPECT_EQ(statics.references.witnessPortrait, nullptr);
+}
+
 }  // namespace
