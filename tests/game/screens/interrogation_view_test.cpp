@@ -527,4 +527,38 @@ TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
     EXPECT_EQ(statics.references.witnessPortrait, nullptr);
 }
 
+// The list's four arrow markers (4 to 7) go as the view is entered; choosing a topic takes the topic
+// list, its arrow element and the markers away.
+TEST_F(InterrogationViewTest, EnteringAndChoosingATopicTakeTheListsDecorationsAway) {
+    makeMarkers();
+    auto showMarkers = [] {
+        for (int32_t marker = 4; marker < 8; ++marker) {
+            Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
+        }
+    };
+    auto markersShown = [] {
+        std::vector<bool> shown;
+        for (int32_t marker = 4; marker < 8; ++marker) {
+            shown.push_back(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]));
+        }
+        return shown;
+    };
+    showMarkers();
+    Game::goToLocation(1, kWitnessRoom);
+    EXPECT_EQ(markersShown(), std::vector<bool>(4, false)) << "entered";
+    Game::popStatesUntil(STATE_UNHANDLED_9);
+
+    statics.interrogationPhase = 0;
+    statics.interrogationSeenPhase = 0;
+    statics.interrogationPhaseTime = 0;
+    Game::buildInterrogationList();
+    showMarkers();
+    statics.keysPressed = KEY_SELECT;
+    update();
+    statics.keysPressed = 0;
+    ASSERT_EQ(statics.interrogationPhase, 1);
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 0)) << "the topic list";
+    EXPECT_EQ(markersShown(), std::vector<bool>(4, false)) << "chosen";
+}
+
 }  // namespace
