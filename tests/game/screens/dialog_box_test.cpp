@@ -744,4 +744,30 @@ TEST_F(DialogBoxTest, APortraitCacheSlotOutOfRangeIsTheFirst) {
     Game::popState();
 }
 
+// The page arrows of a box with pages to turn go with the box: closing it leaves no instance behind.
+TEST_F(DialogBoxTest, ClosingTheBoxEndsItsPageArrows) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    for (int32_t sprite = 0; sprite < statics.references.uiSprites->length; ++sprite) {
+        if ((*statics.references.uiSprites)[sprite] == nullptr) {
+            (*statics.references.uiSprites)[sprite] = spriteOf(markerSprite(22, kRed));
+        }
+    }
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    const int32_t before = statics.spriteInstanceCount;
+    open(2, 0, -1);
+    readPage();
+    updateWithKeys(KEY_SELECT);  // the second page: arrows both ways
+    readPage();
+    int32_t arrows = 0;
+    for (int32_t i = 0; i < statics.references.dialogArrowInstances->length; ++i) {
+        arrows += (*statics.references.dialogArrowInstances)[i] >= 0 ? 1 : 0;
+    }
+    ASSERT_GT(arrows, 0);
+    Game::popState();
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    EXPECT_EQ(statics.spriteInstanceCount, before);
+}
+
 }  // namespace
