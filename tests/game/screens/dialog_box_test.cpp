@@ -770,4 +770,36 @@ TEST_F(DialogBoxTest, ClosingTheBoxEndsItsPageArrows) {
     EXPECT_EQ(statics.spriteInstanceCount, before);
 }
 
+// A box without a speaker has no tail, even while the screen shakes (the pointer's place, -1, moved by
+// the shake would otherwise name a point).
+TEST_F(DialogBoxTest, ABoxWithoutASpeakerHasNoTailWhileShaking) {
+    SpriteDefinition tail = blockSprite(2, 0, {kRed});
+    for (int16_t frame = 0; frame < 11; ++frame) {
+        tail.frames.push_back({1, 0});
+    }
+    tail.steps = {{0, 1, 0, 0, 0}};
+    for (int16_t animation = 0; animation < 22; ++animation) {
+        tail.animations.push_back({1, 0});
+    }
+    (*statics.references.uiSprites)[5] = spriteOf(tail);
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    const Canvas screen = useBackBuffer();
+    open(1, 0x00, -1);
+    update();
+    statics.jitterX = 5;
+    statics.jitterY = 0;
+    statics.redrawBits = 15;
+    paint();
+    statics.jitterX = 0;
+    // Left of the panel (which starts at 25 + 5), where such a tail would stand.
+    int32_t red = 0;
+    for (int32_t y = 0; y < kGameHeight; ++y) {
+        for (int32_t x = 0; x < 25; ++x) {
+            red += screen.pixel(x, y) == kRed565 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(red, 0);
+}
+
 }  // namespace
