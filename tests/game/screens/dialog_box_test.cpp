@@ -792,6 +792,9 @@ TEST_F(DialogBoxTest, ABoxWithoutASpeakerHasNoTailWhileShaking) {
     statics.redrawBits = 15;
     paint();
     statics.jitterX = 0;
+    const int32_t middle = statics.dialogBoxY + statics.dialogBoxHeight / 2;
+    // The panel's left border, at 24 when still, moves 5 to the right with the shake.
+    EXPECT_EQ(row(screen, middle, 10, 30), "...................?..........");
     // Left of the panel (which starts at 25 + 5), where such a tail would stand.
     int32_t red = 0;
     for (int32_t y = 0; y < kGameHeight; ++y) {
