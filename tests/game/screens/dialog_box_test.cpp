@@ -770,8 +770,8 @@ TEST_F(DialogBoxTest, ClosingTheBoxEndsItsPageArrows) {
     EXPECT_EQ(statics.spriteInstanceCount, before);
 }
 
-// A box without a speaker has no tail, even while the screen shakes (the pointer's place, -1, moved by
-// the shake would otherwise name a point).
+// While the screen shakes the panel moves with it, and a box without a speaker still has no tail (the
+// pointer's place, -1, moved by the shake would otherwise name a point).
 TEST_F(DialogBoxTest, ABoxWithoutASpeakerHasNoTailWhileShaking) {
     SpriteDefinition tail = blockSprite(2, 0, {kRed});
     for (int16_t frame = 0; frame < 11; ++frame) {
