@@ -589,6 +589,7 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         {"on the second row", 400, 300 + 38 + 10, {true, false, true, false}, 0, 1},
         {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
         {"on the first row's first inner line", 400, 301, {true, false, true, false}, 1, 0},
+        {"past the first row's last inner line", 400, 345, {true, false, true, false}, 0, 1},
     };
     for (const Case& c : cases) {
         questionWitness(false);
@@ -803,6 +804,28 @@ TEST_F(DialogBoxTest, ABoxWithoutASpeakerHasNoTailWhileShaking) {
         }
     }
     EXPECT_EQ(red, 0);
+}
+
+// The topic's solved bit is the questioned witness's own: witness 2 is case object 54; the bit of
+// object 52 (witness 0) does not count for it.
+TEST_F(DialogBoxTest, TheSolvedBitIsTheQuestionedWitnesssOwn) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    for (bool own : {false, true}) {
+        questionWitness(false);
+        statics.currentWitness = 2;
+        std::vector<int16_t> objects(56 * 12, 0);
+        objects[(own ? 54 : 52) * 12 + 7] = 1 << 1;
+        ShortArray* caseObjects = shortArrayOf(objects);
+        statics.references.caseObjects = caseObjects;
+        open(1, 0x100, -1);
+        readPage();
+        updateWithKeys(KEY_SELECT);
+        EXPECT_EQ(Game::topStateId(), own ? STATE_LOCATION_VIEW : STATE_DIALOG_BOX) << "own " << own;
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+    }
+    statics.currentWitness = -1;
 }
 
 }  // namespace
