@@ -828,4 +828,25 @@ TEST_F(DialogBoxTest, TheSolvedBitIsTheQuestionedWitnesssOwn) {
     statics.currentWitness = -1;
 }
 
+// A box put under another screen hides its portrait and its next sign; activated again it shows them.
+TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    setTips({{0, 0, kPortraitEntry}});
+    open(1, 0, 0);
+    readPage();
+    paint();
+    const int32_t portrait = statics.dialogPortraitInstance;
+    const int32_t sign = statics.dialogNextInstance;
+    ASSERT_GE(portrait, 0);
+    ASSERT_GE(sign, 0);
+    Game::sendStateMessage(statics.stateLevel, MSG_DEACTIVATE);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(portrait));
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(sign));
+    Game::sendStateMessage(statics.stateLevel, MSG_ACTIVATE);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(portrait));
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(sign));
+    Game::popState();
+}
+
 }  // namespace
