@@ -1099,4 +1099,25 @@ TEST_F(BrowserTest, TheBarIsPaintedInPlace) {
     EXPECT_EQ(row(canvas, 419, 100, 1) + row(canvas, 420, 100, 1), ".R");
 }
 
+// A page of value 1 gives the page button its icon (5) and its label's flags (24) as it is shown, on
+// turning the page too.
+TEST_F(BrowserTest, AValueOnePageSetsThePageButtonsLook) {
+    auto ofValueOne = [](int32_t record) {
+        CaseObjectDefinition object = evidence(record, 4, -1, -1, 0);
+        object.flags[4] = {0, 1};
+        return object;
+    };
+    setCaseObjects({ofValueOne(4), ofValueOne(9)});
+    setCollected({4, 9});
+    openBrowser(2, 0, 1, 1);
+    update();
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, 0x77);
+    Game::setElementFlags(GUI_LAYER_BAR, 7, 0xFF, 0xFFFF);
+    update(KEY_RIGHT);
+    ASSERT_EQ(statics.browserPage, 1);
+    EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_CENTRE), 5);
+    EXPECT_EQ(field(GUI_LAYER_BAR, 7, GuiElement::FLAGS), 0xDB);
+    EXPECT_EQ(param(GUI_LAYER_BAR, 7), 0x1512);
+}
+
 }  // namespace
