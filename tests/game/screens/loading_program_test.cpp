@@ -535,6 +535,44 @@ TEST_F(LoadingProgramTest, EnteringReadiesTheLoadingScreensElements) {
     }
 }
 
+// The loading state takes the soft keys away while it runs.
+TEST_F(LoadingProgramTest, TheLoadingStateHasNoSoftkeys) {
+    Game::setSoftkeys(3, 4);
+    statics.loadingMode = LOADING_MENU;
+    statics.loadingCount = 0;
+    start({STEP_PAUSE, STEP_END});
+    update();
+    EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{-1, -1}));
+}
+
+// A sprite step naming a slot the table does not have is damaged data and said so; the scene set-up
+// rebuilds the held items.
+TEST_F(LoadingProgramTest, ASpriteSlotPastTheTableIsSaidAndTheSceneSetUpRebuildsTheHeldItems) {
+    statics.loadingMode = LOADING_MENU;
+    statics.loadingCount = 0;
+    takeDebugOutput();
+    Game::addLoadingStep(STEP_UI_SPRITE, (99 << 16) | 40);
+    Game::addLoadingStep(STEP_END, -1);
+    Game::pushState(STATE_LOADING_PROGRAM);
+    update();
+    const std::string output = takeDebugOutput();
+    EXPECT_NE(output.find("interface sprite 99: no such slot"), std::string::npos) << output;
+    update();
+    ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+
+    std::vector<int16_t> records;
+    for (int32_t record = 0; record < 4; ++record) {
+        records.insert(records.end(), {1, 0, 0, 0, 0, 0});
+    }
+    ShortArray* objects = shortArrayOf(records);
+    statics.references.objectRecords = objects;
+    statics.examineItemCount = 0;
+    statics.currentLocation = 5;
+    start({STEP_SCENE_SETUP, STEP_END});
+    update();
+    EXPECT_EQ(statics.examineItemCount, 4);
+}
+
 // The triggers step runs the actors' trigger rules that hold, as for any change.
 TEST_F(LoadingProgramTest, TheTriggersStepRunsTheRulesThatHold) {
     ScriptTrack track;
