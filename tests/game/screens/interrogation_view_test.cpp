@@ -417,8 +417,10 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     (*statics.references.drawListFirst)[3] = 2;
     (*statics.references.drawListLast)[3] = 5;
     statics.stationOpen = 0;
+    statics.interrogationPhase = 3;
     Game::goToLocation(1, kWitnessRoom);
     EXPECT_EQ(statics.stationOpen, 1) << "a witness's room is at the station";
+    EXPECT_EQ(statics.interrogationPhase, 0) << "the questioning starts with the topics";
     EXPECT_EQ((*statics.references.drawListSelection)[3], 0) << "the list starts at its top";
     EXPECT_EQ((*statics.references.drawListFirst)[3], 0) << "the list starts at its top";
     EXPECT_EQ((*statics.references.drawListLast)[3], 0) << "the list starts at its top";
