@@ -9,6 +9,7 @@
 #include "game/screens/screens.h"
 #include "game/script/actions.h"
 #include "game/script/script.h"
+#include "game/world/camera.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -575,6 +576,328 @@ TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwa
     Game::stateObserver = nullptr;
     EXPECT_TRUE(g_paints.empty()) << "level 0 has nothing below it";
     EXPECT_EQ(statics.redrawBits, 0);
+}
+
+// The speaker's portrait stands at its own place: per speaker (0 to 6; others as 0) an x offset from
+// the box's side (from the left, from the right, or centred) and a height above the view's foot, or
+// above the focus view's foot (388) over a focus view.
+TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    setTips(std::vector<std::vector<int16_t>>(8, {0, 0, kPortraitEntry}));
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    struct Case {
+        int32_t speaker;
+        int32_t flags;  // the side
+        int32_t focusLayer;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {0, 0x00, -1, 169, 374 - 189},         {1, 0x10, -1, 800 - 143, 374 - 201},
+        {2, 0x20, -1, (800 - 213) / 2, 374 - 190}, {3, 0x00, -1, 192, 374 - 189},
+        {4, 0x10, -1, 800 - 146, 374 - 185},   {5, 0x20, -1, (800 - 181) / 2, 374 - 195},
+        {6, 0x00, -1, 167, 374 - 187},         {7, 0x00, -1, 169, 374 - 189},
+        {1, 0x00, 3, 143, 388 - 201},          {6, 0x10, 3, 800 - 167, 388 - 187},
+    };
+    for (const Case& c : cases) {
+        statics.focusLayer = c.focusLayer;
+        open(1, c.flags, c.speaker);
+        updateAndPaint();
+        const int32_t instance = statics.dialogPortraitInstance;
+        ASSERT_NE(instance, -1) << "speaker " << c.speaker;
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[instance],
+                                        (*statics.references.spriteInstanceY)[instance]}),
+                  (std::vector<int32_t>{c.x, c.y}))
+            << "speaker " << c.speaker << ", side " << c.flags << ", focus layer " << c.focusLayer;
+        Game::popState();
+    }
+    statics.focusLayer = -1;
+}
+
+// While a witness is questioned the bar names the questions with their icon (5), and once the list
+// is up its up and down buttons (page arrows 4 and 6, pressed looks 5 and 7) follow the stylus, and
+// the stylus held on a row selects it.
+TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
+    (*sources)[15] = questions;
+    IntArray* layout = intArrayOf({300, 300, 400});  // the rows' first y, their x and width
+    statics.references.interrogationLayout = layout;
+    struct Case {
+        const char* name;
+        int32_t x, y;  // the stylus held there; -1 none
+        std::vector<bool> shown;  // page arrows 4 to 7
+        int32_t from, selection;  // the list's selection before and after
+    };
+    // Two rows: the down button lies at 172 + 57 * 2.
+    const Case cases[] = {
+        {"no stylus", -1, -1, {true, false, true, false}, 1, 1},
+        {"on the up button", 158 + 40, 112 + 30, {false, true, true, false}, 1, 1},
+        {"on the down button", 158 + 40, 286 + 30, {true, false, false, true}, 1, 1},
+        {"on the second row", 400, 300 + 38 + 10, {true, false, true, false}, 0, 1},
+        {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
+        {"on the first row's first inner line", 400, 301, {true, false, true, false}, 1, 0},
+        {"past the first row's last inner line", 400, 345, {true, false, true, false}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), 5) << c.name << ": the questions' icon";
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 0x150B) << c.name;
+        readPage();
+        m_clock.advance(500);
+        update();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1) << c.name;
+        (*statics.references.drawListSelection)[0] = c.from;
+        if (c.x >= 0) {
+            stylusAt(c.x, c.y, POINTER_PRESSED);
+        }
+        update();
+        stylusUp();
+        std::vector<bool> shown;
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            shown.push_back(pageArrowVisible(arrow));
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ((*statics.references.drawListSelection)[0], c.selection) << c.name;
+        Game::popState();
+    }
+}
+
+// On a later page a tap in the Back zone (x 0..133, y 90..195, edges included) goes back a page; a tap
+// beside it, still in the scene band, turns the page on like Continue.
+TEST_F(DialogBoxTest, TheBackZoneToItsEdges) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        int32_t x, y;
+        int32_t firstLine;  // after the tap, from line 3 (the next page starts at 5)
+    };
+    const Case cases[] = {
+        {60, 150, 0}, {0, 90, 0}, {133, 195, 0}, {60, 196, 5}, {134, 150, 5}, {60, 89, 5},
+    };
+    for (const Case& c : cases) {
+        open(2, 0, -1);
+        readPage();
+        updateWithKeys(KEY_SELECT);
+        readPage();
+        ASSERT_EQ(statics.dialogueFirstLine, 3);
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ(statics.dialogueFirstLine, c.firstLine) << "a tap at " << c.x << ", " << c.y;
+        Game::popState();
+    }
+}
+
+// At the station the view turns to the speaker: speakers from 4 on stand 60 to the right of the
+// middle, the others in it; a box without a speaker leaves the view where it was.
+TEST_F(DialogBoxTest, AtTheStationTheViewTurnsToTheSpeaker) {
+    setTips(std::vector<std::vector<int16_t>>(6, {0, 0, kPortraitEntry}));
+    statics.stationOpen = 1;
+    statics.viewWidth = 400;
+    statics.viewHeight = 300;
+    statics.scrollLeft = 0;
+    statics.scrollRight = 2000;
+    statics.sceneHeight = 300;
+    struct Case {
+        int32_t speaker;
+        int32_t centreX;
+    };
+    const Case cases[] = {{3, 200}, {4, 260}, {5, 260}, {0, 200}, {-1, 123}};
+    for (const Case& c : cases) {
+        statics.viewCentreX = 123;
+        open(1, 0, c.speaker);
+        EXPECT_EQ(statics.viewCentreX, c.centreX) << "speaker " << c.speaker;
+        Game::popState();
+    }
+    statics.stationOpen = 0;
+}
+
+// The box takes the scene's cursor away while it is up.
+TEST_F(DialogBoxTest, TheBoxHidesTheCursor) {
+    statics.cursorOff = 0;
+    statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+    open(1, 0, -1);
+    update();
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
+}
+
+// The question list answers the stylus only once the whole half second has passed.
+TEST_F(DialogBoxTest, TheQuestionListWaitsTheWholeHalfSecond) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    update();
+    stylusAt(200, 200, POINTER_PRESSED);  // on the empty list's down button
+    m_clock.advance(499);
+    update();
+    EXPECT_FALSE(pageArrowVisible(7)) << "499 ms after opening";
+    m_clock.advance(1);
+    update();
+    EXPECT_TRUE(pageArrowVisible(7)) << "500 ms after opening";
+    stylusUp();
+}
+
+// Questioning on a topic: while it is open the list is up (element 0 of the question layer) and the
+// last page has no next sign; once solved the list is hidden and the sign is up. A question chosen
+// with an action that leaves the box up takes the list's frame and buttons away.
+TEST_F(DialogBoxTest, TheTopicsStateGivesTheListOrTheNextSign) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    for (bool solved : {false, true}) {
+        questionWitness(solved);
+        Game::hideElement(GUI_LAYER_QUESTION, 0);
+        if (solved) {
+            Game::showElement(GUI_LAYER_QUESTION, 0);
+        }
+        open(1, 0x100, -1);
+        readPage();
+        update();
+        paint();
+        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_QUESTION, 0), !solved) << "solved " << solved;
+        EXPECT_EQ(statics.dialogNextInstance >= 0, solved) << "solved " << solved;
+        Game::popState();
+    }
+
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    ShortArray* questions = shortArrayOf({4, 1, -1, 0});
+    (*sources)[15] = questions;
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    m_clock.advance(500);
+    update();
+    ASSERT_TRUE(pageArrowVisible(4));
+    ASSERT_TRUE(Game::isElementVisible(GUI_LAYER_QUESTION, 1));
+    updateWithKeys(KEY_SELECT);
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    EXPECT_EQ((std::vector<bool>{pageArrowVisible(4), pageArrowVisible(5), pageArrowVisible(6), pageArrowVisible(7)}),
+              std::vector<bool>(4, false));
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_QUESTION, 1)) << "the list's frame";
+    Game::popState();
+}
+
+// A portrait cache slot out of the cache's range reads as its first slot.
+TEST_F(DialogBoxTest, APortraitCacheSlotOutOfRangeIsTheFirst) {
+    setTips({{0, 0, kPortraitEntry}});
+    statics.portraitCacheSlot = 3;
+    open(1, 0, 0);
+    EXPECT_NE(statics.references.dialogPortrait, nullptr);
+    EXPECT_EQ((*statics.references.portraitCacheIds)[0], kPortraitEntry);
+    EXPECT_EQ(statics.portraitCacheSlot, 0);
+    Game::popState();
+}
+
+// The page arrows of a box with pages to turn go with the box: closing it leaves no instance behind.
+TEST_F(DialogBoxTest, ClosingTheBoxEndsItsPageArrows) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    for (int32_t sprite = 0; sprite < statics.references.uiSprites->length; ++sprite) {
+        if ((*statics.references.uiSprites)[sprite] == nullptr) {
+            (*statics.references.uiSprites)[sprite] = spriteOf(markerSprite(22, kRed));
+        }
+    }
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    const int32_t before = statics.spriteInstanceCount;
+    open(2, 0, -1);
+    readPage();
+    updateWithKeys(KEY_SELECT);  // the second page: arrows both ways
+    readPage();
+    int32_t arrows = 0;
+    for (int32_t i = 0; i < statics.references.dialogArrowInstances->length; ++i) {
+        arrows += (*statics.references.dialogArrowInstances)[i] >= 0 ? 1 : 0;
+    }
+    ASSERT_GT(arrows, 0);
+    Game::popState();
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    EXPECT_EQ(statics.spriteInstanceCount, before);
+}
+
+// While the screen shakes the panel moves with it, and a box without a speaker still has no tail (the
+// pointer's place, -1, moved by the shake would otherwise name a point).
+TEST_F(DialogBoxTest, ABoxWithoutASpeakerHasNoTailWhileShaking) {
+    SpriteDefinition tail = blockSprite(2, 0, {kRed});
+    for (int16_t frame = 0; frame < 11; ++frame) {
+        tail.frames.push_back({1, 0});
+    }
+    tail.steps = {{0, 1, 0, 0, 0}};
+    for (int16_t animation = 0; animation < 22; ++animation) {
+        tail.animations.push_back({1, 0});
+    }
+    (*statics.references.uiSprites)[5] = spriteOf(tail);
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    const Canvas screen = useBackBuffer();
+    open(1, 0x00, -1);
+    update();
+    statics.jitterX = 5;
+    statics.jitterY = 0;
+    statics.redrawBits = 15;
+    paint();
+    statics.jitterX = 0;
+    const int32_t middle = statics.dialogBoxY + statics.dialogBoxHeight / 2;
+    // The panel's left border, at 24 when still, moves 5 to the right with the shake.
+    EXPECT_EQ(row(screen, middle, 10, 30), "...................?..........");
+    // Left of the panel (which starts at 25 + 5), where such a tail would stand.
+    int32_t red = 0;
+    for (int32_t y = 0; y < kGameHeight; ++y) {
+        for (int32_t x = 0; x < 25; ++x) {
+            red += screen.pixel(x, y) == kRed565 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(red, 0);
+}
+
+// The topic's solved bit is the questioned witness's own: witness 2 is case object 54; the bit of
+// object 52 (witness 0) does not count for it.
+TEST_F(DialogBoxTest, TheSolvedBitIsTheQuestionedWitnesssOwn) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    for (bool own : {false, true}) {
+        questionWitness(false);
+        statics.currentWitness = 2;
+        std::vector<int16_t> objects(56 * 12, 0);
+        objects[(own ? 54 : 52) * 12 + 7] = 1 << 1;
+        ShortArray* caseObjects = shortArrayOf(objects);
+        statics.references.caseObjects = caseObjects;
+        open(1, 0x100, -1);
+        readPage();
+        updateWithKeys(KEY_SELECT);
+        EXPECT_EQ(Game::topStateId(), own ? STATE_LOCATION_VIEW : STATE_DIALOG_BOX) << "own " << own;
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+    }
+    statics.currentWitness = -1;
+}
+
+// A box put under another screen hides its portrait and its next sign; activated again it shows them.
+TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    setTips({{0, 0, kPortraitEntry}});
+    open(1, 0, 0);
+    readPage();
+    paint();
+    const int32_t portrait = statics.dialogPortraitInstance;
+    const int32_t sign = statics.dialogNextInstance;
+    ASSERT_GE(portrait, 0);
+    ASSERT_GE(sign, 0);
+    Game::sendStateMessage(statics.stateLevel, MSG_DEACTIVATE);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(portrait));
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(sign));
+    Game::sendStateMessage(statics.stateLevel, MSG_ACTIVATE);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(portrait));
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(sign));
+    Game::popState();
 }
 
 }  // namespace

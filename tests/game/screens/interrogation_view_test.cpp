@@ -416,7 +416,11 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     (*statics.references.drawListSelection)[3] = 4;
     (*statics.references.drawListFirst)[3] = 2;
     (*statics.references.drawListLast)[3] = 5;
+    statics.stationOpen = 0;
+    statics.interrogationPhase = 3;
     Game::goToLocation(1, kWitnessRoom);
+    EXPECT_EQ(statics.stationOpen, 1) << "a witness's room is at the station";
+    EXPECT_EQ(statics.interrogationPhase, 0) << "the questioning starts with the topics";
     EXPECT_EQ((*statics.references.drawListSelection)[3], 0) << "the list starts at its top";
     EXPECT_EQ((*statics.references.drawListFirst)[3], 0) << "the list starts at its top";
     EXPECT_EQ((*statics.references.drawListLast)[3], 0) << "the list starts at its top";
@@ -463,6 +467,100 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
         expected.replace(static_cast<std::size_t>(4 * c.frame), 2, "RR");
         EXPECT_EQ(row(screen, 388 - 195, 619, 16), expected) << c.name;
     }
+}
+
+// The keys step the list's selection one row at a time, and its window of four rows follows: down past
+// the last row shown, it scrolls so that the selection is the last one shown; up past the first, the
+// selection is the first shown. Every step has the list drawn again.
+TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 2;  // topic 0's approaches, and rows enough to scroll
+    Game::buildInterrogationList();
+    for (int32_t row = 0; row < 6; ++row) {
+        Game::addListItem(0x0700 + row, 0xA08, 0, 3);
+    }
+    const int32_t count = (*statics.references.drawListCount)[3];
+    ASSERT_GE(count, 7);
+    (*statics.references.drawListSelection)[3] = 0;
+    (*statics.references.drawListFirst)[3] = 0;
+    statics.interrogationSeenPhase = 1;
+    statics.interrogationPhaseTime = 0;
+    std::vector<std::vector<int32_t>> steps;
+    auto step = [&](int32_t keys) {
+        (*statics.references.guiDirty)[3] = 0;
+        statics.keysPressed = keys;
+        update();
+        statics.keysPressed = 0;
+        steps.push_back({(*statics.references.drawListSelection)[3], (*statics.references.drawListFirst)[3],
+                         (*statics.references.guiDirty)[3] & 1});
+    };
+    for (int32_t i = 0; i < 6; ++i) {
+        step(KEY_DOWN);
+    }
+    for (int32_t i = 0; i < 5; ++i) {
+        step(KEY_UP);
+    }
+    const std::vector<std::vector<int32_t>> expected = {
+        {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 1, 1}, {5, 2, 1}, {6, 3, 1},
+        {5, 3, 1}, {4, 3, 1}, {3, 3, 1}, {2, 2, 1}, {1, 1, 1},
+    };
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(statics.interrogationPhase, 1);
+}
+
+// Leaving the witness's room puts the station away: the overlay and the bar are shown again, the
+// witness, topic and hand-over are forgotten, the next room places its camera, and the soft keys are
+// no longer the interrogation's.
+TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
+    statics.showLayer12 = 0;
+    statics.showLayer10 = 0;
+    statics.stationOpen = 1;
+    statics.interrogationNeedsSoftkeys = 1;
+    statics.interrogationPlaceCamera = 0;
+    statics.currentWitness = 2;
+    statics.topicIndex = 1;
+    statics.dialogCloseRequest = 4;
+    statics.scriptsLocation = -1;
+    Game::interrogationViewState(0, MSG_EXIT);
+    EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10, statics.stationOpen,
+                                    statics.interrogationNeedsSoftkeys, statics.interrogationPlaceCamera,
+                                    statics.currentWitness, statics.topicIndex, statics.dialogCloseRequest}),
+              (std::vector<int32_t>{1, 1, 0, 0, 1, -1, -1, -1}));
+    EXPECT_EQ(statics.references.witnessPortrait, nullptr);
+}
+
+// The list's four arrow markers (4 to 7) go as the view is entered; choosing a topic takes the topic
+// list, its arrow element and the markers away.
+TEST_F(InterrogationViewTest, EnteringAndChoosingATopicTakeTheListsDecorationsAway) {
+    makeMarkers();
+    auto showMarkers = [] {
+        for (int32_t marker = 4; marker < 8; ++marker) {
+            Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
+        }
+    };
+    auto markersShown = [] {
+        std::vector<bool> shown;
+        for (int32_t marker = 4; marker < 8; ++marker) {
+            shown.push_back(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]));
+        }
+        return shown;
+    };
+    showMarkers();
+    Game::goToLocation(1, kWitnessRoom);
+    EXPECT_EQ(markersShown(), std::vector<bool>(4, false)) << "entered";
+    Game::popStatesUntil(STATE_UNHANDLED_9);
+
+    statics.interrogationPhase = 0;
+    statics.interrogationSeenPhase = 0;
+    statics.interrogationPhaseTime = 0;
+    Game::buildInterrogationList();
+    showMarkers();
+    statics.keysPressed = KEY_SELECT;
+    update();
+    statics.keysPressed = 0;
+    ASSERT_EQ(statics.interrogationPhase, 1);
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 0)) << "the topic list";
+    EXPECT_EQ(markersShown(), std::vector<bool>(4, false)) << "chosen";
 }
 
 }  // namespace

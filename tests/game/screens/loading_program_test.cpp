@@ -7,17 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "device/device_statics.h"
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/game_test_support.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -185,6 +188,9 @@ TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
     // Step 3 of 10: the fill reaches 3 to either side of the middle, the outline 10.
     EXPECT_EQ(row(canvas, 437, 388, 24), "..?????????????????????.");
     EXPECT_EQ(row(canvas, 438, 388, 24), "..?......??????.......?.");
+    EXPECT_EQ(row(canvas, 439, 388, 24), "..?......??????.......?.") << "the bar is three rows high";
+    EXPECT_EQ(row(canvas, 440, 388, 24), "..?????????????????????.") << "the outline's bottom";
+    EXPECT_EQ(row(canvas, 441, 388, 24), "........................");
     EXPECT_EQ(canvas.pixel(400, 436), 0);
     EXPECT_EQ(canvas.pixel(5, 5), 0) << "the screen is black";
     std::set<uint16_t> text;
@@ -245,6 +251,32 @@ TEST_F(LocationFiguresTest, TheSceneSetUpLoadsTheFiguresOfItsLocation) {
     }
 }
 
+// A scene set-up that loads figures frees the image caches of the ones it replaces; a figure slot it
+// leaves (the slider's second) keeps its sprite without them.
+TEST_F(LocationFiguresTest, TheFiguresReplacedLoseTheirImageCaches) {
+    statics.references.locationFigures = nullptr;
+    statics.currentLocation = 13;
+    start({STEP_SCENE_SETUP, STEP_END});
+    update();
+    update();
+    ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    auto* before = static_cast<Sprite*>((*statics.references.locationFigures)[1]);
+    ASSERT_NE(before, nullptr);
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        auto* figure = static_cast<Sprite*>((*statics.references.locationFigures)[slot]);
+        ASSERT_NE(figure->imageCaches, nullptr) << "a figure is loaded with its caches, slot " << slot;
+        EXPECT_NE((*figure->imageCaches)[0], nullptr) << "its palette's images, slot " << slot;
+    }
+    statics.currentLocation = 3;  // the slider's: one figure
+    start({STEP_SCENE_SETUP, STEP_END});
+    update();
+    update();
+    EXPECT_EQ((*statics.references.locationFigures)[1], before) << "the second slot keeps its figure";
+    EXPECT_EQ(before->imageCaches, nullptr);
+    auto* first = static_cast<Sprite*>((*statics.references.locationFigures)[0]);
+    EXPECT_NE(first->imageCaches, nullptr) << "the new figure has its own";
+}
+
 TEST_F(LoadingProgramTest, HeldItemsStopAtThirteen) {
     std::vector<int16_t> records;
     for (int32_t record = 0; record < 16; ++record) {
@@ -272,10 +304,18 @@ TEST_F(LoadingProgramTest, TheComparisonSceneTakesTheBackdropOfItsObjectsKind) {
     };
     const Case cases[] = {
         {"kind 0", 0, 71, 76, 0},
+        {"kind 1", 1, 73, 87, 0},
         {"kind 2", 2, 73, 87, 0},
+        {"kind 3", 3, 75, 94, 0},
+        {"kind 4: the shared map in palette 0", 4, 72, 84, 0},
+        {"kind 5: palette 1", 5, 72, 84, 1},
         {"kind 6: the shared map in palette 4", 6, 72, 84, 4},
+        {"kind 7: palette 2", 7, 72, 84, 2},
+        {"kind 8: palette 3", 8, 72, 84, 3},
         {"kind 9", 9, 74, 90, 0},
+        {"kind 10: palette 0", 10, 72, 84, 0},
         {"another kind keeps the room's own", 12, 5, 6, 7},
+        {"kind 11 keeps the room's own", 11, 5, 6, 7},
     };
     for (const Case& c : cases) {
         std::vector<int16_t> objects(70 * 12, 0);
@@ -404,6 +444,239 @@ TEST_F(LoadingProgramTest, WhatARecordDoesNotHoldReadsAsNone) {
     EXPECT_EQ(statics.musicPending, 0) << "no music, not sound 0";
     update();
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_LOADING, 10), -1) << "no name, not TextId 0";
+}
+
+// The loading screen's tip: list (tick mod 5) mod the number of lists, or the next one that holds a
+// title, a subtitle, a picture and a pair; its pair (tick mod the number of pairs) gives the text and
+// the picture's animation. With no such list the screen keeps what it showed.
+TEST_F(LoadingProgramTest, TheLoadingScreenPicksItsTipByTheTick) {
+    const std::vector<int16_t> a = {0x10, 0x11, 5, 1, 0x12};              // one pair
+    const std::vector<int16_t> b = {0x20, 0x21, 5, 2, 0x22, 3, 0x23};     // two pairs
+    const std::vector<int16_t> c = {0x30, 0x31, 5, 4, 0x32, 5, 0x33, 6, 0x34};  // three
+    const std::vector<int16_t> shortList = {0x40, 0x41, 5, 7};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int16_t>> lists;  // an empty one is a null list
+        int32_t tick;
+        std::vector<int32_t> shown;  // title, subtitle, list, text, animation
+    };
+    const Case cases[] = {
+        {"tick 0", {a, b}, 0, {0x10, 0x11, 0, 0x12, 1}},
+        {"tick 3: list 1, pair 1", {a, b}, 3, {0x20, 0x21, 1, 0x23, 3}},
+        {"tick 7: 7 mod 5 is 2, list 0", {a, b}, 7, {0x10, 0x11, 0, 0x12, 1}},
+        {"tick 6 over three lists: list 1, pair 0", {a, b, c}, 6, {0x20, 0x21, 1, 0x22, 2}},
+        {"tick 4 over three lists: list 1, pair 0", {a, b, c}, 4, {0x20, 0x21, 1, 0x22, 2}},
+        {"tick 2 over three lists: list 2, pair 2", {a, b, c}, 2, {0x30, 0x31, 2, 0x34, 6}},
+        {"a negative tick", {a, b}, -1, {0x10, 0x11, 0, 0x12, 1}},
+        {"a short list is passed over for the next", {shortList, b, c}, 0, {0x20, 0x21, 1, 0x22, 2}},
+        {"a null list is passed over", {{}, b}, 5, {0x20, 0x21, 1, 0x23, 3}},
+        {"the search wraps round", {b, c, shortList}, 2, {0x20, 0x21, 0, 0x22, 2}},
+        {"no list will do", {shortList, {}}, 0, {0x77, 0x77, 0x77, 0x77, -1}},
+    };
+    const int32_t elements[] = {7, 8, 3, 9};
+    for (const Case& k : cases) {
+        ObjectArray* tips = newObjectArray(0, static_cast<int32_t>(k.lists.size()));
+        statics.references.loadingTips = tips;
+        for (std::size_t i = 0; i < k.lists.size(); ++i) {
+            ShortArray* list = k.lists[i].empty() ? nullptr : shortArrayOf(k.lists[i]);
+            (*statics.references.loadingTips)[static_cast<int32_t>(i)] = list;
+        }
+        for (int32_t element : elements) {
+            Game::setElementParam(GUI_LAYER_LOADING, element, 0x77);
+        }
+        statics.tipAnim = -1;
+        statics.gameTick = k.tick;
+        statics.loadingMode = LOADING_LOCATION;
+        statics.loadingCount = 0;
+        start({STEP_LOADING_SCREEN, STEP_PAUSE});
+        update();
+        std::vector<int32_t> shown;
+        for (int32_t element : elements) {
+            shown.push_back(Game::getElementParam(GUI_LAYER_LOADING, element));
+        }
+        shown.push_back(statics.tipAnim);
+        EXPECT_EQ(shown, k.shown) << k.name;
+        Game::popState();
+        EXPECT_EQ(statics.tipAnim, -1) << k.name << ": the tip's animation goes with the screen";
+    }
+}
+
+// Entering the loading state readies its screen: the tap-to-continue elements (11, 12) hidden, the
+// progress (4, 5), the working sign (13) and the tip (3) shown; in start-up mode the screen is not
+// used and keeps its elements as they were.
+TEST_F(LoadingProgramTest, EnteringReadiesTheLoadingScreensElements) {
+    const int32_t elements[] = {3, 4, 5, 11, 12, 13};
+    struct Case {
+        const char* name;
+        int32_t mode;
+        std::vector<bool> shown;  // of the elements above
+    };
+    const Case cases[] = {
+        {"a location", LOADING_LOCATION, {true, true, true, false, false, true}},
+        {"start-up", LOADING_STARTUP, {false, false, false, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t element : elements) {
+            if (element == 11 || element == 12) {
+                Game::showElement(GUI_LAYER_LOADING, element);
+            } else {
+                Game::hideElement(GUI_LAYER_LOADING, element);
+            }
+        }
+        statics.loadingMode = c.mode;
+        statics.loadingCount = 0;
+        start({STEP_PAUSE});
+        std::vector<bool> shown;
+        for (int32_t element : elements) {
+            shown.push_back(Game::isElementVisible(GUI_LAYER_LOADING, element));
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+        Game::popState();
+    }
+}
+
+// The loading state takes the soft keys away while it runs.
+TEST_F(LoadingProgramTest, TheLoadingStateHasNoSoftkeys) {
+    Game::setSoftkeys(3, 4);
+    statics.loadingMode = LOADING_MENU;
+    statics.loadingCount = 0;
+    start({STEP_PAUSE, STEP_END});
+    update();
+    EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{-1, -1}));
+}
+
+// A sprite step naming a slot the table does not have is damaged data and said so; the scene set-up
+// rebuilds the held items.
+TEST_F(LoadingProgramTest, ASpriteSlotPastTheTableIsSaidAndTheSceneSetUpRebuildsTheHeldItems) {
+    statics.loadingMode = LOADING_MENU;
+    statics.loadingCount = 0;
+    takeDebugOutput();
+    Game::addLoadingStep(STEP_UI_SPRITE, (99 << 16) | 40);
+    Game::addLoadingStep(STEP_END, -1);
+    Game::pushState(STATE_LOADING_PROGRAM);
+    update();
+    const std::string output = takeDebugOutput();
+    EXPECT_NE(output.find("interface sprite 99: no such slot"), std::string::npos) << output;
+    update();
+    ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+
+    std::vector<int16_t> records;
+    for (int32_t record = 0; record < 4; ++record) {
+        records.insert(records.end(), {1, 0, 0, 0, 0, 0});
+    }
+    ShortArray* objects = shortArrayOf(records);
+    statics.references.objectRecords = objects;
+    statics.examineItemCount = 0;
+    statics.currentLocation = 5;
+    start({STEP_SCENE_SETUP, STEP_END});
+    update();
+    EXPECT_EQ(statics.examineItemCount, 4);
+}
+
+// The triggers step runs the actors' trigger rules that hold, as for any change.
+TEST_F(LoadingProgramTest, TheTriggersStepRunsTheRulesThatHold) {
+    ScriptTrack track;
+    track.keyframes = {{100, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{30, {track}}, {31, {track}}})));
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.kind8Actors = slots;
+    ObjectArray* actors = newObjectArray(0, 1);
+    (*slots)[0] = actors;
+    CActor* actor = newObject<CActor>();
+    (*actors)[0] = actor;
+    CActor::_init_(actor);
+    CActor::allocParams(actor, 9);
+    setRecordWord(actor, ActorWord::state, ACTOR_SELECTABLE);
+    statics.sceneSlot = 0;
+    ObjectArray* rules = newObjectArray(0, 1);
+    statics.references.actorTriggers = rules;
+    IntArray* rule = intArrayOf({0, 31});  // no condition: actor 0, script 31
+    (*statics.references.actorTriggers)[0] = rule;
+    start({STEP_TRIGGERS, STEP_END});
+    update();
+    EXPECT_TRUE(Game::isScriptRunning(1));
+    EXPECT_FALSE(Game::isScriptRunning(0));
+    Game::endAllScripts();
+}
+
+// The save steps and the store: the save step stores the game as it is and marks that a saved game
+// exists; the new-save step stores a cleared one.
+class LoadingSaveTest : public LoadingProgramTest {
+protected:
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        LoadingProgramTest::prepareResources(resources);
+        resources["constants.bin"] = buildConstantsPool(recordStoreTestConstants());
+    }
+    void run(const std::vector<int32_t>& ops) {
+        statics.loadingMode = LOADING_MENU;
+        statics.loadingCount = 0;
+        start(ops);
+        for (int32_t frame = 0; frame < 8 && Game::topStateId() == STATE_LOADING_PROGRAM; ++frame) {
+            update();
+        }
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    }
+    // The game flags and location a new start reads back from the store.
+    std::vector<int32_t> readBack() {
+        statics.references.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+        statics.gameFlags = 0;
+        statics.currentLocation = 0;
+        Game::loadSaveData();
+        Game::readSaveSections();
+        return {statics.gameFlags, statics.currentLocation};
+    }
+};
+
+TEST_F(LoadingSaveTest, TheSaveStepsStoreTheGame) {
+    run({STEP_SECTION_SIZES, STEP_LOAD_SAVE});
+    statics.gameFlags = GAME_FLAG_NO_SAVED_GAME | 0x0A;
+    statics.currentLocation = 2;
+    run({STEP_SAVE, STEP_END});
+    EXPECT_EQ(statics.gameFlags, 0x0A) << "a saved game exists now";
+    EXPECT_EQ(readBack(), (std::vector<int32_t>{0x0A, 2})) << "the save step";
+
+    statics.gameFlags = 0x0C;
+    statics.currentLocation = 1;
+    run({STEP_NEW_SAVE, STEP_END});
+    EXPECT_EQ(readBack(), (std::vector<int32_t>{0, 0})) << "the new-save step: nothing to read back";
+}
+
+// A tile slot's tileset comes with the images of each of its palettes, drawn in its first.
+class TileSlotTilesetTest : public LoadingProgramTest {
+protected:
+    static constexpr int32_t kTilesetEntry = 127;
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        std::vector<Bytes>& pack = packs[0];
+        pack.resize(kTilesetEntry + 1, buildTextPack({}));
+        SpriteDefinition tileset;
+        tileset.palettes = {{0, kRed}, {0, kGreen}};
+        tileset.modules = {solidModule(1, 2, 1)};
+        tileset.elements = {{0, 0, 0, 0}};
+        tileset.frames = {{1, 0}};
+        pack[kTilesetEntry] = buildSprite(tileset);
+        return packs;
+    }
+};
+
+TEST_F(TileSlotTilesetTest, TheTilesetHasTheImagesOfEveryPalette) {
+    IntArray* tilesets = newIntArray(kTileSlots);
+    statics.references.tileSlotTilesets = tilesets;
+    ObjectArray* maps = newObjectArray(0, kTileSlots);
+    statics.references.tileSlotMaps = maps;
+    (*tilesets)[1] = kTilesetEntry;
+    start({STEP_TILE_SLOT, STEP_END});
+    (*statics.references.loadingArgs)[0] = 1;
+    update();
+    auto* tileset = static_cast<Sprite*>((*statics.references.tileSlotSprites)[1]);
+    ASSERT_NE(tileset, nullptr);
+    ASSERT_NE(tileset->imageCaches, nullptr);
+    EXPECT_NE((*tileset->imageCaches)[0], nullptr) << "palette 0";
+    EXPECT_NE((*tileset->imageCaches)[1], nullptr) << "palette 1";
+    EXPECT_EQ(statics.tileSlotCount, 2);
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
 }
 
 class SampleLoadingTest : public GameTest {

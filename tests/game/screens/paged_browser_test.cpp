@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/actions.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "game/script/script.h"
 #include "runtime/virtual_memory_manager.h"
 #include "tests/game/drawing/drawing_test_support.h"
@@ -222,11 +224,15 @@ TEST_F(BrowserTest, EveryModeHidesTheBarsButtons) {
             Game::showElement(GUI_LAYER_BAR, element);
         }
         statics.showLayer10 = 0;
+        statics.cursorOff = 0;
+        statics.hintWord &= ~HINT_CURSOR_HIDDEN;
         openBrowser(mode, 0, -1, 0);
         update();
         EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON)) << "mode " << mode;
         EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON)) << "mode " << mode;
         EXPECT_EQ(statics.showLayer10, 1) << "mode " << mode << ": the bar is shown";
+        EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "mode " << mode << ": the cursor is hidden";
+        statics.hintWord &= ~HINT_CURSOR_HIDDEN;
         Game::popStatesUntil(kBaseState);
     }
 }
@@ -681,6 +687,437 @@ TEST_F(PortraitBrowserTest, PagesThroughEveryMarkedPersonTheLastOneIncluded) {
     update(KEY_RIGHT);
     names.push_back(param(1, 8));
     EXPECT_EQ(names, (std::vector<int32_t>{0x100 + 67, 0x100 + 69}));
+}
+
+}  // namespace
+
+namespace {
+
+// Entering the case file stops the right bar button's animation: its blink and animating flags go.
+TEST_F(BrowserTest, EnteringStopsTheRightBarButtonsAnimation) {
+    for (int32_t mode : {2, 3}) {
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON, GUI_BLINK, 0);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, GUI_ANIMATING, 0);
+        openBrowser(mode, 0, -1, 0);
+        EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON, GuiElement::FLAGS) & GUI_BLINK, 0) << "mode " << mode;
+        EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, GuiElement::FLAGS) & GUI_ANIMATING, 0)
+            << "mode " << mode;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// The paging arrows lie across element 2 of the pages' layer, 13 in from either side and halfway
+// down less half their height (23); the activation places them, and every page again.
+TEST_F(BrowserTest, ThePagingArrowsLieAcrossElementTwo) {
+    makeMarkers();
+    setCaseObjects({evidence(4, 4, -1, -1, 0), evidence(9, 4, -1, -1, 0)});
+    struct Case {
+        const char* name;
+        int32_t x, y, w, h;
+        int8_t paused;  // on activation: no page shown, the activation alone places them
+        int32_t leftX, rightX, y2;  // markers 16 and 18 (the arrow sprite is 6 to the right)
+    };
+    const Case cases[] = {
+        {"an odd height", 100, 200, 600, 63, 0, 100 + 13 + 6, 100 + 600 - 13 + 6, 200 + 20},
+        {"an even height", 40, 150, 500, 64, 0, 40 + 13 + 6, 40 + 500 - 13 + 6, 150 + 20},
+        {"paused: placed by the activation", 40, 151, 500, 64, 1, 40 + 13 + 6, 40 + 500 - 13 + 6, 151 + 20},
+        {"a taller element", 30, 100, 700, 66, 1, 30 + 13 + 6, 30 + 700 - 13 + 6, 100 + 21},
+    };
+    auto placed = [](int32_t marker) {
+        const int32_t slot = (*statics.references.markerInstances)[marker];
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
+                                    (*statics.references.spriteInstanceY)[slot]};
+    };
+    for (const Case& c : cases) {
+        setCollected({4, 9});
+        openBrowser(2, 0, -1, 0);
+        Game::setElementRect(1, 2, c.x, c.y, c.w, c.h);
+        statics.paused = c.paused;
+        update();
+        statics.paused = 0;
+        EXPECT_EQ(placed(16), (std::vector<int32_t>{c.leftX, c.y2})) << c.name;
+        EXPECT_EQ(placed(18), (std::vector<int32_t>{c.rightX, c.y2})) << c.name;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// The page button's look follows the stylus, on a page handing an object to an interrogation as on
+// one of a value, and as painted: the icon 6 and the label's flags cleared while the stylus is on
+// it, else the icon 5 and the label's flags 24 (the bits 4 to 32 of its flags are the look's own).
+TEST_F(BrowserTest, ThePageButtonLooksPressedWhileTheStylusIsOnIt) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    struct Case {
+        const char* name;
+        int8_t interrogation;
+        bool paint;
+        bool on;
+        int32_t icon;
+        int32_t labelFlags;
+    };
+    const Case cases[] = {
+        {"interrogation, on", 1, false, true, 6, 0xC3},
+        {"interrogation, off", 1, false, false, 5, 0xDB},
+        {"a value, on", 0, false, true, 6, 0xC3},
+        {"a value, off", 0, false, false, 5, 0xDB},
+        {"painted, on", 0, true, true, 6, 0xC3},
+        {"painted, off", 0, true, false, 5, 0xDB},
+    };
+    for (const Case& c : cases) {
+        statics.dialogInterrogation = c.interrogation;
+        setCollected({4});
+        openBrowser(2, 0, 2, 1);
+        update();  // the activation shows the page
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, 0x77);
+        Game::setElementFlags(GUI_LAYER_BAR, 7, 0xFF, 0xFFFF);
+        statics.pointerState = POINTER_PRESSED;
+        statics.pointerX = 480 - (408 + 26);
+        statics.pointerY = c.on ? 333 + 66 : 333 - 20;
+        if (c.paint) {
+            Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        } else {
+            update();
+        }
+        Game::resetPointer();
+        EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_CENTRE), c.icon) << c.name;
+        EXPECT_EQ(field(GUI_LAYER_BAR, 7, GuiElement::FLAGS), c.labelFlags) << c.name;
+        EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << c.name;
+        Game::popStatesUntil(kBaseState);
+    }
+    statics.dialogInterrogation = 0;
+}
+
+// Leaving the pages: the right soft key or bar button while the selector's list below has items
+// (a page not shown yet); the right soft key, by key or tap, once a page emptied that list; and at
+// once when there is nothing to page through.
+TEST_F(BrowserTest, WhatLeavesThePages) {
+    auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+    struct Case {
+        const char* name;
+        bool selectorItems;  // the pages opened paused over a selector: its list keeps its items
+        std::vector<uint32_t> objects;
+        int32_t keys;
+        bool tapRightZone;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"selector items, right soft key", true, {4, 9}, KEY_RIGHT_SOFTKEY, false, true},
+        {"selector items, right bar button", true, {4, 9}, KEY_RIGHT_BAR_BUTTON, false, true},
+        {"selector items, the right zone tapped", true, {4, 9}, 0, true, false},
+        {"selector items, no key", true, {4, 9}, 0, false, false},
+        {"a page, right soft key", false, {4, 9}, KEY_RIGHT_SOFTKEY, false, true},
+        {"a page, the right zone tapped", false, {4, 9}, 0, true, true},
+        {"a page, right bar button", false, {4, 9}, KEY_RIGHT_BAR_BUTTON, false, false},
+        {"nothing to page through", false, {}, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        for (int32_t item = 0; item < 3; ++item) {
+            (*items)[item * 4] = 4;
+        }
+        openBrowser(3, 0, -1, 0);
+        update();  // the selector's list: three items
+        const int32_t selector = statics.stateLevel;
+        statics.browserMode = 3;
+        std::vector<CaseObjectDefinition> objects;
+        for (uint32_t record : c.objects) {
+            objects.push_back(evidence(static_cast<int32_t>(record), 4, -1, -1, 0));
+        }
+        setCaseObjects(objects);
+        setCollected(c.objects);
+        openBrowser(2, 0, -1, 0);
+        statics.paused = c.selectorItems ? 1 : 0;
+        update();  // the activation
+        statics.paused = 0;
+        if (!c.objects.empty()) {
+            ASSERT_EQ(statics.stateLevel, selector + 1) << c.name;
+            ASSERT_EQ((*statics.references.drawListCount)[2] > 0, c.selectorItems) << c.name;
+            if (c.tapRightZone) {
+                tap(700, 397, 100, 82);
+            }
+            update(c.keys);
+            Game::resetPointer();
+        }
+        EXPECT_EQ(statics.stateLevel, c.leaves ? selector : selector + 1) << c.name;
+        Game::popStatesUntil(kBaseState);
+    }
+
+    // The collected objects gone from under a page: nothing left to page through.
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    setCollected({4});
+    openBrowser(2, 0, -1, 0);
+    update();
+    statics.references.collectedObjects = nullptr;
+    update();
+    EXPECT_EQ(Game::topStateId(), kBaseState) << "the objects gone";
+}
+
+// The layout of the pages by mode: the portraits hide elements 3 to 5 and give the picture
+// (element 11) its frame and rectangle, the evidence shows them; the names change nothing.
+TEST_F(BrowserTest, EachModeLaysOutItsLayer) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t layer;
+        bool shown;  // elements 3 to 5
+        std::vector<int32_t> picture;  // element 11: param, x, y, w, h
+        std::vector<int32_t> list;  // element 9: x, y, w, h
+    };
+    const Case cases[] = {
+        {"names", 0, 0, false, {0x77, 1, 2, 3, 4}, {5, 6, 7, 8}},
+        {"portraits", 1, 1, false, {0xA98, 22, 236, 227, 120}, {263, 244, 510, 100}},
+        {"evidence", 2, 1, true, {0x77, 22, 243, 64, 64}, {100, 244, 673, 100}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t layer : {0, 1}) {
+            for (int32_t element = 3; element <= 5; ++element) {
+                // The opposite of what the mode wants; the names' a mix they keep.
+                if (c.mode == 0 ? element == 4 : !c.shown) {
+                    Game::showElement(layer, element);
+                } else {
+                    Game::hideElement(layer, element);
+                }
+            }
+            Game::setElementParam(layer, 11, 0x77);
+            Game::setElementRect(layer, 11, 1, 2, 3, 4);
+            Game::setElementRect(layer, 9, 5, 6, 7, 8);
+        }
+        openBrowser(c.mode, 0, -1, 0);
+        std::vector<bool> shown;
+        for (int32_t element = 3; element <= 5; ++element) {
+            shown.push_back(Game::isElementVisible(c.layer, element));
+        }
+        const std::vector<bool> expectedShown =
+            c.mode == 0 ? std::vector<bool>{false, true, false} : std::vector<bool>(3, c.shown);
+        EXPECT_EQ(shown, expectedShown) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{param(c.layer, 11), field(c.layer, 11, GuiElement::X),
+                                        field(c.layer, 11, GuiElement::Y), field(c.layer, 11, GuiElement::WIDTH),
+                                        field(c.layer, 11, GuiElement::HEIGHT)}),
+                  c.picture)
+            << c.name;
+        EXPECT_EQ((std::vector<int32_t>{field(c.layer, 9, GuiElement::X), field(c.layer, 9, GuiElement::Y),
+                                        field(c.layer, 9, GuiElement::WIDTH), field(c.layer, 9, GuiElement::HEIGHT)}),
+                  c.list)
+            << c.name;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// The pages paint the screen below them (here a selector whose layer is a red square) only when
+// they serve a value or show the objects of mask 32; the selector itself always does.
+TEST_F(BrowserTest, ThePagesPaintTheScreenBelowForAValueOrMaskThirtyTwo) {
+    std::vector<GuiElementDefinition> selector(12);
+    selector[0] = {GUI_TYPE_COLOUR_RECT, 0xF00, 1, 0, 0, 40, 40, -1};
+    setLayer(GUI_LAYER_BROWSER_SELECTOR, selector);
+    setCaseObjects({evidence(4, 0x25, -1, -1, 0)});  // shown for masks 0, 32 and 33, and value 0
+    struct Case {
+        const char* name;
+        int32_t mode, mask, value;
+        bool below;
+    };
+    const Case cases[] = {
+        {"no value, mask 0", 2, 0, -1, false},
+        {"no value, mask 32", 2, 32, -1, true},
+        {"no value, mask 33", 2, 33, -1, false},
+        {"a value", 2, 0, 0, true},
+        {"a selector over the selector", 3, 0, -1, true},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        openBrowser(3, 0, -1, 0);
+        update();
+        setCollected({4});
+        openBrowser(c.mode, c.mask, c.value, 1);
+        update();
+        ASSERT_EQ(statics.stateLevel, 2) << c.name << ": a page over the selector";
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(canvas.pixel(20, 20), c.below ? kRed565 : 0) << c.name;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// Whatever changes what the case file shows asks for everything to be painted again: a tab stepped
+// to or hovered, the list stepped, the pages closed.
+TEST_F(BrowserTest, EveryChangeAsksForAFullRedraw) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0), evidence(9, 4, -1, -1, 0)});
+    enum Action { kStepTab, kHoverTab, kListDown, kListUp, kClosePages };
+    struct Case {
+        const char* name;
+        Action action;
+    };
+    const Case cases[] = {
+        {"a tab stepped to", kStepTab}, {"a tab hovered", kHoverTab},     {"list down", kListDown},
+        {"list up", kListUp},           {"the pages closed", kClosePages},
+    };
+    for (const Case& c : cases) {
+        if (c.action == kStepTab || c.action == kHoverTab) {
+            auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+            for (int32_t item = 0; item < 3; ++item) {
+                (*items)[item * 4] = 4;
+            }
+            openBrowser(3, 0, -1, 0);
+            update();
+            statics.browserEmpty = 0;
+            statics.fullRedrawFrames = 0;  // no frames of full redraw left from a resume
+            statics.redrawBits = 0;
+            if (c.action == kStepTab) {
+                update(KEY_RIGHT);
+            } else {
+                statics.pointerState = POINTER_PRESSED;
+                statics.pointerX = 480 - (330 + 30);
+                statics.pointerY = 283 + 100;  // on the second tab
+                update();
+                Game::resetPointer();
+            }
+        } else {
+            setCollected({4, 9});
+            openBrowser(2, 0, -1, 0);
+            update();
+            ShortArray* list = shortArrayOf({0, 0x100, 0, -1, 0, -1, 0, -1, 0, 0, 0, -1, 0, 0, 1, 0x207, 1, 0x208, 1,
+                                             0x209});
+            Game::buildFlagList(list, statics.stateLevel);
+            (*statics.references.drawListSelection)[0] = 1;
+            statics.redrawBits = 0;
+            if (c.action == kListDown) {
+                update(KEY_DOWN);
+            } else if (c.action == kListUp) {
+                update(KEY_UP);
+            } else {
+                Game::popState();
+            }
+        }
+        EXPECT_EQ(statics.redrawBits & 15, 15) << c.name;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// The zones of the pages, by a tap on each one's first and last point (a tap's edges count) and just
+// outside them: the previous and next buttons turn the page, the list's up and down zones step the
+// list (a full redraw), the page button hands the object over to an interrogation.
+TEST_F(BrowserTest, TheZonesOfThePagesToTheirEdges) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, -1, 0)});
+    enum Effect { kNothing, kPrevious, kNext, kList, kHandOver };
+    struct Case {
+        int32_t x, y;
+        Effect effect;
+    };
+    const Case cases[] = {
+        {83, 337, kPrevious},  {183, 386, kPrevious}, {82, 337, kNothing},  {83, 336, kNothing},
+        {650, 337, kNext},     {750, 386, kNext},     {649, 337, kNothing}, {650, 336, kNothing},
+        {733, 225, kList},     {799, 277, kList},     {732, 225, kNothing}, {733, 224, kNothing},
+        {733, 315, kList},     {799, 367, kList},     {732, 315, kNothing}, {733, 314, kNothing},
+        {333, 408, kHandOver}, {466, 460, kHandOver}, {332, 408, kNothing}, {333, 407, kNothing},
+        {467, 420, kNothing},  {400, 461, kNothing},  {184, 340, kNothing}, {751, 390, kNothing},
+        {760, 278, kNothing},  {760, 368, kNothing},  {150, 387, kNothing}, {700, 387, kNothing},
+        {800, 250, kNothing},  {800, 340, kNothing},
+    };
+    statics.dialogInterrogation = 1;
+    for (const Case& c : cases) {
+        setCollected({4, 9, 12});
+        openBrowser(2, 0, -1, 1);
+        const int32_t level = statics.stateLevel;
+        update();
+        statics.dialogCloseRequest = -1;
+        statics.fullRedrawFrames = 0;
+        statics.redrawBits = 0;
+        tap(c.x, c.y, 1, 1);
+        update();
+        Game::resetPointer();
+        Effect effect = kNothing;
+        if (statics.stateLevel < level) {
+            effect = statics.dialogCloseRequest == 4 ? kHandOver : kNothing;
+        } else if (statics.browserPage == 2) {
+            effect = kPrevious;
+        } else if (statics.browserPage == 1) {
+            effect = kNext;
+        } else if ((statics.redrawBits & 15) == 15) {
+            effect = kList;
+        }
+        EXPECT_EQ(effect, c.effect) << "a tap at " << c.x << ", " << c.y;
+        Game::popStatesUntil(kBaseState);
+    }
+    statics.dialogInterrogation = 0;
+}
+
+// Every update of the case file takes back what the HUD's buttons asked for.
+TEST_F(BrowserTest, EveryUpdateClearsTheHudButtonsAction) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (int32_t mode : {2, 3}) {
+        setCollected({4});
+        openBrowser(mode, 0, -1, 0);
+        update();
+        statics.hudBarShown = 1;
+        statics.hudButtonAction = 5;
+        update();
+        EXPECT_EQ(statics.hudButtonAction, -1) << "mode " << mode;
+        statics.hudBarShown = 0;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// Over the station, the pages (with no selector open) name the station on the bar.
+TEST_F(BrowserTest, OverTheStationThePagesNameIt) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    struct Case {
+        const char* name;
+        int8_t stationOpen;
+        int8_t selectorOpen;
+        int32_t label;
+    };
+    const Case cases[] = {
+        {"the station, no selector", 1, 0, 0x1706},
+        {"the station, a selector open", 1, 1, 0x77},
+        {"no station", 0, 0, 0x77},
+    };
+    for (const Case& c : cases) {
+        setCollected({4});
+        statics.stationOpen = c.stationOpen;
+        openBrowser(2, 0, -1, 0);
+        statics.browserSelectorOpen = c.selectorOpen;
+        Game::setElementParam(GUI_LAYER_BAR, 7, 0x77);
+        update();
+        EXPECT_EQ(param(GUI_LAYER_BAR, 7), c.label) << c.name;
+        Game::popStatesUntil(kBaseState);
+        statics.browserSelectorOpen = 0;
+    }
+    statics.stationOpen = 0;
+}
+
+// The bar is painted over the pages where it lies, not a pixel off.
+TEST_F(BrowserTest, TheBarIsPaintedInPlace) {
+    std::vector<GuiElementDefinition> bar(8);
+    bar[0] = {GUI_TYPE_COLOUR_RECT, 0xF00, 1, 100, 420, 40, 20, -1};
+    setLayer(GUI_LAYER_BAR, bar);
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    setCollected({4});
+    openBrowser(2, 0, -1, 0);
+    update();
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(canvas, 430, 98, 4), "..RR");
+    EXPECT_EQ(row(canvas, 430, 138, 4), "RR..");
+    EXPECT_EQ(row(canvas, 419, 100, 1) + row(canvas, 420, 100, 1), ".R");
+}
+
+// A page of value 1 gives the page button its icon (5) and its label's flags (24) as it is shown, on
+// turning the page too.
+TEST_F(BrowserTest, AValueOnePageSetsThePageButtonsLook) {
+    auto ofValueOne = [](int32_t record) {
+        CaseObjectDefinition object = evidence(record, 4, -1, -1, 0);
+        object.flags[4] = {0, 1};
+        return object;
+    };
+    setCaseObjects({ofValueOne(4), ofValueOne(9)});
+    setCollected({4, 9});
+    openBrowser(2, 0, 1, 1);
+    update();
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, 0x77);
+    Game::setElementFlags(GUI_LAYER_BAR, 7, 0xFF, 0xFFFF);
+    update(KEY_RIGHT);
+    ASSERT_EQ(statics.browserPage, 1);
+    EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_CENTRE), 5);
+    EXPECT_EQ(field(GUI_LAYER_BAR, 7, GuiElement::FLAGS), 0xDB);
+    EXPECT_EQ(param(GUI_LAYER_BAR, 7), 0x1512);
 }
 
 }  // namespace
