@@ -582,3 +582,77 @@ TEST_F(ExamineReelTest, AStepDownFromTheLastItemTurnsTheReelDownwardOntoTheFirst
 }
 
 }  // namespace
+
+// The view opens with the camera at (200, 243): the hotspot of the focus layer (a fixed layer here,
+// picked at the camera point itself) with that point inside, its edges included, is picked on the
+// first update.
+TEST_F(FocusViewTest, TheViewOpensWithTheCameraOnItsPoint) {
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"the hotspot's top left corner on the point", 200, 243, true},
+        {"its bottom right corner on the point", 160, 203, true},
+        {"one to the right of the point", 201, 243, false},
+        {"one below the point", 200, 244, false},
+        {"one to the left of the point", 159, 203, false},
+        {"one above the point", 160, 202, false},
+    };
+    Game::clearViewSnapshots();  // as a location's loading leaves them: no view to restore
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::setCameraNow(600, 100);
+        setSlotTable(statics.references.hotspotActors,
+                     {makeActor(hotspotRecord(1, c.x, c.y, 40, 40).with(HotspotWord::pickLayer, 9))});
+        pushFocusView(9);
+        EXPECT_EQ(statics.selectedActor, c.picked ? 0 : -1);
+        Game::popState();
+    }
+}
+
+// Cutting or scaling to no pixels makes no image, and reports nothing.
+TEST_F(FocusViewTest, NoImageOfNoPixels) {
+    Canvas source(2, 2);
+    struct Case {
+        const char* name;
+        int32_t width;
+        int32_t height;
+    };
+    const Case cases[] = {{"no width", 0, 2}, {"no height", 2, 0}, {"a negative height", 2, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        takeDebugOutput();
+        EXPECT_EQ(Game::scaleImage(source.image, 2, 2, c.width, c.height), nullptr);
+        EXPECT_EQ(Game::snapshotRegion(0, 0, c.width, c.height, source.image), nullptr);
+        EXPECT_EQ(takeDebugOutput(), "");
+    }
+}
+
+// The bottom bar's layer is drawn over the view while it is shown, and not while it is hidden.
+TEST_F(FocusViewTest, TheViewDrawsTheBarLayerWhileItIsShown) {
+    GuiElementDefinition mark;
+    mark.type = GUI_TYPE_COLOUR_RECT;
+    mark.param = 0x0F0;
+    mark.flags = 1;
+    mark.x = 300;
+    mark.y = 420;
+    mark.width = 4;
+    mark.height = 2;
+    std::vector<GuiElementDefinition> bar(17);
+    bar[0] = mark;
+    setLayer(GUI_LAYER_BAR, bar);
+    for (const int8_t shown : {1, 0}) {
+        SCOPED_TRACE(shown);
+        const Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        pushFocusView(3);
+        statics.showLayer10 = shown;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+        paint();
+        EXPECT_EQ(screen.pixel(301, 421) == kGreen565, shown != 0);
+        Game::popState();
+    }
+}
