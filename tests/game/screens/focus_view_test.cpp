@@ -2,9 +2,14 @@
 // scripts, scaling the snapshots, the reel's layout and turn, judging a chosen item, and the bars'
 // texts.
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/screens/screens.h"
+#include "game/sound_server.h"
+#include "platform/wave_out.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -581,7 +586,6 @@ TEST_F(ExamineReelTest, AStepDownFromTheLastItemTurnsTheReelDownwardOntoTheFirst
     }
 }
 
-}  // namespace
 
 // The view opens with the camera at (200, 243): the hotspot of the focus layer (a fixed layer here,
 // picked at the camera point itself) with that point inside, its edges included, is picked on the
@@ -656,3 +660,92 @@ TEST_F(FocusViewTest, TheViewDrawsTheBarLayerWhileItIsShown) {
         Game::popState();
     }
 }
+
+// The view's left soft key is entry 0, which does nothing: the one of the scene below (entry 13, a
+// page) is not carried over.
+TEST_F(FocusViewTest, TheLeftSoftkeyOfTheSceneBelowDoesNothingInTheView) {
+    auto pressLeftSoftkey = [] {
+        statics.keysPressed = KEY_LEFT_SOFTKEY;
+        Game::updateSoftkeys();
+        statics.keysPressed = 0;
+    };
+    // Over the scene, entry 13 opens the mode page.
+    statics.leftSoftkey = 13;
+    pressLeftSoftkey();
+    ASSERT_NE(Game::topStateId(), STATE_LOCATION_VIEW);
+    while (Game::topStateId() != STATE_LOCATION_VIEW) {
+        Game::popState();
+    }
+
+    statics.leftSoftkey = 13;
+    pushFocusView(3);
+    pressLeftSoftkey();
+    EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+    Game::popState();
+}
+
+// The code entry with the sounds heard: a test-driven sound output and a wave for the right code's
+// sound (117).
+class FocusViewSoundTest : public FocusViewTest {
+protected:
+    static constexpr int32_t kRightCodeSound = 117;
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        FocusViewTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        FocusViewTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        FocusViewTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = FocusViewTest::gameData();
+        packs[0].resize(kRightCodeSound + 1, buildTextPack({}));
+        packs[0][kRightCodeSound] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        return packs;
+    }
+};
+
+// Only the first code is heard; the second, a wrong code and an unfinished one play nothing.
+TEST_F(FocusViewSoundTest, TheRightCodeIsHeard) {
+    ShortArray* targets = shortArrayOf({1, 2, 3, 4, 5, 6, 7, 8});
+    statics.references.codeTargets = targets;
+    statics.codeEveryCount = 2;
+    struct Case {
+        const char* name;
+        std::vector<int16_t> digits;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"the first code", {1, 2, 3, 4}, true},
+        {"the second code", {5, 6, 7, 8}, false},
+        {"a wrong code", {1, 2, 3, 5}, false},
+        {"another wrong code, the every-count's", {4, 3, 2, 1}, false},
+        {"three digits", {1, 2, 3, -1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundServer::stopSound();
+        m_clock.advance(1000);
+        int32_t count = 0;
+        for (int32_t k = 0; k < 4; ++k) {
+            (*statics.references.codeDigits)[k] = c.digits[k];
+            count += c.digits[k] != -1 ? 1 : 0;
+        }
+        statics.codeDigitCount = count;
+        screens::checkCodeEntry();
+        EXPECT_EQ(SoundServer::isPlaying(kRightCodeSound), c.heard);
+        if (c.heard) {
+            EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
+        }
+    }
+}
+
+}  // namespace
