@@ -305,6 +305,9 @@ TEST_F(FocusViewTest, TheReelIsLaidOutBesideTheCursorInsideTheSceneBand) {
         {"one item near the right edge flips left", 1, 700, 300, 1, -2, -2, 635, 251, 1},
         {"no item still lays out one row, held above the foot", 0, 300, 380, 1, -2, -2, 311, 289, 0},
         {"three items right of the middle", 3, 400, 100, 3, -1, -1, 411, 64, 1},
+        {"the panel reaching x 799 stays right of the cursor", 3, 671, 200, 3, -1, -1, 682, 97, 1},
+        {"reaching x 800 it flips left", 3, 672, 200, 3, -1, -1, 607, 97, 1},
+        {"just left of the middle", 3, 389, 200, 3, -1, -1, 400, 97, 0},
     };
     for (const Case& c : cases) {
         holdItems(std::vector<int16_t>(c.items, 10));
@@ -682,6 +685,244 @@ TEST_F(FocusViewTest, TheLeftSoftkeyOfTheSceneBelowDoesNothingInTheView) {
     pressLeftSoftkey();
     EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
     Game::popState();
+}
+
+// The column in a colour of its own (white), each frame a 2 x 2 block right of the items: the top
+// (frame 0) 40 pixels in, a row (2) 42, the foot (9) 44, the upper arrow (12) 26 and the lower one
+// (13) 29 (drawn 20 and 19 further right); every other frame empty.
+void makeTellingColumnSprite() {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(2, 2, 1)};
+    definition.elements = {{0, 40, 0, 0}, {0, 42, 0, 0}, {0, 44, 0, 0}, {0, 26, 0, 0}, {0, 29, 0, 0}};
+    for (int16_t frame = 0; frame < 14; ++frame) {
+        const int16_t element = frame == 0 ? 0 : frame == 2 ? 1 : frame == 9 ? 2 : frame == 12 ? 3 : frame == 13 ? 4 : -1;
+        definition.frames.push_back({static_cast<int16_t>(element == -1 ? 0 : 1), static_cast<int16_t>(element == -1 ? 0 : element)});
+    }
+    definition.palettes = {{0, kWhite}};
+    definition.encoding = 0x64F0;
+    (*statics.references.uiSprites)[4] = spriteOf(definition);
+}
+
+// A 2 x 2 block of the colour with its top left corner at (x, y), nothing of it one pixel around.
+::testing::AssertionResult blockAt(const Canvas& canvas, int32_t x, int32_t y, uint16_t colour) {
+    const bool inside = canvas.pixel(x, y) == colour && canvas.pixel(x + 1, y + 1) == colour;
+    const bool around = canvas.pixel(x - 1, y) == colour || canvas.pixel(x, y - 1) == colour ||
+                        canvas.pixel(x + 2, y + 1) == colour || canvas.pixel(x + 1, y + 2) == colour;
+    if (inside && !around) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no block of its own at (" << x << ", " << y << ")";
+}
+
+TEST_F(ExamineReelTest, TheColumnFramesTheRowsAndShowsTheArrowUnderTheStylus) {
+    struct Case {
+        const char* name;
+        int32_t items;
+        int32_t stylus;  // 0 up, 1 on the lower arrow, -1 on the upper one
+    };
+    const Case cases[] = {
+        {"one item", 1, 0},
+        {"three items", 3, 0},
+        {"three items, the stylus on the lower arrow", 3, 1},
+        {"three items, the stylus on the upper arrow", 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas backBuffer = useBackBuffer();
+        makeTellingReelSprites();
+        makeTellingColumnSprite();
+        holdItems(std::vector<int16_t>(c.items, 10));
+        openPanel();
+        const int32_t x = statics.examinePanelX[0];
+        const int32_t y = statics.examinePanelX[1];
+        const int32_t foot = y + 23 + 54 * c.items;
+        if (c.stylus == 1) {
+            stylusAt(x + 10, foot + 45 - 27 - 23 + 10, POINTER_PRESSED);
+        } else if (c.stylus == -1) {
+            stylusAt(x + 10, y - 10, POINTER_PRESSED);
+        } else {
+            stylusUp();
+        }
+        paint();
+        EXPECT_TRUE(blockAt(backBuffer, x + 40, y, kWhite565)) << "the top";
+        for (int32_t row = 0; row < c.items; ++row) {
+            EXPECT_TRUE(blockAt(backBuffer, x + 42, y + 23 + 54 * row, kWhite565)) << "row " << row;
+        }
+        EXPECT_NE(backBuffer.pixel(x + 42, y + 23 + 54 * c.items), kWhite565) << "no row more";
+        EXPECT_TRUE(blockAt(backBuffer, x + 44, foot, kWhite565)) << "the foot";
+        EXPECT_EQ(blockAt(backBuffer, x + 29 + 19, y + 54 * c.items + 27, kWhite565), c.stylus == 1) << "lower arrow";
+        EXPECT_EQ(blockAt(backBuffer, x + 26 + 20, y + 4, kWhite565), c.stylus == -1) << "upper arrow";
+        stylusUp();
+        Game::popState();
+    }
+}
+
+// Each row's slot and item sit exactly at the row's corner: the slot at 4 pixels in, item 10's block
+// 12 further right.
+TEST_F(ExamineReelTest, TheSlotAndTheItemStandAtTheRowsCorner) {
+    const Canvas backBuffer = useBackBuffer();
+    makeTellingReelSprites();
+    makeTellingColumnSprite();
+    holdItems({10, 10, 10});
+    openPanel();
+    paint();
+    const int32_t x = statics.examinePanelX[0];
+    const int32_t y = statics.examinePanelX[1];
+    for (int32_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const int32_t top = y + 23 + 54 * row;
+        const uint16_t colour = row == 1 ? kRed565 : kGreen565;
+        for (const int32_t left : {x + 4, x + 16}) {
+            EXPECT_EQ(backBuffer.pixel(left, top), colour);
+            EXPECT_EQ(backBuffer.pixel(left + 3, top + 3), colour);
+            EXPECT_NE(backBuffer.pixel(left - 1, top), colour);
+            EXPECT_NE(backBuffer.pixel(left + 4, top + 3), colour);
+            EXPECT_NE(backBuffer.pixel(left + 3, top + 4), colour);
+        }
+    }
+}
+
+// With the expected item's hint on, the expected item's row blinks in palette 2 for the first two of
+// every twelve ticks; a confirmed choice shows the frame's row in palette 2.
+TEST_F(ExamineReelTest, TheExpectedItemBlinksAndAConfirmedChoiceLightsTheFrame) {
+    struct Case {
+        const char* name;
+        bool hint;
+        int32_t tick;
+        bool confirmed;
+        std::vector<uint16_t> rows;  // the rows' slot colours, top to bottom
+    };
+    // Item 0 selected: the rows show items 2, 0 and 1; item 1 (the lowest row) is the expected one.
+    const Case cases[] = {
+        {"tick 0", true, 0, false, {kGreen565, kRed565, kBlue565}},
+        {"tick 1", true, 1, false, {kGreen565, kRed565, kBlue565}},
+        {"tick 2", true, 2, false, {kGreen565, kRed565, kGreen565}},
+        {"tick 11", true, 11, false, {kGreen565, kRed565, kGreen565}},
+        {"tick 12", true, 12, false, {kGreen565, kRed565, kBlue565}},
+        {"without the hint", false, 0, false, {kGreen565, kRed565, kGreen565}},
+        {"confirmed", false, 5, true, {kGreen565, kBlue565, kGreen565}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas backBuffer = useBackBuffer();
+        makeTellingReelSprites();
+        holdItems({10, 11, 12});
+        selectHotspotExpecting(1);
+        openPanel();
+        statics.gameFlags = c.hint ? GAME_FLAG_EXPECTED_ITEM : 0;
+        statics.gameTick = c.tick;
+        statics.examineConfirmed = c.confirmed ? 1 : 0;
+        paint();
+        std::vector<uint16_t> colours;
+        for (int32_t row = 0; row < 3; ++row) {
+            colours.push_back(backBuffer.pixel(statics.examinePanelX[0] + 5, statics.examinePanelX[1] + 24 + 54 * row));
+        }
+        EXPECT_EQ(colours, c.rows);
+        statics.examineConfirmed = 0;
+        Game::popState();
+    }
+}
+
+// The label over the scene and the HUD's label name the item under the frame.
+TEST_F(ExamineReelTest, TheLabelNamesTheItemUnderTheFrame) {
+    holdItems({10, 11, 12});
+    openPanel();
+    struct Case {
+        const char* name;
+        int32_t selected;
+        int32_t steps;  // down the reel from there
+        int32_t label;
+    };
+    const Case cases[] = {
+        {"the first item", 0, 0, 200},
+        {"the second", 1, 0, 201},
+        {"the third", 2, 0, 202},
+        {"a step down from the first", 0, 1, 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::selectExamineItem(c.selected);
+        for (int32_t step = 0; step < c.steps; ++step) {
+            updateWithKeys(KEY_DOWN);
+            update();  // the frame's second half step
+        }
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), c.label);
+        EXPECT_EQ(statics.hudLabel, c.label);
+    }
+}
+
+// Holding the stylus on a row of the reel brings the frame onto that row: its item is described.
+TEST_F(ExamineReelTest, TheStylusOnARowMovesTheFrameThere) {
+    struct Case {
+        const char* name;
+        int32_t row;
+        int32_t description;
+    };
+    // Three items, item 0 selected: the rows show items 2, 0 and 1.
+    const Case cases[] = {
+        {"the top row", 0, 302},
+        {"the middle row", 1, 300},
+        {"the lowest row", 2, 301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        holdItems({10, 11, 12});
+        openPanel();
+        const int32_t x = statics.examinePanelX[0];
+        const int32_t y = statics.examinePanelX[1];
+        stylusAt(x + 10, y + 27 + 54 * c.row + 20, POINTER_PRESSED);
+        update();
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), c.description);
+        EXPECT_EQ(statics.examineTurning, 0) << "the frame moves, the reel stands";
+        stylusUp();
+        Game::popState();
+    }
+}
+
+// The item's name stands on a light panel 166 x 22 beside the frame: right of the reel, or left of it
+// when the reel stands on the right half.
+TEST_F(ExamineReelTest, TheNameStandsOnAPanelBesideTheFrame) {
+    struct Case {
+        const char* name;
+        int32_t cameraX;
+        int32_t panelLeft;  // from the reel's left
+    };
+    const Case cases[] = {{"right of the reel", 100, 63}, {"left of the reel", 700, -176}};
+    constexpr uint16_t light = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas backBuffer = useBackBuffer();
+        holdItems({10, 11, 12});
+        statics.cameraX = c.cameraX;
+        statics.cameraY = 200;
+        openPanel();
+        paint();
+        const int32_t left = statics.examinePanelX[0] + c.panelLeft;
+        const int32_t top = statics.examinePanelX[1] - 54 + 147;  // the frame's row, one above the middle
+        EXPECT_EQ(backBuffer.pixel(left + 83, top), light);
+        EXPECT_EQ(backBuffer.pixel(left + 83, top + 21), light);
+        EXPECT_NE(backBuffer.pixel(left + 83, top + 22), light);
+        EXPECT_NE(backBuffer.pixel(left + 83, top - 1), light);
+        EXPECT_EQ(backBuffer.pixel(left, top + 11), light);
+        EXPECT_EQ(backBuffer.pixel(left + 165, top + 11), light);
+        EXPECT_NE(backBuffer.pixel(left - 1, top + 11), light);
+        EXPECT_NE(backBuffer.pixel(left + 166, top + 11), light);
+        Game::popState();
+    }
+}
+
+// The OK button in the bar looks pressed while the stylus is on it.
+TEST_F(ExamineReelTest, TheOkButtonLooksPressedUnderTheStylus) {
+    holdItems({10, 11, 12});
+    openPanel();
+    stylusAt(400, 425, POINTER_PRESSED);
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 5), 6);
+    stylusUp();
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 5), 5);
 }
 
 // The code entry with the sounds heard: a test-driven sound output and a wave for the right code's
