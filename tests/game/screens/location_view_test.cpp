@@ -5,9 +5,11 @@
 // select or a tap on the highlight uses.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/scene_views.h"
@@ -15,6 +17,8 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "runtime/string.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -432,6 +436,98 @@ TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
         update();
         statics.keysPressed = 0;
         EXPECT_EQ(Game::isScriptRunning(doorScript), c.uses) << c.name;
+    }
+}
+
+// Leaving stops every blink of the blink list, whichever layer it is on, and empties its entries;
+// the bar's buttons go back to their idle looks.
+TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
+    enterLocation(2);
+    ShortArray* layers = statics.references.blinkListLayers;
+    ShortArray* elements = statics.references.blinkListElements;
+    const int32_t last = kBlinkListSize - 1;
+    for (const auto& [entry, element] : {std::pair{0, 2}, std::pair{last, 3}}) {
+        Game::setElementFlags(GUI_LAYER_OVERLAY, element, GUI_BLINK, 0);
+        (*layers)[entry] = GUI_LAYER_OVERLAY;
+        (*elements)[entry] = static_cast<int16_t>(element);
+    }
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_PRESSED);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, 10);
+    Game::switchState(STATE_UNHANDLED_9);
+    for (const int32_t element : {2, 3}) {
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_OVERLAY, element, GUI_BLINK)) << element;
+    }
+    for (const int32_t entry : {0, last}) {
+        EXPECT_EQ((*layers)[entry], -1) << entry;
+        EXPECT_EQ((*elements)[entry], -1) << entry;
+    }
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), 4);
+}
+
+// The caption bars close in one frame for a duration of 1, else in duration x 30 / 12 frames.
+TEST_F(LocationViewTest, TheCaptionBarsCloseInTheirDuration) {
+    struct Case {
+        int32_t duration;
+        int32_t frames;
+    };
+    const Case cases[] = {{1, 1}, {2, 5}, {4, 10}, {12, 30}};
+    IntArray* bars = statics.references.highlightBars;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        Game::showCaptionBars(1, 92, 0);
+        Game::updateTransitions();
+        ASSERT_EQ((*bars)[4], 92) << "the upper bar shown";
+        Game::closeCinemaBars(c.duration);
+        int32_t frames = 0;
+        while ((*bars)[4] != 0 && frames < 100) {
+            Game::updateTransitions();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ((*bars)[10], 0) << "the lower bar closed with it";
+        EXPECT_EQ(statics.captionBarsShown, 0);
+    }
+}
+
+// A hotspot's label stands on a panel 200 wide centred over the hotspot, kept 1 pixel inside the
+// view's sides.
+TEST_F(LocationViewTest, TheHotspotLabelStandsCentredOverTheHotspotInsideTheView) {
+    struct Case {
+        const char* name;
+        int32_t hotspotX;  // the door, 80 wide
+        int32_t panelX;
+    };
+    const Case cases[] = {
+        {"in the middle", 300, 240},
+        {"its left edge at 1", 61, 1},
+        {"held at 1", 60, 1},
+        {"held at 1 from far left", 0, 1},
+        {"its right edge one inside the view", 659, 599},
+        {"held there", 660, 599},
+    };
+    enterLocation(2);
+    CActor* door = CActor::findById(kDoor.id);
+    ASSERT_NE(door, nullptr);
+    String* label = String::fromCString("");
+    statics.references.hotspotLabel = label;
+    constexpr uint16_t border = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        setRecordWord(door, world::ActorWord::x, c.hotspotX);
+        statics.hotspotLabelIndex = 0;
+        statics.cursorOff = 0;
+        statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+        fill(canvas, kGreen);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        // The panel's middle row, 11 above the hotspot's top (64 + 100): border, black inside, border.
+        const int32_t y = 64 + 100 - 11;
+        EXPECT_EQ(canvas.pixel(c.panelX - 1, y), border);
+        EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
+        EXPECT_EQ(canvas.pixel(c.panelX + 199, y), 0);
+        EXPECT_EQ(canvas.pixel(c.panelX + 200, y), border);
     }
 }
 
