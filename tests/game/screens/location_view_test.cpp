@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -528,6 +529,67 @@ TEST_F(LocationViewTest, TheHotspotLabelStandsCentredOverTheHotspotInsideTheView
         EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
         EXPECT_EQ(canvas.pixel(c.panelX + 199, y), 0);
         EXPECT_EQ(canvas.pixel(c.panelX + 200, y), border);
+    }
+}
+
+// Back from a screen over it the view picks afresh: the hotspot under the cursor is named again
+// though it was the one selected before.
+TEST_F(LocationViewTest, BackFromAScreenTheHotspotUnderTheCursorIsNamedAgain) {
+    enterLocation(2);
+    pressAt(340, 194);
+    update();
+    ASSERT_EQ(statics.selectedActor, 0);
+    ASSERT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kDoor.name);
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::setElementParam(GUI_LAYER_OVERLAY, 4, -1);  // as the screen over it left the label
+    Game::popState();
+    update();  // the arrival layer's pick
+    update();
+    EXPECT_EQ(statics.selectedActor, 0);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kDoor.name);
+}
+
+// The tooltip stands on a panel as wide as its text in the first font plus 16, kept inside the
+// picture's sides.
+TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture) {
+    enterLocation(2);
+    auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    ByteArray* text = Game::getText(1);
+    ASSERT_NE(text, nullptr);
+    const int32_t width = Sprite::stringWidthRange(font, text, 0, text->length, false, false) + 16;
+    ASSERT_GT(width, 16);
+    (*statics.references.fonts)[1] = nullptr;  // only the first font measures
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t panelX;
+    };
+    const Case cases[] = {
+        {"in the middle", 300, 300},
+        {"at the left side", 0, 0},
+        {"left of the picture", -5, 0},
+        {"just inside the right side", 800 - width, 800 - width},
+        {"past the right side", 801 - width, 800 - width},
+    };
+    constexpr uint16_t border = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        fill(canvas, kGreen);
+        ShortArray* tooltip = shortArrayOf({static_cast<int16_t>(c.x), 200, 1});
+        statics.references.tooltip = tooltip;
+        statics.tooltipShown = 1;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        const int32_t y = 200 + 11;
+        if (c.panelX > 0) {
+            EXPECT_EQ(canvas.pixel(c.panelX - 1, y), border);
+        }
+        EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
+        EXPECT_EQ(canvas.pixel(c.panelX + width - 1, y), 0);
+        if (c.panelX + width < 800) {
+            EXPECT_EQ(canvas.pixel(c.panelX + width, y), border);
+        }
     }
 }
 
