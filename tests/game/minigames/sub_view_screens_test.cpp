@@ -229,6 +229,42 @@ TEST_F(SubViewScreensTest, EachSubViewDrawsTheHudOverlayWhileItIsShown) {
     }
 }
 
+TEST_F(SubViewScreensTest, EachSubViewDrawsTheBottomBarWhileItIsShown) {
+    // The bar's element 0: a green bar at (300, 420), 10 x 2.
+    GuiElementDefinition mark;
+    mark.type = GUI_TYPE_COLOUR_RECT;
+    mark.param = 0x0F0;
+    mark.flags = 1;
+    mark.x = 300;
+    mark.y = 420;
+    mark.width = 10;
+    mark.height = 2;
+    std::vector<GuiElementDefinition> bar(17);
+    bar[0] = mark;
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the comparison", &Game::comparisonViewState},
+        {"the pair game", &Game::pairGameViewState},
+        {"the slider", &Game::sliderViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int8_t shown : {0, 1}) {
+            Canvas screen = useBackBuffer();
+            statics.references.drawGraphics = screen.g;
+            setLayer(GUI_LAYER_BAR, bar);
+            (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= 1;
+            statics.showLayer10 = shown;
+            setCandidates(0);
+            c.handler(level(), MSG_PAINT);
+            EXPECT_EQ(row(screen, 420, 298, 14), shown != 0 ? "..GGGGGGGGGG.." : std::string(14, '.'));
+        }
+    }
+}
+
 TEST_F(SubViewScreensTest, TheComparisonsSkipEndsTheLookAtOnce) {
     struct Case {
         const char* name;
