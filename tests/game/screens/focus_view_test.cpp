@@ -925,6 +925,20 @@ TEST_F(ExamineReelTest, TheOkButtonLooksPressedUnderTheStylus) {
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 5), 5);
 }
 
+// The view's soft keys: entry 3's label and the right button's look, entry 0's label and the left
+// button's look, whatever the scene below showed.
+TEST_F(FocusViewTest, TheViewShowsItsOwnSoftkeys) {
+    Game::setSoftkeyTexts(5, 6);
+    statics.rightSoftkeyFrame = 0;
+    statics.leftSoftkeyFrame = 0;
+    pushFocusView(3);
+    EXPECT_EQ(statics.references.rightSoftkeyShown, Game::getText(0x103));
+    EXPECT_EQ(statics.references.leftSoftkeyShown, Game::getText(0x100));
+    EXPECT_EQ(statics.rightSoftkeyFrame, kRightSoftkeyFrame);
+    EXPECT_EQ(statics.leftSoftkeyFrame, kLeftSoftkeyFrame);
+    Game::popState();
+}
+
 // The code entry with the sounds heard: a test-driven sound output and a wave for the right code's
 // sound (117).
 class FocusViewSoundTest : public FocusViewTest {
