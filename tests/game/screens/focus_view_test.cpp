@@ -612,6 +612,7 @@ TEST_F(FocusViewTest, TheViewOpensWithTheCameraOnItsPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game::setCameraNow(600, 100);
+        statics.scrollLeft = 250;  // the scene below scrolled: the view's band starts at 0
         setSlotTable(statics.references.hotspotActors,
                      {makeActor(hotspotRecord(1, c.x, c.y, 40, 40).with(HotspotWord::pickLayer, 9))});
         pushFocusView(9);
