@@ -940,6 +940,38 @@ TEST_F(FocusViewTest, TheViewShowsItsOwnSoftkeys) {
     Game::popState();
 }
 
+// The view draws its frozen picture over the whole view, whatever clip the last drawing left.
+TEST_F(FocusViewTest, ThePictureIsDrawnOverTheWholeView) {
+    const Canvas screen = useBackBuffer();
+    Canvas cache(800, 324);
+    fill(cache, kRed);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    pushFocusView(3);
+    Graphics::setClip(screen.g, 0, 0, 10, 10);
+    paint();
+    EXPECT_EQ(screen.pixel(400, 200), kRed565);
+    EXPECT_EQ(screen.pixel(799, 64 + 323), kRed565);
+    Game::popState();
+}
+
+// Coming back to the panel from a screen over it shows the reel's frame again, the reel still
+// turning included.
+TEST_F(ExamineReelTest, TheFrameShowsAgainOnReturn) {
+    makeTellingReelSprites();
+    holdItems({10, 11, 12});
+    openPanel();
+    ASSERT_GE(statics.examineFrameInstance, 0);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(statics.examineFrameInstance));
+    statics.examineTarget = 1;  // the reel turning towards item 1
+    statics.examineTurning = 1;
+    Game::pushState(STATE_UNHANDLED_9);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(statics.examineFrameInstance));
+    Game::popState();
+    update();  // the panel is activated again
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(statics.examineFrameInstance));
+}
+
 // The code entry with the sounds heard: a test-driven sound output and a wave for the right code's
 // sound (117).
 class FocusViewSoundTest : public FocusViewTest {
