@@ -972,6 +972,25 @@ TEST_F(ExamineReelTest, TheFrameShowsAgainOnReturn) {
     EXPECT_TRUE(Game::isSpriteInstanceVisible(statics.examineFrameInstance));
 }
 
+// A step down moves the reel's frame a row lower in two halves, one on the step's update and one on
+// the next.
+TEST_F(ExamineReelTest, AStepMovesTheFrameARowInTwoHalves) {
+    makeTellingReelSprites();
+    holdItems({10, 11, 12});
+    openPanel();
+    const int32_t frame = statics.examineFrameInstance;
+    ASSERT_GE(frame, 0);
+    auto place = [frame] {
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[frame],
+                                    (*statics.references.spriteInstanceY)[frame]};
+    };
+    const std::vector<int32_t> start = place();
+    updateWithKeys(KEY_DOWN);
+    EXPECT_EQ(place(), (std::vector<int32_t>{start[0], start[1] + 27}));
+    update();
+    EXPECT_EQ(place(), (std::vector<int32_t>{start[0], start[1] + 54}));
+}
+
 // The code entry with the sounds heard: a test-driven sound output and a wave for the right code's
 // sound (117).
 class FocusViewSoundTest : public FocusViewTest {
