@@ -219,6 +219,17 @@ TEST_F(PictureComparisonTest, TheLookEndsAtItsTimeLimit) {
     EXPECT_EQ(statics.compareRound, 1);
 }
 
+// The look's timer bar is 191 pixels at its fullest.
+TEST_F(PictureComparisonTest, TheLooksTimerBarIs191Wide) {
+    setCandidates({3, 5, 6}, {kReference, kOneDiffers, kTwoDiffer});
+    statics.compareRound = 0;
+    statics.minigamePhase = 3;  // the next candidate: its look starts at once
+    statics.minigameRunning = 1;
+    statics.timerBarWidth = 0;
+    Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+    EXPECT_EQ(statics.timerBarWidth, 191);
+}
+
 TEST_F(PictureComparisonTest, EveryComparisonStartsWithItsSignal) {
     setCategoryObjects();
     struct Case {

@@ -136,4 +136,15 @@ TEST_F(SubViewSoftkeysTest, TheGameSubViewsShowTheHintWithoutParameterAndTheTitl
     }
 }
 
+// The slider shows the HUD's overlay and its bottom bar.
+TEST_F(SubViewSoftkeysTest, TheSliderShowsTheOverlayAndTheBar) {
+    statics.sceneSlot = 0;
+    setBackground();
+    statics.showLayer12 = 0;
+    statics.showLayer10 = 0;
+    Game::sliderViewState(level(), MSG_ACTIVATE);
+    EXPECT_EQ(statics.showLayer12, 1);
+    EXPECT_EQ(statics.showLayer10, 1);
+}
+
 }  // namespace
