@@ -542,6 +542,29 @@ TEST_F(ToolViewTest, TheReachOnlyGrowsAndRevealsThatMuch) {
     }
 }
 
+// The lens and the stripes move within the view; the zoom and the scanner over the whole scene, from
+// 10 pixels left of it.
+TEST_F(ToolViewTest, TheToolsMoveWithinTheirBounds) {
+    struct Case {
+        int32_t parameter;
+        int32_t left;
+        int32_t right;
+    };
+    // The view shows the scene from x 0 (centre 400, 800 wide); the scene is 1600 wide.
+    const Case cases[] = {{1, 0, 800}, {6, 0, 800}, {10, -10, 1600}, {7, -10, 1600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        Game::switchState(kBaseState, true);
+        Game::setViewport(0, 64, 800, 324);
+        statics.viewCentreX = 400;
+        statics.sceneWidth = 1600;
+        openTool(c.parameter);
+        update();
+        EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}),
+                  (std::vector<int32_t>{c.left, c.right}));
+    }
+}
+
 // Each tool draws its cursor from a sprite of its own: uiSprites 6 to 9 for the lens, the stripes,
 // the zoom and the scanner.
 TEST_F(ToolViewTest, EachToolHasItsOwnCursorSprite) {
