@@ -565,6 +565,24 @@ TEST_F(ToolViewTest, TheToolsMoveWithinTheirBounds) {
     }
 }
 
+// Leaving (outside a focus view) paints the scene's layers as the clue markers option now stands,
+// though it changed while the tool was open.
+TEST_F(ToolViewTest, LeavingPaintsTheLayersOfTheOptionAsItNowStands) {
+    for (const bool markers : {true, false}) {
+        SCOPED_TRACE(markers);
+        Game::switchState(kBaseState, true);
+        statics.gameFlags = markers ? 0 : GAME_FLAG_CLUE_MARKERS;
+        openTool(7);
+        update();
+        statics.gameFlags = markers ? GAME_FLAG_CLUE_MARKERS : 0;
+        Game::postEvent(0x10F);
+        update();
+        ASSERT_EQ(Game::topStateId(), kBaseState);
+        EXPECT_EQ(statics.actorLayerMask, markers ? ACTOR_LAYERS_WITH_FIGURES : ACTOR_LAYERS_SCENE);
+    }
+    statics.gameFlags = 0;
+}
+
 // Each tool draws its cursor from a sprite of its own: uiSprites 6 to 9 for the lens, the stripes,
 // the zoom and the scanner.
 TEST_F(ToolViewTest, EachToolHasItsOwnCursorSprite) {
