@@ -1,6 +1,6 @@
-// The focus view and the examine panel: opening the view dims the picture, the code entry's
-// scripts, scaling the snapshots, the reel's layout and turn, judging a chosen item, and the bars'
-// texts.
+// The focus view and the examine panel: opening the view dims the picture, the camera's point, the
+// soft keys and the bar layer, the code entry's scripts and sound, scaling the snapshots, the reel's
+// layout, turn, column, palettes, label and frame, judging a chosen item, and the bars' texts.
 #include <functional>
 #include <map>
 #include <string>

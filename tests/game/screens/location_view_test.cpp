@@ -2,7 +2,8 @@
 // option paints and the last selection forgotten), what its activation sets up (the scene and view by
 // the map, the clue counter) and what a return keeps, what leaving saves and unloads, the softkey
 // labels, and a location entered through its loading program whose hotspot the stylus selects and
-// select or a tap on the highlight uses.
+// select or a tap on the highlight uses; the tooltip and hotspot label panels, the blinks and bar
+// buttons leaving resets, and the caption bars' closing time.
 #include <algorithm>
 #include <string>
 #include <utility>

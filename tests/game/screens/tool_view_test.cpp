@@ -1,7 +1,9 @@
 // The tool view: the parameter's mode with its cursor, layers and interaction mode; the rectangle it
 // sweeps inside an open focus view (its corner and size rules) and the focused actors it paints
 // there; the leave rules with the lens leaving the screen below it; the zoom's hold; the scanner's
-// two lines and the script they run; the reach that only grows and the part it reveals.
+// two lines and the script they run; the reach that only grows and the part it reveals; each tool's
+// cursor sprite, looks, bounds and sound; the events dropped on entry; the scanner's band and the
+// paint's overlay and bar buttons.
 //
 // The camera is put where the scene input would have moved it.
 #include <map>
