@@ -594,6 +594,22 @@ TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture
     }
 }
 
+// Placing the cursor makes the four hotspot indicators afresh, hidden, each with its own animation.
+TEST_F(LocationViewTest, TheViewMakesTheCursorIndicatorsHidden) {
+    (*statics.references.uiSprites)[kCursorSprite] = spriteOf(markerSprite(22, kRed));
+    ShortArray* slots = statics.references.cursorInstances;
+    for (int32_t index = CURSOR_FIRST_INDICATOR; index < kCursorSlots; ++index) {
+        (*slots)[index] = -1;
+    }
+    enterLocation(2);
+    for (int32_t index = CURSOR_FIRST_INDICATOR; index < kCursorSlots; ++index) {
+        const int32_t slot = (*slots)[index];
+        ASSERT_GE(slot, 0) << "indicator " << index;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), index + 4) << "indicator " << index;
+        EXPECT_FALSE(Game::isSpriteInstanceVisible(slot)) << "indicator " << index;
+    }
+}
+
 // A room whose hint asks for the stepping buttons shows them as the cursor and its companion
 // (animations 10 and 11) when the view places the cursor.
 class SteppingRoomTest : public LocationViewTest {
