@@ -122,6 +122,20 @@ TEST_F(PairGameTest, DealsPairsOfAtMostSixSymbols) {
     }
 }
 
+// Starting the game marks its place on the map as visited (map state 2).
+TEST_F(PairGameTest, StartingMarksThePlaceVisited) {
+    buildCardScene(20);
+    ShortArray* locations = newShortArray(kLocationCount * kLocationRecordSize);
+    statics.references.locationTable = locations;
+    const int32_t mapState = LOCATION_PAIRS * kLocationRecordSize + LOCATION_MAP_STATE;
+    for (const int16_t before : {0, 1, 3}) {
+        SCOPED_TRACE(before);
+        (*locations)[mapState] = before;
+        Game::startPairGame();
+        EXPECT_EQ((*locations)[mapState], 2);
+    }
+}
+
 TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
     buildCardScene(14);
     deal(0, 0);  // 4 x 3
