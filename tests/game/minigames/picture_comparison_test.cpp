@@ -219,15 +219,21 @@ TEST_F(PictureComparisonTest, TheLookEndsAtItsTimeLimit) {
     EXPECT_EQ(statics.compareRound, 1);
 }
 
-// The look's timer bar is 191 pixels at its fullest.
-TEST_F(PictureComparisonTest, TheLooksTimerBarIs191Wide) {
+// The next candidate's look: the timer bar 191 pixels at its fullest, and the screen's two names
+// drawn again.
+TEST_F(PictureComparisonTest, TheNextLookFillsItsTimerBarAndRedrawsTheNames) {
     setCandidates({3, 5, 6}, {kReference, kOneDiffers, kTwoDiffer});
+    const int32_t layer = GUI_LAYER_COMPARISON;
+    (*statics.references.stateLayer)[statics.stateLevel] = layer;
+    ASSERT_NE(statics.references.guiDirty, nullptr);
+    (*statics.references.guiDirty)[layer] = 0;
     statics.compareRound = 0;
     statics.minigamePhase = 3;  // the next candidate: its look starts at once
     statics.minigameRunning = 1;
     statics.timerBarWidth = 0;
     Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
     EXPECT_EQ(statics.timerBarWidth, 191);
+    EXPECT_EQ((*statics.references.guiDirty)[layer] & 0xC, 0xC) << "the names' elements";
 }
 
 TEST_F(PictureComparisonTest, EveryComparisonStartsWithItsSignal) {
