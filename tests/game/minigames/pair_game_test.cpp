@@ -136,6 +136,42 @@ TEST_F(PairGameTest, StartingMarksThePlaceVisited) {
     }
 }
 
+// The board's size counts the raised flags of table 1 from entry 7 to the count less 7: in the
+// hardest mode, more than half of 28 raised gives five columns.
+TEST_F(PairGameTest, TheBoardCountsTheRaisedFlagsBetweenItsBounds) {
+    buildCardScene(20);
+    struct Case {
+        const char* name;
+        int32_t first;
+        int32_t last;
+        int32_t extra;  // one more raised entry, -1 none
+        int32_t across;
+    };
+    // 35 entries: 7 to 28 count.
+    const Case cases[] = {
+        {"entries 7 to 21: 15 of 28", 7, 21, -1, 5},
+        {"entries 6 to 20: entry 6 does not count", 6, 20, -1, 4},
+        {"entries 7 to 20 and 28", 7, 20, 28, 5},
+        {"entries 7 to 20 and 29: entry 29 does not count", 7, 20, 29, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectArray* tables = newObjectArray(0, 2);
+        statics.references.flagTables = tables;
+        ShortArray* flags = newShortArray(70);
+        (*tables)[1] = flags;
+        for (int32_t entry = c.first; entry <= c.last; ++entry) {
+            (*flags)[entry * 2] = 1;
+        }
+        if (c.extra != -1) {
+            (*flags)[c.extra * 2] = 1;
+        }
+        setStatistics({{16, 2}});
+        Game::startPairGame();
+        EXPECT_EQ(statics.boardWidth, c.across);
+    }
+}
+
 TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
     buildCardScene(14);
     deal(0, 0);  // 4 x 3
