@@ -265,6 +265,32 @@ TEST_F(SubViewScreensTest, EachSubViewDrawsTheBottomBarWhileItIsShown) {
     }
 }
 
+// Each sub-view's paint sets the bar's left button pressed-looking while the stylus is on it.
+TEST_F(SubViewScreensTest, EachSubViewSetsTheBarButtonsLookFromTheStylus) {
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the comparison", &Game::comparisonViewState},
+        {"the pair game", &Game::pairGameViewState},
+        {"the slider", &Game::sliderViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        statics.hudBarShown = 1;
+        setCandidates(0);
+        stylusAt(180, 420, POINTER_PRESSED);  // on the left button
+        c.handler(level(), MSG_PAINT);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED);
+        stylusUp();
+        c.handler(level(), MSG_PAINT);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
+    }
+}
+
 TEST_F(SubViewScreensTest, TheComparisonsSkipEndsTheLookAtOnce) {
     struct Case {
         const char* name;

@@ -442,7 +442,7 @@ TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
 }
 
 // Leaving stops every blink of the blink list, whichever layer it is on, and empties its entries;
-// the bar's buttons go back to their idle looks.
+// the bar's buttons go back to their idle looks and its shortcut is dropped.
 TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
     enterLocation(2);
     ShortArray* layers = statics.references.blinkListLayers;
@@ -455,7 +455,9 @@ TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
     }
     Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_PRESSED);
     Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, 10);
+    statics.hudButtonAction = 29;  // a shortcut the bar offered here
     Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_EQ(statics.hudButtonAction, -1) << "no shortcut is carried away";
     for (const int32_t element : {2, 3}) {
         EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_OVERLAY, element, GUI_BLINK)) << element;
     }
