@@ -291,6 +291,27 @@ TEST_F(SubViewScreensTest, EachSubViewSetsTheBarButtonsLookFromTheStylus) {
     }
 }
 
+// The comparison draws its own screen's layer where its elements stand.
+TEST_F(SubViewScreensTest, TheComparisonDrawsItsScreensLayerInPlace) {
+    GuiElementDefinition mark;
+    mark.type = GUI_TYPE_COLOUR_RECT;
+    mark.param = 0x0F0;
+    mark.flags = 1;
+    mark.x = 300;
+    mark.y = 20;
+    mark.width = 4;
+    mark.height = 2;
+    Canvas screen = useBackBuffer();
+    statics.references.drawGraphics = screen.g;
+    setLayer(GUI_LAYER_COMPARISON, {mark});
+    (*statics.references.stateLayer)[level()] = GUI_LAYER_COMPARISON;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_COMPARISON] |= 1;
+    setCandidates(0);
+    Game::comparisonViewState(level(), MSG_PAINT);
+    EXPECT_EQ(row(screen, 20, 298, 8), "..GGGG..");
+    EXPECT_EQ(row(screen, 22, 298, 8), std::string(8, '.'));
+}
+
 TEST_F(SubViewScreensTest, TheComparisonsSkipEndsTheLookAtOnce) {
     struct Case {
         const char* name;
