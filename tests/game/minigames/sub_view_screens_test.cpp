@@ -312,6 +312,18 @@ TEST_F(SubViewScreensTest, TheComparisonDrawsItsScreensLayerInPlace) {
     EXPECT_EQ(row(screen, 22, 298, 8), std::string(8, '.'));
 }
 
+// Entering the comparison clears its screen's soft key pair (pair 5): the screen names none.
+TEST_F(SubViewScreensTest, TheComparisonsEntryClearsItsScreensSoftkeys) {
+    ObjectArray* pairs = newObjectArray(0, 6);
+    statics.references.softkeyPairs = pairs;
+    ShortArray* pair = shortArrayOf({5, 6, 7});
+    (*pairs)[5] = pair;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_COMPARISON);
+    Game::pushState(STATE_PICTURE_COMPARISON);
+    EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{0, 0, 7}));
+}
+
 TEST_F(SubViewScreensTest, TheComparisonsSkipEndsTheLookAtOnce) {
     struct Case {
         const char* name;
