@@ -172,6 +172,22 @@ TEST_F(PairGameTest, TheBoardCountsTheRaisedFlagsBetweenItsBounds) {
     }
 }
 
+// The deal is shuffled from the clock: another moment, another board.
+TEST_F(PairGameTest, TheDealFollowsTheClock) {
+    buildCardScene(20);
+    auto board = [this] {
+        deal(2, 28);
+        std::vector<int32_t> symbols;
+        for (int32_t i = 0; i < 20; ++i) {
+            symbols.push_back(symbol(i));
+        }
+        return symbols;
+    };
+    const std::vector<int32_t> first = board();
+    m_clock.advance(1234);
+    EXPECT_NE(board(), first);
+}
+
 TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
     buildCardScene(14);
     deal(0, 0);  // 4 x 3
