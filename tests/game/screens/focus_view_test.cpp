@@ -154,6 +154,24 @@ TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvid
     Game::popState();
     EXPECT_EQ(hotspot->snapshot, nullptr);
     EXPECT_EQ(hotspot->highlight, 0);
+    EXPECT_EQ(statics.focusedHotspot, -1) << "no hotspot stays focused for the next view";
+}
+
+// A hotspot right of the view's middle is snapshotted with the view centred on it; the view's centre
+// is put back afterwards.
+TEST_F(FocusViewTest, TheSnapshotLeavesTheViewCentreAsItWas) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    CActor* hotspot = makeActor(hotspotRecord(1, 600, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    CActor* provider = makeActor(hotspotRecord(2, 600, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    hotspot->linkIndex = 1;
+    setSlotTable(statics.references.hotspotActors, {hotspot, provider});
+    statics.viewCentreX = 420;
+    Game::openFocusView(3, static_cast<int32_t>(kBlue));
+    ASSERT_NE(hotspot->snapshot, nullptr);
+    EXPECT_EQ(statics.viewCentreX, 420);
+    Game::popState();
 }
 
 TEST_F(FocusViewTest, LeavingTheViewLetsTheSceneBelowDrawItsWholeBackgroundAgain) {
@@ -422,8 +440,10 @@ TEST_F(FocusViewTest, TheContextActionOpensThePanelOnlyForAHeldItemsHotspot) {
     loadIdleScripts({7});
     holdItems({10, 11});
     selectHotspotExpecting(1);
+    statics.examineSelected = 1;  // where the last panel was left
     Game::contextAction();
     EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
+    EXPECT_EQ(statics.examineSelected, 0) << "the panel opens on the first item";
     EXPECT_EQ(statics.hudLabel, 9) << "the hotspot's examine label";
     EXPECT_FALSE(scriptRunning(7));
     Game::popState();
