@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/text_box.h"
 #include "game/screens/screens.h"
 #include "game/sound_server.h"
 #include "platform/wave_out.h"
@@ -1009,6 +1010,16 @@ TEST_F(ExamineReelTest, AStepMovesTheFrameARowInTwoHalves) {
     EXPECT_EQ(place(), (std::vector<int32_t>{start[0], start[1] + 27}));
     update();
     EXPECT_EQ(place(), (std::vector<int32_t>{start[0], start[1] + 54}));
+}
+
+// While the panel is open the label over the scene runs as a marquee; afterwards it is centred again.
+TEST_F(ExamineReelTest, TheLabelRunsAsAMarqueeWhileThePanelIsOpen) {
+    holdItems({10, 11, 12});
+    auto alignment = [this] { return field(GUI_LAYER_OVERLAY, 4, GuiElement::FLAGS) & TextBoxFlags::HORIZONTAL; };
+    openPanel();
+    EXPECT_EQ(alignment(), TextBoxFlags::MARQUEE);
+    Game::popState();
+    EXPECT_EQ(alignment(), TextBoxFlags::CENTRE);
 }
 
 // The code entry with the sounds heard: a test-driven sound output and a wave for the right code's
