@@ -1022,6 +1022,14 @@ TEST_F(ExamineReelTest, TheLabelRunsAsAMarqueeWhileThePanelIsOpen) {
     EXPECT_EQ(alignment(), TextBoxFlags::CENTRE);
 }
 
+// The panel shows the bar's centre frame around its text.
+TEST_F(ExamineReelTest, ThePanelShowsTheBarsCentreFrame) {
+    holdItems({10, 11, 12});
+    Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
+    openPanel();
+    EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME));
+}
+
 // The code entry with the sounds heard: a test-driven sound output and a wave for the right code's
 // sound (117).
 class FocusViewSoundTest : public FocusViewTest {
