@@ -9,6 +9,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/text_box.h"
 #include "game/screens/screens.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "platform/wave_out.h"
 #include "tests/game/game_statics.h"
@@ -1028,6 +1029,43 @@ TEST_F(ExamineReelTest, ThePanelShowsTheBarsCentreFrame) {
     Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
     openPanel();
     EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME));
+}
+
+// The panel is left by the right soft key, a tap on its button, or the scripts' proceed event.
+TEST_F(ExamineReelTest, ThePanelIsLeftByTheRightSoftkeyItsButtonOrProceed) {
+    struct Case {
+        const char* name;
+        int32_t keys;
+        bool tap;
+        bool proceed;
+        bool left;
+    };
+    const Case cases[] = {
+        {"the right soft key", KEY_RIGHT_SOFTKEY, false, false, true},
+        {"a tap on its button", 0, true, false, true},
+        {"the proceed event", 0, false, true, true},
+        {"nothing", 0, false, false, false},
+    };
+    holdItems({10, 11, 12});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        statics.eventCount = 0;
+        if (c.proceed) {
+            Game::postEvent(EVENT_PROCEED);
+        }
+        if (c.tap) {
+            stylusAt(750, 440, POINTER_RELEASED);
+        } else {
+            stylusUp();
+        }
+        updateWithKeys(c.keys);
+        stylusUp();
+        EXPECT_EQ(Game::topStateId() != STATE_EXAMINE_PANEL, c.left);
+        while (Game::topStateId() == STATE_EXAMINE_PANEL) {
+            Game::popState();
+        }
+    }
 }
 
 // The code entry with the sounds heard: a test-driven sound output and a wave for the right code's

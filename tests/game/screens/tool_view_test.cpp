@@ -585,6 +585,23 @@ TEST_F(ToolViewTest, LeavingPaintsTheLayersOfTheOptionAsItNowStands) {
     statics.gameFlags = 0;
 }
 
+// While the scan runs its two lines stand at its top and bottom from the cursor.
+TEST_F(ToolViewTest, TheScanLinesFollowTheScan) {
+    openTool(7);
+    update();
+    Game::postEvent(3);
+    update();
+    ASSERT_EQ(statics.scanRunning, 1);
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        update();
+        const int32_t y = statics.viewHeight / 2 - statics.viewCentreY + statics.cameraY + statics.viewY;
+        ShortArray* cursors = statics.references.cursorInstances;
+        EXPECT_EQ((*statics.references.spriteInstanceY)[(*cursors)[0]], y + statics.scanTop) << frame;
+        EXPECT_EQ((*statics.references.spriteInstanceY)[(*cursors)[1]], y + statics.scanBottom) << frame;
+        EXPECT_EQ((*statics.references.spriteInstanceX)[(*cursors)[0]], statics.cameraX) << frame;
+    }
+}
+
 // Each tool draws its cursor from a sprite of its own: uiSprites 6 to 9 for the lens, the stripes,
 // the zoom and the scanner.
 TEST_F(ToolViewTest, EachToolHasItsOwnCursorSprite) {
