@@ -122,6 +122,72 @@ TEST_F(PairGameTest, DealsPairsOfAtMostSixSymbols) {
     }
 }
 
+// Starting the game marks its place on the map as visited (map state 2).
+TEST_F(PairGameTest, StartingMarksThePlaceVisited) {
+    buildCardScene(20);
+    ShortArray* locations = newShortArray(kLocationCount * kLocationRecordSize);
+    statics.references.locationTable = locations;
+    const int32_t mapState = LOCATION_PAIRS * kLocationRecordSize + LOCATION_MAP_STATE;
+    for (const int16_t before : {0, 1, 3}) {
+        SCOPED_TRACE(before);
+        (*locations)[mapState] = before;
+        Game::startPairGame();
+        EXPECT_EQ((*locations)[mapState], 2);
+    }
+}
+
+// The board's size counts the raised flags of table 1 from entry 7 to the count less 7: in the
+// hardest mode, more than half of 28 raised gives five columns.
+TEST_F(PairGameTest, TheBoardCountsTheRaisedFlagsBetweenItsBounds) {
+    buildCardScene(20);
+    struct Case {
+        const char* name;
+        int32_t first;
+        int32_t last;
+        int32_t extra;  // one more raised entry, -1 none
+        int32_t across;
+    };
+    // 35 entries: 7 to 28 count.
+    const Case cases[] = {
+        {"entries 7 to 21: 15 of 28", 7, 21, -1, 5},
+        {"entries 6 to 20: entry 6 does not count", 6, 20, -1, 4},
+        {"entries 7 to 20 and 28", 7, 20, 28, 5},
+        {"entries 7 to 20 and 29: entry 29 does not count", 7, 20, 29, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectArray* tables = newObjectArray(0, 2);
+        statics.references.flagTables = tables;
+        ShortArray* flags = newShortArray(70);
+        (*tables)[1] = flags;
+        for (int32_t entry = c.first; entry <= c.last; ++entry) {
+            (*flags)[entry * 2] = 1;
+        }
+        if (c.extra != -1) {
+            (*flags)[c.extra * 2] = 1;
+        }
+        setStatistics({{16, 2}});
+        Game::startPairGame();
+        EXPECT_EQ(statics.boardWidth, c.across);
+    }
+}
+
+// The deal is shuffled from the clock: another moment, another board.
+TEST_F(PairGameTest, TheDealFollowsTheClock) {
+    buildCardScene(20);
+    auto board = [this] {
+        deal(2, 28);
+        std::vector<int32_t> symbols;
+        for (int32_t i = 0; i < 20; ++i) {
+            symbols.push_back(symbol(i));
+        }
+        return symbols;
+    };
+    const std::vector<int32_t> first = board();
+    m_clock.advance(1234);
+    EXPECT_NE(board(), first);
+}
+
 TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
     buildCardScene(14);
     deal(0, 0);  // 4 x 3

@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -218,6 +219,23 @@ TEST_F(PictureComparisonTest, TheLookEndsAtItsTimeLimit) {
     EXPECT_EQ(statics.compareRound, 1);
 }
 
+// The next candidate's look: the timer bar 191 pixels at its fullest, and the screen's two names
+// drawn again.
+TEST_F(PictureComparisonTest, TheNextLookFillsItsTimerBarAndRedrawsTheNames) {
+    setCandidates({3, 5, 6}, {kReference, kOneDiffers, kTwoDiffer});
+    const int32_t layer = GUI_LAYER_COMPARISON;
+    (*statics.references.stateLayer)[statics.stateLevel] = layer;
+    ASSERT_NE(statics.references.guiDirty, nullptr);
+    (*statics.references.guiDirty)[layer] = 0;
+    statics.compareRound = 0;
+    statics.minigamePhase = 3;  // the next candidate: its look starts at once
+    statics.minigameRunning = 1;
+    statics.timerBarWidth = 0;
+    Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+    EXPECT_EQ(statics.timerBarWidth, 191);
+    EXPECT_EQ((*statics.references.guiDirty)[layer] & 0xC, 0xC) << "the names' elements";
+}
+
 TEST_F(PictureComparisonTest, EveryComparisonStartsWithItsSignal) {
     setCategoryObjects();
     struct Case {
@@ -392,6 +410,48 @@ TEST_F(PictureComparisonTest, ListedCandidatesShareTheChosenPicture) {
                 EXPECT_NE(map, c.sharedMap) << c.name << ", object " << object;
             }
         }
+    }
+}
+
+// In the first view without an object list each candidate takes the next picture of the scene's
+// tile slot that none has taken yet; when all are taken, the last one tried.
+TEST_F(PictureComparisonTest, FirstViewCandidatesTakeThePicturesNotYetTaken) {
+    setCategoryObjects();  // the first view's candidates: objects 2, 4 and 8
+    constexpr int32_t kBase = 20;
+    ObjectArray* backgrounds = newObjectArray(0, 1);
+    statics.references.backgroundActors = backgrounds;
+    CActor* background = ActorRecord(kBackgroundWords).build();
+    background->spriteId = kBase;
+    (*backgrounds)[0] = background;
+    statics.sceneSlot = 0;
+    struct Case {
+        int32_t maps;
+        std::multiset<int32_t> pictures;
+    };
+    // The tick chooses map 0; the next ones from map 1 on.
+    const Case cases[] = {
+        {4, {kBase + 0, kBase + 2, kBase + 3}},
+        {3, {kBase + 0, kBase + 1, kBase + 2}},
+        {2, {kBase + 0, kBase + 1, kBase + 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maps);
+        ObjectArray* slots = newObjectArray(0, 8);
+        statics.references.tileSlotMaps = slots;
+        IntArray* list = newIntArray(17);
+        (*slots)[0] = list;
+        (*list)[0] = kBase;
+        (*list)[16] = c.maps;
+        statics.references.objectLists = nullptr;
+        statics.gameTick = 0;
+        statics.minigameObject = 2;
+        statics.browserValue = 1;
+        Game::buildCandidates();
+        std::multiset<int32_t> pictures;
+        for (const auto& entry : candidates()) {
+            pictures.insert(entry.second);
+        }
+        EXPECT_EQ(pictures, c.pictures);
     }
 }
 

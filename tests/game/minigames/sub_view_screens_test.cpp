@@ -231,6 +231,101 @@ TEST_F(SubViewScreensTest, EachSubViewDrawsTheHudOverlayWhileItIsShown) {
     }
 }
 
+TEST_F(SubViewScreensTest, EachSubViewDrawsTheBottomBarWhileItIsShown) {
+    // The bar's element 0: a green bar at (300, 420), 10 x 2.
+    GuiElementDefinition mark;
+    mark.type = GUI_TYPE_COLOUR_RECT;
+    mark.param = 0x0F0;
+    mark.flags = 1;
+    mark.x = 300;
+    mark.y = 420;
+    mark.width = 10;
+    mark.height = 2;
+    std::vector<GuiElementDefinition> bar(17);
+    bar[0] = mark;
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the comparison", &Game::comparisonViewState},
+        {"the pair game", &Game::pairGameViewState},
+        {"the slider", &Game::sliderViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int8_t shown : {0, 1}) {
+            Canvas screen = useBackBuffer();
+            statics.references.drawGraphics = screen.g;
+            setLayer(GUI_LAYER_BAR, bar);
+            (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= 1;
+            statics.showLayer10 = shown;
+            setCandidates(0);
+            c.handler(level(), MSG_PAINT);
+            EXPECT_EQ(row(screen, 420, 298, 14), shown != 0 ? "..GGGGGGGGGG.." : std::string(14, '.'));
+        }
+    }
+}
+
+// Each sub-view's paint sets the bar's left button pressed-looking while the stylus is on it.
+TEST_F(SubViewScreensTest, EachSubViewSetsTheBarButtonsLookFromTheStylus) {
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the comparison", &Game::comparisonViewState},
+        {"the pair game", &Game::pairGameViewState},
+        {"the slider", &Game::sliderViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        statics.hudBarShown = 1;
+        setCandidates(0);
+        stylusAt(180, 420, POINTER_PRESSED);  // on the left button
+        c.handler(level(), MSG_PAINT);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED);
+        stylusUp();
+        c.handler(level(), MSG_PAINT);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
+    }
+}
+
+// The comparison draws its own screen's layer where its elements stand.
+TEST_F(SubViewScreensTest, TheComparisonDrawsItsScreensLayerInPlace) {
+    GuiElementDefinition mark;
+    mark.type = GUI_TYPE_COLOUR_RECT;
+    mark.param = 0x0F0;
+    mark.flags = 1;
+    mark.x = 300;
+    mark.y = 20;
+    mark.width = 4;
+    mark.height = 2;
+    Canvas screen = useBackBuffer();
+    statics.references.drawGraphics = screen.g;
+    setLayer(GUI_LAYER_COMPARISON, {mark});
+    (*statics.references.stateLayer)[level()] = GUI_LAYER_COMPARISON;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_COMPARISON] |= 1;
+    setCandidates(0);
+    Game::comparisonViewState(level(), MSG_PAINT);
+    EXPECT_EQ(row(screen, 20, 298, 8), "..GGGG..");
+    EXPECT_EQ(row(screen, 22, 298, 8), std::string(8, '.'));
+}
+
+// Entering the comparison clears its screen's soft key pair (pair 5): the screen names none.
+TEST_F(SubViewScreensTest, TheComparisonsEntryClearsItsScreensSoftkeys) {
+    ObjectArray* pairs = newObjectArray(0, 6);
+    statics.references.softkeyPairs = pairs;
+    ShortArray* pair = shortArrayOf({5, 6, 7});
+    (*pairs)[5] = pair;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_COMPARISON);
+    Game::pushState(STATE_PICTURE_COMPARISON);
+    EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{0, 0, 7}));
+}
+
 TEST_F(SubViewScreensTest, TheComparisonsSkipEndsTheLookAtOnce) {
     struct Case {
         const char* name;

@@ -107,4 +107,44 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
     EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}), (std::vector<int32_t>{0, 800}));
 }
 
+// The comparison and the pair game show the HUD's hint and its parameter (none) over the scene, and
+// the scene's title as the label.
+TEST_F(SubViewSoftkeysTest, TheGameSubViewsShowTheHintWithoutParameterAndTheTitle) {
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the picture comparison", &Game::comparisonViewState},
+        {"the pair game", &Game::pairGameViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.sceneSlot = 0;
+        setBackground();
+        setRecordWord(static_cast<CActor*>((*statics.references.backgroundActors)[0]), BackgroundWord::title, 77);
+        for (const int32_t element : {GUI_OVERLAY_HINT, GUI_OVERLAY_HINT_PARAM}) {
+            Game::hideElement(GUI_LAYER_OVERLAY, element);
+        }
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, 5);
+        c.handler(level(), MSG_ACTIVATE);
+        EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT));
+        EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM));
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM), -1);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 77);
+        EXPECT_EQ(statics.hudLabel, 77);
+    }
+}
+
+// The slider shows the HUD's overlay and its bottom bar.
+TEST_F(SubViewSoftkeysTest, TheSliderShowsTheOverlayAndTheBar) {
+    statics.sceneSlot = 0;
+    setBackground();
+    statics.showLayer12 = 0;
+    statics.showLayer10 = 0;
+    Game::sliderViewState(level(), MSG_ACTIVATE);
+    EXPECT_EQ(statics.showLayer12, 1);
+    EXPECT_EQ(statics.showLayer10, 1);
+}
+
 }  // namespace

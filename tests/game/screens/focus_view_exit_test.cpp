@@ -103,8 +103,8 @@ TEST_F(FocusViewExitTest, TheViewIsLeftByItsEventOrBySoftkeyWhenNoScriptHoldsIt)
 TEST_F(FocusViewExitTest, TheChainSelectsTheHotspotOfItsActorAndShowsItsMessage) {
     // The chain's second actor is level actor 5, whose id 42 is hotspot 1's.
     setSlotTable(statics.references.hotspotActors,
-                 {makeActor(hotspotRecord(41, 100, 100, 40, 40, 9).with(HotspotWord::pickLayer, kFocusLayer)),
-                  makeActor(hotspotRecord(42, 300, 100, 40, 40, 9).with(HotspotWord::pickLayer, kFocusLayer))});
+                 {makeActor(hotspotRecord(41, 100, 100, 40, 40).with(HotspotWord::pickLayer, kFocusLayer)),
+                  makeActor(hotspotRecord(42, 300, 100, 40, 40).with(HotspotWord::pickLayer, kFocusLayer))});
     // Held in locals, where the collector's stack scan sees them, until the table holds them.
     CActor* chainFirst = makeActor(ActorRecord().with(ActorWord::id, 41));
     CActor* chainSecond = makeActor(ActorRecord().with(ActorWord::id, 42));
@@ -118,6 +118,7 @@ TEST_F(FocusViewExitTest, TheChainSelectsTheHotspotOfItsActorAndShowsItsMessage)
         bool message;
     };
     const Case cases[] = {{"in the chain", 1, 1, true}, {"outside it", 0, -1, false}};
+    Game::clearViewSnapshots();  // as a location's loading leaves them: no view to restore
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas screen = useBackBuffer();
@@ -127,10 +128,14 @@ TEST_F(FocusViewExitTest, TheChainSelectsTheHotspotOfItsActorAndShowsItsMessage)
         Game::writeStateParam(kFocusLayer);
         Game::pushState(STATE_FOCUS_VIEW);
         statics.focusChainMode = c.chainMode;
+        statics.cameraTargetX = 0;
+        statics.cameraTargetY = 0;
         Game::sendStateMessage(level(), MSG_ACTIVATE);
         EXPECT_EQ(statics.selectedActor, c.selected);
         if (c.chainMode != 0) {
             EXPECT_EQ(statics.hintWord & 0xFFF, 101) << "the chain's hint value";
+            EXPECT_EQ(statics.cameraTargetX, 320) << "the camera heads for the hotspot's middle";
+            EXPECT_EQ(statics.cameraTargetY, 120);
         }
         update();  // the first update marks the view activated, so that it paints
         screen.clear();

@@ -1,10 +1,17 @@
-// The focus view and the examine panel: opening the view dims the picture, the code entry's
-// scripts, scaling the snapshots, the reel's layout and turn, judging a chosen item, and the bars'
-// texts.
+// The focus view and the examine panel: opening the view dims the picture, the camera's point, the
+// soft keys and the bar layer, the code entry's scripts and sound, scaling the snapshots, the reel's
+// layout, turn, column, palettes, label and frame, judging a chosen item, and the bars' texts.
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "game/drawing/gui.h"
+#include "game/drawing/text_box.h"
 #include "game/screens/screens.h"
+#include "game/script/events.h"
+#include "game/sound_server.h"
+#include "platform/wave_out.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -149,6 +156,24 @@ TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvid
     Game::popState();
     EXPECT_EQ(hotspot->snapshot, nullptr);
     EXPECT_EQ(hotspot->highlight, 0);
+    EXPECT_EQ(statics.focusedHotspot, -1) << "no hotspot stays focused for the next view";
+}
+
+// A hotspot right of the view's middle is snapshotted with the view centred on it; the view's centre
+// is put back afterwards.
+TEST_F(FocusViewTest, TheSnapshotLeavesTheViewCentreAsItWas) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    CActor* hotspot = makeActor(hotspotRecord(1, 600, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    CActor* provider = makeActor(hotspotRecord(2, 600, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    hotspot->linkIndex = 1;
+    setSlotTable(statics.references.hotspotActors, {hotspot, provider});
+    statics.viewCentreX = 420;
+    Game::openFocusView(3, static_cast<int32_t>(kBlue));
+    ASSERT_NE(hotspot->snapshot, nullptr);
+    EXPECT_EQ(statics.viewCentreX, 420);
+    Game::popState();
 }
 
 TEST_F(FocusViewTest, LeavingTheViewLetsTheSceneBelowDrawItsWholeBackgroundAgain) {
@@ -300,6 +325,9 @@ TEST_F(FocusViewTest, TheReelIsLaidOutBesideTheCursorInsideTheSceneBand) {
         {"one item near the right edge flips left", 1, 700, 300, 1, -2, -2, 635, 251, 1},
         {"no item still lays out one row, held above the foot", 0, 300, 380, 1, -2, -2, 311, 289, 0},
         {"three items right of the middle", 3, 400, 100, 3, -1, -1, 411, 64, 1},
+        {"the panel reaching x 799 stays right of the cursor", 3, 671, 200, 3, -1, -1, 682, 97, 1},
+        {"reaching x 800 it flips left", 3, 672, 200, 3, -1, -1, 607, 97, 1},
+        {"just left of the middle", 3, 389, 200, 3, -1, -1, 400, 97, 0},
     };
     for (const Case& c : cases) {
         holdItems(std::vector<int16_t>(c.items, 10));
@@ -414,8 +442,10 @@ TEST_F(FocusViewTest, TheContextActionOpensThePanelOnlyForAHeldItemsHotspot) {
     loadIdleScripts({7});
     holdItems({10, 11});
     selectHotspotExpecting(1);
+    statics.examineSelected = 1;  // where the last panel was left
     Game::contextAction();
     EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
+    EXPECT_EQ(statics.examineSelected, 0) << "the panel opens on the first item";
     EXPECT_EQ(statics.hudLabel, 9) << "the hotspot's examine label";
     EXPECT_FALSE(scriptRunning(7));
     Game::popState();
@@ -578,6 +608,527 @@ TEST_F(ExamineReelTest, AStepDownFromTheLastItemTurnsTheReelDownwardOntoTheFirst
         EXPECT_EQ(rows(backBuffer, {23, 77, 131}), c.turned);
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), c.description);
         Game::popState();
+    }
+}
+
+
+// The view opens with the camera at (200, 243): the hotspot of the focus layer (a fixed layer here,
+// picked at the camera point itself) with that point inside, its edges included, is picked on the
+// first update.
+TEST_F(FocusViewTest, TheViewOpensWithTheCameraOnItsPoint) {
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"the hotspot's top left corner on the point", 200, 243, true},
+        {"its bottom right corner on the point", 160, 203, true},
+        {"one to the right of the point", 201, 243, false},
+        {"one below the point", 200, 244, false},
+        {"one to the left of the point", 159, 203, false},
+        {"one above the point", 160, 202, false},
+    };
+    Game::clearViewSnapshots();  // as a location's loading leaves them: no view to restore
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::setCameraNow(600, 100);
+        statics.scrollLeft = 250;  // the scene below scrolled: the view's band starts at 0
+        setSlotTable(statics.references.hotspotActors,
+                     {makeActor(hotspotRecord(1, c.x, c.y, 40, 40).with(HotspotWord::pickLayer, 9))});
+        pushFocusView(9);
+        EXPECT_EQ(statics.selectedActor, c.picked ? 0 : -1);
+        Game::popState();
+    }
+}
+
+// Cutting or scaling to no pixels makes no image, and reports nothing.
+TEST_F(FocusViewTest, NoImageOfNoPixels) {
+    Canvas source(2, 2);
+    struct Case {
+        const char* name;
+        int32_t width;
+        int32_t height;
+    };
+    const Case cases[] = {{"no width", 0, 2}, {"no height", 2, 0}, {"a negative height", 2, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        takeDebugOutput();
+        EXPECT_EQ(Game::scaleImage(source.image, 2, 2, c.width, c.height), nullptr);
+        EXPECT_EQ(Game::snapshotRegion(0, 0, c.width, c.height, source.image), nullptr);
+        EXPECT_EQ(takeDebugOutput(), "");
+    }
+}
+
+// The bottom bar's layer is drawn over the view while it is shown, and not while it is hidden.
+TEST_F(FocusViewTest, TheViewDrawsTheBarLayerWhileItIsShown) {
+    GuiElementDefinition mark;
+    mark.type = GUI_TYPE_COLOUR_RECT;
+    mark.param = 0x0F0;
+    mark.flags = 1;
+    mark.x = 300;
+    mark.y = 420;
+    mark.width = 4;
+    mark.height = 2;
+    std::vector<GuiElementDefinition> bar(17);
+    bar[0] = mark;
+    setLayer(GUI_LAYER_BAR, bar);
+    for (const int8_t shown : {1, 0}) {
+        SCOPED_TRACE(shown);
+        const Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        pushFocusView(3);
+        statics.showLayer10 = shown;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+        paint();
+        EXPECT_EQ(screen.pixel(301, 421) == kGreen565, shown != 0);
+        Game::popState();
+    }
+}
+
+// The view's left soft key is entry 0, which does nothing: the one of the scene below (entry 13, a
+// page) is not carried over.
+TEST_F(FocusViewTest, TheLeftSoftkeyOfTheSceneBelowDoesNothingInTheView) {
+    auto pressLeftSoftkey = [] {
+        statics.keysPressed = KEY_LEFT_SOFTKEY;
+        Game::updateSoftkeys();
+        statics.keysPressed = 0;
+    };
+    // Over the scene, entry 13 opens the mode page.
+    statics.leftSoftkey = 13;
+    pressLeftSoftkey();
+    ASSERT_NE(Game::topStateId(), STATE_LOCATION_VIEW);
+    while (Game::topStateId() != STATE_LOCATION_VIEW) {
+        Game::popState();
+    }
+
+    statics.leftSoftkey = 13;
+    pushFocusView(3);
+    pressLeftSoftkey();
+    EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
+    Game::popState();
+}
+
+// The column in a colour of its own (white), each frame a 2 x 2 block right of the items: the top
+// (frame 0) 40 pixels in, a row (2) 42, the foot (9) 44, the upper arrow (12) 26 and the lower one
+// (13) 29 (drawn 20 and 19 further right); every other frame empty.
+void makeTellingColumnSprite() {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(2, 2, 1)};
+    definition.elements = {{0, 40, 0, 0}, {0, 42, 0, 0}, {0, 44, 0, 0}, {0, 26, 0, 0}, {0, 29, 0, 0}};
+    for (int16_t frame = 0; frame < 14; ++frame) {
+        const int16_t element = frame == 0 ? 0 : frame == 2 ? 1 : frame == 9 ? 2 : frame == 12 ? 3 : frame == 13 ? 4 : -1;
+        definition.frames.push_back({static_cast<int16_t>(element == -1 ? 0 : 1), static_cast<int16_t>(element == -1 ? 0 : element)});
+    }
+    definition.palettes = {{0, kWhite}};
+    definition.encoding = 0x64F0;
+    (*statics.references.uiSprites)[4] = spriteOf(definition);
+}
+
+// A 2 x 2 block of the colour with its top left corner at (x, y), nothing of it one pixel around.
+::testing::AssertionResult blockAt(const Canvas& canvas, int32_t x, int32_t y, uint16_t colour) {
+    const bool inside = canvas.pixel(x, y) == colour && canvas.pixel(x + 1, y + 1) == colour;
+    const bool around = canvas.pixel(x - 1, y) == colour || canvas.pixel(x, y - 1) == colour ||
+                        canvas.pixel(x + 2, y + 1) == colour || canvas.pixel(x + 1, y + 2) == colour;
+    if (inside && !around) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no block of its own at (" << x << ", " << y << ")";
+}
+
+TEST_F(ExamineReelTest, TheColumnFramesTheRowsAndShowsTheArrowUnderTheStylus) {
+    struct Case {
+        const char* name;
+        int32_t items;
+        int32_t stylus;  // 0 up, 1 on the lower arrow, -1 on the upper one
+    };
+    const Case cases[] = {
+        {"one item", 1, 0},
+        {"three items", 3, 0},
+        {"three items, the stylus on the lower arrow", 3, 1},
+        {"three items, the stylus on the upper arrow", 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas backBuffer = useBackBuffer();
+        makeTellingReelSprites();
+        makeTellingColumnSprite();
+        holdItems(std::vector<int16_t>(c.items, 10));
+        openPanel();
+        const int32_t x = statics.examinePanelX[0];
+        const int32_t y = statics.examinePanelX[1];
+        const int32_t foot = y + 23 + 54 * c.items;
+        if (c.stylus == 1) {
+            stylusAt(x + 10, foot + 45 - 27 - 23 + 10, POINTER_PRESSED);
+        } else if (c.stylus == -1) {
+            stylusAt(x + 10, y - 10, POINTER_PRESSED);
+        } else {
+            stylusUp();
+        }
+        paint();
+        EXPECT_TRUE(blockAt(backBuffer, x + 40, y, kWhite565)) << "the top";
+        for (int32_t row = 0; row < c.items; ++row) {
+            EXPECT_TRUE(blockAt(backBuffer, x + 42, y + 23 + 54 * row, kWhite565)) << "row " << row;
+        }
+        EXPECT_NE(backBuffer.pixel(x + 42, y + 23 + 54 * c.items), kWhite565) << "no row more";
+        EXPECT_TRUE(blockAt(backBuffer, x + 44, foot, kWhite565)) << "the foot";
+        EXPECT_EQ(blockAt(backBuffer, x + 29 + 19, y + 54 * c.items + 27, kWhite565), c.stylus == 1) << "lower arrow";
+        EXPECT_EQ(blockAt(backBuffer, x + 26 + 20, y + 4, kWhite565), c.stylus == -1) << "upper arrow";
+        stylusUp();
+        Game::popState();
+    }
+}
+
+// Each row's slot and item sit exactly at the row's corner: the slot at 4 pixels in, item 10's block
+// 12 further right.
+TEST_F(ExamineReelTest, TheSlotAndTheItemStandAtTheRowsCorner) {
+    const Canvas backBuffer = useBackBuffer();
+    makeTellingReelSprites();
+    makeTellingColumnSprite();
+    holdItems({10, 10, 10});
+    openPanel();
+    paint();
+    const int32_t x = statics.examinePanelX[0];
+    const int32_t y = statics.examinePanelX[1];
+    for (int32_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const int32_t top = y + 23 + 54 * row;
+        const uint16_t colour = row == 1 ? kRed565 : kGreen565;
+        for (const int32_t left : {x + 4, x + 16}) {
+            EXPECT_EQ(backBuffer.pixel(left, top), colour);
+            EXPECT_EQ(backBuffer.pixel(left + 3, top + 3), colour);
+            EXPECT_NE(backBuffer.pixel(left - 1, top), colour);
+            EXPECT_NE(backBuffer.pixel(left + 4, top + 3), colour);
+            EXPECT_NE(backBuffer.pixel(left + 3, top + 4), colour);
+        }
+    }
+}
+
+// With the expected item's hint on, the expected item's row blinks in palette 2 for the first two of
+// every twelve ticks; a confirmed choice shows the frame's row in palette 2.
+TEST_F(ExamineReelTest, TheExpectedItemBlinksAndAConfirmedChoiceLightsTheFrame) {
+    struct Case {
+        const char* name;
+        bool hint;
+        int32_t tick;
+        bool confirmed;
+        std::vector<uint16_t> rows;  // the rows' slot colours, top to bottom
+    };
+    // Item 0 selected: the rows show items 2, 0 and 1; item 1 (the lowest row) is the expected one.
+    const Case cases[] = {
+        {"tick 0", true, 0, false, {kGreen565, kRed565, kBlue565}},
+        {"tick 1", true, 1, false, {kGreen565, kRed565, kBlue565}},
+        {"tick 2", true, 2, false, {kGreen565, kRed565, kGreen565}},
+        {"tick 11", true, 11, false, {kGreen565, kRed565, kGreen565}},
+        {"tick 12", true, 12, false, {kGreen565, kRed565, kBlue565}},
+        {"without the hint", false, 0, false, {kGreen565, kRed565, kGreen565}},
+        {"confirmed", false, 5, true, {kGreen565, kBlue565, kGreen565}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas backBuffer = useBackBuffer();
+        makeTellingReelSprites();
+        holdItems({10, 11, 12});
+        selectHotspotExpecting(1);
+        openPanel();
+        statics.gameFlags = c.hint ? GAME_FLAG_EXPECTED_ITEM : 0;
+        statics.gameTick = c.tick;
+        statics.examineConfirmed = c.confirmed ? 1 : 0;
+        paint();
+        std::vector<uint16_t> colours;
+        for (int32_t row = 0; row < 3; ++row) {
+            colours.push_back(backBuffer.pixel(statics.examinePanelX[0] + 5, statics.examinePanelX[1] + 24 + 54 * row));
+        }
+        EXPECT_EQ(colours, c.rows);
+        statics.examineConfirmed = 0;
+        Game::popState();
+    }
+}
+
+// The label over the scene and the HUD's label name the item under the frame.
+TEST_F(ExamineReelTest, TheLabelNamesTheItemUnderTheFrame) {
+    holdItems({10, 11, 12});
+    openPanel();
+    struct Case {
+        const char* name;
+        int32_t selected;
+        int32_t steps;  // down the reel from there
+        int32_t label;
+    };
+    const Case cases[] = {
+        {"the first item", 0, 0, 200},
+        {"the second", 1, 0, 201},
+        {"the third", 2, 0, 202},
+        {"a step down from the first", 0, 1, 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::selectExamineItem(c.selected);
+        for (int32_t step = 0; step < c.steps; ++step) {
+            updateWithKeys(KEY_DOWN);
+            update();  // the frame's second half step
+        }
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), c.label);
+        EXPECT_EQ(statics.hudLabel, c.label);
+    }
+}
+
+// Holding the stylus on a row of the reel brings the frame onto that row: its item is described.
+TEST_F(ExamineReelTest, TheStylusOnARowMovesTheFrameThere) {
+    struct Case {
+        const char* name;
+        int32_t row;
+        int32_t description;
+    };
+    // Three items, item 0 selected: the rows show items 2, 0 and 1.
+    const Case cases[] = {
+        {"the top row", 0, 302},
+        {"the middle row", 1, 300},
+        {"the lowest row", 2, 301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        holdItems({10, 11, 12});
+        openPanel();
+        const int32_t x = statics.examinePanelX[0];
+        const int32_t y = statics.examinePanelX[1];
+        stylusAt(x + 10, y + 27 + 54 * c.row + 20, POINTER_PRESSED);
+        update();
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), c.description);
+        EXPECT_EQ(statics.examineTurning, 0) << "the frame moves, the reel stands";
+        stylusUp();
+        Game::popState();
+    }
+}
+
+// The item's name stands on a light panel 166 x 22 beside the frame: right of the reel, or left of it
+// when the reel stands on the right half.
+TEST_F(ExamineReelTest, TheNameStandsOnAPanelBesideTheFrame) {
+    struct Case {
+        const char* name;
+        int32_t cameraX;
+        int32_t panelLeft;  // from the reel's left
+    };
+    const Case cases[] = {{"right of the reel", 100, 63}, {"left of the reel", 700, -176}};
+    constexpr uint16_t light = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas backBuffer = useBackBuffer();
+        holdItems({10, 11, 12});
+        statics.cameraX = c.cameraX;
+        statics.cameraY = 200;
+        openPanel();
+        paint();
+        const int32_t left = statics.examinePanelX[0] + c.panelLeft;
+        const int32_t top = statics.examinePanelX[1] - 54 + 147;  // the frame's row, one above the middle
+        EXPECT_EQ(backBuffer.pixel(left + 83, top), light);
+        EXPECT_EQ(backBuffer.pixel(left + 83, top + 21), light);
+        EXPECT_NE(backBuffer.pixel(left + 83, top + 22), light);
+        EXPECT_NE(backBuffer.pixel(left + 83, top - 1), light);
+        EXPECT_EQ(backBuffer.pixel(left, top + 11), light);
+        EXPECT_EQ(backBuffer.pixel(left + 165, top + 11), light);
+        EXPECT_NE(backBuffer.pixel(left - 1, top + 11), light);
+        EXPECT_NE(backBuffer.pixel(left + 166, top + 11), light);
+        Game::popState();
+    }
+}
+
+// The OK button in the bar looks pressed while the stylus is on it.
+TEST_F(ExamineReelTest, TheOkButtonLooksPressedUnderTheStylus) {
+    holdItems({10, 11, 12});
+    openPanel();
+    stylusAt(400, 425, POINTER_PRESSED);
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 5), 6);
+    stylusUp();
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 5), 5);
+}
+
+// The view's soft keys: entry 3's label and the right button's look, entry 0's label and the left
+// button's look, whatever the scene below showed.
+TEST_F(FocusViewTest, TheViewShowsItsOwnSoftkeys) {
+    Game::setSoftkeyTexts(5, 6);
+    statics.rightSoftkeyFrame = 0;
+    statics.leftSoftkeyFrame = 0;
+    pushFocusView(3);
+    EXPECT_EQ(statics.references.rightSoftkeyShown, Game::getText(0x103));
+    EXPECT_EQ(statics.references.leftSoftkeyShown, Game::getText(0x100));
+    EXPECT_EQ(statics.rightSoftkeyFrame, kRightSoftkeyFrame);
+    EXPECT_EQ(statics.leftSoftkeyFrame, kLeftSoftkeyFrame);
+    Game::popState();
+}
+
+// The view draws its frozen picture over the whole view, whatever clip the last drawing left.
+TEST_F(FocusViewTest, ThePictureIsDrawnOverTheWholeView) {
+    const Canvas screen = useBackBuffer();
+    Canvas cache(800, 324);
+    fill(cache, kRed);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    pushFocusView(3);
+    Graphics::setClip(screen.g, 0, 0, 10, 10);
+    paint();
+    EXPECT_EQ(screen.pixel(400, 200), kRed565);
+    EXPECT_EQ(screen.pixel(799, 64 + 323), kRed565);
+    Game::popState();
+}
+
+// Coming back to the panel from a screen over it shows the reel's frame again, the reel still
+// turning included.
+TEST_F(ExamineReelTest, TheFrameShowsAgainOnReturn) {
+    makeTellingReelSprites();
+    holdItems({10, 11, 12});
+    openPanel();
+    ASSERT_GE(statics.examineFrameInstance, 0);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(statics.examineFrameInstance));
+    statics.examineTarget = 1;  // the reel turning towards item 1
+    statics.examineTurning = 1;
+    Game::pushState(STATE_UNHANDLED_9);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(statics.examineFrameInstance));
+    Game::popState();
+    update();  // the panel is activated again
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(statics.examineFrameInstance));
+}
+
+// A step down moves the reel's frame a row lower in two halves, one on the step's update and one on
+// the next.
+TEST_F(ExamineReelTest, AStepMovesTheFrameARowInTwoHalves) {
+    makeTellingReelSprites();
+    holdItems({10, 11, 12});
+    openPanel();
+    const int32_t frame = statics.examineFrameInstance;
+    ASSERT_GE(frame, 0);
+    auto place = [frame] {
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[frame],
+                                    (*statics.references.spriteInstanceY)[frame]};
+    };
+    const std::vector<int32_t> start = place();
+    updateWithKeys(KEY_DOWN);
+    EXPECT_EQ(place(), (std::vector<int32_t>{start[0], start[1] + 27}));
+    update();
+    EXPECT_EQ(place(), (std::vector<int32_t>{start[0], start[1] + 54}));
+}
+
+// While the panel is open the label over the scene runs as a marquee; afterwards it is centred again.
+TEST_F(ExamineReelTest, TheLabelRunsAsAMarqueeWhileThePanelIsOpen) {
+    holdItems({10, 11, 12});
+    auto alignment = [this] { return field(GUI_LAYER_OVERLAY, 4, GuiElement::FLAGS) & TextBoxFlags::HORIZONTAL; };
+    openPanel();
+    EXPECT_EQ(alignment(), TextBoxFlags::MARQUEE);
+    Game::popState();
+    EXPECT_EQ(alignment(), TextBoxFlags::CENTRE);
+}
+
+// The panel shows the bar's centre frame around its text.
+TEST_F(ExamineReelTest, ThePanelShowsTheBarsCentreFrame) {
+    holdItems({10, 11, 12});
+    Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
+    openPanel();
+    EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME));
+}
+
+// The panel is left by the right soft key, a tap on its button, or the scripts' proceed event.
+TEST_F(ExamineReelTest, ThePanelIsLeftByTheRightSoftkeyItsButtonOrProceed) {
+    struct Case {
+        const char* name;
+        int32_t keys;
+        bool tap;
+        bool proceed;
+        bool left;
+    };
+    const Case cases[] = {
+        {"the right soft key", KEY_RIGHT_SOFTKEY, false, false, true},
+        {"a tap on its button", 0, true, false, true},
+        {"the proceed event", 0, false, true, true},
+        {"nothing", 0, false, false, false},
+    };
+    holdItems({10, 11, 12});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        statics.eventCount = 0;
+        if (c.proceed) {
+            Game::postEvent(EVENT_PROCEED);
+        }
+        if (c.tap) {
+            stylusAt(750, 440, POINTER_RELEASED);
+        } else {
+            stylusUp();
+        }
+        updateWithKeys(c.keys);
+        stylusUp();
+        EXPECT_EQ(Game::topStateId() != STATE_EXAMINE_PANEL, c.left);
+        while (Game::topStateId() == STATE_EXAMINE_PANEL) {
+            Game::popState();
+        }
+    }
+}
+
+// The code entry with the sounds heard: a test-driven sound output and a wave for the right code's
+// sound (117).
+class FocusViewSoundTest : public FocusViewTest {
+protected:
+    static constexpr int32_t kRightCodeSound = 117;
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        FocusViewTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        FocusViewTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        FocusViewTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = FocusViewTest::gameData();
+        packs[0].resize(kRightCodeSound + 1, buildTextPack({}));
+        packs[0][kRightCodeSound] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        return packs;
+    }
+};
+
+// Only the first code is heard; the second, a wrong code and an unfinished one play nothing.
+TEST_F(FocusViewSoundTest, TheRightCodeIsHeard) {
+    ShortArray* targets = shortArrayOf({1, 2, 3, 4, 5, 6, 7, 8});
+    statics.references.codeTargets = targets;
+    statics.codeEveryCount = 2;
+    struct Case {
+        const char* name;
+        std::vector<int16_t> digits;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"the first code", {1, 2, 3, 4}, true},
+        {"the second code", {5, 6, 7, 8}, false},
+        {"a wrong code", {1, 2, 3, 5}, false},
+        {"another wrong code, the every-count's", {4, 3, 2, 1}, false},
+        {"three digits", {1, 2, 3, -1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundServer::stopSound();
+        m_clock.advance(1000);
+        int32_t count = 0;
+        for (int32_t k = 0; k < 4; ++k) {
+            (*statics.references.codeDigits)[k] = c.digits[k];
+            count += c.digits[k] != -1 ? 1 : 0;
+        }
+        statics.codeDigitCount = count;
+        screens::checkCodeEntry();
+        EXPECT_EQ(SoundServer::isPlaying(kRightCodeSound), c.heard);
+        if (c.heard) {
+            EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
+        }
     }
 }
 

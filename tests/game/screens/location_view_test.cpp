@@ -2,12 +2,16 @@
 // option paints and the last selection forgotten), what its activation sets up (the scene and view by
 // the map, the clue counter) and what a return keeps, what leaving saves and unloads, the softkey
 // labels, and a location entered through its loading program whose hotspot the stylus selects and
-// select or a tap on the highlight uses.
+// select or a tap on the highlight uses; the tooltip and hotspot label panels, the blinks and bar
+// buttons leaving resets, and the caption bars' closing time.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/scene_views.h"
@@ -15,6 +19,8 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "runtime/string.h"
+#include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -433,6 +439,209 @@ TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
         statics.keysPressed = 0;
         EXPECT_EQ(Game::isScriptRunning(doorScript), c.uses) << c.name;
     }
+}
+
+// Leaving stops every blink of the blink list, whichever layer it is on, and empties its entries;
+// the bar's buttons go back to their idle looks and its shortcut is dropped.
+TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
+    enterLocation(2);
+    ShortArray* layers = statics.references.blinkListLayers;
+    ShortArray* elements = statics.references.blinkListElements;
+    const int32_t last = kBlinkListSize - 1;
+    for (const auto& [entry, element] : {std::pair{0, 2}, std::pair{last, 3}}) {
+        Game::setElementFlags(GUI_LAYER_OVERLAY, element, GUI_BLINK, 0);
+        (*layers)[entry] = GUI_LAYER_OVERLAY;
+        (*elements)[entry] = static_cast<int16_t>(element);
+    }
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_PRESSED);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, 10);
+    statics.hudButtonAction = 29;  // a shortcut the bar offered here
+    Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_EQ(statics.hudButtonAction, -1) << "no shortcut is carried away";
+    for (const int32_t element : {2, 3}) {
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_OVERLAY, element, GUI_BLINK)) << element;
+    }
+    for (const int32_t entry : {0, last}) {
+        EXPECT_EQ((*layers)[entry], -1) << entry;
+        EXPECT_EQ((*elements)[entry], -1) << entry;
+    }
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), 4);
+}
+
+// The caption bars close in one frame for a duration of 1, else in duration x 30 / 12 frames.
+TEST_F(LocationViewTest, TheCaptionBarsCloseInTheirDuration) {
+    struct Case {
+        int32_t duration;
+        int32_t frames;
+    };
+    const Case cases[] = {{1, 1}, {2, 5}, {4, 10}, {12, 30}};
+    IntArray* bars = statics.references.highlightBars;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        Game::showCaptionBars(1, 92, 0);
+        Game::updateTransitions();
+        ASSERT_EQ((*bars)[4], 92) << "the upper bar shown";
+        Game::closeCinemaBars(c.duration);
+        int32_t frames = 0;
+        while ((*bars)[4] != 0 && frames < 100) {
+            Game::updateTransitions();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ((*bars)[10], 0) << "the lower bar closed with it";
+        EXPECT_EQ(statics.captionBarsShown, 0);
+    }
+}
+
+// A hotspot's label stands on a panel 200 wide centred over the hotspot, kept 1 pixel inside the
+// view's sides.
+TEST_F(LocationViewTest, TheHotspotLabelStandsCentredOverTheHotspotInsideTheView) {
+    struct Case {
+        const char* name;
+        int32_t hotspotX;  // the door, 80 wide
+        int32_t panelX;
+    };
+    const Case cases[] = {
+        {"in the middle", 300, 240},
+        {"its left edge at 1", 61, 1},
+        {"held at 1", 60, 1},
+        {"held at 1 from far left", 0, 1},
+        {"its right edge one inside the view", 659, 599},
+        {"held there", 660, 599},
+    };
+    enterLocation(2);
+    CActor* door = CActor::findById(kDoor.id);
+    ASSERT_NE(door, nullptr);
+    String* label = String::fromCString("");
+    statics.references.hotspotLabel = label;
+    constexpr uint16_t border = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        setRecordWord(door, world::ActorWord::x, c.hotspotX);
+        statics.hotspotLabelIndex = 0;
+        statics.cursorOff = 0;
+        statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+        fill(canvas, kGreen);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        // The panel's middle row, 11 above the hotspot's top (64 + 100): border, black inside, border.
+        const int32_t y = 64 + 100 - 11;
+        EXPECT_EQ(canvas.pixel(c.panelX - 1, y), border);
+        EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
+        EXPECT_EQ(canvas.pixel(c.panelX + 199, y), 0);
+        EXPECT_EQ(canvas.pixel(c.panelX + 200, y), border);
+    }
+}
+
+// Back from a screen over it the view picks afresh: the hotspot under the cursor is named again
+// though it was the one selected before.
+TEST_F(LocationViewTest, BackFromAScreenTheHotspotUnderTheCursorIsNamedAgain) {
+    enterLocation(2);
+    pressAt(340, 194);
+    update();
+    ASSERT_EQ(statics.selectedActor, 0);
+    ASSERT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kDoor.name);
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::setElementParam(GUI_LAYER_OVERLAY, 4, -1);  // as the screen over it left the label
+    Game::popState();
+    update();  // the arrival layer's pick
+    update();
+    EXPECT_EQ(statics.selectedActor, 0);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kDoor.name);
+}
+
+// The tooltip stands on a panel as wide as its text in the first font plus 16, kept inside the
+// picture's sides.
+TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture) {
+    enterLocation(2);
+    auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    ByteArray* text = Game::getText(1);
+    ASSERT_NE(text, nullptr);
+    const int32_t width = Sprite::stringWidthRange(font, text, 0, text->length, false, false) + 16;
+    ASSERT_GT(width, 16);
+    (*statics.references.fonts)[1] = nullptr;  // only the first font measures
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t panelX;
+    };
+    const Case cases[] = {
+        {"in the middle", 300, 300},
+        {"at the left side", 0, 0},
+        {"left of the picture", -5, 0},
+        {"just inside the right side", 800 - width, 800 - width},
+        {"past the right side", 801 - width, 800 - width},
+    };
+    constexpr uint16_t border = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        fill(canvas, kGreen);
+        ShortArray* tooltip = shortArrayOf({static_cast<int16_t>(c.x), 200, 1});
+        statics.references.tooltip = tooltip;
+        statics.tooltipShown = 1;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        const int32_t y = 200 + 11;
+        if (c.panelX > 0) {
+            EXPECT_EQ(canvas.pixel(c.panelX - 1, y), border);
+        }
+        EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
+        EXPECT_EQ(canvas.pixel(c.panelX + width - 1, y), 0);
+        if (c.panelX + width < 800) {
+            EXPECT_EQ(canvas.pixel(c.panelX + width, y), border);
+        }
+    }
+}
+
+// Placing the cursor makes the four hotspot indicators afresh, hidden, each with its own animation.
+TEST_F(LocationViewTest, TheViewMakesTheCursorIndicatorsHidden) {
+    (*statics.references.uiSprites)[kCursorSprite] = spriteOf(markerSprite(22, kRed));
+    ShortArray* slots = statics.references.cursorInstances;
+    for (int32_t index = CURSOR_FIRST_INDICATOR; index < kCursorSlots; ++index) {
+        (*slots)[index] = -1;
+    }
+    enterLocation(2);
+    for (int32_t index = CURSOR_FIRST_INDICATOR; index < kCursorSlots; ++index) {
+        const int32_t slot = (*slots)[index];
+        ASSERT_GE(slot, 0) << "indicator " << index;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), index + 4) << "indicator " << index;
+        EXPECT_FALSE(Game::isSpriteInstanceVisible(slot)) << "indicator " << index;
+    }
+}
+
+// The bar's centre button looks pressed, its text in the pressed palette, while the stylus is inside
+// it (333, 408, 133 x 33; its edges outside).
+TEST_F(LocationViewTest, TheCentreButtonLooksPressedWhileTheStylusIsInside) {
+    enterLocation(2);
+    struct Case {
+        const char* name;
+        int32_t x;  // -1: the stylus up
+        int32_t y;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"inside", 400, 425, true},
+        {"just inside its top left corner", 334, 409, true},
+        {"just inside its bottom right corner", 465, 440, true},
+        {"on its left edge", 333, 425, false},
+        {"on its right edge", 466, 425, false},
+        {"on its bottom edge", 400, 441, false},
+        {"the stylus up", -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::resetPointer();
+        if (c.x >= 0) {
+            pressAt(c.x, c.y);
+        }
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 5), c.pressed ? 6 : 5);
+        EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_TEXT, GuiElement::FLAGS) & 0x3C, c.pressed ? 0 : 0x18);
+    }
+    Game::resetPointer();
 }
 
 // A room whose hint asks for the stepping buttons shows them as the cursor and its companion

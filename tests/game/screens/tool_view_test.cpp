@@ -1,9 +1,12 @@
 // The tool view: the parameter's mode with its cursor, layers and interaction mode; the rectangle it
 // sweeps inside an open focus view (its corner and size rules) and the focused actors it paints
 // there; the leave rules with the lens leaving the screen below it; the zoom's hold; the scanner's
-// two lines and the script they run; the reach that only grows and the part it reveals.
+// two lines and the script they run; the reach that only grows and the part it reveals; each tool's
+// cursor sprite, looks, bounds and sound; the events dropped on entry; the scanner's band and the
+// paint's overlay and bar buttons.
 //
 // The camera is put where the scene input would have moved it.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,12 +15,14 @@
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
+#include "platform/wave_out.h"
 
 namespace {
 
@@ -536,6 +541,265 @@ TEST_F(ToolViewTest, TheReachOnlyGrowsAndRevealsThatMuch) {
                                                   ? std::vector<int32_t>{0, 64 + 90 - 5, 800, 10}
                                                   : std::vector<int32_t>{0, 64, c.reach.back(), 324};
         EXPECT_EQ(std::vector<int32_t>(statics.sceneViewport, statics.sceneViewport + 4), revealed) << c.name;
+    }
+}
+
+// The lens and the stripes move within the view; the zoom and the scanner over the whole scene, from
+// 10 pixels left of it.
+TEST_F(ToolViewTest, TheToolsMoveWithinTheirBounds) {
+    struct Case {
+        int32_t parameter;
+        int32_t left;
+        int32_t right;
+    };
+    // The view shows the scene from x 0 (centre 400, 800 wide); the scene is 1600 wide.
+    const Case cases[] = {{1, 0, 800}, {6, 0, 800}, {10, -10, 1600}, {7, -10, 1600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        Game::switchState(kBaseState, true);
+        Game::setViewport(0, 64, 800, 324);
+        statics.viewCentreX = 400;
+        statics.sceneWidth = 1600;
+        openTool(c.parameter);
+        update();
+        EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}),
+                  (std::vector<int32_t>{c.left, c.right}));
+    }
+}
+
+// Leaving (outside a focus view) paints the scene's layers as the clue markers option now stands,
+// though it changed while the tool was open.
+TEST_F(ToolViewTest, LeavingPaintsTheLayersOfTheOptionAsItNowStands) {
+    for (const bool markers : {true, false}) {
+        SCOPED_TRACE(markers);
+        Game::switchState(kBaseState, true);
+        statics.gameFlags = markers ? 0 : GAME_FLAG_CLUE_MARKERS;
+        openTool(7);
+        update();
+        statics.gameFlags = markers ? GAME_FLAG_CLUE_MARKERS : 0;
+        Game::postEvent(0x10F);
+        update();
+        ASSERT_EQ(Game::topStateId(), kBaseState);
+        EXPECT_EQ(statics.actorLayerMask, markers ? ACTOR_LAYERS_WITH_FIGURES : ACTOR_LAYERS_SCENE);
+    }
+    statics.gameFlags = 0;
+}
+
+// While the scan runs its two lines stand at its top and bottom from the cursor.
+TEST_F(ToolViewTest, TheScanLinesFollowTheScan) {
+    openTool(7);
+    update();
+    Game::postEvent(3);
+    update();
+    ASSERT_EQ(statics.scanRunning, 1);
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        update();
+        const int32_t y = statics.viewHeight / 2 - statics.viewCentreY + statics.cameraY + statics.viewY;
+        ShortArray* cursors = statics.references.cursorInstances;
+        EXPECT_EQ((*statics.references.spriteInstanceY)[(*cursors)[0]], y + statics.scanTop) << frame;
+        EXPECT_EQ((*statics.references.spriteInstanceY)[(*cursors)[1]], y + statics.scanBottom) << frame;
+        EXPECT_EQ((*statics.references.spriteInstanceX)[(*cursors)[0]], statics.cameraX) << frame;
+    }
+}
+
+// Each tool draws its cursor from a sprite of its own: uiSprites 6 to 9 for the lens, the stripes,
+// the zoom and the scanner.
+TEST_F(ToolViewTest, EachToolHasItsOwnCursorSprite) {
+    Sprite* sprites[4] = {};
+    for (int32_t k = 0; k < 4; ++k) {
+        sprites[k] = Game::loadSprite(kCursorEntry, 0, false, true);
+        (*statics.references.uiSprites)[6 + k] = sprites[k];
+    }
+    struct Case {
+        int32_t parameter;
+        int32_t entry;
+    };
+    const Case cases[] = {{1, 6}, {6, 7}, {10, 8}, {7, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        Game::switchState(kBaseState, true);
+        openTool(c.parameter);
+        update();
+        EXPECT_EQ(statics.references.toolCursorSprite, sprites[c.entry - 6]);
+        EXPECT_EQ(Game::getSpriteInstanceSprite((*statics.references.cursorInstances)[0]), sprites[c.entry - 6]);
+    }
+}
+
+// Entering drops what was queued of the cursor's end (4) and of the close (15), wherever in the
+// queue: the new cursor's first animation is still to run, and the view stays.
+TEST_F(ToolViewTest, EnteringDropsTheQueuedCursorEndAndClose) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> queued;
+    };
+    const Case cases[] = {
+        {"the cursor's end alone", {4}},
+        {"the cursor's end behind another event", {20, 4}},
+        {"the cursor's end twice", {4, 4}},
+        {"the close alone", {15}},
+        {"the close behind the cursor's end", {4, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::switchState(kBaseState, true);
+        statics.eventCount = 0;
+        for (int32_t event : c.queued) {
+            Game::postEvent(event);
+        }
+        openTool(1);
+        update();
+        EXPECT_EQ(Game::topStateId(), STATE_TOOL_VIEW);
+        EXPECT_EQ(statics.toolReady, 0) << "the lens waits for its first animation";
+        EXPECT_EQ(Game::findEvent(20) >= 0, c.queued[0] == 20) << "other events stay";
+    }
+}
+
+// Once the first animation has run the cursor loops look 1, the zoom (after its hold) look 0.
+TEST_F(ToolViewTest, TheCursorLoopsItsToolLookAfterTheFirstAnimation) {
+    struct Case {
+        int32_t parameter;
+        int32_t look;
+    };
+    const Case cases[] = {{1, 1}, {6, 1}, {7, 1}, {10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        Game::switchState(kBaseState, true);
+        openTool(c.parameter);
+        update();
+        if (c.parameter == 10) {
+            update(KEY_SELECT);  // the zoom held
+        }
+        // The cursor is a new sprite instance with each look.
+        auto look = [] { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[0]); };
+        EXPECT_NE(look(), c.look) << "before";
+        Game::postEvent(4);
+        update();
+        EXPECT_EQ(look(), c.look);
+    }
+}
+
+// The zoom at rest shows its resting look (1) from its 26th frame at rest (the first update's
+// counted); a move brings back look 0.
+TEST_F(ToolViewTest, TheZoomShowsItsRestingLookAfterTwentyFiveFrames) {
+    openTool(10);
+    update();
+    auto look = [] { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[0]); };
+    std::vector<int32_t> looks;
+    for (int32_t frame = 1; frame <= 27; ++frame) {
+        update();
+        looks.push_back(look());
+    }
+    std::vector<int32_t> expected(27, 0);
+    expected[24] = expected[25] = expected[26] = 1;
+    EXPECT_EQ(looks, expected);
+    statics.frameDelta = 33;
+    statics.keysHeld = KEY_RIGHT;
+    update();
+    statics.keysHeld = 0;
+    EXPECT_EQ(look(), 0);
+}
+
+// Over the scanner's band, opened to 30 pixels above and below the cursor: the band is cleared,
+// the rest of the view striped every second row.
+TEST_F(ToolViewTest, TheScannerClearsItsBandAndStripesTheRest) {
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    openTool(7);
+    update();
+    statics.cameraY = 100;
+    statics.scanRunning = 1;
+    statics.scanTop = -30;
+    statics.scanBottom = 30;
+    statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+    fill(canvas, kWhite);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    // The band from the cursor's top (64 + 100 - 5) less 30 to its bottom plus 30.
+    std::string column;
+    for (int32_t y = 120; y < 240; ++y) {
+        column += canvas.pixel(400, y) == 0 ? '.' : canvas.pixel(400, y) == kWhite565 ? 'W' : 's';
+    }
+    std::string expected;
+    for (int32_t y = 120; y < 240; ++y) {
+        const bool band = y >= 129 && y < 199;
+        expected += band ? '.' : (y % 2 == 1 ? 's' : 'W');
+    }
+    EXPECT_EQ(column, expected);
+}
+
+// The tool's paint draws the HUD overlay and sets the bar's buttons' looks from the stylus.
+TEST_F(ToolViewTest, ThePaintDrawsTheOverlayAndTheBarButtonsLooks) {
+    GuiElementDefinition mark;
+    mark.type = GUI_TYPE_COLOUR_RECT;
+    mark.param = 0x0F0;
+    mark.flags = 1;
+    mark.x = 300;
+    mark.y = 20;
+    mark.width = 4;
+    mark.height = 2;
+    setLayer(GUI_LAYER_OVERLAY, {mark});
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    openTool(7);
+    update();
+    statics.showLayer12 = 1;
+    statics.hudBarShown = 1;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
+    statics.pointerState = POINTER_PRESSED;
+    statics.pointerX = kGameHeight - 420;  // the stylus on the left button at (180, 420)
+    statics.pointerY = 180;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(canvas.pixel(301, 21), kGreen565) << "the overlay";
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED);
+    Game::resetPointer();
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
+}
+
+// The tools' sound with the sounds heard: a test-driven sound output and a wave for sound 123.
+class ToolViewSoundTest : public ToolViewTest {
+protected:
+    static constexpr int32_t kToolSound = 123;
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        ToolViewTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        ToolViewTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        ToolViewTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = ToolViewTest::gameData();
+        packs[0].resize(kToolSound + 1, buildTextPack({}));
+        packs[0][kToolSound] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        return packs;
+    }
+};
+
+// Every tool but the zoom is heard once as it opens.
+TEST_F(ToolViewSoundTest, TheToolsButTheZoomAreHeardOpening) {
+    struct Case {
+        int32_t parameter;
+        bool heard;
+    };
+    const Case cases[] = {{1, true}, {6, true}, {7, true}, {10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        SoundServer::stopSound();
+        m_clock.advance(1000);
+        Game::switchState(kBaseState, true);
+        openTool(c.parameter);
+        EXPECT_EQ(SoundServer::isPlaying(kToolSound), c.heard);
+        if (c.heard) {
+            EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
+        }
     }
 }
 
