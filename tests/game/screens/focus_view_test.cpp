@@ -719,7 +719,7 @@ void makeTellingColumnSprite() {
     definition.elements = {{0, 40, 0, 0}, {0, 42, 0, 0}, {0, 44, 0, 0}, {0, 26, 0, 0}, {0, 29, 0, 0}};
     for (int16_t frame = 0; frame < 14; ++frame) {
         const int16_t element = frame == 0 ? 0 : frame == 2 ? 1 : frame == 9 ? 2 : frame == 12 ? 3 : frame == 13 ? 4 : -1;
-        definition.frames.push_back({static_cast<int16_t>(element == -1 ? 0 : 1), static_cast<int16_t>(element == -1 ? 0 : element)});
+        definition.frames.push_back({static_cast<uint8_t>(element == -1 ? 0 : 1), static_cast<int16_t>(element == -1 ? 0 : element)});
     }
     definition.palettes = {{0, kWhite}};
     definition.encoding = 0x64F0;
