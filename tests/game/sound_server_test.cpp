@@ -269,6 +269,17 @@ TEST_F(SampleSoundsTest, PreloadingLeavesTheLastSoundCachedAndDropsThePack) {
     EXPECT_EQ((*statics.references.dataPacks)[16], nullptr);
 }
 
+// The preload holds the sounds' own pack while it reads them and drops only that one: another pack
+// the game holds stays.
+TEST_F(SampleSoundsTest, PreloadingDropsOnlyTheSoundPack) {
+    Game::loadDataPack(15);
+    ASSERT_NE((*statics.references.dataPacks)[15], nullptr);
+    SoundServer::preloadSounds();
+    EXPECT_NE((*statics.references.dataPacks)[15], nullptr);
+    EXPECT_EQ((*statics.references.dataPacks)[16], nullptr);
+    EXPECT_EQ(cachedId(), 123);
+}
+
 // A pause over the main menu stops the title music; a while after the resume it comes back, but only
 // if it was playing at that pause: a later pause with something else playing leaves it silent.
 TEST_F(SampleSoundsTest, TheTitleMusicComesBackAfterAPauseOnlyIfItWasPlaying) {

@@ -366,6 +366,16 @@ TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
     Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
     EXPECT_EQ((std::vector<int32_t>{flagWord(2, 3), flagWord(2, 5), flagWord(2, 7), flagWord(2, 9)}),
               (std::vector<int32_t>{30, 31, 32, 8}));
+    // A shorter table takes the entries it has room for; an object whose table is missing takes none.
+    ShortArray* shorter = newShortArray(6);
+    (*statics.references.flagTables)[2] = shorter;
+    Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
+    EXPECT_EQ((std::vector<int32_t>{flagWord(2, 3), flagWord(2, 5)}), (std::vector<int32_t>{30, 31}));
+    (*statics.references.flagTables)[2] = nullptr;
+    Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
+    objectWord(6, 1) = 0x7F << 8;
+    Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
+    EXPECT_EQ(flagWord(1, 5), 33) << "the other tables keep their entries";
 }
 
 // A change runs every rule that names it, wherever the rule stands in the list.

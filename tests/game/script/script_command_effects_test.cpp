@@ -699,6 +699,30 @@ TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
     }
 }
 
+// A location's new state goes into the save: its states and its second words (sections 5 and 6), and
+// nothing else; the same state again writes nothing.
+TEST_F(ScriptEffectsTest, ALocationsNewStateIsSavedWithItsRecords) {
+    std::vector<int16_t> sizes(10, 0);
+    sizes[0] = 31;
+    sizes[5] = kLocationCount;
+    sizes[6] = kLocationCount;
+    sizes[7] = 3;
+    useSaveBuffer(sizes);
+    statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize);
+    statics.references.objectRecords = newShortArray(3 * kObjectRecordWords);
+    (*statics.references.locationTable)[3 * kLocationRecordSize + 1] = 9;
+    (*statics.references.objectRecords)[kObjectRecordWords] = 4;  // not saved by a location's change
+    const auto headers = [] { return std::vector<int32_t>{saveByte(4), saveByte(5), saveByte(6)}; };
+    const int32_t unwritten = saveByte(Game::saveSectionOffset(7) + 1);
+    runCommand(scriptCommand(OP_SET_LOCATION_STATE, {3, 0}), true);
+    EXPECT_EQ(headers(), (std::vector<int32_t>{0, 0, 0})) << "the same state";
+    runCommand(scriptCommand(OP_SET_LOCATION_STATE, {3, 2}), true);
+    EXPECT_EQ(headers(), (std::vector<int32_t>{1, 1, 0})) << "sections 5 and 6 written, 7 not";
+    EXPECT_EQ(saveByte(Game::saveSectionOffset(5) + 3), 2);
+    EXPECT_EQ(saveByte(Game::saveSectionOffset(6) + 3), 9);
+    EXPECT_EQ(saveByte(Game::saveSectionOffset(7) + 1), unwritten);
+}
+
 TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
     struct Case {
         const char* name;

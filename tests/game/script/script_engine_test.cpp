@@ -232,6 +232,21 @@ TEST_F(ScriptEngineTest, RunScriptQueuesOne) {
     EXPECT_EQ(statics.queuedScript, -1);
 }
 
+// Loading another place's scripts forgets a queued one: its index named a script of the old set.
+TEST_F(ScriptEngineTest, LoadingScriptsForgetsTheQueuedOne) {
+    const ScriptTrack longTrack = commandTrack({{100, {kMark}}});
+    load({{1, {longTrack}}, {2, {longTrack}}});
+    Game::runScript(1);
+    Game::runScript(2);
+    ASSERT_EQ(statics.queuedScript, 1);
+    load({{5, {longTrack}}, {6, {longTrack}}});
+    Game::scriptTick();
+    EXPECT_FALSE(Game::isScriptRunning(0));
+    EXPECT_FALSE(Game::isScriptRunning(1)) << "script 6 was never asked for";
+    Game::runScript(5);
+    EXPECT_TRUE(Game::isScriptRunning(0)) << "nothing runs, so it starts at once";
+}
+
 // The queue holds 20 events in the order they came; a full queue drops what comes, a taken event
 // leaves the others in their order, a kept one stays, and ids compare by their low byte.
 TEST_F(ScriptEngineTest, TheEventQueueKeepsTwentyInOrder) {
