@@ -5,6 +5,7 @@
 // lists, and the save after a bit of a case object changed.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -721,6 +722,46 @@ TEST_F(ScriptEffectsTest, ALocationsNewStateIsSavedWithItsRecords) {
     EXPECT_EQ(saveByte(Game::saveSectionOffset(5) + 3), 2);
     EXPECT_EQ(saveByte(Game::saveSectionOffset(6) + 3), 9);
     EXPECT_EQ(saveByte(Game::saveSectionOffset(7) + 1), unwritten);
+}
+
+// A location that opens on the map (a state of 1 or more from below 1) is announced with its name,
+// except the quiet ones and under fast-forward.
+TEST_F(ScriptEffectsTest, ALocationThatOpensIsAnnouncedUnlessQuiet) {
+    const std::set<int32_t> quiet = {1, 3, 4, 7, 8, 10, 15, 16, 17};
+    struct Case {
+        int32_t location;
+        int16_t old;
+        int16_t state;
+        bool fastForward;
+        bool announced;
+    };
+    std::vector<Case> cases;
+    for (int32_t location = 0; location < kLocationCount; ++location) {
+        cases.push_back({location, 0, 1, false, quiet.count(location) == 0});
+    }
+    cases.push_back({2, -1, 3, false, true});
+    cases.push_back({2, 1, 2, false, false});
+    cases.push_back({2, 0, 0, false, false});
+    cases.push_back({2, 0, 1, true, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "location " << c.location << " from " << c.old << " to " << c.state
+                                        << (c.fastForward ? " fast" : ""));
+        statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize);
+        (*statics.references.locationTable)[c.location * kLocationRecordSize] = c.old;
+        (*statics.references.locationTable)[c.location * kLocationRecordSize + LOCATION_NAME] =
+            static_cast<int16_t>(0x0700 + c.location);
+        const int32_t level = statics.stateLevel;
+        runCommand(scriptCommand(OP_SET_LOCATION_STATE, {static_cast<int16_t>(c.location), c.state}), c.fastForward);
+        EXPECT_EQ((*statics.references.locationTable)[c.location * kLocationRecordSize], c.state);
+        if (!c.announced) {
+            EXPECT_EQ(statics.stateLevel, level);
+            continue;
+        }
+        ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+        EXPECT_EQ(topRecord(MenuTemplate::title), 0x2804);
+        EXPECT_EQ(topRecord(MenuTemplate::body), 0x0700 + c.location);
+        Game::popState();
+    }
 }
 
 TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {

@@ -244,7 +244,13 @@ TEST_F(ScriptEngineTest, LoadingScriptsForgetsTheQueuedOne) {
     EXPECT_FALSE(Game::isScriptRunning(0));
     EXPECT_FALSE(Game::isScriptRunning(1)) << "script 6 was never asked for";
     Game::runScript(5);
-    EXPECT_TRUE(Game::isScriptRunning(0)) << "nothing runs, so it starts at once";
+    ASSERT_TRUE(Game::isScriptRunning(0)) << "nothing runs, so it starts at once";
+    Game::endScript(0);
+    Game::scriptTick();
+    EXPECT_FALSE(Game::isScriptRunning(1)) << "its end starts nothing queued";
+    Game::runScript(5);
+    Game::runScript(6);
+    EXPECT_FALSE(Game::isScriptRunning(1)) << "asked while 5 runs, 6 waits for it";
 }
 
 // The queue holds 20 events in the order they came; a full queue drops what comes, a taken event
