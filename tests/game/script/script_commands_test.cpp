@@ -186,6 +186,10 @@ TEST_F(ScriptCommandsTest, JitterWithoutAmplitudeKeepsStill) {
                 EXPECT_EQ(statics.jitterX, c.xAtTick5) << c.name;
                 EXPECT_EQ(statics.jitterY, c.yAtTick5) << c.name;
             }
+            if (tick == 10 && c.amplitude == 3) {
+                EXPECT_EQ((std::vector<int32_t>{statics.jitterX, statics.jitterY}), (std::vector<int32_t>{0, 2}))
+                    << "step 4: x wraps at 4, y at 3";
+            }
             if (c.amplitude <= 0) {
                 ASSERT_EQ(statics.jitterX | statics.jitterY, 0) << c.name << " tick " << tick;
             }
@@ -198,6 +202,13 @@ TEST_F(ScriptCommandsTest, JitterWithoutAmplitudeKeepsStill) {
         EXPECT_EQ(statics.jitterX, 0) << c.name << ": the scene comes back to rest";
         EXPECT_EQ(statics.jitterY, 0) << c.name << ": the scene comes back to rest";
     }
+    // A jitter whose duration is below 0 ends on its first tick without moving the scene.
+    statics.eventCount = 0;
+    Game::startJitter(-1, 3);
+    Game::updateJitter();
+    EXPECT_EQ((std::vector<int32_t>{statics.jitterTick, statics.jitterX, statics.jitterY}),
+              (std::vector<int32_t>{-1, 0, 0}));
+    EXPECT_NE(Game::findEvent(EVENT_JITTER_ENDED), -1);
 }
 
 TEST_F(ScriptCommandsTest, LookingAtATrackWithoutAnActorFindsNone) {
