@@ -200,6 +200,29 @@ TEST_F(SoundServerTest, AnIdOutsideTheEntriesIsIgnored) {
     }
 }
 
+// Nor does it stop what plays.
+TEST_F(SoundServerTest, AnIdOutsideTheEntriesLeavesTheSoundPlaying) {
+    SoundServer::playSound(kSoundA, 1);
+    const int64_t started = sound.lastStartTime;
+    for (int32_t id : {-1, 4, 1000}) {
+        SCOPED_TRACE(id);
+        m_clock.advance(100);
+        SoundServer::playSound(id, 1);
+        EXPECT_TRUE(SoundServer::isPlaying(kSoundA));
+        EXPECT_EQ(sound.lastStartTime, started);
+    }
+}
+
+// A start is the one the throttle counts from: a second sound asked for 10 ms later is dropped.
+TEST_F(SoundServerTest, TheThrottleCountsFromTheLastStart) {
+    m_clock.advance(1000);
+    SoundServer::playSound(kSoundA, 1);
+    m_clock.advance(10);
+    SoundServer::playSound(kSoundB, 1);
+    EXPECT_TRUE(SoundServer::isPlaying(kSoundA));
+    EXPECT_FALSE(SoundServer::isPlaying(kSoundB));
+}
+
 // A resume outside the main menu starts the location's music again, whatever played before the
 // pause; a location without music stays silent.
 TEST_F(SoundServerTest, AResumeStartsTheLocationsMusicAgain) {
