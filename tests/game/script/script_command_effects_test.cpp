@@ -296,6 +296,8 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { return (*statics.references.questionBlink)[0] * 1; }, 1},
         {"150 takes a highlight off", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {1, 0}),
          [] { (*statics.references.questionBlink)[1] = 1; }, [] { return (*statics.references.questionBlink)[1]; }, 0},
+        {"150 with a value other than 1 takes it off", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {1, 2}),
+         [] { (*statics.references.questionBlink)[1] = 1; }, [] { return (*statics.references.questionBlink)[1]; }, 0},
         {"105 sets the named object record's state", scriptCommand(OP_SET_OBJECT_RECORD, {1, 3}),
          [] { statics.references.objectRecords = newShortArray(3 * 6); },
          [] {
@@ -518,6 +520,11 @@ TEST_F(ScriptEffectsTest, AnObjectGivenStateOneIsAnnouncedOnce) {
     runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 1}));
     EXPECT_EQ(Game::statics.stateLevel, level) << "the same state again: no notification";
     EXPECT_EQ((*Game::statics.references.objectRecords)[6] & 0xFF, 1);
+    // The held items follow: record 1 held, then given back.
+    ASSERT_EQ(Game::statics.examineItemCount, 1);
+    EXPECT_EQ((*Game::statics.references.examineItems)[0], 6);
+    runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 0}));
+    EXPECT_EQ(Game::statics.examineItemCount, 0);
 }
 
 TEST_F(ScriptEffectsTest, CaseObjectQueries) {
