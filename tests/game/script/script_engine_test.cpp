@@ -253,6 +253,22 @@ TEST_F(ScriptEngineTest, LoadingScriptsForgetsTheQueuedOne) {
     EXPECT_FALSE(Game::isScriptRunning(1)) << "asked while 5 runs, 6 waits for it";
 }
 
+// A load starts the new set from rest: no wait, no skipping, no fast-forward, no arrival picked.
+TEST_F(ScriptEngineTest, LoadingScriptsLeavesNoWaitOrSkipBehind) {
+    statics.scriptWaiting = 1;
+    statics.scriptWaitKind = 3;
+    statics.scriptWaitArg = 7;
+    statics.waitTimer = 40;
+    statics.scriptSkipping = 1;
+    statics.scriptFastForward = 1;
+    statics.arrivalPicked = 1;
+    load({{5, {commandTrack({{100, {kMark}}})}}});
+    EXPECT_EQ((std::vector<int32_t>{statics.scriptWaiting, statics.scriptWaitKind, statics.scriptWaitArg,
+                                    statics.waitTimer, statics.scriptSkipping, statics.scriptFastForward,
+                                    statics.arrivalPicked}),
+              (std::vector<int32_t>{0, -1, -1, -1, 0, 0, 0}));
+}
+
 // The queue holds 20 events in the order they came; a full queue drops what comes, a taken event
 // leaves the others in their order, a kept one stays, and ids compare by their low byte.
 TEST_F(ScriptEngineTest, TheEventQueueKeepsTwentyInOrder) {
