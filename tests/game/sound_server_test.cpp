@@ -200,6 +200,29 @@ TEST_F(SoundServerTest, AnIdOutsideTheEntriesIsIgnored) {
     }
 }
 
+// Nor does it stop what plays.
+TEST_F(SoundServerTest, AnIdOutsideTheEntriesLeavesTheSoundPlaying) {
+    SoundServer::playSound(kSoundA, 1);
+    const int64_t started = sound.lastStartTime;
+    for (int32_t id : {-1, 4, 1000}) {
+        SCOPED_TRACE(id);
+        m_clock.advance(100);
+        SoundServer::playSound(id, 1);
+        EXPECT_TRUE(SoundServer::isPlaying(kSoundA));
+        EXPECT_EQ(sound.lastStartTime, started);
+    }
+}
+
+// A start is the one the throttle counts from: a second sound asked for 10 ms later is dropped.
+TEST_F(SoundServerTest, TheThrottleCountsFromTheLastStart) {
+    m_clock.advance(1000);
+    SoundServer::playSound(kSoundA, 1);
+    m_clock.advance(10);
+    SoundServer::playSound(kSoundB, 1);
+    EXPECT_TRUE(SoundServer::isPlaying(kSoundA));
+    EXPECT_FALSE(SoundServer::isPlaying(kSoundB));
+}
+
 // A resume outside the main menu starts the location's music again, whatever played before the
 // pause; a location without music stays silent.
 TEST_F(SoundServerTest, AResumeStartsTheLocationsMusicAgain) {
@@ -267,6 +290,17 @@ TEST_F(SampleSoundsTest, PreloadingLeavesTheLastSoundCachedAndDropsThePack) {
     EXPECT_EQ(cachedId(), 123);
     EXPECT_NE(cached(), nullptr);
     EXPECT_EQ((*statics.references.dataPacks)[16], nullptr);
+}
+
+// The preload holds the sounds' own pack while it reads them and drops only that one: another pack
+// the game holds stays.
+TEST_F(SampleSoundsTest, PreloadingDropsOnlyTheSoundPack) {
+    Game::loadDataPack(15);
+    ASSERT_NE((*statics.references.dataPacks)[15], nullptr);
+    SoundServer::preloadSounds();
+    EXPECT_NE((*statics.references.dataPacks)[15], nullptr);
+    EXPECT_EQ((*statics.references.dataPacks)[16], nullptr);
+    EXPECT_EQ(cachedId(), 123);
 }
 
 // A pause over the main menu stops the title music; a while after the resume it comes back, but only

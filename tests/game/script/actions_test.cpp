@@ -494,6 +494,10 @@ TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
     statics.pageItem = 0;
     Game::fillTopicPage();
     EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 8), 0x33);
+    Game::getElementRect(GUI_PAGE_TOPICS, 9);
+    IntArray* row = statics.references.frameRect;
+    EXPECT_EQ((std::vector<int32_t>{(*row)[0], (*row)[1], (*row)[2], (*row)[3]}), (std::vector<int32_t>{0, 207, kGameWidth, 28}))
+        << "the topic's row spans the screen under the picture";
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.guiLayers)[GUI_PAGE_TOPICS]))[8 * GuiElement::SIZE + GuiElement::TYPE], 5);
     (*statics.references.menuTemplates)[9 * MenuTemplate::SIZE + MenuTemplate::title] = 0x77;  // the topics popup
     Game::doAction(ACTION_BACK_TO_TOPICS_MENU, 0);

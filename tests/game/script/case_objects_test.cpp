@@ -366,6 +366,24 @@ TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
     Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
     EXPECT_EQ((std::vector<int32_t>{flagWord(2, 3), flagWord(2, 5), flagWord(2, 7), flagWord(2, 9)}),
               (std::vector<int32_t>{30, 31, 32, 8}));
+    // A shorter table takes the entries it has room for; an object whose table is missing takes none.
+    ShortArray* shorter = newShortArray(6);
+    (*statics.references.flagTables)[2] = shorter;
+    Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
+    EXPECT_EQ((std::vector<int32_t>{flagWord(2, 3), flagWord(2, 5)}), (std::vector<int32_t>{30, 31}));
+    (*statics.references.flagTables)[2] = nullptr;
+    Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
+    objectWord(6, 1) = 0x7F << 8;
+    Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
+    EXPECT_EQ(flagWord(1, 5), 33) << "the other tables keep their entries";
+    // The words past the 70 objects (the case's tail) are no object: 149 on "object 70" writes nothing.
+    ShortArray* withTail = newShortArray(kCaseObjectCount * kCaseObjectWords + 36);
+    statics.references.caseObjects = withTail;
+    (*withTail)[kCaseObjectCount * kCaseObjectWords + 1] = 1 << 8;
+    Bytes past = {70, 0, 8, 0, 30, 0, 31, 0, 32, 0};
+    past.resize(static_cast<std::size_t>(scriptOperandBytes(OP_SET_OBJECT_HEADER)) + 2, 0);
+    Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(past), 0, 0, 0);
+    EXPECT_EQ((std::vector<int32_t>{flagWord(1, 3), flagWord(1, 5)}), (std::vector<int32_t>{-1, 33}));
 }
 
 // A change runs every rule that names it, wherever the rule stands in the list.

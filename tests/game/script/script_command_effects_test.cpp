@@ -5,6 +5,7 @@
 // lists, and the save after a bit of a case object changed.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,8 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { return (*statics.references.questionBlink)[0] * 1; }, 1},
         {"150 takes a highlight off", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {1, 0}),
          [] { (*statics.references.questionBlink)[1] = 1; }, [] { return (*statics.references.questionBlink)[1]; }, 0},
+        {"150 with a value other than 1 takes it off", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {1, 2}),
+         [] { (*statics.references.questionBlink)[1] = 1; }, [] { return (*statics.references.questionBlink)[1]; }, 0},
         {"105 sets the named object record's state", scriptCommand(OP_SET_OBJECT_RECORD, {1, 3}),
          [] { statics.references.objectRecords = newShortArray(3 * 6); },
          [] {
@@ -517,6 +520,11 @@ TEST_F(ScriptEffectsTest, AnObjectGivenStateOneIsAnnouncedOnce) {
     runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 1}));
     EXPECT_EQ(Game::statics.stateLevel, level) << "the same state again: no notification";
     EXPECT_EQ((*Game::statics.references.objectRecords)[6] & 0xFF, 1);
+    // The held items follow: record 1 held, then given back.
+    ASSERT_EQ(Game::statics.examineItemCount, 1);
+    EXPECT_EQ((*Game::statics.references.examineItems)[0], 6);
+    runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 0}));
+    EXPECT_EQ(Game::statics.examineItemCount, 0);
 }
 
 TEST_F(ScriptEffectsTest, CaseObjectQueries) {
@@ -696,6 +704,70 @@ TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
             EXPECT_EQ(saveByte(bitsAt + 5), 8) << "the first word of field A of object 5";
         }
         Game::endAllScripts();
+    }
+}
+
+// A location's new state goes into the save: its states and its second words (sections 5 and 6), and
+// nothing else; the same state again writes nothing.
+TEST_F(ScriptEffectsTest, ALocationsNewStateIsSavedWithItsRecords) {
+    std::vector<int16_t> sizes(10, 0);
+    sizes[0] = 31;
+    sizes[5] = kLocationCount;
+    sizes[6] = kLocationCount;
+    sizes[7] = 3;
+    useSaveBuffer(sizes);
+    statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize);
+    statics.references.objectRecords = newShortArray(3 * kObjectRecordWords);
+    (*statics.references.locationTable)[3 * kLocationRecordSize + 1] = 9;
+    (*statics.references.objectRecords)[kObjectRecordWords] = 4;  // not saved by a location's change
+    const auto headers = [] { return std::vector<int32_t>{saveByte(4), saveByte(5), saveByte(6)}; };
+    const int32_t unwritten = saveByte(Game::saveSectionOffset(7) + 1);
+    runCommand(scriptCommand(OP_SET_LOCATION_STATE, {3, 0}), true);
+    EXPECT_EQ(headers(), (std::vector<int32_t>{0, 0, 0})) << "the same state";
+    runCommand(scriptCommand(OP_SET_LOCATION_STATE, {3, 2}), true);
+    EXPECT_EQ(headers(), (std::vector<int32_t>{1, 1, 0})) << "sections 5 and 6 written, 7 not";
+    EXPECT_EQ(saveByte(Game::saveSectionOffset(5) + 3), 2);
+    EXPECT_EQ(saveByte(Game::saveSectionOffset(6) + 3), 9);
+    EXPECT_EQ(saveByte(Game::saveSectionOffset(7) + 1), unwritten);
+}
+
+// A location that opens on the map (a state of 1 or more from below 1) is announced with its name,
+// except the quiet ones and under fast-forward.
+TEST_F(ScriptEffectsTest, ALocationThatOpensIsAnnouncedUnlessQuiet) {
+    const std::set<int32_t> quiet = {1, 3, 4, 7, 8, 10, 15, 16, 17};
+    struct Case {
+        int32_t location;
+        int16_t old;
+        int16_t state;
+        bool fastForward;
+        bool announced;
+    };
+    std::vector<Case> cases;
+    for (int32_t location = 0; location < kLocationCount; ++location) {
+        cases.push_back({location, 0, 1, false, quiet.count(location) == 0});
+    }
+    cases.push_back({2, -1, 3, false, true});
+    cases.push_back({2, 1, 2, false, false});
+    cases.push_back({2, 0, 0, false, false});
+    cases.push_back({2, 0, 1, true, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "location " << c.location << " from " << c.old << " to " << c.state
+                                        << (c.fastForward ? " fast" : ""));
+        statics.references.locationTable = newShortArray(kLocationCount * kLocationRecordSize);
+        (*statics.references.locationTable)[c.location * kLocationRecordSize] = c.old;
+        (*statics.references.locationTable)[c.location * kLocationRecordSize + LOCATION_NAME] =
+            static_cast<int16_t>(0x0700 + c.location);
+        const int32_t level = statics.stateLevel;
+        runCommand(scriptCommand(OP_SET_LOCATION_STATE, {static_cast<int16_t>(c.location), c.state}), c.fastForward);
+        EXPECT_EQ((*statics.references.locationTable)[c.location * kLocationRecordSize], c.state);
+        if (!c.announced) {
+            EXPECT_EQ(statics.stateLevel, level);
+            continue;
+        }
+        ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+        EXPECT_EQ(topRecord(MenuTemplate::title), 0x2804);
+        EXPECT_EQ(topRecord(MenuTemplate::body), 0x0700 + c.location);
+        Game::popState();
     }
 }
 

@@ -186,6 +186,10 @@ TEST_F(ScriptCommandsTest, JitterWithoutAmplitudeKeepsStill) {
                 EXPECT_EQ(statics.jitterX, c.xAtTick5) << c.name;
                 EXPECT_EQ(statics.jitterY, c.yAtTick5) << c.name;
             }
+            if (tick == 10 && c.amplitude == 3) {
+                EXPECT_EQ((std::vector<int32_t>{statics.jitterX, statics.jitterY}), (std::vector<int32_t>{0, 2}))
+                    << "step 4: x wraps at 4, y at 3";
+            }
             if (c.amplitude <= 0) {
                 ASSERT_EQ(statics.jitterX | statics.jitterY, 0) << c.name << " tick " << tick;
             }
@@ -198,6 +202,13 @@ TEST_F(ScriptCommandsTest, JitterWithoutAmplitudeKeepsStill) {
         EXPECT_EQ(statics.jitterX, 0) << c.name << ": the scene comes back to rest";
         EXPECT_EQ(statics.jitterY, 0) << c.name << ": the scene comes back to rest";
     }
+    // A jitter whose duration is below 0 ends on its first tick without moving the scene.
+    statics.eventCount = 0;
+    Game::startJitter(-1, 3);
+    Game::updateJitter();
+    EXPECT_EQ((std::vector<int32_t>{statics.jitterTick, statics.jitterX, statics.jitterY}),
+              (std::vector<int32_t>{-1, 0, 0}));
+    EXPECT_NE(Game::findEvent(EVENT_JITTER_ENDED), -1);
 }
 
 TEST_F(ScriptCommandsTest, LookingAtATrackWithoutAnActorFindsNone) {
@@ -294,12 +305,14 @@ TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     (*layers)[3] = elements;
     ShortArray* blinkLayers = statics.references.blinkListLayers;
     ShortArray* blinkElements = statics.references.blinkListElements;
+    int16_t& flags = (*elements)[2 * GuiElement::SIZE + GuiElement::FLAGS];
+    flags = 0x0013;  // the element's other flags, which the blink leaves as they are
     runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
-    EXPECT_TRUE(Game::testElementFlags(3, 2, 0x4000));
+    EXPECT_EQ(flags, 0x4013);
     EXPECT_EQ((*blinkLayers)[0], 3);
     EXPECT_EQ((*blinkElements)[0], 2);
     runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
-    EXPECT_FALSE(Game::testElementFlags(3, 2, 0x4000));
+    EXPECT_EQ(flags, 0x0013);
     EXPECT_EQ((*blinkLayers)[0], -1);
     EXPECT_EQ((*blinkElements)[0], -1);
     runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 30}), false);
@@ -319,6 +332,9 @@ TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
     IntArray* bars = statics.references.highlightBars;
     (*bars)[3] = 800;
     (*bars)[4] = 10;
+    for (int32_t at : {0, 1, 2, 6}) {
+        (*bars)[at] = 0x123456;  // a colour and a place the bars held before
+    }
     (*statics.references.highlightBarLabels)[1] = 77;
     runCommand(scriptCommand(OP_SHOW_CAPTION_BARS, {4, 2}), false);
     EXPECT_EQ(statics.captionBarsShown, 1);
@@ -331,8 +347,10 @@ TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
     }
     EXPECT_EQ(first, (std::vector<int32_t>{10, 10, 0, 0, 470, 2})) << "to 800 x 480 over 4 x 30 / 12 ticks";
     EXPECT_EQ(second, (std::vector<int32_t>{10, 10, 0, 800, -92, 2})) << "upwards from the bottom";
-    EXPECT_EQ((*bars)[7], 0);
-    EXPECT_EQ((*bars)[8], 480);
+    EXPECT_EQ((std::vector<int32_t>{(*bars)[0], (*bars)[1], (*bars)[2]}), (std::vector<int32_t>{0, 0, 0}))
+        << "the top bar: black, from the top left";
+    EXPECT_EQ((std::vector<int32_t>{(*bars)[6], (*bars)[7], (*bars)[8]}), (std::vector<int32_t>{0, 0, 480}))
+        << "the bottom bar: black, from the bottom";
     EXPECT_EQ((*statics.references.highlightBarLabels)[1], -1);
 }
 

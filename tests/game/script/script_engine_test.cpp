@@ -232,6 +232,43 @@ TEST_F(ScriptEngineTest, RunScriptQueuesOne) {
     EXPECT_EQ(statics.queuedScript, -1);
 }
 
+// Loading another place's scripts forgets a queued one: its index named a script of the old set.
+TEST_F(ScriptEngineTest, LoadingScriptsForgetsTheQueuedOne) {
+    const ScriptTrack longTrack = commandTrack({{100, {kMark}}});
+    load({{1, {longTrack}}, {2, {longTrack}}});
+    Game::runScript(1);
+    Game::runScript(2);
+    ASSERT_EQ(statics.queuedScript, 1);
+    load({{5, {longTrack}}, {6, {longTrack}}});
+    Game::scriptTick();
+    EXPECT_FALSE(Game::isScriptRunning(0));
+    EXPECT_FALSE(Game::isScriptRunning(1)) << "script 6 was never asked for";
+    Game::runScript(5);
+    ASSERT_TRUE(Game::isScriptRunning(0)) << "nothing runs, so it starts at once";
+    Game::endScript(0);
+    Game::scriptTick();
+    EXPECT_FALSE(Game::isScriptRunning(1)) << "its end starts nothing queued";
+    Game::runScript(5);
+    Game::runScript(6);
+    EXPECT_FALSE(Game::isScriptRunning(1)) << "asked while 5 runs, 6 waits for it";
+}
+
+// A load starts the new set from rest: no wait, no skipping, no fast-forward, no arrival picked.
+TEST_F(ScriptEngineTest, LoadingScriptsLeavesNoWaitOrSkipBehind) {
+    statics.scriptWaiting = 1;
+    statics.scriptWaitKind = 3;
+    statics.scriptWaitArg = 7;
+    statics.waitTimer = 40;
+    statics.scriptSkipping = 1;
+    statics.scriptFastForward = 1;
+    statics.arrivalPicked = 1;
+    load({{5, {commandTrack({{100, {kMark}}})}}});
+    EXPECT_EQ((std::vector<int32_t>{statics.scriptWaiting, statics.scriptWaitKind, statics.scriptWaitArg,
+                                    statics.waitTimer, statics.scriptSkipping, statics.scriptFastForward,
+                                    statics.arrivalPicked}),
+              (std::vector<int32_t>{0, -1, -1, -1, 0, 0, 0}));
+}
+
 // The queue holds 20 events in the order they came; a full queue drops what comes, a taken event
 // leaves the others in their order, a kept one stays, and ids compare by their low byte.
 TEST_F(ScriptEngineTest, TheEventQueueKeepsTwentyInOrder) {
