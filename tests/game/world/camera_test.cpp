@@ -254,6 +254,18 @@ TEST_F(CameraBarTest, TheCameraPointJumpsOntoTheBarAndOffItAgain) {
 // Over a shown shortcut button the first frame sets its action, shows it pressed with the centre frame
 // and names it on the bar; the next frame clears all of that again (the buttons idle, the centre
 // frame hidden), and so on frame by frame.
+// The bar starts at screen row 388: a point on that row enters it, one row above does not.
+TEST_F(CameraBarTest, TheBarStartsAtRow388) {
+    Game::setCamera(400, 323);  // on the screen at y 387
+    Game::updateCameraBar();
+    EXPECT_EQ(statics.cameraY, 323);
+    EXPECT_EQ(hint(), 5);
+    Game::setCamera(400, 324);  // at y 388
+    Game::updateCameraBar();
+    EXPECT_EQ(statics.cameraY, 324 - 49) << "entering moves the point up";
+    EXPECT_EQ(hint(), HINT_ON_BAR);
+}
+
 TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     struct Case {
         const char* name;
