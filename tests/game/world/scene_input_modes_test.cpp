@@ -566,6 +566,21 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
     }
 }
 
+// Following at once, the view centres on the camera point in the same frame, on both axes.
+TEST_F(SceneModesTest, TheViewFollowingAtOnceCentresOnTheCameraPoint) {
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 648;
+    const std::vector<std::vector<int32_t>> targets = {{1100, 400}, {500, 200}, {700, 350}};
+    for (const std::vector<int32_t>& target : targets) {
+        Game::setCameraNow(800, 300);
+        statics.hintWord = 0x021 | HINT_CURSOR_HIDDEN;  // the point jumps to its target
+        statics.cameraTargetX = target[0];
+        statics.cameraTargetY = target[1];
+        Game::updateSceneInput();
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), target);
+    }
+}
+
 // Each scene frame with the cursor shown checks the camera point against the bottom bar: a point
 // moved onto the bar enters it (the bar's hint, the point lifted by 49); with the cursor hidden the
 // bar is left alone.
