@@ -266,6 +266,21 @@ TEST_F(CameraBarTest, TheBarStartsAtRow388) {
     EXPECT_EQ(hint(), HINT_ON_BAR);
 }
 
+// On the bar the point leaves it only above screen row 339: at 339 it stays on the bar.
+TEST_F(CameraBarTest, TheBarIsLeftAboveRow339) {
+    Game::setCamera(400, 330);  // enters the bar
+    Game::updateCameraBar();
+    ASSERT_EQ(hint(), HINT_ON_BAR);
+    Game::setCamera(400, 275);  // at y 339
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), HINT_ON_BAR);
+    EXPECT_EQ(statics.cameraY, 275);
+    Game::setCamera(400, 274);  // at y 338
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), 5);
+    EXPECT_EQ(statics.cameraY, 274 + 49);
+}
+
 TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     struct Case {
         const char* name;
