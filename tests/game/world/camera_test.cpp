@@ -281,6 +281,46 @@ TEST_F(CameraBarTest, TheBarIsLeftAboveRow339) {
     EXPECT_EQ(statics.cameraY, 274 + 49);
 }
 
+// On the bar with a tall cursor (60): the point leaves only with the cursor's bottom above row 388.
+TEST_F(CameraBarTest, ATallCursorLeavesTheBarOnlyWithItsBottomAboveIt) {
+    statics.cursorHeight = 60;
+    Game::setCamera(400, 330);  // enters the bar
+    Game::updateCameraBar();
+    ASSERT_EQ(hint(), HINT_ON_BAR);
+    Game::setCamera(400, 264);  // at y 328: the bottom at 388
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), HINT_ON_BAR);
+    EXPECT_EQ(statics.cameraY, 264);
+    Game::setCamera(400, 263);  // at y 327: the bottom at 387
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), 5);
+    EXPECT_EQ(statics.cameraY, 263 + 49);
+}
+
+// On the bar below row 339 the point stays on it: while the cursor's bottom (here 30 below the
+// point) is above row 388 the label and the button action stay as they were; from row 388 on the
+// bar takes them (clears both over no button).
+TEST_F(CameraBarTest, OnTheBarTheCursorsBottomDecidesWhetherTheBarTakesTheLabel) {
+    statics.cursorHeight = 30;
+    struct Case {
+        int32_t cameraY;
+        int32_t label;
+        int32_t action;
+    };
+    const Case cases[] = {{293, 301, 9}, {294, -1, -1}};  // the bottom at 387, at 388
+    for (const Case& c : cases) {
+        Game::setCamera(400, 330);  // enters the bar
+        Game::updateCameraBar();
+        Game::setElementParam(GUI_LAYER_BAR, 7, 301);
+        statics.hudButtonAction = 9;
+        Game::setCamera(400, c.cameraY);
+        Game::updateCameraBar();
+        EXPECT_EQ(hint(), HINT_ON_BAR) << c.cameraY;
+        EXPECT_EQ(label(), c.label) << c.cameraY;
+        EXPECT_EQ(statics.hudButtonAction, c.action) << c.cameraY;
+    }
+}
+
 TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     struct Case {
         const char* name;
