@@ -328,9 +328,20 @@ TEST_F(SceneModesTest, ThePushedViewFollowsACursorNearItsEdgeMovingOutwards) {
         {"near the left side moving right", 550, 162, 0x500, 0, 800, 162},
         {"near the bottom moving down", 800, 260, 0, 0x300, 800, 165},
         {"away from the bottom", 800, 240, 0, 0x300, 800, 162},
+        {"201 right of the centre", 1001, 162, 0x500, 0, 805, 162},
+        {"200 right of it", 1000, 162, 0x500, 0, 800, 162},
+        {"201 left of the centre", 599, 162, -0x500, 0, 795, 162},
+        {"200 left of it", 600, 162, -0x500, 0, 800, 162},
+        {"88 below the centre", 800, 250, 0, 0x300, 800, 165},
+        {"87 below it", 800, 249, 0, 0x300, 800, 162},
+        {"88 below the centre moving up", 800, 250, 0, -0x300, 800, 162},
+        // From a view around (800, 300).
+        {"88 above the centre moving up", 800, 212, 0, -0x300, 800, 297},
+        {"87 above it", 800, 213, 0, -0x300, 800, 300},
+        {"88 above the centre moving down", 800, 212, 0, 0x300, 800, 300},
     };
     for (const Case& c : cases) {
-        Game::setCameraNow(800, 162);
+        Game::setCameraNow(800, c.centreY >= 297 ? 300 : 162);
         statics.hintWord = 0x031;
         statics.cameraTargetX = c.cameraX;
         statics.cameraTargetY = c.cameraY;
