@@ -148,4 +148,42 @@ TEST_F(ListArrowAreasTest, AnArrowThatCannotMoveTheListIsNeitherShownNorPressed)
     }
 }
 
+// The button list's arrows span its rows: the down arrow's bottom sits on the last row shown, a
+// list shorter than the rows pulling it up a row (38 pixels, or 20 in a compact list) per row
+// missing.
+TEST_F(ListArrowAreasTest, TheButtonListsDownArrowSitsOnItsLastRow) {
+    struct Case {
+        const char* name;
+        int32_t compact;
+        int32_t phase;  // the interrogation's; 3 presents evidence
+        int32_t count;
+        int32_t downY;
+    };
+    const std::vector<Case> cases = {
+        {"four rows", 0, 0, 4, 298},
+        {"more than four", 0, 0, 9, 298},
+        {"two of four rows", 0, 0, 2, 298 - 2 * 38},
+        {"compact: three rows", 1, 0, 3, 298},
+        {"compact: two of three", 1, 0, 2, 298 - 20},
+        {"compact: one of three", 1, 0, 1, 298 - 2 * 20},
+        {"presenting evidence is compact", 0, 3, 2, 298 - 20},
+        {"another phase is not", 0, 2, 3, 298 - 38},
+    };
+    for (const Case& c : cases) {
+        [[maybe_unused]] Canvas canvas = useCanvas();
+        statics.compactList = c.compact;
+        statics.interrogationPhase = c.phase;
+        (*statics.references.drawListCount)[0] = c.count;
+        setLayer(kLayer, {{GUI_TYPE_BUTTON_LIST_ARROWS, 0, 0, 300, 200, 20, 100, -1}});
+        Game::drawGuiElement(kLayer, 0, false);
+        const int32_t up = (*statics.references.markerInstances)[4];
+        const int32_t down = (*statics.references.markerInstances)[6];
+        EXPECT_EQ((*statics.references.spriteInstanceY)[up], 200) << c.name;
+        EXPECT_EQ((*statics.references.spriteInstanceY)[down], c.downY) << c.name;
+        EXPECT_EQ((*statics.references.spriteInstanceX)[down], 300) << c.name;
+    }
+    statics.compactList = 0;
+    statics.interrogationPhase = 0;
+}
+
 }  // namespace

@@ -494,4 +494,51 @@ TEST_F(TextBoxTest, ThePreviousPageArrowIsThereWhileAnEarlierPageOrLineIs) {
     }
 }
 
+// The next page arrow (animation 17, its pressed look 18 hidden) is there while a later page of
+// the text shown is; on its last page both of its instances go.
+TEST_F(TextBoxTest, TheNextPageArrowIsThereWhileALaterPageIs) {
+    Sprite* sprite = spriteOf(markerSprite(22, kRed));
+    (*statics.references.uiSprites)[5] = sprite;
+    ShortArray* instances = statics.references.dialogArrowInstances;
+    for (int32_t i = 0; i < 4; ++i) {
+        (*instances)[i] = -1;
+    }
+    auto next = [](int32_t which) { return (*statics.references.dialogArrowInstances)[2 + which]; };
+    struct Case {
+        const char* name;
+        int32_t lines;      // texts queued
+        int32_t firstLine;  // of the page shown of the first text
+        bool arrow;
+    };
+    const Case cases[] = {
+        {"the first of three pages", 1, 0, true},
+        {"the second", 1, 3, true},
+        {"the last page of the only text", 1, 5, false},
+        {"the first page again", 1, 0, true},
+        {"the last page of the first of two texts", 2, 5, false},
+    };
+    for (const Case& c : cases) {
+        oneWordLines();
+        Game::clearDialogueQueue();
+        for (int32_t line = 0; line < c.lines; ++line) {
+            Game::pushDialogueText(7);  // seven one-word lines: pages from lines 0, 3 and 5
+        }
+        statics.dialogueShown = 1;
+        statics.dialogueFirstLine = c.firstLine;
+        Game::setupDialoguePage(false);
+        if (!c.arrow) {
+            EXPECT_EQ(next(0), -1) << c.name;
+            EXPECT_EQ(next(1), -1) << c.name;
+            continue;
+        }
+        ASSERT_GE(next(0), 0) << c.name;
+        ASSERT_GE(next(1), 0) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceSprite(next(0)), sprite) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(next(0)), 17) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim(next(1)), 18) << c.name;
+        EXPECT_TRUE(Game::isSpriteInstanceVisible(next(0))) << c.name;
+        EXPECT_FALSE(Game::isSpriteInstanceVisible(next(1))) << c.name << ": the pressed look waits";
+    }
+}
+
 }  // namespace

@@ -69,6 +69,10 @@ TEST_F(PairGameTest, SizesTheBoard) {
         {"another difficulty keeps the size", 7, 0, 6, 4, 6, 4, 192000},
         {"a 3 x 3 board is widened", 7, 0, 3, 3, 4, 3, 96000},
         {"an odd board at the widest stays within 6", 7, 0, 5, 3, 6, 3, 144000},
+        {"a board taller than 4 is cut to 4", 7, 0, 4, 9, 4, 4, 128000},
+        {"a board shorter than 3 is raised to 3", 7, 0, 4, 1, 4, 3, 96000},
+        {"a board wider than 6 is cut to 6", 7, 0, 9, 4, 6, 4, 192000},
+        {"a board narrower than 3 is raised to 3", 7, 0, 1, 4, 3, 4, 96000},
     };
     for (const Case& c : cases) {
         statics.boardWidth = static_cast<int8_t>(c.previousAcross);

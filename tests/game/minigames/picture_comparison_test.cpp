@@ -2,6 +2,7 @@
 // the cells), the candidates and their shuffle keeping the mini-game object first, a comparison
 // without candidates, the look's time limit, the statistics of leaving early, and the start signal.
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -452,6 +453,54 @@ TEST_F(PictureComparisonTest, FirstViewCandidatesTakeThePicturesNotYetTaken) {
             pictures.insert(entry.second);
         }
         EXPECT_EQ(pictures, c.pictures);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// In the second view, or for objects outside the list, each candidate takes the next map after the
+// chosen one, skipping the chosen one and wrapping past the slot's last map to the first.
+TEST_F(PictureComparisonTest, OtherCandidatesTakeTheNextPicturesAroundTheChosenOne) {
+    setCategoryObjects();  // the second view's candidates: objects 2, 5 and 9
+    constexpr int32_t kBase = 20;
+    ObjectArray* backgrounds = newObjectArray(0, 1);
+    statics.references.backgroundActors = backgrounds;
+    CActor* background = ActorRecord(kBackgroundWords).build();
+    background->spriteId = kBase;
+    (*backgrounds)[0] = background;
+    statics.sceneSlot = 0;
+    struct Case {
+        int32_t maps;
+        int32_t tick;  // chooses map tick % maps
+        std::vector<int32_t> pictures;  // of objects 2, 5 and 9
+    };
+    const Case cases[] = {
+        {4, 0, {kBase + 1, kBase + 2, kBase + 3}},
+        {3, 0, {kBase + 1, kBase + 2, kBase + 1}},
+        {3, 1, {kBase + 2, kBase + 0, kBase + 2}},
+        {2, 1, {kBase + 0, kBase + 0, kBase + 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maps * 10 + c.tick);
+        ObjectArray* slots = newObjectArray(0, 8);
+        statics.references.tileSlotMaps = slots;
+        IntArray* list = newIntArray(17);
+        (*slots)[0] = list;
+        (*list)[0] = kBase;
+        (*list)[16] = c.maps;
+        statics.references.objectLists = nullptr;
+        statics.gameTick = c.tick;
+        statics.minigameObject = 2;
+        statics.browserValue = 2;
+        Game::buildCandidates();
+        std::map<int32_t, int32_t> byObject;
+        for (const auto& entry : candidates()) {
+            byObject[entry.first] = entry.second;
+        }
+        ASSERT_EQ(byObject.size(), 3U);
+        EXPECT_EQ((std::vector<int32_t>{byObject[2], byObject[5], byObject[9]}), c.pictures);
     }
 }
 

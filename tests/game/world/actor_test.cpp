@@ -504,6 +504,21 @@ protected:
     }
 };
 
+// Resetting the scene's viewport gives layer 3 the whole scene band back after a narrower one
+// (the tool view's): the object shows whole.
+TEST_F(ScenePaintTest, ResettingTheSceneViewportShowsTheWholeSceneBand) {
+    const std::vector<int32_t> whole = onScreen();
+    ASSERT_EQ(whole[2], 10);
+    const std::vector<std::vector<int32_t>> narrower = {
+        {25, 0, 800, 480}, {0, 166, 800, 480}, {0, 0, 24, 480}, {0, 0, 800, 166}};
+    for (const std::vector<int32_t>& viewport : narrower) {
+        Game::setSceneViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        ASSERT_NE(onScreen(), whole) << "the narrower viewport clips the object";
+        Game::resetSceneViewport();
+        EXPECT_EQ(onScreen(), whole) << viewport[0] << " " << viewport[1] << " " << viewport[2] << " " << viewport[3];
+    }
+}
+
 TEST_F(ScenePaintTest, ActorsGoIntoTheTileCacheRaisedByTheViewsTopAndOnlyThoseOfTheMask) {
     const std::vector<int32_t> seen = onScreen();
     ASSERT_EQ(seen[2], 10) << "the object shows on the screen";

@@ -24,7 +24,7 @@ const HotspotRecord kBeyond = {42, 1500, 300, 31, 21, 2, 0, -1, 0x0202, -1};
 
 class CameraCursorTest : public SceneTest {
 protected:
-    CameraCursorTest() : SceneTest(SceneSetup{.overlayElements = 5}) {}
+    CameraCursorTest() : SceneTest(SceneSetup{.overlayElements = 15}) {}
 
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = SceneTest::gameData();
@@ -105,7 +105,12 @@ TEST_F(CameraCursorTest, AimingAtAHotspotTargetsItsMiddleAndNamesItInTheTopBar) 
         statics.textRevealRate = 0;
         statics.textRevealCount = 7;
         Game::setElementType(GUI_LAYER_OVERLAY, kLabelElement, 15);  // draws nothing
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, 77);
         Game::focusHotspot(c.hotspot);
+        // On the map, with no location's sign in focus, the hint line is shown without a parameter.
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM),
+                  c.location == kMapLocation ? -1 : 77)
+            << c.name;
         const HotspotRecord& record = c.hotspot == 0 ? kInside : kBeyond;
         EXPECT_EQ(statics.cameraTargetX, c.targetX) << c.name;
         EXPECT_EQ(statics.cameraTargetY, c.targetY) << c.name;

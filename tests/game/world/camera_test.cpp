@@ -254,6 +254,73 @@ TEST_F(CameraBarTest, TheCameraPointJumpsOntoTheBarAndOffItAgain) {
 // Over a shown shortcut button the first frame sets its action, shows it pressed with the centre frame
 // and names it on the bar; the next frame clears all of that again (the buttons idle, the centre
 // frame hidden), and so on frame by frame.
+// The bar starts at screen row 388: a point on that row enters it, one row above does not.
+TEST_F(CameraBarTest, TheBarStartsAtRow388) {
+    Game::setCamera(400, 323);  // on the screen at y 387
+    Game::updateCameraBar();
+    EXPECT_EQ(statics.cameraY, 323);
+    EXPECT_EQ(hint(), 5);
+    Game::setCamera(400, 324);  // at y 388
+    Game::updateCameraBar();
+    EXPECT_EQ(statics.cameraY, 324 - 49) << "entering moves the point up";
+    EXPECT_EQ(hint(), HINT_ON_BAR);
+}
+
+// On the bar the point leaves it only above screen row 339: at 339 it stays on the bar.
+TEST_F(CameraBarTest, TheBarIsLeftAboveRow339) {
+    Game::setCamera(400, 330);  // enters the bar
+    Game::updateCameraBar();
+    ASSERT_EQ(hint(), HINT_ON_BAR);
+    Game::setCamera(400, 275);  // at y 339
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), HINT_ON_BAR);
+    EXPECT_EQ(statics.cameraY, 275);
+    Game::setCamera(400, 274);  // at y 338
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), 5);
+    EXPECT_EQ(statics.cameraY, 274 + 49);
+}
+
+// On the bar with a tall cursor (60): the point leaves only with the cursor's bottom above row 388.
+TEST_F(CameraBarTest, ATallCursorLeavesTheBarOnlyWithItsBottomAboveIt) {
+    statics.cursorHeight = 60;
+    Game::setCamera(400, 330);  // enters the bar
+    Game::updateCameraBar();
+    ASSERT_EQ(hint(), HINT_ON_BAR);
+    Game::setCamera(400, 264);  // at y 328: the bottom at 388
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), HINT_ON_BAR);
+    EXPECT_EQ(statics.cameraY, 264);
+    Game::setCamera(400, 263);  // at y 327: the bottom at 387
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), 5);
+    EXPECT_EQ(statics.cameraY, 263 + 49);
+}
+
+// On the bar below row 339 the point stays on it: while the cursor's bottom (here 30 below the
+// point) is above row 388 the label and the button action stay as they were; from row 388 on the
+// bar takes them (clears both over no button).
+TEST_F(CameraBarTest, OnTheBarTheCursorsBottomDecidesWhetherTheBarTakesTheLabel) {
+    statics.cursorHeight = 30;
+    struct Case {
+        int32_t cameraY;
+        int32_t label;
+        int32_t action;
+    };
+    const Case cases[] = {{293, 301, 9}, {294, -1, -1}};  // the bottom at 387, at 388
+    for (const Case& c : cases) {
+        Game::setCamera(400, 330);  // enters the bar
+        Game::updateCameraBar();
+        Game::setElementParam(GUI_LAYER_BAR, 7, 301);
+        statics.hudButtonAction = 9;
+        Game::setCamera(400, c.cameraY);
+        Game::updateCameraBar();
+        EXPECT_EQ(hint(), HINT_ON_BAR) << c.cameraY;
+        EXPECT_EQ(label(), c.label) << c.cameraY;
+        EXPECT_EQ(statics.hudButtonAction, c.action) << c.cameraY;
+    }
+}
+
 TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     struct Case {
         const char* name;

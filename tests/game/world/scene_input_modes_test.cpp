@@ -328,9 +328,20 @@ TEST_F(SceneModesTest, ThePushedViewFollowsACursorNearItsEdgeMovingOutwards) {
         {"near the left side moving right", 550, 162, 0x500, 0, 800, 162},
         {"near the bottom moving down", 800, 260, 0, 0x300, 800, 165},
         {"away from the bottom", 800, 240, 0, 0x300, 800, 162},
+        {"201 right of the centre", 1001, 162, 0x500, 0, 805, 162},
+        {"200 right of it", 1000, 162, 0x500, 0, 800, 162},
+        {"201 left of the centre", 599, 162, -0x500, 0, 795, 162},
+        {"200 left of it", 600, 162, -0x500, 0, 800, 162},
+        {"88 below the centre", 800, 250, 0, 0x300, 800, 165},
+        {"87 below it", 800, 249, 0, 0x300, 800, 162},
+        {"88 below the centre moving up", 800, 250, 0, -0x300, 800, 162},
+        // From a view around (800, 300).
+        {"88 above the centre moving up", 800, 212, 0, -0x300, 800, 297},
+        {"87 above it", 800, 213, 0, -0x300, 800, 300},
+        {"88 above the centre moving down", 800, 212, 0, 0x300, 800, 300},
     };
     for (const Case& c : cases) {
-        Game::setCameraNow(800, 162);
+        Game::setCameraNow(800, c.centreY >= 297 ? 300 : 162);
         statics.hintWord = 0x031;
         statics.cameraTargetX = c.cameraX;
         statics.cameraTargetY = c.cameraY;
@@ -563,6 +574,21 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.atRest) << c.name;
         Game::resetPointer();
         statics.cursorOff = 0;
+    }
+}
+
+// Following at once, the view centres on the camera point in the same frame, on both axes.
+TEST_F(SceneModesTest, TheViewFollowingAtOnceCentresOnTheCameraPoint) {
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 648;
+    const std::vector<std::vector<int32_t>> targets = {{1100, 400}, {500, 200}, {700, 350}};
+    for (const std::vector<int32_t>& target : targets) {
+        Game::setCameraNow(800, 300);
+        statics.hintWord = 0x021 | HINT_CURSOR_HIDDEN;  // the point jumps to its target
+        statics.cameraTargetX = target[0];
+        statics.cameraTargetY = target[1];
+        Game::updateSceneInput();
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), target);
     }
 }
 

@@ -222,6 +222,38 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     EXPECT_EQ(statics.selectedActor, 5);
 }
 
+// In the tool's first mode a hotspot that follows an object is picked only while that object is at
+// rest (state word 0); one that follows none, or one not there, is not picked; other modes pick it.
+TEST_F(SceneInputTest, InTheToolsFirstModeAHotspotIsPickedOnlyWhileItsObjectRests) {
+    statics.hintWord = 0x002;
+    setRecordWord(hotspot(1), ActorWord::id, 0);  // the key stands for object 0
+    ASSERT_EQ(CActor::findById(0), hotspot(1));
+    struct Case {
+        const char* name;
+        int32_t toolMode;
+        int32_t followed;
+        int32_t objectState;
+        int32_t selected;
+    };
+    const Case cases[] = {
+        {"following object 0 at rest", 1, 0, 0, 0},
+        {"following object 0 moving", 1, 0, ACTOR_SELECTABLE, -1},
+        {"following none", 1, -1, 0, -1},
+        {"following an object not there", 1, 77, 0, -1},
+        {"another mode, following none", 0, -1, 0, 0},
+        {"another mode, the object moving", 2, 0, ACTOR_SELECTABLE, 0},
+    };
+    for (const Case& c : cases) {
+        statics.toolViewMode = c.toolMode;
+        setRecordWord(hotspot(0), HotspotWord::followedObject, c.followed);
+        setRecordWord(hotspot(1), ActorWord::state, c.objectState);
+        statics.selectedActor = -1;
+        pickAt(340, 130);
+        EXPECT_EQ(statics.selectedActor, c.selected) << c.name;
+    }
+    statics.toolViewMode = 0;
+}
+
 // Each pick layer tests the door (80 x 60 at (300, 100)) against its own cursor point: the scene
 // point on the fixed layers, the screen point on layers 1 and 3 (3 with the tool's rectangle centred on
 // it), and on the zoom layer the screen point 19 above the rectangle's centre; a tool rectangle

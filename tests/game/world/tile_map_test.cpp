@@ -499,6 +499,39 @@ TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
     }
 }
 
+// A map built from a tile slot before any background made the scene's tables makes them itself.
+TEST_F(TileMapTest, AMapFromATileSlotMakesTheScenesTablesWhenThereAreNone) {
+    Game::clearTileSlots();
+    loadTileSlot({kJoinA, kJoinB});
+    statics.references.sceneTileset = nullptr;
+    statics.references.sceneMap = nullptr;
+    for (IntArray** table : {&statics.references.sceneTileWidth, &statics.references.sceneTileHeight,
+                             &statics.references.scenePieceWidth, &statics.references.sceneMapHeight,
+                             &statics.references.sceneMapWidth}) {
+        *table = nullptr;
+    }
+    Game::buildMapFromTileSlot(intArrayOf({kJoinA, kJoinB}), 0, 0, true);
+    ASSERT_NE(statics.references.sceneMap, nullptr);
+    EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{1, -1, 4, 5}, {2, 3, 0x4001, 0}}));
+    ASSERT_NE(statics.references.sceneMapWidth, nullptr);
+    EXPECT_EQ((*statics.references.sceneMapWidth)[0], 4);
+}
+
+// Without a tile cache (or nothing to draw on) the view is left as it was, even the part before the
+// map that is otherwise blacked out.
+TEST_F(TileMapTest, WithoutATileCacheTheViewIsLeftAlone) {
+    makeMapOfBothHalves();
+    setView(300, 162, 0, 0);  // the map starts 100 pixels into the view
+    Game::updateTileCache(true);
+    backBufferPixel(10, 100) = 0x1234;
+    Game::blitTileCache(0, 64, 800, 324);
+    ASSERT_EQ(backBufferPixel(10, 100), 0) << "before the map the view is black";
+    backBufferPixel(10, 100) = 0x1234;
+    statics.references.tileCache = nullptr;
+    Game::blitTileCache(0, 64, 800, 324);
+    EXPECT_EQ(backBufferPixel(10, 100), 0x1234);
+}
+
 TEST_F(TileMapTest, TileSizeBelowOneLeavesTheBackgroundUndrawn) {
     for (int32_t size : {0, -36}) {
         Game::clearTileSlots();
