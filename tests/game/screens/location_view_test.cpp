@@ -241,6 +241,28 @@ TEST_F(LocationViewTest, AFreshEntryForgetsTheLastSelection) {
     EXPECT_EQ(statics.savedBarText, -1);
 }
 
+// With the debug menu's reveal on, entering the interrogation host puts every hotspot in its revealed
+// state (6); other locations, or the reveal off, leave them as the scene made them.
+TEST_F(LocationViewTest, TheDebugRevealOpensTheInterrogationHostsHotspotsOnly) {
+    struct Case {
+        int32_t location;
+        int8_t reveal;
+        int32_t state;
+    };
+    const Case cases[] = {{LOCATION_INTERROGATION, 0, 2}, {LOCATION_INTERROGATION, 1, 6}, {2, 1, 2}, {LOCATION_SUB_HOST, 1, 2}};
+    for (const Case& c : cases) {
+        switchToState(STATE_UNHANDLED_9);
+        statics.debugRevealHotspots = c.reveal;
+        enterLocation(c.location);
+        std::vector<int32_t> states;
+        for (int32_t i = 0; i < 2; ++i) {
+            states.push_back(world::word(world::hotspotAt(i), world::ActorWord::state) & 0xFFF);
+        }
+        EXPECT_EQ(states, std::vector<int32_t>(2, c.state)) << "location " << c.location << ", reveal " << int{c.reveal};
+    }
+    statics.debugRevealHotspots = 0;
+}
+
 // The entry paints the figures' layer of actors with the scene's only while the clue markers option
 // is on.
 TEST_F(LocationViewTest, TheEntryTakesTheFiguresLayerWithTheClueMarkersOption) {
