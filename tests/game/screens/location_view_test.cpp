@@ -263,6 +263,26 @@ TEST_F(LocationViewTest, TheDebugRevealOpensTheInterrogationHostsHotspotsOnly) {
     statics.debugRevealHotspots = 0;
 }
 
+// The debug slot that opens every location, raised on the map, focuses the first sign again: the camera
+// back where the entry put it, the sign's name on the label.
+TEST_F(LocationViewTest, OpeningEveryLocationOnTheMapFocusesItsSignAgain) {
+    enterLocation(LOCATION_MAP);
+    const int32_t cameraX = statics.cameraX;
+    const int32_t cameraY = statics.cameraY;
+    Game::setCameraNow(0, 0);
+    ASSERT_NE(statics.cameraX, cameraX);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
+    (*statics.references.debugFlags)[10] = true;
+    Game::applyCheatFlags();
+    EXPECT_EQ(statics.cameraX, cameraX);
+    EXPECT_EQ(statics.cameraY, cameraY);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), kDoor.name) << "the first sign's name";
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(world::word(world::hotspotAt(i), world::ActorWord::state) & 0xFFF, 6) << "sign " << i << " shown";
+    }
+    EXPECT_EQ((*statics.references.locationTable)[3 * kLocationRecordSize + LOCATION_MAP_STATE], 2) << "opened";
+}
+
 // The entry paints the figures' layer of actors with the scene's only while the clue markers option
 // is on.
 TEST_F(LocationViewTest, TheEntryTakesTheFiguresLayerWithTheClueMarkersOption) {
