@@ -276,6 +276,33 @@ TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
     EXPECT_EQ(runningItemScript(), kFirstScript + 2);
 }
 
+// Once armed, a tap on a button (pressed and lifted within one frame) highlights that button and
+// chooses its item: buttons of 60 rows from y 247, showing items 1, 2 and 4 (without a save and
+// without the mode values that add the others).
+TEST_F(MainMenuTest, ATapOnAButtonChoosesThatButtonsItem) {
+    loadItemScripts();
+    const int32_t items[] = {1, 2, 4};
+    for (int32_t button : {2, 1, 0}) {
+        SCOPED_TRACE(button);
+        Game::endAllScripts();
+        openMenu(0);
+        frames(3);
+        ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+        tap(400, 280);  // arms only
+        frame();
+        ASSERT_EQ(statics.menuTouchArmed, 1);
+        m_clock.advance(200);
+        tap(400, 247 + 60 * button + 30);
+        frame();
+        EXPECT_EQ(statics.listSelection, button);
+        statics.menuActionFired = 0;
+        for (int32_t update = 0; update < 20 && statics.menuActionFired == 0; ++update) {
+            frame();
+        }
+        EXPECT_EQ(runningItemScript(), kFirstScript + items[button]);
+    }
+}
+
 // On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left.
 TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
     openMenu(0);
