@@ -303,6 +303,37 @@ TEST_F(MainMenuTest, ATapOnAButtonChoosesThatButtonsItem) {
     }
 }
 
+// The menu writes in the first palette of the first font; leaving it gives the buttons' font (font 1)
+// its second palette back, each with that palette's letter spacing.
+TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
+    Game::loadFonts();
+    const auto font = [](int32_t index) {
+        ObjectArray* fonts = statics.references.fonts;
+        return fonts != nullptr && index < fonts->length ? static_cast<Sprite*>((*fonts)[index]) : nullptr;
+    };
+    ASSERT_NE(font(1), nullptr);
+    ASSERT_EQ(font(0)->paletteCount, 4);
+    ASSERT_EQ(font(1)->paletteCount, 2);
+    Sprite::setCurrentPalette(font(0), 3);
+    openMenu(0);
+    ASSERT_NE(font(0), nullptr);
+    EXPECT_EQ(Sprite::getCurrentPalette(font(0)), 0) << "entering";
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    Game::loadFonts();  // as the loading program left them
+    ASSERT_NE(font(1), nullptr);
+    Sprite::setCurrentPalette(font(0), 3);
+    Sprite::setCurrentPalette(font(1), 0);
+    Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_EQ(Sprite::getCurrentPalette(font(0)), 0) << "leaving";
+    EXPECT_EQ(Sprite::getCurrentPalette(font(1)), 1) << "leaving";
+    ShortArray* spacing = statics.references.fontSpacingFont1;
+    ASSERT_NE(spacing, nullptr);
+    ASSERT_GE(spacing->length, 2);
+    ASSERT_NE((*spacing)[0], (*spacing)[1]);
+    EXPECT_EQ(font(1)->charSpacing, (*spacing)[1]) << "the second palette's spacing";
+}
+
 // On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left.
 TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
     openMenu(0);
