@@ -324,6 +324,7 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     ASSERT_NE(font(1), nullptr);
     Sprite::setCurrentPalette(font(0), 3);
     Sprite::setCurrentPalette(font(1), 0);
+    font(1)->charSpacing = -7;
     Game::switchState(STATE_UNHANDLED_9);
     EXPECT_EQ(Sprite::getCurrentPalette(font(0)), 0) << "leaving";
     EXPECT_EQ(Sprite::getCurrentPalette(font(1)), 1) << "leaving";
