@@ -13,6 +13,7 @@
 #include "game/drawing/gui.h"
 #include "game/frame.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/sound_server.h"
@@ -652,6 +653,23 @@ TEST_F(ToolViewTest, EnteringDropsTheQueuedCursorEndAndClose) {
         EXPECT_EQ(statics.toolReady, 0) << "the lens waits for its first animation";
         EXPECT_EQ(Game::findEvent(20) >= 0, c.queued[0] == 20) << "other events stay";
     }
+}
+
+// While another screen is over the tool its cursor's animation stands still; back on top it runs
+// again.
+TEST_F(ToolViewTest, TheCursorStandsStillWhileAnotherScreenIsOverTheTool) {
+    openTool(1);
+    update();
+    const int32_t cursor = (*statics.references.cursorInstances)[0];
+    ASSERT_GE(cursor, 0);
+    auto held = [cursor] { return ((*statics.references.spriteInstanceFlags)[cursor] & INSTANCE_HELD) != 0; };
+    EXPECT_FALSE(held()) << "open";
+    Game::pushState(kBaseState);
+    update();
+    EXPECT_TRUE(held()) << "covered";
+    Game::popState();
+    update();
+    EXPECT_FALSE(held()) << "back on top";
 }
 
 // Once the first animation has run the cursor loops look 1, the zoom (after its hold) look 0.
