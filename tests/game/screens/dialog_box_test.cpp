@@ -702,16 +702,19 @@ TEST_F(DialogBoxTest, AtTheStationTheViewTurnsToTheSpeaker) {
     statics.viewHeight = 300;
     statics.scrollLeft = 0;
     statics.scrollRight = 2000;
-    statics.sceneHeight = 300;
+    statics.sceneHeight = 1000;  // room to move: the view comes to half its height down
     struct Case {
         int32_t speaker;
         int32_t centreX;
+        int32_t centreY;
     };
-    const Case cases[] = {{3, 200}, {4, 260}, {5, 260}, {0, 200}, {-1, 123}};
+    const Case cases[] = {{3, 200, 150}, {4, 260, 150}, {5, 260, 150}, {0, 200, 150}, {-1, 123, 123}};
     for (const Case& c : cases) {
         statics.viewCentreX = 123;
+        statics.viewCentreY = 123;
         open(1, 0, c.speaker);
         EXPECT_EQ(statics.viewCentreX, c.centreX) << "speaker " << c.speaker;
+        EXPECT_EQ(statics.viewCentreY, c.centreY) << "speaker " << c.speaker;
         Game::popState();
     }
     statics.stationOpen = 0;
@@ -741,6 +744,28 @@ TEST_F(DialogBoxTest, TheQuestionListWaitsTheWholeHalfSecond) {
     m_clock.advance(1);
     update();
     EXPECT_TRUE(pageArrowVisible(7)) << "500 ms after opening";
+    stylusUp();
+}
+
+// Back on top after another screen, the box counts the half second again from then.
+TEST_F(DialogBoxTest, TheQuestionListWaitsHalfASecondAgainWhenTheBoxComesBackOnTop) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    update();
+    m_clock.advance(2000);
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::popState();
+    readPage();  // back on top, the page set up again and read
+    stylusAt(200, 200, POINTER_PRESSED);  // on the empty list's down button
+    m_clock.advance(499);
+    update();
+    EXPECT_FALSE(pageArrowVisible(7)) << "499 ms after coming back";
+    m_clock.advance(1);
+    update();
+    EXPECT_TRUE(pageArrowVisible(7)) << "500 ms after coming back";
     stylusUp();
 }
 

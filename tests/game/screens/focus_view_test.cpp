@@ -643,6 +643,47 @@ TEST_F(FocusViewTest, TheViewOpensWithTheCameraOnItsPoint) {
     }
 }
 
+// With the clue markers option on below the highest game mode, the view takes the markers of its
+// layer's hotspots down when another screen comes over it (which clears the idle hint); otherwise it
+// leaves them be.
+TEST_F(FocusViewTest, AScreenOverTheViewTakesTheCluesMarkersDown) {
+    struct Case {
+        const char* name;
+        int16_t mode;
+        int8_t flags;
+        bool takenDown;
+    };
+    const Case cases[] = {
+        {"markers on, mode 1", 1, GAME_FLAG_CLUE_MARKERS, true},
+        {"markers on, mode 0", 0, GAME_FLAG_CLUE_MARKERS, true},
+        {"markers on, the highest mode", 2, GAME_FLAG_CLUE_MARKERS, false},
+        {"markers off", 1, 0, false},
+    };
+    Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::clearViewSnapshots();
+        Game::setCameraNow(600, 100);
+        statics.gameFlags = 0;
+        const int32_t marker = Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_HOLD, false);
+        setSlotTable(statics.references.hotspotActors,
+                     {makeActor(hotspotRecord(1, 100, 100, 40, 40).with(HotspotWord::pickLayer, 9))});
+        pushFocusView(9);
+        statics.idleHintShown = 1;  // the markers are up
+        world::setWord(world::hotspotAt(0), ActorWord::clueMarker, marker + 1);
+        (*statics.references.statistics)[STAT_GAME_MODE] = c.mode;
+        statics.gameFlags = c.flags;
+        Game::pushState(STATE_UNHANDLED_9);
+        EXPECT_EQ(world::word(world::hotspotAt(0), ActorWord::clueMarker), c.takenDown ? -1 : marker + 1);
+        EXPECT_EQ(((*statics.references.spriteInstanceFlags)[marker] & INSTANCE_ENDING) != 0, c.takenDown);
+        statics.gameFlags = 0;
+        Game::popStatesUntil(STATE_FOCUS_VIEW);
+        Game::popState();
+        Game::endSpriteInstance(marker);
+    }
+    statics.idleHintShown = 0;
+}
+
 // Cutting or scaling to no pixels makes no image, and reports nothing.
 TEST_F(FocusViewTest, NoImageOfNoPixels) {
     Canvas source(2, 2);

@@ -292,6 +292,10 @@ TEST_F(GuiPageControlsTest, TheOptionsListsButtonsStepTheHighlightedRow) {
         {"the down button's lower corner", 450, 390, 2},
         {"the up button", 400, 150, 0},
         {"the up button's upper corner", 350, 123, 0},
+        {"the up button's lower corner", 450, 183, 0},
+        {"above the up button", 400, 122, 1},
+        {"left of the up button", 349, 150, 1},
+        {"the down button's upper corner", 350, 330, 2},
         {"between the down button and the rows", 400, 325, 1},
         {"right of the down button", 451, 360, 1},
     };

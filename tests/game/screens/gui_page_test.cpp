@@ -204,7 +204,12 @@ TEST_F(GuiPageTest, APlainPageKeepsTapsOnEitherArrowsZone) {
         bool kept;
     };
     const Case cases[] = {
-        {"the left arrow's far corner", 74, 253, true},
+        {"the left arrow's far corner", 75, 254, true},
+        {"right of the left arrow", 76, 200, false},
+        {"below the left arrow", 30, 255, false},
+        {"above the left arrow", 30, 186, false},
+        {"the right arrow's far corner", 799, 254, true},
+        {"below the right arrow", 750, 255, false},
         {"the right arrow", 750, 200, true},
         {"the right arrow's near corner", 716, 187, true},
         {"left of the right arrow", 715, 200, false},
@@ -297,6 +302,30 @@ TEST_F(GuiPageTest, APlainPagesScrollArrowsLookPressedWhileHeldAndScrollable) {
             Game::setSpriteInstanceVisible((*statics.references.pageArrowInstances)[arrow], false);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// While the in-game menu is raised, opening the options page takes the bar's label down whole (its
+// centre icon, text and centre frame); otherwise the label stays up.
+TEST_F(GuiPageTest, TheOptionsPageTakesTheBarsLabelDownWhileTheMenuIsRaised) {
+    for (int8_t raised : {int8_t{1}, int8_t{0}}) {
+        enterLocationView();
+        for (int32_t element : {GUI_BAR_CENTRE, GUI_BAR_TEXT, GUI_BAR_CENTRE_FRAME}) {
+            Game::showElement(GUI_LAYER_BAR, element);
+        }
+        statics.raisedMenu = raised;
+        openPage(GUI_PAGE_OPTIONS);
+        std::vector<bool> shown;
+        for (int32_t element : {GUI_BAR_CENTRE, GUI_BAR_TEXT, GUI_BAR_CENTRE_FRAME}) {
+            shown.push_back(Game::isElementVisible(GUI_LAYER_BAR, element));
+        }
+        EXPECT_EQ(shown, std::vector<bool>(3, raised == 0)) << "raised " << int{raised} << " (centre, text, frame)";
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+    statics.raisedMenu = 0;
 }
 
 }  // namespace

@@ -241,6 +241,48 @@ TEST_F(LocationViewTest, AFreshEntryForgetsTheLastSelection) {
     EXPECT_EQ(statics.savedBarText, -1);
 }
 
+// With the debug menu's reveal on, entering the interrogation host puts every hotspot in its revealed
+// state (6); other locations, or the reveal off, leave them as the scene made them.
+TEST_F(LocationViewTest, TheDebugRevealOpensTheInterrogationHostsHotspotsOnly) {
+    struct Case {
+        int32_t location;
+        int8_t reveal;
+        int32_t state;
+    };
+    const Case cases[] = {{LOCATION_INTERROGATION, 0, 2}, {LOCATION_INTERROGATION, 1, 6}, {2, 1, 2}, {LOCATION_SUB_HOST, 1, 2}};
+    for (const Case& c : cases) {
+        switchToState(STATE_UNHANDLED_9);
+        statics.debugRevealHotspots = c.reveal;
+        enterLocation(c.location);
+        std::vector<int32_t> states;
+        for (int32_t i = 0; i < 2; ++i) {
+            states.push_back(world::word(world::hotspotAt(i), world::ActorWord::state) & 0xFFF);
+        }
+        EXPECT_EQ(states, std::vector<int32_t>(2, c.state)) << "location " << c.location << ", reveal " << int{c.reveal};
+    }
+    statics.debugRevealHotspots = 0;
+}
+
+// The debug slot that opens every location, raised on the map, focuses the first sign again: the camera
+// back where the entry put it, the sign's name on the label.
+TEST_F(LocationViewTest, OpeningEveryLocationOnTheMapFocusesItsSignAgain) {
+    enterLocation(LOCATION_MAP);
+    const int32_t cameraX = statics.cameraX;
+    const int32_t cameraY = statics.cameraY;
+    Game::setCameraNow(0, 0);
+    ASSERT_NE(statics.cameraX, cameraX);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
+    (*statics.references.debugFlags)[10] = true;
+    Game::applyCheatFlags();
+    EXPECT_EQ(statics.cameraX, cameraX);
+    EXPECT_EQ(statics.cameraY, cameraY);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), kDoor.name) << "the first sign's name";
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(world::word(world::hotspotAt(i), world::ActorWord::state) & 0xFFF, 6) << "sign " << i << " shown";
+    }
+    EXPECT_EQ((*statics.references.locationTable)[3 * kLocationRecordSize + LOCATION_MAP_STATE], 2) << "opened";
+}
+
 // The entry paints the figures' layer of actors with the scene's only while the clue markers option
 // is on.
 TEST_F(LocationViewTest, TheEntryTakesTheFiguresLayerWithTheClueMarkersOption) {

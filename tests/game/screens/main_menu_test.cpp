@@ -276,6 +276,65 @@ TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
     EXPECT_EQ(runningItemScript(), kFirstScript + 2);
 }
 
+// Once armed, a tap on a button (pressed and lifted within one frame) highlights that button and
+// chooses its item: buttons of 60 rows from y 247, showing items 1, 2 and 4 (without a save and
+// without the mode values that add the others).
+TEST_F(MainMenuTest, ATapOnAButtonChoosesThatButtonsItem) {
+    loadItemScripts();
+    const int32_t items[] = {1, 2, 4};
+    for (int32_t button : {2, 1, 0}) {
+        SCOPED_TRACE(button);
+        Game::endAllScripts();
+        openMenu(0);
+        frames(3);
+        ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+        tap(400, 280);  // arms only
+        frame();
+        ASSERT_EQ(statics.menuTouchArmed, 1);
+        m_clock.advance(200);
+        tap(400, 247 + 60 * button + 30);
+        frame();
+        EXPECT_EQ(statics.listSelection, button);
+        statics.menuActionFired = 0;
+        for (int32_t update = 0; update < 20 && statics.menuActionFired == 0; ++update) {
+            frame();
+        }
+        EXPECT_EQ(runningItemScript(), kFirstScript + items[button]);
+    }
+}
+
+// The menu writes in the first palette of the first font; leaving it gives the buttons' font (font 1)
+// its second palette back, each with that palette's letter spacing.
+TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
+    Game::loadFonts();
+    const auto font = [](int32_t index) {
+        ObjectArray* fonts = statics.references.fonts;
+        return fonts != nullptr && index < fonts->length ? static_cast<Sprite*>((*fonts)[index]) : nullptr;
+    };
+    ASSERT_NE(font(1), nullptr);
+    ASSERT_EQ(font(0)->paletteCount, 4);
+    ASSERT_EQ(font(1)->paletteCount, 2);
+    Sprite::setCurrentPalette(font(0), 3);
+    openMenu(0);
+    ASSERT_NE(font(0), nullptr);
+    EXPECT_EQ(Sprite::getCurrentPalette(font(0)), 0) << "entering";
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    Game::loadFonts();  // as the loading program left them
+    ASSERT_NE(font(1), nullptr);
+    Sprite::setCurrentPalette(font(0), 3);
+    Sprite::setCurrentPalette(font(1), 0);
+    font(1)->charSpacing = -7;
+    Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_EQ(Sprite::getCurrentPalette(font(0)), 0) << "leaving";
+    EXPECT_EQ(Sprite::getCurrentPalette(font(1)), 1) << "leaving";
+    ShortArray* spacing = statics.references.fontSpacingFont1;
+    ASSERT_NE(spacing, nullptr);
+    ASSERT_GE(spacing->length, 2);
+    ASSERT_NE((*spacing)[0], (*spacing)[1]);
+    EXPECT_EQ(font(1)->charSpacing, (*spacing)[1]) << "the second palette's spacing";
+}
+
 // On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left.
 TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
     openMenu(0);

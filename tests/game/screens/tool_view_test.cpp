@@ -13,6 +13,7 @@
 #include "game/drawing/gui.h"
 #include "game/frame.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/sound_server.h"
@@ -260,7 +261,8 @@ TEST_F(ToolViewTest, TheFocusRectangleTakesTheSmallestCornerAndTheLargestSize) {
 }
 
 // Inside a focus view the focused actors are painted over the whole view, not only the part the
-// lens has revealed; without a focus view the lens reveals only its reach.
+// lens has revealed, and the view's frame is outlined into the tile cache; without a focus view the
+// lens reveals only its reach and outlines nothing.
 TEST_F(ToolViewTest, InAFocusViewTheFocusedActorsShowBeyondTheReach) {
     struct Case {
         const char* name;
@@ -295,9 +297,30 @@ TEST_F(ToolViewTest, InAFocusViewTheFocusedActorsShowBeyondTheReach) {
         statics.toolReach = 0;
         statics.previousPaintLayer = kFocusLayer;
         statics.actorLayerMask = -1;
+        // The focus view's frame (a kind-6 actor keyed by its layer), outlined into the tile cache.
+        lcdui::Image* cache = lcdui::Image::createImage(64, 64);
+        statics.references.tileCache = cache;
+        lcdui::Graphics* cacheGraphics = lcdui::Image::getGraphics(cache);
+        statics.references.tileCacheGraphics = cacheGraphics;
+        ObjectArray* frameTables = newObjectArray(0, 4);
+        statics.references.kind6Actors = frameTables;
+        ObjectArray* frames = newObjectArray(0, 1);
+        (*frameTables)[0] = frames;
+        (*frames)[0] = ActorRecord()
+                           .with(ActorWord::x, 40)
+                           .with(ActorWord::y, 20)
+                           .with(FrameWord::width, 12)
+                           .with(FrameWord::height, 8)
+                           .with(FrameWord::layer, kFocusLayer)
+                           .build();
         Canvas canvas = useCanvas(kGameWidth, kGameHeight);
         statics.references.currentGraphics = canvas.g;
         Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(imagePixel(cache, 41, 21), c.focusLayer != -1 ? 0xFFFF : 0) << c.name << ": the frame's outline";
+        EXPECT_EQ(imagePixel(cache, 42, 22), 0) << c.name;
+        statics.references.kind6Actors = nullptr;
+        statics.references.tileCache = nullptr;
+        statics.references.tileCacheGraphics = nullptr;
         EXPECT_EQ(std::vector<int32_t>(statics.sceneViewport, statics.sceneViewport + 4), c.viewport) << c.name;
         // The object's block, seen on its first and last rows.
         const std::string block = c.focusLayer != -1 ? ".." + std::string(20, 'W') + ".." : std::string(24, '.');
@@ -652,6 +675,23 @@ TEST_F(ToolViewTest, EnteringDropsTheQueuedCursorEndAndClose) {
         EXPECT_EQ(statics.toolReady, 0) << "the lens waits for its first animation";
         EXPECT_EQ(Game::findEvent(20) >= 0, c.queued[0] == 20) << "other events stay";
     }
+}
+
+// While another screen is over the tool its cursor's animation stands still; back on top it runs
+// again.
+TEST_F(ToolViewTest, TheCursorStandsStillWhileAnotherScreenIsOverTheTool) {
+    openTool(1);
+    update();
+    const int32_t cursor = (*statics.references.cursorInstances)[0];
+    ASSERT_GE(cursor, 0);
+    auto held = [cursor] { return ((*statics.references.spriteInstanceFlags)[cursor] & INSTANCE_HELD) != 0; };
+    EXPECT_FALSE(held()) << "open";
+    Game::pushState(kBaseState);
+    update();
+    EXPECT_TRUE(held()) << "covered";
+    Game::popState();
+    update();
+    EXPECT_FALSE(held()) << "back on top";
 }
 
 // Once the first animation has run the cursor loops look 1, the zoom (after its hold) look 0.
