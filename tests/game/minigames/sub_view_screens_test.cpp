@@ -243,16 +243,7 @@ TEST_F(SubViewScreensTest, EachSubViewDrawsTheBottomBarWhileItIsShown) {
     mark.height = 2;
     std::vector<GuiElementDefinition> bar(17);
     bar[0] = mark;
-    struct Case {
-        const char* name;
-        void (*handler)(int32_t, int32_t);
-    };
-    const Case cases[] = {
-        {"the comparison", &Game::comparisonViewState},
-        {"the pair game", &Game::pairGameViewState},
-        {"the slider", &Game::sliderViewState},
-    };
-    for (const Case& c : cases) {
+    for (const SubView& c : kSubViews) {
         SCOPED_TRACE(c.name);
         for (int8_t shown : {0, 1}) {
             Canvas screen = useBackBuffer();
@@ -269,16 +260,7 @@ TEST_F(SubViewScreensTest, EachSubViewDrawsTheBottomBarWhileItIsShown) {
 
 // Each sub-view's paint sets the bar's left button pressed-looking while the stylus is on it.
 TEST_F(SubViewScreensTest, EachSubViewSetsTheBarButtonsLookFromTheStylus) {
-    struct Case {
-        const char* name;
-        void (*handler)(int32_t, int32_t);
-    };
-    const Case cases[] = {
-        {"the comparison", &Game::comparisonViewState},
-        {"the pair game", &Game::pairGameViewState},
-        {"the slider", &Game::sliderViewState},
-    };
-    for (const Case& c : cases) {
+    for (const SubView& c : kSubViews) {
         SCOPED_TRACE(c.name);
         Canvas screen = useBackBuffer();
         statics.references.drawGraphics = screen.g;

@@ -729,44 +729,35 @@ TEST_F(DialogBoxTest, TheBoxHidesTheCursor) {
     EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
 }
 
-// The question list answers the stylus only once the whole half second has passed.
+// The question list answers the stylus only once the whole half second has passed since the box
+// opened, and again since it came back on top after another screen.
 TEST_F(DialogBoxTest, TheQuestionListWaitsTheWholeHalfSecond) {
-    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
-    makeMarkers();
-    questionWitness(false);
-    open(1, 0x100, -1);
-    readPage();
-    update();
-    stylusAt(200, 200, POINTER_PRESSED);  // on the empty list's down button
-    m_clock.advance(499);
-    update();
-    EXPECT_FALSE(pageArrowVisible(7)) << "499 ms after opening";
-    m_clock.advance(1);
-    update();
-    EXPECT_TRUE(pageArrowVisible(7)) << "500 ms after opening";
-    stylusUp();
-}
-
-// Back on top after another screen, the box counts the half second again from then.
-TEST_F(DialogBoxTest, TheQuestionListWaitsHalfASecondAgainWhenTheBoxComesBackOnTop) {
-    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
-    makeMarkers();
-    questionWitness(false);
-    open(1, 0x100, -1);
-    readPage();
-    update();
-    m_clock.advance(2000);
-    Game::pushState(STATE_UNHANDLED_9);
-    Game::popState();
-    readPage();  // back on top, the page set up again and read
-    stylusAt(200, 200, POINTER_PRESSED);  // on the empty list's down button
-    m_clock.advance(499);
-    update();
-    EXPECT_FALSE(pageArrowVisible(7)) << "499 ms after coming back";
-    m_clock.advance(1);
-    update();
-    EXPECT_TRUE(pageArrowVisible(7)) << "500 ms after coming back";
-    stylusUp();
+    for (const bool comesBack : {false, true}) {
+        const std::string since = comesBack ? " after coming back" : " after opening";
+        [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+        makeMarkers();
+        questionWitness(false);
+        open(1, 0x100, -1);
+        readPage();
+        if (comesBack) {
+            update();
+            m_clock.advance(2000);
+            Game::pushState(STATE_UNHANDLED_9);
+            Game::popState();
+            readPage();  // back on top, the page set up again and read
+        } else {
+            update();
+        }
+        stylusAt(200, 200, POINTER_PRESSED);  // on the empty list's down button
+        m_clock.advance(499);
+        update();
+        EXPECT_FALSE(pageArrowVisible(7)) << "499 ms" << since;
+        m_clock.advance(1);
+        update();
+        EXPECT_TRUE(pageArrowVisible(7)) << "500 ms" << since;
+        stylusUp();
+        Game::popState();
+    }
 }
 
 // Questioning on a topic: while it is open the list is up (element 0 of the question layer) and the
