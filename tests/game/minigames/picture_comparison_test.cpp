@@ -414,17 +414,22 @@ TEST_F(PictureComparisonTest, ListedCandidatesShareTheChosenPicture) {
     }
 }
 
+// The scene slot 0's background, whose tile slot (its sprite) holds the pictures from `base` on.
+void useSceneBackgroundSprite(int32_t base) {
+    ObjectArray* backgrounds = newObjectArray(0, 1);
+    statics.references.backgroundActors = backgrounds;
+    CActor* background = ActorRecord(kBackgroundWords).build();
+    background->spriteId = base;
+    (*backgrounds)[0] = background;
+    statics.sceneSlot = 0;
+}
+
 // In the first view without an object list each candidate takes the next picture of the scene's
 // tile slot that none has taken yet; when all are taken, the last one tried.
 TEST_F(PictureComparisonTest, FirstViewCandidatesTakeThePicturesNotYetTaken) {
     setCategoryObjects();  // the first view's candidates: objects 2, 4 and 8
     constexpr int32_t kBase = 20;
-    ObjectArray* backgrounds = newObjectArray(0, 1);
-    statics.references.backgroundActors = backgrounds;
-    CActor* background = ActorRecord(kBackgroundWords).build();
-    background->spriteId = kBase;
-    (*backgrounds)[0] = background;
-    statics.sceneSlot = 0;
+    useSceneBackgroundSprite(kBase);
     struct Case {
         int32_t maps;
         std::multiset<int32_t> pictures;
@@ -465,12 +470,7 @@ namespace {
 TEST_F(PictureComparisonTest, OtherCandidatesTakeTheNextPicturesAroundTheChosenOne) {
     setCategoryObjects();  // the second view's candidates: objects 2, 5 and 9
     constexpr int32_t kBase = 20;
-    ObjectArray* backgrounds = newObjectArray(0, 1);
-    statics.references.backgroundActors = backgrounds;
-    CActor* background = ActorRecord(kBackgroundWords).build();
-    background->spriteId = kBase;
-    (*backgrounds)[0] = background;
-    statics.sceneSlot = 0;
+    useSceneBackgroundSprite(kBase);
     struct Case {
         int32_t maps;
         int32_t tick;  // chooses map tick % maps
