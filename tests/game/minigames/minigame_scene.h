@@ -9,6 +9,17 @@
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 
+// The three sub-views, each by its name and its state's handler.
+struct SubView {
+    const char* name;
+    void (*handler)(int32_t, int32_t);
+};
+inline constexpr SubView kSubViews[] = {
+    {"the comparison", &Game::comparisonViewState},
+    {"the pair game", &Game::pairGameViewState},
+    {"the slider", &Game::sliderViewState},
+};
+
 inline constexpr int32_t kSceneHotspotBase = 40;
 inline constexpr int32_t kSceneLevelActors = 80;
 

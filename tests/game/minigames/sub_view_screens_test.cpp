@@ -17,17 +17,6 @@
 
 namespace {
 
-// The three sub-views, each by its name and its state's handler.
-struct SubView {
-    const char* name;
-    void (*handler)(int32_t, int32_t);
-};
-constexpr SubView kSubViews[] = {
-    {"the comparison", &Game::comparisonViewState},
-    {"the pair game", &Game::pairGameViewState},
-    {"the slider", &Game::sliderViewState},
-};
-
 // A sprite of `frames` frames, each a solid square of palette index 1; palette p draws colour p.
 Sprite* squares(int32_t frames, uint8_t side, const std::vector<uint32_t>& colours) {
     SpriteDefinition definition;

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/camera.h"
+#include "tests/game/minigames/minigame_scene.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -34,16 +35,7 @@ protected:
 };
 
 TEST_F(SubViewSoftkeysTest, EachSubViewTakesItsBackgroundsSoftkeysSideForSide) {
-    struct Case {
-        const char* name;
-        void (*handler)(int32_t, int32_t);
-    };
-    const Case cases[] = {
-        {"the picture comparison", &Game::comparisonViewState},
-        {"the pair game", &Game::pairGameViewState},
-        {"the slider", &Game::sliderViewState},
-    };
-    for (const Case& c : cases) {
+    for (const SubView& c : kSubViews) {
         SCOPED_TRACE(c.name);
         statics.sceneSlot = 0;
         setBackground();
