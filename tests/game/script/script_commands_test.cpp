@@ -305,14 +305,16 @@ TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     (*layers)[3] = elements;
     ShortArray* blinkLayers = statics.references.blinkListLayers;
     ShortArray* blinkElements = statics.references.blinkListElements;
-    int16_t& flags = (*elements)[2 * GuiElement::SIZE + GuiElement::FLAGS];
-    flags = 0x0013;  // the element's other flags, which the blink leaves as they are
+    // Read afresh each time: the elements' block may move at any allocation.
+    constexpr int32_t kFlags = 2 * GuiElement::SIZE + GuiElement::FLAGS;
+    auto flags = [elements] { return (*elements)[kFlags]; };
+    (*elements)[kFlags] = 0x0013;  // the element's other flags, which the blink leaves as they are
     runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
-    EXPECT_EQ(flags, 0x4013);
+    EXPECT_EQ(flags(), 0x4013);
     EXPECT_EQ((*blinkLayers)[0], 3);
     EXPECT_EQ((*blinkElements)[0], 2);
     runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
-    EXPECT_EQ(flags, 0x0013);
+    EXPECT_EQ(flags(), 0x0013);
     EXPECT_EQ((*blinkLayers)[0], -1);
     EXPECT_EQ((*blinkElements)[0], -1);
     runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 30}), false);
