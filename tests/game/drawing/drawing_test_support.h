@@ -37,6 +37,13 @@ inline Bytes solidFont(const std::vector<uint32_t>& inks) {
     return buildSprite(definition);
 }
 
+// A filled colour rectangle (type 9, shape 1) of a 12-bit colour 0xRGB, with further flags and the
+// element it is drawn over (-1 none).
+inline GuiElementDefinition colourRect(int16_t colour, int16_t x, int16_t y, int16_t w, int16_t h, int16_t parent = -1,
+                                       int16_t flags = 0) {
+    return {GUI_TYPE_COLOUR_RECT, colour, static_cast<int16_t>(1 | flags), x, y, w, h, parent};
+}
+
 class DrawingTest : public GameTest {
 protected:
     static constexpr int32_t kCanvasWidth = 200;

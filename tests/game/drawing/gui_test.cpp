@@ -25,12 +25,6 @@ using lcdui::Image;
 
 constexpr int32_t kLayer = 3;
 
-// A filled colour rectangle (type 9, shape 1) of a 12-bit colour.
-GuiElementDefinition colourRect(int16_t colour, int16_t x, int16_t y, int16_t w, int16_t h, int16_t parent = -1,
-                                int16_t flags = 0) {
-    return {GUI_TYPE_COLOUR_RECT, colour, static_cast<int16_t>(1 | flags), x, y, w, h, parent};
-}
-
 constexpr int16_t kRed12 = 0xF00;
 constexpr int16_t kGreen12 = 0x0F0;
 constexpr int16_t kBlue12 = 0x00F;

@@ -160,13 +160,7 @@ TEST_F(SubViewScreensTest, TheComparisonShowsItsTwoPicturesFortyPixelsApart) {
 
 TEST_F(SubViewScreensTest, EachSubViewDrawsTheTimerBarBelowItsStoredPlace) {
     // The bar's frame (element 0) green at (40, 0), 10 x 2.
-    GuiElementDefinition frame;
-    frame.type = GUI_TYPE_COLOUR_RECT;
-    frame.param = 0x0F0;
-    frame.flags = 1;
-    frame.x = 40;
-    frame.width = 10;
-    frame.height = 2;
+    const GuiElementDefinition frame = colourRect(0x0F0, 40, 0, 10, 2);
     struct Case {
         const char* name;
         void (*handler)(int32_t, int32_t);
@@ -197,14 +191,7 @@ TEST_F(SubViewScreensTest, EachSubViewDrawsTheTimerBarBelowItsStoredPlace) {
 
 TEST_F(SubViewScreensTest, EachSubViewDrawsTheHudOverlayWhileItIsShown) {
     // The overlay's element 0: a red bar at (100, 10), 10 x 2.
-    GuiElementDefinition bar;
-    bar.type = GUI_TYPE_COLOUR_RECT;
-    bar.param = 0xF00;
-    bar.flags = 1;
-    bar.x = 100;
-    bar.y = 10;
-    bar.width = 10;
-    bar.height = 2;
+    const GuiElementDefinition bar = colourRect(0xF00, 100, 10, 10, 2);
     for (const SubView& c : kSubViews) {
         SCOPED_TRACE(c.name);
         for (int8_t shown : {0, 1}) {
@@ -222,14 +209,7 @@ TEST_F(SubViewScreensTest, EachSubViewDrawsTheHudOverlayWhileItIsShown) {
 
 TEST_F(SubViewScreensTest, EachSubViewDrawsTheBottomBarWhileItIsShown) {
     // The bar's element 0: a green bar at (300, 420), 10 x 2.
-    GuiElementDefinition mark;
-    mark.type = GUI_TYPE_COLOUR_RECT;
-    mark.param = 0x0F0;
-    mark.flags = 1;
-    mark.x = 300;
-    mark.y = 420;
-    mark.width = 10;
-    mark.height = 2;
+    const GuiElementDefinition mark = colourRect(0x0F0, 300, 420, 10, 2);
     std::vector<GuiElementDefinition> bar(17);
     bar[0] = mark;
     for (const SubView& c : kSubViews) {
@@ -266,14 +246,7 @@ TEST_F(SubViewScreensTest, EachSubViewSetsTheBarButtonsLookFromTheStylus) {
 
 // The comparison draws its own screen's layer where its elements stand.
 TEST_F(SubViewScreensTest, TheComparisonDrawsItsScreensLayerInPlace) {
-    GuiElementDefinition mark;
-    mark.type = GUI_TYPE_COLOUR_RECT;
-    mark.param = 0x0F0;
-    mark.flags = 1;
-    mark.x = 300;
-    mark.y = 20;
-    mark.width = 4;
-    mark.height = 2;
+    const GuiElementDefinition mark = colourRect(0x0F0, 300, 20, 4, 2);
     Canvas screen = useBackBuffer();
     statics.references.drawGraphics = screen.g;
     setLayer(GUI_LAYER_COMPARISON, {mark});

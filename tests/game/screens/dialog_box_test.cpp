@@ -371,14 +371,7 @@ TEST_F(DialogBoxTest, ThePanelTailAndOverlayAreDrawnForTheSide) {
         tail.animations.push_back({1, 0});
     }
     (*statics.references.uiSprites)[5] = spriteOf(tail);
-    GuiElementDefinition bar;
-    bar.type = GUI_TYPE_COLOUR_RECT;
-    bar.param = 0x0F0;
-    bar.flags = 1;
-    bar.x = 300;
-    bar.y = 10;
-    bar.width = 4;
-    bar.height = 2;
+    const GuiElementDefinition bar = colourRect(0x0F0, 300, 10, 4, 2);
     setLayer(GUI_LAYER_OVERLAY, {bar});
     struct Case {
         const char* name;

@@ -704,14 +704,7 @@ TEST_F(FocusViewTest, NoImageOfNoPixels) {
 
 // The bottom bar's layer is drawn over the view while it is shown, and not while it is hidden.
 TEST_F(FocusViewTest, TheViewDrawsTheBarLayerWhileItIsShown) {
-    GuiElementDefinition mark;
-    mark.type = GUI_TYPE_COLOUR_RECT;
-    mark.param = 0x0F0;
-    mark.flags = 1;
-    mark.x = 300;
-    mark.y = 420;
-    mark.width = 4;
-    mark.height = 2;
+    const GuiElementDefinition mark = colourRect(0x0F0, 300, 420, 4, 2);
     std::vector<GuiElementDefinition> bar(17);
     bar[0] = mark;
     setLayer(GUI_LAYER_BAR, bar);

@@ -262,14 +262,7 @@ TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOut) {
 TEST_F(GuiPageControlsTest, TheOptionsListWithButtonsIsPaintedWholeEveryFrame) {
     // The page's element 0: a red bar at (20, 420), 10 x 2.
     std::vector<GuiElementDefinition> elements(12);
-    GuiElementDefinition& bar = elements[0];
-    bar.type = GUI_TYPE_COLOUR_RECT;
-    bar.param = 0xF00;
-    bar.flags = 1;
-    bar.x = 20;
-    bar.y = 420;
-    bar.width = 10;
-    bar.height = 2;
+    elements[0] = colourRect(0xF00, 20, 420, 10, 2);
     enterLocationView();
     setOptionsList(4);
     Game::buildDrawList(2, 0xA15, 0);

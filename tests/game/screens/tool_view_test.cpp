@@ -768,14 +768,7 @@ TEST_F(ToolViewTest, TheScannerClearsItsBandAndStripesTheRest) {
 
 // The tool's paint draws the HUD overlay and sets the bar's buttons' looks from the stylus.
 TEST_F(ToolViewTest, ThePaintDrawsTheOverlayAndTheBarButtonsLooks) {
-    GuiElementDefinition mark;
-    mark.type = GUI_TYPE_COLOUR_RECT;
-    mark.param = 0x0F0;
-    mark.flags = 1;
-    mark.x = 300;
-    mark.y = 20;
-    mark.width = 4;
-    mark.height = 2;
+    const GuiElementDefinition mark = colourRect(0x0F0, 300, 20, 4, 2);
     setLayer(GUI_LAYER_OVERLAY, {mark});
     Canvas canvas = useCanvas(kGameWidth, kGameHeight);
     statics.references.currentGraphics = canvas.g;
