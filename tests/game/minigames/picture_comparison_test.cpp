@@ -414,6 +414,16 @@ TEST_F(PictureComparisonTest, ListedCandidatesShareTheChosenPicture) {
     }
 }
 
+// Tile slot 0's map list: `maps` pictures from `base` on.
+void useTileSlotMaps(int32_t base, int32_t maps) {
+    ObjectArray* slots = newObjectArray(0, 8);
+    statics.references.tileSlotMaps = slots;
+    IntArray* list = newIntArray(17);
+    (*slots)[0] = list;
+    (*list)[0] = base;
+    (*list)[16] = maps;
+}
+
 // The scene slot 0's background, whose tile slot (its sprite) holds the pictures from `base` on.
 void useSceneBackgroundSprite(int32_t base) {
     ObjectArray* backgrounds = newObjectArray(0, 1);
@@ -442,12 +452,7 @@ TEST_F(PictureComparisonTest, FirstViewCandidatesTakeThePicturesNotYetTaken) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maps);
-        ObjectArray* slots = newObjectArray(0, 8);
-        statics.references.tileSlotMaps = slots;
-        IntArray* list = newIntArray(17);
-        (*slots)[0] = list;
-        (*list)[0] = kBase;
-        (*list)[16] = c.maps;
+        useTileSlotMaps(kBase, c.maps);
         statics.references.objectLists = nullptr;
         statics.gameTick = 0;
         statics.minigameObject = 2;
@@ -484,12 +489,7 @@ TEST_F(PictureComparisonTest, OtherCandidatesTakeTheNextPicturesAroundTheChosenO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maps * 10 + c.tick);
-        ObjectArray* slots = newObjectArray(0, 8);
-        statics.references.tileSlotMaps = slots;
-        IntArray* list = newIntArray(17);
-        (*slots)[0] = list;
-        (*list)[0] = kBase;
-        (*list)[16] = c.maps;
+        useTileSlotMaps(kBase, c.maps);
         statics.references.objectLists = nullptr;
         statics.gameTick = c.tick;
         statics.minigameObject = 2;
