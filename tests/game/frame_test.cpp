@@ -69,6 +69,40 @@ TEST_F(FrameTest, HideAndShowPauseAndResumeThroughTheMidlet) {
     EXPECT_EQ(statics.pointerX, -1);
 }
 
+// Keys pressed before the canvas is hidden or shown again never reach the next frame, whether or not
+// the notice pauses or resumes the game (a show while running, a hide while paused).
+TEST_F(FrameTest, HidingOrShowingTheCanvasDropsTheKeysPressed) {
+    startGame();
+    Game::pushState(9);  // a state of no handler, activated by its first frame
+    paintFrame();
+    auto& canvas = javax_microedition_lcdui_Canvas::tableOf(game());
+    const struct {
+        const char* name;
+        bool pausedBefore;
+        void (*notice)(javax_microedition_lcdui_Canvas*);
+    } cases[] = {
+        {"shown while running", false, canvas.showNotify},
+        {"hidden while paused", true, canvas.hideNotify},
+        {"shown while paused", true, canvas.showNotify},
+        {"hidden while running", false, canvas.hideNotify},
+    };
+    for (const auto& c : cases) {
+        auto& table = javax_microedition_midlet_MIDlet::tableOf(midlet());
+        if (c.pausedBefore) {
+            table.pauseApp(midlet());
+        } else {
+            table.startApp(midlet());
+        }
+        Game::keyPressed(game(), 8);  // select
+        c.notice(game());
+        table.startApp(midlet());
+        m_clock.advance(40);
+        paintFrame();
+        EXPECT_EQ(statics.keysPressed, 0) << c.name;
+        EXPECT_EQ(statics.keysHeld, 0) << c.name;
+    }
+}
+
 TEST_F(FrameTest, FrameTimeTurnsIntoAtMostOneTickPerFrame) {
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 #include "game/frame.h"
 #include "game/input.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_test_support.h"
 
@@ -231,6 +232,8 @@ TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
     Game::beginStateParams();
     Game::writeStateParam(77);  // parameters of level 2
     Game::pushState(10);
+    // The state of level 2 reads its own parameters again: the dialog's go after them all the same.
+    Game::beginReadingStateParams(2);
     Game::openDialogBox(0x1203, 0x110, 4, 9);
     ASSERT_EQ(statics.stateLevel, 3);
     EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
@@ -245,6 +248,8 @@ TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
     for (int32_t value : expected) {
         EXPECT_EQ(Game::readStateParam(), value);
     }
+    Game::beginReadingStateParams(2);
+    EXPECT_EQ(Game::readStateParam(), 77) << "level 2's own parameter";
     // Popping drops the level's parameters.
     Game::popState();
     EXPECT_EQ(statics.stateParamsPos, start);
@@ -272,6 +277,8 @@ TEST_F(StatesTest, ASwitchedStatesParametersStayItsOwnUnderTheNextLevel) {
 }
 
 TEST_F(StatesTest, AGuiPageCarriesPageAndArgument) {
+    Game::beginStateParams();
+    Game::writeStateParam(55);  // left behind: the page's parameters start afresh
     Game::openGuiPage(GUI_PAGE_OPTIONS, 3, false);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     Game::beginReadingStateParams(statics.stateLevel);
@@ -323,6 +330,68 @@ TEST_F(StatesTest, TheWaveMovesSixAFrameUnlessAMenuIsRaised) {
         EXPECT_EQ(statics.waveCounter, c.after) << c.name;
     }
     statics.raisedMenu = 0;
+}
+
+// Every frame of any state moves the shake, the jitter and the bar transitions one tick on.
+TEST_F(StatesTest, EveryFrameMovesTheShakeTheJitterAndTheBarTransitions) {
+    statics.shakeTick = 0;
+    statics.shakeDuration = 10;
+    statics.jitterTick = 0;
+    statics.jitterDuration = 10;
+    statics.jitterAmplitude = 2;
+    IntArray& transitions = *statics.references.transitions;
+    // Record 0: its width over 2 ticks by 10, its height over 2 ticks by 4.
+    const int32_t record[] = {2, 2, 0, 10, 4};
+    for (int32_t i = 0; i < 5; ++i) {
+        transitions[i] = record[i];
+    }
+    transitions[6 + 3] = kTransitionFinished;
+    IntArray& bars = *statics.references.highlightBars;
+    bars[3] = 100;
+    bars[4] = 20;
+    frame();
+    EXPECT_EQ((std::vector<int32_t>{statics.shakeTick, statics.shakeX, statics.shakeY}),
+              (std::vector<int32_t>{1, 3, 2}));
+    EXPECT_EQ((std::vector<int32_t>{statics.jitterTick, statics.jitterX, statics.jitterY}),
+              (std::vector<int32_t>{1, 0, 1}));
+    EXPECT_EQ((std::vector<int32_t>{bars[3], bars[4], transitions[2]}), (std::vector<int32_t>{105, 22, 1}));
+    frame();
+    EXPECT_EQ(statics.shakeTick, 2);
+    EXPECT_EQ(statics.jitterTick, 2);
+    EXPECT_EQ((std::vector<int32_t>{bars[3], bars[4], transitions[2]}), (std::vector<int32_t>{110, 24, 2}));
+    statics.shakeTick = -1;
+    statics.jitterTick = -1;
+    transitions[3] = kTransitionFinished;
+}
+
+// A GUI page resumed after a pause is updated and painted at once, before the next frame; other
+// states wait for the frame.
+TEST_F(StatesTest, AResumedGuiPageIsUpdatedAndPaintedAtOnce) {
+    const struct {
+        const char* name;
+        bool guiPage;
+    } cases[] = {{"a GUI page", true}, {"another state", false}};
+    for (const auto& c : cases) {
+        Game::switchState(4, true);
+        if (c.guiPage) {
+            Game::openGuiPage(GUI_PAGE_OPTIONS, 0, false);
+        } else {
+            Game::pushState(9);
+        }
+        frame();
+        const int32_t id = Game::topStateId();
+        const int32_t level = statics.stateLevel;
+        Game::sendStateMessage(level, MSG_PAUSE);
+        takeStateCalls();
+        Game::sendStateMessage(level, MSG_RESUME);
+        std::vector<StateCall> expected = {call(id, level, MSG_RESUME), call(id, level, MSG_ACTIVATE)};
+        if (c.guiPage) {
+            expected.push_back(call(id, level, MSG_UPDATE));
+            expected.push_back(call(id, level, MSG_PAINT));
+            expected.push_back(call(4, 0, MSG_PAINT));  // the page paints the state below it
+        }
+        EXPECT_EQ(takeStateCalls(), expected) << c.name;
+    }
 }
 
 // The right soft key's button is drawn lowered by its offset (the topics page's 15).
