@@ -129,6 +129,50 @@ TEST_F(StatesTest, ActivationAndDeactivationClearInput) {
     EXPECT_EQ(statics.keysHeld, 0);
 }
 
+// A stylus release left over from one screen is no tap on the next, anywhere, and a first tap does not
+// make the next screen's first press a double tap: whether the next screen is pushed, popped back to
+// or switched in.
+TEST_F(StatesTest, TheNextScreenGetsNoTapOfTheLastOne) {
+    const struct {
+        const char* name;
+        void (*change)();
+    } cases[] = {
+        {"a push", [] { Game::pushState(9); }},
+        {"a pop", [] { Game::popState(); }},
+        {"a switch", [] { Game::switchState(10); }},
+    };
+    auto& canvas = javax_microedition_lcdui_Canvas::tableOf(game());
+    for (const auto& c : cases) {
+        Game::switchState(4, true);
+        Game::pushState(13);
+        m_clock.advance(1000);
+        canvas.pointerPressed(game(), 240, 400);
+        canvas.pointerReleased(game(), 240, 400);
+        ASSERT_TRUE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, false)) << c.name;
+        c.change();
+        EXPECT_FALSE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, false)) << c.name;
+        canvas.pointerPressed(game(), 240, 400);
+        EXPECT_NE(statics.tapState, 3) << c.name << ": no double tap";
+        canvas.pointerReleased(game(), 240, 400);
+    }
+}
+
+// A deactivated state leaves the focused pin hidden and forgets it: a pin shown again later stays.
+TEST_F(StatesTest, DeactivationHidesTheFocusedPinOnce) {
+    constexpr int32_t kPin = 5;
+    ByteArray& flags = *statics.references.spriteInstanceFlags;
+    frame();
+    flags[kPin] = 4;
+    statics.focusedPinInstance = kPin;
+    Game::pushState(9);
+    EXPECT_EQ(flags[kPin], 8);
+    EXPECT_EQ(statics.focusedPinInstance, -1);
+    frame();
+    flags[kPin] = 4;
+    Game::pushState(10);
+    EXPECT_EQ(flags[kPin], 4);
+}
+
 TEST_F(StatesTest, ExitForgetsTheLevelsLayer) {
     Game::pushState(9);
     (*statics.references.stateLayer)[1] = 12;
@@ -152,7 +196,9 @@ TEST_F(StatesTest, TheStackHoldsFifteenLevels) {
     takeDebugOutput();
     Game::pushState(2);
     EXPECT_EQ(statics.stateLevel, 14);
-    EXPECT_NE(takeDebugOutput().find("stacktrace:"), std::string::npos);
+    std::string output = takeDebugOutput();
+    EXPECT_NE(output.find("pushState 2: the state stack is full"), std::string::npos);
+    EXPECT_NE(output.find("stacktrace:"), std::string::npos);
     EXPECT_TRUE(takeStateCalls().size() == 14u);
 
     for (int32_t level = 14; level >= 0; --level) {
@@ -163,7 +209,9 @@ TEST_F(StatesTest, TheStackHoldsFifteenLevels) {
     takeDebugOutput();
     Game::popState();
     EXPECT_EQ(statics.stateLevel, -1);
-    EXPECT_NE(takeDebugOutput().find("stacktrace:"), std::string::npos);
+    output = takeDebugOutput();
+    EXPECT_NE(output.find("popState: the state stack is empty"), std::string::npos);
+    EXPECT_NE(output.find("stacktrace:"), std::string::npos);
     EXPECT_TRUE(takeStateCalls().empty());
     // Messages to an empty stack go nowhere.
     Game::sendStateMessage(-1, MSG_UPDATE);
@@ -207,13 +255,19 @@ TEST_F(StatesTest, ParametersOfEachWidthLieBigEndianOneAfterAnother) {
         const char* name;
         int32_t at;
         std::function<void()> access;
+        const char* report;
     };
     const Case cases[] = {
-        {"an int in the last three bytes", kStateParamsSize - 3, [] { states::writeParam<int32_t>(1); }},
-        {"a short in the last byte", kStateParamsSize - 1, [] { states::writeParam<int16_t>(1); }},
-        {"a byte past the end", kStateParamsSize, [] { states::writeParam<int8_t>(1); }},
-        {"a short read from the last byte", kStateParamsSize - 1, [] { EXPECT_EQ(states::readParam<int16_t>(), 0); }},
-        {"a byte read past the end", kStateParamsSize, [] { EXPECT_EQ(states::readParam<int8_t>(), 0); }},
+        {"an int in the last three bytes", kStateParamsSize - 3, [] { states::writeParam<int32_t>(1); },
+         "state parameter at 253: the parameter buffer is full"},
+        {"a short in the last byte", kStateParamsSize - 1, [] { states::writeParam<int16_t>(1); },
+         "state parameter at 255: the parameter buffer is full"},
+        {"a byte past the end", kStateParamsSize, [] { states::writeParam<int8_t>(1); },
+         "state parameter at 256: the parameter buffer is full"},
+        {"a short read from the last byte", kStateParamsSize - 1, [] { EXPECT_EQ(states::readParam<int16_t>(), 0); },
+         "state parameter at 255: outside the parameter buffer"},
+        {"a byte read past the end", kStateParamsSize, [] { EXPECT_EQ(states::readParam<int8_t>(), 0); },
+         "state parameter at 256: outside the parameter buffer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +277,9 @@ TEST_F(StatesTest, ParametersOfEachWidthLieBigEndianOneAfterAnother) {
         c.access();
         EXPECT_EQ(statics.stateParamsPos, c.at);
         EXPECT_EQ(params[kStateParamsSize - 1], 7);
-        EXPECT_NE(takeDebugOutput().find("stacktrace:"), std::string::npos);
+        const std::string output = takeDebugOutput();
+        EXPECT_NE(output.find(c.report), std::string::npos);
+        EXPECT_NE(output.find("stacktrace:"), std::string::npos);
     }
 }
 
@@ -422,6 +478,27 @@ TEST_F(SoftkeyPaintTest, TheRightSoftkeyIsDrawnAtItsOffset) {
         EXPECT_NE(screen.pixel(x + 5, y + 1), kRed565) << offset.x << ", " << offset.y;
     }
     statics.rightSoftkeyOffsetX = statics.rightSoftkeyOffsetY = 0;
+    statics.references.rightSoftkeyShown = nullptr;
+}
+
+// After a resume the screen is drawn whole for four frames, the soft key bar with it; the fifth frame
+// draws only what changed.
+TEST_F(SoftkeyPaintTest, AResumeRedrawsTheSoftkeyBarForFourFrames) {
+    Canvas screen(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+    statics.references.rightSoftkeyShown = byteArrayOf("R");
+    statics.rightSoftkeyFrame = 1;
+    Game::pushState(9);  // a state that draws nothing of its own
+    Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAUSE);
+    Game::sendStateMessage(statics.stateLevel, MSG_RESUME);
+    for (int32_t frame = 1; frame <= 5; ++frame) {
+        screen.clear();
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(screen.pixel(kRightSoftkeyFrameX + 1, kSoftkeyBarY + 1) == kRed565, frame <= 4) << frame;
+    }
     statics.references.rightSoftkeyShown = nullptr;
 }
 
