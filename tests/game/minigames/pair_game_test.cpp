@@ -205,6 +205,13 @@ TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
     EXPECT_EQ(counts.size(), 6u);
     EXPECT_EQ(recordWord(card(12), ActorWord::state), 0);
     EXPECT_EQ(recordWord(card(13), ActorWord::state), 0);
+    // Their hotspots are switched off; those of the board's cards are shown.
+    auto hotspotState = [](int32_t i) {
+        return recordWord(static_cast<CActor*>((*static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]))[i]),
+                          ActorWord::state);
+    };
+    EXPECT_EQ((std::vector<int32_t>{hotspotState(11), hotspotState(12), hotspotState(13)}),
+              (std::vector<int32_t>{6, 4, 4}));
 }
 
 TEST_F(PairGameTest, AWrongPairThenEveryPairWinsTheBoard) {

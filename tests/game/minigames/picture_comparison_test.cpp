@@ -513,16 +513,20 @@ TEST_F(PictureComparisonTest, FirstViewCandidatesTakeThePicturesNotYetTaken) {
     useSceneBackgroundSprite(kBase);
     struct Case {
         int32_t maps;
+        bool fourCandidates;  // object 11 too
         std::multiset<int32_t> pictures;
     };
     // The tick chooses map 0; the next ones from map 1 on.
     const Case cases[] = {
-        {4, {kBase + 0, kBase + 2, kBase + 3}},
-        {3, {kBase + 0, kBase + 1, kBase + 2}},
-        {2, {kBase + 0, kBase + 1, kBase + 1}},
+        {4, false, {kBase + 0, kBase + 2, kBase + 3}},
+        {3, false, {kBase + 0, kBase + 1, kBase + 2}},
+        {2, false, {kBase + 0, kBase + 1, kBase + 1}},
+        // Maps 2, 0 and 1 taken, the fourth tries 2, 0 and 1 again and keeps 1.
+        {3, true, {kBase + 0, kBase + 1, kBase + 1, kBase + 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maps);
+        (*statics.references.caseObjects)[(11 + 4) * 12] = static_cast<int16_t>(c.fourCandidates ? 0x400 : 0);
         useTileSlotMaps(kBase, c.maps);
         statics.references.objectLists = nullptr;
         statics.gameTick = 0;

@@ -48,6 +48,8 @@ TEST_F(SliderTest, MovesWithinItsBounds) {
     };
     const Case cases[] = {
         {"right by one pixel per update", LOCATION_SLIDER, 500, 3, 501},
+        {"a step of two moves one", LOCATION_SLIDER, 500, 2, 501},
+        {"a step of one moves one", LOCATION_SLIDER, 500, 1, 501},
         {"left by three", LOCATION_SLIDER, 500, -3, 497},
         {"stops at the right bound", LOCATION_SLIDER, 666, 3, 666},
         {"reaches the left bound", LOCATION_SLIDER, 451, -3, 450},

@@ -400,6 +400,7 @@ TEST_F(SubViewScreensTest, ThePairGameShowsItsBoardTitleWhenTheCursorAnimationEn
     const Case cases[] = {{"event 4 posted", true, 0x1E09}, {"no event", false, 0x77}};
     for (const Case& c : cases) {
         statics.hudLabel = 0x77;
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT + 1);
         (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
         if (c.posted) {
             Game::postEvent(4);
@@ -410,6 +411,8 @@ TEST_F(SubViewScreensTest, ThePairGameShowsItsBoardTitleWhenTheCursorAnimationEn
             << c.name << ": the timer bar redrawn with the title";
         if (c.posted) {
             EXPECT_EQ(field(GUI_LAYER_OVERLAY, 4, GuiElement::PARAM), 0x1E09) << c.name << ": the HUD title";
+            EXPECT_EQ(field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::TYPE), GUI_TYPE_TEXT)
+                << c.name << ": drawn as a text";
             EXPECT_FALSE(Game::removeEvent(4)) << c.name << ": the event is taken";
         }
     }

@@ -1,5 +1,6 @@
 // The sub-views over a location: each one's soft keys are the entries its background actor names,
 // the right one from its eleventh extra word and the left one from its twelfth.
+#include <string>
 #include <vector>
 
 #include "game/drawing/gui.h"
@@ -125,6 +126,46 @@ TEST_F(SubViewSoftkeysTest, TheGameSubViewsShowTheHintWithoutParameterAndTheTitl
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM), -1);
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 77);
         EXPECT_EQ(statics.hudLabel, 77);
+    }
+}
+
+// On activation each sub-view's view is centred on its background's camera point (400, 162); the
+// comparison and the pair game keep the camera there, the slider aims it at its own point (750, 195).
+TEST_F(SubViewSoftkeysTest, EachSubViewCentresItsViewOnItsBackgroundsCameraPoint) {
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+        int32_t cameraX, cameraY;
+    };
+    const Case cases[] = {
+        {"the picture comparison", &Game::comparisonViewState, 400, 162},
+        {"the pair game", &Game::pairGameViewState, 400, 162},
+        {"the slider", &Game::sliderViewState, 750, 195},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.sceneSlot = 0;
+        setBackground();
+        statics.sceneWidth = 1200;
+        statics.scrollLeft = 0;
+        statics.scrollRight = -1;
+        statics.sceneHeight = 480;
+        Game::setCameraNow(600, 300);
+        c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), (std::vector<int32_t>{400, 162}));
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.cameraX, c.cameraY}));
+    }
+}
+
+// Each sub-view, deactivated or left, has the view below place its cursor afresh when it comes back.
+TEST_F(SubViewSoftkeysTest, EachSubViewLeavesTheViewBelowToPlaceItsCursorAfresh) {
+    for (const SubView& c : kSubViews) {
+        for (const int32_t message : {MSG_DEACTIVATE, MSG_EXIT}) {
+            SCOPED_TRACE(std::string(c.name) + (message == MSG_EXIT ? ", left" : ", deactivated"));
+            statics.viewInitialised = 1;
+            c.handler(level(), message);
+            EXPECT_EQ(statics.viewInitialised, 0);
+        }
     }
 }
 
