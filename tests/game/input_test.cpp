@@ -318,14 +318,16 @@ TEST_F(BarTest, RestoringTheBarEndsACutSceneOnly) {
     struct Case {
         const char* name;
         int8_t cursorOff;
-        std::vector<int32_t> after;  // cursorOff, hudBarShown, hintWord, previousHintWord, glide x, glide y
+        // cursorOff, hudBarShown, hintWord, previousHintWord, glide x, glide y, the caption bars shown
+        std::vector<int32_t> after;
     };
     const Case cases[] = {
-        {"after a cut-scene", 1, {0, 1, 0x5042, -1, 11, 10}},
-        {"without one", 0, {0, 0, 0x5121, 0x042, 10, 10}},
+        {"after a cut-scene", 1, {0, 1, 0x5042, -1, 11, 10, 0}},
+        {"without one", 0, {0, 0, 0x5121, 0x042, 10, 10, 1}},
     };
     for (const Case& c : cases) {
         statics.cursorOff = c.cursorOff;
+        statics.captionBarsShown = 1;
         statics.hudBarShown = 0;
         statics.hintWord = 0x5121;
         statics.previousHintWord = 0x042;
@@ -337,7 +339,7 @@ TEST_F(BarTest, RestoringTheBarEndsACutSceneOnly) {
         EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY], redraw) << c.name;
         EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_BAR], redraw) << c.name;
         EXPECT_EQ((std::vector<int32_t>{statics.cursorOff, statics.hudBarShown, statics.hintWord, statics.previousHintWord,
-                                        statics.glideSpeedX, statics.glideSpeedY}),
+                                        statics.glideSpeedX, statics.glideSpeedY, statics.captionBarsShown}),
                   c.after)
             << c.name;
     }

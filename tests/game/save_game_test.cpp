@@ -312,11 +312,21 @@ TEST_F(SaveGameTest, ARecordOfAnotherSizeIsNotUsed) {
             RecordStore::setRecord(store, 1, bytes, 0, length);
         }
         RecordStore::closeRecordStore(store);
-        restart();
-        Game::loadSaveData();
-        ASSERT_EQ(statics.references.saveBuffer->length, total());
-        EXPECT_FALSE(Game::hasSaveData());
-        EXPECT_EQ(byteAt(31), 'B');
+        // Loaded at a start, or over a save loaded before (which is dropped too).
+        for (const bool loadedBefore : {false, true}) {
+            SCOPED_TRACE(loadedBefore);
+            restart();
+            if (loadedBefore) {
+                ByteArray* before = newByteArray(total());
+                statics.references.saveBuffer = before;
+                (*before)[0] = 1;
+                ASSERT_TRUE(Game::hasSaveData());
+            }
+            Game::loadSaveData();
+            ASSERT_EQ(statics.references.saveBuffer->length, total());
+            EXPECT_FALSE(Game::hasSaveData());
+            EXPECT_EQ(byteAt(31), 'B');
+        }
         restart();
     }
 }

@@ -481,6 +481,21 @@ TEST_F(SoftkeyPaintTest, TheRightSoftkeyIsDrawnAtItsOffset) {
     statics.references.rightSoftkeyShown = nullptr;
 }
 
+// Every state's paint draws the soft key layer over it while the bar is to be drawn again.
+TEST_F(SoftkeyPaintTest, EveryStatesPaintDrawsTheSoftkeyLayer) {
+    Canvas screen(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    setLayer(GUI_LAYER_SOFTKEYS, {colourRect(0xF00, 0, 0, 4, 4)});  // red
+    Game::setSoftkeys(3, -1);
+    Game::pushState(9);  // a state that draws nothing of its own
+    Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    screen.clear();
+    statics.softkeyLayerActive = 0;
+    statics.softkeyBarDirty = 1;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(screen, 1, 0, 6), "RRRR..");
+}
+
 // After a resume the screen is drawn whole for four frames, the soft key bar with it; the fifth frame
 // draws only what changed.
 TEST_F(SoftkeyPaintTest, AResumeRedrawsTheSoftkeyBarForFourFrames) {

@@ -224,6 +224,7 @@ TEST_F(PictureComparisonTest, CandidatesAreTheObjectAndTheListedOnesOfItsCategor
             found.insert(entry.first);
         }
         EXPECT_EQ(entries.size(), c.expected.size()) << c.name;
+        EXPECT_EQ(statics.references.compareMaps->length, statics.references.compareObjects->length) << c.name;
         EXPECT_EQ(found, c.expected) << c.name;
         ASSERT_FALSE(entries.empty()) << c.name;
         EXPECT_EQ(entries[0].first, 2) << c.name;
