@@ -365,9 +365,8 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"gameFlags", statics.gameFlags, 0xFEFF},
         {"menuStack", statics.references.menuStack->length, 224},
         {"badgeInstance", statics.badgeInstance, -1},
-        {"font 0 spacing of palette 5", (*statics.references.fontSpacingFont0)[5], 1},
-        {"font 1 spacing of palette 6", (*statics.references.fontSpacingFont1)[6], -1},
-        {"font 1 spacing of palette 7", (*statics.references.fontSpacingFont1)[7], 0},
+        {"rightSoftkeyOffsetX", statics.rightSoftkeyOffsetX, 0},
+        {"rightSoftkeyOffsetY", statics.rightSoftkeyOffsetY, 0},
         {"blinkListLayers[24]", (*statics.references.blinkListLayers)[24], -1},
         {"actor type 17's flag", (*statics.references.actorTypes)[17 * 4 + 3], 1},
         {"actor type 59's row", (*statics.references.actorTypeRow)[59], 236},
@@ -414,6 +413,18 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
     };
     for (const Value& value : values) {
         EXPECT_EQ(value.actual, value.expected) << value.name;
+    }
+    // The letter spacing of each palette of the two fonts: palettes 0..5 of font 0, 0..6 of font 1,
+    // the rest none.
+    const std::vector<int32_t> spacings[] = {{0, 1, 0, 1, 0, 1, 0, 0}, {0, -1, -1, -1, 0, -1, -1, 0}};
+    ShortArray* tables[] = {statics.references.fontSpacingFont0, statics.references.fontSpacingFont1};
+    for (int32_t font = 0; font < 2; ++font) {
+        ASSERT_EQ(tables[font]->length, 25) << "font " << font;
+        std::vector<int32_t> spacing;
+        for (int32_t palette = 0; palette < 8; ++palette) {
+            spacing.push_back((*tables[font])[palette]);
+        }
+        EXPECT_EQ(spacing, spacings[font]) << "font " << font;
     }
 }
 

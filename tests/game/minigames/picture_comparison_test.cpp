@@ -10,8 +10,10 @@
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
+#include "platform/wave_out.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -577,6 +579,77 @@ TEST_F(PictureComparisonTest, OtherCandidatesTakeTheNextPicturesAroundTheChosenO
         }
         ASSERT_EQ(byObject.size(), 3U);
         EXPECT_EQ((std::vector<int32_t>{byObject[2], byObject[5], byObject[9]}), c.pictures);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The comparison with the won and lost sounds (entries 108 and 109) among its data and a sound output
+// the test drives itself.
+class PictureComparisonSoundTest : public PictureComparisonTest {
+protected:
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        PictureComparisonTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        PictureComparisonTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        PictureComparisonTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = PictureComparisonTest::gameData();
+        packs[0].resize(SOUND_MINIGAME_LOST + 1);
+        for (int32_t sound : {SOUND_MINIGAME_WON, SOUND_MINIGAME_LOST}) {
+            packs[0][static_cast<std::size_t>(sound)] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        }
+        return packs;
+    }
+};
+
+// A scan's end is heard: the won sound for a match found and for none matched at the last candidate,
+// the lost sound for a wrong answer, nothing before the next candidate.
+TEST_F(PictureComparisonSoundTest, AScansEndIsHeard) {
+    struct Case {
+        const char* name;
+        uint32_t candidate;
+        int32_t answer;
+        int32_t round;
+        int32_t heard;  // -1 nothing
+    };
+    const Case cases[] = {
+        {"a match found", kOneDiffers, 1, 1, SOUND_MINIGAME_WON},
+        {"none matched at the last candidate", kTwoDiffer, 0, 2, SOUND_MINIGAME_WON},
+        {"a wrong answer", kTwoDiffer, 1, 1, SOUND_MINIGAME_LOST},
+        {"another candidate to come", kTwoDiffer, 0, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SoundServer::stopSound();
+        m_clock.advance(1000);
+        showPictures(kReference, c.candidate);
+        setCandidates({3, 5, 6}, {0, 1, 2});
+        statics.compareRound = c.round;
+        statics.compareAnswer = static_cast<int8_t>(c.answer);
+        statics.compareMatched = 0;
+        statics.compareStep = 0;
+        statics.compareMatchedCells = 0;
+        for (int32_t step = 0; step <= 25; ++step) {
+            Game::sequenceGameStep();
+        }
+        for (int32_t sound : {SOUND_MINIGAME_WON, SOUND_MINIGAME_LOST}) {
+            EXPECT_EQ(SoundServer::isPlaying(sound), sound == c.heard) << c.name << ", sound " << sound;
+        }
+        Game::popStatesUntil(STATE_STARTUP);
+        statics.menuDepth = 0;
     }
 }
 
