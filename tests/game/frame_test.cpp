@@ -271,6 +271,28 @@ TEST_F(FrameTest, AnUnchangedBackBufferIsNotTurnedAgainAndAChangedOneIs) {
     EXPECT_EQ(screenPixel(0, 799), 0xF800);
     EXPECT_EQ(screenPixel(459, 10), 0x1234);
     EXPECT_EQ(screenPixel(0, 0), backBufferPixel(0, 479));
+
+    // A frame drawn into a part of the screen only is no turned picture: the next whole frame is
+    // turned again, over a mark outside that part.
+    auto* g = static_cast<javax_microedition_lcdui_Graphics*>(m_application.m_screenGraphics);
+    javax_microedition_lcdui_Graphics::setClip(g, 0, 0, 100, 100);
+    m_clock.advance(40);
+    Game::paint(game(), g);
+    static_cast<uint16_t*>(screen->m_pixels->m_data)[200 * screen->m_stride / 2 + 200] = 0x5555;
+    m_clock.advance(40);
+    paintFrame();
+    EXPECT_EQ(screenPixel(200, 200), backBufferPixel(200, 279));
+}
+
+// Each frame runs the debug overlay: with its frame-rate line on, a frame at a sampled tick writes it.
+TEST_F(FrameTest, EachFrameRunsTheDebugOverlay) {
+    startGame();
+    (*statics.references.debugFlags)[0] = true;
+    (*statics.references.debugLines)[0] = nullptr;
+    statics.gameTick = 16;
+    m_clock.advance(40);
+    paintFrame();
+    EXPECT_NE((*statics.references.debugLines)[0], nullptr);
 }
 
 TEST_F(FrameTest, APausedGameDrawsNothing) {
