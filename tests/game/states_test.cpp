@@ -313,23 +313,33 @@ TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
 
 // A state switched in over one with parameters takes the new ones down to its level; a state pushed
 // over it then writes after them, leaving them whole.
+// Whether or not the replaced state had parameters of its own.
 TEST_F(StatesTest, ASwitchedStatesParametersStayItsOwnUnderTheNextLevel) {
-    Game::pushState(9);
-    Game::beginStateParams();
-    Game::writeStateParam(11);
-    Game::writeStateParam(12);
-    Game::pushState(10);  // level 2 with two parameters
-    Game::beginStateParams();
-    Game::writeStateParam(21);
-    Game::switchState(13, false);
-    ASSERT_EQ(statics.stateLevel, 2);
-    Game::beginStateParams();
-    Game::writeStateParam(31);
-    Game::pushState(10);
-    Game::beginReadingStateParams(2);
-    EXPECT_EQ(Game::readStateParam(), 21);
-    Game::beginReadingStateParams(3);
-    EXPECT_EQ(Game::readStateParam(), 31);
+    for (const bool replacedHadParameters : {true, false}) {
+        SCOPED_TRACE(replacedHadParameters);
+        Game::switchState(4, true);
+        Game::pushState(9);
+        Game::beginStateParams();
+        Game::writeStateParam(11);
+        Game::writeStateParam(12);
+        if (replacedHadParameters) {
+            Game::pushState(10);  // level 2 with two parameters
+        } else {
+            Game::beginStateParams();  // level 2 with none
+            Game::pushState(10);
+        }
+        Game::beginStateParams();
+        Game::writeStateParam(21);
+        Game::switchState(13, false);
+        ASSERT_EQ(statics.stateLevel, 2);
+        Game::beginStateParams();
+        Game::writeStateParam(31);
+        Game::pushState(10);
+        Game::beginReadingStateParams(2);
+        EXPECT_EQ(Game::readStateParam(), 21);
+        Game::beginReadingStateParams(3);
+        EXPECT_EQ(Game::readStateParam(), 31);
+    }
 }
 
 TEST_F(StatesTest, AGuiPageCarriesPageAndArgument) {
