@@ -312,6 +312,14 @@ TEST_F(SaveGameTest, TheBufferIsAsLongAsItsSections) {
         Game::writeSaveSection(1);
         EXPECT_TRUE(Game::hasSaveData()) << header;
     }
+    // A size table listing a 33rd section: the save holds 32.
+    std::vector<int16_t> sizes = kSizes;
+    sizes.push_back(5);
+    statics.references.saveSectionSizes = shorts(sizes);
+    restart();
+    Game::loadSaveData();
+    EXPECT_EQ(statics.references.saveBuffer->length, Game::saveSectionOffset(32));
+    EXPECT_EQ(Game::saveSectionOffset(33), Game::saveSectionOffset(32));
 }
 
 TEST_F(SaveGameTest, SectionsWithoutDataWriteOnlyTheirHeaderByte) {

@@ -1,6 +1,7 @@
 // The state stack: message sequences of pushes, pops and frames, the dispatcher's common work, the
 // bounds of the stack and of the parameter buffer, and the parameters a pushed state reads.
 #include <functional>
+#include <tuple>
 
 #include "game/drawing/gui.h"
 #include "game/frame.h"
@@ -483,6 +484,12 @@ TEST_F(SoftkeyPaintTest, TheRightSoftkeyIsDrawnAtItsOffset) {
         Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
         const int32_t x = kRightSoftkeyFrameX + offset.x;
         const int32_t y = kSoftkeyBarY + offset.y;
+        // The 4 x 4 block exactly: its corners red, the pixels just outside them not.
+        for (const auto& [px, py, red] : {std::tuple{x, y, true}, std::tuple{x + 3, y + 3, true},
+                                          std::tuple{x - 1, y, false}, std::tuple{x + 4, y, false},
+                                          std::tuple{x, y - 1, false}, std::tuple{x, y + 4, false}}) {
+            EXPECT_EQ(screen.pixel(px, py) == kRed565, red) << offset.x << ", " << offset.y << " at " << px << ", " << py;
+        }
         EXPECT_EQ(screen.pixel(x + 1, y + 1), kRed565) << offset.x << ", " << offset.y;
         EXPECT_NE(screen.pixel(x + 1, y + 5), kRed565) << offset.x << ", " << offset.y;
         EXPECT_NE(screen.pixel(x + 5, y + 1), kRed565) << offset.x << ", " << offset.y;
