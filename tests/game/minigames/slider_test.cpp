@@ -105,6 +105,20 @@ TEST_F(SliderTest, HeldArrowsMoveTheSlider) {
     statics.leftButtonInstance = -1;
 }
 
+// Both arrows are shown while the slider is active and put away on its entry and when it is covered.
+TEST_F(SliderTest, TheArrowsAreShownWhileTheSliderIsActive) {
+    const struct {
+        const char* name;
+        int32_t message;
+        int32_t state;
+    } cases[] = {{"activated", MSG_ACTIVATE, 6}, {"deactivated", MSG_DEACTIVATE, 0}, {"activated again", MSG_ACTIVATE, 6}};
+    for (const auto& c : cases) {
+        Game::sliderViewState(statics.stateLevel, c.message);
+        EXPECT_EQ(recordWord(actor(9), ActorWord::state), c.state) << c.name << ": the left arrow";
+        EXPECT_EQ(recordWord(actor(10), ActorWord::state), c.state) << c.name << ": the right arrow";
+    }
+}
+
 // The bar's case-file button works over the slider too: its key opens the case file's browser.
 TEST_F(SliderTest, TheBarsCaseFileButtonOpensTheBrowser) {
     constexpr int32_t kCaseFileKey = 0x4000;

@@ -80,7 +80,11 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         statics.scrollLeft = 50;
         statics.scrollRight = -1;
         (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
+        // The cursor showing another look (a tool's) before: the view starts it afresh, idle.
+        Game::showCursorInstance(static_cast<Sprite*>((*statics.references.uiSprites)[kCursorSprite]), CURSOR_MAIN, 3,
+                                 END_LOOP, 0);
         c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ(Game::getSpriteInstanceAnim((*slots)[CURSOR_MAIN]), 0) << "the cursor idle";
         EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}),
                   (std::vector<int32_t>{0, c.scrollRight}));
         EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & GUI_REDRAW_FULL) != 0, c.timerRedrawn);
