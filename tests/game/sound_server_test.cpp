@@ -183,6 +183,17 @@ TEST_F(SoundServerTest, AnUnknownTypeByteKeepsThePreviousPlayer) {
     EXPECT_EQ((*sound.references.playerTypes)[0], 0);
 }
 
+// A sound asked for stops the one playing, also when it cannot be played itself.
+TEST_F(SoundServerTest, ASoundAskedForStopsTheOnePlaying) {
+    SoundServer::playSound(kSoundA, 1);
+    Object* a = cached();
+    ASSERT_EQ(stateOf(a), Player::STARTED);
+    m_clock.advance(100);
+    SoundServer::playSound(kUnknownType, 1);
+    EXPECT_NE(stateOf(a), Player::STARTED);
+    EXPECT_EQ(sound.currentSound, -1);
+}
+
 TEST_F(SoundServerTest, StopOnAnEmptySlotStillForgetsTheCurrentSound) {
     sound.currentSound = 0;
     SoundServer::stop(0);
