@@ -49,10 +49,12 @@ bool resumesWithoutMenu(int32_t id) {
 
 bool insideBounds(int32_t position, int32_t bytes) { return position >= 0 && position <= kStateParamsSize - bytes; }
 
-// Moves the parameter bytes [from, end) to the write position, which then follows them.
+// Moves the parameter bytes [from, end) to the write position, which then follows them. Bytes
+// already in place (the replaced state had no parameters of its own) stay, and the write position
+// still follows them: the next level's parameters go after them, not over them.
 void moveStateParams(int32_t from, int32_t end) {
     const int32_t to = Game::statics.stateParamsPos;
-    if (from <= to || end <= from || !insideBounds(from, end - from)) {
+    if (from < to || end <= from || !insideBounds(from, end - from)) {
         return;
     }
     ByteArray& params = *Game::statics.references.stateParams;

@@ -310,16 +310,19 @@ TEST_F(DataTest, TextPacksCountTheEntriesOfTheFirstEightPacks) {
     EXPECT_EQ(statics.references.textPacks->length, 9);
 }
 
+// Every text entry of a pack, or only the one entry asked for (entry 0 too).
 TEST_F(DataTest, ReloadingTheTextPacksOfAPack) {
-    serve({{buildTextPack({"a"})}, {buildTextPack({"b"}), buildTextPack({"c", "d"})}});
+    serve({{buildTextPack({"a"}), buildTextPack({"e"})}, {buildTextPack({"b"}), buildTextPack({"c", "d"})}});
     Game::countDataEntries();
     Game::reloadTextPacks(1, -1);
     EXPECT_EQ(Game::getText(0x0000), nullptr);
-    EXPECT_EQ(stringOf(Game::getText(0x0100)), "b");
-    EXPECT_EQ(stringOf(Game::getText(0x0201)), "d");
+    EXPECT_EQ(stringOf(Game::getText(0x0200)), "b");
+    EXPECT_EQ(stringOf(Game::getText(0x0301)), "d");
     EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
     Game::reloadTextPacks(0, 0);
     EXPECT_EQ(stringOf(Game::getText(0x0000)), "a");
+    EXPECT_EQ(Game::getText(0x0100), nullptr) << "only the entry asked for";
+    EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
 }
 
 TEST_F(DataTest, CountingRecordsStopsAtANegativeLength) {

@@ -69,6 +69,40 @@ TEST_F(FrameTest, HideAndShowPauseAndResumeThroughTheMidlet) {
     EXPECT_EQ(statics.pointerX, -1);
 }
 
+// Keys pressed before the canvas is hidden or shown again never reach the next frame, whether or not
+// the notice pauses or resumes the game (a show while running, a hide while paused).
+TEST_F(FrameTest, HidingOrShowingTheCanvasDropsTheKeysPressed) {
+    startGame();
+    Game::pushState(9);  // a state of no handler, activated by its first frame
+    paintFrame();
+    auto& canvas = javax_microedition_lcdui_Canvas::tableOf(game());
+    const struct {
+        const char* name;
+        bool pausedBefore;
+        void (*notice)(javax_microedition_lcdui_Canvas*);
+    } cases[] = {
+        {"shown while running", false, canvas.showNotify},
+        {"hidden while paused", true, canvas.hideNotify},
+        {"shown while paused", true, canvas.showNotify},
+        {"hidden while running", false, canvas.hideNotify},
+    };
+    for (const auto& c : cases) {
+        auto& table = javax_microedition_midlet_MIDlet::tableOf(midlet());
+        if (c.pausedBefore) {
+            table.pauseApp(midlet());
+        } else {
+            table.startApp(midlet());
+        }
+        Game::keyPressed(game(), 8);  // select
+        c.notice(game());
+        table.startApp(midlet());
+        m_clock.advance(40);
+        paintFrame();
+        EXPECT_EQ(statics.keysPressed, 0) << c.name;
+        EXPECT_EQ(statics.keysHeld, 0) << c.name;
+    }
+}
+
 TEST_F(FrameTest, FrameTimeTurnsIntoAtMostOneTickPerFrame) {
     struct Case {
         const char* name;
@@ -237,6 +271,28 @@ TEST_F(FrameTest, AnUnchangedBackBufferIsNotTurnedAgainAndAChangedOneIs) {
     EXPECT_EQ(screenPixel(0, 799), 0xF800);
     EXPECT_EQ(screenPixel(459, 10), 0x1234);
     EXPECT_EQ(screenPixel(0, 0), backBufferPixel(0, 479));
+
+    // A frame drawn into a part of the screen only is no turned picture: the next whole frame is
+    // turned again, over a mark outside that part.
+    auto* g = static_cast<javax_microedition_lcdui_Graphics*>(m_application.m_screenGraphics);
+    javax_microedition_lcdui_Graphics::setClip(g, 0, 0, 100, 100);
+    m_clock.advance(40);
+    Game::paint(game(), g);
+    static_cast<uint16_t*>(screen->m_pixels->m_data)[200 * screen->m_stride / 2 + 200] = 0x5555;
+    m_clock.advance(40);
+    paintFrame();
+    EXPECT_EQ(screenPixel(200, 200), backBufferPixel(200, 279));
+}
+
+// Each frame runs the debug overlay: with its frame-rate line on, a frame at a sampled tick writes it.
+TEST_F(FrameTest, EachFrameRunsTheDebugOverlay) {
+    startGame();
+    (*statics.references.debugFlags)[0] = true;
+    (*statics.references.debugLines)[0] = nullptr;
+    statics.gameTick = 16;
+    m_clock.advance(40);
+    paintFrame();
+    EXPECT_NE((*statics.references.debugLines)[0], nullptr);
 }
 
 TEST_F(FrameTest, APausedGameDrawsNothing) {
@@ -331,9 +387,8 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"gameFlags", statics.gameFlags, 0xFEFF},
         {"menuStack", statics.references.menuStack->length, 224},
         {"badgeInstance", statics.badgeInstance, -1},
-        {"font 0 spacing of palette 5", (*statics.references.fontSpacingFont0)[5], 1},
-        {"font 1 spacing of palette 6", (*statics.references.fontSpacingFont1)[6], -1},
-        {"font 1 spacing of palette 7", (*statics.references.fontSpacingFont1)[7], 0},
+        {"rightSoftkeyOffsetX", statics.rightSoftkeyOffsetX, 0},
+        {"rightSoftkeyOffsetY", statics.rightSoftkeyOffsetY, 0},
         {"blinkListLayers[24]", (*statics.references.blinkListLayers)[24], -1},
         {"actor type 17's flag", (*statics.references.actorTypes)[17 * 4 + 3], 1},
         {"actor type 59's row", (*statics.references.actorTypeRow)[59], 236},
@@ -342,11 +397,56 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"spriteInstanceSprite", statics.references.spriteInstanceSprite->length, 64},
         {"lineBreaks", statics.references.lineBreaks->length, 200},
         {"interrogationLayout[2]", (*statics.references.interrogationLayout)[2], 260},
+        // What stands for none, and the two bar layers.
+        {"rightSoftkeyFrame", statics.rightSoftkeyFrame, -1},
+        {"leftButtonInstance", statics.leftButtonInstance, -1},
+        {"rightButtonInstance", statics.rightButtonInstance, -1},
+        {"topicIndex", statics.topicIndex, -1},
+        {"dialogCloseRequest", statics.dialogCloseRequest, -1},
+        {"hotspotLabelIndex", statics.hotspotLabelIndex, -1},
+        {"selectedActor", statics.selectedActor, -1},
+        {"textRevealEnd", statics.textRevealEnd, -1},
+        {"dialogArrowInstances, last", (*statics.references.dialogArrowInstances)[4 - 1], -1},
+        {"dialogPortraitInstance", statics.dialogPortraitInstance, -1},
+        {"dialogNextInstance", statics.dialogNextInstance, -1},
+        {"examineHintInstance", statics.examineHintInstance, -1},
+        {"listCursorInstance", statics.listCursorInstance, -1},
+        {"examineFrameInstance", statics.examineFrameInstance, -1},
+        {"unnamedArrowInstance", statics.unnamedArrowInstance, -1},
+        {"savedBarText", statics.savedBarText, -1},
+        {"tipSpriteEntry", statics.tipSpriteEntry, -1},
+        {"focusedActor", statics.focusedActor, -1},
+        {"focusedPinInstance", statics.focusedPinInstance, -1},
+        {"shakeTick", statics.shakeTick, -1},
+        {"flashTick", statics.flashTick, -1},
+        {"jitterTick", statics.jitterTick, -1},
+        {"hudLabel", statics.hudLabel, -1},
+        {"savedHudLabel", statics.savedHudLabel, -1},
+        {"hudHintIndex", statics.hudHintIndex, -1},
+        {"hudButtonAction", statics.hudButtonAction, -1},
+        {"softkeyBarLayer", statics.softkeyBarLayer, 11},
+        {"bottomBarLayer", statics.bottomBarLayer, 10},
+        {"focusedHotspot", statics.focusedHotspot, -1},
+        {"popupIconInstance", statics.popupIconInstance, -1},
+        {"highlightBarLabels, last", (*statics.references.highlightBarLabels)[2 - 1], -1},
+        {"blinkListElements, last", (*statics.references.blinkListElements)[kBlinkListSize - 1], -1},
         {"backBuffer width", created->backBuffer->m_width, 800},
         {"backBuffer height", created->backBuffer->m_height, 480},
     };
     for (const Value& value : values) {
         EXPECT_EQ(value.actual, value.expected) << value.name;
+    }
+    // The letter spacing of each palette of the two fonts: palettes 0..5 of font 0, 0..6 of font 1,
+    // the rest none.
+    const std::vector<int32_t> spacings[] = {{0, 1, 0, 1, 0, 1, 0, 0}, {0, -1, -1, -1, 0, -1, -1, 0}};
+    ShortArray* tables[] = {statics.references.fontSpacingFont0, statics.references.fontSpacingFont1};
+    for (int32_t font = 0; font < 2; ++font) {
+        ASSERT_EQ(tables[font]->length, 25) << "font " << font;
+        std::vector<int32_t> spacing;
+        for (int32_t palette = 0; palette < 8; ++palette) {
+            spacing.push_back((*tables[font])[palette]);
+        }
+        EXPECT_EQ(spacing, spacings[font]) << "font " << font;
     }
 }
 

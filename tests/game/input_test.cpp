@@ -181,6 +181,8 @@ TEST_F(InputTest, OneReleaseAnswersOneTestAndTapsNeed100Milliseconds) {
     EXPECT_TRUE(Game::isAreaTapped(100, 200, 50, 40));
     EXPECT_FALSE(Game::isAreaTapped(100, 200, 50, 40));
     EXPECT_EQ(statics.pointerState, POINTER_NONE);
+    EXPECT_EQ((std::vector<int32_t>{statics.pointerX, statics.pointerY}), (std::vector<int32_t>{-1, -1}))
+        << "the used release is at no point";
 
     m_clock.advance(99);
     stylus(POINTER_RELEASED, 260, 125);
@@ -274,7 +276,14 @@ TEST_F(BarTest, TheBarShowsItsLabelAndTheButtonsItIsGiven) {
             }
             statics.leftBarButtonShown = shownBefore ? 1 : 0;
             statics.rightBarButtonShown = shownBefore ? 1 : 0;
+            // The buttons' pictures: sprite instances 3 and 4.
+            statics.leftButtonInstance = 3;
+            statics.rightButtonInstance = 4;
+            Game::setSpriteInstanceVisible(3, shownBefore);
+            Game::setSpriteInstanceVisible(4, shownBefore);
             Game::setBar(c.text, c.icon, c.left, c.right);
+            EXPECT_EQ(Game::isSpriteInstanceVisible(3), c.left == 1) << name << ": the left button's picture";
+            EXPECT_EQ(Game::isSpriteInstanceVisible(4), c.right == 1) << name << ": the right button's picture";
             const bool label = c.text != -1;
             const std::vector<bool> expected = {label, label, false, c.left == 1, c.left == 1, c.right == 1, c.right == 1};
             std::vector<bool> shown;
@@ -286,6 +295,7 @@ TEST_F(BarTest, TheBarShowsItsLabelAndTheButtonsItIsGiven) {
             EXPECT_EQ(statics.rightBarButtonShown, c.right) << name;
             EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), c.icon) << name;
             EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), c.text) << name;
+            statics.leftButtonInstance = statics.rightButtonInstance = -1;
             const bool plain = c.icon == 6 || c.icon == 7;
             EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_TEXT, GuiElement::FLAGS) & TextBoxFlags::PALETTE,
                       plain ? 0 : BAR_TEXT_PALETTE)
@@ -318,14 +328,16 @@ TEST_F(BarTest, RestoringTheBarEndsACutSceneOnly) {
     struct Case {
         const char* name;
         int8_t cursorOff;
-        std::vector<int32_t> after;  // cursorOff, hudBarShown, hintWord, previousHintWord, glide x, glide y
+        // cursorOff, hudBarShown, hintWord, previousHintWord, glide x, glide y, the caption bars shown
+        std::vector<int32_t> after;
     };
     const Case cases[] = {
-        {"after a cut-scene", 1, {0, 1, 0x5042, -1, 11, 10}},
-        {"without one", 0, {0, 0, 0x5121, 0x042, 10, 10}},
+        {"after a cut-scene", 1, {0, 1, 0x5042, -1, 11, 10, 0}},
+        {"without one", 0, {0, 0, 0x5121, 0x042, 10, 10, 1}},
     };
     for (const Case& c : cases) {
         statics.cursorOff = c.cursorOff;
+        statics.captionBarsShown = 1;
         statics.hudBarShown = 0;
         statics.hintWord = 0x5121;
         statics.previousHintWord = 0x042;
@@ -337,7 +349,7 @@ TEST_F(BarTest, RestoringTheBarEndsACutSceneOnly) {
         EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY], redraw) << c.name;
         EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_BAR], redraw) << c.name;
         EXPECT_EQ((std::vector<int32_t>{statics.cursorOff, statics.hudBarShown, statics.hintWord, statics.previousHintWord,
-                                        statics.glideSpeedX, statics.glideSpeedY}),
+                                        statics.glideSpeedX, statics.glideSpeedY, statics.captionBarsShown}),
                   c.after)
             << c.name;
     }

@@ -249,6 +249,79 @@ TEST_F(SaveGameTest, AShortCaseObjectTableComesBackWhole) {
     EXPECT_EQ(restored, expected);
 }
 
+// The case objects' section holds 67 records and a tail of 36 values: in a section with room for
+// more, the bytes after the tail stay unwritten, and the value after the tail is not read back.
+TEST_F(SaveGameTest, TheCaseObjectsTailIs36Values) {
+    (*statics.references.saveSectionSizes)[8] = static_cast<int16_t>(kSection8Bytes + 2);
+    Game::loadSaveData();
+    ShortArray* objects = newShortArray(67 * 12 + 37);
+    statics.references.caseObjects = objects;
+    for (int32_t i = 0; i < objects->length; ++i) {
+        (*objects)[i] = 5;
+    }
+    Game::writeSaveSection(8);
+    const int32_t end = Game::saveSectionOffset(8) + kSection8Bytes;
+    EXPECT_EQ((std::vector<int32_t>{byteAt(end - 2), byteAt(end - 1), byteAt(end), byteAt(end + 1)}),
+              (std::vector<int32_t>{5, 0, 'B', 'B'}));
+    (*objects)[67 * 12 + 35] = 0;
+    (*objects)[67 * 12 + 36] = 0;
+    Game::readSaveSection(8);
+    EXPECT_EQ((*objects)[67 * 12 + 35], 5);
+    EXPECT_EQ((*objects)[67 * 12 + 36], 0);
+}
+
+// A section read takes only what lies inside it: a value cut by the section's end is not read, and
+// a section past the locations' (29) or the header (0) reads into nothing.
+TEST_F(SaveGameTest, AReadTakesOnlyWhatTheSectionHolds) {
+    const struct {
+        const char* name;
+        int32_t section;
+        int16_t size;
+        int32_t location;  // the current one while reading, not the saved one (1)
+    } cases[] = {
+        {"the game flags cut after their low byte", 1, 1, 1},
+        {"the location cut after its low byte", 2, 1, 2},
+        {"section 29, past the locations", 29, 2, 1},
+        {"the header", 0, 31, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.references.saveSectionSizes = shorts(kSizes);
+        (*statics.references.saveSectionSizes)[c.section] = c.size;
+        restart();
+        Game::loadSaveData();
+        fillState(4);
+        for (int32_t section = 0; section < 32; ++section) {
+            Game::writeSaveSection(section);
+        }
+        fillState(9);
+        statics.currentLocation = c.location;
+        const std::vector<int32_t> before = state();
+        Game::readSaveSection(c.section);
+        EXPECT_EQ(state(), before);
+    }
+}
+
+// The buffer is as long as the sections together, down to a save of one header byte.
+TEST_F(SaveGameTest, TheBufferIsAsLongAsItsSections) {
+    for (const int16_t header : {1, 2}) {
+        statics.references.saveSectionSizes = shorts({header});
+        restart();
+        Game::loadSaveData();
+        EXPECT_EQ(statics.references.saveBuffer->length, header);
+        Game::writeSaveSection(1);
+        EXPECT_TRUE(Game::hasSaveData()) << header;
+    }
+    // A size table listing a 33rd section: the save holds 32.
+    std::vector<int16_t> sizes = kSizes;
+    sizes.push_back(5);
+    statics.references.saveSectionSizes = shorts(sizes);
+    restart();
+    Game::loadSaveData();
+    EXPECT_EQ(statics.references.saveBuffer->length, Game::saveSectionOffset(32));
+    EXPECT_EQ(Game::saveSectionOffset(33), Game::saveSectionOffset(32));
+}
+
 TEST_F(SaveGameTest, SectionsWithoutDataWriteOnlyTheirHeaderByte) {
     Game::loadSaveData();
     const std::vector<int32_t> before = bufferBytes();
@@ -312,11 +385,21 @@ TEST_F(SaveGameTest, ARecordOfAnotherSizeIsNotUsed) {
             RecordStore::setRecord(store, 1, bytes, 0, length);
         }
         RecordStore::closeRecordStore(store);
-        restart();
-        Game::loadSaveData();
-        ASSERT_EQ(statics.references.saveBuffer->length, total());
-        EXPECT_FALSE(Game::hasSaveData());
-        EXPECT_EQ(byteAt(31), 'B');
+        // Loaded at a start, or over a save loaded before (which is dropped too).
+        for (const bool loadedBefore : {false, true}) {
+            SCOPED_TRACE(loadedBefore);
+            restart();
+            if (loadedBefore) {
+                ByteArray* before = newByteArray(total());
+                statics.references.saveBuffer = before;
+                (*before)[0] = 1;
+                ASSERT_TRUE(Game::hasSaveData());
+            }
+            Game::loadSaveData();
+            ASSERT_EQ(statics.references.saveBuffer->length, total());
+            EXPECT_FALSE(Game::hasSaveData());
+            EXPECT_EQ(byteAt(31), 'B');
+        }
         restart();
     }
 }

@@ -183,6 +183,17 @@ TEST_F(SoundServerTest, AnUnknownTypeByteKeepsThePreviousPlayer) {
     EXPECT_EQ((*sound.references.playerTypes)[0], 0);
 }
 
+// A sound asked for stops the one playing, also when it cannot be played itself.
+TEST_F(SoundServerTest, ASoundAskedForStopsTheOnePlaying) {
+    SoundServer::playSound(kSoundA, 1);
+    Object* a = cached();
+    ASSERT_EQ(stateOf(a), Player::STARTED);
+    m_clock.advance(100);
+    SoundServer::playSound(kUnknownType, 1);
+    EXPECT_NE(stateOf(a), Player::STARTED);
+    EXPECT_EQ(sound.currentSound, -1);
+}
+
 TEST_F(SoundServerTest, StopOnAnEmptySlotStillForgetsTheCurrentSound) {
     sound.currentSound = 0;
     SoundServer::stop(0);
@@ -224,23 +235,42 @@ TEST_F(SoundServerTest, TheThrottleCountsFromTheLastStart) {
 }
 
 // A resume outside the main menu starts the location's music again, whatever played before the
-// pause; a location without music stays silent.
+// pause; a location without music stays silent, and so does a resume under a raised menu or into the
+// loading state.
 TEST_F(SoundServerTest, AResumeStartsTheLocationsMusicAgain) {
     startGame();
     statics.inMainMenu = 0;
-    for (int32_t music : {kSoundA, -1}) {
-        setBackgroundMusic(music);
+    const struct {
+        const char* name;
+        int32_t music;
+        int8_t raisedMenu;
+        bool loading;
+        bool heard;
+    } cases[] = {
+        {"the location's music", kSoundA, 0, false, true},
+        {"no music", -1, 0, false, false},
+        {"under a raised menu", kSoundA, 1, false, false},
+        {"into the loading state", kSoundA, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        Game::switchState(STATE_STARTUP, true);
+        if (c.loading) {
+            Game::pushState(STATE_LOADING_PROGRAM);
+        }
+        setBackgroundMusic(c.music);
+        statics.raisedMenu = c.raisedMenu;
         m_clock.advance(100);
         SoundServer::playSound(kSoundB);
         Game::sendStateMessage(statics.stateLevel, MSG_PAUSE);
         m_clock.advance(100);
         Game::sendStateMessage(statics.stateLevel, MSG_RESUME);
-        EXPECT_EQ(SoundServer::isPlaying(kSoundA), music == kSoundA) << music;
-        if (music == kSoundA) {
+        EXPECT_EQ(SoundServer::isPlaying(kSoundA), c.heard) << c.name;
+        if (c.heard) {
             EXPECT_EQ((*sound.references.playerLoops)[0], 1);
         }
-        EXPECT_FALSE(SoundServer::isPlaying(kSoundB)) << music;
+        EXPECT_FALSE(SoundServer::isPlaying(kSoundB)) << c.name;
     }
+    statics.raisedMenu = 0;
 }
 
 // The in-game menu opens in silence.

@@ -1,11 +1,13 @@
 // The state stack: message sequences of pushes, pops and frames, the dispatcher's common work, the
 // bounds of the stack and of the parameter buffer, and the parameters a pushed state reads.
 #include <functional>
+#include <tuple>
 
 #include "game/drawing/gui.h"
 #include "game/frame.h"
 #include "game/input.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_test_support.h"
 
@@ -128,6 +130,50 @@ TEST_F(StatesTest, ActivationAndDeactivationClearInput) {
     EXPECT_EQ(statics.keysHeld, 0);
 }
 
+// A stylus release left over from one screen is no tap on the next, anywhere, and a first tap does not
+// make the next screen's first press a double tap: whether the next screen is pushed, popped back to
+// or switched in.
+TEST_F(StatesTest, TheNextScreenGetsNoTapOfTheLastOne) {
+    const struct {
+        const char* name;
+        void (*change)();
+    } cases[] = {
+        {"a push", [] { Game::pushState(9); }},
+        {"a pop", [] { Game::popState(); }},
+        {"a switch", [] { Game::switchState(10); }},
+    };
+    auto& canvas = javax_microedition_lcdui_Canvas::tableOf(game());
+    for (const auto& c : cases) {
+        Game::switchState(4, true);
+        Game::pushState(13);
+        m_clock.advance(1000);
+        canvas.pointerPressed(game(), 240, 400);
+        canvas.pointerReleased(game(), 240, 400);
+        ASSERT_TRUE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, false)) << c.name;
+        c.change();
+        EXPECT_FALSE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, false)) << c.name;
+        canvas.pointerPressed(game(), 240, 400);
+        EXPECT_NE(statics.tapState, 3) << c.name << ": no double tap";
+        canvas.pointerReleased(game(), 240, 400);
+    }
+}
+
+// A deactivated state leaves the focused pin hidden and forgets it: a pin shown again later stays.
+TEST_F(StatesTest, DeactivationHidesTheFocusedPinOnce) {
+    constexpr int32_t kPin = 5;
+    ByteArray& flags = *statics.references.spriteInstanceFlags;
+    frame();
+    flags[kPin] = 4;
+    statics.focusedPinInstance = kPin;
+    Game::pushState(9);
+    EXPECT_EQ(flags[kPin], 8);
+    EXPECT_EQ(statics.focusedPinInstance, -1);
+    frame();
+    flags[kPin] = 4;
+    Game::pushState(10);
+    EXPECT_EQ(flags[kPin], 4);
+}
+
 TEST_F(StatesTest, ExitForgetsTheLevelsLayer) {
     Game::pushState(9);
     (*statics.references.stateLayer)[1] = 12;
@@ -151,7 +197,9 @@ TEST_F(StatesTest, TheStackHoldsFifteenLevels) {
     takeDebugOutput();
     Game::pushState(2);
     EXPECT_EQ(statics.stateLevel, 14);
-    EXPECT_NE(takeDebugOutput().find("stacktrace:"), std::string::npos);
+    std::string output = takeDebugOutput();
+    EXPECT_NE(output.find("pushState 2: the state stack is full"), std::string::npos);
+    EXPECT_NE(output.find("stacktrace:"), std::string::npos);
     EXPECT_TRUE(takeStateCalls().size() == 14u);
 
     for (int32_t level = 14; level >= 0; --level) {
@@ -162,7 +210,9 @@ TEST_F(StatesTest, TheStackHoldsFifteenLevels) {
     takeDebugOutput();
     Game::popState();
     EXPECT_EQ(statics.stateLevel, -1);
-    EXPECT_NE(takeDebugOutput().find("stacktrace:"), std::string::npos);
+    output = takeDebugOutput();
+    EXPECT_NE(output.find("popState: the state stack is empty"), std::string::npos);
+    EXPECT_NE(output.find("stacktrace:"), std::string::npos);
     EXPECT_TRUE(takeStateCalls().empty());
     // Messages to an empty stack go nowhere.
     Game::sendStateMessage(-1, MSG_UPDATE);
@@ -206,13 +256,19 @@ TEST_F(StatesTest, ParametersOfEachWidthLieBigEndianOneAfterAnother) {
         const char* name;
         int32_t at;
         std::function<void()> access;
+        const char* report;
     };
     const Case cases[] = {
-        {"an int in the last three bytes", kStateParamsSize - 3, [] { states::writeParam<int32_t>(1); }},
-        {"a short in the last byte", kStateParamsSize - 1, [] { states::writeParam<int16_t>(1); }},
-        {"a byte past the end", kStateParamsSize, [] { states::writeParam<int8_t>(1); }},
-        {"a short read from the last byte", kStateParamsSize - 1, [] { EXPECT_EQ(states::readParam<int16_t>(), 0); }},
-        {"a byte read past the end", kStateParamsSize, [] { EXPECT_EQ(states::readParam<int8_t>(), 0); }},
+        {"an int in the last three bytes", kStateParamsSize - 3, [] { states::writeParam<int32_t>(1); },
+         "state parameter at 253: the parameter buffer is full"},
+        {"a short in the last byte", kStateParamsSize - 1, [] { states::writeParam<int16_t>(1); },
+         "state parameter at 255: the parameter buffer is full"},
+        {"a byte past the end", kStateParamsSize, [] { states::writeParam<int8_t>(1); },
+         "state parameter at 256: the parameter buffer is full"},
+        {"a short read from the last byte", kStateParamsSize - 1, [] { EXPECT_EQ(states::readParam<int16_t>(), 0); },
+         "state parameter at 255: outside the parameter buffer"},
+        {"a byte read past the end", kStateParamsSize, [] { EXPECT_EQ(states::readParam<int8_t>(), 0); },
+         "state parameter at 256: outside the parameter buffer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +278,9 @@ TEST_F(StatesTest, ParametersOfEachWidthLieBigEndianOneAfterAnother) {
         c.access();
         EXPECT_EQ(statics.stateParamsPos, c.at);
         EXPECT_EQ(params[kStateParamsSize - 1], 7);
-        EXPECT_NE(takeDebugOutput().find("stacktrace:"), std::string::npos);
+        const std::string output = takeDebugOutput();
+        EXPECT_NE(output.find(c.report), std::string::npos);
+        EXPECT_NE(output.find("stacktrace:"), std::string::npos);
     }
 }
 
@@ -231,6 +289,8 @@ TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
     Game::beginStateParams();
     Game::writeStateParam(77);  // parameters of level 2
     Game::pushState(10);
+    // The state of level 2 reads its own parameters again: the dialog's go after them all the same.
+    Game::beginReadingStateParams(2);
     Game::openDialogBox(0x1203, 0x110, 4, 9);
     ASSERT_EQ(statics.stateLevel, 3);
     EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
@@ -245,6 +305,8 @@ TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
     for (int32_t value : expected) {
         EXPECT_EQ(Game::readStateParam(), value);
     }
+    Game::beginReadingStateParams(2);
+    EXPECT_EQ(Game::readStateParam(), 77) << "level 2's own parameter";
     // Popping drops the level's parameters.
     Game::popState();
     EXPECT_EQ(statics.stateParamsPos, start);
@@ -252,26 +314,38 @@ TEST_F(StatesTest, TheDialogBoxReadsItsParametersFromItsOwnLevel) {
 
 // A state switched in over one with parameters takes the new ones down to its level; a state pushed
 // over it then writes after them, leaving them whole.
+// Whether or not the replaced state had parameters of its own.
 TEST_F(StatesTest, ASwitchedStatesParametersStayItsOwnUnderTheNextLevel) {
-    Game::pushState(9);
-    Game::beginStateParams();
-    Game::writeStateParam(11);
-    Game::writeStateParam(12);
-    Game::pushState(10);  // level 2 with two parameters
-    Game::beginStateParams();
-    Game::writeStateParam(21);
-    Game::switchState(13, false);
-    ASSERT_EQ(statics.stateLevel, 2);
-    Game::beginStateParams();
-    Game::writeStateParam(31);
-    Game::pushState(10);
-    Game::beginReadingStateParams(2);
-    EXPECT_EQ(Game::readStateParam(), 21);
-    Game::beginReadingStateParams(3);
-    EXPECT_EQ(Game::readStateParam(), 31);
+    for (const bool replacedHadParameters : {true, false}) {
+        SCOPED_TRACE(replacedHadParameters);
+        Game::switchState(4, true);
+        Game::pushState(9);
+        Game::beginStateParams();
+        Game::writeStateParam(11);
+        Game::writeStateParam(12);
+        if (replacedHadParameters) {
+            Game::pushState(10);  // level 2 with two parameters
+        } else {
+            Game::beginStateParams();  // level 2 with none
+            Game::pushState(10);
+        }
+        Game::beginStateParams();
+        Game::writeStateParam(21);
+        Game::switchState(13, false);
+        ASSERT_EQ(statics.stateLevel, 2);
+        Game::beginStateParams();
+        Game::writeStateParam(31);
+        Game::pushState(10);
+        Game::beginReadingStateParams(2);
+        EXPECT_EQ(Game::readStateParam(), 21);
+        Game::beginReadingStateParams(3);
+        EXPECT_EQ(Game::readStateParam(), 31);
+    }
 }
 
 TEST_F(StatesTest, AGuiPageCarriesPageAndArgument) {
+    Game::beginStateParams();
+    Game::writeStateParam(55);  // left behind: the page's parameters start afresh
     Game::openGuiPage(GUI_PAGE_OPTIONS, 3, false);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     Game::beginReadingStateParams(statics.stateLevel);
@@ -325,6 +399,68 @@ TEST_F(StatesTest, TheWaveMovesSixAFrameUnlessAMenuIsRaised) {
     statics.raisedMenu = 0;
 }
 
+// Every frame of any state moves the shake, the jitter and the bar transitions one tick on.
+TEST_F(StatesTest, EveryFrameMovesTheShakeTheJitterAndTheBarTransitions) {
+    statics.shakeTick = 0;
+    statics.shakeDuration = 10;
+    statics.jitterTick = 0;
+    statics.jitterDuration = 10;
+    statics.jitterAmplitude = 2;
+    IntArray& transitions = *statics.references.transitions;
+    // Record 0: its width over 2 ticks by 10, its height over 2 ticks by 4.
+    const int32_t record[] = {2, 2, 0, 10, 4};
+    for (int32_t i = 0; i < 5; ++i) {
+        transitions[i] = record[i];
+    }
+    transitions[6 + 3] = kTransitionFinished;
+    IntArray& bars = *statics.references.highlightBars;
+    bars[3] = 100;
+    bars[4] = 20;
+    frame();
+    EXPECT_EQ((std::vector<int32_t>{statics.shakeTick, statics.shakeX, statics.shakeY}),
+              (std::vector<int32_t>{1, 3, 2}));
+    EXPECT_EQ((std::vector<int32_t>{statics.jitterTick, statics.jitterX, statics.jitterY}),
+              (std::vector<int32_t>{1, 0, 1}));
+    EXPECT_EQ((std::vector<int32_t>{bars[3], bars[4], transitions[2]}), (std::vector<int32_t>{105, 22, 1}));
+    frame();
+    EXPECT_EQ(statics.shakeTick, 2);
+    EXPECT_EQ(statics.jitterTick, 2);
+    EXPECT_EQ((std::vector<int32_t>{bars[3], bars[4], transitions[2]}), (std::vector<int32_t>{110, 24, 2}));
+    statics.shakeTick = -1;
+    statics.jitterTick = -1;
+    transitions[3] = kTransitionFinished;
+}
+
+// A GUI page resumed after a pause is updated and painted at once, before the next frame; other
+// states wait for the frame.
+TEST_F(StatesTest, AResumedGuiPageIsUpdatedAndPaintedAtOnce) {
+    const struct {
+        const char* name;
+        bool guiPage;
+    } cases[] = {{"a GUI page", true}, {"another state", false}};
+    for (const auto& c : cases) {
+        Game::switchState(4, true);
+        if (c.guiPage) {
+            Game::openGuiPage(GUI_PAGE_OPTIONS, 0, false);
+        } else {
+            Game::pushState(9);
+        }
+        frame();
+        const int32_t id = Game::topStateId();
+        const int32_t level = statics.stateLevel;
+        Game::sendStateMessage(level, MSG_PAUSE);
+        takeStateCalls();
+        Game::sendStateMessage(level, MSG_RESUME);
+        std::vector<StateCall> expected = {call(id, level, MSG_RESUME), call(id, level, MSG_ACTIVATE)};
+        if (c.guiPage) {
+            expected.push_back(call(id, level, MSG_UPDATE));
+            expected.push_back(call(id, level, MSG_PAINT));
+            expected.push_back(call(4, 0, MSG_PAINT));  // the page paints the state below it
+        }
+        EXPECT_EQ(takeStateCalls(), expected) << c.name;
+    }
+}
+
 // The right soft key's button is drawn lowered by its offset (the topics page's 15).
 class SoftkeyPaintTest : public DrawingTest {};
 
@@ -348,11 +484,53 @@ TEST_F(SoftkeyPaintTest, TheRightSoftkeyIsDrawnAtItsOffset) {
         Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
         const int32_t x = kRightSoftkeyFrameX + offset.x;
         const int32_t y = kSoftkeyBarY + offset.y;
+        // The 4 x 4 block exactly: its corners red, the pixels just outside them not.
+        for (const auto& [px, py, red] : {std::tuple{x, y, true}, std::tuple{x + 3, y + 3, true},
+                                          std::tuple{x - 1, y, false}, std::tuple{x + 4, y, false},
+                                          std::tuple{x, y - 1, false}, std::tuple{x, y + 4, false}}) {
+            EXPECT_EQ(screen.pixel(px, py) == kRed565, red) << offset.x << ", " << offset.y << " at " << px << ", " << py;
+        }
         EXPECT_EQ(screen.pixel(x + 1, y + 1), kRed565) << offset.x << ", " << offset.y;
         EXPECT_NE(screen.pixel(x + 1, y + 5), kRed565) << offset.x << ", " << offset.y;
         EXPECT_NE(screen.pixel(x + 5, y + 1), kRed565) << offset.x << ", " << offset.y;
     }
     statics.rightSoftkeyOffsetX = statics.rightSoftkeyOffsetY = 0;
+    statics.references.rightSoftkeyShown = nullptr;
+}
+
+// Every state's paint draws the soft key layer over it while the bar is to be drawn again.
+TEST_F(SoftkeyPaintTest, EveryStatesPaintDrawsTheSoftkeyLayer) {
+    Canvas screen(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    setLayer(GUI_LAYER_SOFTKEYS, {colourRect(0xF00, 0, 0, 4, 4)});  // red
+    Game::setSoftkeys(3, -1);
+    Game::pushState(9);  // a state that draws nothing of its own
+    Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    screen.clear();
+    statics.softkeyLayerActive = 0;
+    statics.softkeyBarDirty = 1;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(screen, 1, 0, 6), "RRRR..");
+}
+
+// After a resume the screen is drawn whole for four frames, the soft key bar with it; the fifth frame
+// draws only what changed.
+TEST_F(SoftkeyPaintTest, AResumeRedrawsTheSoftkeyBarForFourFrames) {
+    Canvas screen(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+    statics.references.rightSoftkeyShown = byteArrayOf("R");
+    statics.rightSoftkeyFrame = 1;
+    Game::pushState(9);  // a state that draws nothing of its own
+    Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAUSE);
+    Game::sendStateMessage(statics.stateLevel, MSG_RESUME);
+    for (int32_t frame = 1; frame <= 5; ++frame) {
+        screen.clear();
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(screen.pixel(kRightSoftkeyFrameX + 1, kSoftkeyBarY + 1) == kRed565, frame <= 4) << frame;
+    }
     statics.references.rightSoftkeyShown = nullptr;
 }
 

@@ -205,6 +205,13 @@ TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
     EXPECT_EQ(counts.size(), 6u);
     EXPECT_EQ(recordWord(card(12), ActorWord::state), 0);
     EXPECT_EQ(recordWord(card(13), ActorWord::state), 0);
+    // Their hotspots are switched off; those of the board's cards are shown.
+    auto hotspotState = [](int32_t i) {
+        return recordWord(static_cast<CActor*>((*static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]))[i]),
+                          ActorWord::state);
+    };
+    EXPECT_EQ((std::vector<int32_t>{hotspotState(11), hotspotState(12), hotspotState(13)}),
+              (std::vector<int32_t>{6, 4, 4}));
 }
 
 TEST_F(PairGameTest, AWrongPairThenEveryPairWinsTheBoard) {
@@ -485,7 +492,7 @@ protected:
     }
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<Bytes> pack(kPairSound + 1);
-        for (int32_t sound : {kPairSound, SOUND_MINIGAME_WON}) {
+        for (int32_t sound : {kPairSound, SOUND_MINIGAME_WON, SOUND_MINIGAME_LOST}) {
             pack[static_cast<std::size_t>(sound)] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
         }
         return {pack};
@@ -526,6 +533,21 @@ TEST_F(PairGameSoundTest, APairFoundIsHeard) {
             EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << c.name << ": played once";
         }
     }
+}
+
+// The board's time running out is heard once: the lost sound with the time-up notice.
+TEST_F(PairGameSoundTest, TheTimeRunningOutIsHeard) {
+    buildCardScene(0);
+    statics.currentLocation = LOCATION_PAIRS;
+    statics.minigamePhase = -1;
+    statics.minigameRunning = 1;
+    statics.minigameTimeLimit = 1000;
+    statics.minigameElapsed = 990;
+    statics.timeUpHandled = 0;
+    statics.frameDelta = 33;
+    m_clock.advance(1000);
+    Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
+    EXPECT_TRUE(SoundServer::isPlaying(SOUND_MINIGAME_LOST));
 }
 
 }  // namespace

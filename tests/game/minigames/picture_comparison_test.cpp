@@ -10,7 +10,10 @@
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/sound_server.h"
 #include "game/states.h"
+#include "game/world/location.h"
+#include "platform/wave_out.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -93,7 +96,12 @@ protected:
     }
 };
 
+// Each outcome of a scan: the phase it leads to, the notices it opens one over the other (0x1B01
+// "wrong" and 0x1B0D "try again"; 0x1B05 "found" or 0x1B0C "none matched", then 0x1B09 "next"; "next"
+// alone before another candidate) and the result written to the mini-game's object (0x208 found,
+// 0x210 none matched).
 TEST_F(PictureComparisonTest, ScanOutcomes) {
+    constexpr int32_t kWrong = 0x1B01, kFound = 0x1B05, kNext = 0x1B09, kNoneMatched = 0x1B0C, kTryAgain = 0x1B0D;
     struct Case {
         const char* name;
         uint32_t reference;
@@ -102,22 +110,35 @@ TEST_F(PictureComparisonTest, ScanOutcomes) {
         int32_t round;
         int32_t phase;
         int32_t matched;
+        std::vector<int32_t> notices;
+        int32_t result;  // the object's state; 0 untouched
     };
     // Three candidates: the object itself and two others.
     const Case cases[] = {
-        {"96 % is the same picture, answered so: the result is written", kReference, kOneDiffers, 1, 1, 2, 1},
-        {"92 % is another picture: answering the same is wrong", kReference, kTwoDiffer, 1, 1, 4, 0},
-        {"answered different with a candidate to come: the next one", kReference, kTwoDiffer, 0, 1, 3, 0},
-        {"answered different at the last candidate: the result is written", kReference, kTwoDiffer, 0, 2, 2, 0},
-        {"the same picture answered different is wrong", kReference, kOneDiffers, 0, 1, 4, 1},
-        {"110 matching cells are the same picture", kLargeReference, kLargeSame, 1, 1, 2, 1},
-        {"95 % is another picture: answering the same is wrong", kSmallReference, kOneOfTwenty, 1, 1, 4, 0},
-        {"95 % answered different with a candidate to come: the next one", kSmallReference, kOneOfTwenty, 0, 1, 3,
+        {"96 % is the same picture, answered so: the result is written", kReference, kOneDiffers, 1, 1, 2, 1,
+         {kFound, kNext}, 0x208},
+        {"92 % is another picture: answering the same is wrong", kReference, kTwoDiffer, 1, 1, 4, 0,
+         {kWrong, kTryAgain}, 0},
+        {"answered different with a candidate to come: the next one", kReference, kTwoDiffer, 0, 1, 3, 0, {kNext}, 0},
+        {"answered different at the last candidate: the result is written", kReference, kTwoDiffer, 0, 2, 2, 0,
+         {kNoneMatched, kNext}, 0x210},
+        {"the same picture answered different is wrong", kReference, kOneDiffers, 0, 1, 4, 1, {kWrong, kTryAgain},
          0},
+        {"110 matching cells are the same picture", kLargeReference, kLargeSame, 1, 1, 2, 1, {kFound, kNext}, 0x208},
+        {"95 % is another picture: answering the same is wrong", kSmallReference, kOneOfTwenty, 1, 1, 4, 0,
+         {kWrong, kTryAgain}, 0},
+        {"95 % answered different with a candidate to come: the next one", kSmallReference, kOneOfTwenty, 0, 1, 3,
+         0, {kNext}, 0},
     };
+    ShortArray* templates = newShortArray(3 * 14);
+    statics.references.menuTemplates = templates;
+    ShortArray* objects = newShortArray(66 * 12);
+    statics.references.caseObjects = objects;
+    statics.minigameObject = 3;
     for (const Case& c : cases) {
         showPictures(c.reference, c.candidate);
         setCandidates({3, 5, 6}, {0, 1, 2});
+        (*statics.references.caseObjects)[(3 + 4) * 12] = 0;
         statics.compareRound = c.round;
         statics.compareAnswer = static_cast<int8_t>(c.answer);
         statics.compareMatched = 0;
@@ -132,6 +153,14 @@ TEST_F(PictureComparisonTest, ScanOutcomes) {
         }
         EXPECT_EQ(statics.minigamePhase, c.phase) << c.name;
         EXPECT_EQ(statics.compareMatched, c.matched) << c.name;
+        std::vector<int32_t> notices;
+        for (int32_t depth = 0; depth < statics.menuDepth; ++depth) {
+            notices.push_back((*statics.references.menuStack)[depth * 14]);
+        }
+        EXPECT_EQ(notices, c.notices) << c.name;
+        EXPECT_EQ((*statics.references.caseObjects)[(3 + 4) * 12], c.result) << c.name;
+        Game::popStatesUntil(STATE_STARTUP);
+        statics.menuDepth = 0;
     }
 }
 
@@ -197,6 +226,7 @@ TEST_F(PictureComparisonTest, CandidatesAreTheObjectAndTheListedOnesOfItsCategor
             found.insert(entry.first);
         }
         EXPECT_EQ(entries.size(), c.expected.size()) << c.name;
+        EXPECT_EQ(statics.references.compareMaps->length, statics.references.compareObjects->length) << c.name;
         EXPECT_EQ(found, c.expected) << c.name;
         ASSERT_FALSE(entries.empty()) << c.name;
         EXPECT_EQ(entries[0].first, 2) << c.name;
@@ -434,6 +464,50 @@ void useSceneBackgroundSprite(int32_t base) {
     statics.sceneSlot = 0;
 }
 
+// Each look shows the object's picture (the first candidate's map) on the left and the candidate's on
+// the right: here tile slot 0's four maps are one tile each, map i's tile 100 + i.
+TEST_F(PictureComparisonTest, EachLookShowsTheObjectsPictureBesideTheCandidates) {
+    constexpr int32_t kBase = 20;
+    useTileSlotMaps(kBase, 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        (*static_cast<IntArray*>((*statics.references.tileSlotMaps)[0]))[i] = kBase + i;
+    }
+    ObjectArray* slots = newObjectArray(0, kTileSlots);
+    statics.references.tileSlotPieces = slots;
+    ObjectArray* pieces = newObjectArray(0, 4);
+    (*statics.references.tileSlotPieces)[0] = pieces;
+    for (int32_t i = 0; i < 4; ++i) {
+        ObjectArray* piece = newObjectArray(0, 1);
+        (*static_cast<ObjectArray*>((*statics.references.tileSlotPieces)[0]))[i] = piece;
+        ShortArray* row = shortArrayOf({static_cast<int16_t>(100 + i)});
+        (*piece)[0] = row;
+    }
+    for (IntArray** table : {&statics.references.tileSlotTileWidth, &statics.references.tileSlotTileHeight,
+                             &statics.references.tileSlotPieceWidth, &statics.references.tileSlotPieceHeight}) {
+        IntArray* made = intArrayOf(std::vector<uint32_t>(kTileSlots, 1));
+        *table = made;
+    }
+    statics.tileSlotCount = 0;
+    statics.sceneSlot = 0;
+    // The object (2) has map 2; the candidates 5, 9 and 7 maps 0, 3 and 1.
+    const std::vector<int32_t> tilesShown[] = {{102, 100}, {102, 103}, {102, 101}};
+    for (int32_t round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        setCandidates({2, 5, 9, 7}, {kBase + 2, kBase + 0, kBase + 3, kBase + 1});
+        statics.compareRound = round - 1;
+        statics.minigamePhase = 3;  // the next candidate
+        statics.lastTileColumn = 7;
+        Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+        ASSERT_EQ(statics.compareRound, round);
+        EXPECT_NE(statics.lastTileColumn, 7) << "the tile cache is drawn afresh";
+        auto* map = static_cast<ObjectArray*>((*statics.references.sceneMap)[0]);
+        ASSERT_NE(map, nullptr);
+        auto* row = static_cast<ShortArray*>((*map)[0]);
+        ASSERT_EQ(row->length, 2);
+        EXPECT_EQ((std::vector<int32_t>{(*row)[0], (*row)[1]}), tilesShown[round - 1]);
+    }
+}
+
 // In the first view without an object list each candidate takes the next picture of the scene's
 // tile slot that none has taken yet; when all are taken, the last one tried.
 TEST_F(PictureComparisonTest, FirstViewCandidatesTakeThePicturesNotYetTaken) {
@@ -442,16 +516,20 @@ TEST_F(PictureComparisonTest, FirstViewCandidatesTakeThePicturesNotYetTaken) {
     useSceneBackgroundSprite(kBase);
     struct Case {
         int32_t maps;
+        bool fourCandidates;  // object 11 too
         std::multiset<int32_t> pictures;
     };
     // The tick chooses map 0; the next ones from map 1 on.
     const Case cases[] = {
-        {4, {kBase + 0, kBase + 2, kBase + 3}},
-        {3, {kBase + 0, kBase + 1, kBase + 2}},
-        {2, {kBase + 0, kBase + 1, kBase + 1}},
+        {4, false, {kBase + 0, kBase + 2, kBase + 3}},
+        {3, false, {kBase + 0, kBase + 1, kBase + 2}},
+        {2, false, {kBase + 0, kBase + 1, kBase + 1}},
+        // Maps 2, 0 and 1 taken, the fourth tries 2, 0 and 1 again and keeps 1.
+        {3, true, {kBase + 0, kBase + 1, kBase + 1, kBase + 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maps);
+        (*statics.references.caseObjects)[(11 + 4) * 12] = static_cast<int16_t>(c.fourCandidates ? 0x400 : 0);
         useTileSlotMaps(kBase, c.maps);
         statics.references.objectLists = nullptr;
         statics.gameTick = 0;
@@ -501,6 +579,77 @@ TEST_F(PictureComparisonTest, OtherCandidatesTakeTheNextPicturesAroundTheChosenO
         }
         ASSERT_EQ(byObject.size(), 3U);
         EXPECT_EQ((std::vector<int32_t>{byObject[2], byObject[5], byObject[9]}), c.pictures);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The comparison with the won and lost sounds (entries 108 and 109) among its data and a sound output
+// the test drives itself.
+class PictureComparisonSoundTest : public PictureComparisonTest {
+protected:
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        PictureComparisonTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        PictureComparisonTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        PictureComparisonTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = PictureComparisonTest::gameData();
+        packs[0].resize(SOUND_MINIGAME_LOST + 1);
+        for (int32_t sound : {SOUND_MINIGAME_WON, SOUND_MINIGAME_LOST}) {
+            packs[0][static_cast<std::size_t>(sound)] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        }
+        return packs;
+    }
+};
+
+// A scan's end is heard: the won sound for a match found and for none matched at the last candidate,
+// the lost sound for a wrong answer, nothing before the next candidate.
+TEST_F(PictureComparisonSoundTest, AScansEndIsHeard) {
+    struct Case {
+        const char* name;
+        uint32_t candidate;
+        int32_t answer;
+        int32_t round;
+        int32_t heard;  // -1 nothing
+    };
+    const Case cases[] = {
+        {"a match found", kOneDiffers, 1, 1, SOUND_MINIGAME_WON},
+        {"none matched at the last candidate", kTwoDiffer, 0, 2, SOUND_MINIGAME_WON},
+        {"a wrong answer", kTwoDiffer, 1, 1, SOUND_MINIGAME_LOST},
+        {"another candidate to come", kTwoDiffer, 0, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SoundServer::stopSound();
+        m_clock.advance(1000);
+        showPictures(kReference, c.candidate);
+        setCandidates({3, 5, 6}, {0, 1, 2});
+        statics.compareRound = c.round;
+        statics.compareAnswer = static_cast<int8_t>(c.answer);
+        statics.compareMatched = 0;
+        statics.compareStep = 0;
+        statics.compareMatchedCells = 0;
+        for (int32_t step = 0; step <= 25; ++step) {
+            Game::sequenceGameStep();
+        }
+        for (int32_t sound : {SOUND_MINIGAME_WON, SOUND_MINIGAME_LOST}) {
+            EXPECT_EQ(SoundServer::isPlaying(sound), sound == c.heard) << c.name << ", sound " << sound;
+        }
+        Game::popStatesUntil(STATE_STARTUP);
+        statics.menuDepth = 0;
     }
 }
 

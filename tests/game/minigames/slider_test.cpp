@@ -48,6 +48,8 @@ TEST_F(SliderTest, MovesWithinItsBounds) {
     };
     const Case cases[] = {
         {"right by one pixel per update", LOCATION_SLIDER, 500, 3, 501},
+        {"a step of two moves one", LOCATION_SLIDER, 500, 2, 501},
+        {"a step of one moves one", LOCATION_SLIDER, 500, 1, 501},
         {"left by three", LOCATION_SLIDER, 500, -3, 497},
         {"stops at the right bound", LOCATION_SLIDER, 666, 3, 666},
         {"reaches the left bound", LOCATION_SLIDER, 451, -3, 450},
@@ -64,27 +66,56 @@ TEST_F(SliderTest, MovesWithinItsBounds) {
     }
 }
 
+// The arrows rest while nothing is held; a held one is pushed and the other idles, both played from
+// their first step; with the bar's left shortcut button shown both idle from their first step.
 TEST_F(SliderTest, HeldArrowsMoveTheSlider) {
     struct Case {
         const char* name;
         int32_t held;
+        int32_t leftButton;
         int32_t to;
         int32_t leftArrow;
         int32_t rightArrow;
+        bool restarted;
     };
     const Case cases[] = {
-        {"nothing held", 0, 500, 5, 8},
-        {"left held", KEY_LEFT, 497, 7, 9},
-        {"right held", KEY_RIGHT, 501, 6, 10},
+        {"nothing held", 0, -1, 500, 5, 8, false},
+        {"left held", KEY_LEFT, -1, 497, 7, 9, true},
+        {"right held", KEY_RIGHT, -1, 501, 6, 10, true},
+        {"nothing held, the left button shown", 0, 3, 500, 6, 9, true},
     };
     for (const Case& c : cases) {
         statics.currentLocation = LOCATION_SLIDER;
         placeSlider(500);
         statics.keysHeld = c.held;
+        statics.leftButtonInstance = c.leftButton;
+        for (int32_t arrow : {9, 10}) {
+            actor(arrow)->animStep = 2;
+            actor(arrow)->animTimer = 5;
+        }
         Game::sliderViewState(statics.stateLevel, MSG_UPDATE);
         EXPECT_EQ(x(7), c.to) << c.name;
         EXPECT_EQ(recordWord(actor(9), ActorWord::animation), c.leftArrow) << c.name;
         EXPECT_EQ(recordWord(actor(10), ActorWord::animation), c.rightArrow) << c.name;
+        for (int32_t arrow : {9, 10}) {
+            EXPECT_EQ(actor(arrow)->animStep, c.restarted ? 0 : 2) << c.name << ", arrow " << arrow;
+            EXPECT_EQ(actor(arrow)->animTimer, c.restarted ? 0 : 5) << c.name << ", arrow " << arrow;
+        }
+    }
+    statics.leftButtonInstance = -1;
+}
+
+// Both arrows are shown while the slider is active and put away on its entry and when it is covered.
+TEST_F(SliderTest, TheArrowsAreShownWhileTheSliderIsActive) {
+    const struct {
+        const char* name;
+        int32_t message;
+        int32_t state;
+    } cases[] = {{"activated", MSG_ACTIVATE, 6}, {"deactivated", MSG_DEACTIVATE, 0}, {"activated again", MSG_ACTIVATE, 6}};
+    for (const auto& c : cases) {
+        Game::sliderViewState(statics.stateLevel, c.message);
+        EXPECT_EQ(recordWord(actor(9), ActorWord::state), c.state) << c.name << ": the left arrow";
+        EXPECT_EQ(recordWord(actor(10), ActorWord::state), c.state) << c.name << ": the right arrow";
     }
 }
 

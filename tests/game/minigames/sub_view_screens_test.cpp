@@ -400,6 +400,7 @@ TEST_F(SubViewScreensTest, ThePairGameShowsItsBoardTitleWhenTheCursorAnimationEn
     const Case cases[] = {{"event 4 posted", true, 0x1E09}, {"no event", false, 0x77}};
     for (const Case& c : cases) {
         statics.hudLabel = 0x77;
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT + 1);
         (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
         if (c.posted) {
             Game::postEvent(4);
@@ -410,6 +411,8 @@ TEST_F(SubViewScreensTest, ThePairGameShowsItsBoardTitleWhenTheCursorAnimationEn
             << c.name << ": the timer bar redrawn with the title";
         if (c.posted) {
             EXPECT_EQ(field(GUI_LAYER_OVERLAY, 4, GuiElement::PARAM), 0x1E09) << c.name << ": the HUD title";
+            EXPECT_EQ(field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::TYPE), GUI_TYPE_TEXT)
+                << c.name << ": drawn as a text";
             EXPECT_FALSE(Game::removeEvent(4)) << c.name << ": the event is taken";
         }
     }
@@ -522,6 +525,43 @@ TEST_F(SubViewScreensTest, TheScriptsRunUnderEachSubView) {
         }
         EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << "the screen stays";
         EXPECT_FALSE(Game::isScriptRunning(Game::findScript(77)));
+    }
+}
+
+// A cut-scene under each sub-view glides the camera to the point its script names and holds the script
+// until the camera is there: the script then ends, with the camera on the point.
+TEST_F(SubViewScreensTest, ACutSceneUnderEachSubViewGoesOnOnceTheCameraHasGlidedThere) {
+    ScriptTrack track;
+    // The point (88, 44) of the 176 x 204 map is the scene's (400, 103), three pixels below the camera.
+    track.keyframes = {{0, {scriptCommand(OP_BEGIN_CUT_SCENE), scriptCommand(OP_GLIDE_CAMERA, {88, 44})}},
+                       {1, {scriptCommand(OP_END_CUT_SCENE)}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{78, {track}}})));
+    for (const SubView& c : kSubViews) {
+        SCOPED_TRACE(c.name);
+        buildCardScene(0);
+        setCandidates(3);
+        statics.compareRound = 1;
+        statics.minigamePhase = minigames::PHASE_RUNNING;
+        statics.minigameRunning = 0;
+        statics.currentLocation = 2;
+        statics.scrollLeft = 0;
+        statics.scrollRight = 800;
+        statics.viewY = 64;
+        statics.viewHeight = 324;
+        statics.hintWord = 0;  // no cursor input, the camera on its target
+        statics.cursorWidth = 0;
+        statics.cursorHeight = 0;
+        Game::setCameraNow(400, 100);
+        Game::endAllScripts();
+        Game::startScript(Game::findScript(78));
+        c.handler(level(), MSG_UPDATE);
+        EXPECT_TRUE(Game::isScriptRunning(Game::findScript(78))) << "held while the camera glides";
+        for (int32_t frame = 0; frame < 30 && Game::isScriptRunning(Game::findScript(78)); ++frame) {
+            c.handler(level(), MSG_UPDATE);
+        }
+        EXPECT_FALSE(Game::isScriptRunning(Game::findScript(78)));
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{400, 103}));
+        EXPECT_EQ(statics.cursorOff, 0) << "the cut-scene ended";
     }
 }
 

@@ -1,5 +1,6 @@
 // The sub-views over a location: each one's soft keys are the entries its background actor names,
 // the right one from its eleventh extra word and the left one from its twelfth.
+#include <string>
 #include <vector>
 
 #include "game/drawing/gui.h"
@@ -79,7 +80,11 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         statics.scrollLeft = 50;
         statics.scrollRight = -1;
         (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
+        // The cursor showing another look (a tool's) before: the view starts it afresh, idle.
+        Game::showCursorInstance(static_cast<Sprite*>((*statics.references.uiSprites)[kCursorSprite]), CURSOR_MAIN, 3,
+                                 END_LOOP, 0);
         c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ(Game::getSpriteInstanceAnim((*slots)[CURSOR_MAIN]), 0) << "the cursor idle";
         EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}),
                   (std::vector<int32_t>{0, c.scrollRight}));
         EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & GUI_REDRAW_FULL) != 0, c.timerRedrawn);
@@ -119,12 +124,54 @@ TEST_F(SubViewSoftkeysTest, TheGameSubViewsShowTheHintWithoutParameterAndTheTitl
             Game::hideElement(GUI_LAYER_OVERLAY, element);
         }
         Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, 5);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT + 1);
         c.handler(level(), MSG_ACTIVATE);
         EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT));
         EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM));
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM), -1);
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 77);
+        EXPECT_EQ(field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::TYPE), GUI_TYPE_TEXT) << "drawn as a text";
         EXPECT_EQ(statics.hudLabel, 77);
+    }
+}
+
+// On activation each sub-view's view is centred on its background's camera point (400, 162); the
+// comparison and the pair game keep the camera there, the slider aims it at its own point (750, 195).
+TEST_F(SubViewSoftkeysTest, EachSubViewCentresItsViewOnItsBackgroundsCameraPoint) {
+    struct Case {
+        const char* name;
+        void (*handler)(int32_t, int32_t);
+        int32_t cameraX, cameraY;
+    };
+    const Case cases[] = {
+        {"the picture comparison", &Game::comparisonViewState, 400, 162},
+        {"the pair game", &Game::pairGameViewState, 400, 162},
+        {"the slider", &Game::sliderViewState, 750, 195},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.sceneSlot = 0;
+        setBackground();
+        statics.sceneWidth = 1200;
+        statics.scrollLeft = 0;
+        statics.scrollRight = -1;
+        statics.sceneHeight = 480;
+        Game::setCameraNow(600, 300);
+        c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), (std::vector<int32_t>{400, 162}));
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.cameraX, c.cameraY}));
+    }
+}
+
+// Each sub-view, deactivated or left, has the view below place its cursor afresh when it comes back.
+TEST_F(SubViewSoftkeysTest, EachSubViewLeavesTheViewBelowToPlaceItsCursorAfresh) {
+    for (const SubView& c : kSubViews) {
+        for (const int32_t message : {MSG_DEACTIVATE, MSG_EXIT}) {
+            SCOPED_TRACE(std::string(c.name) + (message == MSG_EXIT ? ", left" : ", deactivated"));
+            statics.viewInitialised = 1;
+            c.handler(level(), message);
+            EXPECT_EQ(statics.viewInitialised, 0);
+        }
     }
 }
 
