@@ -197,4 +197,32 @@ TEST_F(CameraCursorTest, HidingAndShowingTheCursorUnlessItIsOffOrBlocked) {
     }
 }
 
+// A cursor animation that ended holding its last step is let go when its slot is ended: by the slot
+// showing another animation or by a cursor reset, the held instance leaves the pool at the next tick
+// (a held one left there would stay for good, one more each time).
+TEST_F(CameraCursorTest, AHeldCursorAnimationLeavesThePoolWhenItsSlotIsEnded) {
+    struct Case {
+        const char* name;
+        void (*end)(Sprite* cursor);
+    };
+    const Case cases[] = {
+        {"another animation", [](Sprite* cursor) { Game::showCursorInstance(cursor, CURSOR_MAIN, 3, END_LOOP, 0); }},
+        {"a cursor reset", [](Sprite*) { Game::resetCursor(); }},
+    };
+    for (const Case& c : cases) {
+        Game::showCursorInstance(cursorSprite(), CURSOR_MAIN, 2, END_HOLD, 0);
+        const int32_t held = slot(CURSOR_MAIN);
+        for (int32_t tick = 0; tick < 4; ++tick) {
+            Game::updateSpriteInstances(-1);
+        }
+        ASSERT_NE((*statics.references.spriteInstanceFlags)[held] & INSTANCE_HELD, 0) << c.name;
+        const int32_t count = statics.spriteInstanceCount;
+        c.end(cursorSprite());
+        Game::updateSpriteInstances(-1);
+        Game::updateSpriteInstances(-1);
+        EXPECT_EQ(Game::getSpriteInstanceSprite(held), nullptr) << c.name;
+        EXPECT_EQ(statics.spriteInstanceCount, count) << c.name << ": each ended slot has its replacement";
+    }
+}
+
 }  // namespace

@@ -251,9 +251,6 @@ TEST_F(CameraBarTest, TheCameraPointJumpsOntoTheBarAndOffItAgain) {
     EXPECT_EQ(cursorAnimation(), 0);
 }
 
-// Over a shown shortcut button the first frame sets its action, shows it pressed with the centre frame
-// and names it on the bar; the next frame clears all of that again (the buttons idle, the centre
-// frame hidden), and so on frame by frame.
 // The bar starts at screen row 388: a point on that row enters it, one row above does not.
 TEST_F(CameraBarTest, TheBarStartsAtRow388) {
     Game::setCamera(400, 323);  // on the screen at y 387
@@ -321,6 +318,10 @@ TEST_F(CameraBarTest, OnTheBarTheCursorsBottomDecidesWhetherTheBarTakesTheLabel)
     }
 }
 
+// Over a shown shortcut button the first frame sets its action, shows it pressed with the centre frame
+// and names it on the bar; the next frame clears all of that again (the buttons idle, the centre
+// frame hidden), and so on frame by frame. Each frame asks for the cursor's part of the bar
+// to be drawn again.
 TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     struct Case {
         const char* name;
@@ -339,11 +340,13 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
         Game::setCamera(c.x, 346);  // y 410: over the button
         std::vector<std::vector<int32_t>> frames;
         for (int32_t frame = 0; frame < 3; ++frame) {
+            (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
             Game::updateCameraBar();
             frames.push_back({statics.hudButtonAction, cursorAnimation(), label(),
                               Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME),
                               Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME),
-                              Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME) ? 1 : 0});
+                              Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME) ? 1 : 0,
+                              (*statics.references.guiRedrawMode)[GUI_LAYER_BAR]});
         }
         const bool left = c.pressedFrame == BAR_LEFT_BUTTON_PRESSED;
         const std::vector<int32_t> pressed = {c.action,
@@ -351,8 +354,10 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
                                               c.text,
                                               left ? BAR_LEFT_BUTTON_PRESSED : BAR_LEFT_BUTTON_IDLE,
                                               left ? BAR_RIGHT_BUTTON_IDLE : BAR_RIGHT_BUTTON_PRESSED,
-                                              1};
-        const std::vector<int32_t> released = {-1, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0};
+                                              1,
+                                              GUI_REDRAW_CURSOR};
+        const std::vector<int32_t> released = {
+            -1, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0, GUI_REDRAW_CURSOR};
         EXPECT_EQ(frames, (std::vector<std::vector<int32_t>>{pressed, released, pressed})) << c.name;
         // Off the bar again for the next case.
         Game::setCamera(c.x, 200);
@@ -409,6 +414,49 @@ TEST_F(CameraBarTest, TheBarIsRedrawnWholeAfterThePointWasOverIt) {
         (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
         Game::updateCameraBar();
         EXPECT_EQ(redraw(), step.fullRedraw) << step.fromY << " to " << step.toY;
+    }
+}
+
+// Above the bar a prompting cursor (the cursor sprite's animation 4) puts its hint text on the bar in
+// place of the label, which comes back when it stops; a bar that ignores the cursor, another
+// animation and a tool showing as the cursor leave the label as it is.
+TEST_F(CameraBarTest, AboveTheBarAPromptingCursorPutsItsHintOnTheBar) {
+    constexpr int32_t kHint = 11794;
+    Sprite* cursor = static_cast<Sprite*>((*statics.references.uiSprites)[kCursorSprite]);
+    SpriteDefinition definition = blockSprite(4, 1, {kGreen});
+    for (int16_t animation = 0; animation < 7; ++animation) {
+        definition.steps.push_back({0, 5, 0, 0, 0});
+        definition.animations.push_back({1, animation});
+    }
+    Sprite* tool = spriteOf(definition);
+    struct Case {
+        const char* name;
+        int32_t hint;
+        bool toolShown;
+        int32_t animation;
+        int32_t labelBefore;
+        int32_t labelWhile, labelAfter;  // while shown and after the cursor's animation 0
+    };
+    const Case cases[] = {
+        {"prompting", 5, false, 4, 300, kHint, 300},
+        {"prompting, the hint already there", 5, false, 4, kHint, kHint, 302},
+        {"the hint left there without a prompt", 5, false, 0, kHint, 302, 302},
+        {"the bar ignoring the cursor", HINT_BAR_IGNORED, false, 4, 300, 300, 300},
+        {"another animation", 5, false, 3, 300, 300, 300},
+        {"a tool as the cursor", 5, true, 4, 300, 300, 300},
+    };
+    for (const Case& c : cases) {
+        statics.hintWord = c.hint;
+        statics.savedHudLabel = 302;
+        Game::setElementParam(GUI_LAYER_BAR, 7, c.labelBefore);
+        Game::showCursorInstance(c.toolShown ? tool : cursor, 0, c.animation, END_LOOP, 0);
+        Game::setCamera(400, 200);  // on the screen at y 264: above the bar
+        Game::updateCameraBar();
+        EXPECT_EQ(label(), c.labelWhile) << c.name;
+        Game::showCursorInstance(cursor, 0, 0, END_LOOP, 0);
+        Game::updateCameraBar();
+        EXPECT_EQ(label(), c.labelAfter) << c.name;
+        EXPECT_EQ(hint(), c.hint) << c.name;
     }
 }
 

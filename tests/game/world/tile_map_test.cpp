@@ -276,9 +276,8 @@ TEST_F(TileMapTest, APieceNotInTheTileSlotIsReported) {
         takeDebugOutput();
         Game::buildMapFromTileSlot(intArrayOf(c.ids), 0, 0, true);
         EXPECT_EQ(sceneMap(), c.map) << c.what;
-        EXPECT_EQ(takeDebugOutput().find("map piece " + std::to_string(kCandidate) + ": not in tile slot 0") !=
-                      std::string::npos,
-                  c.reported)
+        EXPECT_EQ(takeDebugOutput(),
+                  c.reported ? "map piece " + std::to_string(kCandidate) + ": not in tile slot 0\n" : "")
             << c.what;
     }
 }
@@ -532,17 +531,43 @@ TEST_F(TileMapTest, WithoutATileCacheTheViewIsLeftAlone) {
     EXPECT_EQ(backBufferPixel(10, 100), 0x1234);
 }
 
-TEST_F(TileMapTest, TileSizeBelowOneLeavesTheBackgroundUndrawn) {
-    for (int32_t size : {0, -36}) {
-        Game::clearTileSlots();
-        Game::setupBackground(kTilesetEntry, kLeftHalf, size, kTile, 0);
-        (*statics.references.sceneTileHeight)[0] = size;
-        setView(500, 162, 0, 0);
+// A background with a tile side below one, without a map, or with a cache of no width or height is
+// not drawn: the view keeps what it showed, even the part before the map that is otherwise black.
+TEST_F(TileMapTest, ABackgroundWithNothingToDrawLeavesTheViewAlone) {
+    struct Case {
+        const char* name;
+        int32_t tileWidth, tileHeight;
+        int32_t cacheWidth, cacheHeight;
+        bool withMap;
+    };
+    const Case cases[] = {
+        {"drawn", kTile, kTile, 828, 324, true},
+        {"tiles of width 0", 0, kTile, 828, 324, true},
+        {"tiles of height 0", kTile, 0, 828, 324, true},
+        {"tiles of negative size", -kTile, -kTile, 828, 324, true},
+        {"no map", kTile, kTile, 828, 324, false},
+        {"a cache of no width", kTile, kTile, 0, 324, true},
+        {"a cache of no height", kTile, kTile, 828, 0, true},
+    };
+    for (const Case& c : cases) {
+        makeMapOfBothHalves();
+        (*statics.references.sceneTileWidth)[0] = c.tileWidth;
+        (*statics.references.sceneTileHeight)[0] = c.tileHeight;
+        if (!c.withMap) {
+            (*statics.references.sceneMap)[0] = nullptr;
+        }
+        statics.tileCacheWidth = c.cacheWidth;
+        statics.tileCacheHeight = c.cacheHeight;
+        setView(300, 162, 0, 0);  // the map starts 100 pixels into the view
         backBufferPixel(10, 100) = 0x1234;
         Game::updateTileCache(true);
         Game::updateTileCache(false);
         Game::blitTileCache(0, 64, 800, 324);
-        EXPECT_EQ(backBufferPixel(10, 100), 0x1234) << size;
+        const bool drawn = c.tileWidth == kTile && c.tileHeight == kTile && c.withMap && c.cacheWidth > 0 &&
+                           c.cacheHeight > 0;
+        EXPECT_EQ(backBufferPixel(10, 100), drawn ? 0 : 0x1234) << c.name;
+        statics.tileCacheWidth = 828;
+        statics.tileCacheHeight = 324;
     }
 }
 
