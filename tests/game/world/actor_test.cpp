@@ -419,6 +419,22 @@ TEST_F(ActorTest, AnimationEndModes) {
         EXPECT_EQ(recordWord(object, ObjectWord::animationMode), c.modeAfter) << c.mode;
         EXPECT_EQ(Game::removeEvent(0x105), c.event) << c.mode;
     }
+    // A record too short to hold the mode runs as mode 0 does: to its end, where it holds, with the
+    // event, every time it is painted there.
+    ShortArray* shorter = newShortArray(world::wordIndex(ObjectWord::animationMode));
+    for (int32_t i = 0; i < shorter->length; ++i) {
+        (*shorter)[i] = (*object->extraParams)[i];
+    }
+    object->extraParams = shorter;
+    object->animStep = 0;
+    object->animTimer = 0;
+    for (int32_t tick = 0; tick < 6; ++tick) {
+        Game::paintActors(-1, 0, false, 0);
+    }
+    EXPECT_EQ(object->animStep, 1) << "no mode word";
+    EXPECT_TRUE(Game::removeEvent(0x105)) << "no mode word";
+    Game::paintActors(-1, 0, false, 0);
+    EXPECT_TRUE(Game::removeEvent(0x105)) << "no mode word: again";
 }
 
 // An object wholly off the screen is neither drawn nor animated: x 801 is off, x 800 still drawn.

@@ -112,6 +112,23 @@ TEST_F(SceneModesTest, HotspotSteppingGoesToTheNextOrPreviousSelectableHotspot) 
     }
 }
 
+// With no hotspot that can be stepped to, a step either way leaves the camera's aim and the label
+// where they were.
+TEST_F(SceneModesTest, WithNothingSelectableHotspotSteppingAimsNowhere) {
+    for (int32_t index = 0; index < 4; ++index) {
+        setRecordWord(world::hotspotAt(index), ActorWord::state, 0);
+    }
+    statics.hintWord = 0x003;
+    for (const int32_t keys : {KEY_RIGHT, KEY_LEFT}) {
+        Game::setCameraNow(300, 250);
+        Game::setElementParam(GUI_LAYER_OVERLAY, 4, 77);
+        sceneFrame(keys);
+        EXPECT_EQ(statics.cameraTargetX, 300) << keys;
+        EXPECT_EQ(statics.cameraTargetY, 250) << keys;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), 77) << keys;
+    }
+}
+
 TEST_F(SceneModesTest, TheMapsSteppingButtonsBesideTheHotspotStepToo) {
     // The buttons, 86 x 60, stand 93 left of the selected hotspot and 7 right of it, centred on it
     // in height: the left hotspot's rectangle is (100, 164, 60, 40) on the screen.
@@ -350,6 +367,52 @@ TEST_F(SceneModesTest, ThePushedViewFollowsACursorNearItsEdgeMovingOutwards) {
         Game::updateSceneInput();
         EXPECT_EQ(statics.viewCentreX, c.centreX) << c.name;
         EXPECT_EQ(statics.viewCentreY, c.centreY) << c.name;
+    }
+}
+
+// A cut-scene's script that glides the camera is held there until the camera point has arrived: on
+// that frame it goes on with its next command (here one that widens the scroll range), not before;
+// under a wait of its own kind the arrival lets nothing go.
+TEST_F(SceneModesTest, ACutScenesScriptGoesOnOnceTheGlidingCameraHasArrived) {
+    ScriptTrack track;
+    track.keyframes = {{0, {scriptCommand(OP_GLIDE_CAMERA, {88, 102}), scriptCommand(OP_SET_SCROLL_LIMITS, {0, 960})}},
+                       {50, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{12, {track}}})));
+    struct Case {
+        const char* name;
+        int32_t cursorOff;
+        int32_t waitKind;
+        bool goesOn;  // on the frame the point arrives
+    };
+    const Case cases[] = {
+        {"a cut-scene", 1, -1, true},
+        {"a cut-scene waiting for an event", 1, WAIT_EVENT_10, false},
+    };
+    for (const Case& c : cases) {
+        Game::resetScripts();
+        Game::setCameraNow(400, 162);
+        statics.scrollRight = 800;
+        statics.glideSpeedY = 100;
+        statics.hintWord = 0x101;  // the point glides; no cursor input
+        statics.cursorOff = c.cursorOff;
+        Game::runScript(12);
+        Game::scriptTick();
+        ASSERT_EQ(statics.cameraTargetY, 240) << c.name;
+        ASSERT_EQ(statics.scrollRight, 800) << c.name << ": held at the glide";
+        statics.scriptWaitKind = c.waitKind;
+        int32_t frames = 0;
+        while (statics.cameraY != 240 && frames < 60) {
+            Game::updateSceneInput();
+            Game::scriptTick();
+            ++frames;
+            if (statics.cameraY != 240) {
+                ASSERT_EQ(statics.scrollRight, 800) << c.name << ": frame " << frames;
+            }
+        }
+        ASSERT_EQ(statics.cameraY, 240) << c.name;
+        EXPECT_EQ(statics.scrollRight, c.goesOn ? 1600 : 800) << c.name;
+        statics.scriptWaitKind = -1;
+        statics.cursorOff = 0;
     }
 }
 
