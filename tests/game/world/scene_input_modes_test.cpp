@@ -279,6 +279,49 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
     statics.viewX = 0;
 }
 
+// The stylus slid off an arrow zone (held between or beside the zones) lets the zone's arrow go:
+// after the frame that still had it held, the cursor target stands still.
+TEST_F(SceneModesTest, AnArrowZoneLeftLetsItsArrowGo) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t x, y;  // in the zone
+        int32_t offX, offY;  // off the zones
+    };
+    const Case cases[] = {
+        {"horizontal: right", 6, 400 + 60, 226 + 25 + 100, 400 - 5, 226 + 25 + 100},
+        {"horizontal: left", 6, 400 - 76 + 60, 226 + 25 + 100, 400 - 5, 226 + 25 + 100},
+        {"vertical: up", 7, 266 + 75, 226 - 63 + 20, 266 + 90, 226 + 25 + 20},
+        {"vertical: down", 7, 266 + 75, 226 + 25 + 20, 266 + 90, 226 + 25 + 20},
+    };
+    for (const Case& c : cases) {
+        statics.scrollRight = 1600;
+        statics.sceneHeight = 800;
+        Game::setCameraNow(400, 162);
+        statics.cameraTargetX = 400;
+        statics.cameraTargetY = 162;
+        statics.hintWord = 0x100 | c.mode;
+        statics.glideSpeedX = statics.glideSpeedY = 0;
+        statics.keysHeld = statics.pendingHeld = 0;
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        for (int32_t frame = 0; frame < 6; ++frame) {
+            sceneFrame();
+        }
+        ASSERT_NE(std::vector<int32_t>({statics.cameraTargetX, statics.cameraTargetY}),
+                  std::vector<int32_t>({400, 162}))
+            << c.name;
+        stylusAt(c.offX, c.offY, POINTER_PRESSED);
+        sceneFrame();
+        const std::vector<int32_t> target = {statics.cameraTargetX, statics.cameraTargetY};
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            sceneFrame();
+        }
+        EXPECT_EQ(std::vector<int32_t>({statics.cameraTargetX, statics.cameraTargetY}), target) << c.name;
+        Game::resetPointer();
+        statics.keysHeld = statics.pendingHeld = 0;
+    }
+}
+
 TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
     statics.scrollRight = 1600;
     struct Case {

@@ -171,6 +171,8 @@ TEST_F(SceneInputTest, AKeyMovesThePulledCursorNoFurtherThanTheStylusPoint) {
     const Case cases[] = {
         {"pulled down", 340, 250, KEY_DOWN},
         {"pulled right", 500, 194, KEY_RIGHT},
+        {"pulled up", 340, 120, KEY_UP},
+        {"pulled left", 200, 194, KEY_LEFT},
     };
     statics.hintWord = 0x002;
     statics.frameDelta = 100;
@@ -190,6 +192,7 @@ TEST_F(SceneInputTest, AKeyMovesThePulledCursorNoFurtherThanTheStylusPoint) {
         statics.keysHeld = 0;
         EXPECT_EQ(statics.cameraTargetX, x);
         EXPECT_EQ(statics.cameraTargetY, y);
+        lift(c.x, 450);  // the release ends the pulls
     }
     stylusUp();
 }
