@@ -122,6 +122,17 @@ TEST_F(CameraCursorTest, AimingAtAHotspotTargetsItsMiddleAndNamesItInTheTopBar) 
     }
 }
 
+// A cursor reset forgets the cursor's size: the camera point then reaches the scene's right edge and
+// the lowest place below the view, as a point without a cursor does.
+TEST_F(CameraCursorTest, ACursorResetLetsThePointReachTheScenesEdges) {
+    statics.cursorWidth = 100;
+    statics.cursorHeight = 60;
+    Game::resetCursor();
+    Game::setCamera(5000, 5000);
+    EXPECT_EQ(statics.cameraX, 800);
+    EXPECT_EQ(statics.cameraY, kSceneBandY + kSceneBandHeight + 20);
+}
+
 TEST_F(CameraCursorTest, TheFourIndicatorsAreMadeHiddenEachWithItsOwnAnimation) {
     Game::showCursorIndicators();
     std::vector<int32_t> animations;

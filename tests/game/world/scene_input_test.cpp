@@ -340,6 +340,43 @@ TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
     }
 }
 
+// The pick takes nothing (the selection stays) in a cut-scene, with the fixed cursor outside the
+// interrogation rooms (15..17), or on the zoom layer while the zoom is not held.
+TEST_F(SceneInputTest, ThePickTakesNothingInACutSceneOrWithTheFixedCursorOutsideTheRooms) {
+    struct Case {
+        const char* name;
+        int32_t hint;
+        int32_t location;
+        int32_t cursorOff;
+        int32_t pickLayer, zoomHeld;
+        int32_t selected;  // after the pick, from 5
+    };
+    const Case cases[] = {
+        {"the free cursor", 0x002, 2, 0, 0, 0, 0},
+        {"a cut-scene", 0x002, 2, 1, 0, 0, 5},
+        {"the fixed cursor", 0x001, 2, 0, 0, 0, 5},
+        {"the fixed cursor before the rooms", 0x001, 14, 0, 0, 0, 5},
+        {"the fixed cursor in the first room", 0x001, 15, 0, 0, 0, 0},
+        {"the fixed cursor in the last room", 0x001, 17, 0, 0, 0, 0},
+        {"the fixed cursor after the rooms", 0x001, 18, 0, 0, 0, 5},
+        {"the zoom layer not held", 0x002, 2, 0, 13, 0, 5},
+        {"the zoom layer held", 0x002, 2, 0, 13, 1, -1},
+    };
+    for (const Case& c : cases) {
+        statics.hintWord = c.hint;
+        statics.currentLocation = c.location;
+        statics.cursorOff = c.cursorOff;
+        statics.pickLayer = c.pickLayer;
+        statics.zoomHeld = c.zoomHeld;
+        statics.selectedActor = 5;
+        pickAt(340, 130);
+        EXPECT_EQ(statics.selectedActor, c.selected) << c.name;
+    }
+    statics.cursorOff = 0;
+    statics.pickLayer = 0;
+    statics.zoomHeld = 0;
+}
+
 TEST_F(SceneInputTest, ASlotWithoutHotspotsLeavesTheSelectionAndItsName) {
     statics.hintWord = 0x002;
     pickAt(340, 130);
