@@ -165,6 +165,8 @@ TEST_F(ActorTest, WalksStopAtBadRecords) {
         {"count below 7", buildLevelRecords({record(11, 2, 13), record(11, 3, 6), record(11, 4, 13)}), {0, 0, 1}},
         {"type 64", buildLevelRecords({record(11, 2, 13), record(64, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
         {"negative type", buildLevelRecords({record(11, 2, 13), record(-1, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
+        // One byte on, the bytes of type 2829 (13 + 11 x 256) would start a record of 13 words of type 11.
+        {"type 2829", buildLevelRecords({record(11, 2, 13), record(2829, 0, 13), record(11, 4, 13)}), {0, 0, 1}},
         {"past the entry", past, {0, 0, 1}},
         {"short hotspots skipped", buildLevelRecords({record(10, 2, 17), record(9, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
         {"hotspots long enough", buildLevelRecords({record(10, 2, 18), record(9, 3, 14), record(11, 4, 13)}), {1, 1, 1}},

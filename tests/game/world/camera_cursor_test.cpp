@@ -122,15 +122,40 @@ TEST_F(CameraCursorTest, AimingAtAHotspotTargetsItsMiddleAndNamesItInTheTopBar) 
     }
 }
 
-// A cursor reset forgets the cursor's size: the camera point then reaches the scene's right edge and
-// the lowest place below the view, as a point without a cursor does.
-TEST_F(CameraCursorTest, ACursorResetLetsThePointReachTheScenesEdges) {
-    statics.cursorWidth = 100;
-    statics.cursorHeight = 60;
-    Game::resetCursor();
-    Game::setCamera(5000, 5000);
-    EXPECT_EQ(statics.cameraX, 800);
-    EXPECT_EQ(statics.cameraY, kSceneBandY + kSceneBandHeight + 20);
+// A cursor reset, and the camera put somewhere at once, forget the cursor's size: the camera point
+// then reaches the scene's right edge and the lowest place below the view, as a point without a
+// cursor does.
+TEST_F(CameraCursorTest, ACursorResetOrTheCameraPutAtOnceLetsThePointReachTheScenesEdges) {
+    struct Case {
+        const char* name;
+        void (*forget)();
+    };
+    const Case cases[] = {
+        {"a cursor reset", [] { Game::resetCursor(); }},
+        {"the camera put at once", [] { Game::setCameraNow(400, 162); }},
+    };
+    for (const Case& c : cases) {
+        statics.cursorWidth = 100;
+        statics.cursorHeight = 60;
+        c.forget();
+        Game::setCamera(5000, 5000);
+        EXPECT_EQ(statics.cameraX, 800) << c.name;
+        EXPECT_EQ(statics.cameraY, kSceneBandY + kSceneBandHeight + 20) << c.name;
+    }
+}
+
+// An animation restarted in place shows the sprite in its first palette, whatever the slot showed.
+TEST_F(CameraCursorTest, AnAnimationRestartedInPlaceShowsTheSpritesFirstPalette) {
+    SpriteDefinition definition = blockSprite(4, 1, {kRed, kGreen});
+    definition.steps = {{0, 1, 0, 0, 0}};
+    definition.animations = {{1, 0}, {1, 0}};
+    Sprite* sprite = spriteOf(definition);
+    Game::setCamera(300, 100);
+    Game::showCursorInstance(sprite, CURSOR_MAIN, 0, END_LOOP, 0);
+    Game::setCursorAnim(CURSOR_MAIN, sprite, 1);
+    statics.references.currentGraphics = lcdui::Image::getGraphics(game()->backBuffer);
+    Game::drawSpriteInstances(0, false);
+    EXPECT_EQ(backBufferPixel(301, 100 + kSceneBandY + 1), kRed565);
 }
 
 TEST_F(CameraCursorTest, TheFourIndicatorsAreMadeHiddenEachWithItsOwnAnimation) {

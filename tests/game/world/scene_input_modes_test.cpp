@@ -113,19 +113,26 @@ TEST_F(SceneModesTest, HotspotSteppingGoesToTheNextOrPreviousSelectableHotspot) 
 }
 
 // With no hotspot that can be stepped to, a step either way leaves the camera's aim and the label
-// where they were.
+// where they were; on the map the step still shows the hint line without a parameter, as no sign is
+// in focus.
 TEST_F(SceneModesTest, WithNothingSelectableHotspotSteppingAimsNowhere) {
     for (int32_t index = 0; index < 4; ++index) {
         setRecordWord(world::hotspotAt(index), ActorWord::state, 0);
     }
     statics.hintWord = 0x003;
-    for (const int32_t keys : {KEY_RIGHT, KEY_LEFT}) {
-        Game::setCameraNow(300, 250);
-        Game::setElementParam(GUI_LAYER_OVERLAY, 4, 77);
-        sceneFrame(keys);
-        EXPECT_EQ(statics.cameraTargetX, 300) << keys;
-        EXPECT_EQ(statics.cameraTargetY, 250) << keys;
-        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), 77) << keys;
+    for (const int32_t location : {2, 1}) {
+        for (const int32_t keys : {KEY_RIGHT, KEY_LEFT}) {
+            statics.currentLocation = location;
+            Game::setCameraNow(300, 250);
+            Game::setElementParam(GUI_LAYER_OVERLAY, 4, 77);
+            Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, 78);
+            sceneFrame(keys);
+            EXPECT_EQ(statics.cameraTargetX, 300) << location << " " << keys;
+            EXPECT_EQ(statics.cameraTargetY, 250) << location << " " << keys;
+            EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), 77) << location << " " << keys;
+            EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM), location == 1 ? -1 : 78)
+                << location << " " << keys;
+        }
     }
 }
 

@@ -75,6 +75,7 @@ TEST_F(SceneInputTest, StepGridIndexWrapsRound) {
         {"down off the bottom wraps to the first row", 11, 3, 4, 0, 1, 2},
         {"a step inside the board", 4, 3, 4, 0, 1, 7},
         {"up inside the board", 7, 3, 4, 0, -1, 4},
+        {"up onto the top row", 4, 3, 4, 0, -1, 1},
         {"left inside the row", 4, 3, 4, -1, 0, 3},
         {"right inside the row", 3, 3, 4, 1, 0, 4},
         {"down onto the last row", 7, 3, 4, 0, 1, 10},
@@ -375,6 +376,53 @@ TEST_F(SceneInputTest, ThePickTakesNothingInACutSceneOrWithTheFixedCursorOutside
     statics.cursorOff = 0;
     statics.pickLayer = 0;
     statics.zoomHeld = 0;
+}
+
+// On a one-shot pick layer (6..8) the first selectable hotspot of the layer is picked wherever the
+// cursor is, and the pick goes back to the scene's layer; on layer 5 only what is under the cursor.
+TEST_F(SceneInputTest, AOneShotLayerPicksItsHotspotOnceWhereverTheCursorIs) {
+    struct Case {
+        int32_t layer;
+        int32_t selected;
+        int32_t layerAfter;
+    };
+    const Case cases[] = {{5, -1, 5}, {6, 1, 0}, {7, 1, 0}, {8, 1, 0}};
+    statics.hintWord = 0x002;
+    for (const Case& c : cases) {
+        setRecordWord(hotspot(1), HotspotWord::pickLayer, c.layer);
+        statics.pickLayer = c.layer;
+        statics.previousPickLayer = -1;
+        statics.selectedActor = -1;
+        pickAt(600, 300);  // over no hotspot
+        EXPECT_EQ(statics.selectedActor, c.selected) << c.layer;
+        EXPECT_EQ(statics.pickLayer, c.layerAfter) << c.layer;
+        EXPECT_EQ(statics.previousPickLayer, c.layerAfter == 0 ? c.layer : -1) << c.layer;
+    }
+    setRecordWord(hotspot(1), HotspotWord::pickLayer, 0);
+    statics.pickLayer = 0;
+}
+
+// The idle hint shows once the player has picked nothing for ten seconds in the first game mode and
+// twenty in the others, not a millisecond before.
+TEST_F(SceneInputTest, TheIdleHintWaitsTenSecondsInTheFirstModeAndTwentyInTheOthers) {
+    struct Case {
+        int32_t mode;
+        int32_t wait;
+    };
+    const Case cases[] = {{0, 10000}, {1, 20000}, {2, 20000}};
+    statics.hintWord = 0x002;
+    for (const Case& c : cases) {
+        (*statics.references.statistics)[16] = static_cast<int16_t>(c.mode);
+        statics.idleHintShown = 0;
+        statics.idleTime = 0;
+        statics.frameDelta = c.wait - 1;
+        pickAt(600, 300);
+        EXPECT_EQ(statics.idleHintShown, 0) << c.mode;
+        statics.frameDelta = 1;
+        pickAt(600, 300);
+        EXPECT_EQ(statics.idleHintShown, 1) << c.mode;
+    }
+    statics.frameDelta = kFrameCapMilliseconds;
 }
 
 TEST_F(SceneInputTest, ASlotWithoutHotspotsLeavesTheSelectionAndItsName) {

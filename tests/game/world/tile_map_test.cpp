@@ -347,6 +347,33 @@ TEST_F(TileMapTest, ABackgroundFromATileSlotShowsInTheSlotsTilesetAndPalette) {
     EXPECT_EQ(wrongViewPixels(kOtherColours), 0);
 }
 
+// ... and in the slot's tile size, whatever size the background names: the map's tiles of 36 stand at
+// 36-pixel steps across and down.
+TEST_F(TileMapTest, ABackgroundFromATileSlotTakesTheSlotsTileSize) {
+    Game::clearTileSlots();
+    loadTileSlot({kJoinA, kJoinB});
+    Game::setupBackground(kTilesetEntry, kJoinA, kUndividingTile, kUndividingTile - 2, 0);
+    Game::buildMapFromTileSlot(intArrayOf({kJoinA, kJoinB}), 0, 0, true);
+    setView(400, 162, 0, 0);  // the map's top left corner at the view's
+    Game::resetTileScroll();
+    Game::updateTileCache(true);
+    Game::blitTileCache(0, 64, 800, 324);
+    // The map {1, -1, 4, 5}, {2, 3, 0x4001, 0}: -1 shows the room's backdrop colour.
+    const uint16_t backdrop = rgb565(kBackground);
+    auto colour = [](std::size_t k) { return rgb565(kColours[k]); };
+    const std::vector<std::vector<int32_t>> seen = {
+        {backBufferPixel(34, 64 + 5), backBufferPixel(38, 64 + 5), backBufferPixel(70, 64 + 5),
+         backBufferPixel(74, 64 + 5), backBufferPixel(142, 64 + 5), backBufferPixel(146, 64 + 5)},
+        {backBufferPixel(5, 64 + 34), backBufferPixel(5, 64 + 38), backBufferPixel(5, 64 + 70),
+         backBufferPixel(5, 64 + 74)},
+    };
+    const std::vector<std::vector<int32_t>> expected = {
+        {colour(1), backdrop, backdrop, colour(4), colour(5), 0},
+        {colour(1), colour(2), colour(2), 0},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
 // The cache blitted into the view shows the map as a direct render would, after any scrolling; past
 // the map the view is black. Tiles of 36 pixels divide the cache: 23 columns and 9 rows of them are
 // held whole, and a view whose left edge is k = 29..35 pixels into a column would need a 24th (its
@@ -431,6 +458,16 @@ TEST_F(TileMapTest, TheRoomActorPaintsTheBackground) {
         Game::paintActors(-1, c.layer, c.withBackground, 0);
         EXPECT_EQ(backBufferPixel(5, 64 + 5), c.painted ? tile : 0) << c.what;
     }
+    // During a flash the room actor's paint brings the flash's white over the view, tick by tick.
+    statics.references.currentGraphics = statics.references.drawGraphics;
+    statics.flashDuration = 3;
+    statics.flashPeriod = 2;
+    statics.flashTick = 0;
+    setRecordWord(room, ActorWord::state, ACTOR_VISIBLE);
+    Game::paintActors(-1, 0, true, 0);
+    EXPECT_EQ(backBufferPixel(5, 64 + 5), 0xFFFF) << "the flash";
+    EXPECT_EQ(statics.flashTick, 1);
+    statics.flashTick = -1;
 }
 
 // A script that gives the background another palette: the scene shows the whole map in its colours
