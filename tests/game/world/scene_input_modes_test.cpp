@@ -136,6 +136,27 @@ TEST_F(SceneModesTest, WithNothingSelectableHotspotSteppingAimsNowhere) {
     }
 }
 
+// Every frame of hotspot stepping draws the bar's panel (element 0) and its right button's frame
+// (element 3) again, whether it stepped or not; the bar's other elements wait for their own change.
+TEST_F(SceneModesTest, HotspotSteppingRedrawsTheBarsPanelAndRightButtonFrame) {
+    std::vector<GuiElementDefinition> bar(8);
+    bar[0] = colourRect(0xF00, 0, 420, 10, 10);
+    bar[3] = colourRect(0x0F0, 20, 420, 10, 10);
+    bar[5] = colourRect(0x00F, 40, 420, 10, 10);
+    setLayer(GUI_LAYER_BAR, bar);
+    statics.hintWord = 0x003;
+    for (const int32_t keys : {0, KEY_RIGHT}) {
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        (*statics.references.guiDirty)[GUI_LAYER_BAR] = 0;
+        sceneFrame(keys);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
+        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
+        EXPECT_EQ((std::vector<int32_t>{canvas.pixel(5, 425), canvas.pixel(25, 425), canvas.pixel(45, 425)}),
+                  (std::vector<int32_t>{kRed565, kGreen565, 0}))
+            << keys;
+    }
+}
+
 TEST_F(SceneModesTest, TheMapsSteppingButtonsBesideTheHotspotStepToo) {
     // The buttons, 86 x 60, stand 93 left of the selected hotspot and 7 right of it, centred on it
     // in height: the left hotspot's rectangle is (100, 164, 60, 40) on the screen.

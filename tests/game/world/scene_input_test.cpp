@@ -11,6 +11,7 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "platform/clock.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/world/scene_test_support.h"
@@ -623,6 +624,38 @@ TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
     EXPECT_EQ(markers(), (std::vector<int32_t>{-1, -1}));
     EXPECT_NE((*statics.references.spriteInstanceFlags)[made[0] - 1] & INSTANCE_ENDING, 0);
     EXPECT_NE((*statics.references.spriteInstanceFlags)[held] & INSTANCE_HELD, 0);
+}
+
+// The idle clue markers blink out of step: each next marker starts one to three of the blink's three
+// steps on from the last, drawn from a generator seeded with the clock.
+TEST_F(SceneInputTest, EachClueMarkerStartsSomeStepsOnFromTheLast) {
+    struct Case {
+        uint32_t clock;
+        int32_t secondStep;
+    };
+    const Case cases[] = {{1000, 2}, {1001, 1}, {1003, 0}};
+    Clock& previous = currentClock();
+    (*statics.references.uiSprites)[kClueSprite] = Game::loadSprite(kMarkerEntry, -1, true, false);
+    statics.hintWord = 0x002;
+    for (const Case& c : cases) {
+        for (int32_t i = 0; i < 2; ++i) {
+            setRecordWord(hotspot(i), ActorWord::clueMarker, -1);
+        }
+        FakeClock clock(c.clock);
+        setCurrentClock(&clock);
+        statics.idleHintShown = 1;
+        Game::placeClueMarkers();
+        setCurrentClock(&previous);
+        const int32_t first = recordWord(hotspot(0), ActorWord::clueMarker) - 1;
+        const int32_t second = recordWord(hotspot(1), ActorWord::clueMarker) - 1;
+        ASSERT_GE(first, 0) << c.clock;
+        ASSERT_GE(second, 0) << c.clock;
+        EXPECT_EQ((*statics.references.spriteInstanceStep)[first], 0) << c.clock;
+        EXPECT_EQ((*statics.references.spriteInstanceStep)[second], c.secondStep) << c.clock;
+        statics.idleHintShown = 0;
+        Game::placeClueMarkers();  // the markers go for the next case
+        Game::updateSpriteInstances(-1);
+    }
 }
 
 TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
