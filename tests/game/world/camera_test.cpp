@@ -77,6 +77,7 @@ TEST_F(CameraTest, TheCameraPointStopsAtTheLimitLessHalfTheCursor) {
 }
 
 TEST_F(CameraTest, ASnapshotBringsTheViewBack) {
+    statics.scrollLeft = 20;
     statics.scrollRight = 40000;  // a low half above 32767 comes back unchanged
     Game::setCameraNow(700, 150);
     Game::clampCameraTarget(720, 160);
@@ -86,6 +87,7 @@ TEST_F(CameraTest, ASnapshotBringsTheViewBack) {
                                          statics.cameraTargetY, statics.viewCentreX, statics.viewCentreY,
                                          statics.scrollLeft,    statics.scrollRight};
 
+    statics.scrollLeft = 0;
     statics.scrollRight = 1000;
     Game::setCameraNow(100, 100);
     statics.hintWord = 7;

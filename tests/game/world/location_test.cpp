@@ -302,6 +302,80 @@ TEST_F(LocationTest, TileSlotsListTheirMaps) {
     EXPECT_EQ((*statics.references.tileSlotTilesets)[4], 75);
 }
 
+// The sub-location host (location 5) and the interrogation (location 6) describe their tile slots:
+// each slot's tileset and its run of maps.
+TEST_F(LocationTest, TheHostAndTheInterrogationDescribeTheirTileSlots) {
+    struct Slot {
+        int32_t tileset, firstMap, maps;
+    };
+    struct Case {
+        int32_t location;
+        std::vector<Slot> slots;
+    };
+    const Case cases[] = {
+        {5, {{71, 76, 8}, {72, 84, 3}, {73, 87, 3}, {74, 90, 4}, {75, 94, 1}, {175, 187, 1}, {169, 180, 1}}},
+        {6, {{175, 187, 1}, {171, 183, 1}}},
+    };
+    for (const Case& c : cases) {
+        statics.references.tileSlotTilesets = nullptr;
+        statics.references.tileSlotMaps = nullptr;
+        statics.loadingCount = 0;
+        statics.previousLocation = 1;
+        Game::buildLocationProgram(c.location, true);
+        for (std::size_t slot = 0; slot < kTileSlots; ++slot) {
+            const Slot want = slot < c.slots.size() ? c.slots[slot] : Slot{0, 0, 0};
+            const auto index = static_cast<int32_t>(slot);
+            auto* list = static_cast<IntArray*>((*statics.references.tileSlotMaps)[index]);
+            std::vector<int32_t> maps;
+            for (int32_t i = 0; i < kTileSlotMaps; ++i) {
+                if ((*list)[i] != -1 && (*list)[i] != 0) {
+                    maps.push_back((*list)[i]);
+                }
+            }
+            std::vector<int32_t> run;
+            for (int32_t i = 0; i < want.maps; ++i) {
+                run.push_back(want.firstMap + i);
+            }
+            EXPECT_EQ((*statics.references.tileSlotTilesets)[index], want.tileset) << c.location << " slot " << slot;
+            EXPECT_EQ(maps, run) << c.location << " slot " << slot;
+            EXPECT_EQ(Game::tileSlotMapCount(index), want.maps) << c.location << " slot " << slot;
+        }
+    }
+}
+
+// A location's save writes the place (section 2), its own section (11 + the location), the shared
+// tables (5 to 9), the statistics (3) and the progress flags (4); a location past the table writes
+// nothing.
+TEST_F(LocationTest, ALocationsSaveWritesItsOwnSectionAndTheSharedOnes) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;  // the header: one byte per section after it
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    struct Case {
+        int32_t location;
+        std::vector<int32_t> sections;
+    };
+    const Case cases[] = {
+        {0, {2, 3, 4, 5, 6, 7, 8, 9, 11}},
+        {17, {2, 3, 4, 5, 6, 7, 8, 9, 28}},
+        {-1, {}},
+        {18, {}},
+    };
+    for (const Case& c : cases) {
+        ByteArray* buffer = newByteArray(31);
+        statics.references.saveBuffer = buffer;
+        statics.currentLocation = c.location;
+        Game::writeLocationSections();
+        std::vector<int32_t> written;
+        for (int32_t section = 1; section < 32; ++section) {
+            if ((*statics.references.saveBuffer)[section - 1] == 1) {
+                written.push_back(section);
+            }
+        }
+        EXPECT_EQ(written, c.sections) << c.location;
+    }
+    statics.references.saveBuffer = nullptr;
+}
+
 TEST_F(LocationTest, TheLevelRecordWalkerStopsAtABadCount) {
     struct Case {
         const char* name;

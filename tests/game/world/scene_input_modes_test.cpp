@@ -134,6 +134,14 @@ TEST_F(SceneModesTest, WithNothingSelectableHotspotSteppingAimsNowhere) {
                 << location << " " << keys;
         }
     }
+    // A scene slot without a hotspot table the same.
+    (*statics.references.hotspotActors)[0] = nullptr;
+    statics.currentLocation = 2;
+    for (const int32_t keys : {KEY_RIGHT, KEY_LEFT}) {
+        Game::setCameraNow(300, 250);
+        sceneFrame(keys);
+        EXPECT_EQ(statics.cameraTargetX, 300) << "no table " << keys;
+    }
 }
 
 // Every frame of hotspot stepping draws the bar's panel (element 0) and its right button's frame
