@@ -145,11 +145,14 @@ TEST_F(CameraTest, AFlashIsWhiteForAPeriodThenClearThenEndsWithItsEvent) {
         const char* name;
         int32_t duration;
         int32_t period;
-        std::string white;  // per tick: W when the view was filled
+        int32_t selectorOpen;  // the browser's selector
+        std::string white;     // per tick: W when the view was filled
+        bool ended;
     };
     const std::vector<Case> cases = {
-        {"period 2 over 5 ticks", 5, 2, "WW..WW.."},
-        {"period 0 is never white", 3, 0, "......"},
+        {"period 2 over 5 ticks", 5, 2, 0, "WW..WW..", true},
+        {"period 0 is never white", 3, 0, 0, "......", true},
+        {"the browser's selector open holds it on its tick", 5, 2, 1, "WWWWWWWW", false},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(16, 16);
@@ -159,6 +162,7 @@ TEST_F(CameraTest, AFlashIsWhiteForAPeriodThenClearThenEndsWithItsEvent) {
         statics.flashDuration = c.duration;
         statics.flashPeriod = c.period;
         statics.flashTick = 0;
+        statics.browserSelectorOpen = c.selectorOpen;
         std::string white;
         for (std::size_t i = 0; i < c.white.size(); ++i) {
             canvas.clear();
@@ -167,9 +171,11 @@ TEST_F(CameraTest, AFlashIsWhiteForAPeriodThenClearThenEndsWithItsEvent) {
             EXPECT_EQ(canvas.pixel(2, 2), 0) << c.name << ": only the view";
         }
         EXPECT_EQ(white, c.white) << c.name;
-        EXPECT_EQ(statics.flashTick, -1) << c.name;
-        EXPECT_EQ(events(), std::vector<int32_t>{0x10D}) << c.name;
+        EXPECT_EQ(statics.flashTick, c.ended ? -1 : 0) << c.name;
+        EXPECT_EQ(events(), c.ended ? std::vector<int32_t>{0x10D} : std::vector<int32_t>{}) << c.name;
     }
+    statics.browserSelectorOpen = 0;
+    statics.flashTick = -1;
 }
 
 TEST_F(CameraTest, ATransitionMovesExactlyItsChangeThenWrites666) {

@@ -124,9 +124,16 @@ TEST_F(LocationTest, BuildersMakeTheirPrograms) {
     };
     for (const Case& c : cases) {
         statics.loadingCount = 0;
+        statics.loadingMode = -1;
         statics.previousLocation = c.previous;
         c.build();
         EXPECT_EQ(ops(), c.program) << c.name;
+        // The loading state runs a start-up, a menu or a location program each its own way.
+        const std::string name = c.name;
+        const int32_t mode = name.starts_with("start-up")   ? LOADING_STARTUP
+                             : name.starts_with("the menu") ? LOADING_MENU
+                                                            : LOADING_LOCATION;
+        EXPECT_EQ(statics.loadingMode, mode) << c.name;
     }
     EXPECT_EQ(takeDebugOutput(), "");
 }
