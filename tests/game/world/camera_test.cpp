@@ -468,6 +468,31 @@ TEST_F(CameraBarTest, AboveTheBarAPromptingCursorPutsItsHintOnTheBar) {
     }
 }
 
+// On the bar, away from its buttons, a cursor whose prompt is ending (animation 5) keeps it and puts
+// its hint text on the bar; any other look of the cursor becomes the look over the bar (1) and the
+// bar's label is cleared.
+TEST_F(CameraBarTest, OnTheBarAnEndingPromptKeepsItsLookAndHintText) {
+    struct Case {
+        int32_t animation;
+        int32_t label;
+        int32_t animationAfter;
+    };
+    const Case cases[] = {{5, 11794, 5}, {4, -1, 1}, {0, -1, 1}};
+    Sprite* cursor = static_cast<Sprite*>((*statics.references.uiSprites)[kCursorSprite]);
+    for (const Case& c : cases) {
+        Game::setCamera(400, 330);
+        Game::updateCameraBar();  // enters the bar at y 345
+        Game::showCursorInstance(cursor, 0, c.animation, END_LOOP, 0);
+        Game::setElementParam(GUI_LAYER_BAR, 7, 300);
+        Game::setCamera(400, 330);  // y 394: on the bar, above the buttons
+        Game::updateCameraBar();
+        EXPECT_EQ(label(), c.label) << c.animation;
+        EXPECT_EQ(cursorAnimation(), c.animationAfter) << c.animation;
+        Game::setCamera(400, 100);  // off the bar for the next case
+        Game::updateCameraBar();
+    }
+}
+
 // On the bar, away from its buttons, with the cursor showing another sprite (a tool's), the bar's
 // label is cleared and the tool stays the cursor.
 TEST_F(CameraBarTest, OnTheBarWithAToolAsTheCursorTheLabelIsCleared) {

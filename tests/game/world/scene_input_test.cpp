@@ -559,6 +559,19 @@ TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
         EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 3), (std::vector<int32_t>{369, c.bottom})) << c.name;
         EXPECT_TRUE(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4)) << c.name;
     }
+    // A hotspot that takes the whole view has no corners: those shown go. One as wide as the view but
+    // lower keeps them.
+    setRecordWord(hotspot(0), ActorWord::x, 0);
+    setRecordWord(hotspot(0), ActorWord::y, 0);
+    setRecordWord(hotspot(0), HotspotWord::width, 800);
+    for (const int32_t height : {324, 100}) {
+        setRecordWord(hotspot(0), HotspotWord::height, height);
+        Game::drawHotspotHighlight();
+        for (int32_t index = CURSOR_FIRST_INDICATOR; index < CURSOR_FIRST_INDICATOR + 4; ++index) {
+            EXPECT_EQ(Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[index]), height == 100)
+                << height << " " << index;
+        }
+    }
 }
 
 TEST_F(SceneInputTest, ASmallHotspotGetsAHighlightOfSixteenByFifteen) {
