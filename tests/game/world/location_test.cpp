@@ -383,6 +383,31 @@ TEST_F(LocationTest, ALocationsSaveWritesItsOwnSectionAndTheSharedOnes) {
     statics.references.saveBuffer = nullptr;
 }
 
+// A value of the location table: a location or a field outside it, a record past the table's end, or
+// no table at all, reads 0 (no entry, no text).
+TEST_F(LocationTest, AValueOutsideTheLocationTableReadsZero) {
+    struct Case {
+        const char* name;
+        int32_t location, field;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"the actors of location 4", 4, LOCATION_ACTORS, 104},
+        {"the first field of location 5", 5, 0, 55},
+        {"the last field of the last location", kLocationCount - 1, kLocationRecordSize - 1, -1},
+        {"a location before the table", -1, LOCATION_ACTORS, 0},
+        {"a field before the record", 4, -1, 0},
+        {"a field past the record", 4, kLocationRecordSize, 0},
+        {"a location past the table", kLocationCount, LOCATION_ACTORS, 0},
+    };
+    (*statics.references.locationTable)[5 * kLocationRecordSize] = 55;  // what a field past location 4's would read
+    for (const Case& c : cases) {
+        EXPECT_EQ(world::locationValue(c.location, c.field), c.value) << c.name;
+    }
+    statics.references.locationTable = nullptr;
+    EXPECT_EQ(world::locationValue(4, LOCATION_ACTORS), 0) << "no table";
+}
+
 TEST_F(LocationTest, TheLevelRecordWalkerStopsAtABadCount) {
     struct Case {
         const char* name;

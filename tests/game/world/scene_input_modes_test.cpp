@@ -686,6 +686,7 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         int32_t cursorOff;
         std::vector<int32_t> afterOneFrame;
         std::vector<int32_t> atRest;
+        int32_t viewX = 0;  // where the view starts on the screen
     };
     const Case cases[] = {
         {"right and down", 1100, 400, -1, 0, {807, 307}, {1100, 400}},
@@ -698,8 +699,11 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         {"the stylus in the right strip", 1100, 400, 736, 0, {807, 307}, {1100, 400}},
         {"the stylus just left of the right strip", 1100, 400, 735, 0, {800, 300}, {800, 300}},
         {"the stylus held in a cut-scene", 1100, 400, 400, 1, {807, 307}, {1100, 400}},
+        {"the left strip of a view 40 across", 1100, 400, 103, 0, {807, 307}, {1100, 400}, 40},
+        {"just right of that strip", 1100, 400, 104, 0, {800, 300}, {800, 300}, 40},
     };
     for (const Case& c : cases) {
+        statics.viewX = c.viewX;
         Game::setCameraNow(800, 300);
         statics.hintWord = 0x041 | HINT_CURSOR_HIDDEN;  // the point jumps to its target
         statics.cursorOff = c.cursorOff;
@@ -717,6 +721,7 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         Game::resetPointer();
         statics.cursorOff = 0;
     }
+    statics.viewX = 0;
 }
 
 // Following at once, the view centres on the camera point in the same frame, on both axes.
