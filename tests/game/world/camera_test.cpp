@@ -259,6 +259,18 @@ TEST_F(CameraBarTest, TheCameraPointJumpsOntoTheBarAndOffItAgain) {
     EXPECT_EQ(cursorAnimation(), 0);
 }
 
+// Entering the bar moves the point up first: a point that entered over a shortcut button (y 410) is
+// above it after the move (y 361) and presses nothing on that frame.
+TEST_F(CameraBarTest, EnteringTheBarOverAButtonPressesNothing) {
+    statics.leftBarButtonShown = 1;
+    Game::setCamera(190, 346);  // on the screen at y 410
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), HINT_ON_BAR);
+    EXPECT_EQ(statics.cameraY, 346 - 49);
+    EXPECT_EQ(statics.hudButtonAction, -1);
+    EXPECT_EQ(cursorAnimation(), 1);
+}
+
 // The bar starts at screen row 388: a point on that row enters it, one row above does not.
 TEST_F(CameraBarTest, TheBarStartsAtRow388) {
     Game::setCamera(400, 323);  // on the screen at y 387

@@ -8,6 +8,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
@@ -581,6 +582,13 @@ TEST_F(SceneInputTest, ASmallHotspotGetsAHighlightOfSixteenByFifteen) {
     EXPECT_EQ((*rect)[1], 64 + 50 - 5);
     EXPECT_EQ((*rect)[2], 16);
     EXPECT_EQ((*rect)[3], 15);
+    // An index with no hotspot leaves the rectangle as it was.
+    for (const int32_t index : {-1, 4}) {
+        Game::getHotspotRect(index);
+        EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}),
+                  (std::vector<int32_t>{97, 64 + 50 - 5, 16, 15}))
+            << index;
+    }
 }
 
 TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
@@ -669,6 +677,49 @@ TEST_F(SceneInputTest, EachClueMarkerStartsSomeStepsOnFromTheLast) {
         Game::placeClueMarkers();  // the markers go for the next case
         Game::updateSpriteInstances(-1);
     }
+}
+
+// The debug reveal shows every hotspot of the scene (state 6, which the save keeps), each change
+// checked against the trigger rules: a rule waiting for the door's state 6 starts its script.
+TEST_F(SceneInputTest, TheRevealShowsEveryHotspotAndStartsTheScriptWaitingForIt) {
+    ScriptTrack track;
+    track.keyframes = {{50, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{12, {track}}})));
+    ObjectArray* triggers = newObjectArray(0, 1);
+    (*statics.references.kind8Actors)[0] = triggers;
+    CActor* trigger = ActorRecord(2).with(ActorWord::state, ACTOR_SELECTABLE).build();
+    (*static_cast<ObjectArray*>((*statics.references.kind8Actors)[0]))[0] = trigger;
+    ObjectArray* rules = newObjectArray(0, 1);
+    statics.references.actorTriggers = rules;
+    IntArray* rule = intArrayOf({static_cast<uint32_t>(TRIGGER_ACTOR_STATE << 28 | 6 << 16 | kDoor.id), 0, 12});
+    (*statics.references.actorTriggers)[0] = rule;
+    setRecordWord(hotspot(1), ActorWord::state, 6);
+    Game::revealLocationHotspots();
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(recordWord(hotspot(i), ActorWord::state), 6) << i;
+    }
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(12)));
+}
+
+// Shown clue markers follow their hotspots as the view moves, whichever slot of the pool they have
+// (the first one included).
+TEST_F(SceneInputTest, ShownClueMarkersFollowTheirHotspotsAsTheViewMoves) {
+    (*statics.references.uiSprites)[kClueSprite] = Game::loadSprite(kMarkerEntry, -1, true, false);
+    drawing::resetSpriteInstances();
+    for (int32_t i = 0; i < 2; ++i) {
+        setRecordWord(hotspot(i), ActorWord::clueMarker, -1);
+    }
+    statics.hintWord = 0x002;
+    statics.idleHintShown = 1;
+    Game::placeClueMarkers();
+    const int32_t first = recordWord(hotspot(0), ActorWord::clueMarker) - 1;
+    const int32_t second = recordWord(hotspot(1), ActorWord::clueMarker) - 1;
+    ASSERT_EQ(std::min(first, second), 0) << "a marker in the pool's first slot";
+    statics.viewCentreY += 30;
+    Game::placeClueMarkers();
+    EXPECT_EQ((*statics.references.spriteInstanceY)[first], 64 + 100 + 30 - 30) << "the door's marker";
+    EXPECT_EQ((*statics.references.spriteInstanceY)[second], 64 + 50 + 2 - 30) << "the key's marker";
+    EXPECT_EQ(recordWord(hotspot(0), ActorWord::clueMarker), first + 1);
 }
 
 TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
