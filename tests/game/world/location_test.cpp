@@ -1,6 +1,7 @@
 // Locations: the programs the builders make, removing and adding steps within the capacity, going to
 // a location by each kind, tile slots, the level-record walker, the loading tip, and the trigger
 // rules made from a location's scripts.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -263,6 +264,44 @@ TEST_F(LocationTest, GoingToALocationByKind) {
     Game::goToLocation(1, 4);
     Game::beginReadingStateParams(0);
     EXPECT_EQ(Game::readStateParam(), 4);
+}
+
+// A new game starts a new save, reads the tables and goes to the first location (9); a continued game
+// reads the tables and goes to the saved location (each program then goes on with the location's own), or to the one that hosts it: the host (5) for the
+// two sub-locations, the interrogation (6) for its rooms, the map (1) for the place after the credits.
+TEST_F(LocationTest, ANewOrContinuedGameGoesToItsFirstLocation) {
+    const Program tables = {STEP_LOCATIONS, STEP_TABLES, STEP_CASE_TABLES, STEP_OBJECT_RECORDS, STEP_TOPICS, STEP_TIPS};
+    struct Case {
+        const char* name;
+        int32_t saved;  // -1: a new game
+        Program program;
+        int32_t location;
+    };
+    const Case cases[] = {
+        {"a new game", -1, Program{STEP_LOADING_SCREEN, STEP_NEW_SAVE} + tables, 9},
+        {"the saved place", 4, {STEP_LOADING_SCREEN, STEP_TABLES}, 4},
+        {"the comparison", 7, {STEP_LOADING_SCREEN, STEP_TABLES}, 5},
+        {"the pairs", 8, {STEP_LOADING_SCREEN, STEP_TABLES}, 5},
+        {"the first room", 15, {STEP_LOADING_SCREEN, STEP_TABLES}, 6},
+        {"the last room", 17, {STEP_LOADING_SCREEN, STEP_TABLES}, 6},
+        {"the place after the credits", 0, {STEP_LOADING_SCREEN, STEP_TABLES}, 1},
+        {"the interrogation itself", 6, {STEP_LOADING_SCREEN, STEP_TABLES}, 6},
+        {"the place after the rooms", 18, {STEP_LOADING_SCREEN, STEP_TABLES}, 18},
+    };
+    for (const Case& c : cases) {
+        switchToState(STATE_LOCATION_VIEW);
+        statics.loadingCount = 0;
+        if (c.saved == -1) {
+            world::buildNewGameProgram();
+        } else {
+            world::buildContinueProgram(c.saved);
+        }
+        // Then the location's own program follows.
+        const Program all = ops();
+        EXPECT_EQ(Program(all.begin(), all.begin() + std::min(all.size(), c.program.size())), c.program) << c.name;
+        Game::beginReadingStateParams(0);
+        EXPECT_EQ(Game::readStateParam(), c.location) << c.name;
+    }
 }
 
 // The two sub-location screens load the scripts of the location they show into its scene slot, and

@@ -384,6 +384,13 @@ TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
         statics.cameraTargetY = 162;
         Game::updateSceneInput();
         EXPECT_EQ(statics.cameraX, c.afterOneFrame) << c.name;
+        if (c.placement == 0x100) {
+            // Ten frames of 844 / 256 pixels: 32 and some either way.
+            for (int32_t frame = 1; frame < 10; ++frame) {
+                Game::updateSceneInput();
+            }
+            EXPECT_EQ(statics.cameraX, c.target > 400 ? 432 : 367) << c.name << ": after ten frames";
+        }
         for (int32_t frame = 0; frame < 60; ++frame) {
             Game::updateSceneInput();
         }

@@ -202,6 +202,7 @@ TEST_F(SceneInputTest, AKeyMovesThePulledCursorNoFurtherThanTheStylusPoint) {
 
 TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     statics.hintWord = 0x002;
+    Game::hideElement(GUI_LAYER_BAR, 6);
     pickAt(340, 130);
     EXPECT_EQ(statics.selectedActor, 0);
     EXPECT_EQ(overlayLabel(), kDoor.name);
@@ -214,6 +215,7 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     Game::pickHotspot();
     EXPECT_EQ(statics.selectedActor, -1);
     EXPECT_EQ(overlayLabel(), -1);
+    EXPECT_EQ(statics.hudLabel, -1);
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, 6));
 
     statics.cameraSpeedX = 0;

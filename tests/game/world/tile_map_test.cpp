@@ -304,8 +304,11 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
 
         ObjectArray* rules = newObjectArray(0, 1);
         statics.references.actorTriggers = rules;
+        ObjectArray* sprites = newObjectArray(0, 1);
+        statics.references.levelSprites = sprites;
         c.clear();
         EXPECT_EQ((*statics.references.backgroundActors)[0] == nullptr, c.forgetsTheScene) << c.name;
+        EXPECT_EQ(statics.references.levelSprites == nullptr, c.forgetsTheScene) << c.name << ": the level's sprites";
         EXPECT_EQ(statics.references.actorTriggers == nullptr, c.forgetsTheScene) << c.name;
         EXPECT_EQ(Game::compareTileCell(0), -1) << c.name << ": no cell to compare";
         backBufferPixel(10, 100) = 0x1234;
