@@ -724,6 +724,30 @@ TEST_F(SceneInputTest, ShownClueMarkersFollowTheirHotspotsAsTheViewMoves) {
     EXPECT_EQ(recordWord(hotspot(0), ActorWord::clueMarker), first + 1);
 }
 
+// The keypad's buttons are the first twelve actors of the chain: the stylus held on one moves the
+// keypad there and aims at its hotspot; a thirteenth actor of the chain is no button.
+TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
+    struct Case {
+        int32_t place;  // of the door (level actor 0) in the chain
+        int32_t position;
+    };
+    const Case cases[] = {{4, 4}, {11, 11}, {12, 0}};
+    statics.hintWord = 0x005;
+    for (const Case& c : cases) {
+        std::vector<int16_t> chain(13, -1);
+        chain[static_cast<std::size_t>(c.place)] = 0;
+        ShortArray* actors = shortArrayOf(chain);
+        statics.references.chainActors = actors;
+        statics.chainPosition = 0;
+        statics.lastKeyCode = 0;
+        stylusAt(340, 64 + 130, POINTER_PRESSED);  // over the door
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.chainPosition, c.position) << c.place;
+        stylusUp();
+    }
+    statics.references.chainActors = nullptr;
+}
+
 TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
     statics.hintWord = 0x005;
     statics.chainPosition = 4;  // the button that types 5

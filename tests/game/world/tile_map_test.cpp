@@ -516,6 +516,30 @@ TEST_F(TileMapTest, AScriptPaletteChangeShowsTheMapInTheNewColours) {
     }
 }
 
+// A whole redraw of the cache (for the close-up views, which take the cache as the picture of the view)
+// draws the view's part of the map into the cache from its top left corner.
+TEST_F(TileMapTest, AWholeRedrawDrawsTheViewIntoTheCacheFromItsCorner) {
+    makeMapOfBothHalves();
+    const std::vector<std::vector<int32_t>> centres = {{400, 162}, {657, 270}, {1205, 173}};
+    for (const std::vector<int32_t>& centre : centres) {
+        setView(centre[0], centre[1], 0, 0);
+        Game::redrawTileCache();
+        const int32_t left = centre[0] - 400;
+        const int32_t top = centre[1] - 162;
+        int32_t wrong = 0;
+        // The first 22 columns and 8 rows the cache holds whole wherever the view starts in a tile.
+        for (int32_t y = 0; y < 8 * kTile; y += 5) {
+            for (int32_t x = 0; x < 22 * kTile; x += 5) {
+                const int32_t column = (left + x) / kTile;
+                const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, (top + y) / kTile);
+                const uint16_t want = rgb565(tile < 0 ? kBackground : kColours[static_cast<std::size_t>(tile)]);
+                wrong += imagePixel(statics.references.tileCache, x, y) != want ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << centre[0] << "," << centre[1];
+    }
+}
+
 TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
     makeMapOfBothHalves();
     setView(400 + 5 * kTile, 162, 0, 0);
