@@ -540,14 +540,22 @@ TEST_F(CameraTest, ShowingTheCursorsRunningAnimationAgainKeepsItsStep) {
         const char* name;
         int32_t animationShownAgain;
         int32_t step;
+        bool firstSlot = false;
     };
     const Case cases[] = {
         {"the same animation", 0, 1},
         {"another animation", 1, 0},
+        {"the same animation in the pool's first slot", 0, 1, true},
     };
     for (const Case& c : cases) {
-        Game::showCursorInstance(cursor, 0, 1, END_LOOP, 0);  // a fresh slot for animation 0 below
+        if (c.firstSlot) {
+            drawing::resetSpriteInstances();
+            (*statics.references.cursorInstances)[0] = -1;
+        } else {
+            Game::showCursorInstance(cursor, 0, 1, END_LOOP, 0);  // a fresh slot for animation 0 below
+        }
         Game::showCursorInstance(cursor, 0, 0, END_LOOP, 0);
+        ASSERT_TRUE(!c.firstSlot || (*statics.references.cursorInstances)[0] == 0) << c.name;
         const int32_t slot = (*statics.references.cursorInstances)[0];
         Game::setSpriteInstanceAnim(slot, 0, 1);  // it has run on to its second step
         ASSERT_EQ((*statics.references.spriteInstanceStep)[slot], 1) << c.name;
