@@ -161,6 +161,9 @@ TEST_F(ActorTest, LoadsARecord) {
 TEST_F(ActorTest, WalksStopAtBadRecords) {
     Bytes past = buildLevelRecords({record(11, 2, 13)});
     past.push_back(9);  // nine words announced, none there
+    // Thirteen words announced, eight there: more than half of the record, not all of it.
+    Bytes cut = buildLevelRecords({record(11, 2, 13), record(11, 3, 13)});
+    cut.resize(cut.size() - 10);
     struct Case {
         const char* what;
         Bytes entry;
@@ -173,6 +176,7 @@ TEST_F(ActorTest, WalksStopAtBadRecords) {
         // One byte on, the bytes of type 2829 (13 + 11 x 256) would start a record of 13 words of type 11.
         {"type 2829", buildLevelRecords({record(11, 2, 13), record(2829, 0, 13), record(11, 4, 13)}), {0, 0, 1}},
         {"past the entry", past, {0, 0, 1}},
+        {"cut short", cut, {0, 0, 1}},
         {"short hotspots skipped", buildLevelRecords({record(10, 2, 17), record(9, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
         {"hotspots long enough", buildLevelRecords({record(10, 2, 18), record(9, 3, 14), record(11, 4, 13)}), {1, 1, 1}},
     };
