@@ -40,12 +40,17 @@ protected:
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<Bytes> pack(kSceneEntry + 1);
         // Animation 0: two steps of frame 0 (a 10 x 6 module), each held 1 x 30 / 12 = 2 ticks.
+        // Animation 1: the same with frame 1, whose first column is clear (a flip shows).
         SpriteDefinition sprite;
-        sprite.modules = {{10, 6, std::vector<uint8_t>(60, 1), std::nullopt}};
-        sprite.elements = {{0, 0, 0, 0}};
-        sprite.frames = {{1, 0}};
-        sprite.steps = {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}};
-        sprite.animations = {{2, 0}};
+        std::vector<uint8_t> clearFirstColumn(60, 1);
+        for (std::size_t row = 0; row < 6; ++row) {
+            clearFirstColumn[row * 10] = 0;
+        }
+        sprite.modules = {{10, 6, std::vector<uint8_t>(60, 1), std::nullopt}, {10, 6, clearFirstColumn, std::nullopt}};
+        sprite.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+        sprite.frames = {{1, 0}, {1, 1}};
+        sprite.steps = {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}};
+        sprite.animations = {{2, 0}, {2, 2}};
         sprite.palettes = {{0, 0xFFFFFFFF}};
         pack[kSpriteEntry] = buildSprite(sprite);
         Record object = record(11, 2, 13);
@@ -156,6 +161,9 @@ TEST_F(ActorTest, LoadsARecord) {
 TEST_F(ActorTest, WalksStopAtBadRecords) {
     Bytes past = buildLevelRecords({record(11, 2, 13)});
     past.push_back(9);  // nine words announced, none there
+    // Thirteen words announced, eight there: more than half of the record, not all of it.
+    Bytes cut = buildLevelRecords({record(11, 2, 13), record(11, 3, 13)});
+    cut.resize(cut.size() - 10);
     struct Case {
         const char* what;
         Bytes entry;
@@ -165,7 +173,10 @@ TEST_F(ActorTest, WalksStopAtBadRecords) {
         {"count below 7", buildLevelRecords({record(11, 2, 13), record(11, 3, 6), record(11, 4, 13)}), {0, 0, 1}},
         {"type 64", buildLevelRecords({record(11, 2, 13), record(64, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
         {"negative type", buildLevelRecords({record(11, 2, 13), record(-1, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
+        // One byte on, the bytes of type 2829 (13 + 11 x 256) would start a record of 13 words of type 11.
+        {"type 2829", buildLevelRecords({record(11, 2, 13), record(2829, 0, 13), record(11, 4, 13)}), {0, 0, 1}},
         {"past the entry", past, {0, 0, 1}},
+        {"cut short", cut, {0, 0, 1}},
         {"short hotspots skipped", buildLevelRecords({record(10, 2, 17), record(9, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
         {"hotspots long enough", buildLevelRecords({record(10, 2, 18), record(9, 3, 14), record(11, 4, 13)}), {1, 1, 1}},
     };
@@ -419,6 +430,22 @@ TEST_F(ActorTest, AnimationEndModes) {
         EXPECT_EQ(recordWord(object, ObjectWord::animationMode), c.modeAfter) << c.mode;
         EXPECT_EQ(Game::removeEvent(0x105), c.event) << c.mode;
     }
+    // A record too short to hold the mode runs as mode 0 does: to its end, where it holds, with the
+    // event, every time it is painted there.
+    ShortArray* shorter = newShortArray(world::wordIndex(ObjectWord::animationMode));
+    for (int32_t i = 0; i < shorter->length; ++i) {
+        (*shorter)[i] = (*object->extraParams)[i];
+    }
+    object->extraParams = shorter;
+    object->animStep = 0;
+    object->animTimer = 0;
+    for (int32_t tick = 0; tick < 6; ++tick) {
+        Game::paintActors(-1, 0, false, 0);
+    }
+    EXPECT_EQ(object->animStep, 1) << "no mode word";
+    EXPECT_TRUE(Game::removeEvent(0x105)) << "no mode word";
+    Game::paintActors(-1, 0, false, 0);
+    EXPECT_TRUE(Game::removeEvent(0x105)) << "no mode word: again";
 }
 
 // An object wholly off the screen is neither drawn nor animated: x 801 is off, x 800 still drawn.
@@ -517,6 +544,54 @@ TEST_F(ScenePaintTest, ResettingTheSceneViewportShowsTheWholeSceneBand) {
         Game::resetSceneViewport();
         EXPECT_EQ(onScreen(), whole) << viewport[0] << " " << viewport[1] << " " << viewport[2] << " " << viewport[3];
     }
+}
+
+// Where an object shows: on a layer of its own (3) where its record puts it, on the scene's layer (0)
+// moved with the view (left edge at scene x 100) unless its type draws it without the camera; flipped
+// in the same place; lowered by the paint's offset. Its animation stands still under a raised menu
+// or the browser's open selector.
+TEST_F(ScenePaintTest, AnObjectShowsWhereItsLayerTypeAndOffsetPutIt) {
+    CActor* object = CActor::findById(2);
+    setRecordWord(object, ActorWord::x, 300);
+    setRecordWord(object, ActorWord::animation, 1);  // its first column clear
+    statics.scrollRight = 1600;
+    Game::setViewport(0, 64, 800, 324);
+    Game::setViewCentre(500, 162);
+    struct Case {
+        const char* name;
+        int32_t layer;
+        int8_t typeFlag;
+        int32_t state;
+        int32_t yOffset;
+        int8_t raisedMenu, selectorOpen;
+        std::vector<int32_t> box;
+        int32_t ticks;  // the animation's timer after the paint, from 0
+    };
+    const Case cases[] = {
+        {"its own layer", 3, 0, ACTOR_VISIBLE, 0, 0, 0, {301, 164, 9, 6}, 1},
+        {"the scene's layer", 0, 0, ACTOR_VISIBLE, 0, 0, 0, {201, 164, 9, 6}, 1},
+        {"the scene's layer, a type without the camera", 0, 1, ACTOR_VISIBLE, 0, 0, 0, {301, 164, 9, 6}, 1},
+        {"flipped in its place", 3, 0, ACTOR_VISIBLE | ACTOR_FLIPPED, 0, 0, 0, {300, 164, 9, 6}, 1},
+        {"lowered", 3, 0, ACTOR_VISIBLE, 7, 0, 0, {301, 171, 9, 6}, 1},
+        {"under a raised menu", 3, 0, ACTOR_VISIBLE, 0, 1, 0, {301, 164, 9, 6}, 0},
+        {"under the browser's selector", 3, 0, ACTOR_VISIBLE, 0, 0, 1, {301, 164, 9, 6}, 0},
+    };
+    for (const Case& c : cases) {
+        setRecordWord(object, ObjectWord::layer, c.layer);
+        setRecordWord(object, ActorWord::state, c.state);
+        object->typeFlag = c.typeFlag;
+        object->animStep = 0;
+        object->animTimer = 0;
+        statics.raisedMenu = c.raisedMenu;
+        statics.browserSelectorOpen = c.selectorOpen;
+        Canvas screen(800, 480);
+        statics.references.drawGraphics = screen.g;
+        Game::paintActors(-1, c.layer, false, c.yOffset);
+        EXPECT_EQ(screen.inkBox(), c.box) << c.name;
+        EXPECT_EQ(object->animTimer, c.ticks) << c.name;
+    }
+    statics.raisedMenu = 0;
+    statics.browserSelectorOpen = 0;
 }
 
 TEST_F(ScenePaintTest, ActorsGoIntoTheTileCacheRaisedByTheViewsTopAndOnlyThoseOfTheMask) {

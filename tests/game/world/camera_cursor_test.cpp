@@ -122,6 +122,42 @@ TEST_F(CameraCursorTest, AimingAtAHotspotTargetsItsMiddleAndNamesItInTheTopBar) 
     }
 }
 
+// A cursor reset, and the camera put somewhere at once, forget the cursor's size: the camera point
+// then reaches the scene's right edge and the lowest place below the view, as a point without a
+// cursor does.
+TEST_F(CameraCursorTest, ACursorResetOrTheCameraPutAtOnceLetsThePointReachTheScenesEdges) {
+    struct Case {
+        const char* name;
+        void (*forget)();
+    };
+    const Case cases[] = {
+        {"a cursor reset", [] { Game::resetCursor(); }},
+        {"the camera put at once", [] { Game::setCameraNow(400, 162); }},
+    };
+    for (const Case& c : cases) {
+        statics.cursorWidth = 100;
+        statics.cursorHeight = 60;
+        c.forget();
+        Game::setCamera(5000, 5000);
+        EXPECT_EQ(statics.cameraX, 800) << c.name;
+        EXPECT_EQ(statics.cameraY, kSceneBandY + kSceneBandHeight + 20) << c.name;
+    }
+}
+
+// An animation restarted in place shows the sprite in its first palette, whatever the slot showed.
+TEST_F(CameraCursorTest, AnAnimationRestartedInPlaceShowsTheSpritesFirstPalette) {
+    SpriteDefinition definition = blockSprite(4, 1, {kRed, kGreen});
+    definition.steps = {{0, 1, 0, 0, 0}};
+    definition.animations = {{1, 0}, {1, 0}};
+    Sprite* sprite = spriteOf(definition);
+    Game::setCamera(300, 100);
+    Game::showCursorInstance(sprite, CURSOR_MAIN, 0, END_LOOP, 0);
+    Game::setCursorAnim(CURSOR_MAIN, sprite, 1);
+    statics.references.currentGraphics = lcdui::Image::getGraphics(game()->backBuffer);
+    Game::drawSpriteInstances(0, false);
+    EXPECT_EQ(backBufferPixel(301, 100 + kSceneBandY + 1), kRed565);
+}
+
 TEST_F(CameraCursorTest, TheFourIndicatorsAreMadeHiddenEachWithItsOwnAnimation) {
     Game::showCursorIndicators();
     std::vector<int32_t> animations;
@@ -194,6 +230,34 @@ TEST_F(CameraCursorTest, HidingAndShowingTheCursorUnlessItIsOffOrBlocked) {
         if (c.afterShow[0] == 'V' && c.cursorOff == 0) {
             EXPECT_EQ(position(CURSOR_MAIN), (std::vector<int32_t>{250, 120 + kSceneBandY})) << c.name;
         }
+    }
+}
+
+// A cursor animation that ended holding its last step is let go when its slot is ended: by the slot
+// showing another animation or by a cursor reset, the held instance leaves the pool at the next tick
+// (a held one left there would stay for good, one more each time).
+TEST_F(CameraCursorTest, AHeldCursorAnimationLeavesThePoolWhenItsSlotIsEnded) {
+    struct Case {
+        const char* name;
+        void (*end)(Sprite* cursor);
+    };
+    const Case cases[] = {
+        {"another animation", [](Sprite* cursor) { Game::showCursorInstance(cursor, CURSOR_MAIN, 3, END_LOOP, 0); }},
+        {"a cursor reset", [](Sprite*) { Game::resetCursor(); }},
+    };
+    for (const Case& c : cases) {
+        Game::showCursorInstance(cursorSprite(), CURSOR_MAIN, 2, END_HOLD, 0);
+        const int32_t held = slot(CURSOR_MAIN);
+        for (int32_t tick = 0; tick < 4; ++tick) {
+            Game::updateSpriteInstances(-1);
+        }
+        ASSERT_NE((*statics.references.spriteInstanceFlags)[held] & INSTANCE_HELD, 0) << c.name;
+        const int32_t count = statics.spriteInstanceCount;
+        c.end(cursorSprite());
+        Game::updateSpriteInstances(-1);
+        Game::updateSpriteInstances(-1);
+        EXPECT_EQ(Game::getSpriteInstanceSprite(held), nullptr) << c.name;
+        EXPECT_EQ(statics.spriteInstanceCount, count) << c.name << ": each ended slot has its replacement";
     }
 }
 

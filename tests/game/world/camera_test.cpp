@@ -77,6 +77,7 @@ TEST_F(CameraTest, TheCameraPointStopsAtTheLimitLessHalfTheCursor) {
 }
 
 TEST_F(CameraTest, ASnapshotBringsTheViewBack) {
+    statics.scrollLeft = 20;
     statics.scrollRight = 40000;  // a low half above 32767 comes back unchanged
     Game::setCameraNow(700, 150);
     Game::clampCameraTarget(720, 160);
@@ -86,6 +87,7 @@ TEST_F(CameraTest, ASnapshotBringsTheViewBack) {
                                          statics.cameraTargetY, statics.viewCentreX, statics.viewCentreY,
                                          statics.scrollLeft,    statics.scrollRight};
 
+    statics.scrollLeft = 0;
     statics.scrollRight = 1000;
     Game::setCameraNow(100, 100);
     statics.hintWord = 7;
@@ -143,11 +145,14 @@ TEST_F(CameraTest, AFlashIsWhiteForAPeriodThenClearThenEndsWithItsEvent) {
         const char* name;
         int32_t duration;
         int32_t period;
-        std::string white;  // per tick: W when the view was filled
+        int32_t selectorOpen;  // the browser's selector
+        std::string white;     // per tick: W when the view was filled
+        bool ended;
     };
     const std::vector<Case> cases = {
-        {"period 2 over 5 ticks", 5, 2, "WW..WW.."},
-        {"period 0 is never white", 3, 0, "......"},
+        {"period 2 over 5 ticks", 5, 2, 0, "WW..WW..", true},
+        {"period 0 is never white", 3, 0, 0, "......", true},
+        {"the browser's selector open holds it on its tick", 5, 2, 1, "WWWWWWWW", false},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(16, 16);
@@ -157,6 +162,7 @@ TEST_F(CameraTest, AFlashIsWhiteForAPeriodThenClearThenEndsWithItsEvent) {
         statics.flashDuration = c.duration;
         statics.flashPeriod = c.period;
         statics.flashTick = 0;
+        statics.browserSelectorOpen = c.selectorOpen;
         std::string white;
         for (std::size_t i = 0; i < c.white.size(); ++i) {
             canvas.clear();
@@ -165,9 +171,11 @@ TEST_F(CameraTest, AFlashIsWhiteForAPeriodThenClearThenEndsWithItsEvent) {
             EXPECT_EQ(canvas.pixel(2, 2), 0) << c.name << ": only the view";
         }
         EXPECT_EQ(white, c.white) << c.name;
-        EXPECT_EQ(statics.flashTick, -1) << c.name;
-        EXPECT_EQ(events(), std::vector<int32_t>{0x10D}) << c.name;
+        EXPECT_EQ(statics.flashTick, c.ended ? -1 : 0) << c.name;
+        EXPECT_EQ(events(), c.ended ? std::vector<int32_t>{0x10D} : std::vector<int32_t>{}) << c.name;
     }
+    statics.browserSelectorOpen = 0;
+    statics.flashTick = -1;
 }
 
 TEST_F(CameraTest, ATransitionMovesExactlyItsChangeThenWrites666) {
@@ -251,9 +259,18 @@ TEST_F(CameraBarTest, TheCameraPointJumpsOntoTheBarAndOffItAgain) {
     EXPECT_EQ(cursorAnimation(), 0);
 }
 
-// Over a shown shortcut button the first frame sets its action, shows it pressed with the centre frame
-// and names it on the bar; the next frame clears all of that again (the buttons idle, the centre
-// frame hidden), and so on frame by frame.
+// Entering the bar moves the point up first: a point that entered over a shortcut button (y 410) is
+// above it after the move (y 361) and presses nothing on that frame.
+TEST_F(CameraBarTest, EnteringTheBarOverAButtonPressesNothing) {
+    statics.leftBarButtonShown = 1;
+    Game::setCamera(190, 346);  // on the screen at y 410
+    Game::updateCameraBar();
+    EXPECT_EQ(hint(), HINT_ON_BAR);
+    EXPECT_EQ(statics.cameraY, 346 - 49);
+    EXPECT_EQ(statics.hudButtonAction, -1);
+    EXPECT_EQ(cursorAnimation(), 1);
+}
+
 // The bar starts at screen row 388: a point on that row enters it, one row above does not.
 TEST_F(CameraBarTest, TheBarStartsAtRow388) {
     Game::setCamera(400, 323);  // on the screen at y 387
@@ -321,6 +338,10 @@ TEST_F(CameraBarTest, OnTheBarTheCursorsBottomDecidesWhetherTheBarTakesTheLabel)
     }
 }
 
+// Over a shown shortcut button the first frame sets its action, shows it pressed with the centre frame
+// and names it on the bar; the next frame clears all of that again (the buttons idle, the centre
+// frame hidden), and so on frame by frame. Each frame asks for the cursor's part of the bar
+// to be drawn again.
 TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     struct Case {
         const char* name;
@@ -339,11 +360,13 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
         Game::setCamera(c.x, 346);  // y 410: over the button
         std::vector<std::vector<int32_t>> frames;
         for (int32_t frame = 0; frame < 3; ++frame) {
+            (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
             Game::updateCameraBar();
             frames.push_back({statics.hudButtonAction, cursorAnimation(), label(),
                               Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME),
                               Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME),
-                              Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME) ? 1 : 0});
+                              Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME) ? 1 : 0,
+                              (*statics.references.guiRedrawMode)[GUI_LAYER_BAR]});
         }
         const bool left = c.pressedFrame == BAR_LEFT_BUTTON_PRESSED;
         const std::vector<int32_t> pressed = {c.action,
@@ -351,8 +374,10 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
                                               c.text,
                                               left ? BAR_LEFT_BUTTON_PRESSED : BAR_LEFT_BUTTON_IDLE,
                                               left ? BAR_RIGHT_BUTTON_IDLE : BAR_RIGHT_BUTTON_PRESSED,
-                                              1};
-        const std::vector<int32_t> released = {-1, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0};
+                                              1,
+                                              GUI_REDRAW_CURSOR};
+        const std::vector<int32_t> released = {
+            -1, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0, GUI_REDRAW_CURSOR};
         EXPECT_EQ(frames, (std::vector<std::vector<int32_t>>{pressed, released, pressed})) << c.name;
         // Off the bar again for the next case.
         Game::setCamera(c.x, 200);
@@ -412,6 +437,74 @@ TEST_F(CameraBarTest, TheBarIsRedrawnWholeAfterThePointWasOverIt) {
     }
 }
 
+// Above the bar a prompting cursor (the cursor sprite's animation 4) puts its hint text on the bar in
+// place of the label, which comes back when it stops; a bar that ignores the cursor, another
+// animation and a tool showing as the cursor leave the label as it is.
+TEST_F(CameraBarTest, AboveTheBarAPromptingCursorPutsItsHintOnTheBar) {
+    constexpr int32_t kHint = 11794;
+    Sprite* cursor = static_cast<Sprite*>((*statics.references.uiSprites)[kCursorSprite]);
+    SpriteDefinition definition = blockSprite(4, 1, {kGreen});
+    for (int16_t animation = 0; animation < 7; ++animation) {
+        definition.steps.push_back({0, 5, 0, 0, 0});
+        definition.animations.push_back({1, animation});
+    }
+    Sprite* tool = spriteOf(definition);
+    struct Case {
+        const char* name;
+        int32_t hint;
+        bool toolShown;
+        int32_t animation;
+        int32_t labelBefore;
+        int32_t labelWhile, labelAfter;  // while shown and after the cursor's animation 0
+    };
+    const Case cases[] = {
+        {"prompting", 5, false, 4, 300, kHint, 300},
+        {"prompting, the hint already there", 5, false, 4, kHint, kHint, 302},
+        {"the hint left there without a prompt", 5, false, 0, kHint, 302, 302},
+        {"the bar ignoring the cursor", HINT_BAR_IGNORED, false, 4, 300, 300, 300},
+        {"another animation", 5, false, 3, 300, 300, 300},
+        {"a tool as the cursor", 5, true, 4, 300, 300, 300},
+    };
+    for (const Case& c : cases) {
+        statics.hintWord = c.hint;
+        statics.savedHudLabel = 302;
+        Game::setElementParam(GUI_LAYER_BAR, 7, c.labelBefore);
+        Game::showCursorInstance(c.toolShown ? tool : cursor, 0, c.animation, END_LOOP, 0);
+        Game::setCamera(400, 200);  // on the screen at y 264: above the bar
+        Game::updateCameraBar();
+        EXPECT_EQ(label(), c.labelWhile) << c.name;
+        Game::showCursorInstance(cursor, 0, 0, END_LOOP, 0);
+        Game::updateCameraBar();
+        EXPECT_EQ(label(), c.labelAfter) << c.name;
+        EXPECT_EQ(hint(), c.hint) << c.name;
+    }
+}
+
+// On the bar, away from its buttons, a cursor whose prompt is ending (animation 5) keeps it and puts
+// its hint text on the bar; any other look of the cursor becomes the look over the bar (1) and the
+// bar's label is cleared.
+TEST_F(CameraBarTest, OnTheBarAnEndingPromptKeepsItsLookAndHintText) {
+    struct Case {
+        int32_t animation;
+        int32_t label;
+        int32_t animationAfter;
+    };
+    const Case cases[] = {{5, 11794, 5}, {4, -1, 1}, {0, -1, 1}};
+    Sprite* cursor = static_cast<Sprite*>((*statics.references.uiSprites)[kCursorSprite]);
+    for (const Case& c : cases) {
+        Game::setCamera(400, 330);
+        Game::updateCameraBar();  // enters the bar at y 345
+        Game::showCursorInstance(cursor, 0, c.animation, END_LOOP, 0);
+        Game::setElementParam(GUI_LAYER_BAR, 7, 300);
+        Game::setCamera(400, 330);  // y 394: on the bar, above the buttons
+        Game::updateCameraBar();
+        EXPECT_EQ(label(), c.label) << c.animation;
+        EXPECT_EQ(cursorAnimation(), c.animationAfter) << c.animation;
+        Game::setCamera(400, 100);  // off the bar for the next case
+        Game::updateCameraBar();
+    }
+}
+
 // On the bar, away from its buttons, with the cursor showing another sprite (a tool's), the bar's
 // label is cleared and the tool stays the cursor.
 TEST_F(CameraBarTest, OnTheBarWithAToolAsTheCursorTheLabelIsCleared) {
@@ -447,14 +540,22 @@ TEST_F(CameraTest, ShowingTheCursorsRunningAnimationAgainKeepsItsStep) {
         const char* name;
         int32_t animationShownAgain;
         int32_t step;
+        bool firstSlot = false;
     };
     const Case cases[] = {
         {"the same animation", 0, 1},
         {"another animation", 1, 0},
+        {"the same animation in the pool's first slot", 0, 1, true},
     };
     for (const Case& c : cases) {
-        Game::showCursorInstance(cursor, 0, 1, END_LOOP, 0);  // a fresh slot for animation 0 below
+        if (c.firstSlot) {
+            drawing::resetSpriteInstances();
+            (*statics.references.cursorInstances)[0] = -1;
+        } else {
+            Game::showCursorInstance(cursor, 0, 1, END_LOOP, 0);  // a fresh slot for animation 0 below
+        }
         Game::showCursorInstance(cursor, 0, 0, END_LOOP, 0);
+        ASSERT_TRUE(!c.firstSlot || (*statics.references.cursorInstances)[0] == 0) << c.name;
         const int32_t slot = (*statics.references.cursorInstances)[0];
         Game::setSpriteInstanceAnim(slot, 0, 1);  // it has run on to its second step
         ASSERT_EQ((*statics.references.spriteInstanceStep)[slot], 1) << c.name;

@@ -1,6 +1,7 @@
 // Locations: the programs the builders make, removing and adding steps within the capacity, going to
 // a location by each kind, tile slots, the level-record walker, the loading tip, and the trigger
 // rules made from a location's scripts.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -124,9 +125,16 @@ TEST_F(LocationTest, BuildersMakeTheirPrograms) {
     };
     for (const Case& c : cases) {
         statics.loadingCount = 0;
+        statics.loadingMode = -1;
         statics.previousLocation = c.previous;
         c.build();
         EXPECT_EQ(ops(), c.program) << c.name;
+        // The loading state runs a start-up, a menu or a location program each its own way.
+        const std::string name = c.name;
+        const int32_t mode = name.starts_with("start-up")   ? LOADING_STARTUP
+                             : name.starts_with("the menu") ? LOADING_MENU
+                                                            : LOADING_LOCATION;
+        EXPECT_EQ(statics.loadingMode, mode) << c.name;
     }
     EXPECT_EQ(takeDebugOutput(), "");
 }
@@ -258,6 +266,44 @@ TEST_F(LocationTest, GoingToALocationByKind) {
     EXPECT_EQ(Game::readStateParam(), 4);
 }
 
+// A new game starts a new save, reads the tables and goes to the first location (9); a continued game
+// reads the tables and goes to the saved location (each program then goes on with the location's own), or to the one that hosts it: the host (5) for the
+// two sub-locations, the interrogation (6) for its rooms, the map (1) for the place after the credits.
+TEST_F(LocationTest, ANewOrContinuedGameGoesToItsFirstLocation) {
+    const Program tables = {STEP_LOCATIONS, STEP_TABLES, STEP_CASE_TABLES, STEP_OBJECT_RECORDS, STEP_TOPICS, STEP_TIPS};
+    struct Case {
+        const char* name;
+        int32_t saved;  // -1: a new game
+        Program program;
+        int32_t location;
+    };
+    const Case cases[] = {
+        {"a new game", -1, Program{STEP_LOADING_SCREEN, STEP_NEW_SAVE} + tables, 9},
+        {"the saved place", 4, {STEP_LOADING_SCREEN, STEP_TABLES}, 4},
+        {"the comparison", 7, {STEP_LOADING_SCREEN, STEP_TABLES}, 5},
+        {"the pairs", 8, {STEP_LOADING_SCREEN, STEP_TABLES}, 5},
+        {"the first room", 15, {STEP_LOADING_SCREEN, STEP_TABLES}, 6},
+        {"the last room", 17, {STEP_LOADING_SCREEN, STEP_TABLES}, 6},
+        {"the place after the credits", 0, {STEP_LOADING_SCREEN, STEP_TABLES}, 1},
+        {"the interrogation itself", 6, {STEP_LOADING_SCREEN, STEP_TABLES}, 6},
+        {"the place after the rooms", 18, {STEP_LOADING_SCREEN, STEP_TABLES}, 18},
+    };
+    for (const Case& c : cases) {
+        switchToState(STATE_LOCATION_VIEW);
+        statics.loadingCount = 0;
+        if (c.saved == -1) {
+            world::buildNewGameProgram();
+        } else {
+            world::buildContinueProgram(c.saved);
+        }
+        // Then the location's own program follows.
+        const Program all = ops();
+        EXPECT_EQ(Program(all.begin(), all.begin() + std::min(all.size(), c.program.size())), c.program) << c.name;
+        Game::beginReadingStateParams(0);
+        EXPECT_EQ(Game::readStateParam(), c.location) << c.name;
+    }
+}
+
 // The two sub-location screens load the scripts of the location they show into its scene slot, and
 // do not save on the way in.
 TEST_F(LocationTest, TheSubLocationScreensLoadTheirOwnScriptsWithoutSaving) {
@@ -300,6 +346,105 @@ TEST_F(LocationTest, TileSlotsListTheirMaps) {
     EXPECT_EQ(Game::tileSlotMapCount(0), 8);
     EXPECT_EQ(Game::tileSlotMapCount(4), 1);
     EXPECT_EQ((*statics.references.tileSlotTilesets)[4], 75);
+}
+
+// The sub-location host (location 5) and the interrogation (location 6) describe their tile slots:
+// each slot's tileset and its run of maps.
+TEST_F(LocationTest, TheHostAndTheInterrogationDescribeTheirTileSlots) {
+    struct Slot {
+        int32_t tileset, firstMap, maps;
+    };
+    struct Case {
+        int32_t location;
+        std::vector<Slot> slots;
+    };
+    const Case cases[] = {
+        {5, {{71, 76, 8}, {72, 84, 3}, {73, 87, 3}, {74, 90, 4}, {75, 94, 1}, {175, 187, 1}, {169, 180, 1}}},
+        {6, {{175, 187, 1}, {171, 183, 1}}},
+    };
+    for (const Case& c : cases) {
+        statics.references.tileSlotTilesets = nullptr;
+        statics.references.tileSlotMaps = nullptr;
+        statics.loadingCount = 0;
+        statics.previousLocation = 1;
+        Game::buildLocationProgram(c.location, true);
+        for (std::size_t slot = 0; slot < kTileSlots; ++slot) {
+            const Slot want = slot < c.slots.size() ? c.slots[slot] : Slot{0, 0, 0};
+            const auto index = static_cast<int32_t>(slot);
+            auto* list = static_cast<IntArray*>((*statics.references.tileSlotMaps)[index]);
+            std::vector<int32_t> maps;
+            for (int32_t i = 0; i < kTileSlotMaps; ++i) {
+                if ((*list)[i] != -1 && (*list)[i] != 0) {
+                    maps.push_back((*list)[i]);
+                }
+            }
+            std::vector<int32_t> run;
+            for (int32_t i = 0; i < want.maps; ++i) {
+                run.push_back(want.firstMap + i);
+            }
+            EXPECT_EQ((*statics.references.tileSlotTilesets)[index], want.tileset) << c.location << " slot " << slot;
+            EXPECT_EQ(maps, run) << c.location << " slot " << slot;
+            EXPECT_EQ(Game::tileSlotMapCount(index), want.maps) << c.location << " slot " << slot;
+        }
+    }
+}
+
+// A location's save writes the place (section 2), its own section (11 + the location), the shared
+// tables (5 to 9), the statistics (3) and the progress flags (4); a location past the table writes
+// nothing.
+TEST_F(LocationTest, ALocationsSaveWritesItsOwnSectionAndTheSharedOnes) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;  // the header: one byte per section after it
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    struct Case {
+        int32_t location;
+        std::vector<int32_t> sections;
+    };
+    const Case cases[] = {
+        {0, {2, 3, 4, 5, 6, 7, 8, 9, 11}},
+        {17, {2, 3, 4, 5, 6, 7, 8, 9, 28}},
+        {-1, {}},
+        {18, {}},
+    };
+    for (const Case& c : cases) {
+        ByteArray* buffer = newByteArray(31);
+        statics.references.saveBuffer = buffer;
+        statics.currentLocation = c.location;
+        Game::writeLocationSections();
+        std::vector<int32_t> written;
+        for (int32_t section = 1; section < 32; ++section) {
+            if ((*statics.references.saveBuffer)[section - 1] == 1) {
+                written.push_back(section);
+            }
+        }
+        EXPECT_EQ(written, c.sections) << c.location;
+    }
+    statics.references.saveBuffer = nullptr;
+}
+
+// A value of the location table: a location or a field outside it, a record past the table's end, or
+// no table at all, reads 0 (no entry, no text).
+TEST_F(LocationTest, AValueOutsideTheLocationTableReadsZero) {
+    struct Case {
+        const char* name;
+        int32_t location, field;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"the actors of location 4", 4, LOCATION_ACTORS, 104},
+        {"the first field of location 5", 5, 0, 55},
+        {"the last field of the last location", kLocationCount - 1, kLocationRecordSize - 1, -1},
+        {"a location before the table", -1, LOCATION_ACTORS, 0},
+        {"a field before the record", 4, -1, 0},
+        {"a field past the record", 4, kLocationRecordSize, 0},
+        {"a location past the table", kLocationCount, LOCATION_ACTORS, 0},
+    };
+    (*statics.references.locationTable)[5 * kLocationRecordSize] = 55;  // what a field past location 4's would read
+    for (const Case& c : cases) {
+        EXPECT_EQ(world::locationValue(c.location, c.field), c.value) << c.name;
+    }
+    statics.references.locationTable = nullptr;
+    EXPECT_EQ(world::locationValue(4, LOCATION_ACTORS), 0) << "no table";
 }
 
 TEST_F(LocationTest, TheLevelRecordWalkerStopsAtABadCount) {

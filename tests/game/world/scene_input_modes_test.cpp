@@ -112,6 +112,59 @@ TEST_F(SceneModesTest, HotspotSteppingGoesToTheNextOrPreviousSelectableHotspot) 
     }
 }
 
+// With no hotspot that can be stepped to, a step either way leaves the camera's aim and the label
+// where they were; on the map the step still shows the hint line without a parameter, as no sign is
+// in focus.
+TEST_F(SceneModesTest, WithNothingSelectableHotspotSteppingAimsNowhere) {
+    for (int32_t index = 0; index < 4; ++index) {
+        setRecordWord(world::hotspotAt(index), ActorWord::state, 0);
+    }
+    statics.hintWord = 0x003;
+    for (const int32_t location : {2, 1}) {
+        for (const int32_t keys : {KEY_RIGHT, KEY_LEFT}) {
+            statics.currentLocation = location;
+            Game::setCameraNow(300, 250);
+            Game::setElementParam(GUI_LAYER_OVERLAY, 4, 77);
+            Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, 78);
+            sceneFrame(keys);
+            EXPECT_EQ(statics.cameraTargetX, 300) << location << " " << keys;
+            EXPECT_EQ(statics.cameraTargetY, 250) << location << " " << keys;
+            EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), 77) << location << " " << keys;
+            EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM), location == 1 ? -1 : 78)
+                << location << " " << keys;
+        }
+    }
+    // A scene slot without a hotspot table the same.
+    (*statics.references.hotspotActors)[0] = nullptr;
+    statics.currentLocation = 2;
+    for (const int32_t keys : {KEY_RIGHT, KEY_LEFT}) {
+        Game::setCameraNow(300, 250);
+        sceneFrame(keys);
+        EXPECT_EQ(statics.cameraTargetX, 300) << "no table " << keys;
+    }
+}
+
+// Every frame of hotspot stepping draws the bar's panel (element 0) and its right button's frame
+// (element 3) again, whether it stepped or not; the bar's other elements wait for their own change.
+TEST_F(SceneModesTest, HotspotSteppingRedrawsTheBarsPanelAndRightButtonFrame) {
+    std::vector<GuiElementDefinition> bar(8);
+    bar[0] = colourRect(0xF00, 0, 420, 10, 10);
+    bar[3] = colourRect(0x0F0, 20, 420, 10, 10);
+    bar[5] = colourRect(0x00F, 40, 420, 10, 10);
+    setLayer(GUI_LAYER_BAR, bar);
+    statics.hintWord = 0x003;
+    for (const int32_t keys : {0, KEY_RIGHT}) {
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        (*statics.references.guiDirty)[GUI_LAYER_BAR] = 0;
+        sceneFrame(keys);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
+        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
+        EXPECT_EQ((std::vector<int32_t>{canvas.pixel(5, 425), canvas.pixel(25, 425), canvas.pixel(45, 425)}),
+                  (std::vector<int32_t>{kRed565, kGreen565, 0}))
+            << keys;
+    }
+}
+
 TEST_F(SceneModesTest, TheMapsSteppingButtonsBesideTheHotspotStepToo) {
     // The buttons, 86 x 60, stand 93 left of the selected hotspot and 7 right of it, centred on it
     // in height: the left hotspot's rectangle is (100, 164, 60, 40) on the screen.
@@ -262,6 +315,49 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
     statics.viewX = 0;
 }
 
+// The stylus slid off an arrow zone (held between or beside the zones) lets the zone's arrow go:
+// after the frame that still had it held, the cursor target stands still.
+TEST_F(SceneModesTest, AnArrowZoneLeftLetsItsArrowGo) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t x, y;  // in the zone
+        int32_t offX, offY;  // off the zones
+    };
+    const Case cases[] = {
+        {"horizontal: right", 6, 400 + 60, 226 + 25 + 100, 400 - 5, 226 + 25 + 100},
+        {"horizontal: left", 6, 400 - 76 + 60, 226 + 25 + 100, 400 - 5, 226 + 25 + 100},
+        {"vertical: up", 7, 266 + 75, 226 - 63 + 20, 266 + 90, 226 + 25 + 20},
+        {"vertical: down", 7, 266 + 75, 226 + 25 + 20, 266 + 90, 226 + 25 + 20},
+    };
+    for (const Case& c : cases) {
+        statics.scrollRight = 1600;
+        statics.sceneHeight = 800;
+        Game::setCameraNow(400, 162);
+        statics.cameraTargetX = 400;
+        statics.cameraTargetY = 162;
+        statics.hintWord = 0x100 | c.mode;
+        statics.glideSpeedX = statics.glideSpeedY = 0;
+        statics.keysHeld = statics.pendingHeld = 0;
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        for (int32_t frame = 0; frame < 6; ++frame) {
+            sceneFrame();
+        }
+        ASSERT_NE(std::vector<int32_t>({statics.cameraTargetX, statics.cameraTargetY}),
+                  std::vector<int32_t>({400, 162}))
+            << c.name;
+        stylusAt(c.offX, c.offY, POINTER_PRESSED);
+        sceneFrame();
+        const std::vector<int32_t> target = {statics.cameraTargetX, statics.cameraTargetY};
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            sceneFrame();
+        }
+        EXPECT_EQ(std::vector<int32_t>({statics.cameraTargetX, statics.cameraTargetY}), target) << c.name;
+        Game::resetPointer();
+        statics.keysHeld = statics.pendingHeld = 0;
+    }
+}
+
 TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
     statics.scrollRight = 1600;
     struct Case {
@@ -288,6 +384,13 @@ TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
         statics.cameraTargetY = 162;
         Game::updateSceneInput();
         EXPECT_EQ(statics.cameraX, c.afterOneFrame) << c.name;
+        if (c.placement == 0x100) {
+            // Ten frames of 844 / 256 pixels: 32 and some either way.
+            for (int32_t frame = 1; frame < 10; ++frame) {
+                Game::updateSceneInput();
+            }
+            EXPECT_EQ(statics.cameraX, c.target > 400 ? 432 : 367) << c.name << ": after ten frames";
+        }
         for (int32_t frame = 0; frame < 60; ++frame) {
             Game::updateSceneInput();
         }
@@ -350,6 +453,52 @@ TEST_F(SceneModesTest, ThePushedViewFollowsACursorNearItsEdgeMovingOutwards) {
         Game::updateSceneInput();
         EXPECT_EQ(statics.viewCentreX, c.centreX) << c.name;
         EXPECT_EQ(statics.viewCentreY, c.centreY) << c.name;
+    }
+}
+
+// A cut-scene's script that glides the camera is held there until the camera point has arrived: on
+// that frame it goes on with its next command (here one that widens the scroll range), not before;
+// under a wait of its own kind the arrival lets nothing go.
+TEST_F(SceneModesTest, ACutScenesScriptGoesOnOnceTheGlidingCameraHasArrived) {
+    ScriptTrack track;
+    track.keyframes = {{0, {scriptCommand(OP_GLIDE_CAMERA, {88, 102}), scriptCommand(OP_SET_SCROLL_LIMITS, {0, 960})}},
+                       {50, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{12, {track}}})));
+    struct Case {
+        const char* name;
+        int32_t cursorOff;
+        int32_t waitKind;
+        bool goesOn;  // on the frame the point arrives
+    };
+    const Case cases[] = {
+        {"a cut-scene", 1, -1, true},
+        {"a cut-scene waiting for an event", 1, WAIT_EVENT_10, false},
+    };
+    for (const Case& c : cases) {
+        Game::resetScripts();
+        Game::setCameraNow(400, 162);
+        statics.scrollRight = 800;
+        statics.glideSpeedY = 100;
+        statics.hintWord = 0x101;  // the point glides; no cursor input
+        statics.cursorOff = c.cursorOff;
+        Game::runScript(12);
+        Game::scriptTick();
+        ASSERT_EQ(statics.cameraTargetY, 240) << c.name;
+        ASSERT_EQ(statics.scrollRight, 800) << c.name << ": held at the glide";
+        statics.scriptWaitKind = c.waitKind;
+        int32_t frames = 0;
+        while (statics.cameraY != 240 && frames < 60) {
+            Game::updateSceneInput();
+            Game::scriptTick();
+            ++frames;
+            if (statics.cameraY != 240) {
+                ASSERT_EQ(statics.scrollRight, 800) << c.name << ": frame " << frames;
+            }
+        }
+        ASSERT_EQ(statics.cameraY, 240) << c.name;
+        EXPECT_EQ(statics.scrollRight, c.goesOn ? 1600 : 800) << c.name;
+        statics.scriptWaitKind = -1;
+        statics.cursorOff = 0;
     }
 }
 
@@ -544,6 +693,7 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         int32_t cursorOff;
         std::vector<int32_t> afterOneFrame;
         std::vector<int32_t> atRest;
+        int32_t viewX = 0;  // where the view starts on the screen
     };
     const Case cases[] = {
         {"right and down", 1100, 400, -1, 0, {807, 307}, {1100, 400}},
@@ -556,8 +706,11 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         {"the stylus in the right strip", 1100, 400, 736, 0, {807, 307}, {1100, 400}},
         {"the stylus just left of the right strip", 1100, 400, 735, 0, {800, 300}, {800, 300}},
         {"the stylus held in a cut-scene", 1100, 400, 400, 1, {807, 307}, {1100, 400}},
+        {"the left strip of a view 40 across", 1100, 400, 103, 0, {807, 307}, {1100, 400}, 40},
+        {"just right of that strip", 1100, 400, 104, 0, {800, 300}, {800, 300}, 40},
     };
     for (const Case& c : cases) {
+        statics.viewX = c.viewX;
         Game::setCameraNow(800, 300);
         statics.hintWord = 0x041 | HINT_CURSOR_HIDDEN;  // the point jumps to its target
         statics.cursorOff = c.cursorOff;
@@ -575,6 +728,7 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         Game::resetPointer();
         statics.cursorOff = 0;
     }
+    statics.viewX = 0;
 }
 
 // Following at once, the view centres on the camera point in the same frame, on both axes.

@@ -8,9 +8,11 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "platform/clock.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/world/scene_test_support.h"
@@ -75,6 +77,7 @@ TEST_F(SceneInputTest, StepGridIndexWrapsRound) {
         {"down off the bottom wraps to the first row", 11, 3, 4, 0, 1, 2},
         {"a step inside the board", 4, 3, 4, 0, 1, 7},
         {"up inside the board", 7, 3, 4, 0, -1, 4},
+        {"up onto the top row", 4, 3, 4, 0, -1, 1},
         {"left inside the row", 4, 3, 4, -1, 0, 3},
         {"right inside the row", 3, 3, 4, 1, 0, 4},
         {"down onto the last row", 7, 3, 4, 0, 1, 10},
@@ -171,6 +174,8 @@ TEST_F(SceneInputTest, AKeyMovesThePulledCursorNoFurtherThanTheStylusPoint) {
     const Case cases[] = {
         {"pulled down", 340, 250, KEY_DOWN},
         {"pulled right", 500, 194, KEY_RIGHT},
+        {"pulled up", 340, 120, KEY_UP},
+        {"pulled left", 200, 194, KEY_LEFT},
     };
     statics.hintWord = 0x002;
     statics.frameDelta = 100;
@@ -190,12 +195,14 @@ TEST_F(SceneInputTest, AKeyMovesThePulledCursorNoFurtherThanTheStylusPoint) {
         statics.keysHeld = 0;
         EXPECT_EQ(statics.cameraTargetX, x);
         EXPECT_EQ(statics.cameraTargetY, y);
+        lift(c.x, 450);  // the release ends the pulls
     }
     stylusUp();
 }
 
 TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     statics.hintWord = 0x002;
+    Game::hideElement(GUI_LAYER_BAR, 6);
     pickAt(340, 130);
     EXPECT_EQ(statics.selectedActor, 0);
     EXPECT_EQ(overlayLabel(), kDoor.name);
@@ -208,6 +215,7 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     Game::pickHotspot();
     EXPECT_EQ(statics.selectedActor, -1);
     EXPECT_EQ(overlayLabel(), -1);
+    EXPECT_EQ(statics.hudLabel, -1);
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, 6));
 
     statics.cameraSpeedX = 0;
@@ -335,6 +343,90 @@ TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
         Game::pickHotspot();
         EXPECT_EQ(statics.selectedActor, hint == HINT_ON_BAR ? -1 : 0) << hint;
     }
+}
+
+// The pick takes nothing (the selection stays) in a cut-scene, with the fixed cursor outside the
+// interrogation rooms (15..17), or on the zoom layer while the zoom is not held.
+TEST_F(SceneInputTest, ThePickTakesNothingInACutSceneOrWithTheFixedCursorOutsideTheRooms) {
+    struct Case {
+        const char* name;
+        int32_t hint;
+        int32_t location;
+        int32_t cursorOff;
+        int32_t pickLayer, zoomHeld;
+        int32_t selected;  // after the pick, from 5
+    };
+    const Case cases[] = {
+        {"the free cursor", 0x002, 2, 0, 0, 0, 0},
+        {"a cut-scene", 0x002, 2, 1, 0, 0, 5},
+        {"the fixed cursor", 0x001, 2, 0, 0, 0, 5},
+        {"the fixed cursor before the rooms", 0x001, 14, 0, 0, 0, 5},
+        {"the fixed cursor in the first room", 0x001, 15, 0, 0, 0, 0},
+        {"the fixed cursor in the last room", 0x001, 17, 0, 0, 0, 0},
+        {"the fixed cursor after the rooms", 0x001, 18, 0, 0, 0, 5},
+        {"the zoom layer not held", 0x002, 2, 0, 13, 0, 5},
+        {"the zoom layer held", 0x002, 2, 0, 13, 1, -1},
+    };
+    for (const Case& c : cases) {
+        statics.hintWord = c.hint;
+        statics.currentLocation = c.location;
+        statics.cursorOff = c.cursorOff;
+        statics.pickLayer = c.pickLayer;
+        statics.zoomHeld = c.zoomHeld;
+        statics.selectedActor = 5;
+        pickAt(340, 130);
+        EXPECT_EQ(statics.selectedActor, c.selected) << c.name;
+    }
+    statics.cursorOff = 0;
+    statics.pickLayer = 0;
+    statics.zoomHeld = 0;
+}
+
+// On a one-shot pick layer (6..8) the first selectable hotspot of the layer is picked wherever the
+// cursor is, and the pick goes back to the scene's layer; on layer 5 only what is under the cursor.
+TEST_F(SceneInputTest, AOneShotLayerPicksItsHotspotOnceWhereverTheCursorIs) {
+    struct Case {
+        int32_t layer;
+        int32_t selected;
+        int32_t layerAfter;
+    };
+    const Case cases[] = {{5, -1, 5}, {6, 1, 0}, {7, 1, 0}, {8, 1, 0}};
+    statics.hintWord = 0x002;
+    for (const Case& c : cases) {
+        setRecordWord(hotspot(1), HotspotWord::pickLayer, c.layer);
+        statics.pickLayer = c.layer;
+        statics.previousPickLayer = -1;
+        statics.selectedActor = -1;
+        pickAt(600, 300);  // over no hotspot
+        EXPECT_EQ(statics.selectedActor, c.selected) << c.layer;
+        EXPECT_EQ(statics.pickLayer, c.layerAfter) << c.layer;
+        EXPECT_EQ(statics.previousPickLayer, c.layerAfter == 0 ? c.layer : -1) << c.layer;
+    }
+    setRecordWord(hotspot(1), HotspotWord::pickLayer, 0);
+    statics.pickLayer = 0;
+}
+
+// The idle hint shows once the player has picked nothing for ten seconds in the first game mode and
+// twenty in the others, not a millisecond before.
+TEST_F(SceneInputTest, TheIdleHintWaitsTenSecondsInTheFirstModeAndTwentyInTheOthers) {
+    struct Case {
+        int32_t mode;
+        int32_t wait;
+    };
+    const Case cases[] = {{0, 10000}, {1, 20000}, {2, 20000}};
+    statics.hintWord = 0x002;
+    for (const Case& c : cases) {
+        (*statics.references.statistics)[16] = static_cast<int16_t>(c.mode);
+        statics.idleHintShown = 0;
+        statics.idleTime = 0;
+        statics.frameDelta = c.wait - 1;
+        pickAt(600, 300);
+        EXPECT_EQ(statics.idleHintShown, 0) << c.mode;
+        statics.frameDelta = 1;
+        pickAt(600, 300);
+        EXPECT_EQ(statics.idleHintShown, 1) << c.mode;
+    }
+    statics.frameDelta = kFrameCapMilliseconds;
 }
 
 TEST_F(SceneInputTest, ASlotWithoutHotspotsLeavesTheSelectionAndItsName) {
@@ -470,6 +562,19 @@ TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
         EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 3), (std::vector<int32_t>{369, c.bottom})) << c.name;
         EXPECT_TRUE(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4)) << c.name;
     }
+    // A hotspot that takes the whole view has no corners: those shown go. One as wide as the view but
+    // lower keeps them.
+    setRecordWord(hotspot(0), ActorWord::x, 0);
+    setRecordWord(hotspot(0), ActorWord::y, 0);
+    setRecordWord(hotspot(0), HotspotWord::width, 800);
+    for (const int32_t height : {324, 100}) {
+        setRecordWord(hotspot(0), HotspotWord::height, height);
+        Game::drawHotspotHighlight();
+        for (int32_t index = CURSOR_FIRST_INDICATOR; index < CURSOR_FIRST_INDICATOR + 4; ++index) {
+            EXPECT_EQ(Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[index]), height == 100)
+                << height << " " << index;
+        }
+    }
 }
 
 TEST_F(SceneInputTest, ASmallHotspotGetsAHighlightOfSixteenByFifteen) {
@@ -479,6 +584,13 @@ TEST_F(SceneInputTest, ASmallHotspotGetsAHighlightOfSixteenByFifteen) {
     EXPECT_EQ((*rect)[1], 64 + 50 - 5);
     EXPECT_EQ((*rect)[2], 16);
     EXPECT_EQ((*rect)[3], 15);
+    // An index with no hotspot leaves the rectangle as it was.
+    for (const int32_t index : {-1, 4}) {
+        Game::getHotspotRect(index);
+        EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}),
+                  (std::vector<int32_t>{97, 64 + 50 - 5, 16, 15}))
+            << index;
+    }
 }
 
 TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
@@ -535,6 +647,105 @@ TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
     EXPECT_EQ(markers(), (std::vector<int32_t>{-1, -1}));
     EXPECT_NE((*statics.references.spriteInstanceFlags)[made[0] - 1] & INSTANCE_ENDING, 0);
     EXPECT_NE((*statics.references.spriteInstanceFlags)[held] & INSTANCE_HELD, 0);
+}
+
+// The idle clue markers blink out of step: each next marker starts one to three of the blink's three
+// steps on from the last, drawn from a generator seeded with the clock.
+TEST_F(SceneInputTest, EachClueMarkerStartsSomeStepsOnFromTheLast) {
+    struct Case {
+        uint32_t clock;
+        int32_t secondStep;
+    };
+    const Case cases[] = {{1000, 2}, {1001, 1}, {1003, 0}};
+    Clock& previous = currentClock();
+    (*statics.references.uiSprites)[kClueSprite] = Game::loadSprite(kMarkerEntry, -1, true, false);
+    statics.hintWord = 0x002;
+    for (const Case& c : cases) {
+        for (int32_t i = 0; i < 2; ++i) {
+            setRecordWord(hotspot(i), ActorWord::clueMarker, -1);
+        }
+        FakeClock clock(c.clock);
+        setCurrentClock(&clock);
+        statics.idleHintShown = 1;
+        Game::placeClueMarkers();
+        setCurrentClock(&previous);
+        const int32_t first = recordWord(hotspot(0), ActorWord::clueMarker) - 1;
+        const int32_t second = recordWord(hotspot(1), ActorWord::clueMarker) - 1;
+        ASSERT_GE(first, 0) << c.clock;
+        ASSERT_GE(second, 0) << c.clock;
+        EXPECT_EQ((*statics.references.spriteInstanceStep)[first], 0) << c.clock;
+        EXPECT_EQ((*statics.references.spriteInstanceStep)[second], c.secondStep) << c.clock;
+        statics.idleHintShown = 0;
+        Game::placeClueMarkers();  // the markers go for the next case
+        Game::updateSpriteInstances(-1);
+    }
+}
+
+// The debug reveal shows every hotspot of the scene (state 6, which the save keeps), each change
+// checked against the trigger rules: a rule waiting for the door's state 6 starts its script.
+TEST_F(SceneInputTest, TheRevealShowsEveryHotspotAndStartsTheScriptWaitingForIt) {
+    ScriptTrack track;
+    track.keyframes = {{50, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{12, {track}}})));
+    ObjectArray* triggers = newObjectArray(0, 1);
+    (*statics.references.kind8Actors)[0] = triggers;
+    CActor* trigger = ActorRecord(2).with(ActorWord::state, ACTOR_SELECTABLE).build();
+    (*static_cast<ObjectArray*>((*statics.references.kind8Actors)[0]))[0] = trigger;
+    ObjectArray* rules = newObjectArray(0, 1);
+    statics.references.actorTriggers = rules;
+    IntArray* rule = intArrayOf({static_cast<uint32_t>(TRIGGER_ACTOR_STATE << 28 | 6 << 16 | kDoor.id), 0, 12});
+    (*statics.references.actorTriggers)[0] = rule;
+    setRecordWord(hotspot(1), ActorWord::state, 6);
+    Game::revealLocationHotspots();
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(recordWord(hotspot(i), ActorWord::state), 6) << i;
+    }
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(12)));
+}
+
+// Shown clue markers follow their hotspots as the view moves, whichever slot of the pool they have
+// (the first one included).
+TEST_F(SceneInputTest, ShownClueMarkersFollowTheirHotspotsAsTheViewMoves) {
+    (*statics.references.uiSprites)[kClueSprite] = Game::loadSprite(kMarkerEntry, -1, true, false);
+    drawing::resetSpriteInstances();
+    for (int32_t i = 0; i < 2; ++i) {
+        setRecordWord(hotspot(i), ActorWord::clueMarker, -1);
+    }
+    statics.hintWord = 0x002;
+    statics.idleHintShown = 1;
+    Game::placeClueMarkers();
+    const int32_t first = recordWord(hotspot(0), ActorWord::clueMarker) - 1;
+    const int32_t second = recordWord(hotspot(1), ActorWord::clueMarker) - 1;
+    ASSERT_EQ(std::min(first, second), 0) << "a marker in the pool's first slot";
+    statics.viewCentreY += 30;
+    Game::placeClueMarkers();
+    EXPECT_EQ((*statics.references.spriteInstanceY)[first], 64 + 100 + 30 - 30) << "the door's marker";
+    EXPECT_EQ((*statics.references.spriteInstanceY)[second], 64 + 50 + 2 - 30) << "the key's marker";
+    EXPECT_EQ(recordWord(hotspot(0), ActorWord::clueMarker), first + 1);
+}
+
+// The keypad's buttons are the first twelve actors of the chain: the stylus held on one moves the
+// keypad there and aims at its hotspot; a thirteenth actor of the chain is no button.
+TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
+    struct Case {
+        int32_t place;  // of the door (level actor 0) in the chain
+        int32_t position;
+    };
+    const Case cases[] = {{4, 4}, {11, 11}, {12, 0}};
+    statics.hintWord = 0x005;
+    for (const Case& c : cases) {
+        std::vector<int16_t> chain(13, -1);
+        chain[static_cast<std::size_t>(c.place)] = 0;
+        ShortArray* actors = shortArrayOf(chain);
+        statics.references.chainActors = actors;
+        statics.chainPosition = 0;
+        statics.lastKeyCode = 0;
+        stylusAt(340, 64 + 130, POINTER_PRESSED);  // over the door
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.chainPosition, c.position) << c.place;
+        stylusUp();
+    }
+    statics.references.chainActors = nullptr;
 }
 
 TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {

@@ -276,9 +276,8 @@ TEST_F(TileMapTest, APieceNotInTheTileSlotIsReported) {
         takeDebugOutput();
         Game::buildMapFromTileSlot(intArrayOf(c.ids), 0, 0, true);
         EXPECT_EQ(sceneMap(), c.map) << c.what;
-        EXPECT_EQ(takeDebugOutput().find("map piece " + std::to_string(kCandidate) + ": not in tile slot 0") !=
-                      std::string::npos,
-                  c.reported)
+        EXPECT_EQ(takeDebugOutput(),
+                  c.reported ? "map piece " + std::to_string(kCandidate) + ": not in tile slot 0\n" : "")
             << c.what;
     }
 }
@@ -305,8 +304,11 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
 
         ObjectArray* rules = newObjectArray(0, 1);
         statics.references.actorTriggers = rules;
+        ObjectArray* sprites = newObjectArray(0, 1);
+        statics.references.levelSprites = sprites;
         c.clear();
         EXPECT_EQ((*statics.references.backgroundActors)[0] == nullptr, c.forgetsTheScene) << c.name;
+        EXPECT_EQ(statics.references.levelSprites == nullptr, c.forgetsTheScene) << c.name << ": the level's sprites";
         EXPECT_EQ(statics.references.actorTriggers == nullptr, c.forgetsTheScene) << c.name;
         EXPECT_EQ(Game::compareTileCell(0), -1) << c.name << ": no cell to compare";
         backBufferPixel(10, 100) = 0x1234;
@@ -346,6 +348,33 @@ TEST_F(TileMapTest, ABackgroundFromATileSlotShowsInTheSlotsTilesetAndPalette) {
     Game::updateTileCache(true);
     Game::blitTileCache(0, 64, 800, 324);
     EXPECT_EQ(wrongViewPixels(kOtherColours), 0);
+}
+
+// ... and in the slot's tile size, whatever size the background names: the map's tiles of 36 stand at
+// 36-pixel steps across and down.
+TEST_F(TileMapTest, ABackgroundFromATileSlotTakesTheSlotsTileSize) {
+    Game::clearTileSlots();
+    loadTileSlot({kJoinA, kJoinB});
+    Game::setupBackground(kTilesetEntry, kJoinA, kUndividingTile, kUndividingTile - 2, 0);
+    Game::buildMapFromTileSlot(intArrayOf({kJoinA, kJoinB}), 0, 0, true);
+    setView(400, 162, 0, 0);  // the map's top left corner at the view's
+    Game::resetTileScroll();
+    Game::updateTileCache(true);
+    Game::blitTileCache(0, 64, 800, 324);
+    // The map {1, -1, 4, 5}, {2, 3, 0x4001, 0}: -1 shows the room's backdrop colour.
+    const uint16_t backdrop = rgb565(kBackground);
+    auto colour = [](std::size_t k) { return rgb565(kColours[k]); };
+    const std::vector<std::vector<int32_t>> seen = {
+        {backBufferPixel(34, 64 + 5), backBufferPixel(38, 64 + 5), backBufferPixel(70, 64 + 5),
+         backBufferPixel(74, 64 + 5), backBufferPixel(142, 64 + 5), backBufferPixel(146, 64 + 5)},
+        {backBufferPixel(5, 64 + 34), backBufferPixel(5, 64 + 38), backBufferPixel(5, 64 + 70),
+         backBufferPixel(5, 64 + 74)},
+    };
+    const std::vector<std::vector<int32_t>> expected = {
+        {colour(1), backdrop, backdrop, colour(4), colour(5), 0},
+        {colour(1), colour(2), colour(2), 0},
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 // The cache blitted into the view shows the map as a direct render would, after any scrolling; past
@@ -432,6 +461,16 @@ TEST_F(TileMapTest, TheRoomActorPaintsTheBackground) {
         Game::paintActors(-1, c.layer, c.withBackground, 0);
         EXPECT_EQ(backBufferPixel(5, 64 + 5), c.painted ? tile : 0) << c.what;
     }
+    // During a flash the room actor's paint brings the flash's white over the view, tick by tick.
+    statics.references.currentGraphics = statics.references.drawGraphics;
+    statics.flashDuration = 3;
+    statics.flashPeriod = 2;
+    statics.flashTick = 0;
+    setRecordWord(room, ActorWord::state, ACTOR_VISIBLE);
+    Game::paintActors(-1, 0, true, 0);
+    EXPECT_EQ(backBufferPixel(5, 64 + 5), 0xFFFF) << "the flash";
+    EXPECT_EQ(statics.flashTick, 1);
+    statics.flashTick = -1;
 }
 
 // A script that gives the background another palette: the scene shows the whole map in its colours
@@ -474,6 +513,30 @@ TEST_F(TileMapTest, AScriptPaletteChangeShowsTheMapInTheNewColours) {
         Game::updateTileCache(true);  // the next frame's background
         Game::blitTileCache(0, 64, 800, 324);
         EXPECT_EQ(wrongViewPixels(kOtherColours), 0) << c.name;
+    }
+}
+
+// A whole redraw of the cache (for the close-up views, which take the cache as the picture of the view)
+// draws the view's part of the map into the cache from its top left corner.
+TEST_F(TileMapTest, AWholeRedrawDrawsTheViewIntoTheCacheFromItsCorner) {
+    makeMapOfBothHalves();
+    const std::vector<std::vector<int32_t>> centres = {{400, 162}, {657, 270}, {1205, 173}};
+    for (const std::vector<int32_t>& centre : centres) {
+        setView(centre[0], centre[1], 0, 0);
+        Game::redrawTileCache();
+        const int32_t left = centre[0] - 400;
+        const int32_t top = centre[1] - 162;
+        int32_t wrong = 0;
+        // The first 22 columns and 8 rows the cache holds whole wherever the view starts in a tile.
+        for (int32_t y = 0; y < 8 * kTile; y += 5) {
+            for (int32_t x = 0; x < 22 * kTile; x += 5) {
+                const int32_t column = (left + x) / kTile;
+                const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, (top + y) / kTile);
+                const uint16_t want = rgb565(tile < 0 ? kBackground : kColours[static_cast<std::size_t>(tile)]);
+                wrong += imagePixel(statics.references.tileCache, x, y) != want ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << centre[0] << "," << centre[1];
     }
 }
 
@@ -532,17 +595,43 @@ TEST_F(TileMapTest, WithoutATileCacheTheViewIsLeftAlone) {
     EXPECT_EQ(backBufferPixel(10, 100), 0x1234);
 }
 
-TEST_F(TileMapTest, TileSizeBelowOneLeavesTheBackgroundUndrawn) {
-    for (int32_t size : {0, -36}) {
-        Game::clearTileSlots();
-        Game::setupBackground(kTilesetEntry, kLeftHalf, size, kTile, 0);
-        (*statics.references.sceneTileHeight)[0] = size;
-        setView(500, 162, 0, 0);
+// A background with a tile side below one, without a map, or with a cache of no width or height is
+// not drawn: the view keeps what it showed, even the part before the map that is otherwise black.
+TEST_F(TileMapTest, ABackgroundWithNothingToDrawLeavesTheViewAlone) {
+    struct Case {
+        const char* name;
+        int32_t tileWidth, tileHeight;
+        int32_t cacheWidth, cacheHeight;
+        bool withMap;
+    };
+    const Case cases[] = {
+        {"drawn", kTile, kTile, 828, 324, true},
+        {"tiles of width 0", 0, kTile, 828, 324, true},
+        {"tiles of height 0", kTile, 0, 828, 324, true},
+        {"tiles of negative size", -kTile, -kTile, 828, 324, true},
+        {"no map", kTile, kTile, 828, 324, false},
+        {"a cache of no width", kTile, kTile, 0, 324, true},
+        {"a cache of no height", kTile, kTile, 828, 0, true},
+    };
+    for (const Case& c : cases) {
+        makeMapOfBothHalves();
+        (*statics.references.sceneTileWidth)[0] = c.tileWidth;
+        (*statics.references.sceneTileHeight)[0] = c.tileHeight;
+        if (!c.withMap) {
+            (*statics.references.sceneMap)[0] = nullptr;
+        }
+        statics.tileCacheWidth = c.cacheWidth;
+        statics.tileCacheHeight = c.cacheHeight;
+        setView(300, 162, 0, 0);  // the map starts 100 pixels into the view
         backBufferPixel(10, 100) = 0x1234;
         Game::updateTileCache(true);
         Game::updateTileCache(false);
         Game::blitTileCache(0, 64, 800, 324);
-        EXPECT_EQ(backBufferPixel(10, 100), 0x1234) << size;
+        const bool drawn = c.tileWidth == kTile && c.tileHeight == kTile && c.withMap && c.cacheWidth > 0 &&
+                           c.cacheHeight > 0;
+        EXPECT_EQ(backBufferPixel(10, 100), drawn ? 0 : 0x1234) << c.name;
+        statics.tileCacheWidth = 828;
+        statics.tileCacheHeight = 324;
     }
 }
 
