@@ -230,6 +230,7 @@ TEST_F(DialogBoxTest, AskingToPresentEvidenceStillRunsThatFramesScripts) {
     statics.presentRequest = 1;
     update();
     EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    EXPECT_EQ(statics.interrogationPhase, 3) << "the questioning waits for the evidence";
     EXPECT_EQ((*statics.references.scriptTime)[script], before + 1) << "the scripts' tick of that frame";
 }
 
@@ -440,7 +441,7 @@ TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
 }
 
 // In an interrogation the question layer is the box's layer, and once the list is up its pair's left
-// entry is the choose key. The select key carries out the chosen question's action (here: close); a
+// entry is the choose key and the pair gives the soft keys. The select key carries out the chosen question's action (here: close); a
 // tap outside the list does not.
 TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
@@ -461,6 +462,7 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
         {"a tap beside the list", 0, 400, 440, false},
         {"nothing", 0, -1, 0, false},
     };
+    (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[0] = 12;
     for (const Case& c : cases) {
         questionWitness(false);
         open(1, 0x100, -1);
@@ -471,6 +473,8 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
         EXPECT_EQ((*statics.references.stateLayer)[level()], GUI_LAYER_QUESTION) << c.name;
         EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 5)
             << c.name << ": the choose key";
+        EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{12, 0}))
+            << c.name << ": the layer's pair, right then left (the choose key shown as the first entry)";
         if (c.tapX >= 0) {
             stylusAt(c.tapX, c.tapY, POINTER_RELEASED);
         }

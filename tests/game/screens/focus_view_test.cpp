@@ -443,10 +443,14 @@ TEST_F(FocusViewTest, TheContextActionOpensThePanelOnlyForAHeldItemsHotspot) {
     holdItems({10, 11});
     selectHotspotExpecting(1);
     statics.examineSelected = 1;  // where the last panel was left
+    Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
     Game::contextAction();
     EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
     EXPECT_EQ(statics.examineSelected, 0) << "the panel opens on the first item";
     EXPECT_EQ(statics.hudLabel, 9) << "the hotspot's examine label";
+    EXPECT_EQ(drawing::elementField(drawing::guiLayer(GUI_LAYER_OVERLAY), GUI_OVERLAY_LABEL, GuiElement::TYPE),
+              GUI_TYPE_TEXT)
+        << "shown whole, not typed out";
     EXPECT_FALSE(scriptRunning(7));
     Game::popState();
 

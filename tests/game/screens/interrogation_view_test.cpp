@@ -246,6 +246,43 @@ TEST_F(InterrogationViewTest, ATopicFromChoiceToSolution) {
     EXPECT_EQ(statics.interrogationPhase, 2);
 }
 
+// Every update names the questioning on the bar; the phases wait while a flash or a shake runs (also
+// in its first tick) or a script has the cursor off.
+TEST_F(InterrogationViewTest, ThePhasesWaitForTheScreensEffects) {
+    struct Case {
+        const char* name;
+        int32_t flashTick, shakeTick;
+        int8_t cursorOff;
+        int32_t phase;
+    };
+    const Case cases[] = {
+        {"nothing running", -1, -1, 0, 1},
+        {"a flash begun", 0, -1, 0, 0},
+        {"a shake begun", -1, 0, 0, 0},
+        {"a shake under way", -1, 3, 0, 0},
+        {"the cursor off", -1, -1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        statics.interrogationSeenPhase = 0;
+        statics.interrogationPhaseTime = 0;
+        Game::buildInterrogationList();
+        statics.flashTick = c.flashTick;
+        statics.shakeTick = c.shakeTick;
+        statics.shakeDuration = 10;
+        statics.cursorOff = c.cursorOff;
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, -1);
+        statics.keysPressed = KEY_SELECT;
+        update();
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 0x1508) << c.name;
+    }
+    statics.flashTick = -1;
+    statics.shakeTick = -1;
+    statics.cursorOff = 0;
+}
+
 // A question highlighted in a room (script command 150) belongs to that room: entering one starts
 // without it, and after leaving, an ordinary dialogue shows no question list.
 // Entering a room puts the camera at the room's own starting point, also the first room after the
@@ -304,7 +341,8 @@ TEST_F(InterrogationViewTest, QuestionHighlightsStayInTheirRoom) {
         << "an ordinary dialogue after the room has no question list";
 }
 
-// While the topics or a topic's approaches are offered, the view's own layer shows its arrow element.
+// While the topics or a topic's approaches are offered, the view's own layer shows its arrow element;
+// with the approaches, the HUD label names their topic.
 TEST_F(InterrogationViewTest, TheListsArrowShowsWhileTopicsOrApproachesAreOffered) {
     constexpr int32_t kViewLayer = 3;
     constexpr int32_t kArrowElement = 1;
@@ -312,17 +350,28 @@ TEST_F(InterrogationViewTest, TheListsArrowShowsWhileTopicsOrApproachesAreOffere
     struct Case {
         const char* name;
         int32_t phase;
+        std::vector<int32_t> label;  // the HUD label's text and type after the update
     };
-    const Case cases[] = {{"the topics", 0}, {"the approaches", 1}};
+    const Case cases[] = {
+        {"the topics", 0, {-1, GUI_TYPE_TYPEWRITER}},
+        {"the approaches name their topic in plain text", 1, {0x0501, GUI_TYPE_TEXT}},
+    };
     for (const Case& c : cases) {
         statics.interrogationPhase = c.phase;
         statics.topicIndex = 2;  // topic 0, with two approaches
         Game::buildInterrogationList();
         Game::hideElement(kViewLayer, kArrowElement);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
         statics.keysPressed = 0;
         update();
         EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name << ": nothing chosen";
         EXPECT_TRUE(Game::isElementVisible(kViewLayer, kArrowElement)) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL),
+                                        drawing::elementField(drawing::guiLayer(GUI_LAYER_OVERLAY), GUI_OVERLAY_LABEL,
+                                                              GuiElement::TYPE)}),
+                  c.label)
+            << c.name << ": the label's text and type";
     }
 }
 
@@ -555,11 +604,13 @@ TEST_F(InterrogationViewTest, EnteringAndChoosingATopicTakeTheListsDecorationsAw
     statics.interrogationPhaseTime = 0;
     Game::buildInterrogationList();
     showMarkers();
+    Game::showElement(GUI_LAYER_INTERROGATION, 1);
     statics.keysPressed = KEY_SELECT;
     update();
     statics.keysPressed = 0;
     ASSERT_EQ(statics.interrogationPhase, 1);
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 0)) << "the topic list";
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1)) << "its arrow element";
     EXPECT_EQ(markersShown(), std::vector<bool>(4, false)) << "chosen";
 }
 

@@ -1,9 +1,11 @@
 // The text scroller under the player's hand: the stylus drags the text, a held stylus stops it, the
 // keys steer it and it speeds up again on its own; the page shows its lines from where the text
-// stands; a script can give it the skip soft key, and the skip starts the next lists at their top.
+// stands; its soft keys are its layer's pair unless a script gives it the skip soft key, and the skip
+// starts the next lists at their top.
 #include <string>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/frame.h"
 #include "game/states.h"
 #include "tests/game/screens/screen_test_support.h"
@@ -39,6 +41,7 @@ protected:
         for (int16_t entry = 0; entry < 24; ++entry) {
             tables.softkeyTable.insert(tables.softkeyTable.end(), {entry, entry, 0});
         }
+        tables.softkeyPairs[GUI_LAYER_SCROLLER] = {7, 4, 0};
         serve(tables);
         Game::loadGuiTables();
         Game::switchState(STATE_UNHANDLED_9, true);
@@ -163,6 +166,10 @@ TEST_F(TextScrollerSteeringTest, AScriptGivesTheScrollerItsSkipSoftkey) {
         update();
         EXPECT_EQ(statics.rightSoftkey == kSkipEntry, c.skipKey);
         EXPECT_EQ(stringOf(statics.references.rightSoftkeyShown) == "K22", c.skipKey) << "the skip key's label";
+        if (!c.skipKey) {
+            EXPECT_EQ(stringOf(statics.references.rightSoftkeyShown), "K7") << "the scroller layer's own pair";
+            EXPECT_EQ(stringOf(statics.references.leftSoftkeyShown), "K4") << "the scroller layer's own pair";
+        }
         if (c.skipKey) {
             EXPECT_EQ(stringOf(statics.references.leftSoftkeyShown), "K0");
             EXPECT_EQ(statics.leftSoftkey, 0);

@@ -374,6 +374,8 @@ TEST_F(ToolViewTest, LeavingLetsTheViewBelowRedrawTheTileCache) {
     for (const bool inFocusView : {false, true}) {
         Game::switchState(kBaseState, true);
         statics.focusLayer = inFocusView ? kFocusLayer : -1;
+        statics.pickLayer = kFocusLayer;
+        statics.paintLayer = kFocusLayer;
         openTool(4);
         statics.lastTileColumn = 15;
         statics.lastTileRow = 2;
@@ -383,6 +385,11 @@ TEST_F(ToolViewTest, LeavingLetsTheViewBelowRedrawTheTileCache) {
         // Without a background the reset gives 0; the focus view keeps its own cache as it was.
         EXPECT_EQ(statics.lastTileColumn, inFocusView ? 15 : 0) << inFocusView;
         EXPECT_EQ(statics.lastTileRow, inFocusView ? 2 : 0) << inFocusView;
+        // The focus view gets its own layers back; the scene picks from layer 0 again.
+        EXPECT_EQ(statics.pickLayer, inFocusView ? kFocusLayer : 0) << inFocusView;
+        if (inFocusView) {
+            EXPECT_EQ(statics.paintLayer, kFocusLayer);
+        }
     }
     statics.focusLayer = -1;
 }
@@ -519,6 +526,11 @@ TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
         EXPECT_EQ(statics.scanRunning, script == -1 ? 1 : 0) << name;
         EXPECT_EQ(statics.scanScript, -1) << name;
         EXPECT_EQ(Game::isAnyScriptRunning(), script != -1) << name << ": the scan script runs at the edges";
+        // Back on top after a screen over it, the scanner's hint still tells whether the scan is done.
+        Game::pushState(kBaseState);
+        Game::popState();
+        update();  // activates the view again
+        EXPECT_EQ(statics.hintWord & 0xFFF, script == -1 ? 0x667 : 0x661) << name;
     }
 }
 
