@@ -356,6 +356,16 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
         EXPECT_EQ(statics.dialogPortraitInstance, -1) << "speaker " << speaker;
         Game::popState();
     }
+
+    // A box opened over one with a portrait (by a script of its frame) shows none without a speaker.
+    open(1, 0, 0);
+    ASSERT_NE(statics.references.dialogPortrait, nullptr);
+    open(1, 0, -1);
+    EXPECT_EQ(statics.references.dialogPortrait, nullptr) << "the box on top";
+    updateAndPaint();
+    EXPECT_EQ(statics.dialogPortraitInstance, -1) << "the box on top";
+    Game::popState();
+    Game::popState();
 }
 
 // The panel and its pointer: the tail sprite (ui sprite 5) shows its frame 9 on the left side, its
@@ -544,6 +554,31 @@ TEST_F(DialogBoxTest, ClosingTheBoxEndsItsNextSign) {
     EXPECT_EQ(statics.spriteInstanceCount, before);
 }
 
+// Going back from the last page, the sign goes: there is more to read again.
+TEST_F(DialogBoxTest, GoingBackFromTheLastPageEndsTheNextSign) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    const int32_t before = statics.spriteInstanceCount;
+    open(2, 0, -1);
+    readPage();
+    for (int32_t page = 1; page < 5 && Game::moreDialogueText(); ++page) {
+        updateWithKeys(KEY_SELECT);
+        readPage();
+    }
+    ASSERT_FALSE(Game::moreDialogueText());
+    ASSERT_GE(statics.dialogNextInstance, 0) << "the sign is up on the last page";
+    updateWithKeys(KEY_LEFT);
+    readPage();
+    ASSERT_TRUE(Game::moreDialogueText());
+    EXPECT_EQ(statics.dialogNextInstance, -1);
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    EXPECT_EQ(statics.spriteInstanceCount, before + 4) << "only the page arrows are left";
+    Game::popState();
+}
+
 std::vector<StateCall> g_paints;
 int32_t g_depthDuringPaint = -1;
 int32_t g_bitsDuringPaint = -1;
@@ -577,7 +612,7 @@ TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwa
 
 // The speaker's portrait stands at its own place: per speaker (0 to 6; others as 0) an x offset from
 // the box's side (from the left, from the right, or centred) and a height above the view's foot, or
-// above the focus view's foot (388) over a focus view.
+// above the focus view's foot (388) over a focus view; on the left it is mirrored to face the panel.
 TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     setTips(std::vector<std::vector<int16_t>>(8, {0, 0, kPortraitEntry}));
@@ -603,8 +638,9 @@ TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
         const int32_t instance = statics.dialogPortraitInstance;
         ASSERT_NE(instance, -1) << "speaker " << c.speaker;
         EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[instance],
-                                        (*statics.references.spriteInstanceY)[instance]}),
-                  (std::vector<int32_t>{c.x, c.y}))
+                                        (*statics.references.spriteInstanceY)[instance],
+                                        (*statics.references.spriteInstanceTransform)[instance]}),
+                  (std::vector<int32_t>{c.x, c.y, c.flags == 0x00 ? 1 : 0}))
             << "speaker " << c.speaker << ", side " << c.flags << ", focus layer " << c.focusLayer;
         Game::popState();
     }
@@ -888,6 +924,42 @@ TEST_F(DialogBoxTest, TheSolvedBitIsTheQuestionedWitnesssOwn) {
         if (Game::topStateId() == STATE_DIALOG_BOX) {
             Game::popState();
         }
+    }
+    statics.currentWitness = -1;
+}
+
+// Back on top the box clears the bar's text, and in an interrogation with the question list up it
+// shows the list's up and down buttons (page arrows 4 and 6) in their released looks.
+TEST_F(DialogBoxTest, BackOnTopTheBoxClearsTheBarTextAndShowsTheQuestionButtons) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    struct Case {
+        const char* name;
+        int32_t flags;
+        bool solved;
+        std::vector<bool> buttons;  // page arrows 4 to 7
+    };
+    const Case cases[] = {
+        {"a plain box", 0, false, {false, false, false, false}},
+        {"the question list up", 0x100, false, {true, false, true, false}},
+        {"the topic solved: no list", 0x100, true, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        questionWitness(c.solved);
+        open(1, c.flags, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+        Game::dialogBoxState(level(), MSG_DEACTIVATE);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, 77);
+        Game::dialogBoxState(level(), MSG_ACTIVATE);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), -1) << c.name;
+        std::vector<bool> buttons;
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            buttons.push_back(pageArrowVisible(arrow));
+        }
+        EXPECT_EQ(buttons, c.buttons) << c.name;
+        Game::popState();
     }
     statics.currentWitness = -1;
 }
