@@ -106,6 +106,15 @@ protected:
         Game::interrogationViewState(0, MSG_UPDATE);
     }
     int32_t statistic(int32_t index) const { return (*statics.references.statistics)[index]; }
+    // The parameters of the dialog box on top: text, flags, speaker, width, portrait animation.
+    static std::vector<int32_t> dialogueParams() {
+        Game::beginReadingStateParams(statics.stateLevel);
+        std::vector<int32_t> params;
+        for (int32_t i = 0; i < 5; ++i) {
+            params.push_back(Game::readStateParam());
+        }
+        return params;
+    }
 };
 
 TEST_F(InterrogationViewTest, TheRoomsTextsLoadBeforeTheEndStep) {
@@ -210,8 +219,8 @@ TEST_F(InterrogationViewTest, ATopicFromChoiceToSolution) {
     EXPECT_EQ(statics.interrogationPhase, 0);
     EXPECT_EQ(statistic(14), 0) << "a solved topic is not counted again";
     ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
-    Game::beginReadingStateParams(statics.stateLevel);
-    EXPECT_EQ(Game::readStateParam(), 0x2B00 + 2 + 5) << "location 16's wrong-approach texts";
+    EXPECT_EQ(dialogueParams(), (std::vector<int32_t>{0x2B00 + 2 + 5, 0x10, 5, 750, 3}))
+        << "location 16's wrong-approach texts, on the right, the witness speaking with the approach's portrait";
     Game::popState();
 
     // Unsolved, the right approach is counted and asks for evidence; wrong evidence is answered and
@@ -230,6 +239,8 @@ TEST_F(InterrogationViewTest, ATopicFromChoiceToSolution) {
     EXPECT_EQ(statics.dialogCloseRequest, -1);
     EXPECT_EQ(statistic(11), 0);
     EXPECT_EQ(statistic(12), 1);
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    EXPECT_EQ(dialogueParams(), (std::vector<int32_t>{0x2B00 + 2, 0x10, 5, 750, 0})) << "the wrong-evidence texts";
     Game::popState();
     update();
     statics.dialogCloseRequest = 9;
@@ -341,32 +352,51 @@ TEST_F(InterrogationViewTest, QuestionHighlightsStayInTheirRoom) {
         << "an ordinary dialogue after the room has no question list";
 }
 
-// While the topics or a topic's approaches are offered, the view's own layer shows its arrow element;
-// with the approaches, the HUD label names their topic.
+// While the topics or a topic's approaches are offered, the view's own layer shows the list and its
+// arrow element; with the approaches, the HUD label names their topic. Idle, the list and its arrow
+// markers go.
 TEST_F(InterrogationViewTest, TheListsArrowShowsWhileTopicsOrApproachesAreOffered) {
     constexpr int32_t kViewLayer = 3;
     constexpr int32_t kArrowElement = 1;
+    constexpr int32_t kListElement = 0;
     (*statics.references.stateLayer)[0] = kViewLayer;
     struct Case {
         const char* name;
         int32_t phase;
+        bool listShown;
         std::vector<int32_t> label;  // the HUD label's text and type after the update
     };
     const Case cases[] = {
-        {"the topics", 0, {-1, GUI_TYPE_TYPEWRITER}},
-        {"the approaches name their topic in plain text", 1, {0x0501, GUI_TYPE_TEXT}},
+        {"the topics", 0, true, {-1, GUI_TYPE_TYPEWRITER}},
+        {"the approaches name their topic in plain text", 1, true, {0x0501, GUI_TYPE_TEXT}},
+        {"idle: no list", 4, false, {-1, GUI_TYPE_TYPEWRITER}},
     };
+    makeMarkers();
     for (const Case& c : cases) {
         statics.interrogationPhase = c.phase;
         statics.topicIndex = 2;  // topic 0, with two approaches
         Game::buildInterrogationList();
         Game::hideElement(kViewLayer, kArrowElement);
+        // The list as the update must not leave it.
+        if (c.listShown) {
+            Game::hideElement(kViewLayer, kListElement);
+        } else {
+            Game::showElement(kViewLayer, kListElement);
+        }
+        for (int32_t marker = 4; marker < 8; ++marker) {
+            Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
+        }
         Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
         Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
         statics.keysPressed = 0;
         update();
         EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name << ": nothing chosen";
-        EXPECT_TRUE(Game::isElementVisible(kViewLayer, kArrowElement)) << c.name;
+        EXPECT_EQ(Game::isElementVisible(kViewLayer, kArrowElement), c.listShown) << c.name;
+        EXPECT_EQ(Game::isElementVisible(kViewLayer, kListElement), c.listShown) << c.name;
+        for (int32_t marker = 4; marker < 8; ++marker) {
+            EXPECT_EQ(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]), c.listShown)
+                << c.name << ": the list's arrow marker " << marker;
+        }
         EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL),
                                         drawing::elementField(drawing::guiLayer(GUI_LAYER_OVERLAY), GUI_OVERLAY_LABEL,
                                                               GuiElement::TYPE)}),
@@ -558,8 +588,8 @@ TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
 }
 
 // Leaving the witness's room puts the station away: the overlay and the bar are shown again, the
-// witness, topic and hand-over are forgotten, the next room places its camera, and the soft keys are
-// no longer the interrogation's.
+// witness, topic and hand-over are forgotten, the next room places its camera, the soft keys are no
+// longer the interrogation's, and a flash or shake under way stops.
 TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
     statics.showLayer12 = 0;
     statics.showLayer10 = 0;
@@ -570,11 +600,14 @@ TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
     statics.topicIndex = 1;
     statics.dialogCloseRequest = 4;
     statics.scriptsLocation = -1;
+    statics.flashTick = 3;
+    statics.shakeTick = 2;
     Game::interrogationViewState(0, MSG_EXIT);
     EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10, statics.stationOpen,
                                     statics.interrogationNeedsSoftkeys, statics.interrogationPlaceCamera,
-                                    statics.currentWitness, statics.topicIndex, statics.dialogCloseRequest}),
-              (std::vector<int32_t>{1, 1, 0, 0, 1, -1, -1, -1}));
+                                    statics.currentWitness, statics.topicIndex, statics.dialogCloseRequest,
+                                    statics.flashTick, statics.shakeTick}),
+              (std::vector<int32_t>{1, 1, 0, 0, 1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(statics.references.witnessPortrait, nullptr);
 }
 
