@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int32_t kActorEntry = 60;
+constexpr int32_t kPortraitEntry = 61;
 constexpr int32_t kWitnessRoom = 16;
 constexpr int32_t kWitnessObject = kWitnessRoom + 52;
 constexpr int32_t kRoomText = 0x2B05;
@@ -56,6 +57,13 @@ protected:
             evidence(201, 7, 202), evidence(202, 9, -1), evidence(203, 1, 204), evidence(204, 2, 203),
             evidence(205, 3, 999),
         });
+        SpriteDefinition portrait;
+        portrait.modules = {solidModule(4, 4, 1)};
+        portrait.elements = {{0, 0, 0, 0}};
+        portrait.frames = {{1, 0}};
+        portrait.palettes = {{0, kWhite}};
+        portrait.encoding = 0x64F0;
+        pack.push_back(buildSprite(portrait));  // kPortraitEntry
         return packs;
     }
     void SetUp() override {
@@ -330,6 +338,32 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
         Game::interrogationViewState(level, MSG_ACTIVATE);
         EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
         EXPECT_EQ(statics.cameraY, c.cameraY) << c.name;
+    }
+}
+
+// Entering a witness's room loads the witness's portrait: word 2 of the room's row of the tip table
+// (the location less 11).
+TEST_F(InterrogationViewTest, EnteringARoomLoadsItsWitnesssPortrait) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> row;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"the room's row names the sprite", {0, 0, kPortraitEntry}, true},
+        {"a row without word 2", {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        ObjectArray* tips = newObjectArray(0, 8);
+        statics.references.loadingTips = tips;
+        for (int32_t row = 0; row < 8; ++row) {
+            ShortArray* words = shortArrayOf(row == kWitnessRoom - 11 ? c.row : std::vector<int16_t>{});
+            (*statics.references.loadingTips)[row] = words;
+        }
+        statics.references.witnessPortrait = nullptr;
+        Game::goToLocation(1, kWitnessRoom);
+        ASSERT_EQ(statics.currentWitness, kWitnessRoom) << c.name;
+        EXPECT_EQ(statics.references.witnessPortrait != nullptr, c.loaded) << c.name;
     }
 }
 
