@@ -86,6 +86,7 @@ TEST_F(FocusViewExitTest, TheViewIsLeftByItsEventOrBySoftkeyWhenNoScriptHoldsIt)
             EXPECT_EQ(statics.scrollLeft, 0);
             EXPECT_EQ(statics.scrollRight, -1);
             EXPECT_EQ(statics.focusLayer, -1);
+            EXPECT_EQ(statics.focusChainMode, 0) << "the chain ends with the view";
         }
         EXPECT_EQ(scriptRunning(kLongScript), c.scriptAfter);
         if (c.exitHotspot) {

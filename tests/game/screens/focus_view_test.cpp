@@ -11,6 +11,7 @@
 #include "game/screens/screens.h"
 #include "game/script/events.h"
 #include "game/sound_server.h"
+#include "game/world/camera.h"
 #include "platform/wave_out.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
@@ -102,11 +103,13 @@ TEST_F(FocusViewTest, OpeningTheViewWithoutAHotspotStillStripesThePictureAndOpen
     EXPECT_EQ(cache.pixel(10, 1), 0) << "a stripe every second row";
     EXPECT_EQ(cache.pixel(10, 322), kRed565);
 
-    // Opened again while open, it only pushes again.
+    // Opened again while open, it only pushes again, out of the code-entry chain the first was in.
     cache.clear();
+    statics.focusChainMode = 1;
     Game::openFocusView(3, static_cast<int32_t>(kRed));
     EXPECT_EQ(statics.stateLevel, 2);
     EXPECT_EQ(cache.pixel(10, 0), 0);
+    EXPECT_EQ(statics.focusChainMode, 0);
     Game::popState();
     EXPECT_EQ(statics.focusLayer, -1);
     EXPECT_EQ(statics.pickLayer, 0);
@@ -706,23 +709,114 @@ TEST_F(FocusViewTest, NoImageOfNoPixels) {
     }
 }
 
-// The bottom bar's layer is drawn over the view while it is shown, and not while it is hidden.
-TEST_F(FocusViewTest, TheViewDrawsTheBarLayerWhileItIsShown) {
-    const GuiElementDefinition mark = colourRect(0x0F0, 300, 420, 4, 2);
+// The top bar's overlay layer and the bottom bar's layer are each drawn over the view while shown, and
+// not while hidden; the bar buttons take their looks for where the stylus is (here nowhere: idle).
+TEST_F(FocusViewTest, TheViewDrawsTheOverlayAndTheBarLayerWhileTheyAreShown) {
     std::vector<GuiElementDefinition> bar(17);
-    bar[0] = mark;
+    bar[0] = colourRect(0x0F0, 300, 420, 4, 2);
     setLayer(GUI_LAYER_BAR, bar);
-    for (const int8_t shown : {1, 0}) {
-        SCOPED_TRACE(shown);
+    std::vector<GuiElementDefinition> overlay(17);
+    overlay[0] = colourRect(0x0F0, 300, 10, 4, 2);
+    setLayer(GUI_LAYER_OVERLAY, overlay);
+    struct Case {
+        int8_t overlayShown, barShown;
+    };
+    const Case cases[] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "overlay " << int{c.overlayShown} << ", bar " << int{c.barShown});
         const Canvas screen = useBackBuffer();
         statics.references.drawGraphics = screen.g;
         pushFocusView(3);
-        statics.showLayer10 = shown;
+        statics.showLayer12 = c.overlayShown;
+        statics.showLayer10 = c.barShown;
+        statics.hudBarShown = 1;
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, 99);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, 99);
+        stylusUp();
         (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
         paint();
-        EXPECT_EQ(screen.pixel(301, 421) == kGreen565, shown != 0);
+        EXPECT_EQ(screen.pixel(301, 421) == kGreen565, c.barShown != 0) << "the bar";
+        EXPECT_EQ(screen.pixel(301, 11) == kGreen565, c.overlayShown != 0) << "the overlay";
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), BAR_RIGHT_BUTTON_IDLE);
         Game::popState();
     }
+    statics.showLayer12 = 1;
+    statics.showLayer10 = 1;
+}
+
+// With the clue markers on, each paint of the view keeps its hotspots' markers up to date: with the
+// idle hint gone, a marker still up is taken down.
+TEST_F(FocusViewTest, ThePaintTakesDownTheMarkersOnceTheIdleHintIsGone) {
+    Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
+    Game::clearViewSnapshots();
+    const int32_t marker = Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_HOLD, false);
+    setSlotTable(statics.references.hotspotActors,
+                 {makeActor(hotspotRecord(1, 100, 100, 40, 40).with(HotspotWord::pickLayer, 9))});
+    pushFocusView(9);
+    world::setWord(world::hotspotAt(0), ActorWord::clueMarker, marker + 1);
+    (*statics.references.statistics)[STAT_GAME_MODE] = 1;
+    statics.gameFlags = GAME_FLAG_CLUE_MARKERS;
+    statics.idleHintShown = 0;
+    const Canvas screen = useBackBuffer();
+    statics.references.drawGraphics = screen.g;
+    paint();
+    EXPECT_EQ(world::word(world::hotspotAt(0), ActorWord::clueMarker), -1);
+    EXPECT_NE((*statics.references.spriteInstanceFlags)[marker] & INSTANCE_ENDING, 0);
+    statics.gameFlags = 0;
+    Game::popState();
+}
+
+// Leaving the view at the station drops the selection and hides the cursor; elsewhere both stay.
+TEST_F(FocusViewTest, LeavingTheViewAtTheStationDropsTheSelectionAndTheCursor) {
+    setSlotTable(statics.references.hotspotActors,
+                 {makeActor(hotspotRecord(1, 100, 100, 40, 40).with(HotspotWord::pickLayer, 9))});
+    for (const int8_t station : {1, 0}) {
+        SCOPED_TRACE(int{station});
+        pushFocusView(9);
+        statics.stationOpen = station;
+        statics.selectedActor = 0;
+        statics.cursorOff = 0;
+        statics.cursorBlocked = 0;
+        Game::showCursor();
+        ASSERT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
+        Game::popState();
+        EXPECT_EQ(statics.selectedActor, station != 0 ? -1 : 0);
+        EXPECT_EQ((statics.hintWord & HINT_CURSOR_HIDDEN) != 0, station != 0);
+    }
+    statics.stationOpen = 0;
+}
+
+// Opening the view draws the scene's background whole into the tile cache afresh, whatever the cache
+// held (here a stale green), before the stripes: between them the scene's backdrop (black) shows.
+TEST_F(FocusViewTest, OpeningTheViewDrawsTheSceneAfreshIntoTheCache) {
+    Canvas cache(800, 324);
+    fill(cache, kGreen);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.tileCacheWidth = 800;
+    statics.tileCacheHeight = 324;
+    statics.viewHeight = 324;
+    statics.viewCentreY = 162;
+    statics.sceneSlot = 0;
+    statics.references.sceneTileWidth = intArrayOf({32});
+    statics.references.sceneTileHeight = intArrayOf({32});
+    statics.references.sceneMapWidth = intArrayOf({25});
+    statics.references.sceneMapHeight = intArrayOf({11});
+    ObjectArray* maps = newObjectArray(0, 1);
+    statics.references.sceneMap = maps;
+    ObjectArray* rows = newObjectArray(0, 11);
+    (*statics.references.sceneMap)[0] = rows;
+    for (int32_t row = 0; row < 11; ++row) {
+        ShortArray* tiles = shortArrayOf(std::vector<int16_t>(25, -1));  // empty tiles: the backdrop
+        (*static_cast<ObjectArray*>((*statics.references.sceneMap)[0]))[row] = tiles;
+    }
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    EXPECT_EQ(cache.pixel(10, 0), kRed565) << "a stripe";
+    EXPECT_EQ(cache.pixel(10, 1), 0) << "the backdrop between the stripes";
+    EXPECT_EQ(cache.pixel(790, 301), 0) << "the backdrop between the stripes";
+    Game::popState();
 }
 
 // The view's left soft key is entry 0, which does nothing: the one of the scene below (entry 13, a
