@@ -213,15 +213,16 @@ TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) 
         std::vector<int16_t> digits;
         int32_t script;
         int32_t wrongCount;
+        int8_t changed;  // the emptied digits are shown at the next paint
     };
     const Entry entries[] = {
-        {"three digits decide nothing", {1, 2, 3, -1}, -1, 0},
-        {"wrong 1", {9, 9, 9, 9}, 12, 1},
-        {"the second code", {5, 6, 7, 8}, 12, 1},
-        {"wrong 2", {1, 2, 3, 5}, 12, 2},
-        {"wrong 3", {0, 0, 0, 0}, 13, 3},
-        {"wrong 4", {0, 0, 0, 0}, 12, 4},
-        {"the first code", {1, 2, 3, 4}, 11, 4},
+        {"three digits decide nothing", {1, 2, 3, -1}, -1, 0, 0},
+        {"wrong 1", {9, 9, 9, 9}, 12, 1, 1},
+        {"the second code", {5, 6, 7, 8}, 12, 1, 1},
+        {"wrong 2", {1, 2, 3, 5}, 12, 2, 1},
+        {"wrong 3", {0, 0, 0, 0}, 13, 3, 1},
+        {"wrong 4", {0, 0, 0, 0}, 12, 4, 1},
+        {"the first code", {1, 2, 3, 4}, 11, 4, 0},
     };
     for (const Entry& entry : entries) {
         int32_t count = 0;
@@ -230,8 +231,10 @@ TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) 
             count += entry.digits[k] != -1 ? 1 : 0;
         }
         statics.codeDigitCount = count;
+        statics.codeChanged = 1;
         EXPECT_EQ(screens::checkCodeEntry(), entry.script) << entry.name;
         EXPECT_EQ(statics.codeWrongCount, entry.wrongCount) << entry.name;
+        EXPECT_EQ(statics.codeChanged, entry.changed) << entry.name;
         if (count == 4) {
             EXPECT_EQ(statics.codeDigitCount, 0) << entry.name << ": the next entry starts at the first digit";
             EXPECT_EQ((*statics.references.codeDigits)[0], -1) << entry.name;
