@@ -374,18 +374,35 @@ TEST_F(FocusViewTest, ATurnMovesTheReelInElevenTicksAndThenSelectsTheTarget) {
 }
 
 TEST_F(FocusViewTest, TheReelShowsTheRowUnderTheFrameInItsOwnPalette) {
-    const Canvas backBuffer = useBackBuffer();
-    makeReelSprites();
-    holdItems({10, 11, 12});
-    openPanel();
-    paint();
-    // Three rows from y 64 + 23 at x 11 + 4; the frame stands on the middle one.
-    ASSERT_EQ(statics.examinePanelX[0], 11);
-    ASSERT_EQ(statics.examinePanelX[1], 64);
-    EXPECT_EQ(backBuffer.pixel(16, 88), kGreen565) << "palette 1 above the frame";
-    EXPECT_EQ(backBuffer.pixel(16, 88 + 54), kRed565) << "palette 0 under the frame";
-    EXPECT_EQ(backBuffer.pixel(16, 88 + 108), kGreen565);
-    EXPECT_EQ(backBuffer.pixel(16, 88 + 162), 0) << "no fourth row";
+    struct Case {
+        const char* name;
+        int32_t keys;  // a step of the frame before the paint
+        std::vector<uint16_t> rows;
+    };
+    // Three rows from y 64 + 23 at x 11 + 4; the frame starts on the middle one.
+    const Case cases[] = {
+        {"the frame on the middle row", 0, {kGreen565, kRed565, kGreen565, 0}},
+        {"stepped down", KEY_DOWN, {kGreen565, kGreen565, kRed565, 0}},
+        {"stepped up", KEY_UP, {kRed565, kGreen565, kGreen565, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas backBuffer = useBackBuffer();
+        makeReelSprites();
+        holdItems({10, 11, 12});
+        openPanel();
+        ASSERT_EQ(statics.examinePanelX[0], 11);
+        ASSERT_EQ(statics.examinePanelX[1], 64);
+        updateWithKeys(c.keys);
+        update();  // the step's second half
+        paint();
+        std::vector<uint16_t> rows;
+        for (int32_t row = 0; row < 4; ++row) {
+            rows.push_back(backBuffer.pixel(16, 88 + 54 * row));
+        }
+        EXPECT_EQ(rows, c.rows) << "palette 0 under the frame, 1 elsewhere, no fourth row";
+        Game::popState();
+    }
 }
 
 TEST_F(FocusViewTest, AChoiceIsJudgedSixteenFramesLaterRightOrWrong) {
@@ -1208,6 +1225,7 @@ TEST_F(ExamineReelTest, ThePanelIsLeftByTheRightSoftkeyItsButtonOrProceed) {
 class FocusViewSoundTest : public FocusViewTest {
 protected:
     static constexpr int32_t kRightCodeSound = 117;
+    static constexpr int32_t kExamineSound = 122;
     void SetUp() override {
         chooseSoundOutput(SoundOutputChoice::Manual, 8000);
         FocusViewTest::SetUp();
@@ -1226,8 +1244,10 @@ protected:
     }
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = FocusViewTest::gameData();
-        packs[0].resize(kRightCodeSound + 1, buildTextPack({}));
-        packs[0][kRightCodeSound] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        packs[0].resize(kExamineSound + 1, buildTextPack({}));
+        for (int32_t sound : {kRightCodeSound, kExamineSound}) {
+            packs[0][sound] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        }
         return packs;
     }
 };
@@ -1265,6 +1285,17 @@ TEST_F(FocusViewSoundTest, TheRightCodeIsHeard) {
             EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
         }
     }
+}
+
+// Opening the examine panel is heard, once.
+TEST_F(FocusViewSoundTest, OpeningTheExaminePanelIsHeard) {
+    holdItems({10, 11});
+    SoundServer::stopSound();
+    m_clock.advance(1000);
+    Game::pushState(STATE_EXAMINE_PANEL);
+    EXPECT_TRUE(SoundServer::isPlaying(kExamineSound));
+    EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
+    Game::popState();
 }
 
 }  // namespace
