@@ -139,15 +139,25 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         int32_t layer;
         int32_t hint;
         int32_t ready;
+        int32_t cameraX, cameraY;  // where entering puts the tool: the view's left at 0, its top at 64
     };
     const Case cases[] = {
-        {1, 1, 1, 0x662, 0}, {6, 2, 2, 0x666, 0}, {10, 3, 13, 0x662, 1}, {7, 4, 3, 0x667, 0}, {0, 4, 3, 0x667, 0},
+        {1, 1, 1, 0x662, 0, 10, 0},  {6, 2, 2, 0x666, 0, 10, 0}, {10, 3, 13, 0x662, 1, 390, 157},
+        {7, 4, 3, 0x667, 0, 0, 18}, {0, 4, 3, 0x667, 0, 0, 18},
     };
     for (const Case& c : cases) {
         const std::string name = "parameter " + std::to_string(c.parameter);
         statics.pickLayer = 4;
         statics.hintWord = 0x2001;
+        statics.zoomHeld = 1;  // left by an earlier zoom
+        statics.scrollLeft = 0;  // the scene below lets the camera go anywhere across it
+        statics.scrollRight = 1600;
         openTool(c.parameter);
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.cameraX, c.cameraY}))
+            << name;
+        if (c.mode == 3) {
+            EXPECT_EQ(statics.zoomHeld, 0) << name << ": the zoom starts released";
+        }
         update();
         EXPECT_EQ(statics.toolViewMode, c.mode) << name;
         EXPECT_EQ(statics.references.toolCursorSprite, m_cursor) << name;
@@ -159,6 +169,13 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         EXPECT_EQ(statics.toolReady, c.ready) << name;
         EXPECT_EQ(statics.toolCursorWidth, 20) << name;
         EXPECT_EQ(statics.toolCursorHeight, 10) << name;
+        // A screen over the tool gives the hint back to the one the tool found; on top again, the
+        // tool's own is back.
+        Game::pushState(kBaseState);
+        EXPECT_EQ(statics.hintWord & 0xFFF, 0x001) << name << ": covered";
+        Game::popState();
+        update();
+        EXPECT_EQ(statics.hintWord & 0xFFF, c.hint) << name << ": on top again";
         Game::popState();
         EXPECT_EQ(statics.toolViewMode, 0) << name;
         EXPECT_EQ(statics.pickLayer, 0) << name;
