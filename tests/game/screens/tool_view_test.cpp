@@ -148,7 +148,7 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
     for (const Case& c : cases) {
         const std::string name = "parameter " + std::to_string(c.parameter);
         statics.pickLayer = 4;
-        statics.hintWord = 0x2001;
+        statics.hintWord = 0x2001 | HINT_CURSOR_HIDDEN;  // activating shows the cursor
         statics.zoomHeld = 1;  // left by an earlier zoom
         statics.scrollLeft = 0;  // the scene below lets the camera go anywhere across it
         statics.scrollRight = 1600;
@@ -164,7 +164,7 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         EXPECT_EQ(statics.pickLayer, c.layer) << name;
         EXPECT_EQ(statics.paintLayer, c.layer) << name;
         EXPECT_EQ(statics.previousPickLayer, 4) << name;
-        EXPECT_EQ(statics.hintWord & 0xF000, 0x2000) << name << ": the flags stay";
+        EXPECT_EQ(statics.hintWord & 0xF000, 0x2000) << name << ": the flags stay, the cursor shown";
         EXPECT_EQ(statics.hintWord & 0xFFF, c.hint) << name;
         EXPECT_EQ(statics.toolReady, c.ready) << name;
         EXPECT_EQ(statics.toolCursorWidth, 20) << name;
@@ -383,6 +383,36 @@ TEST_F(ToolViewTest, TheLeaveRules) {
         update(c.keys);
         EXPECT_EQ(Game::topStateId(), c.leaves ? kBaseState : STATE_TOOL_VIEW) << c.name;
     }
+}
+
+// Entering draws the whole scene into the tile cache afresh from the view's left, whatever the view
+// below left there and however far it had drawn (here a stale green, its last tiles the current ones).
+TEST_F(ToolViewTest, EnteringDrawsTheWholeSceneIntoTheTileCache) {
+    Canvas cache(800, 324);
+    fill(cache, kGreen);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.tileCacheWidth = 800;
+    statics.tileCacheHeight = 324;
+    statics.sceneSlot = 0;
+    statics.references.sceneTileWidth = intArrayOf({32});
+    statics.references.sceneTileHeight = intArrayOf({32});
+    statics.references.sceneMapWidth = intArrayOf({50});
+    statics.references.sceneMapHeight = intArrayOf({11});
+    ObjectArray* maps = newObjectArray(0, 1);
+    statics.references.sceneMap = maps;
+    ObjectArray* rows = newObjectArray(0, 11);
+    (*statics.references.sceneMap)[0] = rows;
+    for (int32_t row = 0; row < 11; ++row) {
+        ShortArray* tiles = shortArrayOf(std::vector<int16_t>(50, -1));  // empty tiles: the backdrop, black
+        (*static_cast<ObjectArray*>((*statics.references.sceneMap)[0]))[row] = tiles;
+    }
+    statics.lastTileColumn = 0;
+    statics.lastTileRow = 0;
+    openTool(7);
+    EXPECT_EQ(cache.pixel(10, 10), 0);
+    EXPECT_EQ(cache.pixel(790, 300), 0);
+    Game::popState();
 }
 
 // Entering draws the whole scene unwrapped into the tile cache and marks it up to date; leaving
