@@ -2,6 +2,7 @@
 // the scene band, the next-page arrow's pressed look, the question list's half-second gate, the
 // portrait cache, painting the level below, the debug text skip, texts of a few letters, and the
 // scripts' tick of a frame that opens the evidence browser.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -547,7 +548,10 @@ TEST_F(DialogBoxTest, ClosingTheBoxEndsItsNextSign) {
                   statics.dialogBoxX + statics.dialogBoxWidth - 61);
         EXPECT_EQ((*statics.references.spriteInstanceY)[statics.dialogNextInstance],
                   statics.dialogBoxY + statics.dialogBoxHeight - 35);
+        EXPECT_EQ(Game::getSpriteInstanceSprite(statics.dialogNextInstance),
+                  (*statics.references.uiSprites)[2]) << "the sign's own instance";
         Game::popState();
+        EXPECT_EQ(statics.dialogNextInstance, -1) << "none for the next box to move";
         Game::updateSpriteInstances(-1);  // ended instances are marked removed,
         Game::updateSpriteInstances(-1);  // then released
     }
@@ -699,6 +703,123 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         EXPECT_EQ((*statics.references.drawListSelection)[0], c.selection) << c.name;
         Game::popState();
     }
+}
+
+// Once the question list is up the up and down keys step its selection round the list; a step that
+// changes it has the list drawn again.
+TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    struct Case {
+        const char* name;
+        std::vector<int16_t> questions;
+        int32_t from, keys, to;
+        bool redrawn;
+    };
+    const std::vector<int16_t> two = {4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0};
+    const Case cases[] = {
+        {"down", two, 0, KEY_DOWN, 1, true},
+        {"up", two, 1, KEY_UP, 0, true},
+        {"down from the last", two, 1, KEY_DOWN, 0, true},
+        {"up from the first", two, 0, KEY_UP, 1, true},
+        {"a single question", {4, 1, ACTION_CLOSE, 0}, 0, KEY_DOWN, 0, false},
+    };
+    for (const Case& c : cases) {
+        ShortArray* questions = shortArrayOf(c.questions);
+        (*statics.references.listSources)[15] = questions;
+        questionWitness(false);
+        open(1, 0x100, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1) << c.name;
+        (*statics.references.drawListSelection)[0] = c.from;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_QUESTION] = 0;
+        updateWithKeys(c.keys);
+        EXPECT_EQ((*statics.references.drawListSelection)[0], c.to) << c.name;
+        EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_QUESTION] & GUI_REDRAW_FULL) != 0, c.redrawn)
+            << c.name;
+        Game::popState();
+    }
+}
+
+// Until its list is up a question box offers no choice: the question layer's pair has no choose key
+// on the left, even where the data gives the pair no left entry at all.
+TEST_F(DialogBoxTest, AQuestionBoxOffersNoChoiceUntilItsListIsUp) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]);
+    ASSERT_EQ((*pair)[1], -1) << "the data's pair";
+    questionWitness(false);
+    open(1, 0x100, -1);
+    update();
+    EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 0);
+    EXPECT_EQ(statics.leftSoftkey, 0) << "the left soft key is the first entry, not none";
+    Game::popState();
+}
+
+// In an interrogation the question layer is drawn over the box (on the right side shifted left) while
+// the topic is open and its questions are ready, or while a question is highlighted; not before, and
+// not once the topic is solved.
+TEST_F(DialogBoxTest, TheQuestionLayerIsDrawnWhileTheTopicsQuestionsAreUp) {
+    std::vector<GuiElementDefinition> layer(17);
+    layer[5] = colourRect(0x0F0, 700, 20, 4, 2);
+    setLayer(GUI_LAYER_QUESTION, layer);
+    makeMarkers();
+    struct Case {
+        const char* name;
+        bool solved;
+        bool read;  // the last page read: the questions ready
+        int8_t highlighted;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the questions ready", false, true, 0, true},
+        {"the page still being read", false, false, 0, false},
+        {"a question highlighted meanwhile", false, false, 1, true},
+        {"the topic solved", true, true, 0, false},
+        {"the topic solved, a question highlighted", true, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        const Canvas screen = useBackBuffer();
+        questionWitness(c.solved);
+        statics.questionHighlighted = c.highlighted;
+        open(1, 0x100 | 0x10, -1);  // on the right: the layer is shifted 394 to the left
+        if (c.read) {
+            readPage();
+        }
+        update();
+        (*statics.references.guiRedrawMode)[GUI_LAYER_QUESTION] |= GUI_REDRAW_FULL;
+        paint();
+        EXPECT_EQ(row(screen, 21, 306, 4) == "GGGG", c.drawn) << c.name;
+        Game::popState();
+    }
+    statics.questionHighlighted = 0;
+}
+
+// Painting the box changes the looks of no instance but its own.
+TEST_F(DialogBoxTest, PaintingTheBoxLeavesOtherInstancesAsTheyWere) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    Sprite* marker = spriteOf(markerSprite(22, kRed));
+    std::vector<int32_t> others;
+    for (int32_t i = 0; i < 4; ++i) {
+        others.push_back(Game::newSpriteInstance(marker, 0, 0, 0, 0, 0, END_HOLD, false));
+        Game::setSpriteInstanceVisible(others.back(), i % 2 == 0);
+    }
+    ASSERT_NE(std::find(others.begin(), others.end(), 1), others.end()) << "slot 1 among them";
+    setTips({{0, 0, kPortraitEntry}});
+    open(1, 0, 0);
+    update();
+    statics.redrawBits = 15;
+    paint();
+    ASSERT_GE(statics.dialogPortraitInstance, 0) << "the box's own portrait";
+    std::vector<bool> shown;
+    for (int32_t slot : others) {
+        shown.push_back(Game::isSpriteInstanceVisible(slot));
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+    Game::popState();
 }
 
 // On a later page a tap in the Back zone (x 0..133, y 90..195, edges included) goes back a page; a tap
