@@ -77,6 +77,39 @@ TEST_F(DebugOverlayTest, KeySequencesToggleTheirFlag) {
     EXPECT_EQ(line(0), nullptr);
 }
 
+// Each slot's own sequence, one key a frame, raises that slot's flag and no other.
+TEST_F(DebugOverlayTest, EachSequenceRaisesItsOwnSlot) {
+    const int32_t up = KEY_UP;
+    const int32_t down = KEY_DOWN;
+    const int32_t left = KEY_LEFT;
+    const int32_t right = KEY_RIGHT;
+    const int32_t rs = KEY_RIGHT_SOFTKEY;
+    const int32_t ls = KEY_LEFT_SOFTKEY;
+    struct Case {
+        int32_t slot;
+        std::vector<int32_t> frames;
+    };
+    const Case cases[] = {
+        {0, {rs, up, ls, up, rs}},           {1, {rs, down, ls, down, rs}},       {2, {rs, left, ls, left, rs}},
+        {6, {ls, up, rs, up, ls, up}},       {7, {ls, down, rs, down, ls, down}}, {8, {ls, left, rs, left, ls, left}},
+        {10, {ls, right, rs, right, ls, right}}, {11, {ls, up, rs, down, ls, up}}, {12, {ls, left, rs, right, ls, left}},
+        {13, {ls, down, rs, up, ls, down}},  {14, {ls, right, rs, left, ls, right}}, {15, {ls, up, rs, left, ls, down}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t slot = 0; slot < kDebugSlots; ++slot) {
+            (*statics.references.debugFlags)[slot] = false;
+            (*statics.references.keySequenceProgress)[slot] = 0;
+        }
+        press(c.frames);
+        for (int32_t slot = 0; slot < kDebugSlots; ++slot) {
+            EXPECT_EQ(flag(slot), slot == c.slot) << "the sequence of slot " << c.slot << ": slot " << slot;
+        }
+    }
+    for (int32_t slot = 0; slot < kDebugSlots; ++slot) {
+        (*statics.references.debugFlags)[slot] = false;
+    }
+}
+
 TEST_F(DebugOverlayTest, KeysPressedInPlaySetNoSequenceOff) {
     const int32_t select = KEY_SELECT;
     const int32_t leftSoftkey = KEY_LEFT_SOFTKEY;
