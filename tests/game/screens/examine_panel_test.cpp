@@ -70,6 +70,8 @@ TEST_F(ExaminePanelTest, TheStylusAndTheKeysMoveTheFrameOverTheItems) {
         {"pressed on the middle row", 0, POINTER_PRESSED, kPanelX + 20, kListTop + 108 + 10, kFirstLabel, 0},
         {"dragged to the fourth row", 0, POINTER_DRAGGED, kPanelX + 20, kListTop + 162 + 10, kFirstLabel + 1, 1},
         {"dragged to the bottom of the last row", 0, POINTER_DRAGGED, kPanelX + 57, kListTop + 260, kFirstLabel + 2, 2},
+        {"pressed just below the list, on the lower arrow", 0, POINTER_PRESSED, kPanelX + 20, kListTop + 261,
+         kFirstLabel, 0},
         {"pressed just left of the list", 0, POINTER_PRESSED, kPanelX, kListTop + 10, kFirstLabel, 0},
         {"the down key", KEY_DOWN, POINTER_NONE, 0, 0, kFirstLabel + 1, 1},
         {"the up key", KEY_UP, POINTER_NONE, 0, 0, kFirstLabel + 4, -1},
