@@ -670,6 +670,26 @@ TEST_F(FocusViewTest, TheViewOpensWithTheCameraOnItsPoint) {
     }
 }
 
+// The view keeps its camera for its return from a screen over it; a view opened after it was left
+// starts with the camera on its own point again.
+TEST_F(FocusViewTest, ANewViewTakesNoCameraAnEarlierOneKept) {
+    Game::clearViewSnapshots();
+    setSlotTable(statics.references.hotspotActors,
+                 {makeActor(hotspotRecord(1, 100, 100, 40, 40).with(HotspotWord::pickLayer, 9))});
+    auto camera = [] { return std::vector<int32_t>{statics.cameraX, statics.cameraY}; };
+    pushFocusView(9);
+    ASSERT_EQ(camera(), (std::vector<int32_t>{200, 243}));
+    Game::setCameraNow(300, 250);
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::popState();
+    update();
+    EXPECT_EQ(camera(), (std::vector<int32_t>{300, 250})) << "back from the screen over it";
+    Game::popState();
+    pushFocusView(9);
+    EXPECT_EQ(camera(), (std::vector<int32_t>{200, 243})) << "a new view";
+    Game::popState();
+}
+
 // With the clue markers option on below the highest game mode, the view takes the markers of its
 // layer's hotspots down when another screen comes over it (which clears the idle hint); otherwise it
 // leaves them be.
