@@ -341,7 +341,8 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
     }
 }
 
-// Entering a witness's room loads the witness's portrait: word 2 of the room's row of the tip table
+// Entering a witness's room (in place of a screen with parameters of its own) reads the room from the
+// view's own parameter and loads the witness's portrait: word 2 of the room's row of the tip table
 // (the location less 11).
 TEST_F(InterrogationViewTest, EnteringARoomLoadsItsWitnesssPortrait) {
     struct Case {
@@ -361,8 +362,13 @@ TEST_F(InterrogationViewTest, EnteringARoomLoadsItsWitnesssPortrait) {
             (*statics.references.loadingTips)[row] = words;
         }
         statics.references.witnessPortrait = nullptr;
+        // The screen the room replaces has parameters of its own.
+        Game::beginStateParams();
+        Game::writeStateParam(3);
+        Game::writeStateParam(5);
+        Game::switchState(STATE_UNHANDLED_9, true);
         Game::goToLocation(1, kWitnessRoom);
-        ASSERT_EQ(statics.currentWitness, kWitnessRoom) << c.name;
+        ASSERT_EQ(statics.currentWitness, kWitnessRoom) << c.name << ": the room read from the view's parameter";
         EXPECT_EQ(statics.references.witnessPortrait != nullptr, c.loaded) << c.name;
     }
 }
@@ -471,6 +477,67 @@ TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
         EXPECT_EQ(statics.interrogationPhase, 0) << c.name;
     }
     Game::resetPointer();
+}
+
+// The list's arrows: a tap on the down arrow (x 161 to 317, y 280 to 347 with three rows shown: 67
+// from 109 + 57 a row, edges included) or on the up arrow (the same columns, y 48 to 115) steps the
+// selection; the held stylus, strictly inside, shows the down arrow pressed over the same rectangle and
+// the up arrow over its upper 45 rows (y 49 to 92).
+TEST_F(InterrogationViewTest, TheListsArrowsAnswerTheStylusToTheirEdges) {
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        int32_t state;
+        int32_t selection;  // from 1
+        int32_t downPressed, upPressed;
+    };
+    const Case cases[] = {
+        {"a tap on the down arrow's left edge", 161, 300, POINTER_RELEASED, 2, 0, 0},
+        {"a tap left of it", 160, 300, POINTER_RELEASED, 1, 0, 0},
+        {"a tap on its right edge", 317, 300, POINTER_RELEASED, 2, 0, 0},
+        {"a tap right of it", 318, 300, POINTER_RELEASED, 1, 0, 0},
+        {"a tap on its top", 170, 280, POINTER_RELEASED, 2, 0, 0},
+        {"a tap above it", 170, 279, POINTER_RELEASED, 1, 0, 0},
+        {"a tap on its foot", 170, 347, POINTER_RELEASED, 2, 0, 0},
+        {"a tap below it", 170, 348, POINTER_RELEASED, 1, 0, 0},
+        {"a tap on the up arrow's top", 170, 48, POINTER_RELEASED, 0, 0, 0},
+        {"a tap above the up arrow", 170, 47, POINTER_RELEASED, 1, 0, 0},
+        {"a tap on the up arrow's foot", 170, 115, POINTER_RELEASED, 0, 0, 0},
+        {"a tap below the up arrow", 170, 116, POINTER_RELEASED, 1, 0, 0},
+        {"a tap left of the up arrow", 160, 60, POINTER_RELEASED, 1, 0, 0},
+        {"held inside the down arrow's top", 170, 281, POINTER_PRESSED, 1, 1, 0},
+        {"held on its top", 170, 280, POINTER_PRESSED, 1, 0, 0},
+        {"held inside its foot", 170, 346, POINTER_PRESSED, 1, 1, 0},
+        {"held on its foot", 170, 347, POINTER_PRESSED, 1, 0, 0},
+        {"held inside its left edge", 162, 300, POINTER_PRESSED, 1, 1, 0},
+        {"held on its left edge", 161, 300, POINTER_PRESSED, 1, 0, 0},
+        {"held inside the up arrow's top", 170, 49, POINTER_PRESSED, 1, 0, 1},
+        {"held on its top", 170, 48, POINTER_PRESSED, 1, 0, 0},
+        {"held on the up arrow's 44th row", 170, 92, POINTER_PRESSED, 1, 0, 1},
+        {"held below that", 170, 93, POINTER_PRESSED, 1, 0, 0},
+        {"held inside the up arrow's left edge", 162, 60, POINTER_PRESSED, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        ASSERT_EQ((*statics.references.drawListCount)[3], 3) << c.name;
+        (*statics.references.drawListSelection)[3] = 1;
+        (*statics.references.drawListFirst)[3] = 0;
+        statics.interrogationSeenPhase = 0;
+        statics.interrogationPhaseTime = 0;
+        statics.pointerState = c.state;
+        statics.pointerY = c.x;
+        statics.pointerX = kGameHeight - c.y;
+        statics.lastTapTime = -1000000;
+        statics.keysPressed = 0;
+        update();
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.drawListSelection)[3], statics.arrowDownPressed,
+                                        statics.arrowUpPressed}),
+                  (std::vector<int32_t>{c.selection, c.downPressed, c.upPressed}))
+            << c.name;
+        EXPECT_EQ(statics.interrogationPhase, 0) << c.name;
+        Game::resetPointer();
+    }
 }
 
 // Choosing a topic with a single approach goes straight to the chosen approach, and the rules are
