@@ -108,8 +108,8 @@ TEST_F(SoundQuestionTest, ItPaintsOnlyWhileAsking) {
     EXPECT_EQ(row(canvas, 5, 5, 2), "BB") << "nothing painted once answered";
 }
 
-// The question and both labels are painted in the middle of the screen, each on its own line; the
-// label of the lower answer on the lower button.
+// The question and both labels are painted in the middle of the screen, each centred on its own line
+// (y 160, 213 and 273); the label of the lower answer on the lower button.
 TEST_F(SoundQuestionTest, TheQuestionAndBothLabelsAreCentred) {
     Canvas canvas = useCanvas(kGameWidth, kGameHeight);
     ask(true);
@@ -128,17 +128,25 @@ TEST_F(SoundQuestionTest, TheQuestionAndBothLabelsAreCentred) {
         {"the upper label", 190, 249, 6},
         {"the lower label", 250, 309, 2},
     };
+    const int32_t middles[] = {160, 213, 273};  // each line's ink centred on its row
     for (const Case& c : cases) {
         int32_t left = kGameWidth;
         int32_t right = -1;
+        int32_t top = kGameHeight;
+        int32_t bottom = -1;
         for (int32_t y = c.top; y <= c.bottom; ++y) {
             for (int32_t x = 0; x < kGameWidth; ++x) {
                 if (canvas.pixel(x, y) != 0) {
                     left = std::min(left, x);
                     right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
                 }
             }
         }
+        const int32_t middle = middles[&c - cases];
+        EXPECT_EQ(top, middle - kTestGlyphHeight / 2) << c.name << ": centred on y " << middle;
+        EXPECT_EQ(bottom, top + kTestGlyphHeight - 1) << c.name;
         ASSERT_GE(right, 0) << c.name << ": painted";
         EXPECT_LE(std::abs(left + right + 1 - kGameWidth), 1) << c.name << ": centred, from " << left << " to " << right;
         // Glyphs of 5 columns that may overlap by one: this line's text alone.
@@ -216,13 +224,18 @@ TEST_F(SoundQuestionTest, AskingPutsTheFirstFontOnItsFirstPalette) {
     EXPECT_EQ(first->currentPalette, 0);
 }
 
-// The answer stamps its time as the last tap's, so a tap at once on the next screen is no tap.
+// The answer stamps its time as the last tap's, so a tap at once on the next screen is no tap; and it
+// forgets the stylus, still held on the answer, for the screens after it.
 TEST_F(SoundQuestionTest, TheAnswerStampsItsTimeAsTheLastTaps) {
     ask(true);
+    touch(400, 220);
+    frame();
     typeKey(kSelect);
     frame();
     frame();
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    EXPECT_EQ(statics.pointerState, POINTER_NONE) << "the held stylus forgotten";
+    lift(400, 220);
 
     Game::switchState(STATE_SOUND_QUESTION, true);
     frame();
