@@ -474,6 +474,7 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
         {"nothing", 0, -1, 0, false},
     };
     (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[0] = 12;
+    (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[2] = 7;  // not a soft key
     for (const Case& c : cases) {
         questionWitness(false);
         open(1, 0x100, -1);
@@ -1083,6 +1084,26 @@ TEST_F(DialogBoxTest, BackOnTopTheBoxClearsTheBarTextAndShowsTheQuestionButtons)
         Game::popState();
     }
     statics.currentWitness = -1;
+}
+
+// Back on top after a screen that had a list of its own (the evidence browser), the box takes up its
+// question layer again: its list is the current one and its frame shows.
+TEST_F(DialogBoxTest, BackOnTopTheBoxTakesUpItsQuestionLayerAgain) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    m_clock.advance(500);
+    update();
+    ASSERT_EQ(statics.dialogQuestionsReady, 1);
+    Game::dialogBoxState(level(), MSG_DEACTIVATE);
+    statics.currentDrawList = 2;
+    Game::hideElement(GUI_LAYER_QUESTION, 1);
+    Game::dialogBoxState(level(), MSG_ACTIVATE);
+    EXPECT_EQ(statics.currentDrawList, 0);
+    EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_QUESTION, 1)) << "the list's frame";
+    Game::popState();
 }
 
 // A box put under another screen hides its portrait and its next sign; activated again it shows them.
