@@ -540,6 +540,88 @@ TEST_F(InterrogationViewTest, TheListsArrowsAnswerTheStylusToTheirEdges) {
     }
 }
 
+// A tap on the left soft key's zone chooses the selected topic only while that key has an entry; the
+// right bar button opens the case file over the room.
+TEST_F(InterrogationViewTest, TheSoftKeyAndTheBarButtonInTheRoom) {
+    struct Case {
+        const char* name;
+        int32_t leftSoftkey;
+        int32_t keys;
+        bool tapLeftZone;
+        int32_t phase;
+        bool opened;  // a screen over the room
+    };
+    const Case cases[] = {
+        {"the left soft key's zone tapped", 5, 0, true, 1, false},
+        {"the zone tapped while the key has no entry", 0, 0, true, 0, false},
+        {"the right bar button", 0, KEY_RIGHT_BAR_BUTTON, false, 0, true},
+        {"nothing", 0, 0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.interrogationSeenPhase = 0;
+        statics.interrogationPhaseTime = 0;
+        statics.leftSoftkey = c.leftSoftkey;
+        statics.hudBarShown = 1;
+        statics.rightBarButtonShown = 1;
+        if (c.tapLeftZone) {
+            statics.pointerState = POINTER_RELEASED;
+            statics.pointerY = 50;
+            statics.pointerX = kGameHeight - 440;
+            statics.lastTapTime = -1000000;
+        }
+        statics.keysPressed = c.keys;
+        const int32_t level = statics.stateLevel;
+        update();
+        statics.keysPressed = 0;
+        Game::resetPointer();
+        EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name;
+        EXPECT_EQ(statics.stateLevel > level, c.opened) << c.name;
+        Game::popStatesUntil(STATE_UNHANDLED_9);
+    }
+    statics.leftSoftkey = 0;
+}
+
+// The top bar's overlay layer is drawn over the room while it is shown.
+TEST_F(InterrogationViewTest, TheOverlayIsDrawnOverTheRoom) {
+    std::vector<GuiElementDefinition> overlay(15);
+    overlay[0] = colourRect(0x0F0, 300, 10, 4, 2);
+    setLayer(GUI_LAYER_OVERLAY, overlay);
+    for (const int8_t shown : {1, 0}) {
+        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = screen.g;
+        statics.references.drawGraphics = screen.g;
+        statics.showLayer12 = shown;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
+        Game::interrogationViewState(0, MSG_PAINT);
+        EXPECT_EQ(row(screen, 11, 298, 8) == "..GGGG..", shown != 0) << int{shown};
+    }
+    statics.showLayer12 = 1;
+}
+
+// Confirming one of a topic's approaches runs that approach's script, takes the topic's name out of the
+// HUD label and goes on to the chosen approach.
+TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
+    ScriptTrack track;
+    track.keyframes = {{100, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{33, {track}}})));
+    setRecordWord(CActor::findById(102), world::ApproachWord::script, 33);
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 2;  // topic 0: approaches 101 and 102
+    Game::buildInterrogationList();
+    (*statics.references.drawListSelection)[3] = 1;
+    statics.interrogationSeenPhase = 1;
+    statics.interrogationPhaseTime = 0;
+    statics.keysPressed = KEY_SELECT;
+    update();
+    statics.keysPressed = 0;
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_EQ(statics.approachIndex, 1);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "approach 102's script";
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), -1);
+}
+
 // Choosing a topic with a single approach goes straight to the chosen approach, and the rules are
 // checked in that very update: a rule waiting for that phase starts its script.
 TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) {
