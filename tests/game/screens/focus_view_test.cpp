@@ -465,6 +465,13 @@ TEST_F(FocusViewTest, TheContextActionOpensThePanelOnlyForAHeldItemsHotspot) {
     loadIdleScripts({7});
     holdItems({10, 11});
     selectHotspotExpecting(1);
+    // The item of object record 0 counts as well.
+    selectHotspotExpecting(0);
+    Game::contextAction();
+    EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL) << "object record 0";
+    Game::popState();
+
+    selectHotspotExpecting(1);
     statics.examineSelected = 1;  // where the last panel was left
     Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
     Game::contextAction();
@@ -670,6 +677,18 @@ TEST_F(FocusViewTest, TheViewOpensWithTheCameraOnItsPoint) {
     }
 }
 
+// The view's scene is the scene band, whatever the scene below spans: a tool opened in it (the zoom,
+// the scanner) reaches no further than the band's right edge.
+TEST_F(FocusViewTest, TheViewsSceneIsTheBand) {
+    Game::clearViewSnapshots();  // as a location's loading leaves them: no view to restore
+    statics.sceneWidth = 1600;
+    statics.sceneHeight = 500;
+    pushFocusView(3);
+    EXPECT_EQ((std::vector<int32_t>{statics.sceneWidth, statics.sceneHeight, statics.scrollLeft, statics.scrollRight}),
+              (std::vector<int32_t>{800, 324, 0, 800}));
+    Game::popState();
+}
+
 // The view keeps its camera for its return from a screen over it; a view opened after it was left
 // starts with the camera on its own point again.
 TEST_F(FocusViewTest, ANewViewTakesNoCameraAnEarlierOneKept) {
@@ -852,10 +871,18 @@ TEST_F(FocusViewTest, OpeningTheViewDrawsTheSceneAfreshIntoTheCache) {
         ShortArray* tiles = shortArrayOf(std::vector<int16_t>(25, -1));  // empty tiles: the backdrop
         (*static_cast<ObjectArray*>((*statics.references.sceneMap)[0]))[row] = tiles;
     }
+    // The layer's hotspot, its rectangle its own, is snapshotted from the scene drawn afresh too.
+    CActor* hotspot = makeActor(hotspotRecord(1, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    hotspot->linkIndex = 0;
+    setSlotTable(statics.references.hotspotActors, {hotspot});
     Game::openFocusView(3, static_cast<int32_t>(kRed));
     EXPECT_EQ(cache.pixel(10, 0), kRed565) << "a stripe";
     EXPECT_EQ(cache.pixel(10, 1), 0) << "the backdrop between the stripes";
     EXPECT_EQ(cache.pixel(790, 301), 0) << "the backdrop between the stripes";
+    ASSERT_NE(world::hotspotAt(0)->snapshot, nullptr);
+    Canvas shown(4, 2);
+    Graphics::drawImage(shown.g, world::hotspotAt(0)->snapshot, 0, 0, Graphics::TOP | Graphics::LEFT);
+    EXPECT_EQ(row(shown, 0) + row(shown, 1), "........") << "the snapshot: the backdrop, not the stale cache";
     Game::popState();
 }
 
