@@ -78,6 +78,10 @@ TEST_F(ExaminePanelTest, TheStylusAndTheKeysMoveTheFrameOverTheItems) {
         {"a tap on the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315 - 5, kFirstLabel + 1, 1},
         {"a tap on the upper arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY - 20, kFirstLabel + 4, -1},
         {"a tap on the upper arrow's lower part", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 15, kFirstLabel + 4, -1},
+        {"a tap on the upper arrow's top line", 0, POINTER_RELEASED, kPanelX + 30, kPanelY - 27, kFirstLabel + 4, -1},
+        {"a tap above the upper arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY - 28, kFirstLabel, 0},
+        {"a tap on the lower arrow's top line", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 288, kFirstLabel + 1, 1},
+        {"a tap just above the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 287, kFirstLabel, 0},
         {"a tap on the lower arrow's lowest line", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315, kFirstLabel + 1, 1},
         {"a tap below the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315 + 5, kFirstLabel, 0},
     };

@@ -1228,6 +1228,21 @@ TEST_F(ExamineReelTest, ThePanelShowsTheBarsCentreFrame) {
     Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
     openPanel();
     EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME));
+
+    // Leaving the panel stops the frame's blink (a script's), and only that one.
+    Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME, GUI_BLINK, 0);
+    ShortArray* layers = statics.references.blinkListLayers;
+    ShortArray* elements = statics.references.blinkListElements;
+    (*layers)[2] = GUI_LAYER_BAR;
+    (*elements)[2] = GUI_BAR_CENTRE_FRAME;
+    (*layers)[3] = GUI_LAYER_BAR;
+    (*elements)[3] = 1;
+    Game::popState();
+    EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME, GUI_BLINK));
+    EXPECT_EQ((std::vector<int32_t>{(*layers)[2], (*elements)[2], (*layers)[3], (*elements)[3]}),
+              (std::vector<int32_t>{-1, -1, GUI_LAYER_BAR, 1}));
+    (*layers)[3] = -1;
+    (*elements)[3] = -1;
 }
 
 // The panel is left by the right soft key, a tap on its button, or the scripts' proceed event.
