@@ -152,6 +152,11 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         statics.zoomHeld = 1;  // left by an earlier zoom
         statics.scrollLeft = 0;  // the scene below lets the camera go anywhere across it
         statics.scrollRight = 1600;
+        for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON, GUI_BAR_CENTRE_FRAME}) {
+            Game::showElement(GUI_LAYER_BAR, element);
+        }
+        statics.leftBarButtonShown = 1;
+        statics.rightBarButtonShown = 1;
         openTool(c.parameter);
         EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.cameraX, c.cameraY}))
             << name;
@@ -169,13 +174,21 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         EXPECT_EQ(statics.toolReady, c.ready) << name;
         EXPECT_EQ(statics.toolCursorWidth, 20) << name;
         EXPECT_EQ(statics.toolCursorHeight, 10) << name;
+        EXPECT_EQ((std::vector<bool>{Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON),
+                                     Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON),
+                                     Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME)}),
+                  std::vector<bool>(3, false))
+            << name << ": the bar's buttons and centre frame go";
+        EXPECT_EQ(statics.rightSoftkey, 3) << name;
         // A screen over the tool gives the hint back to the one the tool found; on top again, the
         // tool's own is back.
         Game::pushState(kBaseState);
         EXPECT_EQ(statics.hintWord & 0xFFF, 0x001) << name << ": covered";
+        Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);  // as the screen over it may show it
         Game::popState();
         update();
         EXPECT_EQ(statics.hintWord & 0xFFF, c.hint) << name << ": on top again";
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME)) << name << ": on top again";
         Game::popState();
         EXPECT_EQ(statics.toolViewMode, 0) << name;
         EXPECT_EQ(statics.pickLayer, 0) << name;
@@ -558,7 +571,9 @@ TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
         ASSERT_EQ(statics.scanRunning, 1) << name;
         EXPECT_EQ(statics.scanTop, 0) << name;
         EXPECT_EQ(statics.hintWord & 0xF, 1) << name;
-        statics.scanScript = script;
+        if (script != -1) {
+            statics.scanScript = script;  // without one, the scanner has none from its entry
+        }
         const int32_t topLimit = statics.viewY - statics.cameraY - 15;
         const int32_t bottomLimit = statics.viewY - statics.cameraY + statics.viewHeight - 105;
         update();
@@ -678,6 +693,12 @@ TEST_F(ToolViewTest, TheScanLinesFollowTheScan) {
         update();
         const int32_t y = statics.viewHeight / 2 - statics.viewCentreY + statics.cameraY + statics.viewY;
         ShortArray* cursors = statics.references.cursorInstances;
+        // The upper line is cursor slot 0 in animation 2, the lower slot 1 in animation 3.
+        EXPECT_EQ((std::vector<int32_t>{Game::getSpriteInstanceAnim((*cursors)[0]),
+                                        Game::getSpriteInstanceAnim((*cursors)[1])}),
+                  (std::vector<int32_t>{2, 3}))
+            << frame;
+        EXPECT_TRUE(Game::isSpriteInstanceVisible((*cursors)[1])) << frame;
         EXPECT_EQ((*statics.references.spriteInstanceY)[(*cursors)[0]], y + statics.scanTop) << frame;
         EXPECT_EQ((*statics.references.spriteInstanceY)[(*cursors)[1]], y + statics.scanBottom) << frame;
         EXPECT_EQ((*statics.references.spriteInstanceX)[(*cursors)[0]], statics.cameraX) << frame;
