@@ -1,6 +1,7 @@
 // The start-up screens: each logo stays three seconds and until its animation has ended, the frame
 // counter parks instead of counting back through the jobs, a missing logo is reported and passed, and
 // the notice hands over to the start-up loading program.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,6 +172,20 @@ TEST_F(StartupTest, TheLogosLieOnWhiteAndTheNoticeOnBlack) {
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(row(canvas, 10, 10, 3), "...");
     EXPECT_GT(inked(0), 0) << "the notice's text";
+    // The notice's one line stands in the middle of the screen: its ink's rows around y 240.
+    int32_t top = kGameHeight;
+    int32_t bottom = -1;
+    for (int32_t y = 0; y < kGameHeight; ++y) {
+        for (int32_t x = 0; x < kGameWidth; ++x) {
+            const bool logo = x >= 396 && x < 404 && y >= 237 && y < 243;
+            if (!logo && canvas.pixel(x, y) != 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_EQ(bottom - top + 1, kTestGlyphHeight);
+    EXPECT_EQ(top, kGameHeight / 2 - kTestGlyphHeight / 2);
 }
 
 // From the start to a new game on a small archive of its own: both logos, the notice, the start-up
