@@ -71,6 +71,9 @@ TEST_F(StartupTest, EachLogoStaysThreeSecondsAndUntilItsAnimationHasEnded) {
         if (Game::topStateId() != STATE_STARTUP) {
             phases.emplace_back(3, elapsed);
         } else if (statics.logoPhase != phases.back().first) {
+            if (statics.logoPhase == 2) {
+                EXPECT_NE(Game::getText(0x1517), nullptr) << "the title's jobs loaded the notice's text";
+            }
             const int32_t slot = Game::findSpriteInstance(logo, -1);
             logoEnded.push_back(slot < 0 || ((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING) != 0);
             logo = statics.references.logoSprite;
@@ -168,6 +171,12 @@ TEST_F(StartupTest, TheLogosLieOnWhiteAndTheNoticeOnBlack) {
     EXPECT_EQ(row(canvas, kGameHeight - 1, kGameWidth - 2, 2), "WW") << "the whole screen";
     EXPECT_EQ(row(canvas, 240, 396, 8), "RRRRRRRR") << "the logo's instance in the middle";
     EXPECT_EQ(inked(canvas.pixel(10, 10)), 0) << "no text over the logo";
+    // Hidden (under a pause), the logo shows again when the screen is back on top.
+    const int32_t logo = Game::findSpriteInstance(statics.references.logoSprite, -1);
+    ASSERT_GE(logo, 0);
+    Game::setSpriteInstanceVisible(logo, false);
+    Game::sendStateMessage(statics.stateLevel, MSG_ACTIVATE);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(logo));
     statics.logoPhase = 2;
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(row(canvas, 10, 10, 3), "...");
