@@ -214,14 +214,28 @@ TEST_F(SoundQuestionTest, TheHighlightedButtonIsPaintedOnTheHighlightedAnswer) {
     }
 }
 
-// Asking puts font 0 back on its first palette, for the screens after it.
+// Asking puts font 0 back on its first palette, and its spacing with it, for the screens after it.
 TEST_F(SoundQuestionTest, AskingPutsTheFirstFontOnItsFirstPalette) {
     Game::loadFonts();
     auto* first = static_cast<Sprite*>((*statics.references.fonts)[0]);
     ASSERT_NE(first, nullptr);
     Sprite::setCurrentPalette(first, 2);
+    first->charSpacing = 77;
     ask(true);
     EXPECT_EQ(first->currentPalette, 0);
+    ASSERT_NE(statics.references.fontSpacingFont0, nullptr);
+    EXPECT_EQ(first->charSpacing, (*statics.references.fontSpacingFont0)[0]) << "with that palette's spacing";
+}
+
+// A tap on the soft key bar beside the left soft key's zone is nothing to the question: a tap on a
+// button at once after it still answers.
+TEST_F(SoundQuestionTest, ATapBesideTheLeftSoftkeysZoneTakesNoTap) {
+    ask(true);
+    tap(200, 460);
+    frame();
+    tap(400, 280);
+    frame();
+    EXPECT_NE(statics.pendingPressed & KEY_SELECT, 0) << "the button's tap presses select";
 }
 
 // The answer stamps its time as the last tap's, so a tap at once on the next screen is no tap; and it
