@@ -2,7 +2,7 @@
 // keys steer it and it speeds up again on its own; the page shows its lines from where the text
 // stands, whatever text window a dialogue left; its soft keys are its layer's pair unless a script
 // gives it the skip soft key; the skip (the key, or a proceed event posted while it runs) starts the
-// next lists at their top; its layer is drawn in place.
+// next lists at their top; its layer is drawn in place, the bars put away.
 #include <string>
 #include <vector>
 
@@ -208,10 +208,14 @@ TEST_F(TextScrollerSteeringTest, OnlyAProceedEventPostedWhileItRunsSkipsIt) {
     }
 }
 
-// The scroller's own layer is drawn where its elements stand.
+// The scroller's own layer is drawn where its elements stand; the top bar's overlay and the bottom
+// bar are put away while the text scrolls.
 TEST_F(TextScrollerSteeringTest, ItsLayerIsDrawnInPlace) {
     m_layer = {colourRect(0x0F0, 300, 20, 4, 2)};
+    statics.showLayer12 = 1;
+    statics.showLayer10 = 1;
     scroll("One");
+    EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10}), (std::vector<int32_t>{0, 0}));
     frame();
     std::string shown;
     for (int32_t x = 298; x < 306; ++x) {
