@@ -312,6 +312,44 @@ TEST_F(DialogBoxTest, TheNextPageArrowLooksPressedWhileHeld) {
     }
 }
 
+// On a later page the previous-page arrow (0, pressed 1) looks pressed while the stylus is held
+// strictly inside x 0 to 133, y 120 to 225.
+TEST_F(DialogBoxTest, ThePreviousPageArrowLooksPressedWhileHeld) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[5] = spriteOf(markerSprite(22, kRed));
+    open(2, 0, -1);
+    readPage();
+    updateWithKeys(KEY_SELECT);
+    readPage();
+    ASSERT_NE(statics.dialogueFirstLine, 0);
+    auto looks = [] {
+        std::string shown;
+        for (int32_t which : {0, 1}) {
+            const int32_t slot = (*statics.references.dialogArrowInstances)[which];
+            shown += slot >= 0 && Game::isSpriteInstanceVisible(slot) ? 'V' : '.';
+        }
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        std::string looks;  // normal, pressed
+    };
+    const Case cases[] = {
+        {"held on the arrow", 60, 170, ".V"},
+        {"held inside its zone's corner", 1, 121, ".V"},
+        {"held on its zone's top", 60, 120, "V."},
+        {"held right of it", 133, 170, "V."},
+        {"held below it", 60, 225, "V."},
+    };
+    for (const Case& c : cases) {
+        stylusAt(c.x, c.y, POINTER_DRAGGED);
+        update();
+        EXPECT_EQ(looks(), c.looks) << c.name;
+        stylusUp();
+    }
+}
+
 TEST_F(DialogBoxTest, TheQuestionListAnswersOnlyHalfASecondAfterTheBoxOpened) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
@@ -471,6 +509,7 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
     const Case cases[] = {
         {"the select key", KEY_SELECT, -1, 0, true},
         {"a tap beside the list", 0, 400, 440, false},
+        {"a tap on the left soft key's zone, which has no entry", 0, 50, 440, false},
         {"nothing", 0, -1, 0, false},
     };
     (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[0] = 12;
@@ -674,6 +713,9 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
     const Case cases[] = {
         {"no stylus", -1, -1, {true, false, true, false}, 1, 1},
         {"on the up button", 158 + 40, 112 + 30, {false, true, true, false}, 1, 1},
+        {"inside the up button's left edge", 159, 112 + 30, {false, true, true, false}, 1, 1},
+        {"on the up button's left edge", 158, 112 + 30, {true, false, true, false}, 1, 1},
+        {"inside the down button's left edge", 159, 286 + 30, {true, false, false, true}, 1, 1},
         {"on the down button", 158 + 40, 286 + 30, {true, false, false, true}, 1, 1},
         {"on the second row", 400, 300 + 38 + 10, {true, false, true, false}, 0, 1},
         {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
