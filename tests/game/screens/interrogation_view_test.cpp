@@ -623,7 +623,7 @@ TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
 }
 
 // Choosing a topic with a single approach goes straight to the chosen approach, and the rules are
-// checked in that very update: a rule waiting for that phase starts its script.
+// checked in that very update: a rule waiting for that phase starts its script. So after wrong evidence.
 TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) {
     ScriptTrack track;
     track.keyframes = {{100, {}}};
@@ -647,6 +647,60 @@ TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) 
     update();
     EXPECT_EQ(statics.interrogationPhase, 2);
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "the rule for the chosen approach's phase";
+
+    // So are they when wrong evidence sends the questioning back to the chosen approach.
+    Game::resetScripts();
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = 0;
+    statics.topicIndex = 2;  // topic 0
+    statics.approachIndex = 1;
+    statics.interrogationPhase = 3;
+    statics.dialogCloseRequest = 8;
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "the rule, after wrong evidence";
+}
+
+// Once the arrival has been picked the room's soft keys are put up, once: a later change to them (a
+// script's) stays.
+TEST_F(InterrogationViewTest, TheRoomsSoftKeysArePutUpOnceAfterTheArrival) {
+    statics.interrogationNeedsSoftkeys = 1;
+    statics.arrivalPicked = 1;
+    statics.interrogationPhase = 4;  // idle: no list input
+    Game::setSoftkeys(7, 7);
+    update();
+    EXPECT_EQ(statics.interrogationNeedsSoftkeys, 0);
+    EXPECT_NE(statics.rightSoftkey, 7) << "the room's own";
+    Game::setSoftkeys(7, 7);
+    update();
+    EXPECT_EQ(statics.rightSoftkey, 7) << "put up once only";
+}
+
+// Back in the room, its clue counter and its flag counter are brought up to date, and the hint's
+// elements are put away.
+TEST_F(InterrogationViewTest, ActivatingTheRoomCountsItsCluesAndFlags) {
+    ObjectArray* lists = newObjectArray(0, kLocationCount);
+    statics.references.locationClueLists = lists;
+    ShortArray* clues = shortArrayOf({3, 4});
+    (*statics.references.locationClueLists)[kWitnessRoom] = clues;
+    (*statics.references.caseObjects)[4 * 12] = 1;  // clue 4 found, clue 3 still open
+    for (int32_t element : {GUI_OVERLAY_OPEN_CLUES, GUI_OVERLAY_CLUE_TOTAL, GUI_OVERLAY_FLAGS_AT_TWO,
+                            GUI_OVERLAY_FLAGS_SET}) {
+        Game::setElementParam(GUI_LAYER_OVERLAY, element, 9);
+    }
+    Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
+    Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM);
+    statics.interrogationPlaceCamera = 0;
+    Game::interrogationViewState(0, MSG_ACTIVATE);
+    std::vector<int32_t> counters;
+    for (int32_t element : {GUI_OVERLAY_OPEN_CLUES, GUI_OVERLAY_CLUE_TOTAL, GUI_OVERLAY_FLAGS_AT_TWO,
+                            GUI_OVERLAY_FLAGS_SET}) {
+        counters.push_back(Game::getElementParam(GUI_LAYER_OVERLAY, element));
+    }
+    EXPECT_EQ(counters, (std::vector<int32_t>{1, 2, 0, 0})) << "one of two clues open, no flags";
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT));
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM));
 }
 
 // The right evidence solves the topic and offers the topics again from the top, the solved one
