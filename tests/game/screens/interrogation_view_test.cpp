@@ -623,21 +623,24 @@ TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
 }
 
 // Choosing a topic with a single approach goes straight to the chosen approach, and the rules are
-// checked in that very update: a rule waiting for that phase starts its script. So after wrong evidence.
+// checked in that very update: a rule waiting for that phase starts its script. So after wrong evidence
+// and after a topic is chosen.
 TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) {
     ScriptTrack track;
     track.keyframes = {{100, {}}};
-    Game::loadScripts(byteArrayOf(buildScripts({{33, {track}}})));
+    Game::loadScripts(byteArrayOf(buildScripts({{33, {track}}, {34, {track}}})));
     ObjectArray* slots = newObjectArray(0, 4);
     statics.references.kind8Actors = slots;
     ObjectArray* triggers = newObjectArray(0, 1);
     (*slots)[statics.sceneSlot] = triggers;
     CActor* trigger = ActorRecord(9).with(ActorWord::state, ACTOR_SELECTABLE).build();
     (*triggers)[0] = trigger;
-    ObjectArray* rules = newObjectArray(0, 1);
+    ObjectArray* rules = newObjectArray(0, 2);
     statics.references.actorTriggers = rules;
     IntArray* rule = intArrayOf({static_cast<uint32_t>(Game::packTriggerCode(7, 2, 0)), 0, 33});
-    (*rules)[0] = rule;
+    (*statics.references.actorTriggers)[0] = rule;
+    IntArray* approachRule = intArrayOf({static_cast<uint32_t>(Game::packTriggerCode(7, 1, 0)), 0, 34});
+    (*statics.references.actorTriggers)[1] = approachRule;
 
     statics.interrogationPhase = 0;
     Game::buildInterrogationList();
@@ -660,6 +663,18 @@ TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) 
     update();
     EXPECT_EQ(statics.interrogationPhase, 2);
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "the rule, after wrong evidence";
+
+    // And when a topic is chosen: the rule for the approaches' phase.
+    Game::resetScripts();
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    statics.interrogationSeenPhase = 0;
+    statics.interrogationPhaseTime = 0;
+    statics.keysPressed = KEY_SELECT;
+    update();
+    statics.keysPressed = 0;
+    EXPECT_EQ(statics.interrogationPhase, 1);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(34))) << "the rule, after a topic is chosen";
 }
 
 // Once the arrival has been picked the room's soft keys are put up, once: a later change to them (a
