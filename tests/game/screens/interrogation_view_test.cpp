@@ -647,8 +647,10 @@ TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) 
     statics.interrogationPhase = 1;
     statics.topicIndex = 1;  // topic 3: approach 103 alone
     Game::buildInterrogationList();
+    statics.approachIndex = 1;  // as a topic with more approaches left it
     update();
     EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_EQ(statics.approachIndex, 0) << "the one approach";
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "the rule for the chosen approach's phase";
 
     // So are they when wrong evidence sends the questioning back to the chosen approach.
