@@ -136,15 +136,19 @@ TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvid
     statics.viewHeight = 324;
     Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
     Graphics::fillRect(cache.g, 10, 5, 4, 2);
-    // Hotspot 0 on layer 3 takes its rectangle from hotspot 1, which is twice its size.
+    // Hotspot 1 on layer 3 takes its rectangle from hotspot 2, which is twice its size; hotspot 0,
+    // linked too, lies on another layer.
+    CActor* other = makeActor(hotspotRecord(3, 10, 5, 4, 2).with(HotspotWord::pickLayer, 4));
     CActor* hotspot = makeActor(hotspotRecord(1, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
     CActor* provider = makeActor(
         hotspotRecord(2, 10, 5, 8, 4).with(ActorWord::rectLink, HOTSPOT_PROVIDES_RECT).with(HotspotWord::pickLayer, 3));
-    hotspot->linkIndex = 1;
-    setSlotTable(statics.references.hotspotActors, {hotspot, provider});
+    other->linkIndex = 2;
+    hotspot->linkIndex = 2;
+    setSlotTable(statics.references.hotspotActors, {other, hotspot, provider});
     Game::openFocusView(3, static_cast<int32_t>(kBlue));
 
-    EXPECT_EQ(statics.focusedHotspot, 0);
+    EXPECT_EQ(statics.focusedHotspot, 1);
+    EXPECT_EQ(other->snapshot, nullptr) << "another layer's";
     EXPECT_EQ(hotspot->highlight & 1, 1);
     EXPECT_EQ(provider->snapshot, nullptr);
     ASSERT_NE(hotspot->snapshot, nullptr);
@@ -677,6 +681,44 @@ TEST_F(FocusViewTest, TheViewOpensWithTheCameraOnItsPoint) {
     }
 }
 
+// The view paints the shown actors of its layer where they stand (a 2 x 2 red block fixed at (300, 100)
+// of the band) and outlines its layer's frame (a kind-6 actor) into the tile cache.
+TEST_F(FocusViewTest, ThePaintShowsTheLayersActorsAndOutlinesItsFrame) {
+    const Canvas screen = useBackBuffer();
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    (*statics.references.uiSprites)[6] = spriteOf(markerSprite(1, kRed));
+    CActor* object = makeActor(ActorRecord()
+                                   .with(ActorWord::x, 300)
+                                   .with(ActorWord::y, 100)
+                                   .with(ActorWord::animation, 0)
+                                   .with(ActorWord::state, ACTOR_VISIBLE)
+                                   .with(ActorWord::layerBits, 0x7FFF)
+                                   .with(ObjectWord::layer, 3)
+                                   .with(ObjectWord::animationMode, 1));
+    object->kind = ACTOR_OBJECT;
+    object->spriteId = 0x80 | 6;  // interface sprite 6
+    object->typeFlag = 1;
+    setSlotTable(statics.references.levelActors, {object});
+    CActor* frame = makeActor(ActorRecord()
+                                  .with(ActorWord::x, 40)
+                                  .with(ActorWord::y, 20)
+                                  .with(FrameWord::width, 12)
+                                  .with(FrameWord::height, 8)
+                                  .with(FrameWord::layer, 3));
+    setSlotTable(statics.references.kind6Actors, {frame});
+    pushFocusView(3);
+    statics.actorLayerMask = -1;
+    Game::setSceneViewport(0, 64, 800, 324);  // the scene's part that actors off layer 0 are clipped to
+    paint();
+    EXPECT_EQ(row(screen, 164, 299, 4), ".RR.") << "the block's first row, 64 + 100";
+    EXPECT_EQ(row(screen, 163, 299, 4), "....");
+    EXPECT_EQ(row(screen, 166, 299, 4), "....");
+    EXPECT_EQ(imagePixel(cache.image, 41, 21), 0xFFFF) << "the frame's outline";
+    Game::popState();
+}
+
 // The view's scene is the scene band, whatever the scene below spans: a tool opened in it (the zoom,
 // the scanner) reaches no further than the band's right edge.
 TEST_F(FocusViewTest, TheViewsSceneIsTheBand) {
@@ -1158,6 +1200,14 @@ TEST_F(FocusViewTest, TheViewShowsItsOwnSoftkeys) {
     EXPECT_EQ(statics.references.leftSoftkeyShown, Game::getText(0x100));
     EXPECT_EQ(statics.rightSoftkeyFrame, kRightSoftkeyFrame);
     EXPECT_EQ(statics.leftSoftkeyFrame, kLeftSoftkeyFrame);
+    Game::popState();
+
+    // A soft key table without the right key's entry gives it no label.
+    ShortArray* shortTable = shortArrayOf({0x100, -1, 0});
+    statics.references.softkeyTable = shortTable;
+    pushFocusView(3);
+    EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr);
+    EXPECT_EQ(statics.references.leftSoftkeyShown, Game::getText(0x100));
     Game::popState();
 }
 
