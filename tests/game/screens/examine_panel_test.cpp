@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/screens/screens.h"
+#include "game/world/camera.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -224,7 +225,10 @@ TEST_F(ExaminePanelTest, OpeningThePanelSetsUpTheBar) {
     Game::showElement(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON);
     statics.rightBarButtonShown = 1;
     Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x55);
+    statics.cursorOff = 0;
+    statics.hintWord &= ~HINT_CURSOR_HIDDEN;
     openPanel();
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the scene's cursor goes while the reel is up";
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON));
     EXPECT_EQ(statics.rightBarButtonShown, 0);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 300) << "the first item's description";

@@ -451,7 +451,7 @@ TEST_F(FocusViewTest, AChoiceIsJudgedSixteenFramesLaterRightOrWrong) {
 }
 
 TEST_F(FocusViewTest, APanelWithoutHeldItemsShowsNothingAndTakesNoChoice) {
-    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    const Canvas backBuffer = useBackBuffer();
     holdItems({});
     selectHotspotExpecting(0);
     openPanel();
@@ -463,6 +463,14 @@ TEST_F(FocusViewTest, APanelWithoutHeldItemsShowsNothingAndTakesNoChoice) {
     EXPECT_EQ(statics.examineConfirmed, 0);
     paint();
     EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
+    constexpr uint16_t light = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
+    int32_t panel = 0;
+    for (int32_t y = 0; y < kGameHeight; ++y) {
+        for (int32_t x = 0; x < kGameWidth; ++x) {
+            panel += backBuffer.pixel(x, y) == light ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(panel, 0) << "no name panel";
 }
 
 TEST_F(FocusViewTest, TheContextActionOpensThePanelOnlyForAHeldItemsHotspot) {
