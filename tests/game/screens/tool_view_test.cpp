@@ -563,6 +563,7 @@ TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
         const std::string name = script == -1 ? "without a scan script" : "with a scan script";
         Game::switchState(kBaseState, true);
         Game::resetScripts();
+        statics.scanScript = 5;  // as a scan left unfinished may leave it
         openTool(7);
         update();
         EXPECT_EQ(statics.scanRunning, 0) << name;
