@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "device/font.h"
 #include "device/lcdui.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -230,9 +231,15 @@ TEST_F(DebugOverlayTest, LinesAreDrawnOverTheFrame) {
     Graphics::fillRect(g, 0, 0, 800, 480);
     Graphics::setClip(g, 100, 100, 50, 40);
     Graphics::setColor(g, 0x123456);
+    (*statics.references.debugLines)[0] = StaticClass::getStringConstant(16);
     (*statics.references.debugLines)[2] = StaticClass::getStringConstant(19);
     Game::drawDebugLines();
-    EXPECT_EQ(backBufferPixel(0, 0), 0xFFFF) << "the line's white box";
+    (*statics.references.debugLines)[0] = nullptr;
+    EXPECT_EQ(backBufferPixel(0, 0), 0xFFFF) << "the first line's white box";
+    // Each line's box is the font's height and two more; the next line's box follows it.
+    const int32_t box = javax_microedition_lcdui_Font::getHeight(javax_microedition_lcdui_Font::getDefaultFont()) + 2;
+    EXPECT_EQ(backBufferPixel(0, 2 * box - 1), 0xFFFF) << "the second line's box, to its last row";
+    EXPECT_EQ(backBufferPixel(0, 2 * box), 0) << "below the second line";
     EXPECT_EQ(backBufferPixel(700, 300), 0) << "nothing else";
     EXPECT_EQ(Graphics::getClipX(g), 100);
     EXPECT_EQ(Graphics::getClipY(g), 100);

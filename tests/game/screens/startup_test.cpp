@@ -184,17 +184,22 @@ TEST_F(StartupTest, TheLogosLieOnWhiteAndTheNoticeOnBlack) {
     // The notice's one line stands in the middle of the screen: its ink's rows around y 240.
     int32_t top = kGameHeight;
     int32_t bottom = -1;
+    int32_t left = kGameWidth;
+    int32_t right = -1;
     for (int32_t y = 0; y < kGameHeight; ++y) {
         for (int32_t x = 0; x < kGameWidth; ++x) {
             const bool logo = x >= 396 && x < 404 && y >= 237 && y < 243;
             if (!logo && canvas.pixel(x, y) != 0) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
             }
         }
     }
     EXPECT_EQ(bottom - top + 1, kTestGlyphHeight);
     EXPECT_EQ(top, kGameHeight / 2 - kTestGlyphHeight / 2);
+    EXPECT_EQ(left, (kGameWidth - (right - left + 1)) / 2) << "centred across";
 }
 
 // From the start to a new game on a small archive of its own: both logos, the notice, the start-up
