@@ -217,11 +217,15 @@ TEST_F(TextScrollerSteeringTest, ItsLayerIsDrawnInPlace) {
     scroll("One");
     EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10}), (std::vector<int32_t>{0, 0}));
     frame();
-    std::string shown;
-    for (int32_t x = 298; x < 306; ++x) {
-        shown += backBufferPixel(x, 21) == kGreen565 ? 'G' : '.';
+    std::vector<std::string> shown;
+    for (int32_t y = 19; y < 23; ++y) {
+        std::string line;
+        for (int32_t x = 298; x < 306; ++x) {
+            line += backBufferPixel(x, y) == kGreen565 ? 'G' : '.';
+        }
+        shown.push_back(line);
     }
-    EXPECT_EQ(shown, "..GGGG..");
+    EXPECT_EQ(shown, (std::vector<std::string>{"........", "..GGGG..", "..GGGG..", "........"}));
 }
 
 // The right soft key skips the scroller; the next list and the options page start from their first
