@@ -113,6 +113,7 @@ TEST_F(FocusViewTest, OpeningTheViewWithoutAHotspotStillStripesThePictureAndOpen
     Game::popState();
     EXPECT_EQ(statics.focusLayer, -1);
     EXPECT_EQ(statics.pickLayer, 0);
+    EXPECT_EQ(statics.paintLayer, 0);
     EXPECT_EQ(statics.previousPickLayer, 3);
     Game::popState();
 }

@@ -762,9 +762,16 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     const int32_t level = statics.stateLevel - 1;
     ASSERT_EQ((*statics.references.stateLayer)[level], GUI_LAYER_INTERROGATION);
     Game::showElement(GUI_LAYER_INTERROGATION, 1);
+    makeMarkers();
+    for (int32_t marker = 4; marker < 8; ++marker) {
+        Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
+    }
     statics.interrogationPlaceCamera = 0;
     Game::interrogationViewState(level, MSG_ACTIVATE);
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1));
+    for (int32_t marker = 4; marker < 8; ++marker) {
+        EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker])) << marker;
+    }
 }
 
 // The witness's portrait stands in the scene's lower right corner while a list is offered: frame 0
