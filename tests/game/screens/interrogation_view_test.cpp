@@ -745,6 +745,7 @@ TEST_F(InterrogationViewTest, TheRightEvidenceOffersTheTopicsAgain) {
 // Entering a room names it in the HUD label and starts its list at the top; activating the view hides its arrow element and the
 // list's arrows until a list phase shows them.
 TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDecorations) {
+    makeMarkers();
     // A list left scrolled and moved on by the last room.
     (*statics.references.drawListSelection)[3] = 4;
     (*statics.references.drawListFirst)[3] = 2;
@@ -762,7 +763,6 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     const int32_t level = statics.stateLevel - 1;
     ASSERT_EQ((*statics.references.stateLayer)[level], GUI_LAYER_INTERROGATION);
     Game::showElement(GUI_LAYER_INTERROGATION, 1);
-    makeMarkers();
     for (int32_t marker = 4; marker < 8; ++marker) {
         Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
     }
