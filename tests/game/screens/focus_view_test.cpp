@@ -1032,6 +1032,27 @@ TEST_F(ExamineReelTest, TheColumnFramesTheRowsAndShowsTheArrowUnderTheStylus) {
 
 // Each row's slot and item sit exactly at the row's corner: the slot at 4 pixels in, item 10's block
 // 12 further right.
+// An item drawn with frame 0 of the item sprite is drawn too.
+TEST_F(ExamineReelTest, AnItemOfFrameZeroIsDrawn) {
+    const Canvas backBuffer = useBackBuffer();
+    makeReelSprites();
+    SpriteDefinition definition;
+    definition.modules = {solidModule(4, 4, 1)};
+    definition.elements = {{0, 0, 0, 0}, {0, 12, 0, 0}};
+    for (int32_t frame = 0; frame < 14; ++frame) {
+        definition.frames.push_back({1, static_cast<int16_t>(frame == 0 ? 1 : 0)});  // frame 0: the block 12 right
+    }
+    definition.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}};
+    definition.encoding = 0x64F0;
+    Sprite* sprite = spriteOf(definition);
+    (*statics.references.uiSprites)[3] = sprite;
+    holdItems({0});
+    openPanel();
+    paint();
+    const int32_t top = statics.examinePanelX[1] + 23;  // the one row
+    EXPECT_EQ(backBuffer.pixel(statics.examinePanelX[0] + 4 + 12, top), kRed565) << "the item's block";
+}
+
 TEST_F(ExamineReelTest, TheSlotAndTheItemStandAtTheRowsCorner) {
     const Canvas backBuffer = useBackBuffer();
     makeTellingReelSprites();
