@@ -194,7 +194,7 @@ TEST_F(DebugSlotsTest, SlotThirteenEndsTheMiniGameInItsTwoLocations) {
     }
 }
 
-TEST_F(DebugSlotsTest, SlotFourteenOpensTheDebugMenuAndFifteenChangesNothingSeen) {
+TEST_F(DebugSlotsTest, SlotFourteenOpensTheDebugMenuAndFifteenTurnsOnTheTextSkip) {
     const int32_t depth = statics.menuDepth;
     raise(14);
     EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU);
