@@ -108,8 +108,8 @@ TEST_F(SoundQuestionTest, ItPaintsOnlyWhileAsking) {
     EXPECT_EQ(row(canvas, 5, 5, 2), "BB") << "nothing painted once answered";
 }
 
-// The question and both labels are painted in the middle of the screen, each centred on its own line
-// (y 160, 213 and 273); the label of the lower answer on the lower button.
+// The question and both labels are painted in font 1 in the middle of the screen, each centred on its
+// own line (y 160, 213 and 273); the label of the lower answer on the lower button.
 TEST_F(SoundQuestionTest, TheQuestionAndBothLabelsAreCentred) {
     Canvas canvas = useCanvas(kGameWidth, kGameHeight);
     ask(true);
@@ -129,6 +129,7 @@ TEST_F(SoundQuestionTest, TheQuestionAndBothLabelsAreCentred) {
         {"the lower label", 250, 309, 2},
     };
     const int32_t middles[] = {160, 213, 273};  // each line's ink centred on its row
+    std::vector<uint16_t> inks;  // each line's first ink: all three in font 1
     for (const Case& c : cases) {
         int32_t left = kGameWidth;
         int32_t right = -1;
@@ -145,6 +146,7 @@ TEST_F(SoundQuestionTest, TheQuestionAndBothLabelsAreCentred) {
             }
         }
         const int32_t middle = middles[&c - cases];
+        inks.push_back(canvas.pixel(left, top));
         EXPECT_EQ(top, middle - kTestGlyphHeight / 2) << c.name << ": centred on y " << middle;
         EXPECT_EQ(bottom, top + kTestGlyphHeight - 1) << c.name;
         ASSERT_GE(right, 0) << c.name << ": painted";
@@ -153,6 +155,9 @@ TEST_F(SoundQuestionTest, TheQuestionAndBothLabelsAreCentred) {
         EXPECT_GE(right - left + 1, c.characters * (kTestGlyphWidth - 1)) << c.name << ": the whole text";
         EXPECT_LE(right - left + 1, c.characters * kTestGlyphWidth) << c.name << ": no other text";
     }
+    ASSERT_EQ(inks.size(), 3u);
+    EXPECT_EQ(inks[1], inks[0]) << "the upper label in the question's font";
+    EXPECT_EQ(inks[2], inks[0]) << "the lower label in the question's font";
 }
 
 // The stylus pressed strictly inside a button moves the highlight there: x 201 to 599, y 191 to 249
@@ -214,14 +219,18 @@ TEST_F(SoundQuestionTest, TheHighlightedButtonIsPaintedOnTheHighlightedAnswer) {
     }
 }
 
-// Asking puts font 0 back on its first palette, and its spacing with it, for the screens after it.
+// Asking puts up the question's own soft keys (entry 0 both), and font 0 back on its first palette
+// with that palette's spacing, for the screens after it.
 TEST_F(SoundQuestionTest, AskingPutsTheFirstFontOnItsFirstPalette) {
     Game::loadFonts();
     auto* first = static_cast<Sprite*>((*statics.references.fonts)[0]);
     ASSERT_NE(first, nullptr);
     Sprite::setCurrentPalette(first, 2);
     first->charSpacing = 77;
+    Game::setSoftkeys(7, 7);
     ask(true);
+    EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{0, 0}))
+        << "the question's own soft keys";
     EXPECT_EQ(first->currentPalette, 0);
     ASSERT_NE(statics.references.fontSpacingFont0, nullptr);
     EXPECT_EQ(first->charSpacing, (*statics.references.fontSpacingFont0)[0]) << "with that palette's spacing";
