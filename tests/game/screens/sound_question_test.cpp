@@ -258,6 +258,7 @@ TEST_F(SoundQuestionTest, TheAnswerStampsItsTimeAsTheLastTaps) {
     frame();
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
     EXPECT_EQ(statics.pointerState, POINTER_NONE) << "the held stylus forgotten";
+    EXPECT_EQ(statics.confirmBlink, 0) << "a question asked again shows its buttons";
     lift(400, 220);
 
     Game::switchState(STATE_SOUND_QUESTION, true);
