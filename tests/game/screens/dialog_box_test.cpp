@@ -177,6 +177,11 @@ TEST_F(DialogBoxTest, AShortTextCanBeReadAndLeft) {
 
 TEST_F(DialogBoxTest, InAnInterrogationContinueClosesOnlyOnceTheTopicIsSolved) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    loadLongScripts({40});
+    // Topic 1 (the one asked) runs script 40 once solved.
+    setSlotTable(statics.references.kind7Actors,
+                 {makeActor(ActorRecord().with(world::TopicWord::solvedScript, -1)),
+                  makeActor(ActorRecord().with(world::TopicWord::solvedScript, 40))});
     questionWitness(false);
     statics.interrogationPhase = 2;
     open(1, 0x100, -1);
@@ -189,7 +194,8 @@ TEST_F(DialogBoxTest, InAnInterrogationContinueClosesOnlyOnceTheTopicIsSolved) {
     paint();
     updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
-    EXPECT_EQ(statics.interrogationPhase, 0) << "the topic's script has been started";
+    EXPECT_EQ(statics.interrogationPhase, 0);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(40))) << "the topic's script has been started";
 }
 
 TEST_F(DialogBoxTest, TheDebugTextSkipTurnsAPageStillBeingWritten) {
@@ -1053,10 +1059,14 @@ TEST_F(DialogBoxTest, ABoxWithoutASpeakerHasNoTailWhileShaking) {
     open(1, 0x00, -1);
     update();
     statics.jitterX = 5;
-    statics.jitterY = 0;
+    statics.jitterY = 3;
     statics.redrawBits = 15;
     paint();
     statics.jitterX = 0;
+    statics.jitterY = 0;
+    // The panel's top border, at the box's top less 1 when still, moves 3 down with the shake.
+    EXPECT_EQ(row(screen, statics.dialogBoxY + 2, 400, 1), "?");
+    EXPECT_EQ(row(screen, statics.dialogBoxY + 1, 400, 1), ".");
     const int32_t middle = statics.dialogBoxY + statics.dialogBoxHeight / 2;
     // The panel's left border, at 24 when still, moves 5 to the right with the shake.
     EXPECT_EQ(row(screen, middle, 10, 30), "...................?..........");
