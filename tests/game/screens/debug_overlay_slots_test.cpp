@@ -194,7 +194,7 @@ TEST_F(DebugSlotsTest, SlotThirteenEndsTheMiniGameInItsTwoLocations) {
     }
 }
 
-TEST_F(DebugSlotsTest, SlotFourteenOpensTheDebugMenuAndFifteenChangesNothingSeen) {
+TEST_F(DebugSlotsTest, SlotFourteenOpensTheDebugMenuAndFifteenTurnsOnTheTextSkip) {
     const int32_t depth = statics.menuDepth;
     raise(14);
     EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU);
@@ -209,8 +209,11 @@ TEST_F(DebugSlotsTest, SlotFourteenOpensTheDebugMenuAndFifteenChangesNothingSeen
     EXPECT_EQ(record, expected);
 
     const int32_t level = statics.stateLevel;
+    statics.debugTextSkip = 0;
     raise(15);
     EXPECT_EQ(statics.stateLevel, level);
+    EXPECT_EQ(statics.debugTextSkip, 1) << "the text skip, which lets Continue turn a page still being written";
+    statics.debugTextSkip = 0;
 }
 
 TEST_F(DebugSlotsTest, TheMemoryLinesShowKilobytesAndTheRest) {

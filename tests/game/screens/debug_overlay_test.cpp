@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "device/font.h"
 #include "device/lcdui.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -75,6 +76,39 @@ TEST_F(DebugOverlayTest, KeySequencesToggleTheirFlag) {
     press(keys);
     EXPECT_FALSE(flag(0));
     EXPECT_EQ(line(0), nullptr);
+}
+
+// Each slot's own sequence, one key a frame, raises that slot's flag and no other.
+TEST_F(DebugOverlayTest, EachSequenceRaisesItsOwnSlot) {
+    const int32_t up = KEY_UP;
+    const int32_t down = KEY_DOWN;
+    const int32_t left = KEY_LEFT;
+    const int32_t right = KEY_RIGHT;
+    const int32_t rs = KEY_RIGHT_SOFTKEY;
+    const int32_t ls = KEY_LEFT_SOFTKEY;
+    struct Case {
+        int32_t slot;
+        std::vector<int32_t> frames;
+    };
+    const Case cases[] = {
+        {0, {rs, up, ls, up, rs}},           {1, {rs, down, ls, down, rs}},       {2, {rs, left, ls, left, rs}},
+        {6, {ls, up, rs, up, ls, up}},       {7, {ls, down, rs, down, ls, down}}, {8, {ls, left, rs, left, ls, left}},
+        {10, {ls, right, rs, right, ls, right}}, {11, {ls, up, rs, down, ls, up}}, {12, {ls, left, rs, right, ls, left}},
+        {13, {ls, down, rs, up, ls, down}},  {14, {ls, right, rs, left, ls, right}}, {15, {ls, up, rs, left, ls, down}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t slot = 0; slot < kDebugSlots; ++slot) {
+            (*statics.references.debugFlags)[slot] = false;
+            (*statics.references.keySequenceProgress)[slot] = 0;
+        }
+        press(c.frames);
+        for (int32_t slot = 0; slot < kDebugSlots; ++slot) {
+            EXPECT_EQ(flag(slot), slot == c.slot) << "the sequence of slot " << c.slot << ": slot " << slot;
+        }
+    }
+    for (int32_t slot = 0; slot < kDebugSlots; ++slot) {
+        (*statics.references.debugFlags)[slot] = false;
+    }
 }
 
 TEST_F(DebugOverlayTest, KeysPressedInPlaySetNoSequenceOff) {
@@ -197,9 +231,15 @@ TEST_F(DebugOverlayTest, LinesAreDrawnOverTheFrame) {
     Graphics::fillRect(g, 0, 0, 800, 480);
     Graphics::setClip(g, 100, 100, 50, 40);
     Graphics::setColor(g, 0x123456);
+    (*statics.references.debugLines)[0] = StaticClass::getStringConstant(16);
     (*statics.references.debugLines)[2] = StaticClass::getStringConstant(19);
     Game::drawDebugLines();
-    EXPECT_EQ(backBufferPixel(0, 0), 0xFFFF) << "the line's white box";
+    (*statics.references.debugLines)[0] = nullptr;
+    EXPECT_EQ(backBufferPixel(0, 0), 0xFFFF) << "the first line's white box";
+    // Each line's box is the font's height and two more; the next line's box follows it.
+    const int32_t box = javax_microedition_lcdui_Font::getHeight(javax_microedition_lcdui_Font::getDefaultFont()) + 2;
+    EXPECT_EQ(backBufferPixel(0, 2 * box - 1), 0xFFFF) << "the second line's box, to its last row";
+    EXPECT_EQ(backBufferPixel(0, 2 * box), 0) << "below the second line";
     EXPECT_EQ(backBufferPixel(700, 300), 0) << "nothing else";
     EXPECT_EQ(Graphics::getClipX(g), 100);
     EXPECT_EQ(Graphics::getClipY(g), 100);

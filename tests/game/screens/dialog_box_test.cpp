@@ -2,6 +2,7 @@
 // the scene band, the next-page arrow's pressed look, the question list's half-second gate, the
 // portrait cache, painting the level below, the debug text skip, texts of a few letters, and the
 // scripts' tick of a frame that opens the evidence browser.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,11 @@ TEST_F(DialogBoxTest, AShortTextCanBeReadAndLeft) {
 
 TEST_F(DialogBoxTest, InAnInterrogationContinueClosesOnlyOnceTheTopicIsSolved) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    loadLongScripts({40});
+    // Topic 1 (the one asked) runs script 40 once solved.
+    setSlotTable(statics.references.kind7Actors,
+                 {makeActor(ActorRecord().with(world::TopicWord::solvedScript, -1)),
+                  makeActor(ActorRecord().with(world::TopicWord::solvedScript, 40))});
     questionWitness(false);
     statics.interrogationPhase = 2;
     open(1, 0x100, -1);
@@ -188,7 +194,8 @@ TEST_F(DialogBoxTest, InAnInterrogationContinueClosesOnlyOnceTheTopicIsSolved) {
     paint();
     updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
-    EXPECT_EQ(statics.interrogationPhase, 0) << "the topic's script has been started";
+    EXPECT_EQ(statics.interrogationPhase, 0);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(40))) << "the topic's script has been started";
 }
 
 TEST_F(DialogBoxTest, TheDebugTextSkipTurnsAPageStillBeingWritten) {
@@ -230,6 +237,7 @@ TEST_F(DialogBoxTest, AskingToPresentEvidenceStillRunsThatFramesScripts) {
     statics.presentRequest = 1;
     update();
     EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    EXPECT_EQ(statics.interrogationPhase, 3) << "the questioning waits for the evidence";
     EXPECT_EQ((*statics.references.scriptTime)[script], before + 1) << "the scripts' tick of that frame";
 }
 
@@ -310,6 +318,44 @@ TEST_F(DialogBoxTest, TheNextPageArrowLooksPressedWhileHeld) {
     }
 }
 
+// On a later page the previous-page arrow (0, pressed 1) looks pressed while the stylus is held
+// strictly inside x 0 to 133, y 120 to 225.
+TEST_F(DialogBoxTest, ThePreviousPageArrowLooksPressedWhileHeld) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[5] = spriteOf(markerSprite(22, kRed));
+    open(2, 0, -1);
+    readPage();
+    updateWithKeys(KEY_SELECT);
+    readPage();
+    ASSERT_NE(statics.dialogueFirstLine, 0);
+    auto looks = [] {
+        std::string shown;
+        for (int32_t which : {0, 1}) {
+            const int32_t slot = (*statics.references.dialogArrowInstances)[which];
+            shown += slot >= 0 && Game::isSpriteInstanceVisible(slot) ? 'V' : '.';
+        }
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        std::string looks;  // normal, pressed
+    };
+    const Case cases[] = {
+        {"held on the arrow", 60, 170, ".V"},
+        {"held inside its zone's corner", 1, 121, ".V"},
+        {"held on its zone's top", 60, 120, "V."},
+        {"held right of it", 133, 170, "V."},
+        {"held below it", 60, 225, "V."},
+    };
+    for (const Case& c : cases) {
+        stylusAt(c.x, c.y, POINTER_DRAGGED);
+        update();
+        EXPECT_EQ(looks(), c.looks) << c.name;
+        stylusUp();
+    }
+}
+
 TEST_F(DialogBoxTest, TheQuestionListAnswersOnlyHalfASecondAfterTheBoxOpened) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
@@ -355,6 +401,16 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
         EXPECT_EQ(statics.dialogPortraitInstance, -1) << "speaker " << speaker;
         Game::popState();
     }
+
+    // A box opened over one with a portrait (by a script of its frame) shows none without a speaker.
+    open(1, 0, 0);
+    ASSERT_NE(statics.references.dialogPortrait, nullptr);
+    open(1, 0, -1);
+    EXPECT_EQ(statics.references.dialogPortrait, nullptr) << "the box on top";
+    updateAndPaint();
+    EXPECT_EQ(statics.dialogPortraitInstance, -1) << "the box on top";
+    Game::popState();
+    Game::popState();
 }
 
 // The panel and its pointer: the tail sprite (ui sprite 5) shows its frame 9 on the left side, its
@@ -440,7 +496,7 @@ TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
 }
 
 // In an interrogation the question layer is the box's layer, and once the list is up its pair's left
-// entry is the choose key. The select key carries out the chosen question's action (here: close); a
+// entry is the choose key and the pair gives the soft keys. The select key carries out the chosen question's action (here: close); a
 // tap outside the list does not.
 TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
@@ -459,8 +515,11 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
     const Case cases[] = {
         {"the select key", KEY_SELECT, -1, 0, true},
         {"a tap beside the list", 0, 400, 440, false},
+        {"a tap on the left soft key's zone, which has no entry", 0, 50, 440, false},
         {"nothing", 0, -1, 0, false},
     };
+    (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[0] = 12;
+    (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[2] = 7;  // not a soft key
     for (const Case& c : cases) {
         questionWitness(false);
         open(1, 0x100, -1);
@@ -471,6 +530,8 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
         EXPECT_EQ((*statics.references.stateLayer)[level()], GUI_LAYER_QUESTION) << c.name;
         EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 5)
             << c.name << ": the choose key";
+        EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{12, 0}))
+            << c.name << ": the layer's pair, right then left (the choose key shown as the first entry)";
         if (c.tapX >= 0) {
             stylusAt(c.tapX, c.tapY, POINTER_RELEASED);
         }
@@ -533,11 +594,39 @@ TEST_F(DialogBoxTest, ClosingTheBoxEndsItsNextSign) {
                   statics.dialogBoxX + statics.dialogBoxWidth - 61);
         EXPECT_EQ((*statics.references.spriteInstanceY)[statics.dialogNextInstance],
                   statics.dialogBoxY + statics.dialogBoxHeight - 35);
+        EXPECT_EQ(Game::getSpriteInstanceSprite(statics.dialogNextInstance),
+                  (*statics.references.uiSprites)[2]) << "the sign's own instance";
         Game::popState();
+        EXPECT_EQ(statics.dialogNextInstance, -1) << "none for the next box to move";
         Game::updateSpriteInstances(-1);  // ended instances are marked removed,
         Game::updateSpriteInstances(-1);  // then released
     }
     EXPECT_EQ(statics.spriteInstanceCount, before);
+}
+
+// Going back from the last page, the sign goes: there is more to read again.
+TEST_F(DialogBoxTest, GoingBackFromTheLastPageEndsTheNextSign) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    const int32_t before = statics.spriteInstanceCount;
+    open(2, 0, -1);
+    readPage();
+    for (int32_t page = 1; page < 5 && Game::moreDialogueText(); ++page) {
+        updateWithKeys(KEY_SELECT);
+        readPage();
+    }
+    ASSERT_FALSE(Game::moreDialogueText());
+    ASSERT_GE(statics.dialogNextInstance, 0) << "the sign is up on the last page";
+    updateWithKeys(KEY_LEFT);
+    readPage();
+    ASSERT_TRUE(Game::moreDialogueText());
+    EXPECT_EQ(statics.dialogNextInstance, -1);
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    EXPECT_EQ(statics.spriteInstanceCount, before + 4) << "only the page arrows are left";
+    Game::popState();
 }
 
 std::vector<StateCall> g_paints;
@@ -573,7 +662,7 @@ TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwa
 
 // The speaker's portrait stands at its own place: per speaker (0 to 6; others as 0) an x offset from
 // the box's side (from the left, from the right, or centred) and a height above the view's foot, or
-// above the focus view's foot (388) over a focus view.
+// above the focus view's foot (388) over a focus view; on the left it is mirrored to face the panel.
 TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     setTips(std::vector<std::vector<int16_t>>(8, {0, 0, kPortraitEntry}));
@@ -599,8 +688,9 @@ TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
         const int32_t instance = statics.dialogPortraitInstance;
         ASSERT_NE(instance, -1) << "speaker " << c.speaker;
         EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[instance],
-                                        (*statics.references.spriteInstanceY)[instance]}),
-                  (std::vector<int32_t>{c.x, c.y}))
+                                        (*statics.references.spriteInstanceY)[instance],
+                                        (*statics.references.spriteInstanceTransform)[instance]}),
+                  (std::vector<int32_t>{c.x, c.y, c.flags == 0x00 ? 1 : 0}))
             << "speaker " << c.speaker << ", side " << c.flags << ", focus layer " << c.focusLayer;
         Game::popState();
     }
@@ -629,6 +719,9 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
     const Case cases[] = {
         {"no stylus", -1, -1, {true, false, true, false}, 1, 1},
         {"on the up button", 158 + 40, 112 + 30, {false, true, true, false}, 1, 1},
+        {"inside the up button's left edge", 159, 112 + 30, {false, true, true, false}, 1, 1},
+        {"on the up button's left edge", 158, 112 + 30, {true, false, true, false}, 1, 1},
+        {"inside the down button's left edge", 159, 286 + 30, {true, false, false, true}, 1, 1},
         {"on the down button", 158 + 40, 286 + 30, {true, false, false, true}, 1, 1},
         {"on the second row", 400, 300 + 38 + 10, {true, false, true, false}, 0, 1},
         {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
@@ -659,6 +752,123 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         EXPECT_EQ((*statics.references.drawListSelection)[0], c.selection) << c.name;
         Game::popState();
     }
+}
+
+// Once the question list is up the up and down keys step its selection round the list; a step that
+// changes it has the list drawn again.
+TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    struct Case {
+        const char* name;
+        std::vector<int16_t> questions;
+        int32_t from, keys, to;
+        bool redrawn;
+    };
+    const std::vector<int16_t> two = {4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0};
+    const Case cases[] = {
+        {"down", two, 0, KEY_DOWN, 1, true},
+        {"up", two, 1, KEY_UP, 0, true},
+        {"down from the last", two, 1, KEY_DOWN, 0, true},
+        {"up from the first", two, 0, KEY_UP, 1, true},
+        {"a single question", {4, 1, ACTION_CLOSE, 0}, 0, KEY_DOWN, 0, false},
+    };
+    for (const Case& c : cases) {
+        ShortArray* questions = shortArrayOf(c.questions);
+        (*statics.references.listSources)[15] = questions;
+        questionWitness(false);
+        open(1, 0x100, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1) << c.name;
+        (*statics.references.drawListSelection)[0] = c.from;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_QUESTION] = 0;
+        updateWithKeys(c.keys);
+        EXPECT_EQ((*statics.references.drawListSelection)[0], c.to) << c.name;
+        EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_QUESTION] & GUI_REDRAW_FULL) != 0, c.redrawn)
+            << c.name;
+        Game::popState();
+    }
+}
+
+// Until its list is up a question box offers no choice: the question layer's pair has no choose key
+// on the left, even where the data gives the pair no left entry at all.
+TEST_F(DialogBoxTest, AQuestionBoxOffersNoChoiceUntilItsListIsUp) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]);
+    ASSERT_EQ((*pair)[1], -1) << "the data's pair";
+    questionWitness(false);
+    open(1, 0x100, -1);
+    update();
+    EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 0);
+    EXPECT_EQ(statics.leftSoftkey, 0) << "the left soft key is the first entry, not none";
+    Game::popState();
+}
+
+// In an interrogation the question layer is drawn over the box (on the right side shifted left) while
+// the topic is open and its questions are ready, or while a question is highlighted; not before, and
+// not once the topic is solved.
+TEST_F(DialogBoxTest, TheQuestionLayerIsDrawnWhileTheTopicsQuestionsAreUp) {
+    std::vector<GuiElementDefinition> layer(17);
+    layer[5] = colourRect(0x0F0, 700, 20, 4, 2);
+    setLayer(GUI_LAYER_QUESTION, layer);
+    makeMarkers();
+    struct Case {
+        const char* name;
+        bool solved;
+        bool read;  // the last page read: the questions ready
+        int8_t highlighted;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the questions ready", false, true, 0, true},
+        {"the page still being read", false, false, 0, false},
+        {"a question highlighted meanwhile", false, false, 1, true},
+        {"the topic solved", true, true, 0, false},
+        {"the topic solved, a question highlighted", true, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        const Canvas screen = useBackBuffer();
+        questionWitness(c.solved);
+        statics.questionHighlighted = c.highlighted;
+        open(1, 0x100 | 0x10, -1);  // on the right: the layer is shifted 394 to the left
+        if (c.read) {
+            readPage();
+        }
+        update();
+        (*statics.references.guiRedrawMode)[GUI_LAYER_QUESTION] |= GUI_REDRAW_FULL;
+        paint();
+        EXPECT_EQ(row(screen, 21, 306, 4) == "GGGG", c.drawn) << c.name;
+        Game::popState();
+    }
+    statics.questionHighlighted = 0;
+}
+
+// Painting the box changes the looks of no instance but its own.
+TEST_F(DialogBoxTest, PaintingTheBoxLeavesOtherInstancesAsTheyWere) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    Sprite* marker = spriteOf(markerSprite(22, kRed));
+    std::vector<int32_t> others;
+    for (int32_t i = 0; i < 4; ++i) {
+        others.push_back(Game::newSpriteInstance(marker, 0, 0, 0, 0, 0, END_HOLD, false));
+        Game::setSpriteInstanceVisible(others.back(), i % 2 == 0);
+    }
+    ASSERT_NE(std::find(others.begin(), others.end(), 1), others.end()) << "slot 1 among them";
+    setTips({{0, 0, kPortraitEntry}});
+    open(1, 0, 0);
+    update();
+    statics.redrawBits = 15;
+    paint();
+    ASSERT_GE(statics.dialogPortraitInstance, 0) << "the box's own portrait";
+    std::vector<bool> shown;
+    for (int32_t slot : others) {
+        shown.push_back(Game::isSpriteInstanceVisible(slot));
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+    Game::popState();
 }
 
 // On a later page a tap in the Back zone (x 0..133, y 90..195, edges included) goes back a page; a tap
@@ -849,10 +1059,14 @@ TEST_F(DialogBoxTest, ABoxWithoutASpeakerHasNoTailWhileShaking) {
     open(1, 0x00, -1);
     update();
     statics.jitterX = 5;
-    statics.jitterY = 0;
+    statics.jitterY = 3;
     statics.redrawBits = 15;
     paint();
     statics.jitterX = 0;
+    statics.jitterY = 0;
+    // The panel's top border, at the box's top less 1 when still, moves 3 down with the shake.
+    EXPECT_EQ(row(screen, statics.dialogBoxY + 2, 400, 1), "?");
+    EXPECT_EQ(row(screen, statics.dialogBoxY + 1, 400, 1), ".");
     const int32_t middle = statics.dialogBoxY + statics.dialogBoxHeight / 2;
     // The panel's left border, at 24 when still, moves 5 to the right with the shake.
     EXPECT_EQ(row(screen, middle, 10, 30), "...................?..........");
@@ -886,6 +1100,62 @@ TEST_F(DialogBoxTest, TheSolvedBitIsTheQuestionedWitnesssOwn) {
         }
     }
     statics.currentWitness = -1;
+}
+
+// Back on top the box clears the bar's text, and in an interrogation with the question list up it
+// shows the list's up and down buttons (page arrows 4 and 6) in their released looks.
+TEST_F(DialogBoxTest, BackOnTopTheBoxClearsTheBarTextAndShowsTheQuestionButtons) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    struct Case {
+        const char* name;
+        int32_t flags;
+        bool solved;
+        std::vector<bool> buttons;  // page arrows 4 to 7
+    };
+    const Case cases[] = {
+        {"a plain box", 0, false, {false, false, false, false}},
+        {"the question list up", 0x100, false, {true, false, true, false}},
+        {"the topic solved: no list", 0x100, true, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        questionWitness(c.solved);
+        open(1, c.flags, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+        Game::dialogBoxState(level(), MSG_DEACTIVATE);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, 77);
+        Game::dialogBoxState(level(), MSG_ACTIVATE);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), -1) << c.name;
+        std::vector<bool> buttons;
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            buttons.push_back(pageArrowVisible(arrow));
+        }
+        EXPECT_EQ(buttons, c.buttons) << c.name;
+        Game::popState();
+    }
+    statics.currentWitness = -1;
+}
+
+// Back on top after a screen that had a list of its own (the evidence browser), the box takes up its
+// question layer again: its list is the current one and its frame shows.
+TEST_F(DialogBoxTest, BackOnTopTheBoxTakesUpItsQuestionLayerAgain) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    m_clock.advance(500);
+    update();
+    ASSERT_EQ(statics.dialogQuestionsReady, 1);
+    Game::dialogBoxState(level(), MSG_DEACTIVATE);
+    statics.currentDrawList = 2;
+    Game::hideElement(GUI_LAYER_QUESTION, 1);
+    Game::dialogBoxState(level(), MSG_ACTIVATE);
+    EXPECT_EQ(statics.currentDrawList, 0);
+    EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_QUESTION, 1)) << "the list's frame";
+    Game::popState();
 }
 
 // A box put under another screen hides its portrait and its next sign; activated again it shows them.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/screens/screens.h"
+#include "game/world/camera.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/java_values.h"
 
@@ -70,12 +71,18 @@ TEST_F(ExaminePanelTest, TheStylusAndTheKeysMoveTheFrameOverTheItems) {
         {"pressed on the middle row", 0, POINTER_PRESSED, kPanelX + 20, kListTop + 108 + 10, kFirstLabel, 0},
         {"dragged to the fourth row", 0, POINTER_DRAGGED, kPanelX + 20, kListTop + 162 + 10, kFirstLabel + 1, 1},
         {"dragged to the bottom of the last row", 0, POINTER_DRAGGED, kPanelX + 57, kListTop + 260, kFirstLabel + 2, 2},
+        {"pressed just below the list, on the lower arrow", 0, POINTER_PRESSED, kPanelX + 20, kListTop + 261,
+         kFirstLabel, 0},
         {"pressed just left of the list", 0, POINTER_PRESSED, kPanelX, kListTop + 10, kFirstLabel, 0},
         {"the down key", KEY_DOWN, POINTER_NONE, 0, 0, kFirstLabel + 1, 1},
         {"the up key", KEY_UP, POINTER_NONE, 0, 0, kFirstLabel + 4, -1},
         {"a tap on the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315 - 5, kFirstLabel + 1, 1},
         {"a tap on the upper arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY - 20, kFirstLabel + 4, -1},
         {"a tap on the upper arrow's lower part", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 15, kFirstLabel + 4, -1},
+        {"a tap on the upper arrow's top line", 0, POINTER_RELEASED, kPanelX + 30, kPanelY - 27, kFirstLabel + 4, -1},
+        {"a tap above the upper arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY - 28, kFirstLabel, 0},
+        {"a tap on the lower arrow's top line", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 288, kFirstLabel + 1, 1},
+        {"a tap just above the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 287, kFirstLabel, 0},
         {"a tap on the lower arrow's lowest line", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315, kFirstLabel + 1, 1},
         {"a tap below the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315 + 5, kFirstLabel, 0},
     };
@@ -218,7 +225,10 @@ TEST_F(ExaminePanelTest, OpeningThePanelSetsUpTheBar) {
     Game::showElement(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON);
     statics.rightBarButtonShown = 1;
     Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x55);
+    statics.cursorOff = 0;
+    statics.hintWord &= ~HINT_CURSOR_HIDDEN;
     openPanel();
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the scene's cursor goes while the reel is up";
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON));
     EXPECT_EQ(statics.rightBarButtonShown, 0);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 300) << "the first item's description";

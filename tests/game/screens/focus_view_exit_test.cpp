@@ -1,9 +1,11 @@
 // How the focus view is left: event 16 always; the right soft key or its button only when no script
 // runs or the running one waits, except that in the code-entry chain the key runs the pending scripts
 // to their end and leaves; the scene's exit hotspot, when there is one, is run instead. And what the
-// chain shows: the hotspot of its current actor selected, and its message box over the picture.
+// chain shows: the hotspot of its current actor selected, and its message box over the picture,
+// whatever clip the layer's hotspots left.
 #include <vector>
 
+#include "device/lcdui.h"
 #include "game/screens/screens.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -86,6 +88,7 @@ TEST_F(FocusViewExitTest, TheViewIsLeftByItsEventOrBySoftkeyWhenNoScriptHoldsIt)
             EXPECT_EQ(statics.scrollLeft, 0);
             EXPECT_EQ(statics.scrollRight, -1);
             EXPECT_EQ(statics.focusLayer, -1);
+            EXPECT_EQ(statics.focusChainMode, 0) << "the chain ends with the view";
         }
         EXPECT_EQ(scriptRunning(kLongScript), c.scriptAfter);
         if (c.exitHotspot) {
@@ -108,7 +111,17 @@ TEST_F(FocusViewExitTest, TheChainSelectsTheHotspotOfItsActorAndShowsItsMessage)
     // Held in locals, where the collector's stack scan sees them, until the table holds them.
     CActor* chainFirst = makeActor(ActorRecord().with(ActorWord::id, 41));
     CActor* chainSecond = makeActor(ActorRecord().with(ActorWord::id, 42));
-    setSlotTable(statics.references.levelActors, {nullptr, nullptr, chainFirst, nullptr, nullptr, chainSecond});
+    // A striped hotspot of the layer, painted before the message, leaves its small clip behind.
+    CActor* striped = makeActor(hotspotRecord(43, 10, 10, 4, 4)
+                                    .with(ActorWord::state, ACTOR_SELECTABLE | ACTOR_VISIBLE)
+                                    .with(ActorWord::layerBits, 0x7FFF)
+                                    .with(HotspotWord::pickLayer, kFocusLayer));
+    striped->kind = ACTOR_HOTSPOT;
+    striped->highlight = 2;  // striped
+    lcdui::Image* snapshot = lcdui::Image::createImage(4, 4);
+    striped->snapshot = snapshot;
+    setSlotTable(statics.references.levelActors,
+                 {nullptr, nullptr, chainFirst, nullptr, nullptr, chainSecond, striped});
     ShortArray* chain = shortArrayOf({2, 5});
     statics.references.chainActors = chain;
     struct Case {

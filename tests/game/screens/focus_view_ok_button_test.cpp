@@ -31,7 +31,7 @@ protected:
     // Hotspot 0, not an item's, selected and kept so: with the cursor off nothing picks again.
     void selectHotspot() {
         setSlotTable(statics.references.hotspotActors,
-                     {makeActor(hotspotRecord(1, 100, 100, 40, 40)
+                     {makeActor(hotspotRecord(1, 100, 100, 40, 24)
                                     .with(HotspotWord::pickLayer, kFocusLayer)
                                     .with(HotspotWord::script, kHotspotScript)
                                     .with(HotspotWord::barText, 9))});
@@ -119,6 +119,24 @@ TEST_F(FocusViewOkButtonTest, SelectTheOkButtonOrTheHotspotsZoneRunTheContextAct
         EXPECT_EQ(scriptRunning(kHotspotScript), c.runs) << "the hotspot's script";
         EXPECT_EQ(icon() == kIconUsed, c.runs) << "the bar's icon marked as used";
         EXPECT_EQ(labelFlags(), c.runs ? 0 : 0x18);
+        Game::endAllScripts();
+        while (Game::topStateId() == STATE_FOCUS_VIEW) {
+            Game::popState();
+        }
+    }
+
+    // The zone's bottom edge takes the tap too; the row below it does not.
+    for (const bool onEdge : {true, false}) {
+        SCOPED_TRACE(onEdge ? "on the zone's bottom edge" : "below the zone");
+        pushFocusView(kFocusLayer);
+        selectHotspot();
+        update();
+        ASSERT_NE(statics.highlightRect[2], statics.highlightRect[3]) << "a zone wider than high";
+        const int32_t bottom = statics.highlightRect[1] + statics.highlightRect[3];
+        stylusAt(statics.highlightRect[0] + 10, onEdge ? bottom : bottom + 1, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ(scriptRunning(kHotspotScript), onEdge);
         Game::endAllScripts();
         while (Game::topStateId() == STATE_FOCUS_VIEW) {
             Game::popState();

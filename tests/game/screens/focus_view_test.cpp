@@ -11,6 +11,7 @@
 #include "game/screens/screens.h"
 #include "game/script/events.h"
 #include "game/sound_server.h"
+#include "game/world/camera.h"
 #include "platform/wave_out.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
@@ -102,14 +103,17 @@ TEST_F(FocusViewTest, OpeningTheViewWithoutAHotspotStillStripesThePictureAndOpen
     EXPECT_EQ(cache.pixel(10, 1), 0) << "a stripe every second row";
     EXPECT_EQ(cache.pixel(10, 322), kRed565);
 
-    // Opened again while open, it only pushes again.
+    // Opened again while open, it only pushes again, out of the code-entry chain the first was in.
     cache.clear();
+    statics.focusChainMode = 1;
     Game::openFocusView(3, static_cast<int32_t>(kRed));
     EXPECT_EQ(statics.stateLevel, 2);
     EXPECT_EQ(cache.pixel(10, 0), 0);
+    EXPECT_EQ(statics.focusChainMode, 0);
     Game::popState();
     EXPECT_EQ(statics.focusLayer, -1);
     EXPECT_EQ(statics.pickLayer, 0);
+    EXPECT_EQ(statics.paintLayer, 0);
     EXPECT_EQ(statics.previousPickLayer, 3);
     Game::popState();
 }
@@ -133,15 +137,19 @@ TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvid
     statics.viewHeight = 324;
     Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
     Graphics::fillRect(cache.g, 10, 5, 4, 2);
-    // Hotspot 0 on layer 3 takes its rectangle from hotspot 1, which is twice its size.
+    // Hotspot 1 on layer 3 takes its rectangle from hotspot 2, which is twice its size; hotspot 0,
+    // linked too, lies on another layer.
+    CActor* other = makeActor(hotspotRecord(3, 10, 5, 4, 2).with(HotspotWord::pickLayer, 4));
     CActor* hotspot = makeActor(hotspotRecord(1, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
     CActor* provider = makeActor(
         hotspotRecord(2, 10, 5, 8, 4).with(ActorWord::rectLink, HOTSPOT_PROVIDES_RECT).with(HotspotWord::pickLayer, 3));
-    hotspot->linkIndex = 1;
-    setSlotTable(statics.references.hotspotActors, {hotspot, provider});
+    other->linkIndex = 2;
+    hotspot->linkIndex = 2;
+    setSlotTable(statics.references.hotspotActors, {other, hotspot, provider});
     Game::openFocusView(3, static_cast<int32_t>(kBlue));
 
-    EXPECT_EQ(statics.focusedHotspot, 0);
+    EXPECT_EQ(statics.focusedHotspot, 1);
+    EXPECT_EQ(other->snapshot, nullptr) << "another layer's";
     EXPECT_EQ(hotspot->highlight & 1, 1);
     EXPECT_EQ(provider->snapshot, nullptr);
     ASSERT_NE(hotspot->snapshot, nullptr);
@@ -210,15 +218,16 @@ TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) 
         std::vector<int16_t> digits;
         int32_t script;
         int32_t wrongCount;
+        int8_t changed;  // the emptied digits are shown at the next paint
     };
     const Entry entries[] = {
-        {"three digits decide nothing", {1, 2, 3, -1}, -1, 0},
-        {"wrong 1", {9, 9, 9, 9}, 12, 1},
-        {"the second code", {5, 6, 7, 8}, 12, 1},
-        {"wrong 2", {1, 2, 3, 5}, 12, 2},
-        {"wrong 3", {0, 0, 0, 0}, 13, 3},
-        {"wrong 4", {0, 0, 0, 0}, 12, 4},
-        {"the first code", {1, 2, 3, 4}, 11, 4},
+        {"three digits decide nothing", {1, 2, 3, -1}, -1, 0, 0},
+        {"wrong 1", {9, 9, 9, 9}, 12, 1, 1},
+        {"the second code", {5, 6, 7, 8}, 12, 1, 1},
+        {"wrong 2", {1, 2, 3, 5}, 12, 2, 1},
+        {"wrong 3", {0, 0, 0, 0}, 13, 3, 1},
+        {"wrong 4", {0, 0, 0, 0}, 12, 4, 1},
+        {"the first code", {1, 2, 3, 4}, 11, 4, 0},
     };
     for (const Entry& entry : entries) {
         int32_t count = 0;
@@ -227,8 +236,10 @@ TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) 
             count += entry.digits[k] != -1 ? 1 : 0;
         }
         statics.codeDigitCount = count;
+        statics.codeChanged = 1;
         EXPECT_EQ(screens::checkCodeEntry(), entry.script) << entry.name;
         EXPECT_EQ(statics.codeWrongCount, entry.wrongCount) << entry.name;
+        EXPECT_EQ(statics.codeChanged, entry.changed) << entry.name;
         if (count == 4) {
             EXPECT_EQ(statics.codeDigitCount, 0) << entry.name << ": the next entry starts at the first digit";
             EXPECT_EQ((*statics.references.codeDigits)[0], -1) << entry.name;
@@ -368,18 +379,35 @@ TEST_F(FocusViewTest, ATurnMovesTheReelInElevenTicksAndThenSelectsTheTarget) {
 }
 
 TEST_F(FocusViewTest, TheReelShowsTheRowUnderTheFrameInItsOwnPalette) {
-    const Canvas backBuffer = useBackBuffer();
-    makeReelSprites();
-    holdItems({10, 11, 12});
-    openPanel();
-    paint();
-    // Three rows from y 64 + 23 at x 11 + 4; the frame stands on the middle one.
-    ASSERT_EQ(statics.examinePanelX[0], 11);
-    ASSERT_EQ(statics.examinePanelX[1], 64);
-    EXPECT_EQ(backBuffer.pixel(16, 88), kGreen565) << "palette 1 above the frame";
-    EXPECT_EQ(backBuffer.pixel(16, 88 + 54), kRed565) << "palette 0 under the frame";
-    EXPECT_EQ(backBuffer.pixel(16, 88 + 108), kGreen565);
-    EXPECT_EQ(backBuffer.pixel(16, 88 + 162), 0) << "no fourth row";
+    struct Case {
+        const char* name;
+        int32_t keys;  // a step of the frame before the paint
+        std::vector<uint16_t> rows;
+    };
+    // Three rows from y 64 + 23 at x 11 + 4; the frame starts on the middle one.
+    const Case cases[] = {
+        {"the frame on the middle row", 0, {kGreen565, kRed565, kGreen565, 0}},
+        {"stepped down", KEY_DOWN, {kGreen565, kGreen565, kRed565, 0}},
+        {"stepped up", KEY_UP, {kRed565, kGreen565, kGreen565, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas backBuffer = useBackBuffer();
+        makeReelSprites();
+        holdItems({10, 11, 12});
+        openPanel();
+        ASSERT_EQ(statics.examinePanelX[0], 11);
+        ASSERT_EQ(statics.examinePanelX[1], 64);
+        updateWithKeys(c.keys);
+        update();  // the step's second half
+        paint();
+        std::vector<uint16_t> rows;
+        for (int32_t row = 0; row < 4; ++row) {
+            rows.push_back(backBuffer.pixel(16, 88 + 54 * row));
+        }
+        EXPECT_EQ(rows, c.rows) << "palette 0 under the frame, 1 elsewhere, no fourth row";
+        Game::popState();
+    }
 }
 
 TEST_F(FocusViewTest, AChoiceIsJudgedSixteenFramesLaterRightOrWrong) {
@@ -424,7 +452,7 @@ TEST_F(FocusViewTest, AChoiceIsJudgedSixteenFramesLaterRightOrWrong) {
 }
 
 TEST_F(FocusViewTest, APanelWithoutHeldItemsShowsNothingAndTakesNoChoice) {
-    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    const Canvas backBuffer = useBackBuffer();
     holdItems({});
     selectHotspotExpecting(0);
     openPanel();
@@ -436,17 +464,36 @@ TEST_F(FocusViewTest, APanelWithoutHeldItemsShowsNothingAndTakesNoChoice) {
     EXPECT_EQ(statics.examineConfirmed, 0);
     paint();
     EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
+    constexpr uint16_t light = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
+    int32_t panel = 0;
+    for (int32_t y = 0; y < kGameHeight; ++y) {
+        for (int32_t x = 0; x < kGameWidth; ++x) {
+            panel += backBuffer.pixel(x, y) == light ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(panel, 0) << "no name panel";
 }
 
 TEST_F(FocusViewTest, TheContextActionOpensThePanelOnlyForAHeldItemsHotspot) {
     loadIdleScripts({7});
     holdItems({10, 11});
     selectHotspotExpecting(1);
+    // The item of object record 0 counts as well.
+    selectHotspotExpecting(0);
+    Game::contextAction();
+    EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL) << "object record 0";
+    Game::popState();
+
+    selectHotspotExpecting(1);
     statics.examineSelected = 1;  // where the last panel was left
+    Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
     Game::contextAction();
     EXPECT_EQ(Game::topStateId(), STATE_EXAMINE_PANEL);
     EXPECT_EQ(statics.examineSelected, 0) << "the panel opens on the first item";
     EXPECT_EQ(statics.hudLabel, 9) << "the hotspot's examine label";
+    EXPECT_EQ(drawing::elementField(drawing::guiLayer(GUI_LAYER_OVERLAY), GUI_OVERLAY_LABEL, GuiElement::TYPE),
+              GUI_TYPE_TEXT)
+        << "shown whole, not typed out";
     EXPECT_FALSE(scriptRunning(7));
     Game::popState();
 
@@ -643,6 +690,76 @@ TEST_F(FocusViewTest, TheViewOpensWithTheCameraOnItsPoint) {
     }
 }
 
+// The view paints the shown actors of its layer where they stand (a 2 x 2 red block fixed at (300, 100)
+// of the band) and outlines its layer's frame (a kind-6 actor) into the tile cache.
+TEST_F(FocusViewTest, ThePaintShowsTheLayersActorsAndOutlinesItsFrame) {
+    const Canvas screen = useBackBuffer();
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    (*statics.references.uiSprites)[6] = spriteOf(markerSprite(1, kRed));
+    CActor* object = makeActor(ActorRecord()
+                                   .with(ActorWord::x, 300)
+                                   .with(ActorWord::y, 100)
+                                   .with(ActorWord::animation, 0)
+                                   .with(ActorWord::state, ACTOR_VISIBLE)
+                                   .with(ActorWord::layerBits, 0x7FFF)
+                                   .with(ObjectWord::layer, 3)
+                                   .with(ObjectWord::animationMode, 1));
+    object->kind = ACTOR_OBJECT;
+    object->spriteId = 0x80 | 6;  // interface sprite 6
+    object->typeFlag = 1;
+    setSlotTable(statics.references.levelActors, {object});
+    CActor* frame = makeActor(ActorRecord()
+                                  .with(ActorWord::x, 40)
+                                  .with(ActorWord::y, 20)
+                                  .with(FrameWord::width, 12)
+                                  .with(FrameWord::height, 8)
+                                  .with(FrameWord::layer, 3));
+    setSlotTable(statics.references.kind6Actors, {frame});
+    pushFocusView(3);
+    statics.actorLayerMask = -1;
+    Game::setSceneViewport(0, 64, 800, 324);  // the scene's part that actors off layer 0 are clipped to
+    paint();
+    EXPECT_EQ(row(screen, 164, 299, 4), ".RR.") << "the block's first row, 64 + 100";
+    EXPECT_EQ(row(screen, 163, 299, 4), "....");
+    EXPECT_EQ(row(screen, 166, 299, 4), "....");
+    EXPECT_EQ(imagePixel(cache.image, 41, 21), 0xFFFF) << "the frame's outline";
+    Game::popState();
+}
+
+// The view's scene is the scene band, whatever the scene below spans: a tool opened in it (the zoom,
+// the scanner) reaches no further than the band's right edge.
+TEST_F(FocusViewTest, TheViewsSceneIsTheBand) {
+    Game::clearViewSnapshots();  // as a location's loading leaves them: no view to restore
+    statics.sceneWidth = 1600;
+    statics.sceneHeight = 500;
+    pushFocusView(3);
+    EXPECT_EQ((std::vector<int32_t>{statics.sceneWidth, statics.sceneHeight, statics.scrollLeft, statics.scrollRight}),
+              (std::vector<int32_t>{800, 324, 0, 800}));
+    Game::popState();
+}
+
+// The view keeps its camera for its return from a screen over it; a view opened after it was left
+// starts with the camera on its own point again.
+TEST_F(FocusViewTest, ANewViewTakesNoCameraAnEarlierOneKept) {
+    Game::clearViewSnapshots();
+    setSlotTable(statics.references.hotspotActors,
+                 {makeActor(hotspotRecord(1, 100, 100, 40, 40).with(HotspotWord::pickLayer, 9))});
+    auto camera = [] { return std::vector<int32_t>{statics.cameraX, statics.cameraY}; };
+    pushFocusView(9);
+    ASSERT_EQ(camera(), (std::vector<int32_t>{200, 243}));
+    Game::setCameraNow(300, 250);
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::popState();
+    update();
+    EXPECT_EQ(camera(), (std::vector<int32_t>{300, 250})) << "back from the screen over it";
+    Game::popState();
+    pushFocusView(9);
+    EXPECT_EQ(camera(), (std::vector<int32_t>{200, 243})) << "a new view";
+    Game::popState();
+}
+
 // With the clue markers option on below the highest game mode, the view takes the markers of its
 // layer's hotspots down when another screen comes over it (which clears the idle hint); otherwise it
 // leaves them be.
@@ -702,23 +819,122 @@ TEST_F(FocusViewTest, NoImageOfNoPixels) {
     }
 }
 
-// The bottom bar's layer is drawn over the view while it is shown, and not while it is hidden.
-TEST_F(FocusViewTest, TheViewDrawsTheBarLayerWhileItIsShown) {
-    const GuiElementDefinition mark = colourRect(0x0F0, 300, 420, 4, 2);
+// The top bar's overlay layer and the bottom bar's layer are each drawn over the view while shown, and
+// not while hidden; the bar buttons take their looks for where the stylus is (here nowhere: idle).
+TEST_F(FocusViewTest, TheViewDrawsTheOverlayAndTheBarLayerWhileTheyAreShown) {
     std::vector<GuiElementDefinition> bar(17);
-    bar[0] = mark;
+    bar[0] = colourRect(0x0F0, 300, 420, 4, 2);
     setLayer(GUI_LAYER_BAR, bar);
-    for (const int8_t shown : {1, 0}) {
-        SCOPED_TRACE(shown);
+    std::vector<GuiElementDefinition> overlay(17);
+    overlay[0] = colourRect(0x0F0, 300, 10, 4, 2);
+    setLayer(GUI_LAYER_OVERLAY, overlay);
+    struct Case {
+        int8_t overlayShown, barShown;
+    };
+    const Case cases[] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "overlay " << int{c.overlayShown} << ", bar " << int{c.barShown});
         const Canvas screen = useBackBuffer();
         statics.references.drawGraphics = screen.g;
         pushFocusView(3);
-        statics.showLayer10 = shown;
+        statics.showLayer12 = c.overlayShown;
+        statics.showLayer10 = c.barShown;
+        statics.hudBarShown = 1;
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, 99);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, 99);
+        stylusUp();
         (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
         paint();
-        EXPECT_EQ(screen.pixel(301, 421) == kGreen565, shown != 0);
+        EXPECT_EQ(screen.pixel(301, 421) == kGreen565, c.barShown != 0) << "the bar";
+        EXPECT_EQ(screen.pixel(301, 11) == kGreen565, c.overlayShown != 0) << "the overlay";
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), BAR_RIGHT_BUTTON_IDLE);
         Game::popState();
     }
+    statics.showLayer12 = 1;
+    statics.showLayer10 = 1;
+}
+
+// With the clue markers on, each paint of the view keeps its hotspots' markers up to date: with the
+// idle hint gone, a marker still up is taken down.
+TEST_F(FocusViewTest, ThePaintTakesDownTheMarkersOnceTheIdleHintIsGone) {
+    Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
+    Game::clearViewSnapshots();
+    const int32_t marker = Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_HOLD, false);
+    setSlotTable(statics.references.hotspotActors,
+                 {makeActor(hotspotRecord(1, 100, 100, 40, 40).with(HotspotWord::pickLayer, 9))});
+    pushFocusView(9);
+    world::setWord(world::hotspotAt(0), ActorWord::clueMarker, marker + 1);
+    (*statics.references.statistics)[STAT_GAME_MODE] = 1;
+    statics.gameFlags = GAME_FLAG_CLUE_MARKERS;
+    statics.idleHintShown = 0;
+    const Canvas screen = useBackBuffer();
+    statics.references.drawGraphics = screen.g;
+    paint();
+    EXPECT_EQ(world::word(world::hotspotAt(0), ActorWord::clueMarker), -1);
+    EXPECT_NE((*statics.references.spriteInstanceFlags)[marker] & INSTANCE_ENDING, 0);
+    statics.gameFlags = 0;
+    Game::popState();
+}
+
+// Leaving the view at the station drops the selection and hides the cursor; elsewhere both stay.
+TEST_F(FocusViewTest, LeavingTheViewAtTheStationDropsTheSelectionAndTheCursor) {
+    setSlotTable(statics.references.hotspotActors,
+                 {makeActor(hotspotRecord(1, 100, 100, 40, 40).with(HotspotWord::pickLayer, 9))});
+    for (const int8_t station : {1, 0}) {
+        SCOPED_TRACE(int{station});
+        pushFocusView(9);
+        statics.stationOpen = station;
+        statics.selectedActor = 0;
+        statics.cursorOff = 0;
+        statics.cursorBlocked = 0;
+        Game::showCursor();
+        ASSERT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
+        Game::popState();
+        EXPECT_EQ(statics.selectedActor, station != 0 ? -1 : 0);
+        EXPECT_EQ((statics.hintWord & HINT_CURSOR_HIDDEN) != 0, station != 0);
+    }
+    statics.stationOpen = 0;
+}
+
+// Opening the view draws the scene's background whole into the tile cache afresh, whatever the cache
+// held (here a stale green), before the stripes: between them the scene's backdrop (black) shows.
+TEST_F(FocusViewTest, OpeningTheViewDrawsTheSceneAfreshIntoTheCache) {
+    Canvas cache(800, 324);
+    fill(cache, kGreen);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.tileCacheWidth = 800;
+    statics.tileCacheHeight = 324;
+    statics.viewHeight = 324;
+    statics.viewCentreY = 162;
+    statics.sceneSlot = 0;
+    statics.references.sceneTileWidth = intArrayOf({32});
+    statics.references.sceneTileHeight = intArrayOf({32});
+    statics.references.sceneMapWidth = intArrayOf({25});
+    statics.references.sceneMapHeight = intArrayOf({11});
+    ObjectArray* maps = newObjectArray(0, 1);
+    statics.references.sceneMap = maps;
+    ObjectArray* rows = newObjectArray(0, 11);
+    (*statics.references.sceneMap)[0] = rows;
+    for (int32_t row = 0; row < 11; ++row) {
+        ShortArray* tiles = shortArrayOf(std::vector<int16_t>(25, -1));  // empty tiles: the backdrop
+        (*static_cast<ObjectArray*>((*statics.references.sceneMap)[0]))[row] = tiles;
+    }
+    // The layer's hotspot, its rectangle its own, is snapshotted from the scene drawn afresh too.
+    CActor* hotspot = makeActor(hotspotRecord(1, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    hotspot->linkIndex = 0;
+    setSlotTable(statics.references.hotspotActors, {hotspot});
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    EXPECT_EQ(cache.pixel(10, 0), kRed565) << "a stripe";
+    EXPECT_EQ(cache.pixel(10, 1), 0) << "the backdrop between the stripes";
+    EXPECT_EQ(cache.pixel(790, 301), 0) << "the backdrop between the stripes";
+    ASSERT_NE(world::hotspotAt(0)->snapshot, nullptr);
+    Canvas shown(4, 2);
+    Graphics::drawImage(shown.g, world::hotspotAt(0)->snapshot, 0, 0, Graphics::TOP | Graphics::LEFT);
+    EXPECT_EQ(row(shown, 0) + row(shown, 1), "........") << "the snapshot: the backdrop, not the stale cache";
+    Game::popState();
 }
 
 // The view's left soft key is entry 0, which does nothing: the one of the scene below (entry 13, a
@@ -816,6 +1032,27 @@ TEST_F(ExamineReelTest, TheColumnFramesTheRowsAndShowsTheArrowUnderTheStylus) {
 
 // Each row's slot and item sit exactly at the row's corner: the slot at 4 pixels in, item 10's block
 // 12 further right.
+// An item drawn with frame 0 of the item sprite is drawn too.
+TEST_F(ExamineReelTest, AnItemOfFrameZeroIsDrawn) {
+    const Canvas backBuffer = useBackBuffer();
+    makeReelSprites();
+    SpriteDefinition definition;
+    definition.modules = {solidModule(4, 4, 1)};
+    definition.elements = {{0, 0, 0, 0}, {0, 12, 0, 0}};
+    for (int32_t frame = 0; frame < 14; ++frame) {
+        definition.frames.push_back({1, static_cast<int16_t>(frame == 0 ? 1 : 0)});  // frame 0: the block 12 right
+    }
+    definition.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}};
+    definition.encoding = 0x64F0;
+    Sprite* sprite = spriteOf(definition);
+    (*statics.references.uiSprites)[3] = sprite;
+    holdItems({0});
+    openPanel();
+    paint();
+    const int32_t top = statics.examinePanelX[1] + 23;  // the one row
+    EXPECT_EQ(backBuffer.pixel(statics.examinePanelX[0] + 4 + 12, top), kRed565) << "the item's block";
+}
+
 TEST_F(ExamineReelTest, TheSlotAndTheItemStandAtTheRowsCorner) {
     const Canvas backBuffer = useBackBuffer();
     makeTellingReelSprites();
@@ -994,6 +1231,14 @@ TEST_F(FocusViewTest, TheViewShowsItsOwnSoftkeys) {
     EXPECT_EQ(statics.rightSoftkeyFrame, kRightSoftkeyFrame);
     EXPECT_EQ(statics.leftSoftkeyFrame, kLeftSoftkeyFrame);
     Game::popState();
+
+    // A soft key table without the right key's entry gives it no label.
+    ShortArray* shortTable = shortArrayOf({0x100, -1, 0});
+    statics.references.softkeyTable = shortTable;
+    pushFocusView(3);
+    EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr);
+    EXPECT_EQ(statics.references.leftSoftkeyShown, Game::getText(0x100));
+    Game::popState();
 }
 
 // The view draws its frozen picture over the whole view, whatever clip the last drawing left.
@@ -1063,6 +1308,21 @@ TEST_F(ExamineReelTest, ThePanelShowsTheBarsCentreFrame) {
     Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
     openPanel();
     EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME));
+
+    // Leaving the panel stops the frame's blink (a script's), and only that one.
+    Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME, GUI_BLINK, 0);
+    ShortArray* layers = statics.references.blinkListLayers;
+    ShortArray* elements = statics.references.blinkListElements;
+    (*layers)[2] = GUI_LAYER_BAR;
+    (*elements)[2] = GUI_BAR_CENTRE_FRAME;
+    (*layers)[3] = GUI_LAYER_BAR;
+    (*elements)[3] = 1;
+    Game::popState();
+    EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME, GUI_BLINK));
+    EXPECT_EQ((std::vector<int32_t>{(*layers)[2], (*elements)[2], (*layers)[3], (*elements)[3]}),
+              (std::vector<int32_t>{-1, -1, GUI_LAYER_BAR, 1}));
+    (*layers)[3] = -1;
+    (*elements)[3] = -1;
 }
 
 // The panel is left by the right soft key, a tap on its button, or the scripts' proceed event.
@@ -1107,6 +1367,7 @@ TEST_F(ExamineReelTest, ThePanelIsLeftByTheRightSoftkeyItsButtonOrProceed) {
 class FocusViewSoundTest : public FocusViewTest {
 protected:
     static constexpr int32_t kRightCodeSound = 117;
+    static constexpr int32_t kExamineSound = 122;
     void SetUp() override {
         chooseSoundOutput(SoundOutputChoice::Manual, 8000);
         FocusViewTest::SetUp();
@@ -1125,8 +1386,10 @@ protected:
     }
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = FocusViewTest::gameData();
-        packs[0].resize(kRightCodeSound + 1, buildTextPack({}));
-        packs[0][kRightCodeSound] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        packs[0].resize(kExamineSound + 1, buildTextPack({}));
+        for (int32_t sound : {kRightCodeSound, kExamineSound}) {
+            packs[0][sound] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        }
         return packs;
     }
 };
@@ -1164,6 +1427,17 @@ TEST_F(FocusViewSoundTest, TheRightCodeIsHeard) {
             EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
         }
     }
+}
+
+// Opening the examine panel is heard, once.
+TEST_F(FocusViewSoundTest, OpeningTheExaminePanelIsHeard) {
+    holdItems({10, 11});
+    SoundServer::stopSound();
+    m_clock.advance(1000);
+    Game::pushState(STATE_EXAMINE_PANEL);
+    EXPECT_TRUE(SoundServer::isPlaying(kExamineSound));
+    EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
+    Game::popState();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int32_t kActorEntry = 60;
+constexpr int32_t kPortraitEntry = 61;
 constexpr int32_t kWitnessRoom = 16;
 constexpr int32_t kWitnessObject = kWitnessRoom + 52;
 constexpr int32_t kRoomText = 0x2B05;
@@ -56,6 +57,13 @@ protected:
             evidence(201, 7, 202), evidence(202, 9, -1), evidence(203, 1, 204), evidence(204, 2, 203),
             evidence(205, 3, 999),
         });
+        SpriteDefinition portrait;
+        portrait.modules = {solidModule(4, 4, 1)};
+        portrait.elements = {{0, 0, 0, 0}};
+        portrait.frames = {{1, 0}};
+        portrait.palettes = {{0, kWhite}};
+        portrait.encoding = 0x64F0;
+        pack.push_back(buildSprite(portrait));  // kPortraitEntry
         return packs;
     }
     void SetUp() override {
@@ -106,6 +114,15 @@ protected:
         Game::interrogationViewState(0, MSG_UPDATE);
     }
     int32_t statistic(int32_t index) const { return (*statics.references.statistics)[index]; }
+    // The parameters of the dialog box on top: text, flags, speaker, width, portrait animation.
+    static std::vector<int32_t> dialogueParams() {
+        Game::beginReadingStateParams(statics.stateLevel);
+        std::vector<int32_t> params;
+        for (int32_t i = 0; i < 5; ++i) {
+            params.push_back(Game::readStateParam());
+        }
+        return params;
+    }
 };
 
 TEST_F(InterrogationViewTest, TheRoomsTextsLoadBeforeTheEndStep) {
@@ -210,8 +227,8 @@ TEST_F(InterrogationViewTest, ATopicFromChoiceToSolution) {
     EXPECT_EQ(statics.interrogationPhase, 0);
     EXPECT_EQ(statistic(14), 0) << "a solved topic is not counted again";
     ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
-    Game::beginReadingStateParams(statics.stateLevel);
-    EXPECT_EQ(Game::readStateParam(), 0x2B00 + 2 + 5) << "location 16's wrong-approach texts";
+    EXPECT_EQ(dialogueParams(), (std::vector<int32_t>{0x2B00 + 2 + 5, 0x10, 5, 750, 3}))
+        << "location 16's wrong-approach texts, on the right, the witness speaking with the approach's portrait";
     Game::popState();
 
     // Unsolved, the right approach is counted and asks for evidence; wrong evidence is answered and
@@ -230,6 +247,8 @@ TEST_F(InterrogationViewTest, ATopicFromChoiceToSolution) {
     EXPECT_EQ(statics.dialogCloseRequest, -1);
     EXPECT_EQ(statistic(11), 0);
     EXPECT_EQ(statistic(12), 1);
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    EXPECT_EQ(dialogueParams(), (std::vector<int32_t>{0x2B00 + 2, 0x10, 5, 750, 0})) << "the wrong-evidence texts";
     Game::popState();
     update();
     statics.dialogCloseRequest = 9;
@@ -244,6 +263,43 @@ TEST_F(InterrogationViewTest, ATopicFromChoiceToSolution) {
     statics.flashTick = 0;
     update();
     EXPECT_EQ(statics.interrogationPhase, 2);
+}
+
+// Every update names the questioning on the bar; the phases wait while a flash or a shake runs (also
+// in its first tick) or a script has the cursor off.
+TEST_F(InterrogationViewTest, ThePhasesWaitForTheScreensEffects) {
+    struct Case {
+        const char* name;
+        int32_t flashTick, shakeTick;
+        int8_t cursorOff;
+        int32_t phase;
+    };
+    const Case cases[] = {
+        {"nothing running", -1, -1, 0, 1},
+        {"a flash begun", 0, -1, 0, 0},
+        {"a shake begun", -1, 0, 0, 0},
+        {"a shake under way", -1, 3, 0, 0},
+        {"the cursor off", -1, -1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        statics.interrogationSeenPhase = 0;
+        statics.interrogationPhaseTime = 0;
+        Game::buildInterrogationList();
+        statics.flashTick = c.flashTick;
+        statics.shakeTick = c.shakeTick;
+        statics.shakeDuration = 10;
+        statics.cursorOff = c.cursorOff;
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, -1);
+        statics.keysPressed = KEY_SELECT;
+        update();
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 0x1508) << c.name;
+    }
+    statics.flashTick = -1;
+    statics.shakeTick = -1;
+    statics.cursorOff = 0;
 }
 
 // A question highlighted in a room (script command 150) belongs to that room: entering one starts
@@ -285,6 +341,38 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
     }
 }
 
+// Entering a witness's room (in place of a screen with parameters of its own) reads the room from the
+// view's own parameter and loads the witness's portrait: word 2 of the room's row of the tip table
+// (the location less 11).
+TEST_F(InterrogationViewTest, EnteringARoomLoadsItsWitnesssPortrait) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> row;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"the room's row names the sprite", {0, 0, kPortraitEntry}, true},
+        {"a row without word 2", {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        ObjectArray* tips = newObjectArray(0, 8);
+        statics.references.loadingTips = tips;
+        for (int32_t row = 0; row < 8; ++row) {
+            ShortArray* words = shortArrayOf(row == kWitnessRoom - 11 ? c.row : std::vector<int16_t>{});
+            (*statics.references.loadingTips)[row] = words;
+        }
+        statics.references.witnessPortrait = nullptr;
+        // The screen the room replaces has parameters of its own.
+        Game::beginStateParams();
+        Game::writeStateParam(3);
+        Game::writeStateParam(5);
+        Game::switchState(STATE_UNHANDLED_9, true);
+        Game::goToLocation(1, kWitnessRoom);
+        ASSERT_EQ(statics.currentWitness, kWitnessRoom) << c.name << ": the room read from the view's parameter";
+        EXPECT_EQ(statics.references.witnessPortrait != nullptr, c.loaded) << c.name;
+    }
+}
+
 TEST_F(InterrogationViewTest, QuestionHighlightsStayInTheirRoom) {
     BoolArray* blinks = statics.references.questionBlink;
     ASSERT_NE(blinks, nullptr);
@@ -304,25 +392,56 @@ TEST_F(InterrogationViewTest, QuestionHighlightsStayInTheirRoom) {
         << "an ordinary dialogue after the room has no question list";
 }
 
-// While the topics or a topic's approaches are offered, the view's own layer shows its arrow element.
+// While the topics or a topic's approaches are offered, the view's own layer shows the list and its
+// arrow element; with the approaches, the HUD label names their topic. Idle, the list and its arrow
+// markers go.
 TEST_F(InterrogationViewTest, TheListsArrowShowsWhileTopicsOrApproachesAreOffered) {
     constexpr int32_t kViewLayer = 3;
     constexpr int32_t kArrowElement = 1;
+    constexpr int32_t kListElement = 0;
     (*statics.references.stateLayer)[0] = kViewLayer;
     struct Case {
         const char* name;
         int32_t phase;
+        bool listShown;
+        std::vector<int32_t> label;  // the HUD label's text and type after the update
     };
-    const Case cases[] = {{"the topics", 0}, {"the approaches", 1}};
+    const Case cases[] = {
+        {"the topics", 0, true, {-1, GUI_TYPE_TYPEWRITER}},
+        {"the approaches name their topic in plain text", 1, true, {0x0501, GUI_TYPE_TEXT}},
+        {"idle: no list", 4, false, {-1, GUI_TYPE_TYPEWRITER}},
+    };
+    makeMarkers();
     for (const Case& c : cases) {
         statics.interrogationPhase = c.phase;
         statics.topicIndex = 2;  // topic 0, with two approaches
         Game::buildInterrogationList();
         Game::hideElement(kViewLayer, kArrowElement);
+        // The list as the update must not leave it.
+        if (c.listShown) {
+            Game::hideElement(kViewLayer, kListElement);
+        } else {
+            Game::showElement(kViewLayer, kListElement);
+        }
+        for (int32_t marker = 4; marker < 8; ++marker) {
+            Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
+        }
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
         statics.keysPressed = 0;
         update();
         EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name << ": nothing chosen";
-        EXPECT_TRUE(Game::isElementVisible(kViewLayer, kArrowElement)) << c.name;
+        EXPECT_EQ(Game::isElementVisible(kViewLayer, kArrowElement), c.listShown) << c.name;
+        EXPECT_EQ(Game::isElementVisible(kViewLayer, kListElement), c.listShown) << c.name;
+        for (int32_t marker = 4; marker < 8; ++marker) {
+            EXPECT_EQ(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]), c.listShown)
+                << c.name << ": the list's arrow marker " << marker;
+        }
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL),
+                                        drawing::elementField(drawing::guiLayer(GUI_LAYER_OVERLAY), GUI_OVERLAY_LABEL,
+                                                              GuiElement::TYPE)}),
+                  c.label)
+            << c.name << ": the label's text and type";
     }
 }
 
@@ -360,31 +479,245 @@ TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
     Game::resetPointer();
 }
 
-// Choosing a topic with a single approach goes straight to the chosen approach, and the rules are
-// checked in that very update: a rule waiting for that phase starts its script.
-TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) {
+// The list's arrows: a tap on the down arrow (x 161 to 317, y 280 to 347 with three rows shown: 67
+// from 109 + 57 a row, edges included) or on the up arrow (the same columns, y 48 to 115) steps the
+// selection; the held stylus, strictly inside, shows the down arrow pressed over the same rectangle and
+// the up arrow over its upper 45 rows (y 49 to 92).
+TEST_F(InterrogationViewTest, TheListsArrowsAnswerTheStylusToTheirEdges) {
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        int32_t state;
+        int32_t selection;  // from 1
+        int32_t downPressed, upPressed;
+    };
+    const Case cases[] = {
+        {"a tap on the down arrow's left edge", 161, 300, POINTER_RELEASED, 2, 0, 0},
+        {"a tap left of it", 160, 300, POINTER_RELEASED, 1, 0, 0},
+        {"a tap on its right edge", 317, 300, POINTER_RELEASED, 2, 0, 0},
+        {"a tap right of it", 318, 300, POINTER_RELEASED, 1, 0, 0},
+        {"a tap on its top", 170, 280, POINTER_RELEASED, 2, 0, 0},
+        {"a tap above it", 170, 279, POINTER_RELEASED, 1, 0, 0},
+        {"a tap on its foot", 170, 347, POINTER_RELEASED, 2, 0, 0},
+        {"a tap below it", 170, 348, POINTER_RELEASED, 1, 0, 0},
+        {"a tap on the up arrow's top", 170, 48, POINTER_RELEASED, 0, 0, 0},
+        {"a tap above the up arrow", 170, 47, POINTER_RELEASED, 1, 0, 0},
+        {"a tap on the up arrow's foot", 170, 115, POINTER_RELEASED, 0, 0, 0},
+        {"a tap below the up arrow", 170, 116, POINTER_RELEASED, 1, 0, 0},
+        {"a tap left of the up arrow", 160, 60, POINTER_RELEASED, 1, 0, 0},
+        {"held inside the down arrow's top", 170, 281, POINTER_PRESSED, 1, 1, 0},
+        {"held on its top", 170, 280, POINTER_PRESSED, 1, 0, 0},
+        {"held inside its foot", 170, 346, POINTER_PRESSED, 1, 1, 0},
+        {"held on its foot", 170, 347, POINTER_PRESSED, 1, 0, 0},
+        {"held inside its left edge", 162, 300, POINTER_PRESSED, 1, 1, 0},
+        {"held on its left edge", 161, 300, POINTER_PRESSED, 1, 0, 0},
+        {"held inside the up arrow's top", 170, 49, POINTER_PRESSED, 1, 0, 1},
+        {"held on its top", 170, 48, POINTER_PRESSED, 1, 0, 0},
+        {"held on the up arrow's 44th row", 170, 92, POINTER_PRESSED, 1, 0, 1},
+        {"held below that", 170, 93, POINTER_PRESSED, 1, 0, 0},
+        {"held inside the up arrow's left edge", 162, 60, POINTER_PRESSED, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        ASSERT_EQ((*statics.references.drawListCount)[3], 3) << c.name;
+        (*statics.references.drawListSelection)[3] = 1;
+        (*statics.references.drawListFirst)[3] = 0;
+        statics.interrogationSeenPhase = 0;
+        statics.interrogationPhaseTime = 0;
+        statics.pointerState = c.state;
+        statics.pointerY = c.x;
+        statics.pointerX = kGameHeight - c.y;
+        statics.lastTapTime = -1000000;
+        statics.keysPressed = 0;
+        update();
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.drawListSelection)[3], statics.arrowDownPressed,
+                                        statics.arrowUpPressed}),
+                  (std::vector<int32_t>{c.selection, c.downPressed, c.upPressed}))
+            << c.name;
+        EXPECT_EQ(statics.interrogationPhase, 0) << c.name;
+        Game::resetPointer();
+    }
+}
+
+// A tap on the left soft key's zone chooses the selected topic only while that key has an entry; the
+// right bar button opens the case file over the room.
+TEST_F(InterrogationViewTest, TheSoftKeyAndTheBarButtonInTheRoom) {
+    struct Case {
+        const char* name;
+        int32_t leftSoftkey;
+        int32_t keys;
+        bool tapLeftZone;
+        int32_t phase;
+        bool opened;  // a screen over the room
+    };
+    const Case cases[] = {
+        {"the left soft key's zone tapped", 5, 0, true, 1, false},
+        {"the zone tapped while the key has no entry", 0, 0, true, 0, false},
+        {"the right bar button", 0, KEY_RIGHT_BAR_BUTTON, false, 0, true},
+        {"nothing", 0, 0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.interrogationSeenPhase = 0;
+        statics.interrogationPhaseTime = 0;
+        statics.leftSoftkey = c.leftSoftkey;
+        statics.hudBarShown = 1;
+        statics.rightBarButtonShown = 1;
+        if (c.tapLeftZone) {
+            statics.pointerState = POINTER_RELEASED;
+            statics.pointerY = 50;
+            statics.pointerX = kGameHeight - 440;
+            statics.lastTapTime = -1000000;
+        }
+        statics.keysPressed = c.keys;
+        const int32_t level = statics.stateLevel;
+        update();
+        statics.keysPressed = 0;
+        Game::resetPointer();
+        EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name;
+        EXPECT_EQ(statics.stateLevel > level, c.opened) << c.name;
+        Game::popStatesUntil(STATE_UNHANDLED_9);
+    }
+    statics.leftSoftkey = 0;
+}
+
+// The top bar's overlay layer is drawn over the room while it is shown.
+TEST_F(InterrogationViewTest, TheOverlayIsDrawnOverTheRoom) {
+    std::vector<GuiElementDefinition> overlay(15);
+    overlay[0] = colourRect(0x0F0, 300, 10, 4, 2);
+    setLayer(GUI_LAYER_OVERLAY, overlay);
+    for (const int8_t shown : {1, 0}) {
+        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = screen.g;
+        statics.references.drawGraphics = screen.g;
+        statics.showLayer12 = shown;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
+        Game::interrogationViewState(0, MSG_PAINT);
+        EXPECT_EQ(row(screen, 11, 298, 8) == "..GGGG..", shown != 0) << int{shown};
+    }
+    statics.showLayer12 = 1;
+}
+
+// Confirming one of a topic's approaches runs that approach's script, takes the topic's name out of the
+// HUD label and goes on to the chosen approach.
+TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
     ScriptTrack track;
     track.keyframes = {{100, {}}};
     Game::loadScripts(byteArrayOf(buildScripts({{33, {track}}})));
+    setRecordWord(CActor::findById(102), world::ApproachWord::script, 33);
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 2;  // topic 0: approaches 101 and 102
+    Game::buildInterrogationList();
+    (*statics.references.drawListSelection)[3] = 1;
+    statics.interrogationSeenPhase = 1;
+    statics.interrogationPhaseTime = 0;
+    statics.keysPressed = KEY_SELECT;
+    update();
+    statics.keysPressed = 0;
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_EQ(statics.approachIndex, 1);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "approach 102's script";
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), -1);
+}
+
+// Choosing a topic with a single approach goes straight to the chosen approach, and the rules are
+// checked in that very update: a rule waiting for that phase starts its script. So after wrong evidence
+// and after a topic is chosen.
+TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) {
+    ScriptTrack track;
+    track.keyframes = {{100, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{33, {track}}, {34, {track}}})));
     ObjectArray* slots = newObjectArray(0, 4);
     statics.references.kind8Actors = slots;
     ObjectArray* triggers = newObjectArray(0, 1);
     (*slots)[statics.sceneSlot] = triggers;
     CActor* trigger = ActorRecord(9).with(ActorWord::state, ACTOR_SELECTABLE).build();
     (*triggers)[0] = trigger;
-    ObjectArray* rules = newObjectArray(0, 1);
+    ObjectArray* rules = newObjectArray(0, 2);
     statics.references.actorTriggers = rules;
     IntArray* rule = intArrayOf({static_cast<uint32_t>(Game::packTriggerCode(7, 2, 0)), 0, 33});
-    (*rules)[0] = rule;
+    (*statics.references.actorTriggers)[0] = rule;
+    IntArray* approachRule = intArrayOf({static_cast<uint32_t>(Game::packTriggerCode(7, 1, 0)), 0, 34});
+    (*statics.references.actorTriggers)[1] = approachRule;
 
     statics.interrogationPhase = 0;
     Game::buildInterrogationList();
     statics.interrogationPhase = 1;
     statics.topicIndex = 1;  // topic 3: approach 103 alone
     Game::buildInterrogationList();
+    statics.approachIndex = 1;  // as a topic with more approaches left it
     update();
     EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_EQ(statics.approachIndex, 0) << "the one approach";
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "the rule for the chosen approach's phase";
+
+    // So are they when wrong evidence sends the questioning back to the chosen approach.
+    Game::resetScripts();
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = 0;
+    statics.topicIndex = 2;  // topic 0
+    statics.approachIndex = 1;
+    statics.interrogationPhase = 3;
+    statics.dialogCloseRequest = 8;
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "the rule, after wrong evidence";
+
+    // And when a topic is chosen: the rule for the approaches' phase.
+    Game::resetScripts();
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    statics.interrogationSeenPhase = 0;
+    statics.interrogationPhaseTime = 0;
+    statics.keysPressed = KEY_SELECT;
+    update();
+    statics.keysPressed = 0;
+    EXPECT_EQ(statics.interrogationPhase, 1);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(34))) << "the rule, after a topic is chosen";
+}
+
+// Once the arrival has been picked the room's soft keys are put up, once: a later change to them (a
+// script's) stays.
+TEST_F(InterrogationViewTest, TheRoomsSoftKeysArePutUpOnceAfterTheArrival) {
+    statics.interrogationNeedsSoftkeys = 1;
+    statics.arrivalPicked = 1;
+    statics.interrogationPhase = 4;  // idle: no list input
+    Game::setSoftkeys(7, 7);
+    update();
+    EXPECT_EQ(statics.interrogationNeedsSoftkeys, 0);
+    EXPECT_NE(statics.rightSoftkey, 7) << "the room's own";
+    Game::setSoftkeys(7, 7);
+    update();
+    EXPECT_EQ(statics.rightSoftkey, 7) << "put up once only";
+}
+
+// Back in the room, its clue counter and its flag counter are brought up to date, and the hint's
+// elements are put away.
+TEST_F(InterrogationViewTest, ActivatingTheRoomCountsItsCluesAndFlags) {
+    ObjectArray* lists = newObjectArray(0, kLocationCount);
+    statics.references.locationClueLists = lists;
+    ShortArray* clues = shortArrayOf({3, 4});
+    (*statics.references.locationClueLists)[kWitnessRoom] = clues;
+    (*statics.references.caseObjects)[4 * 12] = 1;  // clue 4 found, clue 3 still open
+    for (int32_t element : {GUI_OVERLAY_OPEN_CLUES, GUI_OVERLAY_CLUE_TOTAL, GUI_OVERLAY_FLAGS_AT_TWO,
+                            GUI_OVERLAY_FLAGS_SET}) {
+        Game::setElementParam(GUI_LAYER_OVERLAY, element, 9);
+    }
+    Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
+    Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM);
+    statics.interrogationPlaceCamera = 0;
+    Game::interrogationViewState(0, MSG_ACTIVATE);
+    std::vector<int32_t> counters;
+    for (int32_t element : {GUI_OVERLAY_OPEN_CLUES, GUI_OVERLAY_CLUE_TOTAL, GUI_OVERLAY_FLAGS_AT_TWO,
+                            GUI_OVERLAY_FLAGS_SET}) {
+        counters.push_back(Game::getElementParam(GUI_LAYER_OVERLAY, element));
+    }
+    EXPECT_EQ(counters, (std::vector<int32_t>{1, 2, 0, 0})) << "one of two clues open, no flags";
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT));
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM));
 }
 
 // The right evidence solves the topic and offers the topics again from the top, the solved one
@@ -412,6 +745,7 @@ TEST_F(InterrogationViewTest, TheRightEvidenceOffersTheTopicsAgain) {
 // Entering a room names it in the HUD label and starts its list at the top; activating the view hides its arrow element and the
 // list's arrows until a list phase shows them.
 TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDecorations) {
+    makeMarkers();
     // A list left scrolled and moved on by the last room.
     (*statics.references.drawListSelection)[3] = 4;
     (*statics.references.drawListFirst)[3] = 2;
@@ -429,9 +763,15 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     const int32_t level = statics.stateLevel - 1;
     ASSERT_EQ((*statics.references.stateLayer)[level], GUI_LAYER_INTERROGATION);
     Game::showElement(GUI_LAYER_INTERROGATION, 1);
+    for (int32_t marker = 4; marker < 8; ++marker) {
+        Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
+    }
     statics.interrogationPlaceCamera = 0;
     Game::interrogationViewState(level, MSG_ACTIVATE);
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1));
+    for (int32_t marker = 4; marker < 8; ++marker) {
+        EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker])) << marker;
+    }
 }
 
 // The witness's portrait stands in the scene's lower right corner while a list is offered: frame 0
@@ -509,8 +849,8 @@ TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
 }
 
 // Leaving the witness's room puts the station away: the overlay and the bar are shown again, the
-// witness, topic and hand-over are forgotten, the next room places its camera, and the soft keys are
-// no longer the interrogation's.
+// witness, topic and hand-over are forgotten, the next room places its camera, the soft keys are no
+// longer the interrogation's, and a flash or shake under way stops.
 TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
     statics.showLayer12 = 0;
     statics.showLayer10 = 0;
@@ -521,11 +861,14 @@ TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
     statics.topicIndex = 1;
     statics.dialogCloseRequest = 4;
     statics.scriptsLocation = -1;
+    statics.flashTick = 3;
+    statics.shakeTick = 2;
     Game::interrogationViewState(0, MSG_EXIT);
     EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10, statics.stationOpen,
                                     statics.interrogationNeedsSoftkeys, statics.interrogationPlaceCamera,
-                                    statics.currentWitness, statics.topicIndex, statics.dialogCloseRequest}),
-              (std::vector<int32_t>{1, 1, 0, 0, 1, -1, -1, -1}));
+                                    statics.currentWitness, statics.topicIndex, statics.dialogCloseRequest,
+                                    statics.flashTick, statics.shakeTick}),
+              (std::vector<int32_t>{1, 1, 0, 0, 1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(statics.references.witnessPortrait, nullptr);
 }
 
@@ -555,11 +898,13 @@ TEST_F(InterrogationViewTest, EnteringAndChoosingATopicTakeTheListsDecorationsAw
     statics.interrogationPhaseTime = 0;
     Game::buildInterrogationList();
     showMarkers();
+    Game::showElement(GUI_LAYER_INTERROGATION, 1);
     statics.keysPressed = KEY_SELECT;
     update();
     statics.keysPressed = 0;
     ASSERT_EQ(statics.interrogationPhase, 1);
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 0)) << "the topic list";
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1)) << "its arrow element";
     EXPECT_EQ(markersShown(), std::vector<bool>(4, false)) << "chosen";
 }
 

@@ -9,6 +9,8 @@
 // pages over it.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "device/midlet.h"
@@ -151,17 +153,22 @@ protected:
         actor->linkIndex = -1;
         return actor;
     }
-    // Puts the actors in as slot 0 of the per-slot table.
+    // Puts the actors in as slot 0 of the per-slot table. Until the table holds them they are kept in
+    // a local array, where the collector's stack scan sees them: the vector's buffer is not scanned.
     void setSlotTable(ObjectArray*& tables, const std::vector<CActor*>& actors) {
+        CActor* held[kMaximumSlotActors] = {};
+        const std::size_t count = std::min(actors.size(), std::size(held));
+        std::copy_n(actors.begin(), count, held);
         ObjectArray* slots = newObjectArray(0, 4);
         tables = slots;
-        ObjectArray* table = newObjectArray(0, static_cast<int32_t>(actors.size()));
+        ObjectArray* table = newObjectArray(0, static_cast<int32_t>(count));
         (*slots)[0] = table;
-        for (std::size_t i = 0; i < actors.size(); ++i) {
-            (*table)[static_cast<int32_t>(i)] = actors[i];
+        for (std::size_t i = 0; i < count; ++i) {
+            (*table)[static_cast<int32_t>(i)] = held[i];
         }
         statics.sceneSlot = 0;
     }
+    static constexpr std::size_t kMaximumSlotActors = 64;
 };
 
 // The GUI pages over the location view, with an empty case summary.

@@ -108,8 +108,8 @@ TEST_F(SoundQuestionTest, ItPaintsOnlyWhileAsking) {
     EXPECT_EQ(row(canvas, 5, 5, 2), "BB") << "nothing painted once answered";
 }
 
-// The question and both labels are painted in the middle of the screen, each on its own line; the
-// label of the lower answer on the lower button.
+// The question and both labels are painted in font 1 in the middle of the screen, each centred on its
+// own line (y 160, 213 and 273); the label of the lower answer on the lower button.
 TEST_F(SoundQuestionTest, TheQuestionAndBothLabelsAreCentred) {
     Canvas canvas = useCanvas(kGameWidth, kGameHeight);
     ask(true);
@@ -128,23 +128,36 @@ TEST_F(SoundQuestionTest, TheQuestionAndBothLabelsAreCentred) {
         {"the upper label", 190, 249, 6},
         {"the lower label", 250, 309, 2},
     };
+    const int32_t middles[] = {160, 213, 273};  // each line's ink centred on its row
+    std::vector<uint16_t> inks;  // each line's first ink: all three in font 1
     for (const Case& c : cases) {
         int32_t left = kGameWidth;
         int32_t right = -1;
+        int32_t top = kGameHeight;
+        int32_t bottom = -1;
         for (int32_t y = c.top; y <= c.bottom; ++y) {
             for (int32_t x = 0; x < kGameWidth; ++x) {
                 if (canvas.pixel(x, y) != 0) {
                     left = std::min(left, x);
                     right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
                 }
             }
         }
+        const int32_t middle = middles[&c - cases];
+        inks.push_back(canvas.pixel(left, top));
+        EXPECT_EQ(top, middle - kTestGlyphHeight / 2) << c.name << ": centred on y " << middle;
+        EXPECT_EQ(bottom, top + kTestGlyphHeight - 1) << c.name;
         ASSERT_GE(right, 0) << c.name << ": painted";
         EXPECT_LE(std::abs(left + right + 1 - kGameWidth), 1) << c.name << ": centred, from " << left << " to " << right;
         // Glyphs of 5 columns that may overlap by one: this line's text alone.
         EXPECT_GE(right - left + 1, c.characters * (kTestGlyphWidth - 1)) << c.name << ": the whole text";
         EXPECT_LE(right - left + 1, c.characters * kTestGlyphWidth) << c.name << ": no other text";
     }
+    ASSERT_EQ(inks.size(), 3u);
+    EXPECT_EQ(inks[1], inks[0]) << "the upper label in the question's font";
+    EXPECT_EQ(inks[2], inks[0]) << "the lower label in the question's font";
 }
 
 // The stylus pressed strictly inside a button moves the highlight there: x 201 to 599, y 191 to 249
@@ -206,23 +219,47 @@ TEST_F(SoundQuestionTest, TheHighlightedButtonIsPaintedOnTheHighlightedAnswer) {
     }
 }
 
-// Asking puts font 0 back on its first palette, for the screens after it.
+// Asking puts up the question's own soft keys (entry 0 both), and font 0 back on its first palette
+// with that palette's spacing, for the screens after it.
 TEST_F(SoundQuestionTest, AskingPutsTheFirstFontOnItsFirstPalette) {
     Game::loadFonts();
     auto* first = static_cast<Sprite*>((*statics.references.fonts)[0]);
     ASSERT_NE(first, nullptr);
     Sprite::setCurrentPalette(first, 2);
+    first->charSpacing = 77;
+    Game::setSoftkeys(7, 7);
     ask(true);
+    EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{0, 0}))
+        << "the question's own soft keys";
     EXPECT_EQ(first->currentPalette, 0);
+    ASSERT_NE(statics.references.fontSpacingFont0, nullptr);
+    EXPECT_EQ(first->charSpacing, (*statics.references.fontSpacingFont0)[0]) << "with that palette's spacing";
 }
 
-// The answer stamps its time as the last tap's, so a tap at once on the next screen is no tap.
+// A tap on the soft key bar beside the left soft key's zone is nothing to the question: a tap on a
+// button at once after it still answers.
+TEST_F(SoundQuestionTest, ATapBesideTheLeftSoftkeysZoneTakesNoTap) {
+    ask(true);
+    tap(200, 460);
+    frame();
+    tap(400, 280);
+    frame();
+    EXPECT_NE(statics.pendingPressed & KEY_SELECT, 0) << "the button's tap presses select";
+}
+
+// The answer stamps its time as the last tap's, so a tap at once on the next screen is no tap; and it
+// forgets the stylus, still held on the answer, for the screens after it.
 TEST_F(SoundQuestionTest, TheAnswerStampsItsTimeAsTheLastTaps) {
     ask(true);
+    touch(400, 220);
+    frame();
     typeKey(kSelect);
     frame();
     frame();
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    EXPECT_EQ(statics.pointerState, POINTER_NONE) << "the held stylus forgotten";
+    EXPECT_EQ(statics.confirmBlink, 0) << "a question asked again shows its buttons";
+    lift(400, 220);
 
     Game::switchState(STATE_SOUND_QUESTION, true);
     frame();

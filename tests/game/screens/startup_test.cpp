@@ -1,6 +1,7 @@
 // The start-up screens: each logo stays three seconds and until its animation has ended, the frame
 // counter parks instead of counting back through the jobs, a missing logo is reported and passed, and
 // the notice hands over to the start-up loading program.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,9 @@ protected:
         std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
         packs[0][47] = logoLasting(10);  // the maker's logo: 1 s
         packs[0][48] = logoLasting(40);  // the title logo: 4 s
+        std::vector<std::string> loadingTexts(0x18, "");
+        loadingTexts[0x17] = "NOTICE";
+        packs[0][21] = buildTextPack(loadingTexts);
         return packs;
     }
     void update() {
@@ -67,6 +71,9 @@ TEST_F(StartupTest, EachLogoStaysThreeSecondsAndUntilItsAnimationHasEnded) {
         if (Game::topStateId() != STATE_STARTUP) {
             phases.emplace_back(3, elapsed);
         } else if (statics.logoPhase != phases.back().first) {
+            if (statics.logoPhase == 2) {
+                EXPECT_NE(Game::getText(0x1517), nullptr) << "the title's jobs loaded the notice's text";
+            }
             const int32_t slot = Game::findSpriteInstance(logo, -1);
             logoEnded.push_back(slot < 0 || ((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING) != 0);
             logo = statics.references.logoSprite;
@@ -117,22 +124,82 @@ TEST_F(MissingLogosTest, AMissingLogoIsReportedAndTheScreenGoesOn) {
     }
     const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 0}, {1, 3000}, {2, 6000}, {3, 9000}};
     EXPECT_EQ(phases, expected);
+
+    // Frames of three seconds each: the maker's phase still waits for its counter, parked after the
+    // second update, and the title's for its three jobs; the notice needs only its time.
+    Game::switchState(STATE_STARTUP, true);
+    std::vector<std::pair<int32_t, int32_t>> updates = {{0, 0}};
+    for (int32_t count = 1; Game::topStateId() == STATE_STARTUP && count < 20; ++count) {
+        statics.frameDelta = 3000;
+        Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+        const int32_t phase = Game::topStateId() == STATE_STARTUP ? statics.logoPhase : 3;
+        if (phase != updates.back().first) {
+            updates.emplace_back(phase, count);
+        }
+    }
+    EXPECT_EQ(updates, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {1, 3}, {2, 7}, {3, 8}}))
+        << "(phase, the update it began with)";
     // (The maker's logo was reported while the test was set up.)
     const std::string output = takeDebugOutput();
     EXPECT_NE(output.find("sprite entry 48 is missing"), std::string::npos) << output;
     EXPECT_NE((*statics.references.fonts)[0], nullptr) << "the title phase's jobs have run";
 }
 
+// The logos lie on white, the notice's text on black; the logos' screens show no text.
 TEST_F(StartupTest, TheLogosLieOnWhiteAndTheNoticeOnBlack) {
     Canvas canvas = useCanvas(kGameWidth, kGameHeight);
     statics.references.currentGraphics = canvas.g;
+    // The fonts and the loading screens' texts, as the title logo's jobs load them.
+    Game::loadFonts();
+    Game::loadTextPack(21);
+    // Pixels of the picture other than the ground's, outside the logo (8 x 6 at 396, 237).
+    auto inked = [&canvas](uint16_t ground) {
+        int32_t count = 0;
+        for (int32_t y = 0; y < kGameHeight; ++y) {
+            for (int32_t x = 0; x < kGameWidth; ++x) {
+                const bool logo = x >= 396 && x < 404 && y >= 237 && y < 243;
+                count += !logo && canvas.pixel(x, y) != ground ? 1 : 0;
+            }
+        }
+        return count;
+    };
     update();
+    fill(canvas, kGreen);  // what an earlier screen left
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(row(canvas, 10, 10, 3), "WWW");
+    EXPECT_EQ(row(canvas, 0, 0, 2), "WW") << "the whole screen";
+    EXPECT_EQ(row(canvas, kGameHeight - 1, kGameWidth - 2, 2), "WW") << "the whole screen";
     EXPECT_EQ(row(canvas, 240, 396, 8), "RRRRRRRR") << "the logo's instance in the middle";
+    EXPECT_EQ(inked(canvas.pixel(10, 10)), 0) << "no text over the logo";
+    // Hidden (under a pause), the logo shows again when the screen is back on top.
+    const int32_t logo = Game::findSpriteInstance(statics.references.logoSprite, -1);
+    ASSERT_GE(logo, 0);
+    Game::setSpriteInstanceVisible(logo, false);
+    Game::sendStateMessage(statics.stateLevel, MSG_ACTIVATE);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(logo));
     statics.logoPhase = 2;
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(row(canvas, 10, 10, 3), "...");
+    EXPECT_GT(inked(0), 0) << "the notice's text";
+    // The notice's one line stands in the middle of the screen: its ink's rows around y 240.
+    int32_t top = kGameHeight;
+    int32_t bottom = -1;
+    int32_t left = kGameWidth;
+    int32_t right = -1;
+    for (int32_t y = 0; y < kGameHeight; ++y) {
+        for (int32_t x = 0; x < kGameWidth; ++x) {
+            const bool logo = x >= 396 && x < 404 && y >= 237 && y < 243;
+            if (!logo && canvas.pixel(x, y) != 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_EQ(bottom - top + 1, kTestGlyphHeight);
+    EXPECT_EQ(top, kGameHeight / 2 - kTestGlyphHeight / 2);
+    EXPECT_EQ(left, (kGameWidth - (right - left + 1)) / 2) << "centred across";
 }
 
 // From the start to a new game on a small archive of its own: both logos, the notice, the start-up

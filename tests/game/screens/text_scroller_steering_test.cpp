@@ -1,10 +1,14 @@
 // The text scroller under the player's hand: the stylus drags the text, a held stylus stops it, the
 // keys steer it and it speeds up again on its own; the page shows its lines from where the text
-// stands; a script can give it the skip soft key, and the skip starts the next lists at their top.
+// stands, whatever text window a dialogue left; its soft keys are its layer's pair unless a script
+// gives it the skip soft key; the skip (the key, or a proceed event posted while it runs) starts the
+// next lists at their top; its layer is drawn in place, the bars put away.
 #include <string>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/frame.h"
+#include "game/script/events.h"
 #include "game/states.h"
 #include "tests/game/screens/screen_test_support.h"
 
@@ -39,6 +43,10 @@ protected:
         for (int16_t entry = 0; entry < 24; ++entry) {
             tables.softkeyTable.insert(tables.softkeyTable.end(), {entry, entry, 0});
         }
+        tables.softkeyPairs[GUI_LAYER_SCROLLER] = {7, 4, 0};
+        if (!m_layer.empty()) {
+            tables.layers[GUI_LAYER_SCROLLER] = guiLayerShorts(m_layer);
+        }
         serve(tables);
         Game::loadGuiTables();
         Game::switchState(STATE_UNHANDLED_9, true);
@@ -50,6 +58,7 @@ protected:
     void update() { Game::scrollTextState(statics.stateLevel, MSG_UPDATE); }
 
     std::string m_text;
+    std::vector<GuiElementDefinition> m_layer;  // the scroller's layer; none when empty
 };
 
 TEST_F(TextScrollerSteeringTest, TheStylusAndTheKeysSteerTheText) {
@@ -128,6 +137,7 @@ TEST_F(TextScrollerSteeringTest, TheBandShowsTheLinesFromWhereTheTextStands) {
         statics.scrollSpeed = 0;
         statics.keysHeld = 0;
         Game::resetPointer();
+        statics.textDrawFrom = 4;  // as a dialogue's page may leave it: the scroller draws its text whole
         frame();
         const uint16_t paper = backBufferPixel(20, 70);
         auto ink = [&](int32_t y) {
@@ -163,6 +173,10 @@ TEST_F(TextScrollerSteeringTest, AScriptGivesTheScrollerItsSkipSoftkey) {
         update();
         EXPECT_EQ(statics.rightSoftkey == kSkipEntry, c.skipKey);
         EXPECT_EQ(stringOf(statics.references.rightSoftkeyShown) == "K22", c.skipKey) << "the skip key's label";
+        if (!c.skipKey) {
+            EXPECT_EQ(stringOf(statics.references.rightSoftkeyShown), "K7") << "the scroller layer's own pair";
+            EXPECT_EQ(stringOf(statics.references.leftSoftkeyShown), "K4") << "the scroller layer's own pair";
+        }
         if (c.skipKey) {
             EXPECT_EQ(stringOf(statics.references.leftSoftkeyShown), "K0");
             EXPECT_EQ(statics.leftSoftkey, 0);
@@ -174,6 +188,44 @@ TEST_F(TextScrollerSteeringTest, AScriptGivesTheScrollerItsSkipSoftkey) {
     statics.scrollerSoftkeys = 1;
     Game::switchState(STATE_UNHANDLED_9, true);
     EXPECT_EQ(statics.scrollerSoftkeys, 0);
+}
+
+// A proceed event (a script's skip) posted while the scroller runs skips it; one left from before it
+// was entered does not.
+TEST_F(TextScrollerSteeringTest, OnlyAProceedEventPostedWhileItRunsSkipsIt) {
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "posted before" : "posted while it runs");
+        if (before) {
+            Game::postEvent(EVENT_PROCEED);
+        }
+        scroll("One");
+        if (!before) {
+            Game::postEvent(EVENT_PROCEED);
+        }
+        statics.listScroll = 3;
+        update();
+        EXPECT_EQ(statics.listScroll, before ? 3 : 0) << "the skip starts the next list from its first row";
+    }
+}
+
+// The scroller's own layer is drawn where its elements stand; the top bar's overlay and the bottom
+// bar are put away while the text scrolls.
+TEST_F(TextScrollerSteeringTest, ItsLayerIsDrawnInPlace) {
+    m_layer = {colourRect(0x0F0, 300, 20, 4, 2)};
+    statics.showLayer12 = 1;
+    statics.showLayer10 = 1;
+    scroll("One");
+    EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10}), (std::vector<int32_t>{0, 0}));
+    frame();
+    std::vector<std::string> shown;
+    for (int32_t y = 19; y < 23; ++y) {
+        std::string line;
+        for (int32_t x = 298; x < 306; ++x) {
+            line += backBufferPixel(x, y) == kGreen565 ? 'G' : '.';
+        }
+        shown.push_back(line);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"........", "..GGGG..", "..GGGG..", "........"}));
 }
 
 // The right soft key skips the scroller; the next list and the options page start from their first

@@ -52,6 +52,7 @@ TEST_F(TextScrollerTest, TheVersionGoesIntoTheTextWhereItFits) {
         {"the line break takes the last byte", "Ver X.0abc", "1.2.3", "Ver 1.2.3\r", 2},
         {"without room for the line break the text stays", "Ver X.0ab", "1.2.3", "Ver X.0ab", 1},
         {"a text without X. stays", "One\nTwo\rThree", "2.5", "One\nTwo\rThree", 3},
+        {"X. as the text's last two bytes", "Ver X.", "7", "Ver 7\r", 2},
     };
     for (const Case& c : cases) {
         setVersion(c.version);

@@ -139,26 +139,56 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         int32_t layer;
         int32_t hint;
         int32_t ready;
+        int32_t cameraX, cameraY;  // where entering puts the tool: the view's left at 0, its top at 64
     };
     const Case cases[] = {
-        {1, 1, 1, 0x662, 0}, {6, 2, 2, 0x666, 0}, {10, 3, 13, 0x662, 1}, {7, 4, 3, 0x667, 0}, {0, 4, 3, 0x667, 0},
+        {1, 1, 1, 0x662, 0, 10, 0},  {6, 2, 2, 0x666, 0, 10, 0}, {10, 3, 13, 0x662, 1, 390, 157},
+        {7, 4, 3, 0x667, 0, 0, 18}, {0, 4, 3, 0x667, 0, 0, 18},
     };
     for (const Case& c : cases) {
         const std::string name = "parameter " + std::to_string(c.parameter);
         statics.pickLayer = 4;
-        statics.hintWord = 0x2001;
+        statics.hintWord = 0x2001 | HINT_CURSOR_HIDDEN;  // activating shows the cursor
+        statics.zoomHeld = 1;  // left by an earlier zoom
+        statics.scrollLeft = 0;  // the scene below lets the camera go anywhere across it
+        statics.scrollRight = 1600;
+        for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON, GUI_BAR_CENTRE_FRAME}) {
+            Game::showElement(GUI_LAYER_BAR, element);
+        }
+        statics.leftBarButtonShown = 1;
+        statics.rightBarButtonShown = 1;
         openTool(c.parameter);
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.cameraX, c.cameraY}))
+            << name;
+        if (c.mode == 3) {
+            EXPECT_EQ(statics.zoomHeld, 0) << name << ": the zoom starts released";
+        }
         update();
         EXPECT_EQ(statics.toolViewMode, c.mode) << name;
         EXPECT_EQ(statics.references.toolCursorSprite, m_cursor) << name;
         EXPECT_EQ(statics.pickLayer, c.layer) << name;
         EXPECT_EQ(statics.paintLayer, c.layer) << name;
         EXPECT_EQ(statics.previousPickLayer, 4) << name;
-        EXPECT_EQ(statics.hintWord & 0xF000, 0x2000) << name << ": the flags stay";
+        EXPECT_EQ(statics.hintWord & 0xF000, 0x2000) << name << ": the flags stay, the cursor shown";
         EXPECT_EQ(statics.hintWord & 0xFFF, c.hint) << name;
         EXPECT_EQ(statics.toolReady, c.ready) << name;
         EXPECT_EQ(statics.toolCursorWidth, 20) << name;
         EXPECT_EQ(statics.toolCursorHeight, 10) << name;
+        EXPECT_EQ((std::vector<bool>{Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON),
+                                     Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON),
+                                     Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME)}),
+                  std::vector<bool>(3, false))
+            << name << ": the bar's buttons and centre frame go";
+        EXPECT_EQ(statics.rightSoftkey, 3) << name;
+        // A screen over the tool gives the hint back to the one the tool found; on top again, the
+        // tool's own is back.
+        Game::pushState(kBaseState);
+        EXPECT_EQ(statics.hintWord & 0xFFF, 0x001) << name << ": covered";
+        Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);  // as the screen over it may show it
+        Game::popState();
+        update();
+        EXPECT_EQ(statics.hintWord & 0xFFF, c.hint) << name << ": on top again";
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME)) << name << ": on top again";
         Game::popState();
         EXPECT_EQ(statics.toolViewMode, 0) << name;
         EXPECT_EQ(statics.pickLayer, 0) << name;
@@ -368,12 +398,44 @@ TEST_F(ToolViewTest, TheLeaveRules) {
     }
 }
 
+// Entering draws the whole scene into the tile cache afresh from the view's left, whatever the view
+// below left there and however far it had drawn (here a stale green, its last tiles the current ones).
+TEST_F(ToolViewTest, EnteringDrawsTheWholeSceneIntoTheTileCache) {
+    Canvas cache(800, 324);
+    fill(cache, kGreen);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.tileCacheWidth = 800;
+    statics.tileCacheHeight = 324;
+    statics.sceneSlot = 0;
+    statics.references.sceneTileWidth = intArrayOf({32});
+    statics.references.sceneTileHeight = intArrayOf({32});
+    statics.references.sceneMapWidth = intArrayOf({50});
+    statics.references.sceneMapHeight = intArrayOf({11});
+    ObjectArray* maps = newObjectArray(0, 1);
+    statics.references.sceneMap = maps;
+    ObjectArray* rows = newObjectArray(0, 11);
+    (*statics.references.sceneMap)[0] = rows;
+    for (int32_t row = 0; row < 11; ++row) {
+        ShortArray* tiles = shortArrayOf(std::vector<int16_t>(50, -1));  // empty tiles: the backdrop, black
+        (*static_cast<ObjectArray*>((*statics.references.sceneMap)[0]))[row] = tiles;
+    }
+    statics.lastTileColumn = 0;
+    statics.lastTileRow = 0;
+    openTool(7);
+    EXPECT_EQ(cache.pixel(10, 10), 0);
+    EXPECT_EQ(cache.pixel(790, 300), 0);
+    Game::popState();
+}
+
 // Entering draws the whole scene unwrapped into the tile cache and marks it up to date; leaving
 // marks it stale again, so that the view below redraws every tile where its wrapped cache keeps it.
 TEST_F(ToolViewTest, LeavingLetsTheViewBelowRedrawTheTileCache) {
     for (const bool inFocusView : {false, true}) {
         Game::switchState(kBaseState, true);
         statics.focusLayer = inFocusView ? kFocusLayer : -1;
+        statics.pickLayer = kFocusLayer;
+        statics.paintLayer = kFocusLayer;
         openTool(4);
         statics.lastTileColumn = 15;
         statics.lastTileRow = 2;
@@ -383,6 +445,11 @@ TEST_F(ToolViewTest, LeavingLetsTheViewBelowRedrawTheTileCache) {
         // Without a background the reset gives 0; the focus view keeps its own cache as it was.
         EXPECT_EQ(statics.lastTileColumn, inFocusView ? 15 : 0) << inFocusView;
         EXPECT_EQ(statics.lastTileRow, inFocusView ? 2 : 0) << inFocusView;
+        // The focus view gets its own layers back; the scene picks from layer 0 again.
+        EXPECT_EQ(statics.pickLayer, inFocusView ? kFocusLayer : 0) << inFocusView;
+        if (inFocusView) {
+            EXPECT_EQ(statics.paintLayer, kFocusLayer);
+        }
     }
     statics.focusLayer = -1;
 }
@@ -496,6 +563,7 @@ TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
         const std::string name = script == -1 ? "without a scan script" : "with a scan script";
         Game::switchState(kBaseState, true);
         Game::resetScripts();
+        statics.scanScript = 5;  // as a scan left unfinished may leave it
         openTool(7);
         update();
         EXPECT_EQ(statics.scanRunning, 0) << name;
@@ -504,7 +572,9 @@ TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
         ASSERT_EQ(statics.scanRunning, 1) << name;
         EXPECT_EQ(statics.scanTop, 0) << name;
         EXPECT_EQ(statics.hintWord & 0xF, 1) << name;
-        statics.scanScript = script;
+        if (script != -1) {
+            statics.scanScript = script;  // without one, the scanner has none from its entry
+        }
         const int32_t topLimit = statics.viewY - statics.cameraY - 15;
         const int32_t bottomLimit = statics.viewY - statics.cameraY + statics.viewHeight - 105;
         update();
@@ -519,6 +589,11 @@ TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
         EXPECT_EQ(statics.scanRunning, script == -1 ? 1 : 0) << name;
         EXPECT_EQ(statics.scanScript, -1) << name;
         EXPECT_EQ(Game::isAnyScriptRunning(), script != -1) << name << ": the scan script runs at the edges";
+        // Back on top after a screen over it, the scanner's hint still tells whether the scan is done.
+        Game::pushState(kBaseState);
+        Game::popState();
+        update();  // activates the view again
+        EXPECT_EQ(statics.hintWord & 0xFFF, script == -1 ? 0x667 : 0x661) << name;
     }
 }
 
@@ -619,6 +694,12 @@ TEST_F(ToolViewTest, TheScanLinesFollowTheScan) {
         update();
         const int32_t y = statics.viewHeight / 2 - statics.viewCentreY + statics.cameraY + statics.viewY;
         ShortArray* cursors = statics.references.cursorInstances;
+        // The upper line is cursor slot 0 in animation 2, the lower slot 1 in animation 3.
+        EXPECT_EQ((std::vector<int32_t>{Game::getSpriteInstanceAnim((*cursors)[0]),
+                                        Game::getSpriteInstanceAnim((*cursors)[1])}),
+                  (std::vector<int32_t>{2, 3}))
+            << frame;
+        EXPECT_TRUE(Game::isSpriteInstanceVisible((*cursors)[1])) << frame;
         EXPECT_EQ((*statics.references.spriteInstanceY)[(*cursors)[0]], y + statics.scanTop) << frame;
         EXPECT_EQ((*statics.references.spriteInstanceY)[(*cursors)[1]], y + statics.scanBottom) << frame;
         EXPECT_EQ((*statics.references.spriteInstanceX)[(*cursors)[0]], statics.cameraX) << frame;
