@@ -233,27 +233,45 @@ TEST_F(GuiPageControlsTest, ATapOnTheTopicListsHighlightedRowKeepsThePageAndOnAn
     }
 }
 
-TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOut) {
+TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOutAndOnAnotherMovesTheHighlight) {
     struct Case {
         const char* name;
+        int32_t state;
         int32_t y;
+        int32_t highlightedBefore;
         bool carriedOut;
+        int32_t highlighted;  // the row, and the option the page names
     };
     // The first option's action (leaving the questions) closes the page it is run from.
-    const Case cases[] = {{"the highlighted row", 198 + 30, true}, {"the other row", 198 + 60 + 30, false}};
+    const Case cases[] = {
+        {"a tap on the highlighted row", POINTER_RELEASED, 198 + 30, 0, true, 0},
+        {"a tap on the second row", POINTER_RELEASED, 198 + 60 + 30, 0, false, 1},
+        {"a tap on the first row", POINTER_RELEASED, 198 + 30, 1, false, 0},
+        {"a press on the second row", POINTER_PRESSED, 198 + 60 + 30, 0, false, 1},
+        {"a press on the first row", POINTER_PRESSED, 198 + 30, 1, false, 0},
+        {"a press on the highlighted row", POINTER_PRESSED, 198 + 60 + 30, 1, false, 1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         enterLocationView();
-        ShortArray* items = shortArrayOf({4, 0x300, ACTION_LEAVE_QUESTIONS, 0, 4, 0x301, ACTION_LEAVE_QUESTIONS, 0, 2,
+        // Three options that can be chosen, so that a move the wrong way lands on another one.
+        ShortArray* items = shortArrayOf({4, 0x300, ACTION_LEAVE_QUESTIONS, 0, 4, 0x301, ACTION_LEAVE_QUESTIONS, 0, 4,
                                           0x302, ACTION_LEAVE_QUESTIONS, 0});
         (*statics.references.listSources)[2] = items;
         Game::buildDrawList(2, 0xA15, 0);
-        statics.pageListRow = 0;
+        statics.pageListRow = c.highlightedBefore;
+        statics.pageRow = static_cast<int8_t>(c.highlightedBefore);
         openPage(GUI_PAGE_OPTIONS_LIST);
-        stylusAt(400, c.y, POINTER_RELEASED);
+        ASSERT_EQ(statics.pageRow, c.highlightedBefore);
+        stylusAt(400, c.y, c.state);
         update();
         EXPECT_EQ(Game::topStateId() != STATE_GUI_PAGE, c.carriedOut);
-        EXPECT_EQ(statics.pageListRow, c.carriedOut ? 0 : 1);
+        EXPECT_EQ(statics.pageListRow, c.highlighted);
+        if (!c.carriedOut) {
+            EXPECT_EQ(statics.pageRow, c.highlighted);
+            EXPECT_EQ(Game::getElementParam(GUI_PAGE_OPTIONS_LIST, 10), 0x180D + c.highlighted) << "the option's name";
+        }
+        stylusUp();
     }
 }
 

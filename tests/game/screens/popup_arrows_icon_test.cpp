@@ -85,6 +85,19 @@ protected:
     std::vector<int32_t> place(int32_t slot) const {
         return {(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot]};
     }
+    // The red ink (the body text's and the icon's) in the back buffer's rows y0 to y1 - 1: left, top,
+    // right and bottom, or {-1} when there is none.
+    std::vector<int32_t> redInk(int32_t y0, int32_t y1) const {
+        std::vector<int32_t> box = {800, 480, -1, -1};
+        for (int32_t y = y0; y < y1; ++y) {
+            for (int32_t x = 0; x < 800; ++x) {
+                if (backBufferPixel(x, y) == toRGB565(kRed)) {
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+                }
+            }
+        }
+        return box[2] < 0 ? std::vector<int32_t>{-1} : box;
+    }
     void hold(int32_t x, int32_t y) {
         javax_microedition_lcdui_Canvas::tableOf(game()).pointerPressed(game(), 480 - y, x);
     }
@@ -182,6 +195,45 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
         EXPECT_EQ(place(slot), expected) << c.name;
         Game::popState();
         EXPECT_EQ(statics.popupIconInstance, -1) << c.name << ": the icon is ended with the popup";
+        frame();
+    }
+}
+
+// Without the box's sprite, or the icon's, the missing one counts as empty, whatever an earlier
+// measure left in the frame rectangle: the icon stands at the text's left in the middle of its
+// height, and the body text stands centred in the width right of the icon's column and a 2 px gap.
+TEST_F(PopupArrowsIconTest, AMissingIconBoxOrIconCountsAsEmpty) {
+    auto* box = static_cast<Sprite*>((*statics.references.uiSprites)[kMarkerSprite]);
+    struct Case {
+        const char* name;
+        bool boxThere;
+        bool iconThere;
+        int32_t column;  // the icon's column: the wider of the box and the icon
+    };
+    const Case cases[] = {{"no box", false, true, 4}, {"no icon", true, false, 10}, {"neither", false, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (*statics.references.uiSprites)[kMarkerSprite] = c.boxThere ? box : nullptr;
+        Sprite* icon = blocks({{4, 4}}, 1);
+        (*statics.references.uiSprites)[kIconSprite] = c.iconThere ? icon : nullptr;
+        Game::openMenu(-1, kItemA, kIconSprite, 0);
+        ASSERT_GT(framesUntilOpen(), 0);
+        (*statics.references.frameRect)[2] = 60;
+        (*statics.references.frameRect)[3] = 60;
+        frame();
+        const int32_t textX = statics.popupX + 9;
+        const int32_t textY = statics.popupY + 14;
+        if (c.iconThere) {
+            ASSERT_GE(statics.popupIconInstance, 0);
+            EXPECT_EQ(place(statics.popupIconInstance),
+                      (std::vector<int32_t>{textX, textY + ((statics.popupHeight >> 8) - 28) / 2}));
+        }
+        // The body, "AA": two glyphs, 10 px wide, on the first line.
+        const int32_t width = kPanelWidth - 18 - c.column - 2;
+        EXPECT_EQ(redInk(textY, textY + kTestGlyphHeight),
+                  (std::vector<int32_t>{textX + c.column + 2 + (width - 10) / 2, textY,
+                                        textX + c.column + 2 + (width - 10) / 2 + 9, textY + 9}));
+        Game::popState();
         frame();
     }
 }

@@ -282,6 +282,49 @@ TEST_F(PopupMenuTest, OnlyAPopupWithoutTheSoftkeyStyleShowsTheBarHint) {
     }
 }
 
+// The panel's text wraps in the panel's width less 9 px each side: text 5, "W W W W W W W W", takes a
+// line more in a panel 1 px narrower at each of two widths.
+TEST_F(PopupMenuTest, TheTextWrapsInThePanelsWidthLessItsMargins) {
+    struct Case {
+        int16_t width;
+        int32_t lines;
+    };
+    // Four of its "W"s take 32 px, all eight 68.
+    const Case cases[] = {{49, 3}, {50, 2}, {85, 2}, {86, 1}};
+    GuiTables tables = menuTables();
+    const int32_t first = static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE);
+    for (const Case& c : cases) {
+        std::vector<int16_t> record = menuTemplate(-1, 0, 0, -1);
+        record[MenuTemplate::body] = kLongItem;
+        record[MenuTemplate::width] = c.width;
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    int32_t popup = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        screens::openPopup(popup++);
+        frames(30);
+        ASSERT_EQ(statics.popupWidth, c.width * 256);
+        ASSERT_EQ(statics.popupHeight, statics.popupTargetHeight);
+        // The lines: the bands of rows with the text's red ink.
+        int32_t lines = 0;
+        bool inLine = false;
+        for (int32_t y = statics.popupY; y < statics.popupY + (statics.popupHeight >> 8); ++y) {
+            bool ink = false;
+            for (int32_t x = statics.popupX; x < statics.popupX + c.width; ++x) {
+                ink = ink || backBufferPixel(x, y) == toRGB565(kRed);
+            }
+            lines += ink && !inLine ? 1 : 0;
+            inLine = ink;
+        }
+        EXPECT_EQ(lines, c.lines);
+        Game::popState();
+        frame();
+    }
+}
+
 // A popup covered by a screen while it still opens is back at its full size when it is on top again.
 TEST_F(PopupMenuTest, APopupCoveredWhileOpeningComesBackAtFullSize) {
     screens::openPopup(kChoiceTemplate);
