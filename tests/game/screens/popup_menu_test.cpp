@@ -57,6 +57,36 @@ TEST_F(PopupMenuTest, OverTheMainMenuThePanelsContentsAreDrawnWhenItHasOpened) {
     EXPECT_EQ((*statics.references.drawListLast)[1], 2) << "the list was drawn";
 }
 
+// Over the main menu an open panel is painted again only when its choice moves: a dot left on it
+// stays until then.
+TEST_F(PopupMenuTest, OverTheMainMenuAnOpenPanelIsPaintedAgainOnlyWhenItsChoiceMoves) {
+    struct Case {
+        const char* name;
+        int32_t key;  // pressed before the frame, -1 none
+        bool dotStays;
+    };
+    const Case cases[] = {{"nothing pressed", -1, true}, {"the down key", 20, false}};
+    statics.inMainMenu = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens::openPopup(kChoiceTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        frame();
+        const int32_t x = kPanelX + 5;
+        const int32_t y = statics.popupY + 5;
+        const uint16_t panel = backBufferPixel(x, y);
+        backBufferPixel(x, y) = static_cast<uint16_t>(panel ^ 0xFFFF);
+        if (c.key >= 0) {
+            pressKey(c.key);
+        }
+        frame();
+        EXPECT_EQ(backBufferPixel(x, y), c.dotStays ? panel ^ 0xFFFF : panel);
+        Game::popState();
+        frame();
+    }
+    statics.inMainMenu = 0;
+}
+
 TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
     screens::openPopup(kCentredTemplate);
     frame();
