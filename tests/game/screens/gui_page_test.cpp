@@ -262,6 +262,45 @@ TEST_F(GuiPageTest, TheResultAndSummaryPagesPaintWithoutTheSoftkeyLayer) {
     }
 }
 
+// A plain page keeps a tap on a scroll arrow's area while its way can scroll, and leaves on a tap
+// anywhere else. The scroll area: x 300, 100 wide; up at y 100, down at y 300, 40 high, each taking
+// taps on its edges too.
+TEST_F(GuiPageTest, APlainPageKeepsTapsOnAScrollArrowThatCanScroll) {
+    struct Case {
+        const char* name;
+        int8_t canUp, canDown;
+        int32_t x, y;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the up arrow", 1, 1, 350, 120, true},
+        {"the up arrow's far corner", 1, 1, 400, 140, true},
+        {"right of the up arrow", 1, 1, 401, 120, false},
+        {"below the up arrow", 1, 1, 350, 141, false},
+        {"the up arrow, nothing above", 0, 1, 350, 120, false},
+        {"the down arrow", 1, 1, 350, 320, true},
+        {"the down arrow's near corner", 1, 1, 300, 300, true},
+        {"left of the down arrow", 1, 1, 299, 320, false},
+        {"right of the down arrow", 1, 1, 401, 320, false},
+        {"above the down arrow", 1, 1, 350, 299, false},
+        {"below the down arrow", 1, 1, 350, 341, false},
+        {"the down arrow, nothing below", 1, 0, 350, 320, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage(GUI_PAGE_TITLE);
+        const int32_t area[] = {300, 100, 300, 100, 40};
+        std::copy(std::begin(area), std::end(area), std::begin(statics.textScrollArea));
+        statics.textScrollUp = c.canUp;
+        statics.textScrollDown = c.canDown;
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(Game::topStateId() == STATE_GUI_PAGE, c.kept);
+        stylusUp();
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
 // A plain page's scroll arrows (page arrows 4 and 5 down, 6 and 7 up, released then pressed) look
 // pressed while the stylus holds their area, each only while its way can scroll.
 TEST_F(GuiPageTest, APlainPagesScrollArrowsLookPressedWhileHeldAndScrollable) {
