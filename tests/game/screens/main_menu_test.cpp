@@ -2,6 +2,7 @@
 // the first tap that only arms it, the confirmation that runs the action twelve updates after the
 // select key, the parameter that decides whether the title page opens after loading, and the arrows'
 // looks.
+#include <string>
 #include <vector>
 
 #include "game/drawing/sprite_instances.h"
@@ -333,6 +334,34 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     ASSERT_GE(spacing->length, 2);
     ASSERT_NE((*spacing)[0], (*spacing)[1]);
     EXPECT_EQ(font(1)->charSpacing, (*spacing)[1]) << "the second palette's spacing";
+}
+
+// The menu paints its layer where the layer puts its elements: a red bar of layer 8 at (20, 420),
+// 10 x 2, stands on rows 420 and 421 from x 20, whole every frame.
+TEST_F(MainMenuTest, TheMenuPaintsItsLayerInPlace) {
+    GuiTables tables = guiTables();
+    std::vector<GuiElementDefinition> elements(8);
+    elements[1] = colourRect(0xF00, 20, 420, 10, 2);
+    tables.layers[8] = guiLayerShorts(elements);
+    serve(tables);
+    Game::loadGuiTables();
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        backBufferPixel(25, 420) = 0;  // a hole the next paint fills again
+        this->frame();
+        std::vector<std::string> rows;
+        for (int32_t y = 419; y < 423; ++y) {
+            std::string row;
+            for (int32_t x = 18; x < 32; ++x) {
+                row += backBufferPixel(x, y) == kRed565 ? 'R' : '.';
+            }
+            rows.push_back(row);
+        }
+        EXPECT_EQ(rows, (std::vector<std::string>{"..............", "..RRRRRRRRRR..", "..RRRRRRRRRR..", ".............."}))
+            << "frame " << frame;
+    }
 }
 
 // On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left.
