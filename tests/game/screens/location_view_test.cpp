@@ -11,6 +11,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -167,6 +168,12 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
     EXPECT_EQ(statics.cameraX, 500);
     EXPECT_EQ(statics.cameraY, 200);
     EXPECT_EQ(statics.viewCentreX, 400);
+
+    // Left and entered afresh, the view starts from the room's camera again.
+    switchToState(STATE_UNHANDLED_9);
+    enterLocation(2);
+    EXPECT_EQ(statics.cameraX, kRoom.cameraX);
+    EXPECT_EQ(statics.cameraY, kRoom.cameraY);
 }
 
 // A scene lower than the scene band leaves the band's last rows to no one: what a screen drawn over
@@ -484,7 +491,8 @@ TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
 }
 
 // Leaving stops every blink of the blink list, whichever layer it is on, and empties its entries;
-// the bar's buttons go back to their idle looks and its shortcut is dropped.
+// the bar's buttons stop animating and blinking and go back to their idle looks, and its shortcut is
+// dropped.
 TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
     enterLocation(2);
     ShortArray* layers = statics.references.blinkListLayers;
@@ -498,7 +506,30 @@ TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
     Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_PRESSED);
     Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, 10);
     statics.hudButtonAction = 29;  // a shortcut the bar offered here
+    // Both buttons animating and blinking.
+    Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
+    for (int16_t* instance : {&statics.leftButtonInstance, &statics.rightButtonInstance}) {
+        *instance = static_cast<int16_t>(Game::newSpriteInstance(sprite, 0, 10, 10, 0, 0, END_LOOP, false, false, -1, -1, 0, 0));
+    }
+    const int32_t buttons[] = {statics.leftButtonInstance, statics.rightButtonInstance};
+    for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON}) {
+        Game::setElementFlags(GUI_LAYER_BAR, element, GUI_BLINK, 0);
+    }
+    for (int32_t element : {GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON_FRAME}) {
+        Game::setElementFlags(GUI_LAYER_BAR, element, GUI_ANIMATING, 0);
+    }
     Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_EQ(statics.leftButtonInstance, -1);
+    EXPECT_EQ(statics.rightButtonInstance, -1);
+    for (const int32_t slot : buttons) {
+        EXPECT_NE((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING, 0) << "slot " << slot;
+    }
+    for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON}) {
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, element, GUI_BLINK)) << "bar element " << element;
+    }
+    for (int32_t element : {GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON_FRAME}) {
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, element, GUI_ANIMATING)) << "bar element " << element;
+    }
     EXPECT_EQ(statics.hudButtonAction, -1) << "no shortcut is carried away";
     for (const int32_t element : {2, 3}) {
         EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_OVERLAY, element, GUI_BLINK)) << element;
@@ -595,34 +626,43 @@ TEST_F(LocationViewTest, BackFromAScreenTheHotspotUnderTheCursorIsNamedAgain) {
 }
 
 // The tooltip stands on a panel as wide as its text in the first font plus 16, kept inside the
-// picture's sides.
+// picture's sides, with its text in the middle; a text that is not there, or no font, leaves an empty
+// panel 16 wide.
 TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture) {
     enterLocation(2);
     auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
     ByteArray* text = Game::getText(1);
     ASSERT_NE(text, nullptr);
-    const int32_t width = Sprite::stringWidthRange(font, text, 0, text->length, false, false) + 16;
-    ASSERT_GT(width, 16);
+    const int32_t textWidth = Sprite::stringWidthRange(font, text, 0, text->length, false, false);
+    ASSERT_GT(textWidth, 0);
+    const int32_t width = textWidth + 16;
     (*statics.references.fonts)[1] = nullptr;  // only the first font measures
+    constexpr int16_t kMissingText = 0x7F05;
     struct Case {
         const char* name;
+        int16_t text;
+        bool font;
         int32_t x;
         int32_t panelX;
+        int32_t panelWidth;
     };
     const Case cases[] = {
-        {"in the middle", 300, 300},
-        {"at the left side", 0, 0},
-        {"left of the picture", -5, 0},
-        {"just inside the right side", 800 - width, 800 - width},
-        {"past the right side", 801 - width, 800 - width},
+        {"in the middle", 1, true, 300, 300, width},
+        {"at the left side", 1, true, 0, 0, width},
+        {"left of the picture", 1, true, -5, 0, width},
+        {"just inside the right side", 1, true, 800 - width, 800 - width, width},
+        {"past the right side", 1, true, 801 - width, 800 - width, width},
+        {"a text that is not there", kMissingText, true, 300, 300, 16},
+        {"no font", 1, false, 300, 300, 16},
     };
     constexpr uint16_t border = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        (*statics.references.fonts)[0] = c.font ? font : nullptr;
         Canvas canvas = useCanvas(kGameWidth, kGameHeight);
         statics.references.currentGraphics = canvas.g;
         fill(canvas, kGreen);
-        ShortArray* tooltip = shortArrayOf({static_cast<int16_t>(c.x), 200, 1});
+        ShortArray* tooltip = shortArrayOf({static_cast<int16_t>(c.x), 200, c.text});
         statics.references.tooltip = tooltip;
         statics.tooltipShown = 1;
         Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
@@ -631,11 +671,27 @@ TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture
             EXPECT_EQ(canvas.pixel(c.panelX - 1, y), border);
         }
         EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
-        EXPECT_EQ(canvas.pixel(c.panelX + width - 1, y), 0);
-        if (c.panelX + width < 800) {
-            EXPECT_EQ(canvas.pixel(c.panelX + width, y), border);
+        EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth - 1, y), 0);
+        if (c.panelX + c.panelWidth < 800) {
+            EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth, y), border);
+        }
+        // The text's red ink, 8 px in from either side of the panel.
+        int32_t left = -1;
+        int32_t right = -1;
+        for (int32_t x = std::max(c.panelX, 0); x < c.panelX + c.panelWidth; ++x) {
+            if (canvas.pixel(x, y) == kRed565) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        }
+        if (c.panelWidth > 16) {
+            EXPECT_EQ(left, c.panelX + 8);
+            EXPECT_EQ(right, c.panelX + c.panelWidth - 9);
+        } else {
+            EXPECT_EQ(left, -1) << "no text";
         }
     }
+    (*statics.references.fonts)[0] = font;
 }
 
 // Placing the cursor makes the four hotspot indicators afresh, hidden, each with its own animation.
