@@ -11,6 +11,7 @@
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -51,6 +52,10 @@ protected:
         pack[41] = Bytes{3, 0, 0};
         pack[42] = Bytes{};
         pack[43] = Bytes{0xFF};
+        // Three sprites of two palettes told apart by their width: 1, 2 and 3 pixels.
+        for (uint8_t width = 1; width <= 3; ++width) {
+            pack[43 + width] = buildSprite(blockSprite(width, 1, {kRed, kGreen}));
+        }
         ByteWriter sizes;
         writeShortArray(sizes, std::vector<int16_t>(32, 2), 1);
         pack[kSectionSizesEntry] = sizes.data();
@@ -198,6 +203,87 @@ TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
         text.insert(canvas.pixel(x, 240));
     }
     EXPECT_GT(text.size(), 1u) << "text 0x1503 in the middle";
+}
+
+// Before the second font is loaded the start-up picture is the black screen alone, with the logo
+// left standing; with it, the text and the bar come and the logo goes.
+TEST_F(LoadingProgramTest, StartUpDrawsItsTextAndBarOnlyWithTheSecondFont) {
+    struct Case {
+        const char* name;
+        int32_t fonts;  // the fonts table's length, -1 none
+        bool drawn;
+    };
+    const Case cases[] = {{"no fonts", -1, false}, {"the first font only", 1, false}, {"both fonts", 2, true}};
+    ObjectArray* fonts = statics.references.fonts;
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_EQ(fonts->length, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.references.fonts = fonts;
+        if (c.fonts < 0) {
+            statics.references.fonts = nullptr;
+        } else if (c.fonts == 1) {
+            ObjectArray* first = newObjectArray(0, 1);
+            (*first)[0] = (*statics.references.fonts)[0];
+            statics.references.fonts = first;
+        }
+        Sprite* logo = spriteOf(blockSprite(4, 4, {kRed}));
+        statics.references.logoSprite = logo;
+        const int32_t slot = Game::newSpriteInstance(logo, 0, 10, 10, 0, 0, END_HOLD, false, false, -1, -1, 0, 0);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        fill(canvas, kBlue);
+        statics.loadingMode = LOADING_STARTUP;
+        Game::loadTextPack(kStartupTextPack);
+        start({STEP_PAUSE, STEP_PAUSE, STEP_PAUSE, STEP_PAUSE, STEP_END});
+        update();
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(canvas.pixel(5, 5), 0) << "the screen is black";
+        EXPECT_EQ(canvas.pixel(399, 437) != 0, c.drawn) << "the bar's outline";
+        EXPECT_EQ(canvas.pixel(400, 240) != 0, c.drawn) << "the text";
+        EXPECT_EQ(((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING) != 0, c.drawn) << "the logo ends";
+        Game::endSpriteInstance(slot);
+        Game::popState();
+    }
+    statics.references.fonts = fonts;
+}
+
+// The slots' sprites load into one table, slot by slot, each with its first palette; the objects of a
+// later slot count their sprites from that slot's start in it, and the slots' lists are emptied.
+TEST_F(LoadingProgramTest, TheSlotSpritesLoadIntoOneTableAndTheObjectsFollowTheirSlotsStart) {
+    ObjectArray* ids = newObjectArray(0, 4);
+    statics.references.levelSpriteIds = ids;
+    (*ids)[0] = shortArrayOf({44, 45});
+    (*ids)[2] = shortArrayOf({46});
+    ObjectArray* objects = newObjectArray(0, 4);
+    statics.references.objectActors = objects;
+    const int16_t ownSprite[] = {1, -1, 0};  // in each slot's own list
+    for (int32_t slot : {0, 2}) {
+        CActor* actor = ActorRecord().with(ActorWord::id, static_cast<int16_t>(10 + slot)).build();
+        actor->spriteId = ownSprite[slot];
+        ObjectArray* list = newObjectArray(0, 1);
+        (*objects)[slot] = list;
+        (*list)[0] = actor;
+    }
+    start({STEP_SLOT_SPRITES, STEP_END});
+    update();
+    ObjectArray* sprites = statics.references.levelSprites;
+    ASSERT_NE(sprites, nullptr);
+    std::vector<int32_t> widths;
+    for (int32_t i = 0; i < sprites->length; ++i) {
+        auto* sprite = static_cast<Sprite*>((*sprites)[i]);
+        widths.push_back(sprite != nullptr ? Sprite::getModuleWidth(sprite, 0) : -1);
+        EXPECT_EQ(sprite != nullptr ? Sprite::getCurrentPalette(sprite) : -1, 0) << "sprite " << i;
+    }
+    EXPECT_EQ(widths, (std::vector<int32_t>{1, 2, 3}));
+    std::vector<int32_t> objectSprites;
+    for (int32_t slot : {0, 2}) {
+        objectSprites.push_back(static_cast<CActor*>((*static_cast<ObjectArray*>((*objects)[slot]))[0])->spriteId);
+    }
+    EXPECT_EQ(objectSprites, (std::vector<int32_t>{1, 2}));
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ((*ids)[slot], nullptr) << "slot " << slot;
+    }
 }
 
 // The figures drawn over some scenes (data entries 124, 125 and 126, told apart here by their width),
