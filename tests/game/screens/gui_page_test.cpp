@@ -70,10 +70,11 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     EXPECT_EQ(statics.confirmArmed, 0);
     EXPECT_EQ(statics.confirmCounter, 0);
+    EXPECT_EQ(statics.confirmBlink, 0) << "no blink is left for the next screen";
     EXPECT_TRUE(screenClosedEventQueued());
 }
 
-TEST_F(GuiPageTest, TheModePageOfTheMainMenuLowersTheRightSoftKeyUnderTheTopicsPage) {
+TEST_F(GuiPageTest, TheModePageOfTheMainMenuShowsItsSoftKeysAndLowersTheRightOneUnderTheTopicsPage) {
     struct Case {
         const char* name;
         bool topicsOnTop;
@@ -93,7 +94,19 @@ TEST_F(GuiPageTest, TheModePageOfTheMainMenuLowersTheRightSoftKeyUnderTheTopicsP
         }
         statics.redrawBits = 0;
         statics.rightSoftkeyOffsetY = -1;
+        // The labels: entry 0's text (text 0) on the right, entry 1's on the left; the words beside
+        // them name none.
+        ShortArray* table = statics.references.softkeyTable;
+        for (int32_t word = 0; word < 6; ++word) {
+            (*table)[word] = static_cast<int16_t>(word == 0 || word == kSoftkeyLabelWords ? 0 : -1);
+        }
+        statics.references.leftSoftkeyShown = nullptr;
+        statics.references.rightSoftkeyShown = nullptr;
+        Game::loadTextPack(0);
+        ASSERT_NE(Game::getText(0), nullptr);
         Game::sendStateMessage(modeLevel, MSG_PAINT);
+        EXPECT_EQ(statics.references.rightSoftkeyShown, Game::getText(0)) << c.name;
+        EXPECT_EQ(statics.references.leftSoftkeyShown, Game::getText(0)) << c.name;
         EXPECT_EQ(statics.rightSoftkeyOffsetY, c.offsetY) << c.name;
         // The main menu's soft keys: entries 0 and 1 with their own frames.
         EXPECT_EQ(statics.rightSoftkey, 0) << c.name;

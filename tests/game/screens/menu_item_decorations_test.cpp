@@ -214,8 +214,13 @@ TEST_F(MenuItemDecorationsTest, TheFlagIconStandsRightOfTheMiddleAndOnlyTheSelec
         list({ITEM_KIND_FLAGGED, ITEM_KIND_FLAGGED}, 1);
         statics.itemFlagPos[0] = -1;
         statics.itemFlagPos[1] = -1;
+        // The flag measures the item's text in the first font, or the second for the selected item,
+        // with no letter spacing.
+        auto* font = static_cast<Sprite*>((*statics.references.fonts)[c.index]);
+        Sprite::setCharSpacing(font, 5);
         int32_t flags = 0;
         drawItem(MENU_VARIANT_BUTTONS, {10, 10, 100, 40}, c.index, flags);
+        EXPECT_EQ(font->charSpacing, 0) << c.name;
         // The icon (frame 27) at (10 + 50 + 88, 10 + 20 - 12).
         EXPECT_EQ(row(canvas, 18, 146, 6), "..WW..") << c.name;
         EXPECT_EQ(row(canvas, 17, 146, 6), "......") << c.name;

@@ -355,6 +355,84 @@ TEST_F(PopupMenuTest, TheTextWrapsInThePanelsWidthLessItsMargins) {
     }
 }
 
+// A title alone stands in the middle of the panel's text height; over a body or a list (list source
+// 0 too) it stands at the top.
+TEST_F(PopupMenuTest, ATitleAloneStandsInTheMiddleAndOverMoreAtTheTop) {
+    struct Case {
+        const char* name;
+        int16_t body;
+        int16_t listSource;
+        bool middle;
+    };
+    const Case cases[] = {
+        {"alone", -1, -1, true}, {"over a body", kItemB, -1, false}, {"over list source 0", -1, 0, false}};
+    GuiTables tables = menuTables();
+    const int32_t first = static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE);
+    for (const Case& c : cases) {
+        std::vector<int16_t> record = menuTemplate(kTitleText, 0, 0, c.listSource);
+        record[MenuTemplate::body] = c.body;
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    int32_t popup = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens::openPopup(popup++);
+        ASSERT_GT(framesUntilOpen(), 0);
+        frame();
+        // The title's white ink: its first row.
+        const int32_t textY = statics.popupY + 14;
+        const int32_t textHeight = (statics.popupHeight >> 8) - 28;
+        int32_t top = -1;
+        for (int32_t y = textY - 4; y < textY + textHeight && top < 0; ++y) {
+            for (int32_t x = kPanelX + 9; x < kPanelX + kPanelWidth - 9 && top < 0; ++x) {
+                top = backBufferPixel(x, y) == kWhite565 ? y : -1;
+            }
+        }
+        EXPECT_EQ(top, c.middle ? textY + (textHeight - kTestGlyphHeight) / 2 : textY);
+        Game::popState();
+        frame();
+    }
+}
+
+// The popups over list sources 1, 5, 11 and 13, and those in the soft key style, blank both soft
+// keys; one over list source 4 shows its template's own; any other leaves them as they were.
+TEST_F(PopupMenuTest, SomeListSourcesBlankTheSoftKeysAndSourceFourBringsItsOwn) {
+    struct Case {
+        int16_t source;
+        int16_t options;
+        int32_t right, left;
+    };
+    const Case cases[] = {{1, 0, 0, 0},  {5, 0, 0, 0},  {11, 0, 0, 0}, {13, 0, 0, 0}, {3, 0, 7, 7},
+                          {10, 0, 7, 7}, {12, 0, 7, 7}, {4, 0, 2, 3},  {3, MENU_OPTION_SOFTKEY_STYLE, 0, 0}};
+    GuiTables tables = menuTables();
+    tables.listSources.resize(14);
+    const int32_t first = static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE);
+    for (const Case& c : cases) {
+        const std::vector<int16_t> item = listItem(4, kItemA, ACTION_NONE, 0);
+        tables.listSources[c.source] = item;
+        std::vector<int16_t> record = menuTemplate(-1, c.options, MENU_VARIANT_BUTTONS, c.source);
+        record[MenuTemplate::rightSoftkey] = 2;
+        record[MenuTemplate::leftSoftkey] = 3;
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    int32_t popup = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "list source " << c.source << (c.options != 0 ? ", soft key style" : ""));
+        statics.rightSoftkey = 7;
+        statics.leftSoftkey = 7;
+        screens::openPopup(popup++);
+        frame();
+        EXPECT_EQ(statics.rightSoftkey, c.right);
+        EXPECT_EQ(statics.leftSoftkey, c.left);
+        Game::popState();
+        frame();
+    }
+}
+
 // A popup covered by a screen while it still opens is back at its full size when it is on top again.
 TEST_F(PopupMenuTest, APopupCoveredWhileOpeningComesBackAtFullSize) {
     screens::openPopup(kChoiceTemplate);
