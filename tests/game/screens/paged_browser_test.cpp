@@ -990,6 +990,26 @@ TEST_F(BrowserTest, EveryChangeAsksForAFullRedraw) {
     }
 }
 
+// Showing a page, in every mode of the pages, asks for everything to be painted again, its layer
+// whole.
+TEST_F(BrowserTest, ShowingAPageAsksForAFullRedrawOfItsLayer) {
+    for (int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        setCaseObjects({evidence(4, 4, -1, -1, 0), evidence(9, 4, -1, -1, 0)});
+        setCollected({4, 9});
+        openBrowser(mode, 0, -1, 0);
+        const int32_t level = statics.stateLevel;
+        const int32_t layer = (*statics.references.stateLayer)[level];
+        ASSERT_GE(layer, 0);
+        statics.redrawBits = 0;
+        (*statics.references.guiRedrawMode)[layer] = 0;
+        Game::showBrowserPage(1, level);
+        EXPECT_EQ(statics.redrawBits & 15, 15);
+        EXPECT_NE((*statics.references.guiRedrawMode)[layer] & GUI_REDRAW_FULL, 0);
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
 // The zones of the pages, by a tap on each one's first and last point (a tap's edges count) and just
 // outside them: the previous and next buttons turn the page, the list's up and down zones step the
 // list (a full redraw), the page button hands the object over to an interrogation.

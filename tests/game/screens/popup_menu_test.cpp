@@ -57,21 +57,30 @@ TEST_F(PopupMenuTest, OverTheMainMenuThePanelsContentsAreDrawnWhenItHasOpened) {
     EXPECT_EQ((*statics.references.drawListLast)[1], 2) << "the list was drawn";
 }
 
-// Over the main menu an open panel is painted again only when its choice moves: a dot left on it
-// stays until then.
-TEST_F(PopupMenuTest, OverTheMainMenuAnOpenPanelIsPaintedAgainOnlyWhenItsChoiceMoves) {
+// Over the main menu an open panel is painted again only when its choice moves or a choice carried
+// out keeps it open: a dot left on it stays until then.
+TEST_F(PopupMenuTest, OverTheMainMenuAnOpenPanelIsPaintedAgainOnlyOnAChange) {
     struct Case {
         const char* name;
-        int32_t key;  // pressed before the frame, -1 none
+        std::vector<int32_t> keysBefore;  // one a frame, before the dot
+        int32_t key;                      // pressed in the dot's frame, -1 none
         bool dotStays;
     };
-    const Case cases[] = {{"nothing pressed", -1, true}, {"the down key", 20, false}};
+    const Case cases[] = {
+        {"nothing pressed", {}, -1, true},
+        {"the down key", {}, 20, false},
+        {"choice B carried out, which keeps the popup", {20, 23}, -1, false},
+    };
     statics.inMainMenu = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         screens::openPopup(kChoiceTemplate);
         ASSERT_GT(framesUntilOpen(), 0);
         frame();
+        for (int32_t key : c.keysBefore) {
+            pressKey(key);
+            frame();
+        }
         const int32_t x = kPanelX + 5;
         const int32_t y = statics.popupY + 5;
         const uint16_t panel = backBufferPixel(x, y);
@@ -80,6 +89,7 @@ TEST_F(PopupMenuTest, OverTheMainMenuAnOpenPanelIsPaintedAgainOnlyWhenItsChoiceM
             pressKey(c.key);
         }
         frame();
+        ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
         EXPECT_EQ(backBufferPixel(x, y), c.dotStays ? panel ^ 0xFFFF : panel);
         Game::popState();
         frame();
