@@ -348,6 +348,8 @@ TEST_F(LocationFiguresTest, TheFiguresReplacedLoseTheirImageCaches) {
     ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     auto* before = static_cast<Sprite*>((*statics.references.locationFigures)[1]);
     ASSERT_NE(before, nullptr);
+    auto* replaced = static_cast<Sprite*>((*statics.references.locationFigures)[0]);
+    ASSERT_NE(replaced, nullptr);
     for (int32_t slot = 0; slot < 2; ++slot) {
         auto* figure = static_cast<Sprite*>((*statics.references.locationFigures)[slot]);
         ASSERT_NE(figure->imageCaches, nullptr) << "a figure is loaded with its caches, slot " << slot;
@@ -359,6 +361,7 @@ TEST_F(LocationFiguresTest, TheFiguresReplacedLoseTheirImageCaches) {
     update();
     EXPECT_EQ((*statics.references.locationFigures)[1], before) << "the second slot keeps its figure";
     EXPECT_EQ(before->imageCaches, nullptr);
+    EXPECT_EQ(replaced->imageCaches, nullptr) << "the first slot's old figure";
     auto* first = static_cast<Sprite*>((*statics.references.locationFigures)[0]);
     EXPECT_NE(first->imageCaches, nullptr) << "the new figure has its own";
 }
@@ -510,6 +513,31 @@ TEST_F(LoadingProgramTest, TheSceneViewportStepPicksTheSceneAndItsActorLayers) {
     }
 }
 
+// The music step leaves the room's music to start with the view; a room without music leaves none.
+TEST_F(LoadingProgramTest, TheMusicStepLeavesTheRoomsMusicPending) {
+    struct Case {
+        const char* name;
+        int16_t music;
+        int8_t pending;
+    };
+    const Case cases[] = {{"a room with music", 45, 1}, {"a room without", -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* room = ActorRecord(kBackgroundWords).with(ActorWord::id, 1).with(BackgroundWord::music, c.music).build();
+        room->linkIndex = -1;
+        ObjectArray* rooms = newObjectArray(0, 1);
+        statics.references.backgroundActors = rooms;
+        statics.sceneSlot = 0;
+        (*rooms)[0] = room;
+        statics.musicPending = 0;
+        statics.loadingMode = LOADING_LOCATION;
+        start({STEP_MUSIC, STEP_END});
+        update();
+        EXPECT_EQ(statics.musicPending, c.pending);
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
 TEST_F(LoadingProgramTest, WhatARecordDoesNotHoldReadsAsNone) {
     // The current slot's room record stops short of its music id (word 12).
     ObjectArray* rooms = newObjectArray(0, 1);
@@ -637,12 +665,17 @@ TEST_F(LoadingProgramTest, ASpriteSlotPastTheTableIsSaidAndTheSceneSetUpRebuilds
     statics.loadingMode = LOADING_MENU;
     statics.loadingCount = 0;
     takeDebugOutput();
+    const int32_t past = statics.references.uiSprites->length;
     Game::addLoadingStep(STEP_UI_SPRITE, (99 << 16) | 40);
+    Game::addLoadingStep(STEP_UI_SPRITE, (past << 16) | 40);
     Game::addLoadingStep(STEP_END, -1);
     Game::pushState(STATE_LOADING_PROGRAM);
     update();
+    update();
     const std::string output = takeDebugOutput();
     EXPECT_NE(output.find("interface sprite 99: no such slot"), std::string::npos) << output;
+    EXPECT_NE(output.find("interface sprite " + std::to_string(past) + ": no such slot"), std::string::npos)
+        << "the slot just past the table: " << output;
     update();
     ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
 
