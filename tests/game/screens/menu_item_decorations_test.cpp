@@ -117,9 +117,12 @@ TEST_F(MenuItemDecorationsTest, ABarIsLitForTheSelectedItemAndOutlinedInBlack) {
         statics.gameTick = c.tick;
         (*statics.references.stateLayer)[level] = c.blinkingRow >= 0 ? 4 : layer;
         (*statics.references.questionBlink)[0] = c.blinkingRow == 0;
+        auto* second = static_cast<Sprite*>((*statics.references.fonts)[1]);
+        Sprite::setCharSpacing(second, 5);
         int32_t flags = 0;
         EXPECT_EQ(drawItem(MENU_VARIANT_BARS, {0, 0, 100, 60}, c.index, flags), (std::vector<int32_t>{0, 0, 100, 60}))
             << c.name;
+        EXPECT_EQ(second->charSpacing, 0) << c.name << ": the bar measures its text in the second font, unspaced";
         // The bar: (2, 8) to (97, 49), its edge outlined.
         EXPECT_EQ(canvas.pixel(50, 29), pixel565(c.colour)) << c.name;
         EXPECT_EQ(canvas.pixel(50, 9), pixel565(c.colour)) << c.name;

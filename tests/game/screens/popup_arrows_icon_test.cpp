@@ -228,8 +228,8 @@ TEST_F(PopupArrowsIconTest, OnlyALongListWithoutTheSoftkeyStyleShowsItsArrowsUnt
 }
 
 // Covered by another screen or closed, also from below a screen that hid the bar's label and put up
-// arrows, the popup ends its icon, takes down a long in-game menu's arrows and gives the bar its label
-// back; on top again it hides the label and starts a new icon.
+// arrows, the popup ends its icon and the badge, takes down a long in-game menu's arrows and gives the
+// bar its label back; on top again it hides the label and starts a new icon.
 TEST_F(PopupArrowsIconTest, CoveredOrClosedThePopupTakesItsIconArrowsAndBarLabelAway) {
     GuiTables tables = menuTables();
     tables.listSources[1].clear();
@@ -270,6 +270,9 @@ TEST_F(PopupArrowsIconTest, CoveredOrClosedThePopupTakesItsIconArrowsAndBarLabel
         frame();
         const int32_t icon = statics.popupIconInstance;
         ASSERT_EQ(icon >= 0, !c.inGameMenu);
+        // A badge a GUI layer put up goes with the popup too.
+        const int32_t badge = Game::newSpriteInstance(blocks({{4, 4}}, 1), 0, 0, 0, 0, 2, END_LOOP, false);
+        statics.badgeInstance = static_cast<int16_t>(badge);
         EXPECT_EQ(barLabel(), "...");
         EXPECT_EQ(looks(), c.inGameMenu ? "V.V." : "....");
         if (c.how == CLOSED) {
@@ -292,6 +295,8 @@ TEST_F(PopupArrowsIconTest, CoveredOrClosedThePopupTakesItsIconArrowsAndBarLabel
         if (icon >= 0) {
             EXPECT_TRUE(ending(icon)) << "the icon";
         }
+        EXPECT_EQ(statics.badgeInstance, -1);
+        EXPECT_TRUE(ending(badge)) << "the badge";
         if (c.how == COVERED) {
             Game::popState();
             frame();
@@ -401,6 +406,21 @@ TEST_F(PopupArrowsIconTest, AMissingIconBoxOrIconCountsAsEmpty) {
                                         textX + c.column + 2 + (width - 10) / 2 + 9, textY + 9}));
         Game::popState();
         frame();
+    }
+}
+
+// The panel is as tall as its texts or its icon, whichever is taller, with the 118 px frame: the
+// title "TITLE" takes 19 px.
+TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
+    (*statics.references.uiSprites)[kIconSprite] = blocks({{4, 4}, {4, 30}, {4, 19}, {4, 20}}, 4);
+    struct Case {
+        int32_t animation;  // -1 no icon
+        int32_t height;
+    };
+    const Case cases[] = {{-1, 19 + 118}, {0, 19 + 118}, {1, 30 + 118}, {2, 19 + 118}, {3, 20 + 118}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, c.animation, -1), c.height)
+            << "icon animation " << c.animation;
     }
 }
 

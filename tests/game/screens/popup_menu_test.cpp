@@ -97,6 +97,42 @@ TEST_F(PopupMenuTest, OverTheMainMenuAnOpenPanelIsPaintedAgainOnlyOnAChange) {
     statics.inMainMenu = 0;
 }
 
+// A popup in the soft key style puts its soft keys' layer under its panel only once it has opened,
+// not while it grows in height.
+TEST_F(PopupMenuTest, TheSoftkeyStylesKeysComeUnderThePanelOnceItHasOpened) {
+    GuiTables tables = menuTables();
+    const std::vector<int16_t> record = menuTemplate(kTitleText, MENU_OPTION_SOFTKEY_STYLE, 0, -1);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    serve(tables);
+    Game::loadGuiTables();
+    // The keys' layer: a red bar at its origin, 10 x 2, drawn at (676, the panel's bottom + 2).
+    std::vector<GuiElementDefinition> keys(24);
+    keys[0] = colourRect(0xF00, 0, 0, 10, 2);
+    setLayer(GUI_LAYER_SOFTKEY_MENU, keys);
+    auto redRows = [this] {
+        std::vector<int32_t> rows;
+        for (int32_t y = 0; y < 480; ++y) {
+            if (backBufferPixel(680, y) == kRed565) {
+                rows.push_back(y);
+            }
+        }
+        return rows;
+    };
+    screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+    int32_t heightFrames = 0;
+    for (int32_t frame = 0; frame < 30 && statics.popupHeight < statics.popupTargetHeight; ++frame) {
+        this->frame();
+        if (statics.popupWidth >= kPanelWidth * 256 && statics.popupHeight < statics.popupTargetHeight) {
+            heightFrames += 1;
+            EXPECT_EQ(redRows(), std::vector<int32_t>{}) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(heightFrames, 3);
+    frame();
+    const int32_t below = statics.popupY + (statics.popupHeight >> 8) + 2;
+    EXPECT_EQ(redRows(), (std::vector<int32_t>{below, below + 1}));
+}
+
 TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
     screens::openPopup(kCentredTemplate);
     frame();
