@@ -217,10 +217,15 @@ TEST_F(GuiPageControlsTest, ATapOnTheTopicListsHighlightedRowKeepsThePageAndOnAn
         SCOPED_TRACE(c.name);
         enterLocationView();
         openPage(GUI_PAGE_TOPICS);
-        // Five topics, the third shown: the highlight's move turns as many topics.
+        // Five topics, the third shown: the highlight's move turns as many topics. Topic i's name is
+        // text 0x500 + i.
         ObjectArray* lists = newObjectArray(0, 1);
         statics.references.topicLists = lists;
-        (*lists)[0] = newShortArray(5 * 4);
+        std::vector<int16_t> topics;
+        for (int16_t topic = 0; topic < 5; ++topic) {
+            topics.insert(topics.end(), {-1, 0, static_cast<int16_t>(0x500 + topic), 0});
+        }
+        (*lists)[0] = shortArrayOf(topics);
         statics.topicList = 0;
         statics.pageItem = 2;
         statics.pageListRow = c.highlightedBefore;
@@ -228,6 +233,10 @@ TEST_F(GuiPageControlsTest, ATapOnTheTopicListsHighlightedRowKeepsThePageAndOnAn
         update();
         EXPECT_EQ(statics.pageListRow, c.highlighted);
         EXPECT_EQ(statics.pageItem, 2 + c.highlighted - c.highlightedBefore) << "the topic shown";
+        if (c.highlighted != c.highlightedBefore) {
+            EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 9), 0x500 + 2 + c.highlighted - c.highlightedBefore)
+                << "its name on the page";
+        }
         EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << "the topic page has no follow-up";
         stylusUp();
     }

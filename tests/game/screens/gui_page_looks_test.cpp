@@ -270,6 +270,7 @@ TEST_F(GuiPageLooksTest, APageLetsGoOfItsOwnSpriteWhenItCloses) {
         auto* sprite = static_cast<Sprite*>((*icons)[1]);
         ASSERT_NE(sprite, nullptr);
         ASSERT_NE(sprite->imageCaches, nullptr) << "the page's sprite is ready to draw";
+        EXPECT_NE((*sprite->imageCaches)[0], nullptr) << "in its first palette";
         Game::popState();
         EXPECT_EQ(sprite->imageCaches == nullptr, c.released);
     }

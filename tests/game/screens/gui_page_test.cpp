@@ -74,6 +74,33 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
     EXPECT_TRUE(screenClosedEventQueued());
 }
 
+// The result, tip, summary and mode pages (20 to 23) take the select key as a confirmation and stay
+// for the frame that shows it; the page before them leaves at once.
+TEST_F(GuiPageTest, OnlyTheConfirmPagesStayForTheirConfirmation) {
+    struct Case {
+        int32_t page;
+        bool confirm;
+    };
+    const Case cases[] = {{GUI_PAGE_PLAIN_19, false},
+                          {GUI_PAGE_CASE_RESULT, true},
+                          {GUI_PAGE_SECOND_TIP_PICTURE, true},
+                          {GUI_PAGE_SUMMARY, true},
+                          {GUI_PAGE_MODE, true}};
+    statics.inMainMenu = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page);
+        enterLocationView();
+        openPage(c.page);
+        const int32_t level = statics.stateLevel;
+        updateWithKeys(KEY_SELECT);
+        EXPECT_EQ(statics.stateLevel == level && (*statics.references.stateLayer)[level] == c.page, c.confirm);
+        EXPECT_EQ(statics.confirmArmed, c.confirm ? 1 : 0);
+        statics.confirmArmed = 0;
+        statics.confirmCounter = 0;
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
 TEST_F(GuiPageTest, TheModePageOfTheMainMenuShowsItsSoftKeysAndLowersTheRightOneUnderTheTopicsPage) {
     struct Case {
         const char* name;
@@ -137,16 +164,23 @@ TEST_F(GuiPageTest, TheOptionRowsStandHigherWhileTheInGameMenuIsRaised) {
         int32_t y;
         int32_t row;
     };
+    // The rows take the stylus strictly inside their 60 rows from y 139 raised, 204 not; away from
+    // them the keys' row (the fourth) stays.
     const Case cases[] = {
         {"raised, third row", 1, 139 + 2 * 60 + 30, 2},
         {"raised, first row", 1, 150, 0},
+        {"raised, the first row's first line", 1, 140, 0},
+        {"raised, above the rows", 1, 139, 3},
         {"not raised, the same point is the second row", 0, 139 + 2 * 60 + 30, 1},
         {"not raised, fourth row", 0, 204 + 3 * 60 + 30, 3},
+        {"not raised, the first row's first line", 0, 205, 0},
+        {"not raised, above the rows", 0, 204, 3},
     };
     for (const Case& c : cases) {
         enterLocationView();
         statics.raisedMenu = c.raised;
         statics.pageScroll = -1;
+        statics.pageRow = 3;
         openPage(GUI_PAGE_OPTIONS);
         stylusAt(400, c.y, POINTER_PRESSED);
         update();
