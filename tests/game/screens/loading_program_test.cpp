@@ -18,6 +18,7 @@
 #include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
@@ -190,7 +191,9 @@ TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
         update();
     }
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    // Step 3 of 10: the fill reaches 3 to either side of the middle, the outline 10.
+    // Step 3 of 10: the fill reaches 3 to either side of the middle, the outline 10, each in its colour.
+    EXPECT_EQ(canvas.pixel(400, 438), toRGB565(0xFFFF6A00)) << "the fill";
+    EXPECT_EQ(canvas.pixel(390, 438), toRGB565(0xFFDDDDDD)) << "the outline";
     EXPECT_EQ(row(canvas, 437, 388, 24), "..?????????????????????.");
     EXPECT_EQ(row(canvas, 438, 388, 24), "..?......??????.......?.");
     EXPECT_EQ(row(canvas, 439, 388, 24), "..?......??????.......?.") << "the bar is three rows high";
@@ -650,13 +653,18 @@ TEST_F(LoadingProgramTest, EnteringReadiesTheLoadingScreensElements) {
 }
 
 // The loading state takes the soft keys away while it runs.
-TEST_F(LoadingProgramTest, TheLoadingStateHasNoSoftkeys) {
+// While it loads, the state shows neither soft keys nor the cursor.
+TEST_F(LoadingProgramTest, TheLoadingStateHasNoSoftkeysAndNoCursor) {
     Game::setSoftkeys(3, 4);
+    Game::showCursor();
+    ASSERT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
     statics.loadingMode = LOADING_MENU;
     statics.loadingCount = 0;
     start({STEP_PAUSE, STEP_END});
     update();
     EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{-1, -1}));
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[CURSOR_MAIN]));
 }
 
 // A sprite step naming a slot the table does not have is damaged data and said so; the scene set-up
