@@ -526,6 +526,52 @@ TEST_F(BrowserTest, TheSelectorHoldsTheRunningScripts) {
     Game::endAllScripts();
 }
 
+// The scripts go on running, a tick an update, while the pages are up.
+TEST_F(BrowserTest, TheScriptsRunOnUnderThePages) {
+    ScriptTrack track;
+    track.keyframes = {{0, {}}, {100, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{78, {track}}})));
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    setCollected({4});
+    const int32_t script = Game::findScript(78);
+    Game::startScript(script);
+    openBrowser(2, 0, -1, 0);
+    update();
+    const int32_t before = (*statics.references.scriptTime)[script];
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        update();
+    }
+    ASSERT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    EXPECT_EQ((*statics.references.scriptTime)[script], before + 2) << "the script's clock";
+    Game::endAllScripts();
+}
+
+// Closing the selector tells a waiting script that the screen closed; with none waiting nothing is
+// told.
+TEST_F(BrowserTest, ClosingTheSelectorTellsAWaitingScript) {
+    for (const int8_t waiting : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "waiting " << static_cast<int>(waiting));
+        Game::removeEvent(EVENT_SCREEN_CLOSED);
+        openBrowser(3, 0, -1, 0);
+        statics.scriptWaiting = waiting;
+        Game::popState();
+        EXPECT_EQ(Game::findEvent(EVENT_SCREEN_CLOSED) >= 0, waiting != 0);
+        statics.scriptWaiting = 0;
+    }
+}
+
+// A collected entry that names no object is said, and shows nothing.
+TEST_F(BrowserTest, ACollectedEntryOfNoObjectIsSaid) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    setCollected({4, 0xFFFFFFFFU});
+    openBrowser(2, 0, -1, 0);
+    takeDebugOutput();
+    Game::showBrowserPage(1, statics.stateLevel);
+    const std::string output = takeDebugOutput();
+    EXPECT_NE(output.find("browser: page 1 of 2 objects"), std::string::npos) << output;
+    EXPECT_EQ(statics.references.browserPicture, nullptr);
+}
+
 // A page with nothing to show still gives its list element the list's own flags.
 TEST_F(BrowserTest, APageWithNothingToShowResetsTheListFlags) {
     struct Case {
