@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/scene_views.h"
+#include "game/script/events.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
@@ -176,23 +177,39 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
     EXPECT_EQ(statics.cameraY, kRoom.cameraY);
 }
 
-// A scene lower than the scene band leaves the band's last rows to no one: what a screen drawn over
-// the view put there (the examine panel's edge) stayed after it closed. The view keeps them black.
-TEST_F(LocationViewTest, TheSceneBandBelowALowSceneIsKeptBlack) {
+// A scene lower or narrower than the scene band (800 x 324 at y 64) leaves the rest of the band to no
+// one: what a screen drawn over the view put there (the examine panel's edge) stayed after it closed.
+// The view keeps that part black, on every side, and leaves the view itself to the scene.
+TEST_F(LocationViewTest, TheSceneBandOutsideTheViewIsKeptBlack) {
+    struct Case {
+        const char* name;
+        int32_t x, y, w, h;  // the view
+        std::vector<std::pair<int32_t, int32_t>> black;
+        std::pair<int32_t, int32_t> edge;  // the view's own pixel beside them
+    };
+    const Case cases[] = {
+        {"a lower scene", 0, 64, 800, 320, {{400, 384}, {400, 387}}, {400, 383}},
+        {"a view that starts lower", 0, 70, 800, 318, {{400, 64}, {400, 69}}, {400, 70}},
+        {"a narrower view", 0, 64, 790, 324, {{790, 200}, {799, 200}}, {789, 200}},
+        {"a view that starts further right", 10, 64, 790, 324, {{0, 200}, {9, 200}}, {10, 200}},
+    };
     enterLocation(2);
-    Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight - 4);
     lcdui::Graphics* screen = lcdui::Image::getGraphics(game()->backBuffer);
-    statics.references.currentGraphics = screen;
-    const int32_t lastRow = kSceneBandY + kSceneBandHeight - 1;
-    for (int32_t x = 0; x < kSceneBandWidth; ++x) {
-        backBufferPixel(x, lastRow) = 0x8410;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::setViewport(c.x, c.y, c.w, c.h);
+        statics.references.currentGraphics = screen;
+        for (int32_t y = kSceneBandY; y < kSceneBandY + kSceneBandHeight; ++y) {
+            for (int32_t x = 0; x < kSceneBandWidth; ++x) {
+                backBufferPixel(x, y) = 0x8410;
+            }
+        }
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        for (const auto& [x, y] : c.black) {
+            EXPECT_EQ(backBufferPixel(x, y), 0) << x << ", " << y;
+        }
+        EXPECT_EQ(backBufferPixel(c.edge.first, c.edge.second), 0x8410) << "the view's edge";
     }
-    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    int32_t lit = 0;
-    for (int32_t x = 0; x < kSceneBandWidth; ++x) {
-        lit += backBufferPixel(x, lastRow) != 0 ? 1 : 0;
-    }
-    EXPECT_EQ(lit, 0);
 }
 
 TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
@@ -390,6 +407,9 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         statics.returnLocation = c.returnLocation;
         statics.tooltipShown = 1;
         statics.flashTick = 3;
+        statics.shakeTick = 3;
+        Game::postEvent(EVENT_FLASH_ENDED);
+        Game::postEvent(EVENT_SHAKE_ENDED);
         Game::setElementFlags(GUI_LAYER_BAR, 1, GUI_BLINK, 0);
         (*statics.references.blinkListLayers)[4] = GUI_LAYER_BAR;
         (*statics.references.blinkListElements)[4] = 1;
@@ -401,6 +421,9 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         EXPECT_EQ(CActor::findById(kDoor.id) == nullptr, c.unloaded) << c.name;
         EXPECT_EQ(statics.tooltipShown, 0) << c.name;
         EXPECT_EQ(statics.flashTick, -1) << c.name;
+        EXPECT_EQ(statics.shakeTick, -1) << c.name;
+        EXPECT_LT(Game::findEvent(EVENT_FLASH_ENDED), 0) << c.name;
+        EXPECT_LT(Game::findEvent(EVENT_SHAKE_ENDED), 0) << c.name;
         EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, 1, GUI_BLINK)) << c.name;
         EXPECT_EQ((*statics.references.blinkListLayers)[4], -1) << c.name;
         EXPECT_EQ(statics.viewInitialised, 0) << c.name;
@@ -488,6 +511,16 @@ TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
         statics.keysPressed = 0;
         EXPECT_EQ(Game::isScriptRunning(doorScript), c.uses) << c.name;
     }
+}
+
+// A location's own text pack (the high byte of its text) is loaded with it and let go when it is
+// left.
+TEST_F(LocationViewTest, ALocationsTextsGoWithIt) {
+    (*statics.references.locationTable)[2 * kLocationRecordSize + LOCATION_TEXT] = 0x0001;  // pack 0
+    enterLocation(2);
+    ASSERT_NE(Game::getText(1), nullptr);
+    switchToState(STATE_UNHANDLED_9);
+    EXPECT_EQ(Game::getText(1), nullptr);
 }
 
 // Leaving stops every blink of the blink list, whichever layer it is on, and empties its entries;
