@@ -555,6 +555,32 @@ TEST_F(PopupMenuTest, ACoveredOptionsPopupGoesBackToItsFirstItem) {
     }
 }
 
+// The rows of a list of three take the stylus only strictly below y 150, though the first row starts
+// higher, and strictly inside x 200 to 600.
+TEST_F(PopupMenuTest, AListOfThreeTakesTheStylusBelowY150Only) {
+    struct Case {
+        int32_t x, y;
+        int32_t selected;  // from the second item
+    };
+    const Case cases[] = {{400, 150, 1}, {400, 151, 0}, {200, 160, 1}, {201, 160, 0}, {599, 160, 0}, {600, 160, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "the stylus at " << c.x << ", " << c.y);
+        screens::openPopup(kChoiceTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        pressKey(20);  // down
+        frame();
+        ASSERT_EQ(selection(), 1);
+        ASSERT_LT(statics.popupListY, 150) << "the first row starts above y 150";
+        touch(c.x, c.y);
+        frame();
+        EXPECT_EQ(selection(), c.selected);
+        lift(1, 1);
+        frame();
+        Game::popState();
+        frame();
+    }
+}
+
 // A list of two stands lower: its rows take the stylus strictly inside y 187 to 247 and 247 to 307.
 TEST_F(PopupMenuTest, ATwoItemListsRowsStandLower) {
     GuiTables tables = menuTables();
