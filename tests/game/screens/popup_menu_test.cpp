@@ -133,6 +133,46 @@ TEST_F(PopupMenuTest, TheSoftkeyStylesKeysComeUnderThePanelOnceItHasOpened) {
     EXPECT_EQ(redRows(), (std::vector<int32_t>{below, below + 1}));
 }
 
+// Over the main menu, where nothing else is painted again, the popup's soft key buttons are painted
+// every frame: the left one looks pressed while the stylus holds it.
+TEST_F(PopupMenuTest, OverTheMainMenuThePopupsSoftKeyLooksPressedWhileHeld) {
+    // The buttons' sprite: frame 15 (the left key) red, frame 16 (pressed) green, 4 x 4 each.
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, kRed, kGreen}};
+    buttons.modules = {solidModule(4, 4, 1), solidModule(4, 4, 2)};
+    buttons.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+    buttons.frames.assign(15, {0, 0});
+    buttons.frames.push_back({1, 0});
+    buttons.frames.push_back({1, 1});
+    (*statics.references.uiSprites)[0] = spriteOf(buttons);
+    // A popup over list source 4 with its own keys: entry 2 on the right, entry 3 (labelled with text
+    // 2) on the left.
+    GuiTables tables = menuTables();
+    tables.softkeyTable[3 * 3] = kItemA;
+    std::vector<int16_t> record = menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, 4);
+    record[MenuTemplate::rightSoftkey] = 2;
+    record[MenuTemplate::leftSoftkey] = 3;
+    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    tables.listSources[4] = listItem(4, kItemA, ACTION_NONE, 0);
+    serve(tables);
+    Game::loadGuiTables();
+    statics.inMainMenu = 1;
+    screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+    ASSERT_GT(framesUntilOpen(), 0);
+    frame();
+    ASSERT_EQ(statics.leftSoftkeyFrame, 15);
+    EXPECT_EQ(backBufferPixel(16 + 1, 397 + 1), kRed565) << "released";
+    touch(50, 440);
+    frame();
+    EXPECT_EQ(backBufferPixel(16 + 1, 397 + 1), kGreen565) << "held";
+    lift(1, 1);
+    frame();
+    EXPECT_EQ(backBufferPixel(16 + 1, 397 + 1), kRed565) << "let go";
+    Game::popState();
+    frame();
+    statics.inMainMenu = 0;
+}
+
 TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
     screens::openPopup(kCentredTemplate);
     frame();
