@@ -482,6 +482,24 @@ TEST_F(LocationViewTest, AStylusPressSelectsTheHotspotAndSelectOrATapUsesIt) {
     EXPECT_EQ(statics.idleHintShown, 0);
     EXPECT_EQ(statics.selectedActor, 0);
     EXPECT_TRUE(Game::isScriptRunning(doorScript));
+
+    // The highlight takes taps on its edges too: (300, 164) to (380, 224).
+    struct Tap {
+        int32_t x, y;
+        bool used;
+    };
+    const Tap taps[] = {{300, 164, true}, {380, 224, true}, {381, 194, false}, {340, 225, false}, {299, 194, false}};
+    for (const Tap& tap : taps) {
+        Game::resetScripts();
+        statics.idleHintShown = 1;
+        m_clock.advance(1000);
+        releaseAt(tap.x, tap.y);
+        update();
+        ASSERT_EQ((std::vector<int32_t>(statics.highlightRect, statics.highlightRect + 4)),
+                  (std::vector<int32_t>{300, 164, 80, 60}));
+        EXPECT_EQ(Game::isScriptRunning(doorScript), tap.used) << tap.x << ", " << tap.y;
+        EXPECT_EQ(statics.idleHintShown, tap.used ? 0 : 1) << tap.x << ", " << tap.y << ": the idle hint";
+    }
 }
 
 // The keys that use the selected hotspot: select and the number 5, not the left softkey's key (the
@@ -588,7 +606,13 @@ TEST_F(LocationViewTest, TheCaptionBarsCloseInTheirDuration) {
         Game::showCaptionBars(1, 92, 0);
         Game::updateTransitions();
         ASSERT_EQ((*bars)[4], 92) << "the upper bar shown";
+        // The captions' font goes back to its first palette and that palette's spacing.
+        auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+        font->currentPalette = 2;
+        font->charSpacing = 9;
         Game::closeCinemaBars(c.duration);
+        EXPECT_EQ(font->currentPalette, 0);
+        EXPECT_EQ(font->charSpacing, (*statics.references.fontSpacingFont0)[0]);
         int32_t frames = 0;
         while ((*bars)[4] != 0 && frames < 100) {
             Game::updateTransitions();
