@@ -235,6 +235,18 @@ TEST_F(PopupMenuTest, AListSourceTheDataDoesNotHoldChoosesNothing) {
     EXPECT_EQ(statics.confirmArmed, 0);
 }
 
+// A template the data does not hold opens nothing and is said.
+TEST_F(PopupMenuTest, ATemplateTheDataDoesNotHoldOpensNothingAndIsSaid) {
+    const int32_t level = statics.stateLevel;
+    const int32_t missing = static_cast<int32_t>(menuTables().menuTemplates.size() / MenuTemplate::SIZE);
+    takeDebugOutput();
+    screens::openPopup(missing);
+    EXPECT_EQ(statics.stateLevel, level);
+    const std::string output = takeDebugOutput();
+    EXPECT_NE(output.find("popup menu: there is no menu template " + std::to_string(missing)), std::string::npos)
+        << output;
+}
+
 TEST_F(PopupMenuTest, ARowTapMakesItCurrentBeforeChoosing) {
     screens::openPopup(kChoiceTemplate);
     ASSERT_GT(framesUntilOpen(), 0);
