@@ -259,6 +259,14 @@ TEST_F(MenuItemDecorationsTest, TheSelectedTabLiesOnTopOfItsNeighbours) {
         EXPECT_EQ(canvas.pixel(290, 46), pixel565(c.right)) << c.name;
         EXPECT_EQ((*statics.references.drawListLast)[0], 0) << c.name << ": every tab fitted";
     }
+    // In a row too low for a line the last tab, drawn first, does not fit: the tabs before it are left
+    // out too.
+    {
+        Canvas canvas = useCanvas(320, 60);
+        list({4, 4, 4}, 0);
+        Game::drawTabRow(0, 10, 300, 5, MENU_VARIANT_ARROW_TABS);
+        EXPECT_EQ((*statics.references.drawListLast)[0], 1) << "no tab fitted";
+    }
     // Under the case file the row stands 30 px higher and as much taller: its bottom stays.
     IntArray& stack = *statics.references.stateStack;
     const int32_t entry = stack[statics.stateLevel];
