@@ -801,6 +801,7 @@ TEST_F(TileSlotTilesetTest, TheTilesetHasTheImagesOfEveryPalette) {
     ASSERT_NE(tileset->imageCaches, nullptr);
     EXPECT_NE((*tileset->imageCaches)[0], nullptr) << "palette 0";
     EXPECT_NE((*tileset->imageCaches)[1], nullptr) << "palette 1";
+    EXPECT_EQ(Sprite::getCurrentPalette(tileset), 0) << "drawn in the first";
     EXPECT_EQ(statics.tileSlotCount, 2);
     update();
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
