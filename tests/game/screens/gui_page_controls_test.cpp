@@ -156,6 +156,29 @@ TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
     statics.inMainMenu = 0;
 }
 
+// The left and right keys turn through the modes too, round either end.
+TEST_F(GuiPageControlsTest, TheArrowKeysTurnThroughTheModes) {
+    struct Case {
+        const char* name;
+        int32_t key;
+        int32_t selected;  // from mode 0
+    };
+    const Case cases[] = {{"right", KEY_RIGHT, 1}, {"left", KEY_LEFT, 2}};
+    statics.inMainMenu = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.pageItem = 0;
+        openPage(GUI_PAGE_MODE);
+        updateWithKeys(c.key);
+        EXPECT_EQ(statics.pageItem, c.selected);
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_MODE, 7), kModeNames + c.selected) << "the mode's name shown";
+        while (Game::topStateId() == STATE_GUI_PAGE) {
+            Game::popState();
+        }
+    }
+    statics.inMainMenu = 0;
+}
+
 TEST_F(GuiPageControlsTest, TheOptionsListPutsUpItsButtonsOnlyForAnActionableThirdItem) {
     makeMarkers();
     struct Case {
