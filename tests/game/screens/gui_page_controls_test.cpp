@@ -156,6 +156,29 @@ TEST_F(GuiPageControlsTest, TheModePagesArrowsTurnThroughTheModes) {
     statics.inMainMenu = 0;
 }
 
+// The left and right keys turn through the modes too, round either end.
+TEST_F(GuiPageControlsTest, TheArrowKeysTurnThroughTheModes) {
+    struct Case {
+        const char* name;
+        int32_t key;
+        int32_t selected;  // from mode 0
+    };
+    const Case cases[] = {{"right", KEY_RIGHT, 1}, {"left", KEY_LEFT, 2}};
+    statics.inMainMenu = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.pageItem = 0;
+        openPage(GUI_PAGE_MODE);
+        updateWithKeys(c.key);
+        EXPECT_EQ(statics.pageItem, c.selected);
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_MODE, 7), kModeNames + c.selected) << "the mode's name shown";
+        while (Game::topStateId() == STATE_GUI_PAGE) {
+            Game::popState();
+        }
+    }
+    statics.inMainMenu = 0;
+}
+
 TEST_F(GuiPageControlsTest, TheOptionsListPutsUpItsButtonsOnlyForAnActionableThirdItem) {
     makeMarkers();
     struct Case {
@@ -217,10 +240,15 @@ TEST_F(GuiPageControlsTest, ATapOnTheTopicListsHighlightedRowKeepsThePageAndOnAn
         SCOPED_TRACE(c.name);
         enterLocationView();
         openPage(GUI_PAGE_TOPICS);
-        // Five topics, the third shown: the highlight's move turns as many topics.
+        // Five topics, the third shown: the highlight's move turns as many topics. Topic i's name is
+        // text 0x500 + i.
         ObjectArray* lists = newObjectArray(0, 1);
         statics.references.topicLists = lists;
-        (*lists)[0] = newShortArray(5 * 4);
+        std::vector<int16_t> topics;
+        for (int16_t topic = 0; topic < 5; ++topic) {
+            topics.insert(topics.end(), {-1, 0, static_cast<int16_t>(0x500 + topic), 0});
+        }
+        (*lists)[0] = shortArrayOf(topics);
         statics.topicList = 0;
         statics.pageItem = 2;
         statics.pageListRow = c.highlightedBefore;
@@ -228,32 +256,54 @@ TEST_F(GuiPageControlsTest, ATapOnTheTopicListsHighlightedRowKeepsThePageAndOnAn
         update();
         EXPECT_EQ(statics.pageListRow, c.highlighted);
         EXPECT_EQ(statics.pageItem, 2 + c.highlighted - c.highlightedBefore) << "the topic shown";
+        if (c.highlighted != c.highlightedBefore) {
+            EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 9), 0x500 + 2 + c.highlighted - c.highlightedBefore)
+                << "its name on the page";
+        }
         EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << "the topic page has no follow-up";
         stylusUp();
     }
 }
 
-TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOut) {
+TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOutAndOnAnotherMovesTheHighlight) {
     struct Case {
         const char* name;
+        int32_t state;
         int32_t y;
+        int32_t highlightedBefore;
         bool carriedOut;
+        int32_t highlighted;  // the row, and the option the page names
     };
     // The first option's action (leaving the questions) closes the page it is run from.
-    const Case cases[] = {{"the highlighted row", 198 + 30, true}, {"the other row", 198 + 60 + 30, false}};
+    const Case cases[] = {
+        {"a tap on the highlighted row", POINTER_RELEASED, 198 + 30, 0, true, 0},
+        {"a tap on the second row", POINTER_RELEASED, 198 + 60 + 30, 0, false, 1},
+        {"a tap on the first row", POINTER_RELEASED, 198 + 30, 1, false, 0},
+        {"a press on the second row", POINTER_PRESSED, 198 + 60 + 30, 0, false, 1},
+        {"a press on the first row", POINTER_PRESSED, 198 + 30, 1, false, 0},
+        {"a press on the highlighted row", POINTER_PRESSED, 198 + 60 + 30, 1, false, 1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         enterLocationView();
-        ShortArray* items = shortArrayOf({4, 0x300, ACTION_LEAVE_QUESTIONS, 0, 4, 0x301, ACTION_LEAVE_QUESTIONS, 0, 2,
+        // Three options that can be chosen, so that a move the wrong way lands on another one.
+        ShortArray* items = shortArrayOf({4, 0x300, ACTION_LEAVE_QUESTIONS, 0, 4, 0x301, ACTION_LEAVE_QUESTIONS, 0, 4,
                                           0x302, ACTION_LEAVE_QUESTIONS, 0});
         (*statics.references.listSources)[2] = items;
         Game::buildDrawList(2, 0xA15, 0);
-        statics.pageListRow = 0;
+        statics.pageListRow = c.highlightedBefore;
+        statics.pageRow = static_cast<int8_t>(c.highlightedBefore);
         openPage(GUI_PAGE_OPTIONS_LIST);
-        stylusAt(400, c.y, POINTER_RELEASED);
+        ASSERT_EQ(statics.pageRow, c.highlightedBefore);
+        stylusAt(400, c.y, c.state);
         update();
         EXPECT_EQ(Game::topStateId() != STATE_GUI_PAGE, c.carriedOut);
-        EXPECT_EQ(statics.pageListRow, c.carriedOut ? 0 : 1);
+        EXPECT_EQ(statics.pageListRow, c.highlighted);
+        if (!c.carriedOut) {
+            EXPECT_EQ(statics.pageRow, c.highlighted);
+            EXPECT_EQ(Game::getElementParam(GUI_PAGE_OPTIONS_LIST, 10), 0x180D + c.highlighted) << "the option's name";
+        }
+        stylusUp();
     }
 }
 

@@ -209,6 +209,42 @@ TEST_F(GuiPageArrowLooksTest, TheModePagesArrowsShowThePressedLookWhileTouched) 
     statics.inMainMenu = 0;
 }
 
+// A plain page's arrows look pressed while the stylus is strictly inside their 83 x 67 areas at
+// (0, 187) and (716, 187), though the left one takes taps over 75 only.
+TEST_F(GuiPageArrowLooksTest, APlainPagesArrowsShowThePressedLookWhileTouched) {
+    struct Case {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        const char* looks;
+    };
+    const Case cases[] = {
+        {"on the left arrow", 30, 200, "Lr"},
+        {"on the left arrow's bottom right corner", 82, 253, "Lr"},
+        {"just right of the left arrow", 83, 200, "lr"},
+        {"just below the left arrow", 30, 254, "lr"},
+        {"on the left arrow's top edge, which is outside", 30, 187, "lr"},
+        {"on the right arrow", 750, 200, "lR"},
+        {"just inside the right arrow's top left corner", 717, 188, "lR"},
+        {"on the right arrow's bottom right corner", 798, 253, "lR"},
+        {"on the right arrow's left edge, which is outside", 716, 200, "lr"},
+        {"just below the right arrow", 750, 254, "lr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::openGuiPage(GUI_PAGE_TITLE, 0, false);
+        update();
+        showLooks(true, true);
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        update();
+        EXPECT_EQ(arrowLooks(), c.looks);
+        stylusUp();
+        update();
+        EXPECT_EQ(arrowLooks(), "lr") << "released again once the stylus is lifted";
+        Game::popState();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -234,6 +270,7 @@ TEST_F(GuiPageLooksTest, APageLetsGoOfItsOwnSpriteWhenItCloses) {
         auto* sprite = static_cast<Sprite*>((*icons)[1]);
         ASSERT_NE(sprite, nullptr);
         ASSERT_NE(sprite->imageCaches, nullptr) << "the page's sprite is ready to draw";
+        EXPECT_NE((*sprite->imageCaches)[0], nullptr) << "in its first palette";
         Game::popState();
         EXPECT_EQ(sprite->imageCaches == nullptr, c.released);
     }

@@ -70,10 +70,38 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     EXPECT_EQ(statics.confirmArmed, 0);
     EXPECT_EQ(statics.confirmCounter, 0);
+    EXPECT_EQ(statics.confirmBlink, 0) << "no blink is left for the next screen";
     EXPECT_TRUE(screenClosedEventQueued());
 }
 
-TEST_F(GuiPageTest, TheModePageOfTheMainMenuLowersTheRightSoftKeyUnderTheTopicsPage) {
+// The result, tip, summary and mode pages (20 to 23) take the select key as a confirmation and stay
+// for the frame that shows it; the page before them leaves at once.
+TEST_F(GuiPageTest, OnlyTheConfirmPagesStayForTheirConfirmation) {
+    struct Case {
+        int32_t page;
+        bool confirm;
+    };
+    const Case cases[] = {{GUI_PAGE_PLAIN_19, false},
+                          {GUI_PAGE_CASE_RESULT, true},
+                          {GUI_PAGE_SECOND_TIP_PICTURE, true},
+                          {GUI_PAGE_SUMMARY, true},
+                          {GUI_PAGE_MODE, true}};
+    statics.inMainMenu = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page);
+        enterLocationView();
+        openPage(c.page);
+        const int32_t level = statics.stateLevel;
+        updateWithKeys(KEY_SELECT);
+        EXPECT_EQ(statics.stateLevel == level && (*statics.references.stateLayer)[level] == c.page, c.confirm);
+        EXPECT_EQ(statics.confirmArmed, c.confirm ? 1 : 0);
+        statics.confirmArmed = 0;
+        statics.confirmCounter = 0;
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
+TEST_F(GuiPageTest, TheModePageOfTheMainMenuShowsItsSoftKeysAndLowersTheRightOneUnderTheTopicsPage) {
     struct Case {
         const char* name;
         bool topicsOnTop;
@@ -93,7 +121,19 @@ TEST_F(GuiPageTest, TheModePageOfTheMainMenuLowersTheRightSoftKeyUnderTheTopicsP
         }
         statics.redrawBits = 0;
         statics.rightSoftkeyOffsetY = -1;
+        // The labels: entry 0's text (text 0) on the right, entry 1's on the left; the words beside
+        // them name none.
+        ShortArray* table = statics.references.softkeyTable;
+        for (int32_t word = 0; word < 6; ++word) {
+            (*table)[word] = static_cast<int16_t>(word == 0 || word == kSoftkeyLabelWords ? 0 : -1);
+        }
+        statics.references.leftSoftkeyShown = nullptr;
+        statics.references.rightSoftkeyShown = nullptr;
+        Game::loadTextPack(0);
+        ASSERT_NE(Game::getText(0), nullptr);
         Game::sendStateMessage(modeLevel, MSG_PAINT);
+        EXPECT_EQ(statics.references.rightSoftkeyShown, Game::getText(0)) << c.name;
+        EXPECT_EQ(statics.references.leftSoftkeyShown, Game::getText(0)) << c.name;
         EXPECT_EQ(statics.rightSoftkeyOffsetY, c.offsetY) << c.name;
         // The main menu's soft keys: entries 0 and 1 with their own frames.
         EXPECT_EQ(statics.rightSoftkey, 0) << c.name;
@@ -124,16 +164,23 @@ TEST_F(GuiPageTest, TheOptionRowsStandHigherWhileTheInGameMenuIsRaised) {
         int32_t y;
         int32_t row;
     };
+    // The rows take the stylus strictly inside their 60 rows from y 139 raised, 204 not; away from
+    // them the keys' row (the fourth) stays.
     const Case cases[] = {
         {"raised, third row", 1, 139 + 2 * 60 + 30, 2},
         {"raised, first row", 1, 150, 0},
+        {"raised, the first row's first line", 1, 140, 0},
+        {"raised, above the rows", 1, 139, 3},
         {"not raised, the same point is the second row", 0, 139 + 2 * 60 + 30, 1},
         {"not raised, fourth row", 0, 204 + 3 * 60 + 30, 3},
+        {"not raised, the first row's first line", 0, 205, 0},
+        {"not raised, above the rows", 0, 204, 3},
     };
     for (const Case& c : cases) {
         enterLocationView();
         statics.raisedMenu = c.raised;
         statics.pageScroll = -1;
+        statics.pageRow = 3;
         openPage(GUI_PAGE_OPTIONS);
         stylusAt(400, c.y, POINTER_PRESSED);
         update();
@@ -258,6 +305,45 @@ TEST_F(GuiPageTest, TheResultAndSummaryPagesPaintWithoutTheSoftkeyLayer) {
         statics.softkeyLayerActive = 0;
         paint();
         EXPECT_EQ(statics.softkeyLayerActive, c.active) << "page " << c.page;
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
+// A plain page keeps a tap on a scroll arrow's area while its way can scroll, and leaves on a tap
+// anywhere else. The scroll area: x 300, 100 wide; up at y 100, down at y 300, 40 high, each taking
+// taps on its edges too.
+TEST_F(GuiPageTest, APlainPageKeepsTapsOnAScrollArrowThatCanScroll) {
+    struct Case {
+        const char* name;
+        int8_t canUp, canDown;
+        int32_t x, y;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the up arrow", 1, 1, 350, 120, true},
+        {"the up arrow's far corner", 1, 1, 400, 140, true},
+        {"right of the up arrow", 1, 1, 401, 120, false},
+        {"below the up arrow", 1, 1, 350, 141, false},
+        {"the up arrow, nothing above", 0, 1, 350, 120, false},
+        {"the down arrow", 1, 1, 350, 320, true},
+        {"the down arrow's near corner", 1, 1, 300, 300, true},
+        {"left of the down arrow", 1, 1, 299, 320, false},
+        {"right of the down arrow", 1, 1, 401, 320, false},
+        {"above the down arrow", 1, 1, 350, 299, false},
+        {"below the down arrow", 1, 1, 350, 341, false},
+        {"the down arrow, nothing below", 1, 0, 350, 320, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage(GUI_PAGE_TITLE);
+        const int32_t area[] = {300, 100, 300, 100, 40};
+        std::copy(std::begin(area), std::end(area), std::begin(statics.textScrollArea));
+        statics.textScrollUp = c.canUp;
+        statics.textScrollDown = c.canDown;
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        EXPECT_EQ(Game::topStateId() == STATE_GUI_PAGE, c.kept);
+        stylusUp();
         Game::popStatesUntil(STATE_LOCATION_VIEW);
     }
 }

@@ -11,12 +11,14 @@
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
@@ -51,6 +53,10 @@ protected:
         pack[41] = Bytes{3, 0, 0};
         pack[42] = Bytes{};
         pack[43] = Bytes{0xFF};
+        // Three sprites of two palettes told apart by their width: 1, 2 and 3 pixels.
+        for (uint8_t width = 1; width <= 3; ++width) {
+            pack[43 + width] = buildSprite(blockSprite(width, 1, {kRed, kGreen}));
+        }
         ByteWriter sizes;
         writeShortArray(sizes, std::vector<int16_t>(32, 2), 1);
         pack[kSectionSizesEntry] = sizes.data();
@@ -185,7 +191,9 @@ TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
         update();
     }
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    // Step 3 of 10: the fill reaches 3 to either side of the middle, the outline 10.
+    // Step 3 of 10: the fill reaches 3 to either side of the middle, the outline 10, each in its colour.
+    EXPECT_EQ(canvas.pixel(400, 438), toRGB565(0xFFFF6A00)) << "the fill";
+    EXPECT_EQ(canvas.pixel(390, 438), toRGB565(0xFFDDDDDD)) << "the outline";
     EXPECT_EQ(row(canvas, 437, 388, 24), "..?????????????????????.");
     EXPECT_EQ(row(canvas, 438, 388, 24), "..?......??????.......?.");
     EXPECT_EQ(row(canvas, 439, 388, 24), "..?......??????.......?.") << "the bar is three rows high";
@@ -198,6 +206,87 @@ TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
         text.insert(canvas.pixel(x, 240));
     }
     EXPECT_GT(text.size(), 1u) << "text 0x1503 in the middle";
+}
+
+// Before the second font is loaded the start-up picture is the black screen alone, with the logo
+// left standing; with it, the text and the bar come and the logo goes.
+TEST_F(LoadingProgramTest, StartUpDrawsItsTextAndBarOnlyWithTheSecondFont) {
+    struct Case {
+        const char* name;
+        int32_t fonts;  // the fonts table's length, -1 none
+        bool drawn;
+    };
+    const Case cases[] = {{"no fonts", -1, false}, {"the first font only", 1, false}, {"both fonts", 2, true}};
+    ObjectArray* fonts = statics.references.fonts;
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_EQ(fonts->length, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.references.fonts = fonts;
+        if (c.fonts < 0) {
+            statics.references.fonts = nullptr;
+        } else if (c.fonts == 1) {
+            ObjectArray* first = newObjectArray(0, 1);
+            (*first)[0] = (*statics.references.fonts)[0];
+            statics.references.fonts = first;
+        }
+        Sprite* logo = spriteOf(blockSprite(4, 4, {kRed}));
+        statics.references.logoSprite = logo;
+        const int32_t slot = Game::newSpriteInstance(logo, 0, 10, 10, 0, 0, END_HOLD, false, false, -1, -1, 0, 0);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        fill(canvas, kBlue);
+        statics.loadingMode = LOADING_STARTUP;
+        Game::loadTextPack(kStartupTextPack);
+        start({STEP_PAUSE, STEP_PAUSE, STEP_PAUSE, STEP_PAUSE, STEP_END});
+        update();
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(canvas.pixel(5, 5), 0) << "the screen is black";
+        EXPECT_EQ(canvas.pixel(399, 437) != 0, c.drawn) << "the bar's outline";
+        EXPECT_EQ(canvas.pixel(400, 240) != 0, c.drawn) << "the text";
+        EXPECT_EQ(((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING) != 0, c.drawn) << "the logo ends";
+        Game::endSpriteInstance(slot);
+        Game::popState();
+    }
+    statics.references.fonts = fonts;
+}
+
+// The slots' sprites load into one table, slot by slot, each with its first palette; the objects of a
+// later slot count their sprites from that slot's start in it, and the slots' lists are emptied.
+TEST_F(LoadingProgramTest, TheSlotSpritesLoadIntoOneTableAndTheObjectsFollowTheirSlotsStart) {
+    ObjectArray* ids = newObjectArray(0, 4);
+    statics.references.levelSpriteIds = ids;
+    (*ids)[0] = shortArrayOf({44, 45});
+    (*ids)[2] = shortArrayOf({46});
+    ObjectArray* objects = newObjectArray(0, 4);
+    statics.references.objectActors = objects;
+    const int16_t ownSprite[] = {1, -1, 0};  // in each slot's own list
+    for (int32_t slot : {0, 2}) {
+        CActor* actor = ActorRecord().with(ActorWord::id, static_cast<int16_t>(10 + slot)).build();
+        actor->spriteId = ownSprite[slot];
+        ObjectArray* list = newObjectArray(0, 1);
+        (*objects)[slot] = list;
+        (*list)[0] = actor;
+    }
+    start({STEP_SLOT_SPRITES, STEP_END});
+    update();
+    ObjectArray* sprites = statics.references.levelSprites;
+    ASSERT_NE(sprites, nullptr);
+    std::vector<int32_t> widths;
+    for (int32_t i = 0; i < sprites->length; ++i) {
+        auto* sprite = static_cast<Sprite*>((*sprites)[i]);
+        widths.push_back(sprite != nullptr ? Sprite::getModuleWidth(sprite, 0) : -1);
+        EXPECT_EQ(sprite != nullptr ? Sprite::getCurrentPalette(sprite) : -1, 0) << "sprite " << i;
+    }
+    EXPECT_EQ(widths, (std::vector<int32_t>{1, 2, 3}));
+    std::vector<int32_t> objectSprites;
+    for (int32_t slot : {0, 2}) {
+        objectSprites.push_back(static_cast<CActor*>((*static_cast<ObjectArray*>((*objects)[slot]))[0])->spriteId);
+    }
+    EXPECT_EQ(objectSprites, (std::vector<int32_t>{1, 2}));
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ((*ids)[slot], nullptr) << "slot " << slot;
+    }
 }
 
 // The figures drawn over some scenes (data entries 124, 125 and 126, told apart here by their width),
@@ -262,6 +351,8 @@ TEST_F(LocationFiguresTest, TheFiguresReplacedLoseTheirImageCaches) {
     ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     auto* before = static_cast<Sprite*>((*statics.references.locationFigures)[1]);
     ASSERT_NE(before, nullptr);
+    auto* replaced = static_cast<Sprite*>((*statics.references.locationFigures)[0]);
+    ASSERT_NE(replaced, nullptr);
     for (int32_t slot = 0; slot < 2; ++slot) {
         auto* figure = static_cast<Sprite*>((*statics.references.locationFigures)[slot]);
         ASSERT_NE(figure->imageCaches, nullptr) << "a figure is loaded with its caches, slot " << slot;
@@ -273,6 +364,7 @@ TEST_F(LocationFiguresTest, TheFiguresReplacedLoseTheirImageCaches) {
     update();
     EXPECT_EQ((*statics.references.locationFigures)[1], before) << "the second slot keeps its figure";
     EXPECT_EQ(before->imageCaches, nullptr);
+    EXPECT_EQ(replaced->imageCaches, nullptr) << "the first slot's old figure";
     auto* first = static_cast<Sprite*>((*statics.references.locationFigures)[0]);
     EXPECT_NE(first->imageCaches, nullptr) << "the new figure has its own";
 }
@@ -424,6 +516,31 @@ TEST_F(LoadingProgramTest, TheSceneViewportStepPicksTheSceneAndItsActorLayers) {
     }
 }
 
+// The music step leaves the room's music to start with the view; a room without music leaves none.
+TEST_F(LoadingProgramTest, TheMusicStepLeavesTheRoomsMusicPending) {
+    struct Case {
+        const char* name;
+        int16_t music;
+        int8_t pending;
+    };
+    const Case cases[] = {{"a room with music", 45, 1}, {"a room without", -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* room = ActorRecord(kBackgroundWords).with(ActorWord::id, 1).with(BackgroundWord::music, c.music).build();
+        room->linkIndex = -1;
+        ObjectArray* rooms = newObjectArray(0, 1);
+        statics.references.backgroundActors = rooms;
+        statics.sceneSlot = 0;
+        (*rooms)[0] = room;
+        statics.musicPending = 0;
+        statics.loadingMode = LOADING_LOCATION;
+        start({STEP_MUSIC, STEP_END});
+        update();
+        EXPECT_EQ(statics.musicPending, c.pending);
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
 TEST_F(LoadingProgramTest, WhatARecordDoesNotHoldReadsAsNone) {
     // The current slot's room record stops short of its music id (word 12).
     ObjectArray* rooms = newObjectArray(0, 1);
@@ -536,13 +653,18 @@ TEST_F(LoadingProgramTest, EnteringReadiesTheLoadingScreensElements) {
 }
 
 // The loading state takes the soft keys away while it runs.
-TEST_F(LoadingProgramTest, TheLoadingStateHasNoSoftkeys) {
+// While it loads, the state shows neither soft keys nor the cursor.
+TEST_F(LoadingProgramTest, TheLoadingStateHasNoSoftkeysAndNoCursor) {
     Game::setSoftkeys(3, 4);
+    Game::showCursor();
+    ASSERT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
     statics.loadingMode = LOADING_MENU;
     statics.loadingCount = 0;
     start({STEP_PAUSE, STEP_END});
     update();
     EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{-1, -1}));
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[CURSOR_MAIN]));
 }
 
 // A sprite step naming a slot the table does not have is damaged data and said so; the scene set-up
@@ -551,12 +673,17 @@ TEST_F(LoadingProgramTest, ASpriteSlotPastTheTableIsSaidAndTheSceneSetUpRebuilds
     statics.loadingMode = LOADING_MENU;
     statics.loadingCount = 0;
     takeDebugOutput();
+    const int32_t past = statics.references.uiSprites->length;
     Game::addLoadingStep(STEP_UI_SPRITE, (99 << 16) | 40);
+    Game::addLoadingStep(STEP_UI_SPRITE, (past << 16) | 40);
     Game::addLoadingStep(STEP_END, -1);
     Game::pushState(STATE_LOADING_PROGRAM);
     update();
+    update();
     const std::string output = takeDebugOutput();
     EXPECT_NE(output.find("interface sprite 99: no such slot"), std::string::npos) << output;
+    EXPECT_NE(output.find("interface sprite " + std::to_string(past) + ": no such slot"), std::string::npos)
+        << "the slot just past the table: " << output;
     update();
     ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
 
@@ -674,6 +801,7 @@ TEST_F(TileSlotTilesetTest, TheTilesetHasTheImagesOfEveryPalette) {
     ASSERT_NE(tileset->imageCaches, nullptr);
     EXPECT_NE((*tileset->imageCaches)[0], nullptr) << "palette 0";
     EXPECT_NE((*tileset->imageCaches)[1], nullptr) << "palette 1";
+    EXPECT_EQ(Sprite::getCurrentPalette(tileset), 0) << "drawn in the first";
     EXPECT_EQ(statics.tileSlotCount, 2);
     update();
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);

@@ -11,10 +11,12 @@
 
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/scene_views.h"
+#include "game/script/events.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
@@ -167,25 +169,47 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
     EXPECT_EQ(statics.cameraX, 500);
     EXPECT_EQ(statics.cameraY, 200);
     EXPECT_EQ(statics.viewCentreX, 400);
+
+    // Left and entered afresh, the view starts from the room's camera again.
+    switchToState(STATE_UNHANDLED_9);
+    enterLocation(2);
+    EXPECT_EQ(statics.cameraX, kRoom.cameraX);
+    EXPECT_EQ(statics.cameraY, kRoom.cameraY);
 }
 
-// A scene lower than the scene band leaves the band's last rows to no one: what a screen drawn over
-// the view put there (the examine panel's edge) stayed after it closed. The view keeps them black.
-TEST_F(LocationViewTest, TheSceneBandBelowALowSceneIsKeptBlack) {
+// A scene lower or narrower than the scene band (800 x 324 at y 64) leaves the rest of the band to no
+// one: what a screen drawn over the view put there (the examine panel's edge) stayed after it closed.
+// The view keeps that part black, on every side, and leaves the view itself to the scene.
+TEST_F(LocationViewTest, TheSceneBandOutsideTheViewIsKeptBlack) {
+    struct Case {
+        const char* name;
+        int32_t x, y, w, h;  // the view
+        std::vector<std::pair<int32_t, int32_t>> black;
+        std::pair<int32_t, int32_t> edge;  // the view's own pixel beside them
+    };
+    const Case cases[] = {
+        {"a lower scene", 0, 64, 800, 320, {{400, 384}, {400, 387}}, {400, 383}},
+        {"a view that starts lower", 0, 70, 800, 318, {{400, 64}, {400, 69}}, {400, 70}},
+        {"a narrower view", 0, 64, 790, 324, {{790, 200}, {799, 200}}, {789, 200}},
+        {"a view that starts further right", 10, 64, 790, 324, {{0, 200}, {9, 200}}, {10, 200}},
+    };
     enterLocation(2);
-    Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight - 4);
     lcdui::Graphics* screen = lcdui::Image::getGraphics(game()->backBuffer);
-    statics.references.currentGraphics = screen;
-    const int32_t lastRow = kSceneBandY + kSceneBandHeight - 1;
-    for (int32_t x = 0; x < kSceneBandWidth; ++x) {
-        backBufferPixel(x, lastRow) = 0x8410;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::setViewport(c.x, c.y, c.w, c.h);
+        statics.references.currentGraphics = screen;
+        for (int32_t y = kSceneBandY; y < kSceneBandY + kSceneBandHeight; ++y) {
+            for (int32_t x = 0; x < kSceneBandWidth; ++x) {
+                backBufferPixel(x, y) = 0x8410;
+            }
+        }
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        for (const auto& [x, y] : c.black) {
+            EXPECT_EQ(backBufferPixel(x, y), 0) << x << ", " << y;
+        }
+        EXPECT_EQ(backBufferPixel(c.edge.first, c.edge.second), 0x8410) << "the view's edge";
     }
-    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    int32_t lit = 0;
-    for (int32_t x = 0; x < kSceneBandWidth; ++x) {
-        lit += backBufferPixel(x, lastRow) != 0 ? 1 : 0;
-    }
-    EXPECT_EQ(lit, 0);
 }
 
 TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
@@ -383,6 +407,9 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         statics.returnLocation = c.returnLocation;
         statics.tooltipShown = 1;
         statics.flashTick = 3;
+        statics.shakeTick = 3;
+        Game::postEvent(EVENT_FLASH_ENDED);
+        Game::postEvent(EVENT_SHAKE_ENDED);
         Game::setElementFlags(GUI_LAYER_BAR, 1, GUI_BLINK, 0);
         (*statics.references.blinkListLayers)[4] = GUI_LAYER_BAR;
         (*statics.references.blinkListElements)[4] = 1;
@@ -394,6 +421,9 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         EXPECT_EQ(CActor::findById(kDoor.id) == nullptr, c.unloaded) << c.name;
         EXPECT_EQ(statics.tooltipShown, 0) << c.name;
         EXPECT_EQ(statics.flashTick, -1) << c.name;
+        EXPECT_EQ(statics.shakeTick, -1) << c.name;
+        EXPECT_LT(Game::findEvent(EVENT_FLASH_ENDED), 0) << c.name;
+        EXPECT_LT(Game::findEvent(EVENT_SHAKE_ENDED), 0) << c.name;
         EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, 1, GUI_BLINK)) << c.name;
         EXPECT_EQ((*statics.references.blinkListLayers)[4], -1) << c.name;
         EXPECT_EQ(statics.viewInitialised, 0) << c.name;
@@ -452,6 +482,24 @@ TEST_F(LocationViewTest, AStylusPressSelectsTheHotspotAndSelectOrATapUsesIt) {
     EXPECT_EQ(statics.idleHintShown, 0);
     EXPECT_EQ(statics.selectedActor, 0);
     EXPECT_TRUE(Game::isScriptRunning(doorScript));
+
+    // The highlight takes taps on its edges too: (300, 164) to (380, 224).
+    struct Tap {
+        int32_t x, y;
+        bool used;
+    };
+    const Tap taps[] = {{300, 164, true}, {380, 224, true}, {381, 194, false}, {340, 225, false}, {299, 194, false}};
+    for (const Tap& tap : taps) {
+        Game::resetScripts();
+        statics.idleHintShown = 1;
+        m_clock.advance(1000);
+        releaseAt(tap.x, tap.y);
+        update();
+        ASSERT_EQ((std::vector<int32_t>(statics.highlightRect, statics.highlightRect + 4)),
+                  (std::vector<int32_t>{300, 164, 80, 60}));
+        EXPECT_EQ(Game::isScriptRunning(doorScript), tap.used) << tap.x << ", " << tap.y;
+        EXPECT_EQ(statics.idleHintShown, tap.used ? 0 : 1) << tap.x << ", " << tap.y << ": the idle hint";
+    }
 }
 
 // The keys that use the selected hotspot: select and the number 5, not the left softkey's key (the
@@ -483,8 +531,19 @@ TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
     }
 }
 
+// A location's own text pack (the high byte of its text) is loaded with it and let go when it is
+// left.
+TEST_F(LocationViewTest, ALocationsTextsGoWithIt) {
+    (*statics.references.locationTable)[2 * kLocationRecordSize + LOCATION_TEXT] = 0x0001;  // pack 0
+    enterLocation(2);
+    ASSERT_NE(Game::getText(1), nullptr);
+    switchToState(STATE_UNHANDLED_9);
+    EXPECT_EQ(Game::getText(1), nullptr);
+}
+
 // Leaving stops every blink of the blink list, whichever layer it is on, and empties its entries;
-// the bar's buttons go back to their idle looks and its shortcut is dropped.
+// the bar's buttons stop animating and blinking and go back to their idle looks, and its shortcut is
+// dropped.
 TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
     enterLocation(2);
     ShortArray* layers = statics.references.blinkListLayers;
@@ -498,7 +557,30 @@ TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
     Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_PRESSED);
     Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, 10);
     statics.hudButtonAction = 29;  // a shortcut the bar offered here
+    // Both buttons animating and blinking.
+    Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
+    for (int16_t* instance : {&statics.leftButtonInstance, &statics.rightButtonInstance}) {
+        *instance = static_cast<int16_t>(Game::newSpriteInstance(sprite, 0, 10, 10, 0, 0, END_LOOP, false, false, -1, -1, 0, 0));
+    }
+    const int32_t buttons[] = {statics.leftButtonInstance, statics.rightButtonInstance};
+    for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON}) {
+        Game::setElementFlags(GUI_LAYER_BAR, element, GUI_BLINK, 0);
+    }
+    for (int32_t element : {GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON_FRAME}) {
+        Game::setElementFlags(GUI_LAYER_BAR, element, GUI_ANIMATING, 0);
+    }
     Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_EQ(statics.leftButtonInstance, -1);
+    EXPECT_EQ(statics.rightButtonInstance, -1);
+    for (const int32_t slot : buttons) {
+        EXPECT_NE((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING, 0) << "slot " << slot;
+    }
+    for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON}) {
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, element, GUI_BLINK)) << "bar element " << element;
+    }
+    for (int32_t element : {GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON_FRAME}) {
+        EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, element, GUI_ANIMATING)) << "bar element " << element;
+    }
     EXPECT_EQ(statics.hudButtonAction, -1) << "no shortcut is carried away";
     for (const int32_t element : {2, 3}) {
         EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_OVERLAY, element, GUI_BLINK)) << element;
@@ -524,7 +606,13 @@ TEST_F(LocationViewTest, TheCaptionBarsCloseInTheirDuration) {
         Game::showCaptionBars(1, 92, 0);
         Game::updateTransitions();
         ASSERT_EQ((*bars)[4], 92) << "the upper bar shown";
+        // The captions' font goes back to its first palette and that palette's spacing.
+        auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+        font->currentPalette = 2;
+        font->charSpacing = 9;
         Game::closeCinemaBars(c.duration);
+        EXPECT_EQ(font->currentPalette, 0);
+        EXPECT_EQ(font->charSpacing, (*statics.references.fontSpacingFont0)[0]);
         int32_t frames = 0;
         while ((*bars)[4] != 0 && frames < 100) {
             Game::updateTransitions();
@@ -595,34 +683,43 @@ TEST_F(LocationViewTest, BackFromAScreenTheHotspotUnderTheCursorIsNamedAgain) {
 }
 
 // The tooltip stands on a panel as wide as its text in the first font plus 16, kept inside the
-// picture's sides.
+// picture's sides, with its text in the middle; a text that is not there, or no font, leaves an empty
+// panel 16 wide.
 TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture) {
     enterLocation(2);
     auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
     ByteArray* text = Game::getText(1);
     ASSERT_NE(text, nullptr);
-    const int32_t width = Sprite::stringWidthRange(font, text, 0, text->length, false, false) + 16;
-    ASSERT_GT(width, 16);
+    const int32_t textWidth = Sprite::stringWidthRange(font, text, 0, text->length, false, false);
+    ASSERT_GT(textWidth, 0);
+    const int32_t width = textWidth + 16;
     (*statics.references.fonts)[1] = nullptr;  // only the first font measures
+    constexpr int16_t kMissingText = 0x7F05;
     struct Case {
         const char* name;
+        int16_t text;
+        bool font;
         int32_t x;
         int32_t panelX;
+        int32_t panelWidth;
     };
     const Case cases[] = {
-        {"in the middle", 300, 300},
-        {"at the left side", 0, 0},
-        {"left of the picture", -5, 0},
-        {"just inside the right side", 800 - width, 800 - width},
-        {"past the right side", 801 - width, 800 - width},
+        {"in the middle", 1, true, 300, 300, width},
+        {"at the left side", 1, true, 0, 0, width},
+        {"left of the picture", 1, true, -5, 0, width},
+        {"just inside the right side", 1, true, 800 - width, 800 - width, width},
+        {"past the right side", 1, true, 801 - width, 800 - width, width},
+        {"a text that is not there", kMissingText, true, 300, 300, 16},
+        {"no font", 1, false, 300, 300, 16},
     };
     constexpr uint16_t border = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        (*statics.references.fonts)[0] = c.font ? font : nullptr;
         Canvas canvas = useCanvas(kGameWidth, kGameHeight);
         statics.references.currentGraphics = canvas.g;
         fill(canvas, kGreen);
-        ShortArray* tooltip = shortArrayOf({static_cast<int16_t>(c.x), 200, 1});
+        ShortArray* tooltip = shortArrayOf({static_cast<int16_t>(c.x), 200, c.text});
         statics.references.tooltip = tooltip;
         statics.tooltipShown = 1;
         Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
@@ -631,11 +728,27 @@ TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture
             EXPECT_EQ(canvas.pixel(c.panelX - 1, y), border);
         }
         EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
-        EXPECT_EQ(canvas.pixel(c.panelX + width - 1, y), 0);
-        if (c.panelX + width < 800) {
-            EXPECT_EQ(canvas.pixel(c.panelX + width, y), border);
+        EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth - 1, y), 0);
+        if (c.panelX + c.panelWidth < 800) {
+            EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth, y), border);
+        }
+        // The text's red ink, 8 px in from either side of the panel.
+        int32_t left = -1;
+        int32_t right = -1;
+        for (int32_t x = std::max(c.panelX, 0); x < c.panelX + c.panelWidth; ++x) {
+            if (canvas.pixel(x, y) == kRed565) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        }
+        if (c.panelWidth > 16) {
+            EXPECT_EQ(left, c.panelX + 8);
+            EXPECT_EQ(right, c.panelX + c.panelWidth - 9);
+        } else {
+            EXPECT_EQ(left, -1) << "no text";
         }
     }
+    (*statics.references.fonts)[0] = font;
 }
 
 // Placing the cursor makes the four hotspot indicators afresh, hidden, each with its own animation.

@@ -119,6 +119,23 @@ TEST_F(MainMenuArrowsTest, AnArrowNotHeldShowsItsNormalLook) {
     EXPECT_EQ(looks(), "V.V.");
 }
 
+// The button-list arrows another screen left up are taken down while the menu loads, and the menu
+// puts up only their normal looks once it is on top.
+TEST_F(MainMenuArrowsTest, TheArrowsAnotherScreenLeftUpAreHiddenWhileTheMenuLoads) {
+    Game::switchState(STATE_UNHANDLED_9, true);
+    for (int32_t which = 0; which < 4; ++which) {
+        Game::setSpriteInstanceVisible(arrow(which), true);
+    }
+    Game::beginStateParams();
+    Game::writeStateParam(0);
+    Game::switchState(STATE_MAIN_MENU);
+    ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    EXPECT_EQ(looks(), "....");
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    EXPECT_EQ(looks(), "V.V.");
+}
+
 TEST_F(MainMenuArrowsTest, HoldingOrDraggingOverAButtonMovesTheHighlightOnceArmed) {
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     auto selection = [this] { return (*statics.references.drawListSelection)[statics.currentDrawList]; };

@@ -2,13 +2,17 @@
 // the first tap that only arms it, the confirmation that runs the action twelve updates after the
 // select key, the parameter that decides whether the title page opens after loading, and the arrows'
 // looks.
+#include <map>
+#include <string>
 #include <vector>
 
 #include "game/drawing/sprite_instances.h"
 #include "game/screens/main_menu.h"
 #include "game/script/script.h"
+#include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
+#include "platform/wave_out.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -335,6 +339,45 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     EXPECT_EQ(font(1)->charSpacing, (*spacing)[1]) << "the second palette's spacing";
 }
 
+// The menu paints its layer where the layer puts its elements: a red bar of layer 8 at (20, 420),
+// 10 x 2, stands on rows 420 and 421 from x 20, whole every frame.
+TEST_F(MainMenuTest, TheMenuPaintsItsLayerInPlace) {
+    GuiTables tables = guiTables();
+    std::vector<GuiElementDefinition> elements(8);
+    elements[1] = colourRect(0xF00, 20, 420, 10, 2);
+    tables.layers[8] = guiLayerShorts(elements);
+    serve(tables);
+    Game::loadGuiTables();
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        backBufferPixel(25, 420) = 0;  // a hole the next paint fills again
+        this->frame();
+        std::vector<std::string> rows;
+        for (int32_t y = 419; y < 423; ++y) {
+            std::string row;
+            for (int32_t x = 18; x < 32; ++x) {
+                row += backBufferPixel(x, y) == kRed565 ? 'R' : '.';
+            }
+            rows.push_back(row);
+        }
+        EXPECT_EQ(rows, (std::vector<std::string>{"..............", "..RRRRRRRRRR..", "..RRRRRRRRRR..", ".............."}))
+            << "frame " << frame;
+    }
+}
+
+// Before the fonts are there the menu comes and goes without setting any font's palette.
+TEST_F(MainMenuTest, WithoutFontsTheMenuComesAndGoes) {
+    ObjectArray* fonts = statics.references.fonts;
+    statics.references.fonts = nullptr;
+    openMenu(0);
+    EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    Game::switchState(STATE_UNHANDLED_9, true);
+    EXPECT_EQ(Game::topStateId(), STATE_UNHANDLED_9);
+    statics.references.fonts = fonts;
+}
+
 // On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left.
 TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
     openMenu(0);
@@ -353,6 +396,65 @@ TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
               (std::vector<int32_t>{0, 0, 800, 480}));
     EXPECT_EQ((std::vector<int32_t>{statics.viewClip[0], statics.viewClip[1], statics.viewClip[2], statics.viewClip[3]}),
               (std::vector<int32_t>{0, 0, 800, 480}));
+}
+
+// The menu with two tunes among the data (the title tune, sound 102, and another, 121) and a sound
+// output the test drives.
+class MainMenuSoundTest : public MainMenuTest {
+protected:
+    static constexpr int32_t kOtherTune = 121;
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        MainMenuTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        MainMenuTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        MainMenuTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = MainMenuTest::gameData();
+        packs[0].resize(kOtherTune + 1, buildTextPack({}));
+        for (int32_t tune : {kTitleMusic, kOtherTune}) {
+            packs[0][static_cast<std::size_t>(tune)] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        }
+        return packs;
+    }
+};
+
+// Entering the menu silences what played before; once it is on top the title tune starts, once;
+// leaving it silences the tune.
+TEST_F(MainMenuSoundTest, TheMenuSilencesTheGameAndPlaysTheTitleTune) {
+    m_clock.advance(1000);
+    SoundServer::playSound(kOtherTune, 1);
+    ASSERT_TRUE(SoundServer::isPlaying(kOtherTune));
+    m_clock.advance(1000);
+    openMenu(0);
+    EXPECT_FALSE(SoundServer::isPlaying(kOtherTune)) << "entering";
+    EXPECT_FALSE(SoundServer::isPlaying(kTitleMusic)) << "while it loads";
+    m_clock.advance(1000);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    EXPECT_TRUE(SoundServer::isPlaying(kTitleMusic)) << "on top";
+    // Stopped, and on top again after another screen: the tune does not start a second time.
+    SoundServer::stopSound();
+    m_clock.advance(1000);
+    Game::pushState(STATE_UNHANDLED_9);
+    frame();
+    Game::popState();
+    frame();
+    EXPECT_FALSE(SoundServer::isPlaying(kTitleMusic)) << "on top again";
+    SoundServer::playSound(kTitleMusic, 1);
+    m_clock.advance(1000);
+    Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_FALSE(SoundServer::isPlaying(kTitleMusic)) << "leaving";
 }
 
 }  // namespace

@@ -117,9 +117,12 @@ TEST_F(MenuItemDecorationsTest, ABarIsLitForTheSelectedItemAndOutlinedInBlack) {
         statics.gameTick = c.tick;
         (*statics.references.stateLayer)[level] = c.blinkingRow >= 0 ? 4 : layer;
         (*statics.references.questionBlink)[0] = c.blinkingRow == 0;
+        auto* second = static_cast<Sprite*>((*statics.references.fonts)[1]);
+        Sprite::setCharSpacing(second, 5);
         int32_t flags = 0;
         EXPECT_EQ(drawItem(MENU_VARIANT_BARS, {0, 0, 100, 60}, c.index, flags), (std::vector<int32_t>{0, 0, 100, 60}))
             << c.name;
+        EXPECT_EQ(second->charSpacing, 0) << c.name << ": the bar measures its text in the second font, unspaced";
         // The bar: (2, 8) to (97, 49), its edge outlined.
         EXPECT_EQ(canvas.pixel(50, 29), pixel565(c.colour)) << c.name;
         EXPECT_EQ(canvas.pixel(50, 9), pixel565(c.colour)) << c.name;
@@ -214,8 +217,13 @@ TEST_F(MenuItemDecorationsTest, TheFlagIconStandsRightOfTheMiddleAndOnlyTheSelec
         list({ITEM_KIND_FLAGGED, ITEM_KIND_FLAGGED}, 1);
         statics.itemFlagPos[0] = -1;
         statics.itemFlagPos[1] = -1;
+        // The flag measures the item's text in the first font, or the second for the selected item,
+        // with no letter spacing.
+        auto* font = static_cast<Sprite*>((*statics.references.fonts)[c.index]);
+        Sprite::setCharSpacing(font, 5);
         int32_t flags = 0;
         drawItem(MENU_VARIANT_BUTTONS, {10, 10, 100, 40}, c.index, flags);
+        EXPECT_EQ(font->charSpacing, 0) << c.name;
         // The icon (frame 27) at (10 + 50 + 88, 10 + 20 - 12).
         EXPECT_EQ(row(canvas, 18, 146, 6), "..WW..") << c.name;
         EXPECT_EQ(row(canvas, 17, 146, 6), "......") << c.name;
@@ -250,6 +258,14 @@ TEST_F(MenuItemDecorationsTest, TheSelectedTabLiesOnTopOfItsNeighbours) {
         EXPECT_EQ(canvas.pixel(115, 46), pixel565(c.overlap)) << c.name;
         EXPECT_EQ(canvas.pixel(290, 46), pixel565(c.right)) << c.name;
         EXPECT_EQ((*statics.references.drawListLast)[0], 0) << c.name << ": every tab fitted";
+    }
+    // In a row too low for a line the last tab, drawn first, does not fit: the tabs before it are left
+    // out too.
+    {
+        Canvas canvas = useCanvas(320, 60);
+        list({4, 4, 4}, 0);
+        Game::drawTabRow(0, 10, 300, 5, MENU_VARIANT_ARROW_TABS);
+        EXPECT_EQ((*statics.references.drawListLast)[0], 1) << "no tab fitted";
     }
     // Under the case file the row stands 30 px higher and as much taller: its bottom stays.
     IntArray& stack = *statics.references.stateStack;

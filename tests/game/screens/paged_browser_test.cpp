@@ -412,6 +412,33 @@ TEST_F(BrowserTest, TheFirstCategoryFollowsTheFlagsOfRecordTwo) {
     }
 }
 
+// Each category is open by its own objects: record 2 with a raised flag, a person (records 67 to 70),
+// an evidence object (records 4 to 66); the selector is empty only when all three are greyed.
+TEST_F(BrowserTest, EachCategoryIsOpenByItsOwnObjectsAndTheSelectorIsEmptyOnlyWithNone) {
+    const CaseObjectDefinition recordTwo{2, 4, {{0, 0x100}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}, {1, 0x207}}};
+    struct Case {
+        const char* name;
+        std::vector<CaseObjectDefinition> objects;
+        std::vector<int32_t> bits;  // of the three categories' items: 4 open, 16 greyed
+        int32_t empty;
+    };
+    const Case cases[] = {
+        {"none", {}, {16, 16, 16}, 1},
+        {"record 2", {recordTwo}, {4, 16, 16}, 0},
+        {"a person", {evidence(67, 4, -1, -1, 0)}, {16, 4, 16}, 0},
+        {"an evidence object", {evidence(4, 4, -1, -1, 0)}, {16, 16, 4}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCaseObjects(c.objects);
+        openBrowser(3, 0, -1, 0);
+        auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+        EXPECT_EQ((std::vector<int32_t>{(*items)[0], (*items)[4], (*items)[8]}), c.bits);
+        EXPECT_EQ(statics.browserEmpty, c.empty);
+        Game::popState();
+    }
+}
+
 // A page of a record that names no flag table, or one past the tables, or of any record while there
 // are no tables, shows no name and no flags.
 TEST_F(BrowserTest, APageOfAnObjectWithoutAFlagTableShowsNoName) {
@@ -499,14 +526,75 @@ TEST_F(BrowserTest, TheSelectorHoldsTheRunningScripts) {
     Game::endAllScripts();
 }
 
+// The scripts go on running, a tick an update, while the pages are up.
+TEST_F(BrowserTest, TheScriptsRunOnUnderThePages) {
+    ScriptTrack track;
+    track.keyframes = {{0, {}}, {100, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{78, {track}}})));
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    setCollected({4});
+    const int32_t script = Game::findScript(78);
+    Game::startScript(script);
+    openBrowser(2, 0, -1, 0);
+    update();
+    const int32_t before = (*statics.references.scriptTime)[script];
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        update();
+    }
+    ASSERT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    EXPECT_EQ((*statics.references.scriptTime)[script], before + 2) << "the script's clock";
+    Game::endAllScripts();
+}
+
+// Closing the selector tells a waiting script that the screen closed; with none waiting nothing is
+// told.
+TEST_F(BrowserTest, ClosingTheSelectorTellsAWaitingScript) {
+    for (const int8_t waiting : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "waiting " << static_cast<int>(waiting));
+        Game::removeEvent(EVENT_SCREEN_CLOSED);
+        openBrowser(3, 0, -1, 0);
+        statics.scriptWaiting = waiting;
+        Game::popState();
+        EXPECT_EQ(Game::findEvent(EVENT_SCREEN_CLOSED) >= 0, waiting != 0);
+        statics.scriptWaiting = 0;
+    }
+}
+
+// A collected entry that names no object is said, and shows nothing.
+TEST_F(BrowserTest, ACollectedEntryOfNoObjectIsSaid) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    setCollected({4, 0xFFFFFFFFU});
+    openBrowser(2, 0, -1, 0);
+    takeDebugOutput();
+    Game::showBrowserPage(1, statics.stateLevel);
+    const std::string output = takeDebugOutput();
+    EXPECT_NE(output.find("browser: page 1 of 2 objects"), std::string::npos) << output;
+    EXPECT_EQ(statics.references.browserPicture, nullptr);
+}
+
 // A page with nothing to show still gives its list element the list's own flags.
 TEST_F(BrowserTest, APageWithNothingToShowResetsTheListFlags) {
-    openBrowser(2, 0, -1, 0);
-    setCollected({});
-    Game::setElementFlags(1, 9, 0x41, 0xFFFF);
-    Game::showBrowserPage(0, statics.stateLevel);
-    EXPECT_EQ(statics.browserPage, -1);
-    EXPECT_EQ(field(1, 9, GuiElement::FLAGS), 2);
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t layer;
+        int32_t list;  // its list element
+    };
+    const Case cases[] = {{"names", 0, 0, 6}, {"portraits", 1, 1, 9}, {"evidence", 2, 1, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openBrowser(c.mode, 0, -1, 0);
+        setCollected({});
+        for (int32_t element : {6, 7, 9}) {
+            Game::setElementFlags(c.layer, element, 0x41, 0xFFFF);
+        }
+        Game::showBrowserPage(0, statics.stateLevel);
+        EXPECT_EQ(statics.browserPage, -1);
+        for (int32_t element : {6, 7, 9}) {
+            EXPECT_EQ(field(c.layer, element, GuiElement::FLAGS), element == c.list ? 2 : 0x41) << "element " << element;
+        }
+        Game::popStatesUntil(kBaseState);
+    }
 }
 
 // Opening the pages (unless told to keep them with a value) clears the left soft key of their layer,
@@ -936,7 +1024,7 @@ TEST_F(BrowserTest, ThePagesPaintTheScreenBelowForAValueOrMaskThirtyTwo) {
 }
 
 // Whatever changes what the case file shows asks for everything to be painted again: a tab stepped
-// to or hovered, the list stepped, the pages closed.
+// to or hovered, the list stepped (its highlight moving), the pages closed.
 TEST_F(BrowserTest, EveryChangeAsksForAFullRedraw) {
     setCaseObjects({evidence(4, 4, -1, -1, 0), evidence(9, 4, -1, -1, 0)});
     enum Action { kStepTab, kHoverTab, kListDown, kListUp, kClosePages };
@@ -986,6 +1074,29 @@ TEST_F(BrowserTest, EveryChangeAsksForAFullRedraw) {
             }
         }
         EXPECT_EQ(statics.redrawBits & 15, 15) << c.name;
+        if (c.action == kListDown || c.action == kListUp) {
+            EXPECT_EQ((*statics.references.drawListSelection)[0], c.action == kListDown ? 2 : 0) << c.name;
+        }
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// Showing a page, in every mode of the pages, asks for everything to be painted again, its layer
+// whole.
+TEST_F(BrowserTest, ShowingAPageAsksForAFullRedrawOfItsLayer) {
+    for (int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        setCaseObjects({evidence(4, 4, -1, -1, 0), evidence(9, 4, -1, -1, 0)});
+        setCollected({4, 9});
+        openBrowser(mode, 0, -1, 0);
+        const int32_t level = statics.stateLevel;
+        const int32_t layer = (*statics.references.stateLayer)[level];
+        ASSERT_GE(layer, 0);
+        statics.redrawBits = 0;
+        (*statics.references.guiRedrawMode)[layer] = 0;
+        Game::showBrowserPage(1, level);
+        EXPECT_EQ(statics.redrawBits & 15, 15);
+        EXPECT_NE((*statics.references.guiRedrawMode)[layer] & GUI_REDRAW_FULL, 0);
         Game::popStatesUntil(kBaseState);
     }
 }

@@ -45,9 +45,11 @@ Sprite* blocks(const std::vector<std::pair<uint8_t, uint8_t>>& sizes, int32_t an
     return spriteOf(definition);
 }
 
-// Templates 11 and 12: lists of five and of four items (sources 7 and 8).
+// Templates 11 and 12: lists of five and of four items (sources 7 and 8); 13 the five in the soft key
+// style.
 constexpr int32_t kFiveTemplate = 11;
 constexpr int32_t kFourTemplate = 12;
+constexpr int32_t kSoftkeyFiveTemplate = 13;
 
 class PopupArrowsIconTest : public MenuTest {
 protected:
@@ -63,6 +65,8 @@ protected:
             const std::vector<int16_t> record = menuTemplate(-1, 0, MENU_VARIANT_BUTTONS, source);
             tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
         }
+        const std::vector<int16_t> softkeyStyle = menuTemplate(-1, MENU_OPTION_SOFTKEY_STYLE, MENU_VARIANT_BUTTONS, 7);
+        tables.menuTemplates.insert(tables.menuTemplates.end(), softkeyStyle.begin(), softkeyStyle.end());
         serve(tables);
         Game::loadGuiTables();
         // uiSprites[5]: frame 19 (the icon box) is 10 x 10, the others 4 x 4; 36 animations.
@@ -84,6 +88,24 @@ protected:
     }
     std::vector<int32_t> place(int32_t slot) const {
         return {(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot]};
+    }
+    // The red ink (the body text's and the icon's) in the back buffer's rows y0 to y1 - 1: left, top,
+    // right and bottom, or {-1} when there is none.
+    std::vector<int32_t> redInk(int32_t y0, int32_t y1) const {
+        std::vector<int32_t> box = {800, 480, -1, -1};
+        for (int32_t y = y0; y < y1; ++y) {
+            for (int32_t x = 0; x < 800; ++x) {
+                if (backBufferPixel(x, y) == toRGB565(kRed)) {
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+                }
+            }
+        }
+        return box[2] < 0 ? std::vector<int32_t>{-1} : box;
+    }
+    void showAllArrows() {
+        for (int32_t which = 0; which < 4; ++which) {
+            Game::setSpriteInstanceVisible(arrow(which), true);
+        }
     }
     void hold(int32_t x, int32_t y) {
         javax_microedition_lcdui_Canvas::tableOf(game()).pointerPressed(game(), 480 - y, x);
@@ -155,6 +177,168 @@ TEST_F(PopupArrowsIconTest, FiveItemsMakeAListLong) {
     }
 }
 
+// The arrows stand only beside a long list without the soft key style, from its first frame, and go as
+// soon as a row is tapped; arrows another screen left up do not stay over a popup that shows none.
+TEST_F(PopupArrowsIconTest, OnlyALongListWithoutTheSoftkeyStyleShowsItsArrowsUntilARowIsTapped) {
+    struct Case {
+        const char* name;
+        int32_t popup;
+        bool leftUp;    // all four looks up before the popup opens
+        int32_t tapY;   // a row tapped after opening, -1 none
+        int32_t holdY;  // a row held, -1 none
+        std::string opening;  // the looks in the first frame, "" not checked
+        std::string looks;
+    };
+    const std::vector<Case> cases = {
+        {"five items", kFiveTemplate, false, -1, -1, "V.V.", "V.V."},
+        {"five items, looks left up", kFiveTemplate, true, -1, -1, "V.V.", "V.V."},
+        {"five items, a row held", kFiveTemplate, false, -1, 180, "V.V.", "V.V."},
+        {"five items, a row tapped", kFiveTemplate, false, 180, -1, "V.V.", "...."},
+        {"five items, the last row tapped", kFiveTemplate, false, 300, -1, "V.V.", "...."},
+        {"four items, looks left up", kFourTemplate, true, -1, -1, "....", "...."},
+        {"five in the soft key style, looks left up", kSoftkeyFiveTemplate, true, -1, -1, "", "...."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.leftUp) {
+            showAllArrows();
+        }
+        screens::openPopup(c.popup);
+        frame();
+        if (!c.opening.empty()) {
+            EXPECT_EQ(looks(), c.opening) << "opening";
+        }
+        ASSERT_GT(framesUntilOpen(), 0);
+        frame();
+        if (c.tapY >= 0) {
+            tap(400, c.tapY);
+        }
+        if (c.holdY >= 0) {
+            hold(400, c.holdY);
+        }
+        frame();
+        EXPECT_EQ(looks(), c.looks);
+        lift(1, 1);
+        statics.lastTapTime = 0;
+        while (Game::topStateId() == STATE_POPUP_MENU) {
+            Game::popState();
+        }
+        frame();
+    }
+}
+
+// Covered by another screen or closed, also from below a screen that hid the bar's label and put up
+// arrows, the popup ends its icon and the badge, takes down a long in-game menu's arrows and gives the
+// bar its label back; on top again it hides the label and starts a new icon.
+TEST_F(PopupArrowsIconTest, CoveredOrClosedThePopupTakesItsIconArrowsAndBarLabelAway) {
+    GuiTables tables = menuTables();
+    tables.listSources[1].clear();
+    for (int16_t item = 0; item < 5; ++item) {
+        const std::vector<int16_t> entry = listItem(4, static_cast<int16_t>(kItemA + item % 3), ACTION_CLOSE, 0);
+        tables.listSources[1].insert(tables.listSources[1].end(), entry.begin(), entry.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    auto barLabel = [] {
+        std::string shown;
+        for (int32_t element : {GUI_BAR_CENTRE, GUI_BAR_TEXT, GUI_BAR_CENTRE_FRAME}) {
+            shown += Game::isElementVisible(GUI_LAYER_BAR, element) ? 'V' : '.';
+        }
+        return shown;
+    };
+    auto ending = [this](int32_t slot) { return ((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING) != 0; };
+    enum How { COVERED, CLOSED, CLOSED_BELOW };
+    struct Case {
+        const char* name;
+        bool inGameMenu;  // else a message with an icon
+        How how;
+    };
+    const Case cases[] = {{"a message covered", false, COVERED},
+                          {"a message closed", false, CLOSED},
+                          {"a message closed below another screen", false, CLOSED_BELOW},
+                          {"the long in-game menu covered", true, COVERED},
+                          {"the long in-game menu closed", true, CLOSED},
+                          {"the long in-game menu closed below another screen", true, CLOSED_BELOW}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.inGameMenu) {
+            screens::openPopup(7);
+        } else {
+            Game::openMenu(kTitleText, -1, kIconSprite, 0);
+        }
+        ASSERT_GT(framesUntilOpen(), 0);
+        frame();
+        const int32_t icon = statics.popupIconInstance;
+        ASSERT_EQ(icon >= 0, !c.inGameMenu);
+        // A badge a GUI layer put up goes with the popup too.
+        const int32_t badge = Game::newSpriteInstance(blocks({{4, 4}}, 1), 0, 0, 0, 0, 2, END_LOOP, false);
+        statics.badgeInstance = static_cast<int16_t>(badge);
+        EXPECT_EQ(barLabel(), "...");
+        EXPECT_EQ(looks(), c.inGameMenu ? "V.V." : "....");
+        if (c.how == CLOSED) {
+            Game::popState();
+        } else {
+            Game::pushState(STATE_UNHANDLED_9);
+        }
+        if (c.how == CLOSED_BELOW) {
+            Game::hideBarLabel();
+            showAllArrows();
+            Game::popState();
+            Game::popState();
+            ASSERT_NE(Game::topStateId(), STATE_POPUP_MENU);
+        }
+        EXPECT_EQ(barLabel(), "VVV");
+        if (c.inGameMenu || c.how != CLOSED_BELOW) {
+            EXPECT_EQ(looks(), "....");  // a message leaves the arrows of the screen above as they are
+        }
+        EXPECT_EQ(statics.popupIconInstance, -1);
+        if (icon >= 0) {
+            EXPECT_TRUE(ending(icon)) << "the icon";
+        }
+        EXPECT_EQ(statics.badgeInstance, -1);
+        EXPECT_TRUE(ending(badge)) << "the badge";
+        if (c.how == COVERED) {
+            Game::popState();
+            frame();
+            EXPECT_EQ(barLabel(), "...") << "on top again";
+            EXPECT_EQ(looks(), c.inGameMenu ? "V.V." : "....") << "on top again";
+            if (icon >= 0) {
+                ASSERT_GE(statics.popupIconInstance, 0) << "on top again";
+                EXPECT_FALSE(ending(statics.popupIconInstance)) << "the new icon";
+            }
+            Game::popState();
+        }
+        frame();
+    }
+}
+
+// A long list's three rows take the stylus strictly inside x 200 to 600 and strictly inside their 60
+// rows from y 150: a row's edge belongs to no row.
+TEST_F(PopupArrowsIconTest, ALongListsRowsTakeTheStylusFromY150) {
+    struct Case {
+        int32_t x, y;
+        int32_t selected;  // from the second item
+    };
+    const Case cases[] = {{400, 150, 1}, {400, 151, 0}, {400, 209, 0}, {400, 210, 1}, {400, 270, 1},
+                          {400, 271, 2}, {400, 329, 2}, {200, 180, 1}, {201, 180, 0}, {599, 300, 2},
+                          {600, 300, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "the stylus at " << c.x << ", " << c.y);
+        screens::openPopup(kFiveTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        pressKey(20);  // down
+        frame();
+        ASSERT_EQ(selection(), 1);
+        hold(c.x, c.y);
+        frame();
+        EXPECT_EQ(selection(), c.selected);
+        lift(1, 1);
+        statics.lastTapTime = 0;
+        Game::popState();
+        frame();
+    }
+}
+
 TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
     struct Case {
         const char* name;
@@ -183,6 +367,60 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
         Game::popState();
         EXPECT_EQ(statics.popupIconInstance, -1) << c.name << ": the icon is ended with the popup";
         frame();
+    }
+}
+
+// Without the box's sprite, or the icon's, the missing one counts as empty, whatever an earlier
+// measure left in the frame rectangle: the icon stands at the text's left in the middle of its
+// height, and the body text stands centred in the width right of the icon's column and a 2 px gap.
+TEST_F(PopupArrowsIconTest, AMissingIconBoxOrIconCountsAsEmpty) {
+    auto* box = static_cast<Sprite*>((*statics.references.uiSprites)[kMarkerSprite]);
+    struct Case {
+        const char* name;
+        bool boxThere;
+        bool iconThere;
+        int32_t column;  // the icon's column: the wider of the box and the icon
+    };
+    const Case cases[] = {{"no box", false, true, 4}, {"no icon", true, false, 10}, {"neither", false, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (*statics.references.uiSprites)[kMarkerSprite] = c.boxThere ? box : nullptr;
+        Sprite* icon = blocks({{4, 4}}, 1);
+        (*statics.references.uiSprites)[kIconSprite] = c.iconThere ? icon : nullptr;
+        Game::openMenu(-1, kItemA, kIconSprite, 0);
+        ASSERT_GT(framesUntilOpen(), 0);
+        (*statics.references.frameRect)[2] = 60;
+        (*statics.references.frameRect)[3] = 60;
+        frame();
+        const int32_t textX = statics.popupX + 9;
+        const int32_t textY = statics.popupY + 14;
+        if (c.iconThere) {
+            ASSERT_GE(statics.popupIconInstance, 0);
+            EXPECT_EQ(place(statics.popupIconInstance),
+                      (std::vector<int32_t>{textX, textY + ((statics.popupHeight >> 8) - 28) / 2}));
+        }
+        // The body, "AA": two glyphs, 10 px wide, on the first line.
+        const int32_t width = kPanelWidth - 18 - c.column - 2;
+        EXPECT_EQ(redInk(textY, textY + kTestGlyphHeight),
+                  (std::vector<int32_t>{textX + c.column + 2 + (width - 10) / 2, textY,
+                                        textX + c.column + 2 + (width - 10) / 2 + 9, textY + 9}));
+        Game::popState();
+        frame();
+    }
+}
+
+// The panel is as tall as its texts or its icon, whichever is taller, with the 118 px frame: the
+// title "TITLE" takes 19 px.
+TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
+    (*statics.references.uiSprites)[kIconSprite] = blocks({{4, 4}, {4, 30}, {4, 19}, {4, 20}}, 4);
+    struct Case {
+        int32_t animation;  // -1 no icon
+        int32_t height;
+    };
+    const Case cases[] = {{-1, 19 + 118}, {0, 19 + 118}, {1, 30 + 118}, {2, 19 + 118}, {3, 20 + 118}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, c.animation, -1), c.height)
+            << "icon animation " << c.animation;
     }
 }
 

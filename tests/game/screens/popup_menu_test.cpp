@@ -57,6 +57,122 @@ TEST_F(PopupMenuTest, OverTheMainMenuThePanelsContentsAreDrawnWhenItHasOpened) {
     EXPECT_EQ((*statics.references.drawListLast)[1], 2) << "the list was drawn";
 }
 
+// Over the main menu an open panel is painted again only when its choice moves or a choice carried
+// out keeps it open: a dot left on it stays until then.
+TEST_F(PopupMenuTest, OverTheMainMenuAnOpenPanelIsPaintedAgainOnlyOnAChange) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> keysBefore;  // one a frame, before the dot
+        int32_t key;                      // pressed in the dot's frame, -1 none
+        bool dotStays;
+    };
+    const Case cases[] = {
+        {"nothing pressed", {}, -1, true},
+        {"the down key", {}, 20, false},
+        {"choice B carried out, which keeps the popup", {20, 23}, -1, false},
+    };
+    statics.inMainMenu = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens::openPopup(kChoiceTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        frame();
+        for (int32_t key : c.keysBefore) {
+            pressKey(key);
+            frame();
+        }
+        const int32_t x = kPanelX + 5;
+        const int32_t y = statics.popupY + 5;
+        const uint16_t panel = backBufferPixel(x, y);
+        backBufferPixel(x, y) = static_cast<uint16_t>(panel ^ 0xFFFF);
+        if (c.key >= 0) {
+            pressKey(c.key);
+        }
+        frame();
+        ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+        EXPECT_EQ(backBufferPixel(x, y), c.dotStays ? panel ^ 0xFFFF : panel);
+        Game::popState();
+        frame();
+    }
+    statics.inMainMenu = 0;
+}
+
+// A popup in the soft key style puts its soft keys' layer under its panel only once it has opened,
+// not while it grows in height.
+TEST_F(PopupMenuTest, TheSoftkeyStylesKeysComeUnderThePanelOnceItHasOpened) {
+    GuiTables tables = menuTables();
+    const std::vector<int16_t> record = menuTemplate(kTitleText, MENU_OPTION_SOFTKEY_STYLE, 0, -1);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    serve(tables);
+    Game::loadGuiTables();
+    // The keys' layer: a red bar at its origin, 10 x 2, drawn at (676, the panel's bottom + 2).
+    std::vector<GuiElementDefinition> keys(24);
+    keys[0] = colourRect(0xF00, 0, 0, 10, 2);
+    setLayer(GUI_LAYER_SOFTKEY_MENU, keys);
+    auto redRows = [this] {
+        std::vector<int32_t> rows;
+        for (int32_t y = 0; y < 480; ++y) {
+            if (backBufferPixel(680, y) == kRed565) {
+                rows.push_back(y);
+            }
+        }
+        return rows;
+    };
+    screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+    int32_t heightFrames = 0;
+    for (int32_t frame = 0; frame < 30 && statics.popupHeight < statics.popupTargetHeight; ++frame) {
+        this->frame();
+        if (statics.popupWidth >= kPanelWidth * 256 && statics.popupHeight < statics.popupTargetHeight) {
+            heightFrames += 1;
+            EXPECT_EQ(redRows(), std::vector<int32_t>{}) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(heightFrames, 3);
+    frame();
+    const int32_t below = statics.popupY + (statics.popupHeight >> 8) + 2;
+    EXPECT_EQ(redRows(), (std::vector<int32_t>{below, below + 1}));
+}
+
+// Over the main menu, where nothing else is painted again, the popup's soft key buttons are painted
+// every frame: the left one looks pressed while the stylus holds it.
+TEST_F(PopupMenuTest, OverTheMainMenuThePopupsSoftKeyLooksPressedWhileHeld) {
+    // The buttons' sprite: frame 15 (the left key) red, frame 16 (pressed) green, 4 x 4 each.
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, kRed, kGreen}};
+    buttons.modules = {solidModule(4, 4, 1), solidModule(4, 4, 2)};
+    buttons.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+    buttons.frames.assign(15, {0, 0});
+    buttons.frames.push_back({1, 0});
+    buttons.frames.push_back({1, 1});
+    (*statics.references.uiSprites)[0] = spriteOf(buttons);
+    // A popup over list source 4 with its own keys: entry 2 on the right, entry 3 (labelled with text
+    // 2) on the left.
+    GuiTables tables = menuTables();
+    tables.softkeyTable[3 * 3] = kItemA;
+    std::vector<int16_t> record = menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, 4);
+    record[MenuTemplate::rightSoftkey] = 2;
+    record[MenuTemplate::leftSoftkey] = 3;
+    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    tables.listSources[4] = listItem(4, kItemA, ACTION_NONE, 0);
+    serve(tables);
+    Game::loadGuiTables();
+    statics.inMainMenu = 1;
+    screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+    ASSERT_GT(framesUntilOpen(), 0);
+    frame();
+    ASSERT_EQ(statics.leftSoftkeyFrame, 15);
+    EXPECT_EQ(backBufferPixel(16 + 1, 397 + 1), kRed565) << "released";
+    touch(50, 440);
+    frame();
+    EXPECT_EQ(backBufferPixel(16 + 1, 397 + 1), kGreen565) << "held";
+    lift(1, 1);
+    frame();
+    EXPECT_EQ(backBufferPixel(16 + 1, 397 + 1), kRed565) << "let go";
+    Game::popState();
+    frame();
+    statics.inMainMenu = 0;
+}
+
 TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
     screens::openPopup(kCentredTemplate);
     frame();
@@ -117,6 +233,18 @@ TEST_F(PopupMenuTest, AListSourceTheDataDoesNotHoldChoosesNothing) {
     frame();
     EXPECT_EQ(statics.stateLevel, level) << "only list source -1 closes on select";
     EXPECT_EQ(statics.confirmArmed, 0);
+}
+
+// A template the data does not hold opens nothing and is said.
+TEST_F(PopupMenuTest, ATemplateTheDataDoesNotHoldOpensNothingAndIsSaid) {
+    const int32_t level = statics.stateLevel;
+    const int32_t missing = static_cast<int32_t>(menuTables().menuTemplates.size() / MenuTemplate::SIZE);
+    takeDebugOutput();
+    screens::openPopup(missing);
+    EXPECT_EQ(statics.stateLevel, level);
+    const std::string output = takeDebugOutput();
+    EXPECT_NE(output.find("popup menu: there is no menu template " + std::to_string(missing)), std::string::npos)
+        << output;
 }
 
 TEST_F(PopupMenuTest, ARowTapMakesItCurrentBeforeChoosing) {
@@ -282,6 +410,127 @@ TEST_F(PopupMenuTest, OnlyAPopupWithoutTheSoftkeyStyleShowsTheBarHint) {
     }
 }
 
+// The panel's text wraps in the panel's width less 9 px each side: text 5, "W W W W W W W W", takes a
+// line more in a panel 1 px narrower at each of two widths.
+TEST_F(PopupMenuTest, TheTextWrapsInThePanelsWidthLessItsMargins) {
+    struct Case {
+        int16_t width;
+        int32_t lines;
+    };
+    // Four of its "W"s take 32 px, all eight 68.
+    const Case cases[] = {{49, 3}, {50, 2}, {85, 2}, {86, 1}};
+    GuiTables tables = menuTables();
+    const int32_t first = static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE);
+    for (const Case& c : cases) {
+        std::vector<int16_t> record = menuTemplate(-1, 0, 0, -1);
+        record[MenuTemplate::body] = kLongItem;
+        record[MenuTemplate::width] = c.width;
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    int32_t popup = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        screens::openPopup(popup++);
+        frames(30);
+        ASSERT_EQ(statics.popupWidth, c.width * 256);
+        ASSERT_EQ(statics.popupHeight, statics.popupTargetHeight);
+        // The lines: the bands of rows with the text's red ink.
+        int32_t lines = 0;
+        bool inLine = false;
+        for (int32_t y = statics.popupY; y < statics.popupY + (statics.popupHeight >> 8); ++y) {
+            bool ink = false;
+            for (int32_t x = statics.popupX; x < statics.popupX + c.width; ++x) {
+                ink = ink || backBufferPixel(x, y) == toRGB565(kRed);
+            }
+            lines += ink && !inLine ? 1 : 0;
+            inLine = ink;
+        }
+        EXPECT_EQ(lines, c.lines);
+        Game::popState();
+        frame();
+    }
+}
+
+// A title alone stands in the middle of the panel's text height; over a body or a list (list source
+// 0 too) it stands at the top.
+TEST_F(PopupMenuTest, ATitleAloneStandsInTheMiddleAndOverMoreAtTheTop) {
+    struct Case {
+        const char* name;
+        int16_t body;
+        int16_t listSource;
+        bool middle;
+    };
+    const Case cases[] = {
+        {"alone", -1, -1, true}, {"over a body", kItemB, -1, false}, {"over list source 0", -1, 0, false}};
+    GuiTables tables = menuTables();
+    const int32_t first = static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE);
+    for (const Case& c : cases) {
+        std::vector<int16_t> record = menuTemplate(kTitleText, 0, 0, c.listSource);
+        record[MenuTemplate::body] = c.body;
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    int32_t popup = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens::openPopup(popup++);
+        ASSERT_GT(framesUntilOpen(), 0);
+        frame();
+        // The title's white ink: its first row.
+        const int32_t textY = statics.popupY + 14;
+        const int32_t textHeight = (statics.popupHeight >> 8) - 28;
+        int32_t top = -1;
+        for (int32_t y = textY - 4; y < textY + textHeight && top < 0; ++y) {
+            for (int32_t x = kPanelX + 9; x < kPanelX + kPanelWidth - 9 && top < 0; ++x) {
+                top = backBufferPixel(x, y) == kWhite565 ? y : -1;
+            }
+        }
+        EXPECT_EQ(top, c.middle ? textY + (textHeight - kTestGlyphHeight) / 2 : textY);
+        Game::popState();
+        frame();
+    }
+}
+
+// The popups over list sources 1, 5, 11 and 13, and those in the soft key style, blank both soft
+// keys; one over list source 4 shows its template's own; any other leaves them as they were.
+TEST_F(PopupMenuTest, SomeListSourcesBlankTheSoftKeysAndSourceFourBringsItsOwn) {
+    struct Case {
+        int16_t source;
+        int16_t options;
+        int32_t right, left;
+    };
+    const Case cases[] = {{1, 0, 0, 0},  {5, 0, 0, 0},  {11, 0, 0, 0}, {13, 0, 0, 0}, {3, 0, 7, 7},
+                          {10, 0, 7, 7}, {12, 0, 7, 7}, {4, 0, 2, 3},  {3, MENU_OPTION_SOFTKEY_STYLE, 0, 0}};
+    GuiTables tables = menuTables();
+    tables.listSources.resize(14);
+    const int32_t first = static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE);
+    for (const Case& c : cases) {
+        const std::vector<int16_t> item = listItem(4, kItemA, ACTION_NONE, 0);
+        tables.listSources[c.source] = item;
+        std::vector<int16_t> record = menuTemplate(-1, c.options, MENU_VARIANT_BUTTONS, c.source);
+        record[MenuTemplate::rightSoftkey] = 2;
+        record[MenuTemplate::leftSoftkey] = 3;
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    int32_t popup = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "list source " << c.source << (c.options != 0 ? ", soft key style" : ""));
+        statics.rightSoftkey = 7;
+        statics.leftSoftkey = 7;
+        screens::openPopup(popup++);
+        frame();
+        EXPECT_EQ(statics.rightSoftkey, c.right);
+        EXPECT_EQ(statics.leftSoftkey, c.left);
+        Game::popState();
+        frame();
+    }
+}
+
 // A popup covered by a screen while it still opens is back at its full size when it is on top again.
 TEST_F(PopupMenuTest, APopupCoveredWhileOpeningComesBackAtFullSize) {
     screens::openPopup(kChoiceTemplate);
@@ -353,6 +602,32 @@ TEST_F(PopupMenuTest, ACoveredOptionsPopupGoesBackToItsFirstItem) {
         Game::pushState(STATE_GUI_PAGE);
         EXPECT_EQ((*statics.references.drawListSelection)[1], c.selection) << c.name;
         Game::popState();
+        Game::popState();
+        frame();
+    }
+}
+
+// The rows of a list of three take the stylus only strictly below y 150, though the first row starts
+// higher, and strictly inside x 200 to 600.
+TEST_F(PopupMenuTest, AListOfThreeTakesTheStylusBelowY150Only) {
+    struct Case {
+        int32_t x, y;
+        int32_t selected;  // from the second item
+    };
+    const Case cases[] = {{400, 150, 1}, {400, 151, 0}, {200, 160, 1}, {201, 160, 0}, {599, 160, 0}, {600, 160, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "the stylus at " << c.x << ", " << c.y);
+        screens::openPopup(kChoiceTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        pressKey(20);  // down
+        frame();
+        ASSERT_EQ(selection(), 1);
+        ASSERT_LT(statics.popupListY, 150) << "the first row starts above y 150";
+        touch(c.x, c.y);
+        frame();
+        EXPECT_EQ(selection(), c.selected);
+        lift(1, 1);
+        frame();
         Game::popState();
         frame();
     }
