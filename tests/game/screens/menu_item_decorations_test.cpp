@@ -262,7 +262,7 @@ TEST_F(MenuItemDecorationsTest, TheSelectedTabLiesOnTopOfItsNeighbours) {
     // In a row too low for a line the last tab, drawn first, does not fit: the tabs before it are left
     // out too.
     {
-        Canvas canvas = useCanvas(320, 60);
+        [[maybe_unused]] Canvas canvas = useCanvas(320, 60);
         list({4, 4, 4}, 0);
         Game::drawTabRow(0, 10, 300, 5, MENU_VARIANT_ARROW_TABS);
         EXPECT_EQ((*statics.references.drawListLast)[0], 1) << "no tab fitted";

@@ -188,8 +188,8 @@ TEST_F(StartupTest, TheLogosLieOnWhiteAndTheNoticeOnBlack) {
     int32_t right = -1;
     for (int32_t y = 0; y < kGameHeight; ++y) {
         for (int32_t x = 0; x < kGameWidth; ++x) {
-            const bool logo = x >= 396 && x < 404 && y >= 237 && y < 243;
-            if (!logo && canvas.pixel(x, y) != 0) {
+            const bool onLogo = x >= 396 && x < 404 && y >= 237 && y < 243;
+            if (!onLogo && canvas.pixel(x, y) != 0) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
                 left = std::min(left, x);
