@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/script/script.h"
 #include "game/script/actions.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "tests/game/screens/menu_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -508,6 +509,86 @@ TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
     Game::doAction(ACTION_OPEN_TOPICS_MENU, 0);
     ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(topRecord(MenuTemplate::title), 0x77);
+}
+
+// The mini-games' and the dialogue's small actions, each on what it names: the comparison's answer
+// (only argument 1 is "the same") starts the judging, the time runs out, the result and a closed
+// screen are told once however often they come, evidence is asked for with the list and its arrows
+// put away, and a cut-scene is skipped only while it runs.
+TEST_F(ActionsTest, SmallActionsChangeWhatTheyName) {
+    ScriptTrack track;
+    track.keyframes = {{50, {scriptCommand(OP_ALLOW_TOOL_VIEW_EXIT)}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{12, {track}}})));
+    struct Case {
+        const char* name;
+        int32_t action;
+        int32_t flags;
+        std::function<void()> before;
+        std::function<int32_t()> observe;
+        int32_t expected;
+    };
+    // The answer also redraws the scene's tiles afresh (here without a background: from tile 0, 0).
+    auto answer = [](int32_t before) {
+        return [before] {
+            statics.compareAnswer = static_cast<int8_t>(before);
+            statics.lastTileColumn = 5;
+            statics.lastTileRow = 5;
+        };
+    };
+    auto answered = [] {
+        return statics.compareAnswer * 10 + statics.minigamePhase + 100 * (statics.lastTileColumn + statics.lastTileRow);
+    };
+    auto queued = [] { return statics.eventCount * 1000 + (*statics.references.eventQueue)[0]; };
+    auto startCutScene = [](int32_t cursorOff) {
+        return [cursorOff] {
+            Game::endAllScripts();
+            statics.toolViewExitAllowed = 0;
+            Game::runScript(12);
+            statics.cursorOff = static_cast<int8_t>(cursorOff);
+        };
+    };
+    auto cutScene = [] { return statics.toolViewExitAllowed * 10 + (Game::isAnyScriptRunning() ? 1 : 0); };
+    const Case cases[] = {
+        {"the same picture", ACTION_ANSWER_COMPARISON, 1, answer(0), answered, 12},
+        {"not the same", ACTION_ANSWER_COMPARISON, 0, answer(1), answered, 2},
+        {"an argument other than 1 is not the same", ACTION_ANSWER_COMPARISON, 2, answer(1), answered, 2},
+        {"the time runs out", ACTION_END_MINIGAME_TIME, 0,
+         [] {
+             statics.minigameElapsed = 3;
+             statics.minigameTimeLimit = 77;
+         },
+         [] { return statics.minigameElapsed * 1000 + statics.minigameTimeLimit; }, 77077},
+        {"the result is told once", ACTION_REPORT_MINIGAME_RESULT, 0, [] { Game::doAction(ACTION_REPORT_MINIGAME_RESULT, 0); }, queued,
+         1000 + (EVENT_ONCE | EVENT_RESULT)},
+        {"a closed screen is told once", ACTION_REPORT_SCREEN_CLOSED, 0, [] { Game::doAction(ACTION_REPORT_SCREEN_CLOSED, 0); }, queued,
+         1000 + (EVENT_ONCE | EVENT_SCREEN_CLOSED)},
+        {"evidence asked for", ACTION_PRESENT_EVIDENCE, 0,
+         [] {
+             statics.presentRequest = 0;
+             statics.references.markerInstances = shortArrayOf({20, 21, 22, 23, 24, 25, 26, 27});
+             for (int32_t slot = 20; slot <= 27; ++slot) {
+                 Game::setSpriteInstanceVisible(slot, true);
+             }
+             Game::showElement(4, 0);
+         },
+         [] {
+             int32_t shown = statics.presentRequest * 10 + (Game::isElementVisible(4, 0) ? 1 : 0);
+             for (int32_t slot = 20; slot <= 27; ++slot) {
+                 shown = shown * 10 + (Game::isSpriteInstanceVisible(slot) ? 1 : 0);
+             }
+             return shown;
+         },
+         1011110101},  // the request, the list, arrows 4 and 6 of the markers hidden
+        {"a running cut-scene skipped to its end", ACTION_SKIP_CUT_SCENE, 0, startCutScene(1), cutScene, 10},
+        {"outside a cut-scene nothing is skipped", ACTION_SKIP_CUT_SCENE, 0, startCutScene(0), cutScene, 1},
+    };
+    for (const Case& c : cases) {
+        statics.eventCount = 0;
+        c.before();
+        Game::doAction(c.action, c.flags);
+        EXPECT_EQ(c.observe(), c.expected) << c.name;
+    }
+    statics.cursorOff = 0;
 }
 
 // Each popup action opens its own template.

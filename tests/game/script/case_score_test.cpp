@@ -158,6 +158,62 @@ TEST_F(CaseScoreTest, BestScoresOnlyRise) {
     EXPECT_EQ(bestScore(2, 0), 0);
 }
 
+// The score lands in the rank band of the case's progress (the highest raised case flag 6..11 of
+// table 0, bands 0..3), as the last score and as the difficulty's best; the last band has verdicts of
+// its own.
+TEST_F(CaseScoreTest, TheScoreGoesToTheBandOfTheCasesProgress) {
+    const std::map<int32_t, int32_t> top = {{9, 1}, {13, 1}, {14, 1}, {16, 1}};  // 3000, the top at difficulty 1
+    const std::map<int32_t, int32_t> middle = {{4, 1}, {5, 5}, {9, 1}, {16, 2}};  // 3500, the middle at difficulty 2
+    const std::map<int32_t, int32_t> bottom = {{16, 2}};
+    struct Case {
+        const char* name;
+        int32_t flag;  // the highest raised, -1 none
+        const std::map<int32_t, int32_t>& statistics;
+        int32_t band;
+        int32_t score;
+        int32_t verdict;
+    };
+    const Case cases[] = {
+        {"no flag raised", -1, top, 0, 3000, 6154},
+        {"flag 6", 6, top, 0, 3000, 6154},
+        {"flag 8", 8, top, 0, 3000, 6154},
+        {"flag 9", 9, top, 1, 3000, 6154},
+        {"flag 10", 10, middle, 2, 3500, 6155},
+        {"flag 10 at the bottom", 10, bottom, 2, 0, 6156},
+        {"flag 11, the last band, at the top", 11, top, 3, 3000, 6162},
+        {"flag 11 at the middle", 11, middle, 3, 3500, 6163},
+        {"flag 11 at the bottom", 11, bottom, 3, 0, 6164},
+    };
+    for (const Case& c : cases) {
+        ObjectArray* tables = newObjectArray(0, 1);
+        statics.references.flagTables = tables;
+        ShortArray* flags = newShortArray(24);
+        (*statics.references.flagTables)[0] = flags;
+        if (c.flag != -1) {
+            (*flags)[2 * c.flag] = 1;
+            (*flags)[2 * 6] = 1;  // a lower flag raised too
+        }
+        for (int32_t band = 0; band < 4; ++band) {
+            (*statics.references.progressValues)[band] = -1;
+            for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
+                (*static_cast<ShortArray*>((*statics.references.modeValues)[difficulty]))[band] = -1;
+            }
+        }
+        setStatistics(c.statistics);
+        const int32_t difficulty = c.statistics.at(16);
+        Game::computeCaseScore();
+        EXPECT_EQ(Game::getElementParam(20, 7), c.verdict) << c.name;
+        for (int32_t band = 0; band < 4; ++band) {
+            EXPECT_EQ((*statics.references.progressValues)[band], band == c.band ? c.score : -1)
+                << c.name << ": the last score of band " << band;
+            for (int32_t d = 0; d < 3; ++d) {
+                EXPECT_EQ(bestScore(d, band), band == c.band && d == difficulty ? c.score : -1)
+                    << c.name << ": the best score of difficulty " << d << ", band " << band;
+            }
+        }
+    }
+}
+
 TEST_F(CaseScoreTest, MapProgressFollowsTheSignInFocus) {
     buildCardScene(2);  // hotspots 0 and 1 have ids 200 and 201
     ShortArray* table = newShortArray(kLocationCount * kLocationRecordSize);

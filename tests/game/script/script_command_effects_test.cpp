@@ -11,6 +11,7 @@
 
 #include "device/device_statics.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
 #include "game/states.h"
@@ -326,6 +327,72 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
         EXPECT_EQ(c.observe(), c.expected) << c.name;
         Game::endAllScripts();
         statics.cursorOff = 0;
+    }
+}
+
+// Command 150 sets one question's highlight; once none is left the question list's four arrows and
+// element 1 of the screen's layer go away, while a highlight left anywhere keeps them.
+TEST_F(ScriptEffectsTest, TheLastQuestionHighlightTakenOffHidesTheListArrows) {
+    struct Case {
+        const char* name;
+        std::vector<int8_t> before;
+        int16_t index;
+        int16_t value;
+        std::vector<int8_t> after;
+    };
+    const Case cases[] = {
+        {"one put on", {0, 0, 0}, 1, 1, {0, 1, 0}},
+        {"the only one taken off", {0, 1, 0}, 1, 0, {0, 0, 0}},
+        {"the first taken off, the last still on", {1, 0, 1}, 0, 0, {0, 0, 1}},
+        {"the last taken off, the first still on", {1, 0, 1}, 2, 0, {1, 0, 0}},
+        {"a value other than 1 takes the last one off", {0, 0, 1}, 2, 2, {0, 0, 0}},
+    };
+    statics.references.pageArrowInstances = shortArrayOf({10, 11, 12, 13, 14, 15, 16, 17});
+    (*statics.references.stateLayer)[statics.stateLevel] = GUI_LAYER_INTERROGATION;
+    for (const Case& c : cases) {
+        for (int32_t i = 0; i < 3; ++i) {
+            (*statics.references.questionBlink)[i] = c.before[i];
+        }
+        for (int32_t slot = 10; slot <= 17; ++slot) {
+            Game::setSpriteInstanceVisible(slot, true);
+        }
+        Game::showElement(GUI_LAYER_INTERROGATION, 1);
+        statics.questionHighlighted = 7;
+        statics.questionHighlightsChanged = 0;
+        runCommand(scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {c.index, c.value}));
+        std::vector<int8_t> after;
+        bool any = false;
+        for (int32_t i = 0; i < 3; ++i) {
+            after.push_back(static_cast<int8_t>((*statics.references.questionBlink)[i]));
+            any = any || after.back() != 0;
+        }
+        EXPECT_EQ(after, c.after) << c.name;
+        EXPECT_EQ(statics.questionHighlighted, any ? 1 : 0) << c.name;
+        EXPECT_EQ(statics.questionHighlightsChanged, 1) << c.name;
+        for (int32_t slot = 10; slot <= 17; ++slot) {
+            EXPECT_EQ(Game::isSpriteInstanceVisible(slot), slot < 14 || any) << c.name << ": arrow " << slot;
+        }
+        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1), any) << c.name << ": the layer's element 1";
+        Game::endAllScripts();
+    }
+}
+
+// Command 125 ends the examine hint's picture (not drawn, released at its next tick, no longer held)
+// and forgets it, whichever slot of the pool it has.
+TEST_F(ScriptEffectsTest, EndingTheExamineHintEndsItsPicture) {
+    for (const int16_t hint : {0, 5, 63}) {
+        for (int32_t slot = 0; slot < kSpriteInstanceSlots; ++slot) {
+            (*statics.references.spriteInstanceFlags)[slot] = INSTANCE_HELD | INSTANCE_VISIBLE;
+        }
+        statics.examineHintInstance = hint;
+        runCommand(scriptCommand(OP_END_EXAMINE_HINT));
+        for (int32_t slot = 0; slot < kSpriteInstanceSlots; ++slot) {
+            EXPECT_EQ((*statics.references.spriteInstanceFlags)[slot] & (INSTANCE_HELD | INSTANCE_ENDING | INSTANCE_VISIBLE),
+                      slot == hint ? INSTANCE_ENDING | INSTANCE_VISIBLE : INSTANCE_HELD | INSTANCE_VISIBLE)
+                << "hint " << hint << ", slot " << slot;
+        }
+        EXPECT_EQ(statics.examineHintInstance, -1) << hint;
+        Game::endAllScripts();
     }
 }
 

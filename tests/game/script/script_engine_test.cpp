@@ -127,6 +127,28 @@ TEST_F(ScriptEngineTest, KeyframesRunOnTheirTick) {
     EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
 }
 
+// Scripts running together each take their keyframes on the same tick, the later ones in the list
+// too, and each ends on its own.
+TEST_F(ScriptEngineTest, ScriptsRunningTogetherEachTakeEveryTick) {
+    load({{5, {commandTrack({{0, {kPhaseZero}}, {3, {}}})}},
+          {6, {commandTrack({{100, {}}})}},
+          {7, {commandTrack({{0, {kMark}}})}}});
+    statics.interrogationPhase = 7;
+    Game::startScript(0);
+    Game::startScript(2);
+    Game::scriptTick();
+    EXPECT_EQ(statics.interrogationPhase, 0);
+    EXPECT_EQ(statics.toolViewExitAllowed, 1);
+    EXPECT_EQ((std::vector<int32_t>{scriptTime(0), scriptTime(1), scriptTime(2)}),
+              (std::vector<int32_t>{1, SCRIPT_IDLE, SCRIPT_ENDED}))
+        << "the later one ends after its only keyframe";
+    for (int32_t tick = 0; tick < 20; ++tick) {
+        Game::scriptTick();
+    }
+    EXPECT_EQ((std::vector<int32_t>{scriptTime(0), scriptTime(1), scriptTime(2)}),
+              (std::vector<int32_t>{SCRIPT_ENDED, SCRIPT_IDLE, SCRIPT_ENDED}));
+}
+
 TEST_F(ScriptEngineTest, AWaitInsideAKeyframeResumesItAtTheSameTime) {
     load({{5, {commandTrack({{0, {waitFor(2), kMark}}, {1, {kPhaseZero}}})}}});
     statics.interrogationPhase = 7;
