@@ -1,6 +1,7 @@
 // SoundServer on real WAV players over the manual sound output, with the fake clock: the start
 // throttle, sound off, the one-slot cache, unknown types, stops and ids out of range.
 #include "device/media.h"
+#include "game/drawing/gui.h"
 #include "game/input.h"
 #include "game/script/actions.h"
 #include "game/script/script.h"
@@ -250,6 +251,23 @@ TEST_F(SoundServerTest, TheInGameMenuStopsTheSound) {
     ASSERT_TRUE(SoundServer::isPlaying(kSoundA));
     Game::doAction(ACTION_OPEN_WITNESS_MENU, 0);
     EXPECT_FALSE(SoundServer::isPlaying(kSoundA));
+}
+
+// Switching the sound option off silences what plays: it stops while the sound is still on.
+TEST_F(SoundServerTest, TheSoundOptionSwitchedOffStopsWhatPlays) {
+    startGame();
+    // The options page's elements, the sound row showing "on" (text 0x1109).
+    ObjectArray* layers = newObjectArray(0, kGuiLayerCount);
+    Game::statics.references.guiLayers = layers;
+    ShortArray* options = newShortArray(16 * GuiElement::SIZE);
+    (*Game::statics.references.guiLayers)[GUI_PAGE_OPTIONS] = options;
+    Game::setElementParam(GUI_PAGE_OPTIONS, 12, 0x1109);
+    Game::statics.pageRow = 0;
+    SoundServer::playSound(kSoundA);
+    ASSERT_TRUE(SoundServer::isPlaying(kSoundA));
+    Game::doAction(ACTION_TOGGLE_OPTION, 0);
+    sound.soundEnabled = 1;
+    EXPECT_FALSE(SoundServer::isPlaying(kSoundA)) << "stopped while the sound was still on";
 }
 
 TEST_F(SoundServerTest, TheSoundCommandOfAScriptPlaysItsSoundOutsideFastForward) {

@@ -348,28 +348,36 @@ TEST_F(ScriptEngineTest, WaitKinds) {
         int32_t kind;
         int32_t event;  // posted before the check; 0 none
         bool ends;
+        int32_t cameraSpeed = 0;
     };
     const Case cases[] = {
         {"screen closed", 8, 17, true},  {"screen closed, softkeys", 1, 17, true}, {"flash", 2, 13, true},
         {"event 10", 3, 10, true},       {"shake", 5, 12, true},                   {"animation", 6, 5, true},
         {"caption bar", 9, 7, true},     {"another event", 8, 13, false},          {"at once", 7, 0, true},
         {"no event ends it", 12, 0, false},
+        {"a kind past the list takes no event", 12, 1, false},
+        {"nor does a negative kind", -2, 1, false},
+        {"the camera at rest", 0, 0, true},
+        {"the camera moving, whatever is queued", 0, 1, false, 4},
     };
     load({{5, {commandTrack({{10, {kMark}}})}}});
     for (const Case& c : cases) {
         Game::runScript(5);
         statics.eventCount = 0;
+        statics.cameraSpeedX = c.cameraSpeed;
         Game::setScriptWait(c.kind, 0);
         if (c.event != 0) {
             Game::postEvent(c.event);
         }
         Game::checkScriptWait(c.kind, 0);
         EXPECT_EQ(statics.scriptWaiting == 0, c.ends) << c.name;
+        EXPECT_EQ(statics.eventCount, c.ends ? 0 : c.event != 0 ? 1 : 0) << c.name << ": the event taken only by its wait";
         statics.scriptFastForward = 1;
         Game::checkScriptWait(c.kind, 0);
         EXPECT_EQ(statics.scriptWaiting, 0) << c.name << ": fast-forward ends every wait";
         EXPECT_EQ(statics.scriptWaitKind, -1) << c.name;
         statics.scriptFastForward = 0;
+        statics.cameraSpeedX = 0;
         Game::endAllScripts();
     }
 
