@@ -285,7 +285,9 @@ TEST_F(ActionsTest, AnOptionsItemThatNamesTheOptionsItemActionIsRefused) {
     statics.currentDrawList = 0;
     (*statics.references.drawListSelection)[0] = 0;
     ASSERT_EQ(Game::findListSourceItem(2), 0);
+    takeDebugOutput();
     EXPECT_EQ(Game::doAction(ACTION_RUN_OPTIONS_LIST_ITEM, 0), 0);
+    EXPECT_NE(takeDebugOutput().find("options item 0 names action 3 again"), std::string::npos);
 }
 
 TEST_F(ActionsTest, CaseProgressFollowsTheHighestRaisedCaseFlag) {

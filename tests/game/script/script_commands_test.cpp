@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
 #include "game/states.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
@@ -234,7 +235,7 @@ TEST_F(ScriptCommandsTest, LookingAtATrackWithoutAnActorFindsNone) {
 }
 
 // The camera looks at the middle of the other track's actor (a hotspot: its width and height), moved
-// by the command's dx and dy.
+// by the command's dx and dy; a gliding camera track brings the view there too.
 TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
     statics.scrollLeft = 0;
     statics.scrollRight = 2000;
@@ -242,7 +243,8 @@ TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
     statics.viewHeight = 480;
     statics.cursorWidth = 0;
     statics.cursorHeight = 0;
-    CActor* hotspot = addActor(7, 300, 100);
+    CActor* hotspot = addActor(7, 300, 400);
+    statics.sceneHeight = 1000;
     setRecordWord(hotspot, HotspotWord::width, 40);
     setRecordWord(hotspot, HotspotWord::height, 20);
     ScriptTrack camera;
@@ -251,11 +253,20 @@ TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
     actor.type = TRACK_ACTOR;
     actor.actorId = 7;
     camera.keyframes = {{0, {ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(1).u16le(15).u16le(static_cast<uint16_t>(-6)).data()}}}};
-    load({{1, {camera, actor}}});
-    Game::runScript(1);
-    Game::scriptTick();
-    EXPECT_EQ(statics.cameraX, 300 + 15 + 20);
-    EXPECT_EQ(statics.cameraY, 100 - 6 + 10);
+    // A gliding camera track also brings the view there, by the keyframe's tick (here the first).
+    for (const int8_t smooth : {int8_t{0}, int8_t{1}}) {
+        camera.smooth = smooth;
+        statics.viewCentreX = 100;
+        statics.viewCentreY = 50;
+        load({{1, {camera, actor}}});
+        Game::runScript(1);
+        Game::scriptTick();
+        EXPECT_EQ(statics.cameraX, 300 + 15 + 20) << "smooth " << int{smooth};
+        EXPECT_EQ(statics.cameraY, 400 - 6 + 10) << "smooth " << int{smooth};
+        EXPECT_EQ(statics.viewCentreX, smooth != 0 ? 300 + 15 + 20 : 100) << "smooth " << int{smooth};
+        EXPECT_EQ(statics.viewCentreY, smooth != 0 ? 400 - 6 + 10 : 50) << "smooth " << int{smooth};
+    }
+    camera.smooth = 0;
 
     // An object: the middle of its frame (20 x 6) instead.
     CActor* object = addActor(8, 500, 200);
@@ -383,6 +394,23 @@ TEST_F(ScriptCommandsTest, ACommandRunsOnlyWhenItsOperandsAreWholeOnTheTrack) {
 }
 
 namespace {
+
+// Command 110 writes the caption bars' texts in font 0's first palette, with that palette's letter
+// spacing, whatever palette and spacing the font was left in.
+using CaptionFontTest = ScreenTest;
+
+TEST_F(CaptionFontTest, TheCaptionBarsTakeTheFirstFontsFirstPaletteAndItsSpacing) {
+    auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    Sprite::setCurrentPalette(font, 1);
+    Game::setFontSpacing(font);
+    ASSERT_EQ(font->charSpacing, 1);
+    Bytes bytes = {4, 0, 1, 0};
+    bytes.resize(static_cast<std::size_t>(scriptOperandBytes(OP_SHOW_CAPTION_BARS)) + 2, 0);
+    Game::execScriptCommand(OP_SHOW_CAPTION_BARS, byteArrayOf(bytes), 0, 0, 0);
+    font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    EXPECT_EQ(font->currentPalette, 0);
+    EXPECT_EQ(font->charSpacing, 0);
+}
 
 // Command 136 shades the scene in the 32-bit colour it carries, all four bytes of it, and opens the
 // focus view on the hotspot layer it names.
