@@ -157,9 +157,11 @@ TEST_F(ActionsTest, TheSoundOptionSwitchesTheSoundServer) {
     EXPECT_EQ(statics.titleMusicPending, 1) << "the main menu starts the title music again";
 
     statics.pageRow = 2;
+    (*statics.references.guiRedrawMode)[24] = 0;
     Game::doAction(ACTION_TOGGLE_OPTION, 0);
     EXPECT_EQ(Game::getElementParam(24, 14), 0x1109) << "an option that was not on";
     EXPECT_EQ(SoundServer::statics.soundEnabled, 1);
+    EXPECT_EQ((*statics.references.guiRedrawMode)[24], GUI_REDRAW_FULL) << "the page is drawn again";
 }
 
 TEST_F(ActionsTest, TheInGameMenuIsPushedOnceAndHoldsTheScriptsUntilItCloses) {

@@ -257,6 +257,17 @@ TEST_F(CaseObjectsTest, ACaseFlagOfTableOneShowsItsStar) {
         statics.captionBarsShown = c.captionBars;
         Game::raiseCaseFlag(c.id, c.level);
         EXPECT_EQ(Game::findSpriteInstance(sprite, 16) != -1, c.star) << c.name;
+        // Drawn with the first layer of sprites, its top left at (680, 31).
+        Canvas canvas(800, 64);
+        statics.references.currentGraphics = canvas.g;
+        Game::drawSpriteInstances(0, false);
+        EXPECT_EQ(canvas.pixel(680, 31) != 0, c.star) << c.name;
+        EXPECT_EQ(canvas.pixel(679, 31) + canvas.pixel(680, 30), 0) << c.name;
+        // It shows its animation once and goes.
+        for (int32_t frame = 0; frame < 4; ++frame) {
+            Game::updateSpriteInstances(0);
+        }
+        EXPECT_EQ(Game::findSpriteInstance(sprite, 16), -1) << c.name;
     }
 }
 

@@ -774,6 +774,45 @@ TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
     }
 }
 
+// Command 138 sets (value 1) or clears (any other value) one bit of a case object's field A (words
+// 2..6) or, with its last operand 1, field B (words 7..11); bit b is bit b & 15 of the field's word b / 16.
+TEST_F(ScriptEffectsTest, TheBitCommandWritesTheBitItNames) {
+    makeCaseTables(0, 0);
+    struct Case {
+        const char* name;
+        std::vector<int16_t> operands;  // object, bit, value, field
+        int16_t before;                 // every word of both fields
+        int32_t word;                   // the one word that changes
+        int16_t after;
+    };
+    const Case cases[] = {
+        {"A: bit 0 set", {5, 0, 1, 0}, 0, 2, 0x0001},
+        {"A: bit 19 set", {5, 19, 1, 0}, 0, 3, 0x0008},
+        {"A: bit 79, the last, set", {5, 79, 1, 0}, 0, 6, static_cast<int16_t>(0x8000)},
+        {"A: bit 3 cleared", {5, 3, 0, 0}, -1, 2, static_cast<int16_t>(0xFFF7)},
+        {"A: a value other than 1 clears", {5, 3, 2, 0}, -1, 2, static_cast<int16_t>(0xFFF7)},
+        {"A: a field other than 1", {5, 17, 1, 2}, 0, 3, 0x0002},
+        {"B: bit 0 set", {5, 0, 1, 1}, 0, 7, 0x0001},
+        {"B: bit 79 set", {5, 79, 1, 1}, 0, 11, static_cast<int16_t>(0x8000)},
+        {"B: bit 16 cleared", {5, 16, 0, 1}, -1, 8, static_cast<int16_t>(0xFFFE)},
+        {"the first object", {0, 4, 1, 0}, 0, 2, 0x0010},
+        {"the last object", {kCaseObjectCount - 1, 4, 1, 1}, 0, 7, 0x0010},
+    };
+    for (const Case& c : cases) {
+        const int32_t object = c.operands[0];
+        for (int32_t word = 2; word < kCaseObjectWords; ++word) {
+            (*statics.references.caseObjects)[object * kCaseObjectWords + word] = c.before;
+        }
+        runCommand(scriptCommand(OP_SET_OBJECT_BIT, c.operands));
+        for (int32_t word = 2; word < kCaseObjectWords; ++word) {
+            EXPECT_EQ((*statics.references.caseObjects)[object * kCaseObjectWords + word],
+                      word == c.word ? c.after : c.before)
+                << c.name << ": word " << word;
+        }
+        Game::endAllScripts();
+    }
+}
+
 // A location's new state goes into the save: its states and its second words (sections 5 and 6), and
 // nothing else; the same state again writes nothing.
 TEST_F(ScriptEffectsTest, ALocationsNewStateIsSavedWithItsRecords) {
