@@ -253,12 +253,33 @@ TEST_F(ActionsTest, TheOptionsListShowsItsRowsMarkedByTheSummary) {
 }
 
 TEST_F(ActionsTest, AnEmptyTopicListSelectsNothing) {
-    statics.references.topicLists = newObjectArray(0, 1);
+    statics.references.topicLists = newObjectArray(0, 2);
     (*statics.references.topicLists)[0] = shortArrayOf({});
     statics.topicList = 0;
     statics.pageItem = 5;
     EXPECT_EQ(Game::selectPageItem(GUI_PAGE_TOPICS, 1, 0), 0);
     EXPECT_EQ(statics.pageItem, 5);
+    // The page opened on an empty list still starts its text from the top.
+    (*statics.references.topicLists)[1] = shortArrayOf({});
+    pushScreen();
+    statics.textScroll = 3;
+    Game::doAction(ACTION_OPEN_TOPIC_LIST_1, 0);
+    EXPECT_EQ(statics.textScroll, 0);
+}
+
+// Only a change of the mode page asks for the whole screen to be painted again; the other pages
+// redraw their own layer.
+TEST_F(ActionsTest, OnlyTheModePageAsksForARepaint) {
+    statics.references.topicLists = newObjectArray(0, 1);
+    (*statics.references.topicLists)[0] = shortArrayOf({0, 0, 0, 0});
+    statics.topicList = 0;
+    const struct {
+        int32_t page, a, b, repaint;
+    } cases[] = {{GUI_PAGE_MODE, 1, 0, 1},    {GUI_PAGE_OPTIONS, 0, 1, 0}, {GUI_PAGE_OPTIONS, 1, 0, 0},
+                 {GUI_PAGE_TOPICS, 0, 0, 0},  {GUI_PAGE_OPTIONS_LIST, 0, 0, 0}, {GUI_PAGE_SUMMARY, 0, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Game::selectPageItem(c.page, c.a, c.b), c.repaint) << "page " << c.page << " (" << c.a << ", " << c.b << ")";
+    }
 }
 
 TEST_F(ActionsTest, TopicsWrapAtBothEnds) {
@@ -294,7 +315,7 @@ TEST_F(ActionsTest, AnOptionsItemThatNamesTheOptionsItemActionIsRefused) {
 
 TEST_F(ActionsTest, CaseProgressFollowsTheHighestRaisedCaseFlag) {
     const std::vector<std::pair<std::vector<int32_t>, int32_t>> cases = {
-        {{}, 0}, {{6}, -1}, {{8}, 1}, {{6, 11}, 4}, {{7, 9}, 2}, {{12}, 0}};
+        {{}, 0}, {{6}, -1}, {{8}, 1}, {{6, 11}, 4}, {{7, 9}, 2}, {{12}, 0}, {{5}, 0}};
     for (const auto& [raised, progress] : cases) {
         std::vector<int16_t> table(26, 0);
         for (int32_t flag : raised) {
@@ -593,6 +614,62 @@ TEST_F(ActionsTest, SmallActionsChangeWhatTheyName) {
         EXPECT_EQ(c.observe(), c.expected) << c.name;
     }
     statics.cursorOff = 0;
+}
+
+// The screen on top makes way for the next mini-game, which is handed its location.
+TEST_F(ActionsTest, AMinigameActionReplacesTheScreenWithTheGame) {
+    const struct {
+        const char* name;
+        int32_t action, state, location;
+    } cases[] = {{"the picture comparison", ACTION_START_PICTURE_COMPARISON, STATE_PICTURE_COMPARISON, LOCATION_COMPARISON},
+                 {"the pair game", ACTION_START_PAIR_GAME, STATE_PAIR_GAME, LOCATION_PAIRS}};
+    for (const auto& c : cases) {
+        pushScreen();
+        const int32_t level = statics.stateLevel;
+        Game::doAction(c.action, 0);
+        // The game takes the screen's level and puts its loading program over itself.
+        EXPECT_EQ((*statics.references.stateStack)[level] & ~kStateActivated, c.state) << c.name;
+        EXPECT_EQ(statics.stateLevel, level + 1) << c.name;
+        EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM) << c.name;
+        Game::beginReadingStateParams(level);
+        EXPECT_EQ(Game::readStateParam(), c.location) << c.name;
+    }
+}
+
+// The row brackets frame the selected row: the mode page's across its values, the topic page's
+// across the screen.
+TEST_F(ActionsTest, TheRowBracketsFrameEachPagesRow) {
+    std::vector<int16_t> slots;
+    for (int16_t slot = 0; slot < kMarkerCount; ++slot) {
+        slots.push_back(slot);
+    }
+    statics.references.markerInstances = shortArrayOf(slots);
+    statics.references.topicLists = newObjectArray(0, 1);
+    (*statics.references.topicLists)[0] = shortArrayOf({-1, 0, 0x101, 0x102});
+    statics.topicList = 0;
+    statics.pageItem = 0;
+    const struct {
+        const char* name;
+        std::function<void()> fill;
+        std::vector<int32_t> expected;  // left x, y, right x, y
+    } cases[] = {
+        {"the mode page", [] { Game::selectPageItem(GUI_PAGE_MODE, 0, 0); }, {203, 144, 604, 144}},
+        {"the topic page", [] { Game::fillTopicPage(); }, {27, 213, 773, 213}},
+    };
+    auto at = [](int32_t marker) {
+        const int32_t slot = (*statics.references.markerInstances)[marker];
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot]};
+    };
+    for (const auto& c : cases) {
+        for (int32_t slot = 0; slot < kMarkerCount; ++slot) {
+            Game::setSpriteInstancePosition(slot, 0, 0);
+        }
+        c.fill();
+        std::vector<int32_t> placed = at(12);  // the left bracket's marker
+        const std::vector<int32_t> right = at(14);  // the right one's
+        placed.insert(placed.end(), right.begin(), right.end());
+        EXPECT_EQ(placed, c.expected) << c.name;
+    }
 }
 
 // Each popup action opens its own template.

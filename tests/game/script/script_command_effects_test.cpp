@@ -675,6 +675,17 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
              return Game::countCategoryObjects(3);
          },
          0},
+        {"the last case object in the category counts too",
+         [object] {
+             object(kLastCaseObject, 0) = 0x402;
+             object(kLastCaseObject, 1) = 6 << 8;  // object 6's table: category 3
+             statics.browserValue = 2;
+             const int32_t n = Game::countCategoryObjects(3);
+             object(kLastCaseObject, 0) = 0;
+             object(kLastCaseObject, 1) = -256;
+             return n;
+         },
+         2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.query(), c.expected) << c.name;
