@@ -214,6 +214,7 @@ TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
     Game::doAction(ACTION_SAVE_GAME, 0);
     ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(topRecord(MenuTemplate::title), 0x1A03);
+    EXPECT_EQ(topRecord(MenuTemplate::body), -1) << "the title alone";
     EXPECT_EQ(topRecord(MenuTemplate::iconSprite), 133);
     EXPECT_EQ(topRecord(MenuTemplate::y), statics.viewY + 58);
 }

@@ -345,11 +345,13 @@ TEST_F(CaseObjectsTest, EachAdvanceStepStartsItsOwnHeaderScript) {
 // which keeps a 0.
 TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
     objectWord(5, 1) = 1 << 8;
+    objectWord(kCaseObjectCount - 1, 1) = 1 << 8;
     const struct {
         const char* name;
         std::vector<int16_t> operands;  // object, number, scripts A, B, C
         std::vector<int32_t> entries;   // the values of entries 1..4
     } cases[] = {
+        {"the last object", {kCaseObjectCount - 1, 7, 40, 41, 42}, {40, 41, 42, 7}},
         {"all given", {5, 9, 30, 31, 32}, {30, 31, 32, 9}},
         {"zeros", {5, 0, 0, 0, 0}, {-1, -1, -1, 0}},
         {"one script", {5, 4, 0, 33, 0}, {-1, 33, -1, 4}},

@@ -692,6 +692,29 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
     }
 }
 
+// Command 106 gives a case object a state and announces the change; an object past the end of a
+// short case table is no object: nothing changes and nothing is announced.
+TEST_F(ScriptEffectsTest, TheObjectStateCommandAnnouncesOnlyObjectsOfTheTable) {
+    makeCaseTables(0, 0);
+    statics.references.caseObjects = newShortArray(10 * kCaseObjectWords);
+    const struct {
+        const char* name;
+        int16_t object;
+        bool announced;
+    } cases[] = {{"the table's last object", 9, true}, {"one past it", 10, false}, {"further on", 20, false}};
+    for (const auto& c : cases) {
+        const int32_t level = statics.stateLevel;
+        runCommand(scriptCommand(OP_SET_CASE_OBJECT_STATE, {c.object, 0x20}));
+        EXPECT_EQ(statics.stateLevel, level + (c.announced ? 1 : 0)) << c.name;
+        if (c.announced) {
+            EXPECT_EQ(topRecord(MenuTemplate::title), 0x2800) << c.name;
+            EXPECT_EQ(Game::getObjectState(c.object), 0x20) << c.name;
+            Game::popState();
+        }
+        Game::endAllScripts();
+    }
+}
+
 TEST_F(ScriptEffectsTest, ObjectListsNameTheFirstListHoldingAnObject) {
     ObjectArray* lists = newObjectArray(0, 3);
     statics.references.objectLists = lists;
