@@ -115,6 +115,29 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     EXPECT_FALSE(Game::isAnyScriptRunning());
 }
 
+// Every track opcode (0..99) has its operand size: a keyframe holding each once is walked by the
+// loader and by the tick to exactly its end, where the next keyframe's command runs.
+TEST_F(ScriptEngineTest, EveryTrackOpcodeOnceIsWalkedToExactlyItsEnd) {
+    std::vector<ScriptCommand> all;
+    int32_t bytes = 0;
+    for (int16_t opcode = 0; opcode < kFirstScriptCommand; ++opcode) {
+        all.push_back(scriptCommand(opcode, {}));
+        bytes += 2 + scriptOperandBytes(opcode);
+    }
+    const ScriptTrack walked = commandTrack({{0, all}, {1, {kPhaseZero}}});
+    load({{5, {walked}}});
+    const Bytes entry = buildScripts({{5, {walked}}});
+    ASSERT_EQ(track(0, 0)->length, static_cast<int32_t>(entry.size()) - 6 + 2) << "the loader walked it whole";
+    statics.interrogationPhase = 7;
+    Game::runScript(5);
+    Game::scriptTick();
+    EXPECT_EQ(trackPc(0, 0), 4 + 3 + bytes);
+    for (int32_t tick = 0; tick < 3; ++tick) {
+        Game::scriptTick();
+    }
+    EXPECT_EQ(statics.interrogationPhase, 0) << "the second keyframe's command";
+}
+
 TEST_F(ScriptEngineTest, KeyframesRunOnTheirTick) {
     load({{5, {commandTrack({{0, {kPhaseZero}}, {4, {kMark}}})}}});
     statics.interrogationPhase = 7;
