@@ -142,6 +142,44 @@ TEST_F(ActionsTest, ContinuingGoesToThePlaceThatHostsTheSavedLocation) {
     }
 }
 
+// A game started or continued shows the HUD's clue and flag counters, wherever it goes, and
+// changes no other element (but the loading screen's, which the loading program shows).
+TEST_F(ActionsTest, AGameStartedOrContinuedShowsItsCountersAndNothingElse) {
+    const int32_t counters[] = {GUI_OVERLAY_CLUE_SEPARATOR, GUI_OVERLAY_CLUE_TOTAL, GUI_OVERLAY_FLAG_SEPARATOR,
+                                GUI_OVERLAY_FLAGS_SET};
+    auto shown = [] {
+        std::vector<bool> all;
+        for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+            for (int32_t element = 0; element < 24; ++element) {
+                all.push_back(layer != GUI_LAYER_LOADING && Game::isElementVisible(layer, element));
+            }
+        }
+        return all;
+    };
+    const struct {
+        const char* name;
+        int32_t action;
+        int32_t location;
+    } cases[] = {{"a new game", ACTION_START_NEW_GAME, 2},
+                 {"continued in a room", ACTION_CONTINUE_GAME, 2},
+                 {"continued in a sub-location", ACTION_CONTINUE_GAME, 7},
+                 {"continued in an interrogation room", ACTION_CONTINUE_GAME, 15}};
+    for (const auto& c : cases) {
+        for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+            for (int32_t element = 0; element < 24; ++element) {
+                Game::hideElement(layer, element);
+            }
+        }
+        statics.currentLocation = c.location;
+        std::vector<bool> expected = shown();
+        for (int32_t element : counters) {
+            expected[GUI_LAYER_OVERLAY * 24 + element] = true;
+        }
+        Game::doAction(c.action, 0);
+        EXPECT_EQ(shown(), expected) << c.name;
+    }
+}
+
 TEST_F(ActionsTest, TheSoundOptionSwitchesTheSoundServer) {
     SoundServer::statics.soundEnabled = 1;
     statics.titleMusicPending = 0;
