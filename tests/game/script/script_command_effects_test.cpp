@@ -15,6 +15,7 @@
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
@@ -184,6 +185,18 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { return statics.cursorBlocked; }, 0},
         {"116 0 unblocks the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {0}), [] { statics.cursorBlocked = 1; },
          [] { return statics.cursorBlocked; }, 0},
+        {"116 -1 hides the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {-1}),
+         [] { statics.hintWord &= ~HINT_CURSOR_HIDDEN; }, [] { return statics.hintWord & HINT_CURSOR_HIDDEN; },
+         HINT_CURSOR_HIDDEN},
+        {"116 0 shows it again", scriptCommand(OP_SET_CURSOR_SHOWN, {0}),
+         [] {
+             statics.cursorBlocked = 1;
+             statics.hintWord |= HINT_CURSOR_HIDDEN;
+         },
+         [] { return statics.hintWord & HINT_CURSOR_HIDDEN; }, 0},
+        {"116 with another value leaves the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {1}),
+         [] { statics.hintWord |= HINT_CURSOR_HIDDEN; }, [] { return statics.hintWord & HINT_CURSOR_HIDDEN; },
+         HINT_CURSOR_HIDDEN},
         {"117 keeps the hint word's top bits and takes the rest", scriptCommand(OP_SET_HINT_WORD, {0x0456}),
          [] { statics.hintWord = 0x5123; }, [] { return statics.hintWord; }, 0x5456},
         {"117 remembers the previous hint word", scriptCommand(OP_SET_HINT_WORD, {0x0456}),

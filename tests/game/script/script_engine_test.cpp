@@ -277,6 +277,19 @@ TEST_F(ScriptEngineTest, RunScriptQueuesOne) {
     EXPECT_EQ(statics.queuedScript, -1);
 }
 
+// A script started anew runs at its own pace: a fast-forward left on by whatever ran before goes off,
+// so that what it only shows (here a flash) is shown.
+TEST_F(ScriptEngineTest, AStartedScriptIsNotFastForwarded) {
+    load({{5, {commandTrack({{0, {scriptCommand(OP_START_FLASH, {4, 2})}}, {10, {}}})}}});
+    statics.flashTick = -1;
+    statics.scriptFastForward = 1;
+    Game::runScript(5);
+    EXPECT_EQ(statics.scriptFastForward, 0);
+    Game::scriptTick();
+    EXPECT_EQ(statics.flashTick, 0) << "the flash started";
+    Game::endAllScripts();
+}
+
 // Loading another place's scripts forgets a queued one: its index named a script of the old set.
 TEST_F(ScriptEngineTest, LoadingScriptsForgetsTheQueuedOne) {
     const ScriptTrack longTrack = commandTrack({{100, {kMark}}});
