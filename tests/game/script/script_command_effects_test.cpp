@@ -147,6 +147,15 @@ void caseScoreAt(int32_t mode, int32_t flag) {
     statics.gameFlags = 0xE;
 }
 
+// The caption bars' labels: none, and the top one's and the bottom one's as one number.
+void clearCaptions() {
+    (*statics.references.highlightBarLabels)[0] = -1;
+    (*statics.references.highlightBarLabels)[1] = -1;
+}
+int32_t captions() {
+    return ((*statics.references.highlightBarLabels)[0] + 1) * 10000 + (*statics.references.highlightBarLabels)[1] + 1;
+}
+
 // The event queue holding only this event.
 void postOnly(int32_t event) {
     statics.eventCount = 0;
@@ -321,6 +330,65 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          30},
         {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
          [] { return statics.captionBarsShown; }, 0},
+        // Command 127 puts a caption in the top (mode 0) or bottom (mode 1) bar; mode 3 does nothing.
+        {"127 labels the top bar", scriptCommand(OP_CAPTION_OR_DIALOG, {0x321, 0}), clearCaptions, captions,
+         (0x321 + 1) * 10000},
+        {"127 labels the bottom bar", scriptCommand(OP_CAPTION_OR_DIALOG, {0x321, 1}), clearCaptions, captions,
+         0x321 + 1},
+        {"127 mode 3 labels nothing and opens nothing", scriptCommand(OP_CAPTION_OR_DIALOG, {0x321, 3}), clearCaptions,
+         [] { return captions() * 10 + (Game::topStateId() == STATE_DIALOG_BOX ? 1 : 0); }, 0},
+        // The end of a cut-scene gives the cursor, the bar and the hint back and redraws the HUD.
+        {"129 ends a cut-scene", scriptCommand(OP_END_CUT_SCENE),
+         [] {
+             statics.cursorOff = 1;
+             statics.hudBarShown = 0;
+             statics.glideSpeedX = statics.glideSpeedY = 3;
+             statics.hintWord = 0x5121;
+             statics.previousHintWord = 0x0456;
+             statics.captionBarsShown = 1;
+             (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] = 0;
+             (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
+         },
+         [] {
+             return statics.cursorOff * 100000000 + statics.hudBarShown * 10000000 + statics.captionBarsShown * 1000000 +
+                    statics.glideSpeedX * 10000 + statics.glideSpeedY * 100 +
+                    ((*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] & GUI_REDRAW_FULL ? 10 : 0) +
+                    ((*statics.references.guiRedrawMode)[GUI_LAYER_BAR] & GUI_REDRAW_FULL ? 1 : 0);
+         },
+         10000000 + 11 * 10000 + 10 * 100 + 11},
+        {"129 gives the hint before the cut-scene back", scriptCommand(OP_END_CUT_SCENE),
+         [] {
+             statics.cursorOff = 1;
+             statics.hintWord = 0x5121;
+             statics.previousHintWord = 0x0456;
+         },
+         [] { return statics.hintWord; }, 0x5456},
+        {"129 outside a cut-scene changes nothing", scriptCommand(OP_END_CUT_SCENE),
+         [] {
+             statics.cursorOff = 0;
+             statics.hudBarShown = 0;
+             statics.glideSpeedX = statics.glideSpeedY = 3;
+             statics.captionBarsShown = 1;
+         },
+         [] { return statics.hudBarShown * 1000 + statics.captionBarsShown * 100 + statics.glideSpeedX * 10 + statics.glideSpeedY; },
+         133},
+        {"158 asks the tool view to close, once", scriptCommand(OP_CLOSE_TOOL_VIEW),
+         [] { postOnly(EVENT_CLOSE_TOOL_VIEW); },
+         [] { return statics.eventCount * 1000 + (*statics.references.eventQueue)[0]; },
+         1000 + (EVENT_ONCE | EVENT_CLOSE_TOOL_VIEW)},
+        {"140 stops the jitter", scriptCommand(OP_STOP_JITTER),
+         [] {
+             statics.eventCount = 0;
+             statics.jitterTick = 5;
+             statics.jitterX = 3;
+             statics.jitterY = 2;
+             statics.jitterAmplitude = 4;
+         },
+         [] {
+             return statics.jitterTick * 10000 + statics.jitterX * 1000 + statics.jitterY * 100 +
+                    statics.jitterAmplitude * 10 + (Game::findEvent(EVENT_JITTER_ENDED) != -1 ? 1 : 0);
+         },
+         -10000 + 10 + 1},
         {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
          [] {
              statics.cursorOff = 1;
@@ -341,6 +409,25 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
         Game::endAllScripts();
         statics.cursorOff = 0;
     }
+}
+
+// Command 127 in mode 2 opens the dialog box on its text, with its flags, speaker and animation, and
+// the script waits for it to close.
+TEST_F(ScriptEffectsTest, TheDialogCommandOpensTheBoxAndWaitsForIt) {
+    const int32_t level = statics.stateLevel;
+    runCommand(scriptCommand(OP_CAPTION_OR_DIALOG, {0x321, 2, 5, 7, 9}));
+    ASSERT_EQ(statics.stateLevel, level + 1);
+    EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    Game::beginReadingStateParams(statics.stateLevel);
+    std::vector<int32_t> params;
+    for (int32_t i = 0; i < 5; ++i) {
+        params.push_back(Game::readStateParam());
+    }
+    EXPECT_EQ(params, (std::vector<int32_t>{0x321, 5, 7, 750, 9})) << "text, flags, speaker, width, animation";
+    EXPECT_EQ(statics.scriptWaitKind, WAIT_SCREEN_CLOSED);
+    EXPECT_EQ(statics.scriptWaiting, 1);
+    Game::popState();
+    Game::endAllScripts();
 }
 
 // Command 150 sets one question's highlight; once none is left the question list's four arrows and
