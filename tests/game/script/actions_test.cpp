@@ -180,6 +180,21 @@ TEST_F(ActionsTest, AGameStartedOrContinuedShowsItsCountersAndNothingElse) {
     }
 }
 
+// The scroller's action shows the location after the scroller (location 0, whose view puts the text
+// scroller over itself), which comes from location 0 and goes back to the place the player was in.
+TEST_F(ActionsTest, TheScrollerActionShowsTheLocationAfterIt) {
+    statics.currentLocation = 4;
+    statics.previousLocation = 3;
+    statics.returnLocation = -1;
+    Game::doAction(ACTION_SHOW_SCROLLER, 0);
+    EXPECT_EQ(statics.returnLocation, 4);
+    EXPECT_EQ(statics.previousLocation, 0);
+    EXPECT_EQ((*statics.references.stateStack)[0] & ~kStateActivated, STATE_LOCATION_VIEW);
+    EXPECT_EQ((*statics.references.stateStack)[1] & ~kStateActivated, STATE_TEXT_SCROLLER);
+    Game::beginReadingStateParams(0);
+    EXPECT_EQ(Game::readStateParam(), LOCATION_AFTER_SCROLLER);
+}
+
 TEST_F(ActionsTest, TheSoundOptionSwitchesTheSoundServer) {
     SoundServer::statics.soundEnabled = 1;
     statics.titleMusicPending = 0;

@@ -465,6 +465,22 @@ TEST_F(ScriptEngineTest, AQueuedScriptStartedUnderFastForwardRunsToItsEnd) {
     Game::endAllScripts();
 }
 
+// Fast-forward carries on into a script queued behind the one it ended: on the very tick it starts,
+// what it only shows (here a flash) is left out, and it runs to its end.
+TEST_F(ScriptEngineTest, FastForwardCarriesOnIntoAQueuedScript) {
+    load({{5, {commandTrack({{0, {kPhaseZero}}})}},
+          {6, {commandTrack({{0, {scriptCommand(OP_START_FLASH, {4, 2})}}, {4, {kMark}}})}}});
+    statics.toolViewExitAllowed = 0;
+    statics.flashTick = -1;
+    Game::runScript(5);
+    Game::runScript(6);
+    ASSERT_EQ(statics.queuedScript, 1);
+    Game::runPendingScripts();
+    EXPECT_EQ(statics.flashTick, -1) << "no flash";
+    EXPECT_EQ(statics.toolViewExitAllowed, 1);
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+}
+
 // A timed wait ended some other way leaves no count behind: the next timed wait starts at 0.
 TEST_F(ScriptEngineTest, ATimedWaitEndedAnotherWayLeavesTheNextOneWhole) {
     struct Case {
