@@ -11,6 +11,7 @@
 
 #include "device/device_statics.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
@@ -18,6 +19,7 @@
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
+#include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/script/script_test_support.h"
 
@@ -790,6 +792,46 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.query(), c.expected) << c.name;
     }
+}
+
+// Command 154 sets an object's or the room's palette word; only the room's also recolours the scene's
+// tileset and draws every tile again, and only once the scene has its tile cache.
+TEST_F(ScriptEffectsTest, APaletteCommandRecoloursTheTilesOnlyForTheRoom) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(2, 2, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    definition.palettes = {{0, 0xFF0000}, {0, 0x00FF00}};
+    statics.references.sceneTileset = newObjectArray(0, 4);
+    Sprite* tileset = spriteOf(definition);
+    (*statics.references.sceneTileset)[0] = tileset;
+    CActor* object = addActor(60, 0, 0);
+    object->kind = ACTOR_OBJECT;
+    CActor* room = addActor(61, 0, 0);
+    room->kind = ACTOR_BACKGROUND;
+    Canvas cache(8, 8);
+    const struct {
+        const char* name;
+        int16_t id;
+        bool tileCache;
+        bool recoloured;
+    } cases[] = {{"an object", 60, true, false}, {"the room", 61, true, true}, {"the room before its tiles", 61, false, false}};
+    for (const auto& c : cases) {
+        setRecordWord(object, ObjectWord::palette, 0);
+        setRecordWord(room, BackgroundWord::palette, 0);
+        tileset = static_cast<Sprite*>((*statics.references.sceneTileset)[0]);
+        Sprite::setCurrentPalette(tileset, 0);
+        statics.references.tileCache = c.tileCache ? cache.image : nullptr;
+        statics.lastTileColumn = 5;
+        runCommand(scriptCommand(OP_SET_PALETTE, {c.id, 1}));
+        EXPECT_EQ(c.id == 60 ? recordWord(object, ObjectWord::palette) : recordWord(room, BackgroundWord::palette), 1)
+            << c.name;
+        tileset = static_cast<Sprite*>((*statics.references.sceneTileset)[0]);
+        EXPECT_EQ(Sprite::getCurrentPalette(tileset), c.recoloured ? 1 : 0) << c.name;
+        EXPECT_EQ(statics.lastTileColumn != 5, c.recoloured) << c.name << ": every tile drawn again";
+        Game::endAllScripts();
+    }
+    statics.references.tileCache = nullptr;
 }
 
 // Command 106 gives a case object a state and announces the change; an object past the end of a

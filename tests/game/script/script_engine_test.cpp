@@ -138,6 +138,20 @@ TEST_F(ScriptEngineTest, EveryTrackOpcodeOnceIsWalkedToExactlyItsEnd) {
     EXPECT_EQ(statics.interrogationPhase, 0) << "the second keyframe's command";
 }
 
+// A track may be as long as a resume point can address (0xFFFF - 2 bytes, the two of its start
+// after them): one of exactly that length loads whole; a keyframe more is cut off, and reported.
+TEST_F(ScriptEngineTest, TheLongestTrackLoadsWholeAndOneKeyframeMoreIsCut) {
+    constexpr int32_t kLongest = 0xFFFF - 2;
+    constexpr int32_t kKeyframes = (kLongest - 4) / 3;  // empty keyframes of 3 bytes after the 4 of the header
+    static_assert(4 + 3 * kKeyframes == kLongest);
+    for (const int32_t extra : {0, 1}) {
+        takeDebugOutput();
+        load({{5, {commandTrack(std::vector<ScriptKeyframe>(kKeyframes + extra))}}});
+        EXPECT_EQ(track(0, 0)->length, kLongest + 2) << "keyframes past the longest: " << extra;
+        EXPECT_EQ(takeDebugOutput().find("runs past the entry") != std::string::npos, extra == 1) << extra;
+    }
+}
+
 TEST_F(ScriptEngineTest, KeyframesRunOnTheirTick) {
     load({{5, {commandTrack({{0, {kPhaseZero}}, {4, {kMark}}})}}});
     statics.interrogationPhase = 7;
