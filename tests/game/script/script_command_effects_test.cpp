@@ -908,6 +908,39 @@ TEST_F(ScriptEffectsTest, TheEndOfTheCaseClearsTheSaveRecordsTheCaseAndRollsTheC
     }
 }
 
+// A script's end saves the place it started in (section 2 holds that location while the location's
+// sections are written) and stores the save, but not while the tool view runs in its mode 1; the
+// game stays where it is.
+TEST_F(ScriptEffectsTest, AScriptsEndSavesThePlaceItStartedIn) {
+    addActor(7, 0, 0);  // a scene in the slot
+    ScriptTrack track;
+    track.keyframes = {{0, {}}, {2, {}}};
+    for (const int8_t toolViewMode : {int8_t{0}, int8_t{1}}) {
+        SCOPED_TRACE(int{toolViewMode});
+        restartStore();
+        useSaveBuffer({31, 2, 2, 2, 2});
+        statics.currentLocation = 5;  // the place stored before
+        Game::writeSaveSection(2);
+        ASSERT_TRUE(Game::writeSaveData());
+        load({{40, {track}}});
+        statics.toolViewMode = toolViewMode;
+        statics.currentLocation = 3;
+        Game::runScript(40);
+        statics.currentLocation = 9;  // the script took the game elsewhere
+        for (int32_t tick = 0; tick < 10 && Game::isAnyScriptRunning(); ++tick) {
+            Game::scriptTick();
+        }
+        ASSERT_FALSE(Game::isAnyScriptRunning());
+        EXPECT_EQ(statics.currentLocation, 9);
+        const int32_t at = Game::saveSectionOffset(2);
+        EXPECT_EQ(saveByte(at), 3) << "the buffer";
+        restartStore();
+        Game::loadSaveData();
+        EXPECT_EQ(saveByte(at), toolViewMode == 0 ? 3 : 5) << "the stored save";
+    }
+    statics.toolViewMode = 0;
+}
+
 TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
     makeCaseTables(2, 10);
     useSaveBuffer({31, 0, 0, 0, 0, 0, 0, 0, 67 + 134 + 72});
