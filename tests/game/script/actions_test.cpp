@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "device/device_statics.h"
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/script/script.h"
@@ -256,6 +257,35 @@ TEST_F(ActionsTest, TheInGameMenuWritesOnlyTheRowsItsSourceHolds) {
             Game::popState();
         }
     }
+}
+
+// Applying the options page stores them at once: the stored save's game flags are the page's.
+TEST_F(ActionsTest, AppliedOptionsAreStored) {
+    statics.references.saveSectionSizes = shortArrayOf({4, 2});
+    Game::loadSaveData();
+    pushScreen();
+    statics.gameFlags = GAME_FLAG_CLUE_MARKERS;
+    Game::doAction(ACTION_OPEN_OPTIONS_PAGE, 0);
+    statics.gameFlags = 0;
+    Game::doAction(ACTION_APPLY_OPTIONS, 0);
+    statics.references.saveBuffer = nullptr;
+    deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    Game::loadSaveData();
+    const int32_t at = Game::saveSectionOffset(1);
+    EXPECT_EQ(((*statics.references.saveBuffer)[at] & 0xFF) | ((*statics.references.saveBuffer)[at + 1] & 0xFF) << 8,
+              GAME_FLAG_CLUE_MARKERS);
+}
+
+// Quitting stores the save first, then lets the frame loop end.
+TEST_F(ActionsTest, QuittingStoresTheSaveAndEndsTheLoop) {
+    useSaveBuffer(true);
+    ASSERT_NE(statics.references.gameThread, nullptr);
+    Game::doAction(ACTION_QUIT, 0);
+    EXPECT_EQ(statics.references.gameThread, nullptr);
+    statics.references.saveBuffer = nullptr;
+    deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    Game::loadSaveData();
+    EXPECT_EQ((*statics.references.saveBuffer)[0], 1) << "the stored save";
 }
 
 TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
