@@ -694,6 +694,13 @@ TEST_F(ScriptEffectsTest, AnObjectGivenStateOneIsAnnouncedOnce) {
     EXPECT_EQ((*Game::statics.references.examineItems)[0], 6);
     runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 0}));
     EXPECT_EQ(Game::statics.examineItemCount, 0);
+    EXPECT_EQ(Game::statics.stateLevel, level) << "given back: no notification";
+    // Another state, or state 1 under fast-forward, is not announced either.
+    runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 2}));
+    EXPECT_EQ(Game::statics.stateLevel, level) << "state 2";
+    runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 1}), true);
+    EXPECT_EQ(Game::statics.stateLevel, level) << "fast-forward";
+    EXPECT_EQ((*Game::statics.references.objectRecords)[6] & 0xFF, 1);
 }
 
 TEST_F(ScriptEffectsTest, CaseObjectQueries) {

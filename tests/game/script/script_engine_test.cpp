@@ -304,6 +304,20 @@ TEST_F(ScriptEngineTest, AStartedScriptIsNotFastForwarded) {
     Game::endAllScripts();
 }
 
+// An id the place has no script for is never queued: a known one asked for afterwards still waits
+// its turn.
+TEST_F(ScriptEngineTest, AnUnknownScriptIsNotQueued) {
+    const ScriptTrack longTrack = commandTrack({{100, {kMark}}});
+    load({{1, {longTrack}}, {2, {longTrack}}});
+    EXPECT_EQ(Game::findScript(99), -1);
+    Game::runScript(1);
+    Game::runScript(99);
+    EXPECT_EQ(statics.queuedScript, -1);
+    Game::runScript(2);
+    EXPECT_EQ(statics.queuedScript, 1);
+    EXPECT_FALSE(Game::isScriptRunning(1));
+}
+
 // Loading another place's scripts forgets a queued one: its index named a script of the old set.
 TEST_F(ScriptEngineTest, LoadingScriptsForgetsTheQueuedOne) {
     const ScriptTrack longTrack = commandTrack({{100, {kMark}}});
