@@ -61,6 +61,7 @@ protected:
 TEST_F(CaseObjectsTest, EveryTriggerType) {
     objectWord(7, 0) = 6;
     objectWord(9, 0) = 3;
+    objectWord(11, 0) = 9;
     flagWord(1, 2 * 8) = 0x4502;  // flag 0x108 at level 2, the high byte kept from the data
     statics.gameFlags = 0x0A;
     addActor(40, 0, 0, 0x12);
@@ -81,6 +82,11 @@ TEST_F(CaseObjectsTest, EveryTriggerType) {
         {"state 6 is not at least 8", 1, 8, 7, false},
         {"state 3 needs exactly 3", 1, 3, 9, true},
         {"state 3 is not at least 4", 1, 4, 9, false},
+        {"state 9 counts as at least 8", 1, 8, 11, true},
+        {"and as at least 4", 1, 4, 11, true},
+        {"but not as exactly 9's neighbour", 1, 10, 11, false},
+        {"the first case object", 1, 0, 0, true},
+        {"the last case object", 1, 0, 69, true},
         {"a case object past 69", 1, 0, 70, false},
         {"flag level 2", 2, 2, 0x108, true},
         {"flag level 1", 2, 1, 0x108, false},
