@@ -243,6 +243,13 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { return statics.flashTick; }, 0},
         {"131 starts the shake on its first tick", scriptCommand(OP_START_SHAKE, {4}), [] { statics.shakeTick = 7; },
          [] { return statics.shakeTick; }, 0},
+        // Their durations and the flash's period are in script units of 12 per 30 ticks.
+        {"109 flashes for its duration, at its period", scriptCommand(OP_START_FLASH, {4, 2}), [] {},
+         [] { return statics.flashDuration * 100 + statics.flashPeriod; }, 10 * 100 + 5},
+        {"139 jitters for its duration, with its amplitude", scriptCommand(OP_START_JITTER, {4, 3}), [] {},
+         [] { return statics.jitterDuration * 100 + statics.jitterAmplitude; }, 10 * 100 + 3},
+        {"131 shakes for its duration", scriptCommand(OP_START_SHAKE, {6}), [] {}, [] { return statics.shakeDuration; },
+         15},
         // A cut-scene hides the cursor and the bar, puts its own hint up (keeping the hint word's
         // flag bits) and remembers the one before.
         {"128 begins a cut-scene: the hint", scriptCommand(OP_BEGIN_CUT_SCENE), [] { statics.hintWord = 0x5123; },
