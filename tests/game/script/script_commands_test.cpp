@@ -365,6 +365,14 @@ TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
     EXPECT_EQ((std::vector<int32_t>{(*bars)[6], (*bars)[7], (*bars)[8]}), (std::vector<int32_t>{0, 0, 480}))
         << "the bottom bar: black, from the bottom";
     EXPECT_EQ((*statics.references.highlightBarLabels)[1], -1);
+    // Duration 1 is a single tick; any mode but 2 slides the top bar to 64 high.
+    (*bars)[4] = 10;
+    runCommand(scriptCommand(OP_SHOW_CAPTION_BARS, {1, 1}), false);
+    first.clear();
+    for (int32_t i = 0; i < 6; ++i) {
+        first.push_back((*transitions)[i]);
+    }
+    EXPECT_EQ(first, (std::vector<int32_t>{1, 1, 0, 0, 54, 1})) << "to 800 x 64 at once";
 }
 
 }  // namespace
