@@ -1106,16 +1106,18 @@ TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
         int16_t opcode;
         int16_t value;
         int32_t state;
-        int32_t bytes;  // the parameter's size, big-endian
+        int32_t bytes;     // the parameter's size, big-endian
+        int16_t kind = -1; // 100's kind of change, before the value
     };
     const Case cases[] = {
         {"123 the interrogation view, a 32-bit parameter", OP_OPEN_INTERROGATION_VIEW, 16, STATE_INTERROGATION_VIEW, 4},
         {"124 the tool view, a 16-bit parameter", OP_OPEN_TOOL_VIEW, 0x0203, STATE_TOOL_VIEW, 2},
+        {"100 kind 2: the pair game, on its location", OP_GO_TO_LOCATION, LOCATION_PAIRS, STATE_PAIR_GAME, 4, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game::switchState(STATE_UNHANDLED_9, true);
-        execute(c.opcode, {c.value, 0});
+        execute(c.opcode, c.kind >= 0 ? std::vector<int16_t>{c.kind, c.value} : std::vector<int16_t>{c.value, 0});
         int32_t level = 1;
         while (level <= statics.stateLevel && ((*statics.references.stateStack)[level] & ~kStateActivated) != c.state) {
             ++level;
