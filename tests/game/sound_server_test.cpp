@@ -385,6 +385,44 @@ TEST_F(SampleSoundsTest, ASoftkeyClicksAsItsEntrySays) {
     }
 }
 
+// The flag sound (118) marks a case object given a state with bit 4 and a raised case flag at level
+// 1: of table 1 always, of the other tables only outside fast-forward.
+TEST_F(SampleSoundsTest, TheFlagSoundMarksNewsOfTheCase) {
+    startGame();
+    Game::statics.references.caseObjects = newShortArray(kCaseObjectCount * kCaseObjectWords);
+    ObjectArray* tables = newObjectArray(0, 3);
+    Game::statics.references.flagTables = tables;
+    for (int32_t t = 0; t < 3; ++t) {
+        ShortArray* table = newShortArray(2 * 12);
+        (*Game::statics.references.flagTables)[t] = table;
+    }
+    const struct {
+        const char* name;
+        void (*change)();
+        bool fastForward;
+        bool heard;
+    } cases[] = {
+        {"an object given bit 4", [] { Game::setObjectState(9, 0x104); }, false, true},
+        {"an object given a state without it", [] { Game::setObjectState(9, 0x103); }, false, false},
+        {"a flag of table 1 at level 1", [] { Game::raiseCaseFlag(0x107, 1); }, false, true},
+        {"and under fast-forward", [] { Game::raiseCaseFlag(0x108, 1); }, true, true},
+        {"a flag of table 2 at level 1", [] { Game::raiseCaseFlag(0x207, 1); }, false, true},
+        {"but not under fast-forward", [] { Game::raiseCaseFlag(0x208, 1); }, true, false},
+        {"a flag of table 1 at level 2", [] { Game::raiseCaseFlag(0x109, 2); }, false, false},
+    };
+    for (const auto& c : cases) {
+        SoundServer::stopSound();
+        m_clock.advance(100);
+        Game::statics.scriptFastForward = c.fastForward ? 1 : 0;
+        c.change();
+        Game::statics.scriptFastForward = 0;
+        EXPECT_EQ(SoundServer::isPlaying(118), c.heard) << c.name;
+        while (Game::statics.stateLevel > 0 && Game::topStateId() == STATE_POPUP_MENU) {
+            Game::popState();
+        }
+    }
+}
+
 TEST_F(SampleSoundsTest, TheTitleMusicAndTheClicksPlay) {
     for (int32_t id : {102, 115, 116}) {
         m_clock.advance(50);
