@@ -422,8 +422,12 @@ TEST_F(ActionsTest, TheOptionsPageShowsEachRowsOwnValueAndAppliesItBack) {
         pushScreen();
         SoundServer::statics.soundEnabled = sound ? 1 : 0;
         statics.gameFlags = flags;
+        statics.pageRow = 3;
         Game::doAction(ACTION_OPEN_OPTIONS_PAGE, 0);
         ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+        EXPECT_EQ(statics.pageRow, 0) << "the page opens on its first row";
+        Game::getElementRect(GUI_PAGE_OPTIONS, 7);
+        EXPECT_EQ((*statics.references.frameRect)[1], 233) << "its highlight";
         const std::vector<int32_t> shown = {Game::getElementParam(24, 12), Game::getElementParam(24, 13),
                                             Game::getElementParam(24, 14), Game::getElementParam(24, 15)};
         EXPECT_EQ(shown, (std::vector<int32_t>{sound ? kOn : kOff, (flags & 4) != 0 ? kOn : kOff,

@@ -96,17 +96,18 @@ TEST_F(CaseScoreTest, RatesAndScores) {
 }
 
 TEST_F(CaseScoreTest, TheRankStandsBesideTheCentredTitle) {
-    for (int32_t element : {4, 5}) {
-        Game::setElementRect(20, element, 0, 30, 100, 20);
-    }
+    Game::setElementRect(20, 4, 0, 30, 100, 20);
+    Game::setElementRect(20, 5, 0, 50, 60, 25);
     setStatistics({{16, 1}});
     Game::computeCaseScore();
-    auto left = [](int32_t element) {
+    auto rect = [](int32_t element) {
         Game::getElementRect(20, element);
-        return (*statics.references.frameRect)[0];
+        IntArray* r = statics.references.frameRect;
+        return std::vector<int32_t>{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
     };
-    EXPECT_EQ(left(4), 395) << "half the gap of 11 left of the middle (the texts have no font here)";
-    EXPECT_EQ(left(5), 406) << "the gap after the title";
+    EXPECT_EQ(rect(4), (std::vector<int32_t>{395, 30, 100, 20}))
+        << "half the gap of 11 left of the middle (the texts have no font here), the rest kept";
+    EXPECT_EQ(rect(5), (std::vector<int32_t>{406, 50, 60, 25})) << "the gap after the title, the rest kept";
 }
 
 // With a font and the title's and the rank's text packs among the data, the pair is centred by its
