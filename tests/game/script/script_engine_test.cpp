@@ -590,8 +590,10 @@ TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
         const char* name;
         int32_t gameFlags;
         bool markRuns;
+        bool fastForward = false;
     };
-    for (const Case& c : {Case{"first run", 2, true}, Case{"second run", 2, false}, Case{"option off", 0, false}}) {
+    for (const Case& c : {Case{"first run", 2, true}, Case{"second run", 2, false}, Case{"option off", 0, false},
+                          Case{"fast-forward skips nothing", 0, true, true}}) {
         if (c.markRuns) {
             (*ended)[0] = 0;
         }
@@ -599,7 +601,9 @@ TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
         statics.toolViewExitAllowed = 0;
         statics.interrogationPhase = 7;
         Game::runScript(5);
+        statics.scriptFastForward = c.fastForward ? 1 : 0;
         Game::scriptTick();
+        statics.scriptFastForward = 0;
         EXPECT_EQ(statics.toolViewExitAllowed, c.markRuns ? 1 : 0) << c.name;
         EXPECT_EQ(statics.interrogationPhase, 0) << c.name << ": after the block";
         EXPECT_EQ((*ended)[0], 1) << c.name;
