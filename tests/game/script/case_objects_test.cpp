@@ -422,6 +422,17 @@ TEST_F(CaseObjectsTest, AChangeChecksTheWholeRuleList) {
              objectWord(5, 2) = 1 << 3;
              Game::setObjectBitA(5, 3, 1);
          }},
+        // A changed bit checks every rule whose conditions hold.
+        {"a bit of field A changed", code(5, 1, 5 << 8 | 4),
+         [] {
+             objectWord(5, 2) = 0;
+             Game::setObjectBitA(5, 4, 1);
+         }},
+        {"a bit of field B changed", code(6, 1, 5 << 8 | 4),
+         [] {
+             objectWord(5, 7) = 0;
+             Game::setObjectBitB(5, 4, 1);
+         }},
     };
     for (const Case& c : cases) {
         Game::endAllScripts();
