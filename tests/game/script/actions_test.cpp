@@ -366,6 +366,36 @@ TEST_F(ActionsTest, OnlyTheModePageAsksForARepaint) {
     }
 }
 
+// A row step on the topic page scrolls its text, within the lines left below; only a new topic (row
+// 0) fills the page afresh.
+TEST_F(ActionsTest, TheTopicTextScrollsWithinWhatIsLeft) {
+    statics.references.topicLists = newObjectArray(0, 1);
+    (*statics.references.topicLists)[0] = shortArrayOf({-1, 0, 0x101, 0x102});
+    statics.topicList = 0;
+    const struct {
+        const char* name;
+        int32_t rest, row, scroll;
+        bool filled;
+    } cases[] = {
+        {"one line down", 3, 1, 1, false},
+        {"past the last line", 3, 5, 3, false},
+        {"above the first", 3, -1, 0, false},
+        {"no line left", -2, 2, 0, false},
+        {"a new topic", 3, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        statics.textScrollRest = c.rest;
+        statics.textScroll = 9;
+        Game::setElementParam(GUI_PAGE_TOPICS, 9, 0x77);
+        (*statics.references.guiRedrawMode)[GUI_PAGE_TOPICS] = 0;
+        Game::selectPageItem(GUI_PAGE_TOPICS, 0, c.row);
+        EXPECT_EQ(statics.textScroll, c.scroll) << c.name;
+        EXPECT_EQ(statics.pageRow, c.scroll) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 9), c.filled ? 0x101 : 0x77) << c.name;
+        EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_PAGE_TOPICS], GUI_REDRAW_FULL) << c.name;
+    }
+}
+
 TEST_F(ActionsTest, TopicsWrapAtBothEnds) {
     statics.references.topicLists = newObjectArray(0, 1);
     (*statics.references.topicLists)[0] = shortArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // three topics
