@@ -625,12 +625,12 @@ TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
     }
     statics.raisedMenu = 0;
     // A topic of a type (0 and up) shows its picture element (8) of that type; type -1 hides it.
-    (*statics.references.topicLists)[0] = shortArrayOf({5, 0x33, 0x201, 0x202, -1, 0x44, 0x203, 0x204});
+    (*statics.references.topicLists)[0] = shortArrayOf({5, 0x33, 0x201, 0x202, -1, 0x44, 0x203, 0x204, 0, 0x55, 0x205, 0x206});
     statics.topicList = 0;
-    for (int32_t item : {0, 1}) {
+    for (int32_t item : {0, 1, 2}) {
         statics.pageItem = item;
         Game::fillTopicPage();
-        EXPECT_EQ(Game::isElementVisible(GUI_PAGE_TOPICS, 8), item == 0) << item;
+        EXPECT_EQ(Game::isElementVisible(GUI_PAGE_TOPICS, 8), item != 1) << item;
         EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_PAGE_TOPICS, 9), Game::getElementParam(GUI_PAGE_TOPICS, 10)}),
                   (std::vector<int32_t>{0x201 + 2 * item, 0x202 + 2 * item}))
             << item;

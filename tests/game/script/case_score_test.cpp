@@ -77,6 +77,16 @@ TEST_F(CaseScoreTest, RatesAndScores) {
          {0, 0, 8}},
         {"evidence without approaches rates the investigation alone", {{11, 1}, {12, 1}, {16, 1}}, 1500, 6156, {0, 0, 10}},
         {"a difficulty outside 0..2 scores nothing", {{4, 5}, {5, 5}, {16, 5}}, 0, 6154, {10, 0, 0}},
+        {"ratings 14, 74 and 14 round to 1, 7 and 1 stars",
+         {{4, 1}, {5, 7}, {6, 74}, {7, 1}, {13, 1}, {14, 7}, {16, 1}},
+         1495,
+         6156,
+         {1, 7, 1}},
+        {"ratings 15, 75 and 15 round up to 2, 8 and 2",
+         {{4, 3}, {5, 20}, {6, 75}, {7, 1}, {13, 3}, {14, 20}, {16, 1}},
+         1537,
+         6156,
+         {2, 8, 2}},
     };
     for (const Case& c : cases) {
         setStatistics(c.statistics);
