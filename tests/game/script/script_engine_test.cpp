@@ -445,16 +445,16 @@ TEST_F(ScriptEngineTest, WaitKinds) {
         Game::endAllScripts();
     }
 
-    // The timer counts frame time from its first check on.
+    // The timer counts frame time from its first check on, and ends when it reaches the time.
     Game::runScript(5);
     Game::setScriptWait(4, 100);
-    statics.frameDelta = 60;
+    statics.frameDelta = 50;
     Game::checkScriptWait(4, 100);
     Game::checkScriptWait(4, 100);
     EXPECT_EQ(statics.scriptWaiting, 1);
-    EXPECT_EQ(statics.waitTimer, 60);
+    EXPECT_EQ(statics.waitTimer, 50);
     Game::checkScriptWait(4, 100);
-    EXPECT_EQ(statics.scriptWaiting, 0);
+    EXPECT_EQ(statics.scriptWaiting, 0) << "100 reached";
     EXPECT_EQ(statics.waitTimer, -1);
 }
 
