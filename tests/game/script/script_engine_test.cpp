@@ -152,14 +152,15 @@ TEST_F(ScriptEngineTest, TheLongestTrackLoadsWholeAndOneKeyframeMoreIsCut) {
     }
 }
 
+// A keyframe's time is in units of 12 per 30 ticks: time 12 runs on tick 30.
 TEST_F(ScriptEngineTest, KeyframesRunOnTheirTick) {
-    load({{5, {commandTrack({{0, {kPhaseZero}}, {4, {kMark}}})}}});
+    load({{5, {commandTrack({{0, {kPhaseZero}}, {12, {kMark}}})}}});
     statics.interrogationPhase = 7;
     Game::runScript(5);
-    for (int32_t tick = 0; tick <= 10; ++tick) {
+    for (int32_t tick = 0; tick <= 30; ++tick) {
         Game::scriptTick();
         EXPECT_EQ(statics.interrogationPhase, 0) << "time 0 runs on the first tick";
-        EXPECT_EQ(statics.toolViewExitAllowed, tick == 10 ? 1 : 0) << "tick " << tick;
+        EXPECT_EQ(statics.toolViewExitAllowed, tick == 30 ? 1 : 0) << "tick " << tick;
     }
     EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
 }
