@@ -522,6 +522,23 @@ TEST_F(ScriptEffectsTest, ACameraCommandAimsTheCameraInsideTheScene) {
         EXPECT_EQ(statics.cameraTargetY, c.y) << c.name;
         Game::endAllScripts();
     }
+    // 133 also keeps the view for the screen that comes back to it: the scene's (1), or with a focus
+    // layer open the focus view's (2).
+    auto target = [](int32_t snapshot) {
+        return (*static_cast<IntArray*>((*statics.references.viewSnapshots)[snapshot]))[SNAPSHOT_TARGET];
+    };
+    for (const int32_t focusLayer : {-1, 3}) {
+        Game::clearViewSnapshots();
+        statics.focusLayer = focusLayer;
+        runCommand(scriptCommand(OP_SET_CAMERA, {500, 200}));
+        const int32_t kept = focusLayer == -1 ? 1 : 2;
+        for (int32_t snapshot = 0; snapshot < 3; ++snapshot) {
+            EXPECT_EQ(target(snapshot), snapshot == kept ? (500 << 16 | 200) : -1)
+                << "focus layer " << focusLayer << ", snapshot " << snapshot;
+        }
+        Game::endAllScripts();
+    }
+    statics.focusLayer = -1;
 }
 
 TEST_F(ScriptEffectsTest, ActorStatesSetBy103And104RunTheRulesAnd157DoesNot) {

@@ -8,6 +8,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/game/script/script_test_support.h"
@@ -303,10 +304,13 @@ TEST_F(ScriptCommandsTest, SelectingAHotspotAimsAtItsMiddle) {
     setRecordWord(hotspot, HotspotWord::height, 20);
     statics.references.hotspotActors = statics.references.levelActors;  // the same actors as hotspots
     statics.selectedActor = -1;
+    Game::clearViewSnapshots();
     runCommand(scriptCommand(OP_SELECT_HOTSPOT, {7}), false);
     EXPECT_EQ(statics.selectedActor, 1);
     EXPECT_EQ(statics.cameraX, 320);
     EXPECT_EQ(statics.cameraY, 110);
+    EXPECT_EQ((*static_cast<IntArray*>((*statics.references.viewSnapshots)[1]))[SNAPSHOT_TARGET], 320 << 16 | 110)
+        << "the scene's view kept";
 }
 
 TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
