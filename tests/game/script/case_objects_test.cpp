@@ -405,6 +405,43 @@ TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
     EXPECT_EQ((std::vector<int32_t>{flagWord(1, 3), flagWord(1, 5)}), (std::vector<int32_t>{-1, 33}));
 }
 
+// The examine panel's list holds the records the player holds, in record order, at most 13; the
+// last record of the table counts too.
+TEST_F(CaseObjectsTest, TheHeldItemsAreTheHeldRecordsInOrder) {
+    const struct {
+        const char* name;
+        int32_t records;
+        std::vector<int32_t> held;
+        std::vector<int32_t> listed;  // record numbers
+    } cases[] = {
+        {"some held", 5, {0, 2, 4}, {0, 2, 4}},
+        {"a state without the held bit", 3, {}, {}},
+        {"the last record", 3, {2}, {2}},
+        {"more than the list holds", 15, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const auto& c : cases) {
+        ShortArray* records = newShortArray(c.records * kObjectRecordWords);
+        statics.references.objectRecords = records;
+        for (int32_t r = 0; r < c.records; ++r) {
+            (*records)[r * kObjectRecordWords] = 0x0E;  // states without the held bit
+        }
+        for (int32_t r : c.held) {
+            (*records)[r * kObjectRecordWords] = static_cast<int16_t>(0x0E | OBJECT_HELD);
+        }
+        Game::rebuildHeldItems();
+        std::vector<int32_t> listed;  // each item is its record's first word
+        for (int32_t i = 0; i < statics.examineItemCount; ++i) {
+            listed.push_back((*statics.references.examineItems)[i]);
+        }
+        std::vector<int32_t> expected;
+        for (int32_t r : c.listed) {
+            expected.push_back(r * kObjectRecordWords);
+        }
+        EXPECT_EQ(listed, expected) << c.name;
+    }
+}
+
 // A change runs every rule that names it, wherever the rule stands in the list.
 TEST_F(CaseObjectsTest, AChangeChecksTheWholeRuleList) {
     const uint32_t otherObject = code(TRIGGER_OBJECT_STATE, 5, 8);
