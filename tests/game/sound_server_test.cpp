@@ -423,6 +423,24 @@ TEST_F(SampleSoundsTest, TheFlagSoundMarksNewsOfTheCase) {
     }
 }
 
+// A script's jitter sounds its rumble (120), except under fast-forward, which leaves the jitter out.
+TEST_F(SampleSoundsTest, TheJitterRumbles) {
+    startGame();
+    ScriptTrack track;
+    track.keyframes = {{0, {scriptCommand(OP_START_JITTER, {4, 3})}}, {50, {}}};
+    for (const bool fastForward : {false, true}) {
+        Game::loadScripts(byteArrayOf(buildScripts({{40, {track}}})));
+        Game::runScript(40);
+        Game::statics.scriptFastForward = fastForward ? 1 : 0;
+        Game::scriptTick();
+        Game::statics.scriptFastForward = 0;
+        EXPECT_EQ(SoundServer::isPlaying(120), !fastForward) << (fastForward ? "fast-forward" : "played");
+        SoundServer::stopSound();
+        Game::endAllScripts();
+        m_clock.advance(100);
+    }
+}
+
 TEST_F(SampleSoundsTest, TheTitleMusicAndTheClicksPlay) {
     for (int32_t id : {102, 115, 116}) {
         m_clock.advance(50);

@@ -158,6 +158,49 @@ TEST_F(CaseSummaryTitleTest, TheTitleAndTheRankAreCentredByTheirWidths) {
     EXPECT_EQ(left(5), 400 - (title + rank + 11) / 2 + title + 11);
 }
 
+// The title's last character becomes the case's progress, and the title is measured with its codes
+// before the pair is placed: a
+// restore code at the title's start then takes the palette the title's own highlight code saved
+// (palette 1, letter spacing 1), not the one saved before.
+class CaseSummaryCodedTitleTest : public CaseSummaryTitleTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = CaseSummaryTitleTest::gameData();
+        packs[0][21] = buildTextPack({"", "^hA^1^HZ"});
+        return packs;
+    }
+};
+
+TEST_F(CaseSummaryCodedTitleTest, TheTitlesDigitIsSetAndMeasuredBeforeThePlacing) {
+    GuiTables tables = guiTables();
+    tables.layers[20] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
+    tables.layers[22] = guiLayerShorts(std::vector<GuiElementDefinition>(16));
+    serve(tables);
+    Game::loadGuiTables();
+    for (int32_t element : {4, 5}) {
+        Game::setElementRect(20, element, 0, 30, 100, 20);
+    }
+    for (int32_t i = 0; i < 17; ++i) {
+        (*statics.references.statistics)[i] = 0;
+    }
+    (*statics.references.statistics)[16] = 1;
+    statics.savedFontPalette = 0;
+    ObjectArray* flagTables = newObjectArray(0, 1);
+    statics.references.flagTables = flagTables;
+    ShortArray* caseFlags = newShortArray(24);
+    (*statics.references.flagTables)[0] = caseFlags;
+    (*caseFlags)[2 * 9] = 1;  // the case's progress is 2
+    Game::setProgressDigit();
+    ByteArray* title = Game::getText(21 << 8 | 1);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ((*title)[title->length - 1], '2') << "the progress as the title's last character";
+    Game::computeCaseScore();
+    Game::getElementRect(20, 5);
+    // The title: "A" and the digit, each 5 wide plus a spacing of 1, less the first spacing: 11; the
+    // rank 11 as before.
+    EXPECT_EQ((*statics.references.frameRect)[0], 400 - (11 + 11 + 11) / 2 + 11 + 11);
+}
+
 TEST_F(CaseScoreTest, BestScoresOnlyRise) {
     setStatistics({{9, 1}, {13, 1}, {14, 1}, {16, 1}});  // 3000
     Game::computeCaseScore();
