@@ -288,6 +288,23 @@ TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
     Game::scriptTick();
     EXPECT_EQ(statics.cameraX, 500 + 15 + 10);
     EXPECT_EQ(statics.cameraY, 200 - 6 + 3);
+
+    // A hotspot that has a sprite still counts by its own width and height; an object without one
+    // has no size.
+    hotspot->sprite = object->sprite;
+    object->sprite = nullptr;
+    camera.keyframes = {{0, {ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(1).u16le(15).u16le(static_cast<uint16_t>(-6)).data()}}}};
+    load({{1, {camera, actor, objectTrack}}});
+    Game::runScript(1);
+    Game::scriptTick();
+    EXPECT_EQ(statics.cameraX, 300 + 15 + 20) << "the hotspot with a sprite";
+    EXPECT_EQ(statics.cameraY, 400 - 6 + 10) << "the hotspot with a sprite";
+    camera.keyframes = {{0, {ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(2).u16le(15).u16le(static_cast<uint16_t>(-6)).data()}}}};
+    load({{1, {camera, actor, objectTrack}}});
+    Game::runScript(1);
+    Game::scriptTick();
+    EXPECT_EQ(statics.cameraX, 500 + 15) << "the object without a sprite";
+    EXPECT_EQ(statics.cameraY, 200 - 6) << "the object without a sprite";
 }
 
 // Command 130 selects the hotspot with the id and aims the camera at its middle.
