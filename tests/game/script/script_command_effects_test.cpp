@@ -420,6 +420,27 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
     }
 }
 
+// Commands 116 and 117 update the scene's input at once: a cut-scene held until its camera arrived
+// goes on as soon as either runs.
+TEST_F(ScriptEffectsTest, TheCursorAndHintCommandsUpdateTheSceneAtOnce) {
+    const struct {
+        const char* name;
+        int16_t opcode;
+        std::vector<int16_t> words;
+    } cases[] = {{"116", OP_SET_CURSOR_SHOWN, {1}}, {"117", OP_SET_HINT_WORD, {0}}};
+    for (const auto& c : cases) {
+        statics.cursorOff = 1;
+        statics.scriptWaiting = 1;
+        statics.scriptWaitKind = -1;
+        statics.hintWord = 0;
+        statics.cameraX = statics.cameraTargetX = 400;
+        statics.cameraY = statics.cameraTargetY = 200;
+        execute(c.opcode, c.words);
+        EXPECT_EQ(statics.scriptWaiting, 0) << c.name;
+    }
+    statics.cursorOff = 0;
+}
+
 // Command 127 in mode 2 opens the dialog box on its text, with its flags, speaker and animation, and
 // the script waits for it to close.
 TEST_F(ScriptEffectsTest, TheDialogCommandOpensTheBoxAndWaitsForIt) {

@@ -496,6 +496,12 @@ TEST_F(FocusCommandTest, TheCodeEntryCommandStartsAfresh) {
     EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
     EXPECT_EQ(statics.focusLayer, 3);
     EXPECT_EQ(statics.focusChainMode, 1);
+    // The scene has no actors 40.. or 50..: no digit or chain actor.
+    for (ShortArray* actors : {statics.references.codeDigitActors, statics.references.chainActors}) {
+        for (int32_t k = 0; actors != nullptr && k < actors->length; ++k) {
+            EXPECT_EQ((*actors)[k], -1) << k;
+        }
+    }
 }
 
 }  // namespace
