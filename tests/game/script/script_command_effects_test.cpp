@@ -272,6 +272,22 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     statics.glideSpeedX + statics.glideSpeedY;
          },
          10000 + 20},
+        {"147 shows the topics: phase 0, the interview's layer redrawn and no other", scriptCommand(OP_SHOW_INTERROGATION_TOPICS),
+         [] {
+             statics.interrogationPhase = 4;
+             for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+                 (*statics.references.guiRedrawMode)[layer] = 0;
+             }
+         },
+         [] {
+             int32_t others = 0;
+             for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+                 others += layer != GUI_LAYER_INTERROGATION && (*statics.references.guiRedrawMode)[layer] != 0 ? 1 : 0;
+             }
+             return statics.interrogationPhase * 1000 + others * 10 +
+                    ((*statics.references.guiRedrawMode)[GUI_LAYER_INTERROGATION] == GUI_REDRAW_FULL ? 1 : 0);
+         },
+         1},
         {"148 idles the interview: the question list hides, the rest stays", scriptCommand(OP_IDLE_INTERROGATION),
          [] {
              Game::showElement(GUI_LAYER_INTERROGATION, 0);

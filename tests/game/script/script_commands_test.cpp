@@ -360,6 +360,11 @@ TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     for (int32_t i = 0; i < 25; ++i) {
         EXPECT_EQ((*blinkElements)[i], i) << "but records nothing";
     }
+    // The first layer's elements blink as well.
+    ShortArray* first = newShortArray(4 * 8);
+    (*statics.references.guiLayers)[0] = first;
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {0, 3}), false);
+    EXPECT_TRUE(Game::testElementFlags(0, 3, 0x4000)) << "layer 0's last element";
 }
 
 TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
