@@ -734,6 +734,41 @@ TEST_F(ScriptEffectsTest, RaisedCaseFlagsNotifyByTableAndLevel) {
     }
 }
 
+// A case flag raised past the header updates the HUD's flag counter (the flags of the case's stage
+// that are set, and those at level 2), under fast-forward too; a header entry or table 0 does not.
+TEST_F(ScriptEffectsTest, RaisedCaseFlagsUpdateTheFlagCounter) {
+    makeCaseTables(3, 12);
+    ObjectArray* lists = newObjectArray(0, 6);
+    statics.references.stageFlagLists = lists;
+    ShortArray* stage1 = shortArrayOf({0x107, 0x207, 0x108, 0x209, 0x105});
+    (*statics.references.stageFlagLists)[1] = stage1;  // the stage of a case without progress
+    const struct {
+        const char* name;
+        int32_t id, level;
+        bool fastForward;
+        int32_t set, atTwo;  // -5: not updated
+    } cases[] = {
+        {"table 1, level 1", 0x107, 1, false, 1, 0},
+        {"table 2, level 1, under fast-forward", 0x207, 1, true, 2, 0},
+        {"table 1, level 2", 0x108, 2, false, 3, 1},
+        {"table 2, level 2", 0x209, 2, false, -5, -5},
+        {"the last header entry", 0x105, 1, false, -5, -5},
+        {"table 0", 0x009, 1, false, -5, -5},
+    };
+    for (const auto& c : cases) {
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_SET, -5);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_AT_TWO, -5);
+        statics.scriptFastForward = c.fastForward ? 1 : 0;
+        Game::raiseCaseFlag(c.id, c.level);
+        statics.scriptFastForward = 0;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_SET), c.set) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_AT_TWO), c.atTwo) << c.name;
+        while (Game::topStateId() == STATE_POPUP_MENU) {
+            Game::popState();
+        }
+    }
+}
+
 // A script that gives an object state 1 (command 105) announces the object, with its name; giving it
 // the state it already has announces nothing.
 TEST_F(ScriptEffectsTest, AnObjectGivenStateOneIsAnnouncedOnce) {
