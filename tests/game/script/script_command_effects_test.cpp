@@ -355,6 +355,8 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          30},
         {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
          [] { return statics.captionBarsShown; }, 0},
+        {"111 closes them over its duration", scriptCommand(OP_CLOSE_CAPTION_BARS, {4}), [] {},
+         [] { return (*statics.references.transitions)[0]; }, 10},
         // Command 127 puts a caption in the top (mode 0) or bottom (mode 1) bar; mode 3 does nothing.
         {"127 labels the top bar", scriptCommand(OP_CAPTION_OR_DIALOG, {0x321, 0}), clearCaptions, captions,
          (0x321 + 1) * 10000},

@@ -351,6 +351,14 @@ TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     EXPECT_EQ((*blinkElements)[0], -1);
     runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 30}), false);
     EXPECT_EQ((*blinkLayers)[0], -1) << "an element past the layer takes no place";
+    // Taking one element off frees its own place only.
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 5}), false);
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.blinkListLayers)[0], (*statics.references.blinkListElements)[0],
+                                    (*statics.references.blinkListLayers)[1], (*statics.references.blinkListElements)[1]}),
+              (std::vector<int32_t>{-1, -1, 3, 5}));
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 5}), false);
 
     for (int16_t element = 0; element < 25; ++element) {
         runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, element}), false);
