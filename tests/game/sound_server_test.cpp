@@ -1,6 +1,7 @@
 // SoundServer on real WAV players over the manual sound output, with the fake clock: the start
 // throttle, sound off, the one-slot cache, unknown types, stops and ids out of range.
 #include "device/media.h"
+#include "game/drawing/gui.h"
 #include "game/input.h"
 #include "game/script/actions.h"
 #include "game/script/script.h"
@@ -282,6 +283,23 @@ TEST_F(SoundServerTest, TheInGameMenuStopsTheSound) {
     EXPECT_FALSE(SoundServer::isPlaying(kSoundA));
 }
 
+// Switching the sound option off silences what plays: it stops while the sound is still on.
+TEST_F(SoundServerTest, TheSoundOptionSwitchedOffStopsWhatPlays) {
+    startGame();
+    // The options page's elements, the sound row showing "on" (text 0x1109).
+    ObjectArray* layers = newObjectArray(0, kGuiLayerCount);
+    Game::statics.references.guiLayers = layers;
+    ShortArray* options = newShortArray(16 * GuiElement::SIZE);
+    (*Game::statics.references.guiLayers)[GUI_PAGE_OPTIONS] = options;
+    Game::setElementParam(GUI_PAGE_OPTIONS, 12, 0x1109);
+    Game::statics.pageRow = 0;
+    SoundServer::playSound(kSoundA);
+    ASSERT_TRUE(SoundServer::isPlaying(kSoundA));
+    Game::doAction(ACTION_TOGGLE_OPTION, 0);
+    sound.soundEnabled = 1;
+    EXPECT_FALSE(SoundServer::isPlaying(kSoundA)) << "stopped while the sound was still on";
+}
+
 TEST_F(SoundServerTest, TheSoundCommandOfAScriptPlaysItsSoundOutsideFastForward) {
     ScriptTrack track;
     track.keyframes = {{0, {scriptCommand(OP_PLAY_SOUND, {kSoundB})}}, {50, {}}};
@@ -394,6 +412,62 @@ TEST_F(SampleSoundsTest, ASoftkeyClicksAsItsEntrySays) {
         for (int32_t click : {115, 116}) {
             EXPECT_EQ(SoundServer::isPlaying(click), click == heard[kind]) << "kind " << kind << ", sound " << click;
         }
+    }
+}
+
+// The flag sound (118) marks a case object given a state with bit 4 and a raised case flag at level
+// 1: of table 1 always, of the other tables only outside fast-forward.
+TEST_F(SampleSoundsTest, TheFlagSoundMarksNewsOfTheCase) {
+    startGame();
+    Game::statics.references.caseObjects = newShortArray(kCaseObjectCount * kCaseObjectWords);
+    ObjectArray* tables = newObjectArray(0, 3);
+    Game::statics.references.flagTables = tables;
+    for (int32_t t = 0; t < 3; ++t) {
+        ShortArray* table = newShortArray(2 * 12);
+        (*Game::statics.references.flagTables)[t] = table;
+    }
+    const struct {
+        const char* name;
+        void (*change)();
+        bool fastForward;
+        bool heard;
+    } cases[] = {
+        {"an object given bit 4", [] { Game::setObjectState(9, 0x104); }, false, true},
+        {"an object given a state without it", [] { Game::setObjectState(9, 0x103); }, false, false},
+        {"a flag of table 1 at level 1", [] { Game::raiseCaseFlag(0x107, 1); }, false, true},
+        {"and under fast-forward", [] { Game::raiseCaseFlag(0x108, 1); }, true, true},
+        {"a flag of table 2 at level 1", [] { Game::raiseCaseFlag(0x207, 1); }, false, true},
+        {"but not under fast-forward", [] { Game::raiseCaseFlag(0x208, 1); }, true, false},
+        {"a flag of table 1 at level 2", [] { Game::raiseCaseFlag(0x109, 2); }, false, false},
+    };
+    for (const auto& c : cases) {
+        SoundServer::stopSound();
+        m_clock.advance(100);
+        Game::statics.scriptFastForward = c.fastForward ? 1 : 0;
+        c.change();
+        Game::statics.scriptFastForward = 0;
+        EXPECT_EQ(SoundServer::isPlaying(118), c.heard) << c.name;
+        while (Game::statics.stateLevel > 0 && Game::topStateId() == STATE_POPUP_MENU) {
+            Game::popState();
+        }
+    }
+}
+
+// A script's jitter sounds its rumble (120), except under fast-forward, which leaves the jitter out.
+TEST_F(SampleSoundsTest, TheJitterRumbles) {
+    startGame();
+    ScriptTrack track;
+    track.keyframes = {{0, {scriptCommand(OP_START_JITTER, {4, 3})}}, {50, {}}};
+    for (const bool fastForward : {false, true}) {
+        Game::loadScripts(byteArrayOf(buildScripts({{40, {track}}})));
+        Game::runScript(40);
+        Game::statics.scriptFastForward = fastForward ? 1 : 0;
+        Game::scriptTick();
+        Game::statics.scriptFastForward = 0;
+        EXPECT_EQ(SoundServer::isPlaying(120), !fastForward) << (fastForward ? "fast-forward" : "played");
+        SoundServer::stopSound();
+        Game::endAllScripts();
+        m_clock.advance(100);
     }
 }
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "device/device_statics.h"
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/script/script.h"
 #include "game/script/actions.h"
+#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "tests/game/screens/menu_test_support.h"
 #include "tests/support/fixture_builder.h"
@@ -141,6 +143,59 @@ TEST_F(ActionsTest, ContinuingGoesToThePlaceThatHostsTheSavedLocation) {
     }
 }
 
+// A game started or continued shows the HUD's clue and flag counters, wherever it goes, and
+// changes no other element (but the loading screen's, which the loading program shows).
+TEST_F(ActionsTest, AGameStartedOrContinuedShowsItsCountersAndNothingElse) {
+    const int32_t counters[] = {GUI_OVERLAY_CLUE_SEPARATOR, GUI_OVERLAY_CLUE_TOTAL, GUI_OVERLAY_FLAG_SEPARATOR,
+                                GUI_OVERLAY_FLAGS_SET};
+    auto shown = [] {
+        std::vector<bool> all;
+        for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+            for (int32_t element = 0; element < 24; ++element) {
+                all.push_back(layer != GUI_LAYER_LOADING && Game::isElementVisible(layer, element));
+            }
+        }
+        return all;
+    };
+    const struct {
+        const char* name;
+        int32_t action;
+        int32_t location;
+    } cases[] = {{"a new game", ACTION_START_NEW_GAME, 2},
+                 {"continued in a room", ACTION_CONTINUE_GAME, 2},
+                 {"continued in a sub-location", ACTION_CONTINUE_GAME, 7},
+                 {"continued in an interrogation room", ACTION_CONTINUE_GAME, 15}};
+    for (const auto& c : cases) {
+        for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+            for (int32_t element = 0; element < 24; ++element) {
+                Game::hideElement(layer, element);
+            }
+        }
+        statics.currentLocation = c.location;
+        std::vector<bool> expected = shown();
+        for (int32_t element : counters) {
+            expected[GUI_LAYER_OVERLAY * 24 + element] = true;
+        }
+        Game::doAction(c.action, 0);
+        EXPECT_EQ(shown(), expected) << c.name;
+    }
+}
+
+// The scroller's action shows the location after the scroller (location 0, whose view puts the text
+// scroller over itself), which comes from location 0 and goes back to the place the player was in.
+TEST_F(ActionsTest, TheScrollerActionShowsTheLocationAfterIt) {
+    statics.currentLocation = 4;
+    statics.previousLocation = 3;
+    statics.returnLocation = -1;
+    Game::doAction(ACTION_SHOW_SCROLLER, 0);
+    EXPECT_EQ(statics.returnLocation, 4);
+    EXPECT_EQ(statics.previousLocation, 0);
+    EXPECT_EQ((*statics.references.stateStack)[0] & ~kStateActivated, STATE_LOCATION_VIEW);
+    EXPECT_EQ((*statics.references.stateStack)[1] & ~kStateActivated, STATE_TEXT_SCROLLER);
+    Game::beginReadingStateParams(0);
+    EXPECT_EQ(Game::readStateParam(), LOCATION_AFTER_SCROLLER);
+}
+
 TEST_F(ActionsTest, TheSoundOptionSwitchesTheSoundServer) {
     SoundServer::statics.soundEnabled = 1;
     statics.titleMusicPending = 0;
@@ -156,9 +211,11 @@ TEST_F(ActionsTest, TheSoundOptionSwitchesTheSoundServer) {
     EXPECT_EQ(statics.titleMusicPending, 1) << "the main menu starts the title music again";
 
     statics.pageRow = 2;
+    (*statics.references.guiRedrawMode)[24] = 0;
     Game::doAction(ACTION_TOGGLE_OPTION, 0);
     EXPECT_EQ(Game::getElementParam(24, 14), 0x1109) << "an option that was not on";
     EXPECT_EQ(SoundServer::statics.soundEnabled, 1);
+    EXPECT_EQ((*statics.references.guiRedrawMode)[24], GUI_REDRAW_FULL) << "the page is drawn again";
 }
 
 TEST_F(ActionsTest, TheInGameMenuIsPushedOnceAndHoldsTheScriptsUntilItCloses) {
@@ -202,6 +259,35 @@ TEST_F(ActionsTest, TheInGameMenuWritesOnlyTheRowsItsSourceHolds) {
     }
 }
 
+// Applying the options page stores them at once: the stored save's game flags are the page's.
+TEST_F(ActionsTest, AppliedOptionsAreStored) {
+    statics.references.saveSectionSizes = shortArrayOf({4, 2});
+    Game::loadSaveData();
+    pushScreen();
+    statics.gameFlags = GAME_FLAG_CLUE_MARKERS;
+    Game::doAction(ACTION_OPEN_OPTIONS_PAGE, 0);
+    statics.gameFlags = 0;
+    Game::doAction(ACTION_APPLY_OPTIONS, 0);
+    statics.references.saveBuffer = nullptr;
+    deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    Game::loadSaveData();
+    const int32_t at = Game::saveSectionOffset(1);
+    EXPECT_EQ(((*statics.references.saveBuffer)[at] & 0xFF) | ((*statics.references.saveBuffer)[at + 1] & 0xFF) << 8,
+              GAME_FLAG_CLUE_MARKERS);
+}
+
+// Quitting stores the save first, then lets the frame loop end.
+TEST_F(ActionsTest, QuittingStoresTheSaveAndEndsTheLoop) {
+    useSaveBuffer(true);
+    ASSERT_NE(statics.references.gameThread, nullptr);
+    Game::doAction(ACTION_QUIT, 0);
+    EXPECT_EQ(statics.references.gameThread, nullptr);
+    statics.references.saveBuffer = nullptr;
+    deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    Game::loadSaveData();
+    EXPECT_EQ((*statics.references.saveBuffer)[0], 1) << "the stored save";
+}
+
 TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
     statics.references.saveBuffer = nullptr;  // the save cannot be written
     Game::doAction(ACTION_SAVE_GAME, 0);
@@ -211,6 +297,7 @@ TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
     Game::doAction(ACTION_SAVE_GAME, 0);
     ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(topRecord(MenuTemplate::title), 0x1A03);
+    EXPECT_EQ(topRecord(MenuTemplate::body), -1) << "the title alone";
     EXPECT_EQ(topRecord(MenuTemplate::iconSprite), 133);
     EXPECT_EQ(topRecord(MenuTemplate::y), statics.viewY + 58);
 }
@@ -250,12 +337,63 @@ TEST_F(ActionsTest, TheOptionsListShowsItsRowsMarkedByTheSummary) {
 }
 
 TEST_F(ActionsTest, AnEmptyTopicListSelectsNothing) {
-    statics.references.topicLists = newObjectArray(0, 1);
+    statics.references.topicLists = newObjectArray(0, 2);
     (*statics.references.topicLists)[0] = shortArrayOf({});
     statics.topicList = 0;
     statics.pageItem = 5;
     EXPECT_EQ(Game::selectPageItem(GUI_PAGE_TOPICS, 1, 0), 0);
     EXPECT_EQ(statics.pageItem, 5);
+    // The page opened on an empty list still starts its text from the top.
+    (*statics.references.topicLists)[1] = shortArrayOf({});
+    pushScreen();
+    statics.textScroll = 3;
+    Game::doAction(ACTION_OPEN_TOPIC_LIST_1, 0);
+    EXPECT_EQ(statics.textScroll, 0);
+}
+
+// Only a change of the mode page asks for the whole screen to be painted again; the other pages
+// redraw their own layer.
+TEST_F(ActionsTest, OnlyTheModePageAsksForARepaint) {
+    statics.references.topicLists = newObjectArray(0, 1);
+    (*statics.references.topicLists)[0] = shortArrayOf({0, 0, 0, 0});
+    statics.topicList = 0;
+    const struct {
+        int32_t page, a, b, repaint;
+    } cases[] = {{GUI_PAGE_MODE, 1, 0, 1},    {GUI_PAGE_OPTIONS, 0, 1, 0}, {GUI_PAGE_OPTIONS, 1, 0, 0},
+                 {GUI_PAGE_TOPICS, 0, 0, 0},  {GUI_PAGE_OPTIONS_LIST, 0, 0, 0}, {GUI_PAGE_SUMMARY, 0, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Game::selectPageItem(c.page, c.a, c.b), c.repaint) << "page " << c.page << " (" << c.a << ", " << c.b << ")";
+    }
+}
+
+// A row step on the topic page scrolls its text, within the lines left below; only a new topic (row
+// 0) fills the page afresh.
+TEST_F(ActionsTest, TheTopicTextScrollsWithinWhatIsLeft) {
+    statics.references.topicLists = newObjectArray(0, 1);
+    (*statics.references.topicLists)[0] = shortArrayOf({-1, 0, 0x101, 0x102});
+    statics.topicList = 0;
+    const struct {
+        const char* name;
+        int32_t rest, row, scroll;
+        bool filled;
+    } cases[] = {
+        {"one line down", 3, 1, 1, false},
+        {"past the last line", 3, 5, 3, false},
+        {"above the first", 3, -1, 0, false},
+        {"no line left", -2, 2, 0, false},
+        {"a new topic", 3, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        statics.textScrollRest = c.rest;
+        statics.textScroll = 9;
+        Game::setElementParam(GUI_PAGE_TOPICS, 9, 0x77);
+        (*statics.references.guiRedrawMode)[GUI_PAGE_TOPICS] = 0;
+        Game::selectPageItem(GUI_PAGE_TOPICS, 0, c.row);
+        EXPECT_EQ(statics.textScroll, c.scroll) << c.name;
+        EXPECT_EQ(statics.pageRow, c.scroll) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_PAGE_TOPICS, 9), c.filled ? 0x101 : 0x77) << c.name;
+        EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_PAGE_TOPICS], GUI_REDRAW_FULL) << c.name;
+    }
 }
 
 TEST_F(ActionsTest, TopicsWrapAtBothEnds) {
@@ -284,12 +422,14 @@ TEST_F(ActionsTest, AnOptionsItemThatNamesTheOptionsItemActionIsRefused) {
     statics.currentDrawList = 0;
     (*statics.references.drawListSelection)[0] = 0;
     ASSERT_EQ(Game::findListSourceItem(2), 0);
+    takeDebugOutput();
     EXPECT_EQ(Game::doAction(ACTION_RUN_OPTIONS_LIST_ITEM, 0), 0);
+    EXPECT_NE(takeDebugOutput().find("options item 0 names action 3 again"), std::string::npos);
 }
 
 TEST_F(ActionsTest, CaseProgressFollowsTheHighestRaisedCaseFlag) {
     const std::vector<std::pair<std::vector<int32_t>, int32_t>> cases = {
-        {{}, 0}, {{6}, -1}, {{8}, 1}, {{6, 11}, 4}, {{7, 9}, 2}, {{12}, 0}};
+        {{}, 0}, {{6}, -1}, {{8}, 1}, {{6, 11}, 4}, {{7, 9}, 2}, {{12}, 0}, {{5}, 0}};
     for (const auto& [raised, progress] : cases) {
         std::vector<int16_t> table(26, 0);
         for (int32_t flag : raised) {
@@ -312,8 +452,12 @@ TEST_F(ActionsTest, TheOptionsPageShowsEachRowsOwnValueAndAppliesItBack) {
         pushScreen();
         SoundServer::statics.soundEnabled = sound ? 1 : 0;
         statics.gameFlags = flags;
+        statics.pageRow = 3;
         Game::doAction(ACTION_OPEN_OPTIONS_PAGE, 0);
         ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+        EXPECT_EQ(statics.pageRow, 0) << "the page opens on its first row";
+        Game::getElementRect(GUI_PAGE_OPTIONS, 7);
+        EXPECT_EQ((*statics.references.frameRect)[1], 233) << "its highlight";
         const std::vector<int32_t> shown = {Game::getElementParam(24, 12), Game::getElementParam(24, 13),
                                             Game::getElementParam(24, 14), Game::getElementParam(24, 15)};
         EXPECT_EQ(shown, (std::vector<int32_t>{sound ? kOn : kOff, (flags & 4) != 0 ? kOn : kOff,
@@ -481,12 +625,12 @@ TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
     }
     statics.raisedMenu = 0;
     // A topic of a type (0 and up) shows its picture element (8) of that type; type -1 hides it.
-    (*statics.references.topicLists)[0] = shortArrayOf({5, 0x33, 0x201, 0x202, -1, 0x44, 0x203, 0x204});
+    (*statics.references.topicLists)[0] = shortArrayOf({5, 0x33, 0x201, 0x202, -1, 0x44, 0x203, 0x204, 0, 0x55, 0x205, 0x206});
     statics.topicList = 0;
-    for (int32_t item : {0, 1}) {
+    for (int32_t item : {0, 1, 2}) {
         statics.pageItem = item;
         Game::fillTopicPage();
-        EXPECT_EQ(Game::isElementVisible(GUI_PAGE_TOPICS, 8), item == 0) << item;
+        EXPECT_EQ(Game::isElementVisible(GUI_PAGE_TOPICS, 8), item != 1) << item;
         EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_PAGE_TOPICS, 9), Game::getElementParam(GUI_PAGE_TOPICS, 10)}),
                   (std::vector<int32_t>{0x201 + 2 * item, 0x202 + 2 * item}))
             << item;
@@ -508,6 +652,142 @@ TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
     Game::doAction(ACTION_OPEN_TOPICS_MENU, 0);
     ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(topRecord(MenuTemplate::title), 0x77);
+}
+
+// The mini-games' and the dialogue's small actions, each on what it names: the comparison's answer
+// (only argument 1 is "the same") starts the judging, the time runs out, the result and a closed
+// screen are told once however often they come, evidence is asked for with the list and its arrows
+// put away, and a cut-scene is skipped only while it runs.
+TEST_F(ActionsTest, SmallActionsChangeWhatTheyName) {
+    ScriptTrack track;
+    track.keyframes = {{50, {scriptCommand(OP_ALLOW_TOOL_VIEW_EXIT)}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{12, {track}}})));
+    struct Case {
+        const char* name;
+        int32_t action;
+        int32_t flags;
+        std::function<void()> before;
+        std::function<int32_t()> observe;
+        int32_t expected;
+    };
+    // The answer also redraws the scene's tiles afresh (here without a background: from tile 0, 0).
+    auto answer = [](int32_t before) {
+        return [before] {
+            statics.compareAnswer = static_cast<int8_t>(before);
+            statics.lastTileColumn = 5;
+            statics.lastTileRow = 5;
+        };
+    };
+    auto answered = [] {
+        return statics.compareAnswer * 10 + statics.minigamePhase + 100 * (statics.lastTileColumn + statics.lastTileRow);
+    };
+    auto queued = [] { return statics.eventCount * 1000 + (*statics.references.eventQueue)[0]; };
+    auto startCutScene = [](int32_t cursorOff) {
+        return [cursorOff] {
+            Game::endAllScripts();
+            statics.toolViewExitAllowed = 0;
+            Game::runScript(12);
+            statics.cursorOff = static_cast<int8_t>(cursorOff);
+        };
+    };
+    auto cutScene = [] { return statics.toolViewExitAllowed * 10 + (Game::isAnyScriptRunning() ? 1 : 0); };
+    const Case cases[] = {
+        {"the same picture", ACTION_ANSWER_COMPARISON, 1, answer(0), answered, 12},
+        {"not the same", ACTION_ANSWER_COMPARISON, 0, answer(1), answered, 2},
+        {"an argument other than 1 is not the same", ACTION_ANSWER_COMPARISON, 2, answer(1), answered, 2},
+        {"the time runs out", ACTION_END_MINIGAME_TIME, 0,
+         [] {
+             statics.minigameElapsed = 3;
+             statics.minigameTimeLimit = 77;
+         },
+         [] { return statics.minigameElapsed * 1000 + statics.minigameTimeLimit; }, 77077},
+        {"the result is told once", ACTION_REPORT_MINIGAME_RESULT, 0, [] { Game::doAction(ACTION_REPORT_MINIGAME_RESULT, 0); }, queued,
+         1000 + (EVENT_ONCE | EVENT_RESULT)},
+        {"a closed screen is told once", ACTION_REPORT_SCREEN_CLOSED, 0, [] { Game::doAction(ACTION_REPORT_SCREEN_CLOSED, 0); }, queued,
+         1000 + (EVENT_ONCE | EVENT_SCREEN_CLOSED)},
+        {"evidence asked for", ACTION_PRESENT_EVIDENCE, 0,
+         [] {
+             statics.presentRequest = 0;
+             statics.references.markerInstances = shortArrayOf({20, 21, 22, 23, 24, 25, 26, 27});
+             for (int32_t slot = 20; slot <= 27; ++slot) {
+                 Game::setSpriteInstanceVisible(slot, true);
+             }
+             Game::showElement(4, 0);
+         },
+         [] {
+             int32_t shown = statics.presentRequest * 10 + (Game::isElementVisible(4, 0) ? 1 : 0);
+             for (int32_t slot = 20; slot <= 27; ++slot) {
+                 shown = shown * 10 + (Game::isSpriteInstanceVisible(slot) ? 1 : 0);
+             }
+             return shown;
+         },
+         1011110101},  // the request, the list, arrows 4 and 6 of the markers hidden
+        {"a running cut-scene skipped to its end", ACTION_SKIP_CUT_SCENE, 0, startCutScene(1), cutScene, 10},
+        {"outside a cut-scene nothing is skipped", ACTION_SKIP_CUT_SCENE, 0, startCutScene(0), cutScene, 1},
+    };
+    for (const Case& c : cases) {
+        statics.eventCount = 0;
+        c.before();
+        Game::doAction(c.action, c.flags);
+        EXPECT_EQ(c.observe(), c.expected) << c.name;
+    }
+    statics.cursorOff = 0;
+}
+
+// The screen on top makes way for the next mini-game, which is handed its location.
+TEST_F(ActionsTest, AMinigameActionReplacesTheScreenWithTheGame) {
+    const struct {
+        const char* name;
+        int32_t action, state, location;
+    } cases[] = {{"the picture comparison", ACTION_START_PICTURE_COMPARISON, STATE_PICTURE_COMPARISON, LOCATION_COMPARISON},
+                 {"the pair game", ACTION_START_PAIR_GAME, STATE_PAIR_GAME, LOCATION_PAIRS}};
+    for (const auto& c : cases) {
+        pushScreen();
+        const int32_t level = statics.stateLevel;
+        Game::doAction(c.action, 0);
+        // The game takes the screen's level and puts its loading program over itself.
+        EXPECT_EQ((*statics.references.stateStack)[level] & ~kStateActivated, c.state) << c.name;
+        EXPECT_EQ(statics.stateLevel, level + 1) << c.name;
+        EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM) << c.name;
+        Game::beginReadingStateParams(level);
+        EXPECT_EQ(Game::readStateParam(), c.location) << c.name;
+    }
+}
+
+// The row brackets frame the selected row: the mode page's across its values, the topic page's
+// across the screen.
+TEST_F(ActionsTest, TheRowBracketsFrameEachPagesRow) {
+    std::vector<int16_t> slots;
+    for (int16_t slot = 0; slot < kMarkerCount; ++slot) {
+        slots.push_back(slot);
+    }
+    statics.references.markerInstances = shortArrayOf(slots);
+    statics.references.topicLists = newObjectArray(0, 1);
+    (*statics.references.topicLists)[0] = shortArrayOf({-1, 0, 0x101, 0x102});
+    statics.topicList = 0;
+    statics.pageItem = 0;
+    const struct {
+        const char* name;
+        std::function<void()> fill;
+        std::vector<int32_t> expected;  // left x, y, right x, y
+    } cases[] = {
+        {"the mode page", [] { Game::selectPageItem(GUI_PAGE_MODE, 0, 0); }, {203, 144, 604, 144}},
+        {"the topic page", [] { Game::fillTopicPage(); }, {27, 213, 773, 213}},
+    };
+    auto at = [](int32_t marker) {
+        const int32_t slot = (*statics.references.markerInstances)[marker];
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot]};
+    };
+    for (const auto& c : cases) {
+        for (int32_t slot = 0; slot < kMarkerCount; ++slot) {
+            Game::setSpriteInstancePosition(slot, 0, 0);
+        }
+        c.fill();
+        std::vector<int32_t> placed = at(12);  // the left bracket's marker
+        const std::vector<int32_t> right = at(14);  // the right one's
+        placed.insert(placed.end(), right.begin(), right.end());
+        EXPECT_EQ(placed, c.expected) << c.name;
+    }
 }
 
 // Each popup action opens its own template.

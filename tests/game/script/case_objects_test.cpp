@@ -61,6 +61,7 @@ protected:
 TEST_F(CaseObjectsTest, EveryTriggerType) {
     objectWord(7, 0) = 6;
     objectWord(9, 0) = 3;
+    objectWord(11, 0) = 9;
     flagWord(1, 2 * 8) = 0x4502;  // flag 0x108 at level 2, the high byte kept from the data
     statics.gameFlags = 0x0A;
     addActor(40, 0, 0, 0x12);
@@ -81,6 +82,11 @@ TEST_F(CaseObjectsTest, EveryTriggerType) {
         {"state 6 is not at least 8", 1, 8, 7, false},
         {"state 3 needs exactly 3", 1, 3, 9, true},
         {"state 3 is not at least 4", 1, 4, 9, false},
+        {"state 9 counts as at least 8", 1, 8, 11, true},
+        {"and as at least 4", 1, 4, 11, true},
+        {"but not as exactly 9's neighbour", 1, 10, 11, false},
+        {"the first case object", 1, 0, 0, true},
+        {"the last case object", 1, 0, 69, true},
         {"a case object past 69", 1, 0, 70, false},
         {"flag level 2", 2, 2, 0x108, true},
         {"flag level 1", 2, 1, 0x108, false},
@@ -257,6 +263,17 @@ TEST_F(CaseObjectsTest, ACaseFlagOfTableOneShowsItsStar) {
         statics.captionBarsShown = c.captionBars;
         Game::raiseCaseFlag(c.id, c.level);
         EXPECT_EQ(Game::findSpriteInstance(sprite, 16) != -1, c.star) << c.name;
+        // Drawn with the first layer of sprites, its top left at (680, 31).
+        Canvas canvas(800, 64);
+        statics.references.currentGraphics = canvas.g;
+        Game::drawSpriteInstances(0, false);
+        EXPECT_EQ(canvas.pixel(680, 31) != 0, c.star) << c.name;
+        EXPECT_EQ(canvas.pixel(679, 31) + canvas.pixel(680, 30), 0) << c.name;
+        // It shows its animation once and goes.
+        for (int32_t frame = 0; frame < 4; ++frame) {
+            Game::updateSpriteInstances(0);
+        }
+        EXPECT_EQ(Game::findSpriteInstance(sprite, 16), -1) << c.name;
     }
 }
 
@@ -334,11 +351,13 @@ TEST_F(CaseObjectsTest, EachAdvanceStepStartsItsOwnHeaderScript) {
 // which keeps a 0.
 TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
     objectWord(5, 1) = 1 << 8;
+    objectWord(kCaseObjectCount - 1, 1) = 1 << 8;
     const struct {
         const char* name;
         std::vector<int16_t> operands;  // object, number, scripts A, B, C
         std::vector<int32_t> entries;   // the values of entries 1..4
     } cases[] = {
+        {"the last object", {kCaseObjectCount - 1, 7, 40, 41, 42}, {40, 41, 42, 7}},
         {"all given", {5, 9, 30, 31, 32}, {30, 31, 32, 9}},
         {"zeros", {5, 0, 0, 0, 0}, {-1, -1, -1, 0}},
         {"one script", {5, 4, 0, 33, 0}, {-1, 33, -1, 4}},
@@ -386,6 +405,43 @@ TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
     EXPECT_EQ((std::vector<int32_t>{flagWord(1, 3), flagWord(1, 5)}), (std::vector<int32_t>{-1, 33}));
 }
 
+// The examine panel's list holds the records the player holds, in record order, at most 13; the
+// last record of the table counts too.
+TEST_F(CaseObjectsTest, TheHeldItemsAreTheHeldRecordsInOrder) {
+    const struct {
+        const char* name;
+        int32_t records;
+        std::vector<int32_t> held;
+        std::vector<int32_t> listed;  // record numbers
+    } cases[] = {
+        {"some held", 5, {0, 2, 4}, {0, 2, 4}},
+        {"a state without the held bit", 3, {}, {}},
+        {"the last record", 3, {2}, {2}},
+        {"more than the list holds", 15, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const auto& c : cases) {
+        ShortArray* records = newShortArray(c.records * kObjectRecordWords);
+        statics.references.objectRecords = records;
+        for (int32_t r = 0; r < c.records; ++r) {
+            (*records)[r * kObjectRecordWords] = 0x0E;  // states without the held bit
+        }
+        for (int32_t r : c.held) {
+            (*records)[r * kObjectRecordWords] = static_cast<int16_t>(0x0E | OBJECT_HELD);
+        }
+        Game::rebuildHeldItems();
+        std::vector<int32_t> listed;  // each item is its record's first word
+        for (int32_t i = 0; i < statics.examineItemCount; ++i) {
+            listed.push_back((*statics.references.examineItems)[i]);
+        }
+        std::vector<int32_t> expected;
+        for (int32_t r : c.listed) {
+            expected.push_back(r * kObjectRecordWords);
+        }
+        EXPECT_EQ(listed, expected) << c.name;
+    }
+}
+
 // A change runs every rule that names it, wherever the rule stands in the list.
 TEST_F(CaseObjectsTest, AChangeChecksTheWholeRuleList) {
     const uint32_t otherObject = code(TRIGGER_OBJECT_STATE, 5, 8);
@@ -402,6 +458,17 @@ TEST_F(CaseObjectsTest, AChangeChecksTheWholeRuleList) {
          [] {
              objectWord(5, 2) = 1 << 3;
              Game::setObjectBitA(5, 3, 1);
+         }},
+        // A changed bit checks every rule whose conditions hold.
+        {"a bit of field A changed", code(5, 1, 5 << 8 | 4),
+         [] {
+             objectWord(5, 2) = 0;
+             Game::setObjectBitA(5, 4, 1);
+         }},
+        {"a bit of field B changed", code(6, 1, 5 << 8 | 4),
+         [] {
+             objectWord(5, 7) = 0;
+             Game::setObjectBitB(5, 4, 1);
          }},
     };
     for (const Case& c : cases) {

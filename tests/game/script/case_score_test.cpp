@@ -77,6 +77,16 @@ TEST_F(CaseScoreTest, RatesAndScores) {
          {0, 0, 8}},
         {"evidence without approaches rates the investigation alone", {{11, 1}, {12, 1}, {16, 1}}, 1500, 6156, {0, 0, 10}},
         {"a difficulty outside 0..2 scores nothing", {{4, 5}, {5, 5}, {16, 5}}, 0, 6154, {10, 0, 0}},
+        {"ratings 14, 74 and 14 round to 1, 7 and 1 stars",
+         {{4, 1}, {5, 7}, {6, 74}, {7, 1}, {13, 1}, {14, 7}, {16, 1}},
+         1495,
+         6156,
+         {1, 7, 1}},
+        {"ratings 15, 75 and 15 round up to 2, 8 and 2",
+         {{4, 3}, {5, 20}, {6, 75}, {7, 1}, {13, 3}, {14, 20}, {16, 1}},
+         1537,
+         6156,
+         {2, 8, 2}},
     };
     for (const Case& c : cases) {
         setStatistics(c.statistics);
@@ -96,17 +106,18 @@ TEST_F(CaseScoreTest, RatesAndScores) {
 }
 
 TEST_F(CaseScoreTest, TheRankStandsBesideTheCentredTitle) {
-    for (int32_t element : {4, 5}) {
-        Game::setElementRect(20, element, 0, 30, 100, 20);
-    }
+    Game::setElementRect(20, 4, 0, 30, 100, 20);
+    Game::setElementRect(20, 5, 0, 50, 60, 25);
     setStatistics({{16, 1}});
     Game::computeCaseScore();
-    auto left = [](int32_t element) {
+    auto rect = [](int32_t element) {
         Game::getElementRect(20, element);
-        return (*statics.references.frameRect)[0];
+        IntArray* r = statics.references.frameRect;
+        return std::vector<int32_t>{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
     };
-    EXPECT_EQ(left(4), 395) << "half the gap of 11 left of the middle (the texts have no font here)";
-    EXPECT_EQ(left(5), 406) << "the gap after the title";
+    EXPECT_EQ(rect(4), (std::vector<int32_t>{395, 30, 100, 20}))
+        << "half the gap of 11 left of the middle (the texts have no font here), the rest kept";
+    EXPECT_EQ(rect(5), (std::vector<int32_t>{406, 50, 60, 25})) << "the gap after the title, the rest kept";
 }
 
 // With a font and the title's and the rank's text packs among the data, the pair is centred by its
@@ -147,6 +158,49 @@ TEST_F(CaseSummaryTitleTest, TheTitleAndTheRankAreCentredByTheirWidths) {
     EXPECT_EQ(left(5), 400 - (title + rank + 11) / 2 + title + 11);
 }
 
+// The title's last character becomes the case's progress, and the title is measured with its codes
+// before the pair is placed: a
+// restore code at the title's start then takes the palette the title's own highlight code saved
+// (palette 1, letter spacing 1), not the one saved before.
+class CaseSummaryCodedTitleTest : public CaseSummaryTitleTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = CaseSummaryTitleTest::gameData();
+        packs[0][21] = buildTextPack({"", "^hA^1^HZ"});
+        return packs;
+    }
+};
+
+TEST_F(CaseSummaryCodedTitleTest, TheTitlesDigitIsSetAndMeasuredBeforeThePlacing) {
+    GuiTables tables = guiTables();
+    tables.layers[20] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
+    tables.layers[22] = guiLayerShorts(std::vector<GuiElementDefinition>(16));
+    serve(tables);
+    Game::loadGuiTables();
+    for (int32_t element : {4, 5}) {
+        Game::setElementRect(20, element, 0, 30, 100, 20);
+    }
+    for (int32_t i = 0; i < 17; ++i) {
+        (*statics.references.statistics)[i] = 0;
+    }
+    (*statics.references.statistics)[16] = 1;
+    statics.savedFontPalette = 0;
+    ObjectArray* flagTables = newObjectArray(0, 1);
+    statics.references.flagTables = flagTables;
+    ShortArray* caseFlags = newShortArray(24);
+    (*statics.references.flagTables)[0] = caseFlags;
+    (*caseFlags)[2 * 9] = 1;  // the case's progress is 2
+    Game::setProgressDigit();
+    ByteArray* title = Game::getText(21 << 8 | 1);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ((*title)[title->length - 1], '2') << "the progress as the title's last character";
+    Game::computeCaseScore();
+    Game::getElementRect(20, 5);
+    // The title: "A" and the digit, each 5 wide plus a spacing of 1, less the first spacing: 11; the
+    // rank 11 as before.
+    EXPECT_EQ((*statics.references.frameRect)[0], 400 - (11 + 11 + 11) / 2 + 11 + 11);
+}
+
 TEST_F(CaseScoreTest, BestScoresOnlyRise) {
     setStatistics({{9, 1}, {13, 1}, {14, 1}, {16, 1}});  // 3000
     Game::computeCaseScore();
@@ -156,6 +210,62 @@ TEST_F(CaseScoreTest, BestScoresOnlyRise) {
     EXPECT_EQ(bestScore(1, 0), 3000) << "the best one";
     EXPECT_EQ(bestScore(0, 0), 0);
     EXPECT_EQ(bestScore(2, 0), 0);
+}
+
+// The score lands in the rank band of the case's progress (the highest raised case flag 6..11 of
+// table 0, bands 0..3), as the last score and as the difficulty's best; the last band has verdicts of
+// its own.
+TEST_F(CaseScoreTest, TheScoreGoesToTheBandOfTheCasesProgress) {
+    const std::map<int32_t, int32_t> top = {{9, 1}, {13, 1}, {14, 1}, {16, 1}};  // 3000, the top at difficulty 1
+    const std::map<int32_t, int32_t> middle = {{4, 1}, {5, 5}, {9, 1}, {16, 2}};  // 3500, the middle at difficulty 2
+    const std::map<int32_t, int32_t> bottom = {{16, 2}};
+    struct Case {
+        const char* name;
+        int32_t flag;  // the highest raised, -1 none
+        const std::map<int32_t, int32_t>& statistics;
+        int32_t band;
+        int32_t score;
+        int32_t verdict;
+    };
+    const Case cases[] = {
+        {"no flag raised", -1, top, 0, 3000, 6154},
+        {"flag 6", 6, top, 0, 3000, 6154},
+        {"flag 8", 8, top, 0, 3000, 6154},
+        {"flag 9", 9, top, 1, 3000, 6154},
+        {"flag 10", 10, middle, 2, 3500, 6155},
+        {"flag 10 at the bottom", 10, bottom, 2, 0, 6156},
+        {"flag 11, the last band, at the top", 11, top, 3, 3000, 6162},
+        {"flag 11 at the middle", 11, middle, 3, 3500, 6163},
+        {"flag 11 at the bottom", 11, bottom, 3, 0, 6164},
+    };
+    for (const Case& c : cases) {
+        ObjectArray* tables = newObjectArray(0, 1);
+        statics.references.flagTables = tables;
+        ShortArray* flags = newShortArray(24);
+        (*statics.references.flagTables)[0] = flags;
+        if (c.flag != -1) {
+            (*flags)[2 * c.flag] = 1;
+            (*flags)[2 * 6] = 1;  // a lower flag raised too
+        }
+        for (int32_t band = 0; band < 4; ++band) {
+            (*statics.references.progressValues)[band] = -1;
+            for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
+                (*static_cast<ShortArray*>((*statics.references.modeValues)[difficulty]))[band] = -1;
+            }
+        }
+        setStatistics(c.statistics);
+        const int32_t difficulty = c.statistics.at(16);
+        Game::computeCaseScore();
+        EXPECT_EQ(Game::getElementParam(20, 7), c.verdict) << c.name;
+        for (int32_t band = 0; band < 4; ++band) {
+            EXPECT_EQ((*statics.references.progressValues)[band], band == c.band ? c.score : -1)
+                << c.name << ": the last score of band " << band;
+            for (int32_t d = 0; d < 3; ++d) {
+                EXPECT_EQ(bestScore(d, band), band == c.band && d == difficulty ? c.score : -1)
+                    << c.name << ": the best score of difficulty " << d << ", band " << band;
+            }
+        }
+    }
 }
 
 TEST_F(CaseScoreTest, MapProgressFollowsTheSignInFocus) {

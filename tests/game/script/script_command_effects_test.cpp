@@ -11,11 +11,15 @@
 
 #include "device/device_statics.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
+#include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/script/script_test_support.h"
 
@@ -145,6 +149,15 @@ void caseScoreAt(int32_t mode, int32_t flag) {
     statics.gameFlags = 0xE;
 }
 
+// The caption bars' labels: none, and the top one's and the bottom one's as one number.
+void clearCaptions() {
+    (*statics.references.highlightBarLabels)[0] = -1;
+    (*statics.references.highlightBarLabels)[1] = -1;
+}
+int32_t captions() {
+    return ((*statics.references.highlightBarLabels)[0] + 1) * 10000 + (*statics.references.highlightBarLabels)[1] + 1;
+}
+
 // The event queue holding only this event.
 void postOnly(int32_t event) {
     statics.eventCount = 0;
@@ -183,6 +196,18 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { return statics.cursorBlocked; }, 0},
         {"116 0 unblocks the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {0}), [] { statics.cursorBlocked = 1; },
          [] { return statics.cursorBlocked; }, 0},
+        {"116 -1 hides the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {-1}),
+         [] { statics.hintWord &= ~HINT_CURSOR_HIDDEN; }, [] { return statics.hintWord & HINT_CURSOR_HIDDEN; },
+         HINT_CURSOR_HIDDEN},
+        {"116 0 shows it again", scriptCommand(OP_SET_CURSOR_SHOWN, {0}),
+         [] {
+             statics.cursorBlocked = 1;
+             statics.hintWord |= HINT_CURSOR_HIDDEN;
+         },
+         [] { return statics.hintWord & HINT_CURSOR_HIDDEN; }, 0},
+        {"116 with another value leaves the cursor", scriptCommand(OP_SET_CURSOR_SHOWN, {1}),
+         [] { statics.hintWord |= HINT_CURSOR_HIDDEN; }, [] { return statics.hintWord & HINT_CURSOR_HIDDEN; },
+         HINT_CURSOR_HIDDEN},
         {"117 keeps the hint word's top bits and takes the rest", scriptCommand(OP_SET_HINT_WORD, {0x0456}),
          [] { statics.hintWord = 0x5123; }, [] { return statics.hintWord; }, 0x5456},
         {"117 remembers the previous hint word", scriptCommand(OP_SET_HINT_WORD, {0x0456}),
@@ -218,6 +243,13 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { return statics.flashTick; }, 0},
         {"131 starts the shake on its first tick", scriptCommand(OP_START_SHAKE, {4}), [] { statics.shakeTick = 7; },
          [] { return statics.shakeTick; }, 0},
+        // Their durations and the flash's period are in script units of 12 per 30 ticks.
+        {"109 flashes for its duration, at its period", scriptCommand(OP_START_FLASH, {4, 2}), [] {},
+         [] { return statics.flashDuration * 100 + statics.flashPeriod; }, 10 * 100 + 5},
+        {"139 jitters for its duration, with its amplitude", scriptCommand(OP_START_JITTER, {4, 3}), [] {},
+         [] { return statics.jitterDuration * 100 + statics.jitterAmplitude; }, 10 * 100 + 3},
+        {"131 shakes for its duration", scriptCommand(OP_START_SHAKE, {6}), [] {}, [] { return statics.shakeDuration; },
+         15},
         // A cut-scene hides the cursor and the bar, puts its own hint up (keeping the hint word's
         // flag bits) and remembers the one before.
         {"128 begins a cut-scene: the hint", scriptCommand(OP_BEGIN_CUT_SCENE), [] { statics.hintWord = 0x5123; },
@@ -240,6 +272,22 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     statics.glideSpeedX + statics.glideSpeedY;
          },
          10000 + 20},
+        {"147 shows the topics: phase 0, the interview's layer redrawn and no other", scriptCommand(OP_SHOW_INTERROGATION_TOPICS),
+         [] {
+             statics.interrogationPhase = 4;
+             for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+                 (*statics.references.guiRedrawMode)[layer] = 0;
+             }
+         },
+         [] {
+             int32_t others = 0;
+             for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+                 others += layer != GUI_LAYER_INTERROGATION && (*statics.references.guiRedrawMode)[layer] != 0 ? 1 : 0;
+             }
+             return statics.interrogationPhase * 1000 + others * 10 +
+                    ((*statics.references.guiRedrawMode)[GUI_LAYER_INTERROGATION] == GUI_REDRAW_FULL ? 1 : 0);
+         },
+         1},
         {"148 idles the interview: the question list hides, the rest stays", scriptCommand(OP_IDLE_INTERROGATION),
          [] {
              Game::showElement(GUI_LAYER_INTERROGATION, 0);
@@ -307,6 +355,67 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          30},
         {"111 closes the caption bars", scriptCommand(OP_CLOSE_CAPTION_BARS, {1}), [] { statics.captionBarsShown = 1; },
          [] { return statics.captionBarsShown; }, 0},
+        {"111 closes them over its duration", scriptCommand(OP_CLOSE_CAPTION_BARS, {4}), [] {},
+         [] { return (*statics.references.transitions)[0]; }, 10},
+        // Command 127 puts a caption in the top (mode 0) or bottom (mode 1) bar; mode 3 does nothing.
+        {"127 labels the top bar", scriptCommand(OP_CAPTION_OR_DIALOG, {0x321, 0}), clearCaptions, captions,
+         (0x321 + 1) * 10000},
+        {"127 labels the bottom bar", scriptCommand(OP_CAPTION_OR_DIALOG, {0x321, 1}), clearCaptions, captions,
+         0x321 + 1},
+        {"127 mode 3 labels nothing and opens nothing", scriptCommand(OP_CAPTION_OR_DIALOG, {0x321, 3}), clearCaptions,
+         [] { return captions() * 10 + (Game::topStateId() == STATE_DIALOG_BOX ? 1 : 0); }, 0},
+        // The end of a cut-scene gives the cursor, the bar and the hint back and redraws the HUD.
+        {"129 ends a cut-scene", scriptCommand(OP_END_CUT_SCENE),
+         [] {
+             statics.cursorOff = 1;
+             statics.hudBarShown = 0;
+             statics.glideSpeedX = statics.glideSpeedY = 3;
+             statics.hintWord = 0x5121;
+             statics.previousHintWord = 0x0456;
+             statics.captionBarsShown = 1;
+             (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] = 0;
+             (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
+         },
+         [] {
+             return statics.cursorOff * 100000000 + statics.hudBarShown * 10000000 + statics.captionBarsShown * 1000000 +
+                    statics.glideSpeedX * 10000 + statics.glideSpeedY * 100 +
+                    ((*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] & GUI_REDRAW_FULL ? 10 : 0) +
+                    ((*statics.references.guiRedrawMode)[GUI_LAYER_BAR] & GUI_REDRAW_FULL ? 1 : 0);
+         },
+         10000000 + 11 * 10000 + 10 * 100 + 11},
+        {"129 gives the hint before the cut-scene back", scriptCommand(OP_END_CUT_SCENE),
+         [] {
+             statics.cursorOff = 1;
+             statics.hintWord = 0x5121;
+             statics.previousHintWord = 0x0456;
+         },
+         [] { return statics.hintWord; }, 0x5456},
+        {"129 outside a cut-scene changes nothing", scriptCommand(OP_END_CUT_SCENE),
+         [] {
+             statics.cursorOff = 0;
+             statics.hudBarShown = 0;
+             statics.glideSpeedX = statics.glideSpeedY = 3;
+             statics.captionBarsShown = 1;
+         },
+         [] { return statics.hudBarShown * 1000 + statics.captionBarsShown * 100 + statics.glideSpeedX * 10 + statics.glideSpeedY; },
+         133},
+        {"158 asks the tool view to close, once", scriptCommand(OP_CLOSE_TOOL_VIEW),
+         [] { postOnly(EVENT_CLOSE_TOOL_VIEW); },
+         [] { return statics.eventCount * 1000 + (*statics.references.eventQueue)[0]; },
+         1000 + (EVENT_ONCE | EVENT_CLOSE_TOOL_VIEW)},
+        {"140 stops the jitter", scriptCommand(OP_STOP_JITTER),
+         [] {
+             statics.eventCount = 0;
+             statics.jitterTick = 5;
+             statics.jitterX = 3;
+             statics.jitterY = 2;
+             statics.jitterAmplitude = 4;
+         },
+         [] {
+             return statics.jitterTick * 10000 + statics.jitterX * 1000 + statics.jitterY * 100 +
+                    statics.jitterAmplitude * 10 + (Game::findEvent(EVENT_JITTER_ENDED) != -1 ? 1 : 0);
+         },
+         -10000 + 10 + 1},
         {"134 holds a cut-scene's scripts", scriptCommand(OP_GLIDE_CAMERA, {88, 102}),
          [] {
              statics.cursorOff = 1;
@@ -329,6 +438,112 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
     }
 }
 
+// Commands 116 and 117 update the scene's input at once: a cut-scene held until its camera arrived
+// goes on as soon as either runs.
+TEST_F(ScriptEffectsTest, TheCursorAndHintCommandsUpdateTheSceneAtOnce) {
+    const struct {
+        const char* name;
+        int16_t opcode;
+        std::vector<int16_t> words;
+    } cases[] = {{"116", OP_SET_CURSOR_SHOWN, {1}}, {"117", OP_SET_HINT_WORD, {0}}};
+    for (const auto& c : cases) {
+        statics.cursorOff = 1;
+        statics.scriptWaiting = 1;
+        statics.scriptWaitKind = -1;
+        statics.hintWord = 0;
+        statics.cameraX = statics.cameraTargetX = 400;
+        statics.cameraY = statics.cameraTargetY = 200;
+        execute(c.opcode, c.words);
+        EXPECT_EQ(statics.scriptWaiting, 0) << c.name;
+    }
+    statics.cursorOff = 0;
+}
+
+// Command 127 in mode 2 opens the dialog box on its text, with its flags, speaker and animation, and
+// the script waits for it to close.
+TEST_F(ScriptEffectsTest, TheDialogCommandOpensTheBoxAndWaitsForIt) {
+    const int32_t level = statics.stateLevel;
+    runCommand(scriptCommand(OP_CAPTION_OR_DIALOG, {0x321, 2, 5, 7, 9}));
+    ASSERT_EQ(statics.stateLevel, level + 1);
+    EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    Game::beginReadingStateParams(statics.stateLevel);
+    std::vector<int32_t> params;
+    for (int32_t i = 0; i < 5; ++i) {
+        params.push_back(Game::readStateParam());
+    }
+    EXPECT_EQ(params, (std::vector<int32_t>{0x321, 5, 7, 750, 9})) << "text, flags, speaker, width, animation";
+    EXPECT_EQ(statics.scriptWaitKind, WAIT_SCREEN_CLOSED);
+    EXPECT_EQ(statics.scriptWaiting, 1);
+    Game::popState();
+    Game::endAllScripts();
+}
+
+// Command 150 sets one question's highlight; once none is left the question list's four arrows and
+// element 1 of the screen's layer go away, while a highlight left anywhere keeps them.
+TEST_F(ScriptEffectsTest, TheLastQuestionHighlightTakenOffHidesTheListArrows) {
+    struct Case {
+        const char* name;
+        std::vector<int8_t> before;
+        int16_t index;
+        int16_t value;
+        std::vector<int8_t> after;
+    };
+    const Case cases[] = {
+        {"one put on", {0, 0, 0}, 1, 1, {0, 1, 0}},
+        {"the only one taken off", {0, 1, 0}, 1, 0, {0, 0, 0}},
+        {"the first taken off, the last still on", {1, 0, 1}, 0, 0, {0, 0, 1}},
+        {"the last taken off, the first still on", {1, 0, 1}, 2, 0, {1, 0, 0}},
+        {"a value other than 1 takes the last one off", {0, 0, 1}, 2, 2, {0, 0, 0}},
+    };
+    statics.references.pageArrowInstances = shortArrayOf({10, 11, 12, 13, 14, 15, 16, 17});
+    (*statics.references.stateLayer)[statics.stateLevel] = GUI_LAYER_INTERROGATION;
+    for (const Case& c : cases) {
+        for (int32_t i = 0; i < 3; ++i) {
+            (*statics.references.questionBlink)[i] = c.before[i];
+        }
+        for (int32_t slot = 10; slot <= 17; ++slot) {
+            Game::setSpriteInstanceVisible(slot, true);
+        }
+        Game::showElement(GUI_LAYER_INTERROGATION, 1);
+        statics.questionHighlighted = 7;
+        statics.questionHighlightsChanged = 0;
+        runCommand(scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {c.index, c.value}));
+        std::vector<int8_t> after;
+        bool any = false;
+        for (int32_t i = 0; i < 3; ++i) {
+            after.push_back(static_cast<int8_t>((*statics.references.questionBlink)[i]));
+            any = any || after.back() != 0;
+        }
+        EXPECT_EQ(after, c.after) << c.name;
+        EXPECT_EQ(statics.questionHighlighted, any ? 1 : 0) << c.name;
+        EXPECT_EQ(statics.questionHighlightsChanged, 1) << c.name;
+        for (int32_t slot = 10; slot <= 17; ++slot) {
+            EXPECT_EQ(Game::isSpriteInstanceVisible(slot), slot < 14 || any) << c.name << ": arrow " << slot;
+        }
+        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1), any) << c.name << ": the layer's element 1";
+        Game::endAllScripts();
+    }
+}
+
+// Command 125 ends the examine hint's picture (not drawn, released at its next tick, no longer held)
+// and forgets it, whichever slot of the pool it has.
+TEST_F(ScriptEffectsTest, EndingTheExamineHintEndsItsPicture) {
+    for (const int16_t hint : {0, 5, 63}) {
+        for (int32_t slot = 0; slot < kSpriteInstanceSlots; ++slot) {
+            (*statics.references.spriteInstanceFlags)[slot] = INSTANCE_HELD | INSTANCE_VISIBLE;
+        }
+        statics.examineHintInstance = hint;
+        runCommand(scriptCommand(OP_END_EXAMINE_HINT));
+        for (int32_t slot = 0; slot < kSpriteInstanceSlots; ++slot) {
+            EXPECT_EQ((*statics.references.spriteInstanceFlags)[slot] & (INSTANCE_HELD | INSTANCE_ENDING | INSTANCE_VISIBLE),
+                      slot == hint ? INSTANCE_ENDING | INSTANCE_VISIBLE : INSTANCE_HELD | INSTANCE_VISIBLE)
+                << "hint " << hint << ", slot " << slot;
+        }
+        EXPECT_EQ(statics.examineHintInstance, -1) << hint;
+        Game::endAllScripts();
+    }
+}
+
 TEST_F(ScriptEffectsTest, ACameraCommandAimsTheCameraInsideTheScene) {
     statics.scrollLeft = 0;
     statics.scrollRight = 1600;
@@ -346,6 +561,23 @@ TEST_F(ScriptEffectsTest, ACameraCommandAimsTheCameraInsideTheScene) {
         EXPECT_EQ(statics.cameraTargetY, c.y) << c.name;
         Game::endAllScripts();
     }
+    // 133 also keeps the view for the screen that comes back to it: the scene's (1), or with a focus
+    // layer open the focus view's (2).
+    auto target = [](int32_t snapshot) {
+        return (*static_cast<IntArray*>((*statics.references.viewSnapshots)[snapshot]))[SNAPSHOT_TARGET];
+    };
+    for (const int32_t focusLayer : {-1, 3}) {
+        Game::clearViewSnapshots();
+        statics.focusLayer = focusLayer;
+        runCommand(scriptCommand(OP_SET_CAMERA, {500, 200}));
+        const int32_t kept = focusLayer == -1 ? 1 : 2;
+        for (int32_t snapshot = 0; snapshot < 3; ++snapshot) {
+            EXPECT_EQ(target(snapshot), snapshot == kept ? (500 << 16 | 200) : -1)
+                << "focus layer " << focusLayer << ", snapshot " << snapshot;
+        }
+        Game::endAllScripts();
+    }
+    statics.focusLayer = -1;
 }
 
 TEST_F(ScriptEffectsTest, ActorStatesSetBy103And104RunTheRulesAnd157DoesNot) {
@@ -504,6 +736,41 @@ TEST_F(ScriptEffectsTest, RaisedCaseFlagsNotifyByTableAndLevel) {
     }
 }
 
+// A case flag raised past the header updates the HUD's flag counter (the flags of the case's stage
+// that are set, and those at level 2), under fast-forward too; a header entry or table 0 does not.
+TEST_F(ScriptEffectsTest, RaisedCaseFlagsUpdateTheFlagCounter) {
+    makeCaseTables(3, 12);
+    ObjectArray* lists = newObjectArray(0, 6);
+    statics.references.stageFlagLists = lists;
+    ShortArray* stage1 = shortArrayOf({0x107, 0x207, 0x108, 0x209, 0x105});
+    (*statics.references.stageFlagLists)[1] = stage1;  // the stage of a case without progress
+    const struct {
+        const char* name;
+        int32_t id, level;
+        bool fastForward;
+        int32_t set, atTwo;  // -5: not updated
+    } cases[] = {
+        {"table 1, level 1", 0x107, 1, false, 1, 0},
+        {"table 2, level 1, under fast-forward", 0x207, 1, true, 2, 0},
+        {"table 1, level 2", 0x108, 2, false, 3, 1},
+        {"table 2, level 2", 0x209, 2, false, -5, -5},
+        {"the last header entry", 0x105, 1, false, -5, -5},
+        {"table 0", 0x009, 1, false, -5, -5},
+    };
+    for (const auto& c : cases) {
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_SET, -5);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_AT_TWO, -5);
+        statics.scriptFastForward = c.fastForward ? 1 : 0;
+        Game::raiseCaseFlag(c.id, c.level);
+        statics.scriptFastForward = 0;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_SET), c.set) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_AT_TWO), c.atTwo) << c.name;
+        while (Game::topStateId() == STATE_POPUP_MENU) {
+            Game::popState();
+        }
+    }
+}
+
 // A script that gives an object state 1 (command 105) announces the object, with its name; giving it
 // the state it already has announces nothing.
 TEST_F(ScriptEffectsTest, AnObjectGivenStateOneIsAnnouncedOnce) {
@@ -525,6 +792,13 @@ TEST_F(ScriptEffectsTest, AnObjectGivenStateOneIsAnnouncedOnce) {
     EXPECT_EQ((*Game::statics.references.examineItems)[0], 6);
     runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 0}));
     EXPECT_EQ(Game::statics.examineItemCount, 0);
+    EXPECT_EQ(Game::statics.stateLevel, level) << "given back: no notification";
+    // Another state, or state 1 under fast-forward, is not announced either.
+    runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 2}));
+    EXPECT_EQ(Game::statics.stateLevel, level) << "state 2";
+    runCommand(scriptCommand(OP_SET_OBJECT_RECORD, {1, 1}), true);
+    EXPECT_EQ(Game::statics.stateLevel, level) << "fast-forward";
+    EXPECT_EQ((*Game::statics.references.objectRecords)[6] & 0xFF, 1);
 }
 
 TEST_F(ScriptEffectsTest, CaseObjectQueries) {
@@ -608,9 +882,83 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
              return Game::countCategoryObjects(3);
          },
          0},
+        {"the last case object in the category counts too",
+         [object] {
+             object(kLastCaseObject, 0) = 0x402;
+             object(kLastCaseObject, 1) = 6 << 8;  // object 6's table: category 3
+             statics.browserValue = 2;
+             const int32_t n = Game::countCategoryObjects(3);
+             object(kLastCaseObject, 0) = 0;
+             object(kLastCaseObject, 1) = -256;
+             return n;
+         },
+         2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.query(), c.expected) << c.name;
+    }
+}
+
+// Command 154 sets an object's or the room's palette word; only the room's also recolours the scene's
+// tileset and draws every tile again, and only once the scene has its tile cache.
+TEST_F(ScriptEffectsTest, APaletteCommandRecoloursTheTilesOnlyForTheRoom) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(2, 2, 1)};
+    definition.elements = {{0, 0, 0, 0}};
+    definition.frames = {{1, 0}};
+    definition.palettes = {{0, 0xFF0000}, {0, 0x00FF00}};
+    statics.references.sceneTileset = newObjectArray(0, 4);
+    Sprite* tileset = spriteOf(definition);
+    (*statics.references.sceneTileset)[0] = tileset;
+    CActor* object = addActor(60, 0, 0);
+    object->kind = ACTOR_OBJECT;
+    CActor* room = addActor(61, 0, 0);
+    room->kind = ACTOR_BACKGROUND;
+    Canvas cache(8, 8);
+    const struct {
+        const char* name;
+        int16_t id;
+        bool tileCache;
+        bool recoloured;
+    } cases[] = {{"an object", 60, true, false}, {"the room", 61, true, true}, {"the room before its tiles", 61, false, false}};
+    for (const auto& c : cases) {
+        setRecordWord(object, ObjectWord::palette, 0);
+        setRecordWord(room, BackgroundWord::palette, 0);
+        tileset = static_cast<Sprite*>((*statics.references.sceneTileset)[0]);
+        Sprite::setCurrentPalette(tileset, 0);
+        statics.references.tileCache = c.tileCache ? cache.image : nullptr;
+        statics.lastTileColumn = 5;
+        runCommand(scriptCommand(OP_SET_PALETTE, {c.id, 1}));
+        EXPECT_EQ(c.id == 60 ? recordWord(object, ObjectWord::palette) : recordWord(room, BackgroundWord::palette), 1)
+            << c.name;
+        tileset = static_cast<Sprite*>((*statics.references.sceneTileset)[0]);
+        EXPECT_EQ(Sprite::getCurrentPalette(tileset), c.recoloured ? 1 : 0) << c.name;
+        EXPECT_EQ(statics.lastTileColumn != 5, c.recoloured) << c.name << ": every tile drawn again";
+        Game::endAllScripts();
+    }
+    statics.references.tileCache = nullptr;
+}
+
+// Command 106 gives a case object a state and announces the change; an object past the end of a
+// short case table is no object: nothing changes and nothing is announced.
+TEST_F(ScriptEffectsTest, TheObjectStateCommandAnnouncesOnlyObjectsOfTheTable) {
+    makeCaseTables(0, 0);
+    statics.references.caseObjects = newShortArray(10 * kCaseObjectWords);
+    const struct {
+        const char* name;
+        int16_t object;
+        bool announced;
+    } cases[] = {{"the table's last object", 9, true}, {"one past it", 10, false}, {"further on", 20, false}};
+    for (const auto& c : cases) {
+        const int32_t level = statics.stateLevel;
+        runCommand(scriptCommand(OP_SET_CASE_OBJECT_STATE, {c.object, 0x20}));
+        EXPECT_EQ(statics.stateLevel, level + (c.announced ? 1 : 0)) << c.name;
+        if (c.announced) {
+            EXPECT_EQ(topRecord(MenuTemplate::title), 0x2800) << c.name;
+            EXPECT_EQ(Game::getObjectState(c.object), 0x20) << c.name;
+            Game::popState();
+        }
+        Game::endAllScripts();
     }
 }
 
@@ -665,6 +1013,39 @@ TEST_F(ScriptEffectsTest, TheEndOfTheCaseClearsTheSaveRecordsTheCaseAndRollsTheC
     }
 }
 
+// A script's end saves the place it started in (section 2 holds that location while the location's
+// sections are written) and stores the save, but not while the tool view runs in its mode 1; the
+// game stays where it is.
+TEST_F(ScriptEffectsTest, AScriptsEndSavesThePlaceItStartedIn) {
+    addActor(7, 0, 0);  // a scene in the slot
+    ScriptTrack track;
+    track.keyframes = {{0, {}}, {2, {}}};
+    for (const int8_t toolViewMode : {int8_t{0}, int8_t{1}}) {
+        SCOPED_TRACE(int{toolViewMode});
+        restartStore();
+        useSaveBuffer({31, 2, 2, 2, 2});
+        statics.currentLocation = 5;  // the place stored before
+        Game::writeSaveSection(2);
+        ASSERT_TRUE(Game::writeSaveData());
+        load({{40, {track}}});
+        statics.toolViewMode = toolViewMode;
+        statics.currentLocation = 3;
+        Game::runScript(40);
+        statics.currentLocation = 9;  // the script took the game elsewhere
+        for (int32_t tick = 0; tick < 10 && Game::isAnyScriptRunning(); ++tick) {
+            Game::scriptTick();
+        }
+        ASSERT_FALSE(Game::isAnyScriptRunning());
+        EXPECT_EQ(statics.currentLocation, 9);
+        const int32_t at = Game::saveSectionOffset(2);
+        EXPECT_EQ(saveByte(at), 3) << "the buffer";
+        restartStore();
+        Game::loadSaveData();
+        EXPECT_EQ(saveByte(at), toolViewMode == 0 ? 3 : 5) << "the stored save";
+    }
+    statics.toolViewMode = 0;
+}
+
 TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
     makeCaseTables(2, 10);
     useSaveBuffer({31, 0, 0, 0, 0, 0, 0, 0, 67 + 134 + 72});
@@ -702,6 +1083,45 @@ TEST_F(ScriptEffectsTest, ABitChangeRebuildsTheItemListAndSavesOutsideScripts) {
         EXPECT_EQ(saveByte(7), c.saved ? 1 : 0) << "section 8's header byte";
         if (c.saved && !c.fieldB) {
             EXPECT_EQ(saveByte(bitsAt + 5), 8) << "the first word of field A of object 5";
+        }
+        Game::endAllScripts();
+    }
+}
+
+// Command 138 sets (value 1) or clears (any other value) one bit of a case object's field A (words
+// 2..6) or, with its last operand 1, field B (words 7..11); bit b is bit b & 15 of the field's word b / 16.
+TEST_F(ScriptEffectsTest, TheBitCommandWritesTheBitItNames) {
+    makeCaseTables(0, 0);
+    struct Case {
+        const char* name;
+        std::vector<int16_t> operands;  // object, bit, value, field
+        int16_t before;                 // every word of both fields
+        int32_t word;                   // the one word that changes
+        int16_t after;
+    };
+    const Case cases[] = {
+        {"A: bit 0 set", {5, 0, 1, 0}, 0, 2, 0x0001},
+        {"A: bit 19 set", {5, 19, 1, 0}, 0, 3, 0x0008},
+        {"A: bit 79, the last, set", {5, 79, 1, 0}, 0, 6, static_cast<int16_t>(0x8000)},
+        {"A: bit 3 cleared", {5, 3, 0, 0}, -1, 2, static_cast<int16_t>(0xFFF7)},
+        {"A: a value other than 1 clears", {5, 3, 2, 0}, -1, 2, static_cast<int16_t>(0xFFF7)},
+        {"A: a field other than 1", {5, 17, 1, 2}, 0, 3, 0x0002},
+        {"B: bit 0 set", {5, 0, 1, 1}, 0, 7, 0x0001},
+        {"B: bit 79 set", {5, 79, 1, 1}, 0, 11, static_cast<int16_t>(0x8000)},
+        {"B: bit 16 cleared", {5, 16, 0, 1}, -1, 8, static_cast<int16_t>(0xFFFE)},
+        {"the first object", {0, 4, 1, 0}, 0, 2, 0x0010},
+        {"the last object", {kCaseObjectCount - 1, 4, 1, 1}, 0, 7, 0x0010},
+    };
+    for (const Case& c : cases) {
+        const int32_t object = c.operands[0];
+        for (int32_t word = 2; word < kCaseObjectWords; ++word) {
+            (*statics.references.caseObjects)[object * kCaseObjectWords + word] = c.before;
+        }
+        runCommand(scriptCommand(OP_SET_OBJECT_BIT, c.operands));
+        for (int32_t word = 2; word < kCaseObjectWords; ++word) {
+            EXPECT_EQ((*statics.references.caseObjects)[object * kCaseObjectWords + word],
+                      word == c.word ? c.after : c.before)
+                << c.name << ": word " << word;
         }
         Game::endAllScripts();
     }
@@ -777,16 +1197,18 @@ TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
         int16_t opcode;
         int16_t value;
         int32_t state;
-        int32_t bytes;  // the parameter's size, big-endian
+        int32_t bytes;     // the parameter's size, big-endian
+        int16_t kind = -1; // 100's kind of change, before the value
     };
     const Case cases[] = {
         {"123 the interrogation view, a 32-bit parameter", OP_OPEN_INTERROGATION_VIEW, 16, STATE_INTERROGATION_VIEW, 4},
         {"124 the tool view, a 16-bit parameter", OP_OPEN_TOOL_VIEW, 0x0203, STATE_TOOL_VIEW, 2},
+        {"100 kind 2: the pair game, on its location", OP_GO_TO_LOCATION, LOCATION_PAIRS, STATE_PAIR_GAME, 4, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game::switchState(STATE_UNHANDLED_9, true);
-        execute(c.opcode, {c.value, 0});
+        execute(c.opcode, c.kind >= 0 ? std::vector<int16_t>{c.kind, c.value} : std::vector<int16_t>{c.value, 0});
         int32_t level = 1;
         while (level <= statics.stateLevel && ((*statics.references.stateStack)[level] & ~kStateActivated) != c.state) {
             ++level;

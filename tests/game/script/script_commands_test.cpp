@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/game/script/script_test_support.h"
@@ -234,7 +236,7 @@ TEST_F(ScriptCommandsTest, LookingAtATrackWithoutAnActorFindsNone) {
 }
 
 // The camera looks at the middle of the other track's actor (a hotspot: its width and height), moved
-// by the command's dx and dy.
+// by the command's dx and dy; a gliding camera track brings the view there too.
 TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
     statics.scrollLeft = 0;
     statics.scrollRight = 2000;
@@ -242,7 +244,8 @@ TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
     statics.viewHeight = 480;
     statics.cursorWidth = 0;
     statics.cursorHeight = 0;
-    CActor* hotspot = addActor(7, 300, 100);
+    CActor* hotspot = addActor(7, 300, 400);
+    statics.sceneHeight = 1000;
     setRecordWord(hotspot, HotspotWord::width, 40);
     setRecordWord(hotspot, HotspotWord::height, 20);
     ScriptTrack camera;
@@ -251,11 +254,20 @@ TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
     actor.type = TRACK_ACTOR;
     actor.actorId = 7;
     camera.keyframes = {{0, {ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(1).u16le(15).u16le(static_cast<uint16_t>(-6)).data()}}}};
-    load({{1, {camera, actor}}});
-    Game::runScript(1);
-    Game::scriptTick();
-    EXPECT_EQ(statics.cameraX, 300 + 15 + 20);
-    EXPECT_EQ(statics.cameraY, 100 - 6 + 10);
+    // A gliding camera track also brings the view there, by the keyframe's tick (here the first).
+    for (const int8_t smooth : {int8_t{0}, int8_t{1}}) {
+        camera.smooth = smooth;
+        statics.viewCentreX = 100;
+        statics.viewCentreY = 50;
+        load({{1, {camera, actor}}});
+        Game::runScript(1);
+        Game::scriptTick();
+        EXPECT_EQ(statics.cameraX, 300 + 15 + 20) << "smooth " << int{smooth};
+        EXPECT_EQ(statics.cameraY, 400 - 6 + 10) << "smooth " << int{smooth};
+        EXPECT_EQ(statics.viewCentreX, smooth != 0 ? 300 + 15 + 20 : 100) << "smooth " << int{smooth};
+        EXPECT_EQ(statics.viewCentreY, smooth != 0 ? 400 - 6 + 10 : 50) << "smooth " << int{smooth};
+    }
+    camera.smooth = 0;
 
     // An object: the middle of its frame (20 x 6) instead.
     CActor* object = addActor(8, 500, 200);
@@ -276,6 +288,23 @@ TEST_F(ScriptCommandsTest, LookingAtATracksActorAimsAtItsMiddlePlusTheOffset) {
     Game::scriptTick();
     EXPECT_EQ(statics.cameraX, 500 + 15 + 10);
     EXPECT_EQ(statics.cameraY, 200 - 6 + 3);
+
+    // A hotspot that has a sprite still counts by its own width and height; an object without one
+    // has no size.
+    hotspot->sprite = object->sprite;
+    object->sprite = nullptr;
+    camera.keyframes = {{0, {ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(1).u16le(15).u16le(static_cast<uint16_t>(-6)).data()}}}};
+    load({{1, {camera, actor, objectTrack}}});
+    Game::runScript(1);
+    Game::scriptTick();
+    EXPECT_EQ(statics.cameraX, 300 + 15 + 20) << "the hotspot with a sprite";
+    EXPECT_EQ(statics.cameraY, 400 - 6 + 10) << "the hotspot with a sprite";
+    camera.keyframes = {{0, {ScriptCommand{OP_CAMERA_LOOK_AT_ACTOR, ByteWriter().u8(2).u16le(15).u16le(static_cast<uint16_t>(-6)).data()}}}};
+    load({{1, {camera, actor, objectTrack}}});
+    Game::runScript(1);
+    Game::scriptTick();
+    EXPECT_EQ(statics.cameraX, 500 + 15) << "the object without a sprite";
+    EXPECT_EQ(statics.cameraY, 200 - 6) << "the object without a sprite";
 }
 
 // Command 130 selects the hotspot with the id and aims the camera at its middle.
@@ -292,10 +321,13 @@ TEST_F(ScriptCommandsTest, SelectingAHotspotAimsAtItsMiddle) {
     setRecordWord(hotspot, HotspotWord::height, 20);
     statics.references.hotspotActors = statics.references.levelActors;  // the same actors as hotspots
     statics.selectedActor = -1;
+    Game::clearViewSnapshots();
     runCommand(scriptCommand(OP_SELECT_HOTSPOT, {7}), false);
     EXPECT_EQ(statics.selectedActor, 1);
     EXPECT_EQ(statics.cameraX, 320);
     EXPECT_EQ(statics.cameraY, 110);
+    EXPECT_EQ((*static_cast<IntArray*>((*statics.references.viewSnapshots)[1]))[SNAPSHOT_TARGET], 320 << 16 | 110)
+        << "the scene's view kept";
 }
 
 TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
@@ -319,6 +351,14 @@ TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     EXPECT_EQ((*blinkElements)[0], -1);
     runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 30}), false);
     EXPECT_EQ((*blinkLayers)[0], -1) << "an element past the layer takes no place";
+    // Taking one element off frees its own place only.
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 5}), false);
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 2}), false);
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.blinkListLayers)[0], (*statics.references.blinkListElements)[0],
+                                    (*statics.references.blinkListLayers)[1], (*statics.references.blinkListElements)[1]}),
+              (std::vector<int32_t>{-1, -1, 3, 5}));
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, 5}), false);
 
     for (int16_t element = 0; element < 25; ++element) {
         runCommand(scriptCommand(OP_TOGGLE_BLINK, {3, element}), false);
@@ -328,6 +368,11 @@ TEST_F(ScriptCommandsTest, BlinkListTakesAndFreesPairs) {
     for (int32_t i = 0; i < 25; ++i) {
         EXPECT_EQ((*blinkElements)[i], i) << "but records nothing";
     }
+    // The first layer's elements blink as well.
+    ShortArray* first = newShortArray(4 * 8);
+    (*statics.references.guiLayers)[0] = first;
+    runCommand(scriptCommand(OP_TOGGLE_BLINK, {0, 3}), false);
+    EXPECT_TRUE(Game::testElementFlags(0, 3, 0x4000)) << "layer 0's last element";
 }
 
 TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
@@ -354,6 +399,14 @@ TEST_F(ScriptCommandsTest, CaptionBarsSlideInOverTheirDuration) {
     EXPECT_EQ((std::vector<int32_t>{(*bars)[6], (*bars)[7], (*bars)[8]}), (std::vector<int32_t>{0, 0, 480}))
         << "the bottom bar: black, from the bottom";
     EXPECT_EQ((*statics.references.highlightBarLabels)[1], -1);
+    // Duration 1 is a single tick; any mode but 2 slides the top bar to 64 high.
+    (*bars)[4] = 10;
+    runCommand(scriptCommand(OP_SHOW_CAPTION_BARS, {1, 1}), false);
+    first.clear();
+    for (int32_t i = 0; i < 6; ++i) {
+        first.push_back((*transitions)[i]);
+    }
+    EXPECT_EQ(first, (std::vector<int32_t>{1, 1, 0, 0, 54, 1})) << "to 800 x 64 at once";
 }
 
 }  // namespace
@@ -383,6 +436,23 @@ TEST_F(ScriptCommandsTest, ACommandRunsOnlyWhenItsOperandsAreWholeOnTheTrack) {
 }
 
 namespace {
+
+// Command 110 writes the caption bars' texts in font 0's first palette, with that palette's letter
+// spacing, whatever palette and spacing the font was left in.
+using CaptionFontTest = ScreenTest;
+
+TEST_F(CaptionFontTest, TheCaptionBarsTakeTheFirstFontsFirstPaletteAndItsSpacing) {
+    auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    Sprite::setCurrentPalette(font, 1);
+    Game::setFontSpacing(font);
+    ASSERT_EQ(font->charSpacing, 1);
+    Bytes bytes = {4, 0, 1, 0};
+    bytes.resize(static_cast<std::size_t>(scriptOperandBytes(OP_SHOW_CAPTION_BARS)) + 2, 0);
+    Game::execScriptCommand(OP_SHOW_CAPTION_BARS, byteArrayOf(bytes), 0, 0, 0);
+    font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    EXPECT_EQ(font->currentPalette, 0);
+    EXPECT_EQ(font->charSpacing, 0);
+}
 
 // Command 136 shades the scene in the 32-bit colour it carries, all four bytes of it, and opens the
 // focus view on the hotspot layer it names.
@@ -439,6 +509,12 @@ TEST_F(FocusCommandTest, TheCodeEntryCommandStartsAfresh) {
     EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
     EXPECT_EQ(statics.focusLayer, 3);
     EXPECT_EQ(statics.focusChainMode, 1);
+    // The scene has no actors 40.. or 50..: no digit or chain actor.
+    for (ShortArray* actors : {statics.references.codeDigitActors, statics.references.chainActors}) {
+        for (int32_t k = 0; actors != nullptr && k < actors->length; ++k) {
+            EXPECT_EQ((*actors)[k], -1) << k;
+        }
+    }
 }
 
 }  // namespace

@@ -115,16 +115,76 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     EXPECT_FALSE(Game::isAnyScriptRunning());
 }
 
-TEST_F(ScriptEngineTest, KeyframesRunOnTheirTick) {
-    load({{5, {commandTrack({{0, {kPhaseZero}}, {4, {kMark}}})}}});
+// Every track opcode (0..99) has its operand size: a keyframe holding each once is walked by the
+// loader and by the tick to exactly its end, where the next keyframe's command runs.
+TEST_F(ScriptEngineTest, EveryTrackOpcodeOnceIsWalkedToExactlyItsEnd) {
+    std::vector<ScriptCommand> all;
+    int32_t bytes = 0;
+    for (int16_t opcode = 0; opcode < kFirstScriptCommand; ++opcode) {
+        all.push_back(scriptCommand(opcode, {}));
+        bytes += 2 + scriptOperandBytes(opcode);
+    }
+    const ScriptTrack walked = commandTrack({{0, all}, {1, {kPhaseZero}}});
+    load({{5, {walked}}});
+    const Bytes entry = buildScripts({{5, {walked}}});
+    ASSERT_EQ(track(0, 0)->length, static_cast<int32_t>(entry.size()) - 6 + 2) << "the loader walked it whole";
     statics.interrogationPhase = 7;
     Game::runScript(5);
-    for (int32_t tick = 0; tick <= 10; ++tick) {
+    Game::scriptTick();
+    EXPECT_EQ(trackPc(0, 0), 4 + 3 + bytes);
+    for (int32_t tick = 0; tick < 3; ++tick) {
+        Game::scriptTick();
+    }
+    EXPECT_EQ(statics.interrogationPhase, 0) << "the second keyframe's command";
+}
+
+// A track may be as long as a resume point can address (0xFFFF - 2 bytes, the two of its start
+// after them): one of exactly that length loads whole; a keyframe more is cut off, and reported.
+TEST_F(ScriptEngineTest, TheLongestTrackLoadsWholeAndOneKeyframeMoreIsCut) {
+    constexpr int32_t kLongest = 0xFFFF - 2;
+    constexpr int32_t kKeyframes = (kLongest - 4) / 3;  // empty keyframes of 3 bytes after the 4 of the header
+    static_assert(4 + 3 * kKeyframes == kLongest);
+    for (const int32_t extra : {0, 1}) {
+        takeDebugOutput();
+        load({{5, {commandTrack(std::vector<ScriptKeyframe>(kKeyframes + extra))}}});
+        EXPECT_EQ(track(0, 0)->length, kLongest + 2) << "keyframes past the longest: " << extra;
+        EXPECT_EQ(takeDebugOutput().find("runs past the entry") != std::string::npos, extra == 1) << extra;
+    }
+}
+
+// A keyframe's time is in units of 12 per 30 ticks: time 12 runs on tick 30.
+TEST_F(ScriptEngineTest, KeyframesRunOnTheirTick) {
+    load({{5, {commandTrack({{0, {kPhaseZero}}, {12, {kMark}}})}}});
+    statics.interrogationPhase = 7;
+    Game::runScript(5);
+    for (int32_t tick = 0; tick <= 30; ++tick) {
         Game::scriptTick();
         EXPECT_EQ(statics.interrogationPhase, 0) << "time 0 runs on the first tick";
-        EXPECT_EQ(statics.toolViewExitAllowed, tick == 10 ? 1 : 0) << "tick " << tick;
+        EXPECT_EQ(statics.toolViewExitAllowed, tick == 30 ? 1 : 0) << "tick " << tick;
     }
     EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
+}
+
+// Scripts running together each take their keyframes on the same tick, the later ones in the list
+// too, and each ends on its own.
+TEST_F(ScriptEngineTest, ScriptsRunningTogetherEachTakeEveryTick) {
+    load({{5, {commandTrack({{0, {kPhaseZero}}, {3, {}}})}},
+          {6, {commandTrack({{100, {}}})}},
+          {7, {commandTrack({{0, {kMark}}})}}});
+    statics.interrogationPhase = 7;
+    Game::startScript(0);
+    Game::startScript(2);
+    Game::scriptTick();
+    EXPECT_EQ(statics.interrogationPhase, 0);
+    EXPECT_EQ(statics.toolViewExitAllowed, 1);
+    EXPECT_EQ((std::vector<int32_t>{scriptTime(0), scriptTime(1), scriptTime(2)}),
+              (std::vector<int32_t>{1, SCRIPT_IDLE, SCRIPT_ENDED}))
+        << "the later one ends after its only keyframe";
+    for (int32_t tick = 0; tick < 20; ++tick) {
+        Game::scriptTick();
+    }
+    EXPECT_EQ((std::vector<int32_t>{scriptTime(0), scriptTime(1), scriptTime(2)}),
+              (std::vector<int32_t>{SCRIPT_ENDED, SCRIPT_IDLE, SCRIPT_ENDED}));
 }
 
 TEST_F(ScriptEngineTest, AWaitInsideAKeyframeResumesItAtTheSameTime) {
@@ -232,6 +292,33 @@ TEST_F(ScriptEngineTest, RunScriptQueuesOne) {
     EXPECT_EQ(statics.queuedScript, -1);
 }
 
+// A script started anew runs at its own pace: a fast-forward left on by whatever ran before goes off,
+// so that what it only shows (here a flash) is shown.
+TEST_F(ScriptEngineTest, AStartedScriptIsNotFastForwarded) {
+    load({{5, {commandTrack({{0, {scriptCommand(OP_START_FLASH, {4, 2})}}, {10, {}}})}}});
+    statics.flashTick = -1;
+    statics.scriptFastForward = 1;
+    Game::runScript(5);
+    EXPECT_EQ(statics.scriptFastForward, 0);
+    Game::scriptTick();
+    EXPECT_EQ(statics.flashTick, 0) << "the flash started";
+    Game::endAllScripts();
+}
+
+// An id the place has no script for is never queued: a known one asked for afterwards still waits
+// its turn.
+TEST_F(ScriptEngineTest, AnUnknownScriptIsNotQueued) {
+    const ScriptTrack longTrack = commandTrack({{100, {kMark}}});
+    load({{1, {longTrack}}, {2, {longTrack}}});
+    EXPECT_EQ(Game::findScript(99), -1);
+    Game::runScript(1);
+    Game::runScript(99);
+    EXPECT_EQ(statics.queuedScript, -1);
+    Game::runScript(2);
+    EXPECT_EQ(statics.queuedScript, 1);
+    EXPECT_FALSE(Game::isScriptRunning(1));
+}
+
 // Loading another place's scripts forgets a queued one: its index named a script of the old set.
 TEST_F(ScriptEngineTest, LoadingScriptsForgetsTheQueuedOne) {
     const ScriptTrack longTrack = commandTrack({{100, {kMark}}});
@@ -326,41 +413,49 @@ TEST_F(ScriptEngineTest, WaitKinds) {
         int32_t kind;
         int32_t event;  // posted before the check; 0 none
         bool ends;
+        int32_t cameraSpeed = 0;
     };
     const Case cases[] = {
         {"screen closed", 8, 17, true},  {"screen closed, softkeys", 1, 17, true}, {"flash", 2, 13, true},
         {"event 10", 3, 10, true},       {"shake", 5, 12, true},                   {"animation", 6, 5, true},
         {"caption bar", 9, 7, true},     {"another event", 8, 13, false},          {"at once", 7, 0, true},
         {"no event ends it", 12, 0, false},
+        {"a kind past the list takes no event", 12, 1, false},
+        {"nor does a negative kind", -2, 1, false},
+        {"the camera at rest", 0, 0, true},
+        {"the camera moving, whatever is queued", 0, 1, false, 4},
     };
     load({{5, {commandTrack({{10, {kMark}}})}}});
     for (const Case& c : cases) {
         Game::runScript(5);
         statics.eventCount = 0;
+        statics.cameraSpeedX = c.cameraSpeed;
         Game::setScriptWait(c.kind, 0);
         if (c.event != 0) {
             Game::postEvent(c.event);
         }
         Game::checkScriptWait(c.kind, 0);
         EXPECT_EQ(statics.scriptWaiting == 0, c.ends) << c.name;
+        EXPECT_EQ(statics.eventCount, c.ends ? 0 : c.event != 0 ? 1 : 0) << c.name << ": the event taken only by its wait";
         statics.scriptFastForward = 1;
         Game::checkScriptWait(c.kind, 0);
         EXPECT_EQ(statics.scriptWaiting, 0) << c.name << ": fast-forward ends every wait";
         EXPECT_EQ(statics.scriptWaitKind, -1) << c.name;
         statics.scriptFastForward = 0;
+        statics.cameraSpeedX = 0;
         Game::endAllScripts();
     }
 
-    // The timer counts frame time from its first check on.
+    // The timer counts frame time from its first check on, and ends when it reaches the time.
     Game::runScript(5);
     Game::setScriptWait(4, 100);
-    statics.frameDelta = 60;
+    statics.frameDelta = 50;
     Game::checkScriptWait(4, 100);
     Game::checkScriptWait(4, 100);
     EXPECT_EQ(statics.scriptWaiting, 1);
-    EXPECT_EQ(statics.waitTimer, 60);
+    EXPECT_EQ(statics.waitTimer, 50);
     Game::checkScriptWait(4, 100);
-    EXPECT_EQ(statics.scriptWaiting, 0);
+    EXPECT_EQ(statics.scriptWaiting, 0) << "100 reached";
     EXPECT_EQ(statics.waitTimer, -1);
 }
 
@@ -397,6 +492,22 @@ TEST_F(ScriptEngineTest, AQueuedScriptStartedUnderFastForwardRunsToItsEnd) {
     EXPECT_FALSE(Game::isScriptRunning(0));
     EXPECT_FALSE(Game::isAnyScriptRunning());
     Game::endAllScripts();
+}
+
+// Fast-forward carries on into a script queued behind the one it ended: on the very tick it starts,
+// what it only shows (here a flash) is left out, and it runs to its end.
+TEST_F(ScriptEngineTest, FastForwardCarriesOnIntoAQueuedScript) {
+    load({{5, {commandTrack({{0, {kPhaseZero}}})}},
+          {6, {commandTrack({{0, {scriptCommand(OP_START_FLASH, {4, 2})}}, {4, {kMark}}})}}});
+    statics.toolViewExitAllowed = 0;
+    statics.flashTick = -1;
+    Game::runScript(5);
+    Game::runScript(6);
+    ASSERT_EQ(statics.queuedScript, 1);
+    Game::runPendingScripts();
+    EXPECT_EQ(statics.flashTick, -1) << "no flash";
+    EXPECT_EQ(statics.toolViewExitAllowed, 1);
+    EXPECT_FALSE(Game::isAnyScriptRunning());
 }
 
 // A timed wait ended some other way leaves no count behind: the next timed wait starts at 0.
@@ -480,8 +591,10 @@ TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
         const char* name;
         int32_t gameFlags;
         bool markRuns;
+        bool fastForward = false;
     };
-    for (const Case& c : {Case{"first run", 2, true}, Case{"second run", 2, false}, Case{"option off", 0, false}}) {
+    for (const Case& c : {Case{"first run", 2, true}, Case{"second run", 2, false}, Case{"option off", 0, false},
+                          Case{"fast-forward skips nothing", 0, true, true}}) {
         if (c.markRuns) {
             (*ended)[0] = 0;
         }
@@ -489,7 +602,9 @@ TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
         statics.toolViewExitAllowed = 0;
         statics.interrogationPhase = 7;
         Game::runScript(5);
+        statics.scriptFastForward = c.fastForward ? 1 : 0;
         Game::scriptTick();
+        statics.scriptFastForward = 0;
         EXPECT_EQ(statics.toolViewExitAllowed, c.markRuns ? 1 : 0) << c.name;
         EXPECT_EQ(statics.interrogationPhase, 0) << c.name << ": after the block";
         EXPECT_EQ((*ended)[0], 1) << c.name;
