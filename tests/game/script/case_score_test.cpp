@@ -61,6 +61,7 @@ TEST_F(CaseScoreTest, RatesAndScores) {
         {"difficulty 0 just under it", {{9, 1}, {13, 99}, {14, 100}}, 1492, 6155, {0, 10, 10}},
         {"difficulty 2 at the top verdict", {{9, 1}, {13, 1}, {14, 1}, {16, 2}}, 6000, 6154, {0, 10, 10}},
         {"choices without a right item rate 0", {{5, 5}, {16, 2}}, 0, 6156, {0, 0, 0}},
+        {"a single choice, the right one, rates the items full", {{4, 1}, {5, 1}}, 625, 6156, {10, 0, 0}},
         {"difficulty 0 at the middle verdict", {{9, 1}, {13, 17}, {14, 100}}, 877, 6155, {0, 10, 2}},
         {"difficulty 0 just under it", {{9, 1}, {13, 16}, {14, 100}}, 870, 6156, {0, 10, 2}},
         {"lost comparisons take 30 each", {{9, 1}, {10, 2}, {16, 2}}, 1200, 6156, {0, 4, 0}},
@@ -118,6 +119,11 @@ TEST_F(CaseScoreTest, TheRankStandsBesideTheCentredTitle) {
     EXPECT_EQ(rect(4), (std::vector<int32_t>{395, 30, 100, 20}))
         << "half the gap of 11 left of the middle (the texts have no font here), the rest kept";
     EXPECT_EQ(rect(5), (std::vector<int32_t>{406, 50, 60, 25})) << "the gap after the title, the rest kept";
+    // Without any font table the pair is placed the same way.
+    statics.references.fonts = nullptr;
+    Game::setElementRect(20, 4, 0, 30, 100, 20);
+    Game::computeCaseScore();
+    EXPECT_EQ(rect(4), (std::vector<int32_t>{395, 30, 100, 20})) << "no font table";
 }
 
 // With a font and the title's and the rank's text packs among the data, the pair is centred by its
