@@ -458,9 +458,14 @@ TEST_F(HudTest, RowBracketsAndPageArrowsTakeTheirMarkers) {
         return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
                                     (*statics.references.spriteInstanceY)[slot], Game::isSpriteInstanceVisible(slot)};
     };
-    // The second looks of the page arrows keep their visibility: one shown, one hidden.
-    Game::setSpriteInstanceVisible(slots[17], true);
-    Game::setSpriteInstanceVisible(slots[19], false);
+    // Hidden, but for three second looks: the brackets hide theirs, the page arrows keep theirs as
+    // they are (17 shown, 19 hidden).
+    for (int16_t slot : slots) {
+        Game::setSpriteInstanceVisible(slot, false);
+    }
+    for (int32_t marker : {13, 15, 17}) {
+        Game::setSpriteInstanceVisible(slots[marker], true);
+    }
     Game::placeRowBrackets(20, 213, 766, 213, 1);
     Game::placeRowBrackets(100, 50, 300, 60, 2);
     struct Case {
@@ -512,38 +517,61 @@ TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
     struct Case {
         const char* name;
         int32_t panelX;
+        int32_t rows;
+        int32_t itemCount;
         int32_t step;
         int32_t target;
-        int32_t flashY;
+        int32_t flashY;  // -1: no flash
         int32_t flashAnimation;
     };
-    // Three items, the first selected, one row shown: every step turns the reel.
+    // The first item selected, the frame on the panel's first row (y 157): a step that takes the frame
+    // out of the rows turns the reel instead, the frame stays and the turn starts afresh.
     const Case cases[] = {
-        {"forward: at the panel's bottom", 100, 1, 1, 10 + 2 * 54 + 297, 1},
-        {"back from the first: at its top", 200, -1, 2, 10 + 6, 0},
+        {"forward: at the panel's bottom", 100, 1, 3, 1, 1, 10 + 2 * 54 + 297, 1},
+        {"back from the first: at its top", 200, 1, 3, -1, 2, 10 + 6, 0},
+        {"two down past four rows: not the next one, at the top", 300, 4, 3, 2, 2, 10 + 6, 0},
+        {"three up past four rows onto the next one: at the bottom", 400, 4, 4, -3, 1, 10 + 2 * 54 + 297, 1},
+        {"three up over three items: onto itself, no flash", 500, 4, 3, -3, 0, -1, 0},
+        {"one item: onto itself, no flash", 600, 1, 1, 1, 0, -1, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         statics.examinePanelX[0] = static_cast<int16_t>(c.panelX);
         statics.examinePanelX[1] = 10;
-        statics.examineRows = 1;
+        statics.examineRows = c.rows;
         statics.examineRowOffset = 0;
         statics.examineRowLimit = 2;
-        statics.examineItemCount = 3;
+        statics.examineItemCount = c.itemCount;
         statics.examineSelected = 0;
         statics.examineTarget = 0;
+        statics.examinePendingStep = 0;
+        statics.examineTurnTick = 4;
+        statics.examineTurnOffset = 9;
+        statics.waveCounter = 0;
         Game::placeExamineFrame();
+        ASSERT_EQ(statics.examineFrameX[1], 157);
         Game::stepExamineReel(c.step);
-        EXPECT_EQ(statics.examineTarget, c.target) << c.name;
-        EXPECT_EQ(statics.examineTurning, 1) << c.name;
+        EXPECT_EQ(statics.examineTarget, c.target);
+        EXPECT_EQ(statics.examineTurning, 1);
+        EXPECT_EQ(statics.examinePendingStep, 0) << "no half step left for the panel's update";
+        EXPECT_EQ(statics.examineFrameX[1], 157) << "the frame stays";
+        EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], 157);
+        EXPECT_EQ(statics.examineTurnTick, 0);
+        EXPECT_EQ(statics.examineTurnOffset, 0);
+        EXPECT_EQ(statics.waveCounter, -3);
         int32_t flash = -1;
         for (int32_t slot = 0; slot < statics.references.spriteInstanceX->length; ++slot) {
             if ((*statics.references.spriteInstanceX)[slot] == c.panelX + 19) {
                 flash = slot;
             }
         }
-        ASSERT_NE(flash, -1) << c.name;
-        EXPECT_EQ((*statics.references.spriteInstanceY)[flash], c.flashY) << c.name;
-        EXPECT_EQ(Game::getSpriteInstanceAnim(flash), c.flashAnimation) << c.name;
+        if (c.flashY == -1) {
+            EXPECT_EQ(flash, -1);
+            continue;
+        }
+        ASSERT_NE(flash, -1);
+        EXPECT_EQ((*statics.references.spriteInstanceY)[flash], c.flashY);
+        EXPECT_EQ(Game::getSpriteInstanceAnim(flash), c.flashAnimation);
     }
 }
 

@@ -193,6 +193,11 @@ TEST_F(TextTest, GlyphOffsetsMoveGlyphsAndTheirAdvance) {
     EXPECT_EQ(Sprite::charWidth(offsets, 'B'), kGlyphWidth + 1 + 2);
     EXPECT_EQ(Sprite::charWidth(offsets, ' '), kSpaceWidth + 1);
     EXPECT_EQ(Sprite::charWidth(offsets, '\n'), 0);
+    // A character beyond the font's glyphs has no width; one the map sends to the space's element
+    // is as wide as its module, the space's offset counted once each way.
+    EXPECT_EQ(Sprite::charWidth(offsets, 0xA0), 0);
+    (*offsets->charMap)[0xA0] = 0;
+    EXPECT_EQ(Sprite::charWidth(offsets, 0xA0), kSpaceWidth);
 
     // "B" advances 5 + 2 + 1, "A" 5 + 1; the last spacing is not counted.
     Sprite::measureString(offsets, byteArrayOf("BA"), false);
