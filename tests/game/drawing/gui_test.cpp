@@ -324,12 +324,18 @@ TEST_F(GuiTest, FormatDigits) {
 }
 
 TEST_F(GuiTest, NumberElementsDrawTheirDigits) {
-    Canvas canvas = useCanvas(60, 12);
-    setLayer(kLayer, {{GUI_TYPE_NUMBER, 7, 0, 0, 0, 30, 10}, {GUI_TYPE_GROUPED_NUMBER, 1234, 0, 30, 0, 30, 10}});
-    setDirty(kLayer, 0b11);
+    Canvas canvas = useCanvas(120, 12);
+    setLayer(kLayer, {{GUI_TYPE_NUMBER, 7, 0, 0, 0, 30, 10},
+                      {GUI_TYPE_GROUPED_NUMBER, 1234, 0, 30, 0, 30, 10},
+                      {GUI_TYPE_GROUPED_NUMBER, 5, 0, 60, 0, 20, 10},
+                      {GUI_TYPE_NUMBER, 12345, 0, 80, 0, 40, 10}});
+    setDirty(kLayer, 0b1111);
     Game::drawGuiLayer(kLayer, false);
     // "07", then "1,234": solid glyphs, one after another.
-    EXPECT_EQ(row(canvas, 5), "RRRRRRRRRR....................RRRRRRRRRRRRRRRRRRRRRRRRR.....");
+    EXPECT_EQ(row(canvas, 5, 0, 60), "RRRRRRRRRR....................RRRRRRRRRRRRRRRRRRRRRRRRR.....");
+    // A grouped number has no leading zero ("5"), a plain one no separator ("12345").
+    EXPECT_EQ(row(canvas, 5, 60, 60), std::string(5, 'R') + std::string(15, '.') + std::string(25, 'R') +
+                                          std::string(15, '.'));
 }
 
 TEST_F(GuiTest, ColoursExpandEachDigitOfTheirTwelveBits) {

@@ -288,18 +288,19 @@ TEST_F(HudPiecesTest, TheBrowserPictureIsCentredInItsElementAndClippedToIt) {
 TEST_F(HudPiecesTest, TheComparisonShowsOnePipPerCandidateLeft) {
     struct Case {
         const char* name;
-        int32_t candidates, round;
+        int32_t candidates, round;  // candidates -1: no list drawn up
         std::string pips;  // row 360 from x 380
     };
     const std::vector<Case> cases = {
         {"three left", 5, 2, "..BB........BB........BB........"},
         {"one left", 5, 4, "..BB............................"},
         {"none left", 5, 5, "................................"},
+        {"no candidates drawn up", -1, 0, "................................"},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(kGameWidth, kGameHeight);
         Graphics::setClip(canvas.g, 0, 0, 10, 10);  // the pips open the clip to the whole screen
-        statics.references.compareObjects = newIntArray(c.candidates);
+        statics.references.compareObjects = c.candidates >= 0 ? newIntArray(c.candidates) : nullptr;
         statics.compareRound = c.round;
         Game::drawCandidatePips();
         EXPECT_EQ(row(canvas, 360, 380, 32), c.pips) << c.name;

@@ -236,6 +236,7 @@ TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
     EXPECT_TRUE(Game::stepMinigameTimer());
     EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::WIDTH), 150);
     EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::X), 10);
+    EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::Y), 20);
     EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::HEIGHT), 6);
     // The limit reached exactly: false, and the bar keeps its width; false for good afterwards.
     statics.frameDelta = 12000;

@@ -152,6 +152,25 @@ TEST_F(SpriteInstancesTest, EndModesChainLoopHoldOrEndAndPostTheirEvents) {
     }
 }
 
+// Each step entered posts the events its flags name, and only those.
+TEST_F(SpriteInstancesTest, AStepPostsTheEventsOfItsFlags) {
+    constexpr int32_t kEventA = 0x1A;
+    constexpr int32_t kEventB = 0x1B;
+    const std::vector<Step> steps = {
+        {0, 0}, {0, STEP_EVENT_B}, {0, STEP_EVENT_A}, {0, 0}, {0, STEP_EVENT_A | STEP_EVENT_B}};
+    const std::vector<std::vector<int32_t>> expected = {{kEventB}, {kEventA}, {}, {kEventA, kEventB}};
+    Sprite* sprite = spriteOf(blockSprite({steps}));
+    const int32_t slot = make(sprite, 0, 0);
+    (*statics.references.spriteInstanceStepEventA)[slot] = kEventA;
+    (*statics.references.spriteInstanceStepEventB)[slot] = kEventB;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        statics.eventCount = 0;
+        tick();
+        EXPECT_EQ(step(slot), static_cast<int32_t>(i + 1));
+        EXPECT_EQ(events(), expected[i]) << "step " << i + 1;
+    }
+}
+
 // A chain is followed once: the next animation runs in its own end mode, and chaining on from it
 // ends the slot.
 TEST_F(SpriteInstancesTest, AChainIsFollowedOnceInTheNextEndMode) {

@@ -517,10 +517,12 @@ TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {
     EXPECT_EQ(sprite->imageCaches, nullptr);
     EXPECT_EQ(paintedColour(sprite, 1), kGreen565);  // decoded again, in its own palette
 
-    // Without keepData only the cached images can draw.
+    // Without keepData only the cached images can draw. Every palette's images built, the first
+    // palette is still the one it draws in.
     Sprite* imagesOnly = Game::loadSprite(0, -1, true, false);
     ASSERT_NE(imagesOnly, nullptr);
     EXPECT_EQ(imagesOnly->moduleData, nullptr);
+    EXPECT_EQ(paintedColour(imagesOnly, imagesOnly->currentPalette), kRed565);
     EXPECT_EQ(paintedColour(imagesOnly, 0), kRed565);
     EXPECT_EQ(paintedColour(imagesOnly, 1), kGreen565);
 

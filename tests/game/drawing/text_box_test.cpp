@@ -148,6 +148,40 @@ protected:
     }
 };
 
+// Font 0 with a 'B' whose left column alone is inked, its element mirrored.
+class MirroredGlyphTest : public TextBoxTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = TextBoxTest::gameData();
+        SpriteDefinition definition;
+        definition.modules = {solidModule(kTestSpaceWidth, kTestGlyphHeight, 0)};
+        definition.elements = {{0, 0, 0, 0}};
+        for (int c = 33; c <= 126; ++c) {
+            const bool mirrored = c == 'B';
+            SpriteModule glyph = solidModule(kTestGlyphWidth, kTestGlyphHeight, 1);
+            for (std::size_t i = 0; mirrored && i < glyph.pixels.size(); ++i) {
+                glyph.pixels[i] = i % kTestGlyphWidth == 0 ? 1 : 0;
+            }
+            definition.modules.push_back(glyph);
+            definition.elements.push_back(
+                {static_cast<uint8_t>(c - 32), 0, 0, static_cast<uint8_t>(mirrored ? Sprite::FLIP_HORIZONTAL : 0)});
+        }
+        definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
+        definition.palettes = {{0, kRed}};
+        definition.encoding = 0x64F0;
+        packs[0][51] = buildSprite(definition);
+        return packs;
+    }
+};
+
+// Font 0 has its images made for its first palette when it loads; drawn from them a mirrored glyph
+// shows mirrored (a module drawn without an image is not).
+TEST_F(MirroredGlyphTest, FontZeroShowsAMirroredGlyphMirrored) {
+    Canvas canvas = useCanvas();
+    Game::drawTextBox(text(kAB), 20, 30, 60, kTestGlyphHeight, TextBoxFlags::TOP, 0);
+    EXPECT_EQ(row(canvas, 35, 20, 2 * kTestGlyphWidth), "RRRRR....R");
+}
+
 // A glyph that stands out of its line shows 3 rows of it above the box and 3 below, no more; the
 // clip is given back afterwards.
 TEST_F(TallGlyphTest, AGlyphShowsThreeRowsPastTheBoxAboveAndBelow) {
