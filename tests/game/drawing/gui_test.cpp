@@ -855,7 +855,7 @@ TEST_F(GuiInstancesTest, AScrollingTextShowsTheTextItNames) {
 }
 
 TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
-    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    Canvas canvas = useCanvas();
     ObjectArray* tips = newObjectArray(0, 1);
     statics.references.loadingTips = tips;
     ShortArray* tip = shortArrayOf({0x10, 0x11, kTipSpriteEntry, 2, 0x12});
@@ -863,6 +863,10 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     statics.tipAnim = 2;
     setLayer(kLayer, {{GUI_TYPE_TIP_PICTURE, 0, 0, 100, 80, 10, 10, -1}, {GUI_TYPE_BADGE, 0, 3, 30, 40, 10, 10, -1}});
     Game::drawGuiElement(kLayer, 0, false);
+    // What is drawn next without a clip of its own is cut to the picture's box.
+    EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g),
+                                    Graphics::getClipWidth(canvas.g), Graphics::getClipHeight(canvas.g)}),
+              (std::vector<int32_t>{100 - 6, 80 - kArrowHeight, 6, kArrowHeight}));
     Game::drawGuiElement(kLayer, 1, false);
     Game::drawGuiElement(kLayer, 0, false);
     Game::drawGuiElement(kLayer, 1, false);

@@ -497,6 +497,8 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     Game::placeExamineFrame();
     ASSERT_EQ(statics.examineFrameX[0], 103);
     ASSERT_EQ(statics.examineFrameX[1], 157);
+    // Drawn with the instances of layer 0, over those of layer 1.
+    EXPECT_EQ((*statics.references.spriteInstanceLayer)[statics.examineFrameInstance], 0);
     statics.examineConfirmed = 1;
     Game::stepExamineReel(1);
     EXPECT_EQ(statics.examineFrameX[1], 157) << "a confirmed choice stays";

@@ -88,8 +88,11 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
         {"runs of 256 colours are single pixels", 0x64F0, 0, 3, 1, {200, 7, 0xFF}, {200, 7, 255}},
         // 0x80 repeats its index no time at all.
         {"repeat runs", 0x27F1, 8, 4, 1, {0x80, 5, 0x83, 2, 1}, {2, 2, 2, 1}},
+        // 127 is the last index a byte gives by itself, 128 the first run.
+        {"repeat runs: 127 an index", 0x27F1, 0, 3, 1, {127, 0x81, 128}, {127, 128, -1}},
         // 0x00 repeats its index no time; 0x83 has three literal bytes.
         {"mixed runs", 0x56F2, 8, 4, 1, {0x00, 7, 0x83, 1, 2, 3, 0x01, 4}, {1, 2, 3, 4}},
+        {"mixed runs: 127 repeats, 128 has no literal", 0x56F2, 0, 3, 1, {0x80, 0x7F, 9}, {9, 9, 9}},
         // Bytes that end before the module does leave the rest without colour, in every encoding: the
         // next module's byte (9) is not read on.
         {"pixels missing at the end", 0x5602, 16, 2, 2, {1, 2}, {1, 2, -1, -1}},
@@ -231,8 +234,11 @@ TEST_F(SpriteTest, ATableTheHeapHasNoRoomForIsRefusedByName) {
         const char* table;
         SpriteDefinition sprite;
     };
-    std::vector<Case> cases(5);
+    std::vector<Case> cases(6);
     cases[0] = {"module table", rawModuleSprite(0x5602, 2, 1, 1, {1})};
+    cases[5].table = "module table";  // of a single module
+    cases[5].sprite.modules = {solidModule(1, 1, 1)};
+    cases[5].sprite.palettes = {{0, kRed}};
     cases[1].table = "frame elements";
     cases[1].sprite.elements = {{0, 0, 0, 0}};
     cases[2].table = "frames";
@@ -297,8 +303,9 @@ SpriteDefinition nestedFrames() {
         {1, 5, 7, 0x10 | Sprite::FLIP_HORIZONTAL}, {1, -8, 0, 0},  // frame 2: frame 1 mirrored, and a module
         {2, -3, 2, 0x10 | Sprite::FLIP_VERTICAL},             // frame 3: frame 2 upside down
         {1, 0, 0, 0x10 | Sprite::FLIP_HORIZONTAL},            // frame 5: frame 1 mirrored at the point
+        {0, -30, -20, 0},                                     // frame 6: left of and above the point
     };
-    sprite.frames = {{1, 0}, {2, 1}, {2, 3}, {1, 5}, {0, 0}, {1, 6}};
+    sprite.frames = {{1, 0}, {2, 1}, {2, 3}, {1, 5}, {0, 0}, {1, 6}, {1, 7}};
     sprite.steps = {{1, 12, 7, -3, Sprite::FLIP_HORIZONTAL}, {4, 12, 0, 0, 0}};
     sprite.animations = {{2, 0}};
     sprite.palettes = {{0, kRed, kGreen, kBlue}};
@@ -353,6 +360,12 @@ TEST_F(SpriteTest, FrameAndStepBoundsCoverWhatIsPainted) {
     canvas.clear();
     Sprite::paintFrame(sprite, canvas.g, 4, 200, 150, 0, 0, 0);
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 0, 0}));
+    // The box starts from the point: a frame wholly left of and above it reaches it.
+    Sprite::getFrameBounds(sprite, rect, 6, 0, 0, 0, 0, 0);
+    EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}),
+              (std::vector<int32_t>{-30 << 8, -20 << 8, 0, 0}));
+    // No rectangle to fill: nothing happens.
+    Sprite::getFrameBounds(sprite, nullptr, 6, 0, 0, 0, 0, 0);
 }
 
 TEST_F(SpriteTest, PaintingFlipsCachedModulesAndDrawsUncachedOnesPlain) {

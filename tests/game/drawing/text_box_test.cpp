@@ -245,23 +245,28 @@ TEST_F(TextBoxTest, AMarqueesSecondCopyShowsFromItsFirstColumnThatFitsTheBox) {
 }
 
 TEST_F(TextBoxTest, TheFontIndexAndThePaletteComeFromTheFlags) {
+    // "AB" is two glyphs and the palette's spacing wide: font 0's palettes space 0, 1, 0, 1,
+    // font 1's 0, -1.
     struct Case {
         const char* name;
         int32_t flags;
         char colour;
+        int32_t width;
     };
     const Case cases[] = {
-        {"font 0, palette 0", 0, 'R'},
-        {"font 0, palette 2", 2 << TextBoxFlags::PALETTE_SHIFT, 'B'},
-        {"font 0, palette 9 is its last", 9 << TextBoxFlags::PALETTE_SHIFT, 'W'},
-        {"font 1, palette 1", 1 | 1 << TextBoxFlags::PALETTE_SHIFT, 'C'},
-        {"font index 2 is font 0", 2, 'R'},
-        {"font index 3 is font 0", 3 | 1 << TextBoxFlags::PALETTE_SHIFT, 'G'},
+        {"font 0, palette 0", 0, 'R', 10},
+        {"font 0, palette 2", 2 << TextBoxFlags::PALETTE_SHIFT, 'B', 10},
+        {"font 0, palette 9 is its last", 9 << TextBoxFlags::PALETTE_SHIFT, 'W', 11},
+        {"font 1, palette 1", 1 | 1 << TextBoxFlags::PALETTE_SHIFT, 'C', 9},
+        {"font 1, palette 0", 1, 'Y', 10},
+        {"font index 2 is font 0", 2, 'R', 10},
+        {"font index 3 is font 0", 3 | 1 << TextBoxFlags::PALETTE_SHIFT, 'G', 11},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas();
         Game::drawTextBox(text(kAB), 0, 0, 60, 20, c.flags, 0);
         EXPECT_EQ(row(canvas, 5, 0, 3), std::string(3, c.colour)) << c.name;
+        EXPECT_EQ(canvas.inkBox()[2], c.width) << c.name;
     }
 }
 
@@ -301,6 +306,11 @@ TEST_F(TextBoxTest, TheTypewriterRevealsAboutTwoCharactersPerFrameAt60PerSecond)
     EXPECT_EQ(Game::textRevealLimit(20), 20);
     Game::restartTextReveal(0);
     EXPECT_EQ(statics.textRevealRate, 256);  // at least one character a second
+    // A whole second reveals exactly the speed's characters.
+    Game::restartTextReveal(kDialogueRevealSpeed);
+    statics.frameDelta = 1000;
+    Game::advanceTextReveal();
+    EXPECT_EQ(statics.textRevealCount, kDialogueRevealSpeed);
 }
 
 TEST_F(TextBoxTest, ATypewriterBoxDrawsTheRevealedCharactersAndSaysWhileItRuns) {
@@ -386,6 +396,20 @@ TEST_F(TextBoxTest, ADialogueTextOfMoreThanTwelvePagesShowsTheFirstTwelve) {
     }
     EXPECT_EQ(pages, kDialoguePageCount);
     EXPECT_EQ(statics.dialoguePage, kDialoguePageCount - 1);
+}
+
+// A page of the dialogue offers the witness's right softkey while one is questioned, else the
+// dialogue's; the left one shows nothing.
+TEST_F(TextBoxTest, ADialoguePagesRightSoftkeyIsTheWitnesssWhileOneIsQuestioned) {
+    const std::pair<int32_t, int32_t> cases[] = {{-1, kDialogueSoftkey}, {0, kWitnessSoftkey}, {3, kWitnessSoftkey}};
+    Game::pushDialogueText(2);
+    for (const auto& [witness, softkey] : cases) {
+        statics.currentWitness = witness;
+        Game::setupDialoguePage(true);
+        EXPECT_EQ(statics.rightSoftkey, softkey) << witness;
+        EXPECT_EQ(statics.leftSoftkey, 0) << witness;
+    }
+    statics.currentWitness = -1;
 }
 
 TEST_F(TextBoxTest, ADialoguePageCompletesWhenAllItsCharactersAreDrawnAndThenStopsTheTypewriter) {

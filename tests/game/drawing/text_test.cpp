@@ -15,7 +15,8 @@ constexpr int32_t kSpaceWidth = 4;
 constexpr int32_t kLineSpacing = 7;
 
 // A font of solid glyphs 5 x 10 for the characters 33..126 (element and module c - 32), a 4-pixel
-// space, and one palette per ink colour.
+// space, and one palette per ink colour; frame 1 holds the space's element alone, for a glyph that
+// names a frame.
 Sprite* testFont(const std::vector<uint32_t>& inks, int8_t spaceOffset = 0) {
     SpriteDefinition definition;
     definition.modules = {solidModule(kSpaceWidth, kGlyphHeight, 0)};
@@ -24,7 +25,7 @@ Sprite* testFont(const std::vector<uint32_t>& inks, int8_t spaceOffset = 0) {
         definition.modules.push_back(solidModule(kGlyphWidth, kGlyphHeight, 1));
         definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, 0, 0});
     }
-    definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
+    definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}, {1, 0}};
     for (uint32_t ink : inks) {
         definition.palettes.push_back({0, ink});
     }
@@ -177,6 +178,27 @@ TEST_F(TextTest, Anchors) {
         Game::setFontSpacing(font);
         Sprite::drawString(font, canvas.g, byteArrayOf(c.text), 100, 50, c.anchor);
         EXPECT_EQ(canvas.inkBox(), c.box) << c.text << " " << c.anchor;
+    }
+}
+
+// A glyph element that names a frame is as wide as the module of that frame's first element; one
+// that names a frame the font does not have has no width.
+TEST_F(TextTest, AGlyphThatNamesAFrameTakesTheWidthOfItsFirstModule) {
+    struct Case {
+        const char* name;
+        int8_t frame;
+        int32_t width;
+    };
+    const Case cases[] = {{"frame 1: the space's module", 1, kSpaceWidth}, {"a frame past the last", 7, 0}};
+    for (const Case& c : cases) {
+        Sprite* named = testFont({kRed});
+        const int32_t b = ('B' - 32) * 4;
+        (*named->frameElements)[b] = c.frame;
+        (*named->frameElements)[b + 3] = Sprite::ELEMENT_IS_FRAME;
+        EXPECT_EQ(Sprite::charWidth(named, 'B'), c.width) << c.name;
+        // "BA": B's width and spacing, then A's glyph (the last spacing is not counted).
+        Sprite::measureString(named, byteArrayOf("BA"), false);
+        EXPECT_EQ(text.measuredWidth, c.width + 1 + kGlyphWidth) << c.name;
     }
 }
 
