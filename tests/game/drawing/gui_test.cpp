@@ -214,6 +214,16 @@ TEST_F(GuiTest, AParentIsRedrawnUnderItsChildAndADirtyParentRedrawsItsChildren) 
     Game::drawGuiLayer(kLayer, false);
     EXPECT_EQ(row(canvas, 15, 18, 14), "BBRRRRRRRRRRBB");
     EXPECT_EQ(row(canvas, 30, 18, 14), "BBBBBBBBBBBBBB");
+
+    // In a clipped draw the child's clip is its rectangle grown by 2 on every side.
+    fill(canvas, kWhite);
+    setDirty(kLayer, 0b10);
+    Game::drawGuiLayer(kLayer, true);
+    EXPECT_EQ(row(canvas, 7, 17, 16), "WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(row(canvas, 8, 17, 16), "WBBBBBBBBBBBBBBW");
+    EXPECT_EQ(row(canvas, 15, 17, 16), "WBBRRRRRRRRRRBBW");
+    EXPECT_EQ(row(canvas, 21, 17, 16), "WBBBBBBBBBBBBBBW");
+    EXPECT_EQ(row(canvas, 22, 17, 16), "WWWWWWWWWWWWWWWW");
 }
 
 TEST_F(GuiTest, ParentsInACycleStopAtAFixedDepthAndAParentOutsideTheLayerIsNone) {
