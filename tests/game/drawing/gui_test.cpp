@@ -481,6 +481,12 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
             rows += row(canvas, y, 221, 1);
         }
         EXPECT_EQ(rows, c.rows) << c.name;
+        if (c.layer == GUI_PAGE_OPTIONS) {
+            // The buttons leave the whole screen open to what is drawn next.
+            EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g)}),
+                      (std::vector<int32_t>{0, 0}))
+                << c.name;
+        }
     }
     statics.raisedMenu = 0;
 }

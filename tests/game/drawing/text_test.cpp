@@ -253,6 +253,7 @@ TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
         {"aaaaaaaa bb", 20, true, "aaaaaaaa\nbb", 2},
         {"aa\nbbbbbbbb", 20, false, "aa\nbbbbbbbb", 2},
         {"aa\nbb", 100, true, "aa bb", 1},
+        {"\naa\n", 100, true, " aa ", 1},
         {"aa\rbb", 100, true, "aa\rbb", 2},
         {"", 10, true, "", 1},
     };
