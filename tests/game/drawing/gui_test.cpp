@@ -420,6 +420,14 @@ TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
     EXPECT_LT(canvas.pixel(1, 6), canvas.pixel(1, 7));
     EXPECT_LT(canvas.pixel(1, 8), canvas.pixel(1, 9));
     EXPECT_GT(canvas.pixel(1, 9), canvas.pixel(1, 10));
+    // A longer one keeps going down after its turn: rows 6 and 7 repeat rows 4 and 3.
+    Canvas mirrored = useCanvas(1, 8);
+    setLayer(kLayer, {{GUI_TYPE_MIRRORED_ROW_GRADIENT, 0x000, 0xFFF, 0, 0, 1, 8}});
+    setDirty(kLayer, 1);
+    Game::drawGuiLayer(kLayer, false);
+    EXPECT_LT(mirrored.pixel(0, 3), mirrored.pixel(0, 5));
+    EXPECT_EQ(mirrored.pixel(0, 6), mirrored.pixel(0, 4));
+    EXPECT_EQ(mirrored.pixel(0, 7), mirrored.pixel(0, 3));
 
     // Each channel steps its own way: red up, green and blue down on the left; the other way on the right.
     Canvas channels = useCanvas(8, 4);

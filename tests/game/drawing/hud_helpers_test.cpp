@@ -305,6 +305,9 @@ TEST_F(HudPiecesTest, TheComparisonShowsOnePipPerCandidateLeft) {
         Game::drawCandidatePips();
         EXPECT_EQ(row(canvas, 360, 380, 32), c.pips) << c.name;
         EXPECT_EQ(row(canvas, 358, 380, 32), std::string(32, '.')) << c.name << ": from row 359";
+        EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g)}),
+                  (std::vector<int32_t>{0, 0}))
+            << c.name;
     }
 }
 

@@ -72,15 +72,17 @@ TEST_F(SpriteInstancesTest, TheSixtyFifthCreationFailsAndAReleasedSlotIsReused) 
     EXPECT_EQ(make(sprite, 0, END_LOOP), -1);
     EXPECT_EQ(statics.spriteInstanceCount, kSpriteInstanceSlots);
 
-    // The released slot had step events and ended: none of it stays with the slot.
+    // The released slot had step events and a clip of its own: none of it stays with the slot.
     (*statics.references.spriteInstanceStepEventA)[slots[17]] = 0x1A;
     (*statics.references.spriteInstanceStepEventB)[slots[17]] = 0x1B;
+    Game::setSpriteInstanceClip(slots[17], CLIP_VIEW);
     Game::endSpriteInstance(slots[17]);
     tick(2);  // ending, then removed and released at the next update
     EXPECT_EQ(statics.spriteInstanceCount, kSpriteInstanceSlots - 1);
     EXPECT_EQ(Game::getSpriteInstanceSprite(slots[17]), nullptr);
     Sprite* eventful = spriteOf(blockSprite({{{0, 0}, {5, STEP_EVENT_A | STEP_EVENT_B}}}));
     EXPECT_EQ(make(eventful, 0, END_LOOP), slots[17]);
+    EXPECT_EQ((*statics.references.spriteInstanceClipArea)[slots[17]], CLIP_SCREEN);
     EXPECT_EQ(make(sprite, 0, END_LOOP), -1);
     statics.eventCount = 0;
     tick();

@@ -127,22 +127,30 @@ TEST_F(TextBoxTest, AnchorsPlaceTheTextInTheBox) {
     }
 }
 
+// Font 0 as the test fonts are, in red, for a fixture to change one glyph of: module and element
+// c - 32 draw character c.
+SpriteDefinition redFont() {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(kTestSpaceWidth, kTestGlyphHeight, 0)};
+    definition.elements = {{0, 0, 0, 0}};
+    for (int c = 33; c <= 126; ++c) {
+        definition.modules.push_back(solidModule(kTestGlyphWidth, kTestGlyphHeight, 1));
+        definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, 0, 0});
+    }
+    definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
+    definition.palettes = {{0, kRed}};
+    definition.encoding = 0x64F0;
+    return definition;
+}
+
 // Font 0 with a 'B' that stands out of its line by 6 rows above and 6 below (22 rows tall).
 class TallGlyphTest : public TextBoxTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = TextBoxTest::gameData();
-        SpriteDefinition definition;
-        definition.modules = {solidModule(kTestSpaceWidth, kTestGlyphHeight, 0)};
-        definition.elements = {{0, 0, 0, 0}};
-        for (int c = 33; c <= 126; ++c) {
-            const bool tall = c == 'B';
-            definition.modules.push_back(solidModule(kTestGlyphWidth, tall ? kTestGlyphHeight + 12 : kTestGlyphHeight, 1));
-            definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, static_cast<int8_t>(tall ? -6 : 0), 0});
-        }
-        definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
-        definition.palettes = {{0, kRed}};
-        definition.encoding = 0x64F0;
+        SpriteDefinition definition = redFont();
+        definition.modules['B' - 32] = solidModule(kTestGlyphWidth, kTestGlyphHeight + 12, 1);
+        definition.elements['B' - 32].dy = -6;
         packs[0][51] = buildSprite(definition);
         return packs;
     }
@@ -153,22 +161,12 @@ class MirroredGlyphTest : public TextBoxTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = TextBoxTest::gameData();
-        SpriteDefinition definition;
-        definition.modules = {solidModule(kTestSpaceWidth, kTestGlyphHeight, 0)};
-        definition.elements = {{0, 0, 0, 0}};
-        for (int c = 33; c <= 126; ++c) {
-            const bool mirrored = c == 'B';
-            SpriteModule glyph = solidModule(kTestGlyphWidth, kTestGlyphHeight, 1);
-            for (std::size_t i = 0; mirrored && i < glyph.pixels.size(); ++i) {
-                glyph.pixels[i] = i % kTestGlyphWidth == 0 ? 1 : 0;
-            }
-            definition.modules.push_back(glyph);
-            definition.elements.push_back(
-                {static_cast<uint8_t>(c - 32), 0, 0, static_cast<uint8_t>(mirrored ? Sprite::FLIP_HORIZONTAL : 0)});
+        SpriteDefinition definition = redFont();
+        std::vector<uint8_t>& pixels = definition.modules['B' - 32].pixels;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = i % kTestGlyphWidth == 0 ? 1 : 0;
         }
-        definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
-        definition.palettes = {{0, kRed}};
-        definition.encoding = 0x64F0;
+        definition.elements['B' - 32].flags = Sprite::FLIP_HORIZONTAL;
         packs[0][51] = buildSprite(definition);
         return packs;
     }
@@ -180,6 +178,31 @@ TEST_F(MirroredGlyphTest, FontZeroShowsAMirroredGlyphMirrored) {
     Canvas canvas = useCanvas();
     Game::drawTextBox(text(kAB), 20, 30, 60, kTestGlyphHeight, TextBoxFlags::TOP, 0);
     EXPECT_EQ(row(canvas, 35, 20, 2 * kTestGlyphWidth), "RRRRR....R");
+}
+
+// Font 0 with an 'A' that stands 2 pixels left of its pen: "AB" advances 7 + 5.
+class LeaningGlyphTest : public TextBoxTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = TextBoxTest::gameData();
+        SpriteDefinition definition = redFont();
+        definition.elements['A' - 32].dx = -2;
+        packs[0][51] = buildSprite(definition);
+        return packs;
+    }
+};
+
+// A marquee's second copy comes only in a box wider than the text and its gap (12 + 20): in a box
+// of exactly that width its 'A', leaning into the box, does not show.
+TEST_F(LeaningGlyphTest, AMarqueeBoxJustWideEnoughForTheGapHasNoSecondCopy) {
+    for (const int32_t width : {32, 33}) {
+        Canvas canvas = useCanvas();
+        statics.waveCounter = 0;
+        Game::drawTextBox(text(kAB), 20, 10, width, 30, TextBoxFlags::MARQUEE, 0);
+        const std::string copy = width == 33 ? "RRR" : "...";
+        EXPECT_EQ(row(canvas, 15, 20, width), "RRR....RRRRR" + std::string(18, '.') + copy.substr(0, width - 30))
+            << width;
+    }
 }
 
 // A glyph that stands out of its line shows 3 rows of it above the box and 3 below, no more; the
