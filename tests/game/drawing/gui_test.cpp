@@ -153,6 +153,17 @@ TEST_F(GuiTest, ElementsFrom32OnAreDrawnOnEveryDrawOfTheirLayer) {
         EXPECT_EQ(row(canvas, 1), "GGGG....") << pass;  // element 31 is not dirty
         EXPECT_EQ(dirty(kLayer), 0) << pass;
     }
+    // Drawing element 32 leaves element 0's dirty bit alone: outside the clip, it is still to draw.
+    std::vector<GuiElementDefinition> many(33);
+    many[0] = colourRect(kRed12, 50, 50, 4, 4);
+    many[32] = colourRect(kGreen12, 0, 0, 4, 4);
+    setLayer(kLayer, many);
+    Canvas canvas = useCanvas(8, 8);
+    setDirty(kLayer, 1);
+    Graphics::setClip(canvas.g, 0, 0, 8, 8);
+    Game::drawGuiLayer(kLayer, true);
+    EXPECT_EQ(row(canvas, 1), "GGGG....");
+    EXPECT_EQ(dirty(kLayer), 1);
 }
 
 TEST_F(GuiTest, AnElementOutsideTheClipOfAClippedDrawIsNotDrawnAndStaysDirty) {
@@ -544,6 +555,7 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
                  {GUI_TYPE_LIST_ARROWS}});
     setTopStateLayer(7);
     (*statics.references.drawListSelection)[2] = 5;
+    (*static_cast<ShortArray*>((*statics.references.drawListFlags)[2]))[4] = 0x2C;  // from an earlier list
     Game::buildDrawList(1, 0x2C, 2);
     ASSERT_EQ((*statics.references.drawListCount)[2], 4);
     const int32_t texts[] = {0x101, 0x103, 0x104, 0x105};
@@ -556,6 +568,7 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
     }
     EXPECT_EQ(listValue(statics.references.drawListText, 2, 4), -1);
     EXPECT_EQ(listValue(statics.references.drawListKind, 2, 4), 4);
+    EXPECT_EQ(listValue(statics.references.drawListFlags, 2, 4), 0);
     EXPECT_EQ((*statics.references.drawListSelection)[2], 0);
     EXPECT_EQ(dirty(7), 0b11010);  // the first menu list, tab row and list arrows of the top layer
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/lcdui.h"
@@ -12,6 +13,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/actions.h"
+#include "game/script/script.h"
 #include "game/world/camera.h"
 #include "tests/game/drawing/drawing_test_support.h"
 
@@ -416,6 +418,17 @@ TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {
     EXPECT_EQ(statics.spriteInstanceCount, before + 1) << "no flash under the caption bars";
     statics.scriptFastForward = 0;
     EXPECT_TRUE(Game::notifyObjectChange(11, 0, 4));
+    // The first and the last case object flash it, the objects either side do not.
+    statics.captionBarsShown = 0;
+    statics.scriptFastForward = 1;
+    const std::pair<int32_t, bool> objects[] = {
+        {kFirstCaseObject - 1, false}, {kFirstCaseObject, true}, {kLastCaseObject, true}, {kLastCaseObject + 1, false}};
+    for (const auto& [object, flashes] : objects) {
+        const int32_t count = statics.spriteInstanceCount;
+        Game::notifyObjectChange(object, 0, 4);
+        EXPECT_EQ(statics.spriteInstanceCount, count + (flashes ? 1 : 0)) << object;
+    }
+    statics.scriptFastForward = 0;
 }
 
 TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
@@ -521,28 +534,31 @@ TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
         const char* name;
         int32_t panelX;
         int32_t rows;
+        int32_t rowOffset;
         int32_t itemCount;
         int32_t step;
         int32_t target;
         int32_t flashY;  // -1: no flash
         int32_t flashAnimation;
     };
-    // The first item selected, the frame on the panel's first row (y 157): a step that takes the frame
-    // out of the rows turns the reel instead, the frame stays and the turn starts afresh.
+    // The first item selected, the frame on the panel's row rowOffset (y 157 + 54 a row): a step that
+    // takes the frame out of the rows turns the reel instead, the frame stays and the turn starts
+    // afresh. A forward flash stands below the rows the limit and the offset give.
     const Case cases[] = {
-        {"forward: at the panel's bottom", 100, 1, 3, 1, 1, 10 + 2 * 54 + 297, 1},
-        {"back from the first: at its top", 200, 1, 3, -1, 2, 10 + 6, 0},
-        {"two down past four rows: not the next one, at the top", 300, 4, 3, 2, 2, 10 + 6, 0},
-        {"three up past four rows onto the next one: at the bottom", 400, 4, 4, -3, 1, 10 + 2 * 54 + 297, 1},
-        {"three up over three items: onto itself, no flash", 500, 4, 3, -3, 0, -1, 0},
-        {"one item: onto itself, no flash", 600, 1, 1, 1, 0, -1, 0},
+        {"forward: at the panel's bottom", 100, 1, 0, 3, 1, 1, 10 + 2 * 54 + 297, 1},
+        {"back from the first: at its top", 200, 1, 0, 3, -1, 2, 10 + 6, 0},
+        {"two down past four rows: not the next one, at the top", 300, 4, 0, 3, 2, 2, 10 + 6, 0},
+        {"three up past four rows onto the next one: at the bottom", 400, 4, 0, 4, -3, 1, 10 + 2 * 54 + 297, 1},
+        {"three up over three items: onto itself, no flash", 500, 4, 0, 3, -3, 0, -1, 0},
+        {"one item: onto itself, no flash", 600, 1, 0, 1, 1, 0, -1, 0},
+        {"forward from the second row: a row lower", 700, 1, 1, 3, 1, 1, 10 + 3 * 54 + 297, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         statics.examinePanelX[0] = static_cast<int16_t>(c.panelX);
         statics.examinePanelX[1] = 10;
         statics.examineRows = c.rows;
-        statics.examineRowOffset = 0;
+        statics.examineRowOffset = c.rowOffset;
         statics.examineRowLimit = 2;
         statics.examineItemCount = c.itemCount;
         statics.examineSelected = 0;
@@ -552,13 +568,14 @@ TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
         statics.examineTurnOffset = 9;
         statics.waveCounter = 0;
         Game::placeExamineFrame();
-        ASSERT_EQ(statics.examineFrameX[1], 157);
+        const int32_t frameY = 157 + 54 * c.rowOffset;
+        ASSERT_EQ(statics.examineFrameX[1], frameY);
         Game::stepExamineReel(c.step);
         EXPECT_EQ(statics.examineTarget, c.target);
         EXPECT_EQ(statics.examineTurning, 1);
         EXPECT_EQ(statics.examinePendingStep, 0) << "no half step left for the panel's update";
-        EXPECT_EQ(statics.examineFrameX[1], 157) << "the frame stays";
-        EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], 157);
+        EXPECT_EQ(statics.examineFrameX[1], frameY) << "the frame stays";
+        EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], frameY);
         EXPECT_EQ(statics.examineTurnTick, 0);
         EXPECT_EQ(statics.examineTurnOffset, 0);
         EXPECT_EQ(statics.waveCounter, -3);

@@ -306,8 +306,9 @@ SpriteDefinition nestedFrames() {
         {0, -30, -20, 0},                                     // frame 6: left of and above the point
     };
     sprite.frames = {{1, 0}, {2, 1}, {2, 3}, {1, 5}, {0, 0}, {1, 6}, {1, 7}};
-    sprite.steps = {{1, 12, 7, -3, Sprite::FLIP_HORIZONTAL}, {4, 12, 0, 0, 0}};
-    sprite.animations = {{2, 0}};
+    // Animation 1: frame 1 2 pixels down, unflipped.
+    sprite.steps = {{1, 12, 7, -3, Sprite::FLIP_HORIZONTAL}, {4, 12, 0, 0, 0}, {1, 12, 0, 2, 0}};
+    sprite.animations = {{2, 0}, {1, 2}};
     sprite.palettes = {{0, kRed, kGreen, kBlue}};
     return sprite;
 }
@@ -343,6 +344,12 @@ TEST_F(SpriteTest, FrameAndStepBoundsCoverWhatIsPainted) {
         EXPECT_NE(canvas.inkBox()[2], 0);
         EXPECT_TRUE(canvas.pixels() == direct.pixels()) << flips;
     }
+    // A step's flips are its own byte, not its offset's.
+    canvas.clear();
+    direct.clear();
+    Sprite::paintAnimStep(sprite, canvas.g, 1, 0, 200, 150, 0, 0, 0);
+    Sprite::paintFrame(sprite, direct.g, 1, 200, 152, 0, 0, 0);
+    EXPECT_TRUE(canvas.pixels() == direct.pixels());
     for (int32_t flips = 0; flips < 4; ++flips) {
         canvas.clear();
         Sprite::paintAnimStep(sprite, canvas.g, 0, 0, 200, 150, flips, 0, 0);
