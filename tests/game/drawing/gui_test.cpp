@@ -556,6 +556,8 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
     setTopStateLayer(7);
     (*statics.references.drawListSelection)[2] = 5;
     (*static_cast<ShortArray*>((*statics.references.drawListFlags)[2]))[4] = 0x2C;  // from an earlier list
+    (*statics.references.drawListFirst)[2] = 3;
+    (*statics.references.drawListLast)[2] = 7;
     Game::buildDrawList(1, 0x2C, 2);
     ASSERT_EQ((*statics.references.drawListCount)[2], 4);
     const int32_t texts[] = {0x101, 0x103, 0x104, 0x105};
@@ -570,6 +572,8 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
     EXPECT_EQ(listValue(statics.references.drawListKind, 2, 4), 4);
     EXPECT_EQ(listValue(statics.references.drawListFlags, 2, 4), 0);
     EXPECT_EQ((*statics.references.drawListSelection)[2], 0);
+    EXPECT_EQ((*statics.references.drawListFirst)[2], 0);
+    EXPECT_EQ((*statics.references.drawListLast)[2], 0);
     EXPECT_EQ(dirty(7), 0b11010);  // the first menu list, tab row and list arrows of the top layer
 
     // The selected item's index in the source when it can act, else -1.

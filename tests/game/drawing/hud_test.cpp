@@ -311,6 +311,11 @@ TEST_F(HudTest, HighlightRectanglesFlipNegativeSizesAndShowTheirLabelOnceStill) 
         }
         EXPECT_EQ(columns, "..RR..........");
     }
+    // With no picture to draw on (no back buffer was made) the bars are left for a later frame.
+    statics.references.currentGraphics = nullptr;
+    statics.softkeyBarDirty = 0;
+    Game::drawHighlightRects();
+    EXPECT_EQ(statics.softkeyBarDirty, 0);
     statics.highlightBarsEnabled = 0;
     Canvas off = useCanvas(120, 30);
     statics.references.currentGraphics = off.g;
@@ -401,10 +406,16 @@ TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {
     setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(13));
     statics.currentLocation = 2;
     statics.scriptFastForward = 1;
-    (*statics.references.uiSprites)[kMarkerSprite] = spriteOf(markerSprite(16, kRed));
+    Sprite* markers = spriteOf(markerSprite(16, kRed));
+    (*statics.references.uiSprites)[kMarkerSprite] = markers;
     const int32_t before = statics.spriteInstanceCount;
     EXPECT_FALSE(Game::notifyObjectChange(11, 0, 4));
     EXPECT_EQ(statics.spriteInstanceCount, before + 1);
+    const int32_t flash = Game::findSpriteInstance(markers, 15);
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[flash],
+                                    (*statics.references.spriteInstanceY)[flash]}),
+              (std::vector<int32_t>{18, 31}))
+        << "at the top bar's case counter";
     // The flash plays its animation once and goes, posting no event for the scripts.
     statics.eventCount = 0;
     for (int32_t frame = 0; frame < 10; ++frame) {
@@ -503,6 +514,8 @@ TEST_F(HudTest, RowBracketsAndPageArrowsTakeTheirMarkers) {
 }
 
 TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
+    Sprite* frames = spriteOf(markerSprite(4, kRed));
+    (*statics.references.uiSprites)[4] = frames;
     statics.examinePanelX[0] = 100;
     statics.examinePanelX[1] = 10;
     statics.examineRows = 4;
@@ -510,7 +523,8 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     Game::placeExamineFrame();
     ASSERT_EQ(statics.examineFrameX[0], 103);
     ASSERT_EQ(statics.examineFrameX[1], 157);
-    // Drawn with the instances of layer 0, over those of layer 1.
+    // Ui sprite 4's, drawn with the instances of layer 0, over those of layer 1.
+    EXPECT_EQ(Game::getSpriteInstanceSprite(statics.examineFrameInstance), frames);
     EXPECT_EQ((*statics.references.spriteInstanceLayer)[statics.examineFrameInstance], 0);
     statics.examineConfirmed = 1;
     Game::stepExamineReel(1);
