@@ -249,6 +249,25 @@ TEST_F(GuiTest, ParentsInACycleStopAtAFixedDepthAndAParentOutsideTheLayerIsNone)
     EXPECT_TRUE(debugOutputContains("GUI layer 3: element 0's parents go deeper than 8"));
 }
 
+// A chain of 8 parents is drawn to its end; a ninth is too deep and is said so.
+TEST_F(GuiTest, AChainOfEightParentsIsDrawnWholeAndANinthIsNot) {
+    for (const int16_t parents : {8, 9}) {
+        // Elements 0..parents - 1 draw nothing, each over the next; the last is red.
+        std::vector<GuiElementDefinition> chain;
+        for (int16_t i = 0; i < parents; ++i) {
+            chain.push_back({GUI_TYPE_NOTHING, 0, 0, 0, 0, 4, 4, static_cast<int16_t>(i + 1)});
+        }
+        chain.push_back(colourRect(kRed12, 0, 0, 4, 4));
+        setLayer(kLayer, chain);
+        Canvas canvas = useCanvas(8, 8);
+        takeDebugOutput();
+        setDirty(kLayer, 1);
+        Game::drawGuiLayer(kLayer, false);
+        EXPECT_EQ(row(canvas, 1, 0, 4), parents == 8 ? "RRRR" : "....") << parents;
+        EXPECT_EQ(debugOutputContains("parents go deeper than 8"), parents == 9) << parents;
+    }
+}
+
 TEST_F(GuiTest, ATypewriterElementKeepsBeingRedrawnUntilItsTextIsRevealed) {
     Canvas canvas = useCanvas();
     setLayer(kLayer, {{GUI_TYPE_TYPEWRITER, 1, 0, 0, 0, 100, 20}});

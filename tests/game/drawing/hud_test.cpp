@@ -96,6 +96,9 @@ TEST_F(HudTest, ArrowHeadsHaveAnEdgeAroundTheirFill) {
         {"down, whole",
          4, 4, 3, 2, false,
          {"........", "........", "........", "........", ".RRRRRRR", "..RGGGR.", "...RGR..", "....R..."}},
+        {"up, its tip on the top row",
+         4, 3, 3, 0, false,
+         {"....R...", "...RGR..", "..RGGGR.", ".RRRRRRR", "........", "........", "........", "........"}},
         {"left, upper half", 6, 5, 4, 3, true, leftHalf},
         {"any direction above 3 points left", 6, 5, 4, 5, true, leftHalf},
     };

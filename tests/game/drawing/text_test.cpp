@@ -182,7 +182,8 @@ TEST_F(TextTest, Anchors) {
 }
 
 // A glyph element that names a frame is as wide as the module of that frame's first element; one
-// that names a frame the font does not have has no width.
+// that names a frame the font does not have has no width. (The space's element stands 1 right of
+// its pen, which a character's width counts.)
 TEST_F(TextTest, AGlyphThatNamesAFrameTakesTheWidthOfItsFirstModule) {
     struct Case {
         const char* name;
@@ -191,11 +192,11 @@ TEST_F(TextTest, AGlyphThatNamesAFrameTakesTheWidthOfItsFirstModule) {
     };
     const Case cases[] = {{"frame 1: the space's module", 1, kSpaceWidth}, {"a frame past the last", 7, 0}};
     for (const Case& c : cases) {
-        Sprite* named = testFont({kRed});
+        Sprite* named = testFont({kRed}, 1);
         const int32_t b = ('B' - 32) * 4;
         (*named->frameElements)[b] = c.frame;
         (*named->frameElements)[b + 3] = Sprite::ELEMENT_IS_FRAME;
-        EXPECT_EQ(Sprite::charWidth(named, 'B'), c.width) << c.name;
+        EXPECT_EQ(Sprite::charWidth(named, 'B'), c.width + 1) << c.name;
         // "BA": B's width and spacing, then A's glyph (the last spacing is not counted).
         Sprite::measureString(named, byteArrayOf("BA"), false);
         EXPECT_EQ(text.measuredWidth, c.width + 1 + kGlyphWidth) << c.name;
