@@ -136,6 +136,7 @@ TEST_F(HudPiecesTest, EachBarButtonAnimatesOverItsOwnElementAndAStartReplacesThe
         EXPECT_EQ(Game::getSpriteInstanceAnim(first), c.animation) << c.name;
         EXPECT_EQ(placed(first), c.place) << c.name;
         EXPECT_EQ((*statics.references.spriteInstanceLayer)[first], 1) << c.name;
+        EXPECT_EQ((*statics.references.spriteInstancePalette)[first], 0) << c.name;
         EXPECT_TRUE(Game::isSpriteInstanceVisible(first)) << c.name;
         EXPECT_NE(field(GUI_LAYER_BAR, c.element, 2) & GUI_ANIMATING, 0) << c.name;
         EXPECT_EQ(field(GUI_LAYER_BAR, c.otherElement, 2) & GUI_ANIMATING, 0) << c.name;

@@ -422,15 +422,17 @@ TEST_F(TextBoxTest, ADialogueTextOfMoreThanTwelvePagesShowsTheFirstTwelve) {
 }
 
 // A page of the dialogue offers the witness's right softkey while one is questioned, else the
-// dialogue's; the left one shows nothing.
+// dialogue's; the left one shows nothing; and the whole screen is drawn again for it.
 TEST_F(TextBoxTest, ADialoguePagesRightSoftkeyIsTheWitnesssWhileOneIsQuestioned) {
     const std::pair<int32_t, int32_t> cases[] = {{-1, kDialogueSoftkey}, {0, kWitnessSoftkey}, {3, kWitnessSoftkey}};
     Game::pushDialogueText(2);
     for (const auto& [witness, softkey] : cases) {
         statics.currentWitness = witness;
+        statics.redrawBits = 0;
         Game::setupDialoguePage(true);
         EXPECT_EQ(statics.rightSoftkey, softkey) << witness;
         EXPECT_EQ(statics.leftSoftkey, 0) << witness;
+        EXPECT_EQ(statics.redrawBits, kRedrawEverything) << witness << ": the screen is drawn anew";
     }
     statics.currentWitness = -1;
 }
