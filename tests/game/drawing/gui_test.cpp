@@ -885,6 +885,8 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
          Places{{}, {}, {12, textBottom}, {}}},
         {"text scrolled on: both arrows of the shown pair", text, [this] { statics.textScroll = 2; }, {8, 9, 10, 11},
          Places{{12, 37}, {}, {12, textBottom}, {}}},
+        {"text scrolled one line: both", text, [this] { statics.textScroll = 1; }, {8, 9, 10, 11},
+         Places{{12, 37}, {}, {12, textBottom}, {}}},
     };
     for (const Case& c : cases) {
         [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it

@@ -528,6 +528,7 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     ASSERT_EQ(statics.examineFrameX[1], 157);
     // Ui sprite 4's, drawn with the instances of layer 0, over those of layer 1.
     EXPECT_EQ(Game::getSpriteInstanceSprite(statics.examineFrameInstance), frames);
+    EXPECT_EQ((*statics.references.spriteInstancePalette)[statics.examineFrameInstance], 0);
     EXPECT_EQ((*statics.references.spriteInstanceLayer)[statics.examineFrameInstance], 0);
     statics.examineConfirmed = 1;
     Game::stepExamineReel(1);
