@@ -101,6 +101,12 @@ TEST_F(TextBoxTest, TheFitLoopDrawsOnlyTheLinesThatFitTheHeight) {
     EXPECT_EQ(Game::drawTextBox(nullptr, 10, 5, kWordWidth, 90, 0, 0), 0);
     statics.references.drawGraphics = nullptr;
     EXPECT_EQ(Game::drawTextBox(text(2), 10, 5, kWordWidth, 90, 0, 0), 0);
+    // Without the font table (its allocation failed) a box draws nothing, and no font is named.
+    Canvas again = useCanvas();
+    statics.references.fonts = nullptr;
+    EXPECT_EQ(Game::drawTextBox(text(2), 10, 5, kWordWidth, 90, 0, 0), 0);
+    EXPECT_EQ(again.inkBox()[3], 0);
+    EXPECT_EQ(drawing::textFont(1), nullptr);
 }
 
 TEST_F(TextBoxTest, AnchorsPlaceTheTextInTheBox) {
