@@ -579,7 +579,12 @@ TEST_F(TextBoxTest, ThePreviousPageArrowIsThereWhileAnEarlierPageOrLineIs) {
         EXPECT_EQ(Game::getSpriteInstanceAnim(previous(1)), 21) << c.name;
         EXPECT_TRUE(Game::isSpriteInstanceVisible(previous(0))) << c.name;
         EXPECT_FALSE(Game::isSpriteInstanceVisible(previous(1))) << c.name << ": the pressed look waits";
-        EXPECT_EQ((*statics.references.spriteInstanceLayer)[previous(0)], 2) << c.name;
+        for (int32_t which : {0, 1}) {  // both looks of ui sprite 5 on layer 2, at the origin
+            EXPECT_EQ(Game::getSpriteInstanceSprite(previous(which)), sprite) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceLayer)[previous(which)], 2) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceX)[previous(which)], 0) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceY)[previous(which)], 0) << c.name << which;
+        }
     }
 }
 
@@ -627,6 +632,12 @@ TEST_F(TextBoxTest, TheNextPageArrowIsThereWhileALaterPageIs) {
         EXPECT_EQ(Game::getSpriteInstanceAnim(next(1)), 18) << c.name;
         EXPECT_TRUE(Game::isSpriteInstanceVisible(next(0))) << c.name;
         EXPECT_FALSE(Game::isSpriteInstanceVisible(next(1))) << c.name << ": the pressed look waits";
+        for (int32_t which : {0, 1}) {  // both looks of ui sprite 5 on layer 2, at the origin
+            EXPECT_EQ(Game::getSpriteInstanceSprite(next(which)), sprite) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceLayer)[next(which)], 2) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceX)[next(which)], 0) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceY)[next(which)], 0) << c.name << which;
+        }
     }
 }
 
