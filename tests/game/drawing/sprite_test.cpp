@@ -118,6 +118,26 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
     EXPECT_EQ(Sprite::decodeModule(unknown, 0), nullptr);
 }
 
+// A final run may reach past the module's pixels, and past the shared buffer with a module that fills
+// it: the buffer ends what is written, the memory after it stays as it was.
+TEST_F(SpriteTest, AFinalRunPastTheWholeBufferStopsAtItsEnd) {
+    Bytes runs(767, 0xF1);  // 767 runs of 16: 12272 pixels of index 1
+    runs.push_back(0x71);   // 8 more: 12280
+    runs.push_back(0xF2);   // 16 of index 2 from there, 8 of them past the 192 x 64 pixels
+    Sprite* sprite = spriteOf(rawModuleSprite(0x64F0, 16, 192, 64, runs));
+    ASSERT_NE(sprite, nullptr);
+    IntArray* buffer = Sprite::statics.references.pixelBuffer;
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->length, Sprite::kPixelBufferSize);
+    const int32_t* after = &(*buffer)[buffer->length - 1] + 1;
+    const int32_t before = *after;
+    ASSERT_EQ(Sprite::decodeModule(sprite, 0), buffer);
+    EXPECT_EQ((*buffer)[12279], static_cast<int32_t>(0xFF000001u));
+    EXPECT_EQ((*buffer)[12280], static_cast<int32_t>(0xFF000002u));
+    EXPECT_EQ((*buffer)[12287], static_cast<int32_t>(0xFF000002u));
+    EXPECT_EQ(*after, before);
+}
+
 TEST_F(SpriteTest, DecodesWhatTheWriterEncodes) {
     std::mt19937 random(7);
     for (uint16_t encoding : {0x5602, 0x1600, 0x0400, 0x0200, 0x64F0, 0x27F1, 0x56F2}) {
