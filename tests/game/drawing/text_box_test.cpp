@@ -486,6 +486,7 @@ TEST_F(TextBoxTest, ACompletedDialoguePageShowsWholeOnTheNextFrame) {
     }
     ASSERT_TRUE(complete);
     Canvas canvas = useCanvas();
+    font(0)->currentPalette = 2;  // left in another palette: the dialogue draws in its first
     Game::advanceTextReveal();
     EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
     const int32_t secondLine = 30 - 5 + 1;  // a row of the second line's letters

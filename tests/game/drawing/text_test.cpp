@@ -88,6 +88,10 @@ TEST_F(TextTest, MeasuringCountsTheSpacingBetweenGlyphsOnly) {
     Sprite::measureString(plain, nullptr, false);
     EXPECT_EQ(text.measuredWidth, 0);
     EXPECT_EQ(Sprite::stringWidthRange(plain, nullptr, 0, -1, false, false), 0);
+    // Nothing is 0 wide in a font of no spacing too.
+    ASSERT_EQ(font->charSpacing, 0);
+    Sprite::measureString(font, byteArrayOf(""), true);
+    EXPECT_EQ(text.measuredWidth, 0);
     // The spacing subtracted is the one in force at the start: in the game font "A" has spacing 0,
     // then "^1" gives "B" spacing 1.
     Sprite::measureString(font, byteArrayOf("A^1B"), true);
