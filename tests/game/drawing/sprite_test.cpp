@@ -395,6 +395,36 @@ TEST_F(SpriteTest, FrameAndStepBoundsCoverWhatIsPainted) {
     Sprite::getFrameBounds(sprite, nullptr, 6, 0, 0, 0, 0, 0);
 }
 
+// A cached module keeps its see-through pixels wherever they are, the first one too.
+TEST_F(SpriteTest, ACachedModuleShowsWhatLiesBehindItsTransparentPixels) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> indices;  // of a 3 x 1 module: 0 has no colour, 1 red
+        std::vector<uint16_t> shown;
+    };
+    const Case cases[] = {
+        {"the first pixel", {0, 1, 1}, {kWhite565, kRed565, kRed565}},
+        {"the last pixel", {1, 1, 0}, {kRed565, kRed565, kWhite565}},
+        {"none", {1, 1, 1}, {kRed565, kRed565, kRed565}},
+    };
+    for (const Case& c : cases) {
+        SpriteDefinition definition;
+        definition.modules = {{3, 1, c.indices, std::nullopt}};
+        definition.elements = {{0, 0, 0, 0}};
+        definition.frames = {{1, 0}};
+        definition.palettes = {{0, kRed}};
+        Sprite* sprite = spriteOf(definition);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        Sprite::buildPaletteCaches(sprite, 0, 0, -1, -1);
+        Canvas canvas(8, 4);
+        lcdui::Graphics::setColor(canvas.g, 0xFFFFFF);
+        lcdui::Graphics::fillRect(canvas.g, 0, 0, 8, 4);
+        Sprite::paintFrame(sprite, canvas.g, 0, 2, 1, 0, 0, 0);
+        EXPECT_EQ((std::vector<uint16_t>{canvas.pixel(2, 1), canvas.pixel(3, 1), canvas.pixel(4, 1)}), c.shown)
+            << c.name;
+    }
+}
+
 TEST_F(SpriteTest, PaintingFlipsCachedModulesAndDrawsUncachedOnesPlain) {
     // A module element at dx 10 of a 20-pixel-wide module, painted at x 100 with the horizontal
     // flip: its left edge is at 70, mirrored when cached and plain when not.
