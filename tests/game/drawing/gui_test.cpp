@@ -628,6 +628,19 @@ TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {
     Game::addListItem(0x200, 0, 4, 1);
     EXPECT_EQ((*statics.references.drawListCount)[1], kDrawListCapacity);
     EXPECT_TRUE(debugOutputContains("draw list 1 is full"));
+    // A list the game does not have is named in the report, by the operation that met it.
+    for (const int32_t list : {-1, kDrawListCount}) {
+        const std::string number = std::to_string(list);
+        takeDebugOutput();
+        Game::resetDrawList(list);
+        Game::addListItem(0x200, 0, 4, list);
+        Game::buildDrawList(3, 0, list);
+        const std::string output = takeDebugOutput();
+        for (const char* operation : {"resetDrawList", "addListItem", "buildDrawList"}) {
+            EXPECT_NE(output.find(std::string(operation) + ": there is no draw list " + number), std::string::npos)
+                << operation << " " << list << ": " << output;
+        }
+    }
 }
 
 TEST_F(GuiTest, TheOptionsListStartsOnTheOptionRow) {

@@ -129,13 +129,24 @@ TEST_F(SpriteTest, AFinalRunPastTheWholeBufferStopsAtItsEnd) {
     IntArray* buffer = Sprite::statics.references.pixelBuffer;
     ASSERT_NE(buffer, nullptr);
     ASSERT_EQ(buffer->length, Sprite::kPixelBufferSize);
-    const int32_t* after = &(*buffer)[buffer->length - 1] + 1;
+    int32_t* after = &(*buffer)[buffer->length - 1] + 1;
     const int32_t before = *after;
     ASSERT_EQ(Sprite::decodeModule(sprite, 0), buffer);
     EXPECT_EQ((*buffer)[12279], static_cast<int32_t>(0xFF000001u));
     EXPECT_EQ((*buffer)[12280], static_cast<int32_t>(0xFF000002u));
     EXPECT_EQ((*buffer)[12287], static_cast<int32_t>(0xFF000002u));
     EXPECT_EQ(*after, before);
+    // Pixels the bytes leave out of such a module end at the buffer's end too.
+    Sprite* cut = spriteOf(rawModuleSprite(0x64F0, 16, 192, 64, Bytes(767, 0xF1)));
+    ASSERT_NE(cut, nullptr);
+    buffer = Sprite::statics.references.pixelBuffer;
+    after = &(*buffer)[buffer->length - 1] + 1;
+    const int32_t kept = *after;
+    ASSERT_EQ(Sprite::decodeModule(cut, 0), buffer);
+    EXPECT_EQ((*buffer)[12271], static_cast<int32_t>(0xFF000001u));
+    EXPECT_EQ((*buffer)[12272], 0);
+    EXPECT_EQ((*buffer)[12287], 0);
+    EXPECT_EQ(*after, kept);
 }
 
 TEST_F(SpriteTest, DecodesWhatTheWriterEncodes) {

@@ -267,6 +267,7 @@ TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
         EXPECT_EQ(Sprite::wrapText(plain, bytes, c.maxWidth, c.joinLines), c.lines) << c.text;
         EXPECT_EQ(stringOf(bytes), c.wrapped) << c.text;
     }
+    EXPECT_EQ(Sprite::wrapText(plain, nullptr, 100, true), 0);  // no text has no lines
     // Only the text's last word goes without the space element's offset.
     Sprite* offset = testFont({kRed}, 2);
     for (const auto& [maxWidth, lines] : {std::pair{82, 1}, std::pair{81, 2}}) {
