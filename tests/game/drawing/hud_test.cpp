@@ -530,6 +530,9 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     EXPECT_EQ(Game::getSpriteInstanceSprite(statics.examineFrameInstance), frames);
     EXPECT_EQ((*statics.references.spriteInstancePalette)[statics.examineFrameInstance], 0);
     EXPECT_EQ((*statics.references.spriteInstanceLayer)[statics.examineFrameInstance], 0);
+    // The first instance made, in slot 0, and kept to the scene's band.
+    EXPECT_EQ(statics.examineFrameInstance, 0);
+    EXPECT_EQ((*statics.references.spriteInstanceClipArea)[statics.examineFrameInstance], CLIP_SCENE_BAND);
     statics.examineConfirmed = 1;
     Game::stepExamineReel(1);
     EXPECT_EQ(statics.examineFrameX[1], 157) << "a confirmed choice stays";
