@@ -520,6 +520,11 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
         }
         EXPECT_EQ(rows, c.rows) << c.name;
         if (c.layer == GUI_PAGE_OPTIONS) {
+            // Each button is its two rows exactly: nothing just above or below.
+            const int32_t lift = c.raisedMenu != 0 ? 65 : 0;
+            for (int32_t y : {208, 268, 328, 388}) {
+                EXPECT_EQ(row(canvas, y - lift - 1, 221, 1) + row(canvas, y - lift + 2, 221, 1), "..") << c.name << y;
+            }
             // The buttons leave the whole screen open to what is drawn next.
             EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g)}),
                       (std::vector<int32_t>{0, 0}))
