@@ -134,6 +134,8 @@ TEST_F(ListArrowAreasTest, AnArrowThatCannotMoveTheListIsNeitherShownNorPressed)
         {"at the top, pressing up", 0, 2, 0, 380, 245, "..V."},
         {"at the bottom, pressing down", 7, 9, 9, 380, 350, "V..."},
         {"all shown, pressing down", 0, 9, 0, 380, 350, "...."},
+        {"the second item selected at the top: both", 0, 2, 1, 10, 10, "V.V."},
+        {"all shown, the last selected", 0, 9, 9, 10, 10, "...."},
     };
     for (const Case& c : cases) {
         [[maybe_unused]] Canvas canvas = useCanvas();

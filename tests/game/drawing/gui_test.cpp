@@ -153,6 +153,17 @@ TEST_F(GuiTest, ElementsFrom32OnAreDrawnOnEveryDrawOfTheirLayer) {
         EXPECT_EQ(row(canvas, 1), "GGGG....") << pass;  // element 31 is not dirty
         EXPECT_EQ(dirty(kLayer), 0) << pass;
     }
+    // Drawing element 32 leaves element 0's dirty bit alone: outside the clip, it is still to draw.
+    std::vector<GuiElementDefinition> many(33);
+    many[0] = colourRect(kRed12, 50, 50, 4, 4);
+    many[32] = colourRect(kGreen12, 0, 0, 4, 4);
+    setLayer(kLayer, many);
+    Canvas canvas = useCanvas(8, 8);
+    setDirty(kLayer, 1);
+    Graphics::setClip(canvas.g, 0, 0, 8, 8);
+    Game::drawGuiLayer(kLayer, true);
+    EXPECT_EQ(row(canvas, 1), "GGGG....");
+    EXPECT_EQ(dirty(kLayer), 1);
 }
 
 TEST_F(GuiTest, AnElementOutsideTheClipOfAClippedDrawIsNotDrawnAndStaysDirty) {
@@ -214,6 +225,16 @@ TEST_F(GuiTest, AParentIsRedrawnUnderItsChildAndADirtyParentRedrawsItsChildren) 
     Game::drawGuiLayer(kLayer, false);
     EXPECT_EQ(row(canvas, 15, 18, 14), "BBRRRRRRRRRRBB");
     EXPECT_EQ(row(canvas, 30, 18, 14), "BBBBBBBBBBBBBB");
+
+    // In a clipped draw the child's clip is its rectangle grown by 2 on every side.
+    fill(canvas, kWhite);
+    setDirty(kLayer, 0b10);
+    Game::drawGuiLayer(kLayer, true);
+    EXPECT_EQ(row(canvas, 7, 17, 16), "WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(row(canvas, 8, 17, 16), "WBBBBBBBBBBBBBBW");
+    EXPECT_EQ(row(canvas, 15, 17, 16), "WBBRRRRRRRRRRBBW");
+    EXPECT_EQ(row(canvas, 21, 17, 16), "WBBBBBBBBBBBBBBW");
+    EXPECT_EQ(row(canvas, 22, 17, 16), "WWWWWWWWWWWWWWWW");
 }
 
 TEST_F(GuiTest, ParentsInACycleStopAtAFixedDepthAndAParentOutsideTheLayerIsNone) {
@@ -226,6 +247,25 @@ TEST_F(GuiTest, ParentsInACycleStopAtAFixedDepthAndAParentOutsideTheLayerIsNone)
     EXPECT_EQ(row(canvas, 1, 8, 8), "RRRRWWWW");
     EXPECT_EQ(dirty(kLayer), 0);
     EXPECT_TRUE(debugOutputContains("GUI layer 3: element 0's parents go deeper than 8"));
+}
+
+// A chain of 8 parents is drawn to its end; a ninth is too deep and is said so.
+TEST_F(GuiTest, AChainOfEightParentsIsDrawnWholeAndANinthIsNot) {
+    for (const int16_t parents : {8, 9}) {
+        // Elements 0..parents - 1 draw nothing, each over the next; the last is red.
+        std::vector<GuiElementDefinition> chain;
+        for (int16_t i = 0; i < parents; ++i) {
+            chain.push_back({GUI_TYPE_NOTHING, 0, 0, 0, 0, 4, 4, static_cast<int16_t>(i + 1)});
+        }
+        chain.push_back(colourRect(kRed12, 0, 0, 4, 4));
+        setLayer(kLayer, chain);
+        Canvas canvas = useCanvas(8, 8);
+        takeDebugOutput();
+        setDirty(kLayer, 1);
+        Game::drawGuiLayer(kLayer, false);
+        EXPECT_EQ(row(canvas, 1, 0, 4), parents == 8 ? "RRRR" : "....") << parents;
+        EXPECT_EQ(debugOutputContains("parents go deeper than 8"), parents == 9) << parents;
+    }
 }
 
 TEST_F(GuiTest, ATypewriterElementKeepsBeingRedrawnUntilItsTextIsRevealed) {
@@ -324,12 +364,18 @@ TEST_F(GuiTest, FormatDigits) {
 }
 
 TEST_F(GuiTest, NumberElementsDrawTheirDigits) {
-    Canvas canvas = useCanvas(60, 12);
-    setLayer(kLayer, {{GUI_TYPE_NUMBER, 7, 0, 0, 0, 30, 10}, {GUI_TYPE_GROUPED_NUMBER, 1234, 0, 30, 0, 30, 10}});
-    setDirty(kLayer, 0b11);
+    Canvas canvas = useCanvas(120, 12);
+    setLayer(kLayer, {{GUI_TYPE_NUMBER, 7, 0, 0, 0, 30, 10},
+                      {GUI_TYPE_GROUPED_NUMBER, 1234, 0, 30, 0, 30, 10},
+                      {GUI_TYPE_GROUPED_NUMBER, 5, 0, 60, 0, 20, 10},
+                      {GUI_TYPE_NUMBER, 12345, 0, 80, 0, 40, 10}});
+    setDirty(kLayer, 0b1111);
     Game::drawGuiLayer(kLayer, false);
     // "07", then "1,234": solid glyphs, one after another.
-    EXPECT_EQ(row(canvas, 5), "RRRRRRRRRR....................RRRRRRRRRRRRRRRRRRRRRRRRR.....");
+    EXPECT_EQ(row(canvas, 5, 0, 60), "RRRRRRRRRR....................RRRRRRRRRRRRRRRRRRRRRRRRR.....");
+    // A grouped number has no leading zero ("5"), a plain one no separator ("12345").
+    EXPECT_EQ(row(canvas, 5, 60, 60), std::string(5, 'R') + std::string(15, '.') + std::string(25, 'R') +
+                                          std::string(15, '.'));
 }
 
 TEST_F(GuiTest, ColoursExpandEachDigitOfTheirTwelveBits) {
@@ -404,6 +450,14 @@ TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
     EXPECT_LT(canvas.pixel(1, 6), canvas.pixel(1, 7));
     EXPECT_LT(canvas.pixel(1, 8), canvas.pixel(1, 9));
     EXPECT_GT(canvas.pixel(1, 9), canvas.pixel(1, 10));
+    // A longer one keeps going down after its turn: rows 6 and 7 repeat rows 4 and 3.
+    Canvas mirrored = useCanvas(1, 8);
+    setLayer(kLayer, {{GUI_TYPE_MIRRORED_ROW_GRADIENT, 0x000, 0xFFF, 0, 0, 1, 8}});
+    setDirty(kLayer, 1);
+    Game::drawGuiLayer(kLayer, false);
+    EXPECT_LT(mirrored.pixel(0, 3), mirrored.pixel(0, 5));
+    EXPECT_EQ(mirrored.pixel(0, 6), mirrored.pixel(0, 4));
+    EXPECT_EQ(mirrored.pixel(0, 7), mirrored.pixel(0, 3));
 
     // Each channel steps its own way: red up, green and blue down on the left; the other way on the right.
     Canvas channels = useCanvas(8, 4);
@@ -465,6 +519,17 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
             rows += row(canvas, y, 221, 1);
         }
         EXPECT_EQ(rows, c.rows) << c.name;
+        if (c.layer == GUI_PAGE_OPTIONS) {
+            // Each button is its two rows exactly: nothing just above or below.
+            const int32_t lift = c.raisedMenu != 0 ? 65 : 0;
+            for (int32_t y : {208, 268, 328, 388}) {
+                EXPECT_EQ(row(canvas, y - lift - 1, 221, 1) + row(canvas, y - lift + 2, 221, 1), "..") << c.name << y;
+            }
+            // The buttons leave the whole screen open to what is drawn next.
+            EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g)}),
+                      (std::vector<int32_t>{0, 0}))
+                << c.name;
+        }
     }
     statics.raisedMenu = 0;
 }
@@ -514,6 +579,9 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
                  {GUI_TYPE_LIST_ARROWS}});
     setTopStateLayer(7);
     (*statics.references.drawListSelection)[2] = 5;
+    (*static_cast<ShortArray*>((*statics.references.drawListFlags)[2]))[4] = 0x2C;  // from an earlier list
+    (*statics.references.drawListFirst)[2] = 3;
+    (*statics.references.drawListLast)[2] = 7;
     Game::buildDrawList(1, 0x2C, 2);
     ASSERT_EQ((*statics.references.drawListCount)[2], 4);
     const int32_t texts[] = {0x101, 0x103, 0x104, 0x105};
@@ -526,7 +594,10 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
     }
     EXPECT_EQ(listValue(statics.references.drawListText, 2, 4), -1);
     EXPECT_EQ(listValue(statics.references.drawListKind, 2, 4), 4);
+    EXPECT_EQ(listValue(statics.references.drawListFlags, 2, 4), 0);
     EXPECT_EQ((*statics.references.drawListSelection)[2], 0);
+    EXPECT_EQ((*statics.references.drawListFirst)[2], 0);
+    EXPECT_EQ((*statics.references.drawListLast)[2], 0);
     EXPECT_EQ(dirty(7), 0b11010);  // the first menu list, tab row and list arrows of the top layer
 
     // The selected item's index in the source when it can act, else -1.
@@ -562,6 +633,19 @@ TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {
     Game::addListItem(0x200, 0, 4, 1);
     EXPECT_EQ((*statics.references.drawListCount)[1], kDrawListCapacity);
     EXPECT_TRUE(debugOutputContains("draw list 1 is full"));
+    // A list the game does not have is named in the report, by the operation that met it.
+    for (const int32_t list : {-1, kDrawListCount}) {
+        const std::string number = std::to_string(list);
+        takeDebugOutput();
+        Game::resetDrawList(list);
+        Game::addListItem(0x200, 0, 4, list);
+        Game::buildDrawList(3, 0, list);
+        const std::string output = takeDebugOutput();
+        for (const char* operation : {"resetDrawList", "addListItem", "buildDrawList"}) {
+            EXPECT_NE(output.find(std::string(operation) + ": there is no draw list " + number), std::string::npos)
+                << operation << " " << list << ": " << output;
+        }
+    }
 }
 
 TEST_F(GuiTest, TheOptionsListStartsOnTheOptionRow) {
@@ -819,6 +903,8 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
          Places{{}, {}, {12, textBottom}, {}}},
         {"text scrolled on: both arrows of the shown pair", text, [this] { statics.textScroll = 2; }, {8, 9, 10, 11},
          Places{{12, 37}, {}, {12, textBottom}, {}}},
+        {"text scrolled one line: both", text, [this] { statics.textScroll = 1; }, {8, 9, 10, 11},
+         Places{{12, 37}, {}, {12, textBottom}, {}}},
     };
     for (const Case& c : cases) {
         [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
@@ -849,7 +935,7 @@ TEST_F(GuiInstancesTest, AScrollingTextShowsTheTextItNames) {
 }
 
 TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
-    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    Canvas canvas = useCanvas();
     ObjectArray* tips = newObjectArray(0, 1);
     statics.references.loadingTips = tips;
     ShortArray* tip = shortArrayOf({0x10, 0x11, kTipSpriteEntry, 2, 0x12});
@@ -857,6 +943,10 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     statics.tipAnim = 2;
     setLayer(kLayer, {{GUI_TYPE_TIP_PICTURE, 0, 0, 100, 80, 10, 10, -1}, {GUI_TYPE_BADGE, 0, 3, 30, 40, 10, 10, -1}});
     Game::drawGuiElement(kLayer, 0, false);
+    // What is drawn next without a clip of its own is cut to the picture's box.
+    EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g),
+                                    Graphics::getClipWidth(canvas.g), Graphics::getClipHeight(canvas.g)}),
+              (std::vector<int32_t>{100 - 6, 80 - kArrowHeight, 6, kArrowHeight}));
     Game::drawGuiElement(kLayer, 1, false);
     Game::drawGuiElement(kLayer, 0, false);
     Game::drawGuiElement(kLayer, 1, false);
@@ -867,6 +957,10 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     ASSERT_NE(statics.badgeInstance, -1);
     EXPECT_EQ(instance(statics.badgeInstance), (std::vector<int32_t>{30, 40, 3, 2}));
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
+    // The picture comes loaded for its first palette, ready to paint.
+    Canvas picture(10, 10);
+    Sprite::paintFrame(statics.references.tipSprite, picture.g, 0, 1, 2, 0, 0, 0);
+    EXPECT_EQ(picture.inkBox(), (std::vector<int32_t>{1, 2, 6, kArrowHeight}));
     // Both loop for as long as they are shown, and their loops post no event for the scripts.
     statics.eventCount = 0;
     for (int32_t frame = 0; frame < 30; ++frame) {

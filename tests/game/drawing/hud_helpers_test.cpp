@@ -136,6 +136,7 @@ TEST_F(HudPiecesTest, EachBarButtonAnimatesOverItsOwnElementAndAStartReplacesThe
         EXPECT_EQ(Game::getSpriteInstanceAnim(first), c.animation) << c.name;
         EXPECT_EQ(placed(first), c.place) << c.name;
         EXPECT_EQ((*statics.references.spriteInstanceLayer)[first], 1) << c.name;
+        EXPECT_EQ((*statics.references.spriteInstancePalette)[first], 0) << c.name;
         EXPECT_TRUE(Game::isSpriteInstanceVisible(first)) << c.name;
         EXPECT_NE(field(GUI_LAYER_BAR, c.element, 2) & GUI_ANIMATING, 0) << c.name;
         EXPECT_EQ(field(GUI_LAYER_BAR, c.otherElement, 2) & GUI_ANIMATING, 0) << c.name;
@@ -288,22 +289,26 @@ TEST_F(HudPiecesTest, TheBrowserPictureIsCentredInItsElementAndClippedToIt) {
 TEST_F(HudPiecesTest, TheComparisonShowsOnePipPerCandidateLeft) {
     struct Case {
         const char* name;
-        int32_t candidates, round;
+        int32_t candidates, round;  // candidates -1: no list drawn up
         std::string pips;  // row 360 from x 380
     };
     const std::vector<Case> cases = {
         {"three left", 5, 2, "..BB........BB........BB........"},
         {"one left", 5, 4, "..BB............................"},
         {"none left", 5, 5, "................................"},
+        {"no candidates drawn up", -1, 0, "................................"},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(kGameWidth, kGameHeight);
         Graphics::setClip(canvas.g, 0, 0, 10, 10);  // the pips open the clip to the whole screen
-        statics.references.compareObjects = newIntArray(c.candidates);
+        statics.references.compareObjects = c.candidates >= 0 ? newIntArray(c.candidates) : nullptr;
         statics.compareRound = c.round;
         Game::drawCandidatePips();
         EXPECT_EQ(row(canvas, 360, 380, 32), c.pips) << c.name;
         EXPECT_EQ(row(canvas, 358, 380, 32), std::string(32, '.')) << c.name << ": from row 359";
+        EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g)}),
+                  (std::vector<int32_t>{0, 0}))
+            << c.name;
     }
 }
 

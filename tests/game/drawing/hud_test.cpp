@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/lcdui.h"
@@ -12,6 +13,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/actions.h"
+#include "game/script/script.h"
 #include "game/world/camera.h"
 #include "tests/game/drawing/drawing_test_support.h"
 
@@ -94,6 +96,9 @@ TEST_F(HudTest, ArrowHeadsHaveAnEdgeAroundTheirFill) {
         {"down, whole",
          4, 4, 3, 2, false,
          {"........", "........", "........", "........", ".RRRRRRR", "..RGGGR.", "...RGR..", "....R..."}},
+        {"up, its tip on the top row",
+         4, 3, 3, 0, false,
+         {"....R...", "...RGR..", "..RGGGR.", ".RRRRRRR", "........", "........", "........", "........"}},
         {"left, upper half", 6, 5, 4, 3, true, leftHalf},
         {"any direction above 3 points left", 6, 5, 4, 5, true, leftHalf},
     };
@@ -236,6 +241,7 @@ TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
     EXPECT_TRUE(Game::stepMinigameTimer());
     EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::WIDTH), 150);
     EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::X), 10);
+    EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::Y), 20);
     EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::HEIGHT), 6);
     // The limit reached exactly: false, and the bar keeps its width; false for good afterwards.
     statics.frameDelta = 12000;
@@ -308,6 +314,11 @@ TEST_F(HudTest, HighlightRectanglesFlipNegativeSizesAndShowTheirLabelOnceStill) 
         }
         EXPECT_EQ(columns, "..RR..........");
     }
+    // With no picture to draw on (no back buffer was made) the bars are left for a later frame.
+    statics.references.currentGraphics = nullptr;
+    statics.softkeyBarDirty = 0;
+    Game::drawHighlightRects();
+    EXPECT_EQ(statics.softkeyBarDirty, 0);
     statics.highlightBarsEnabled = 0;
     Canvas off = useCanvas(120, 30);
     statics.references.currentGraphics = off.g;
@@ -398,10 +409,16 @@ TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {
     setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(13));
     statics.currentLocation = 2;
     statics.scriptFastForward = 1;
-    (*statics.references.uiSprites)[kMarkerSprite] = spriteOf(markerSprite(16, kRed));
+    Sprite* markers = spriteOf(markerSprite(16, kRed));
+    (*statics.references.uiSprites)[kMarkerSprite] = markers;
     const int32_t before = statics.spriteInstanceCount;
     EXPECT_FALSE(Game::notifyObjectChange(11, 0, 4));
     EXPECT_EQ(statics.spriteInstanceCount, before + 1);
+    const int32_t flash = Game::findSpriteInstance(markers, 15);
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[flash],
+                                    (*statics.references.spriteInstanceY)[flash]}),
+              (std::vector<int32_t>{18, 31}))
+        << "at the top bar's case counter";
     // The flash plays its animation once and goes, posting no event for the scripts.
     statics.eventCount = 0;
     for (int32_t frame = 0; frame < 10; ++frame) {
@@ -415,6 +432,17 @@ TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {
     EXPECT_EQ(statics.spriteInstanceCount, before + 1) << "no flash under the caption bars";
     statics.scriptFastForward = 0;
     EXPECT_TRUE(Game::notifyObjectChange(11, 0, 4));
+    // The first and the last case object flash it, the objects either side do not.
+    statics.captionBarsShown = 0;
+    statics.scriptFastForward = 1;
+    const std::pair<int32_t, bool> objects[] = {
+        {kFirstCaseObject - 1, false}, {kFirstCaseObject, true}, {kLastCaseObject, true}, {kLastCaseObject + 1, false}};
+    for (const auto& [object, flashes] : objects) {
+        const int32_t count = statics.spriteInstanceCount;
+        Game::notifyObjectChange(object, 0, 4);
+        EXPECT_EQ(statics.spriteInstanceCount, count + (flashes ? 1 : 0)) << object;
+    }
+    statics.scriptFastForward = 0;
 }
 
 TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
@@ -458,9 +486,14 @@ TEST_F(HudTest, RowBracketsAndPageArrowsTakeTheirMarkers) {
         return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
                                     (*statics.references.spriteInstanceY)[slot], Game::isSpriteInstanceVisible(slot)};
     };
-    // The second looks of the page arrows keep their visibility: one shown, one hidden.
-    Game::setSpriteInstanceVisible(slots[17], true);
-    Game::setSpriteInstanceVisible(slots[19], false);
+    // Hidden, but for three second looks: the brackets hide theirs, the page arrows keep theirs as
+    // they are (17 shown, 19 hidden).
+    for (int16_t slot : slots) {
+        Game::setSpriteInstanceVisible(slot, false);
+    }
+    for (int32_t marker : {13, 15, 17}) {
+        Game::setSpriteInstanceVisible(slots[marker], true);
+    }
     Game::placeRowBrackets(20, 213, 766, 213, 1);
     Game::placeRowBrackets(100, 50, 300, 60, 2);
     struct Case {
@@ -484,6 +517,8 @@ TEST_F(HudTest, RowBracketsAndPageArrowsTakeTheirMarkers) {
 }
 
 TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
+    Sprite* frames = spriteOf(markerSprite(4, kRed));
+    (*statics.references.uiSprites)[4] = frames;
     statics.examinePanelX[0] = 100;
     statics.examinePanelX[1] = 10;
     statics.examineRows = 4;
@@ -491,6 +526,13 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     Game::placeExamineFrame();
     ASSERT_EQ(statics.examineFrameX[0], 103);
     ASSERT_EQ(statics.examineFrameX[1], 157);
+    // Ui sprite 4's, drawn with the instances of layer 0, over those of layer 1.
+    EXPECT_EQ(Game::getSpriteInstanceSprite(statics.examineFrameInstance), frames);
+    EXPECT_EQ((*statics.references.spriteInstancePalette)[statics.examineFrameInstance], 0);
+    EXPECT_EQ((*statics.references.spriteInstanceLayer)[statics.examineFrameInstance], 0);
+    // The first instance made, in slot 0, and kept to the scene's band.
+    EXPECT_EQ(statics.examineFrameInstance, 0);
+    EXPECT_EQ((*statics.references.spriteInstanceClipArea)[statics.examineFrameInstance], CLIP_SCENE_BAND);
     statics.examineConfirmed = 1;
     Game::stepExamineReel(1);
     EXPECT_EQ(statics.examineFrameX[1], 157) << "a confirmed choice stays";
@@ -512,38 +554,65 @@ TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
     struct Case {
         const char* name;
         int32_t panelX;
+        int32_t rows;
+        int32_t rowOffset;
+        int32_t itemCount;
         int32_t step;
         int32_t target;
-        int32_t flashY;
+        int32_t flashY;  // -1: no flash
         int32_t flashAnimation;
     };
-    // Three items, the first selected, one row shown: every step turns the reel.
+    // The first item selected, the frame on the panel's row rowOffset (y 157 + 54 a row): a step that
+    // takes the frame out of the rows turns the reel instead, the frame stays and the turn starts
+    // afresh. A forward flash stands below the rows the limit and the offset give.
     const Case cases[] = {
-        {"forward: at the panel's bottom", 100, 1, 1, 10 + 2 * 54 + 297, 1},
-        {"back from the first: at its top", 200, -1, 2, 10 + 6, 0},
+        {"forward: at the panel's bottom", 100, 1, 0, 3, 1, 1, 10 + 2 * 54 + 297, 1},
+        {"back from the first: at its top", 200, 1, 0, 3, -1, 2, 10 + 6, 0},
+        {"two down past four rows: not the next one, at the top", 300, 4, 0, 3, 2, 2, 10 + 6, 0},
+        {"three up past four rows onto the next one: at the bottom", 400, 4, 0, 4, -3, 1, 10 + 2 * 54 + 297, 1},
+        {"three up over three items: onto itself, no flash", 500, 4, 0, 3, -3, 0, -1, 0},
+        {"one item: onto itself, no flash", 600, 1, 0, 1, 1, 0, -1, 0},
+        {"forward from the second row: a row lower", 700, 1, 1, 3, 1, 1, 10 + 3 * 54 + 297, 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         statics.examinePanelX[0] = static_cast<int16_t>(c.panelX);
         statics.examinePanelX[1] = 10;
-        statics.examineRows = 1;
-        statics.examineRowOffset = 0;
+        statics.examineRows = c.rows;
+        statics.examineRowOffset = c.rowOffset;
         statics.examineRowLimit = 2;
-        statics.examineItemCount = 3;
+        statics.examineItemCount = c.itemCount;
         statics.examineSelected = 0;
         statics.examineTarget = 0;
+        statics.examinePendingStep = 0;
+        statics.examineTurnTick = 4;
+        statics.examineTurnOffset = 9;
+        statics.waveCounter = 0;
         Game::placeExamineFrame();
+        const int32_t frameY = 157 + 54 * c.rowOffset;
+        ASSERT_EQ(statics.examineFrameX[1], frameY);
         Game::stepExamineReel(c.step);
-        EXPECT_EQ(statics.examineTarget, c.target) << c.name;
-        EXPECT_EQ(statics.examineTurning, 1) << c.name;
+        EXPECT_EQ(statics.examineTarget, c.target);
+        EXPECT_EQ(statics.examineTurning, 1);
+        EXPECT_EQ(statics.examinePendingStep, 0) << "no half step left for the panel's update";
+        EXPECT_EQ(statics.examineFrameX[1], frameY) << "the frame stays";
+        EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], frameY);
+        EXPECT_EQ(statics.examineTurnTick, 0);
+        EXPECT_EQ(statics.examineTurnOffset, 0);
+        EXPECT_EQ(statics.waveCounter, -3);
         int32_t flash = -1;
         for (int32_t slot = 0; slot < statics.references.spriteInstanceX->length; ++slot) {
             if ((*statics.references.spriteInstanceX)[slot] == c.panelX + 19) {
                 flash = slot;
             }
         }
-        ASSERT_NE(flash, -1) << c.name;
-        EXPECT_EQ((*statics.references.spriteInstanceY)[flash], c.flashY) << c.name;
-        EXPECT_EQ(Game::getSpriteInstanceAnim(flash), c.flashAnimation) << c.name;
+        if (c.flashY == -1) {
+            EXPECT_EQ(flash, -1);
+            continue;
+        }
+        ASSERT_NE(flash, -1);
+        EXPECT_EQ((*statics.references.spriteInstanceY)[flash], c.flashY);
+        EXPECT_EQ(Game::getSpriteInstanceAnim(flash), c.flashAnimation);
     }
 }
 

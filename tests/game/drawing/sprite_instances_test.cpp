@@ -72,12 +72,23 @@ TEST_F(SpriteInstancesTest, TheSixtyFifthCreationFailsAndAReleasedSlotIsReused) 
     EXPECT_EQ(make(sprite, 0, END_LOOP), -1);
     EXPECT_EQ(statics.spriteInstanceCount, kSpriteInstanceSlots);
 
+    // The released slot had step events and a clip of its own: none of it stays with the slot.
+    (*statics.references.spriteInstanceStepEventA)[slots[17]] = 0x1A;
+    (*statics.references.spriteInstanceStepEventB)[slots[17]] = 0x1B;
+    Game::setSpriteInstanceClip(slots[17], CLIP_VIEW);
     Game::endSpriteInstance(slots[17]);
     tick(2);  // ending, then removed and released at the next update
     EXPECT_EQ(statics.spriteInstanceCount, kSpriteInstanceSlots - 1);
     EXPECT_EQ(Game::getSpriteInstanceSprite(slots[17]), nullptr);
-    EXPECT_EQ(make(sprite, 0, END_LOOP), slots[17]);
+    Sprite* eventful = spriteOf(blockSprite({{{0, 0}, {5, STEP_EVENT_A | STEP_EVENT_B}}}));
+    EXPECT_EQ(make(eventful, 0, END_LOOP), slots[17]);
+    EXPECT_EQ((*statics.references.spriteInstanceClipArea)[slots[17]], CLIP_SCREEN);
     EXPECT_EQ(make(sprite, 0, END_LOOP), -1);
+    statics.eventCount = 0;
+    tick();
+    EXPECT_EQ(step(slots[17]), 1) << "it lives and runs";
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(slots[17]));
+    EXPECT_EQ(events(), std::vector<int32_t>{}) << "no step event of the slot's last instance";
 
     // Slot -1 changes nothing and answers nothing.
     Game::setSpriteInstanceVisible(-1, true);
@@ -149,6 +160,25 @@ TEST_F(SpriteInstancesTest, EndModesChainLoopHoldOrEndAndPostTheirEvents) {
         EXPECT_EQ(events(), c.events) << c.name;
         tick(2);
         EXPECT_EQ(statics.spriteInstanceCount, c.liveAfterTwoMore) << c.name;
+    }
+}
+
+// Each step entered posts the events its flags name, and only those.
+TEST_F(SpriteInstancesTest, AStepPostsTheEventsOfItsFlags) {
+    constexpr int32_t kEventA = 0x1A;
+    constexpr int32_t kEventB = 0x1B;
+    const std::vector<Step> steps = {
+        {0, 0}, {0, STEP_EVENT_B}, {0, STEP_EVENT_A}, {0, 0}, {0, STEP_EVENT_A | STEP_EVENT_B}};
+    const std::vector<std::vector<int32_t>> expected = {{kEventB}, {kEventA}, {}, {kEventA, kEventB}};
+    Sprite* sprite = spriteOf(blockSprite({steps}));
+    const int32_t slot = make(sprite, 0, 0);
+    (*statics.references.spriteInstanceStepEventA)[slot] = kEventA;
+    (*statics.references.spriteInstanceStepEventB)[slot] = kEventB;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        statics.eventCount = 0;
+        tick();
+        EXPECT_EQ(step(slot), static_cast<int32_t>(i + 1));
+        EXPECT_EQ(events(), expected[i]) << "step " << i + 1;
     }
 }
 

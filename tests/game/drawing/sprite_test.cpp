@@ -88,8 +88,11 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
         {"runs of 256 colours are single pixels", 0x64F0, 0, 3, 1, {200, 7, 0xFF}, {200, 7, 255}},
         // 0x80 repeats its index no time at all.
         {"repeat runs", 0x27F1, 8, 4, 1, {0x80, 5, 0x83, 2, 1}, {2, 2, 2, 1}},
+        // 127 is the last index a byte gives by itself, 128 the first run.
+        {"repeat runs: 127 an index", 0x27F1, 0, 3, 1, {127, 0x81, 128}, {127, 128, -1}},
         // 0x00 repeats its index no time; 0x83 has three literal bytes.
         {"mixed runs", 0x56F2, 8, 4, 1, {0x00, 7, 0x83, 1, 2, 3, 0x01, 4}, {1, 2, 3, 4}},
+        {"mixed runs: 127 repeats, 128 has no literal", 0x56F2, 0, 3, 1, {0x80, 0x7F, 9}, {9, 9, 9}},
         // Bytes that end before the module does leave the rest without colour, in every encoding: the
         // next module's byte (9) is not read on.
         {"pixels missing at the end", 0x5602, 16, 2, 2, {1, 2}, {1, 2, -1, -1}},
@@ -113,6 +116,37 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
     Sprite* unknown = spriteOf(rawModuleSprite(0x1234, 4, 2, 1, {1, 2}));
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(Sprite::decodeModule(unknown, 0), nullptr);
+}
+
+// A final run may reach past the module's pixels, and past the shared buffer with a module that fills
+// it: the buffer ends what is written, the memory after it stays as it was.
+TEST_F(SpriteTest, AFinalRunPastTheWholeBufferStopsAtItsEnd) {
+    Bytes runs(767, 0xF1);  // 767 runs of 16: 12272 pixels of index 1
+    runs.push_back(0x71);   // 8 more: 12280
+    runs.push_back(0xF2);   // 16 of index 2 from there, 8 of them past the 192 x 64 pixels
+    Sprite* sprite = spriteOf(rawModuleSprite(0x64F0, 16, 192, 64, runs));
+    ASSERT_NE(sprite, nullptr);
+    IntArray* buffer = Sprite::statics.references.pixelBuffer;
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->length, Sprite::kPixelBufferSize);
+    int32_t* after = &(*buffer)[buffer->length - 1] + 1;
+    const int32_t before = *after;
+    ASSERT_EQ(Sprite::decodeModule(sprite, 0), buffer);
+    EXPECT_EQ((*buffer)[12279], static_cast<int32_t>(0xFF000001u));
+    EXPECT_EQ((*buffer)[12280], static_cast<int32_t>(0xFF000002u));
+    EXPECT_EQ((*buffer)[12287], static_cast<int32_t>(0xFF000002u));
+    EXPECT_EQ(*after, before);
+    // Pixels the bytes leave out of such a module end at the buffer's end too.
+    Sprite* cut = spriteOf(rawModuleSprite(0x64F0, 16, 192, 64, Bytes(767, 0xF1)));
+    ASSERT_NE(cut, nullptr);
+    buffer = Sprite::statics.references.pixelBuffer;
+    after = &(*buffer)[buffer->length - 1] + 1;
+    const int32_t kept = *after;
+    ASSERT_EQ(Sprite::decodeModule(cut, 0), buffer);
+    EXPECT_EQ((*buffer)[12271], static_cast<int32_t>(0xFF000001u));
+    EXPECT_EQ((*buffer)[12272], 0);
+    EXPECT_EQ((*buffer)[12287], 0);
+    EXPECT_EQ(*after, kept);
 }
 
 TEST_F(SpriteTest, DecodesWhatTheWriterEncodes) {
@@ -231,8 +265,11 @@ TEST_F(SpriteTest, ATableTheHeapHasNoRoomForIsRefusedByName) {
         const char* table;
         SpriteDefinition sprite;
     };
-    std::vector<Case> cases(5);
+    std::vector<Case> cases(6);
     cases[0] = {"module table", rawModuleSprite(0x5602, 2, 1, 1, {1})};
+    cases[5].table = "module table";  // of a single module
+    cases[5].sprite.modules = {solidModule(1, 1, 1)};
+    cases[5].sprite.palettes = {{0, kRed}};
     cases[1].table = "frame elements";
     cases[1].sprite.elements = {{0, 0, 0, 0}};
     cases[2].table = "frames";
@@ -297,10 +334,12 @@ SpriteDefinition nestedFrames() {
         {1, 5, 7, 0x10 | Sprite::FLIP_HORIZONTAL}, {1, -8, 0, 0},  // frame 2: frame 1 mirrored, and a module
         {2, -3, 2, 0x10 | Sprite::FLIP_VERTICAL},             // frame 3: frame 2 upside down
         {1, 0, 0, 0x10 | Sprite::FLIP_HORIZONTAL},            // frame 5: frame 1 mirrored at the point
+        {0, -30, -20, 0},                                     // frame 6: left of and above the point
     };
-    sprite.frames = {{1, 0}, {2, 1}, {2, 3}, {1, 5}, {0, 0}, {1, 6}};
-    sprite.steps = {{1, 12, 7, -3, Sprite::FLIP_HORIZONTAL}, {4, 12, 0, 0, 0}};
-    sprite.animations = {{2, 0}};
+    sprite.frames = {{1, 0}, {2, 1}, {2, 3}, {1, 5}, {0, 0}, {1, 6}, {1, 7}};
+    // Animation 1: frame 1 2 pixels down, unflipped.
+    sprite.steps = {{1, 12, 7, -3, Sprite::FLIP_HORIZONTAL}, {4, 12, 0, 0, 0}, {1, 12, 0, 2, 0}};
+    sprite.animations = {{2, 0}, {1, 2}};
     sprite.palettes = {{0, kRed, kGreen, kBlue}};
     return sprite;
 }
@@ -336,6 +375,12 @@ TEST_F(SpriteTest, FrameAndStepBoundsCoverWhatIsPainted) {
         EXPECT_NE(canvas.inkBox()[2], 0);
         EXPECT_TRUE(canvas.pixels() == direct.pixels()) << flips;
     }
+    // A step's flips are its own byte, not its offset's.
+    canvas.clear();
+    direct.clear();
+    Sprite::paintAnimStep(sprite, canvas.g, 1, 0, 200, 150, 0, 0, 0);
+    Sprite::paintFrame(sprite, direct.g, 1, 200, 152, 0, 0, 0);
+    EXPECT_TRUE(canvas.pixels() == direct.pixels());
     for (int32_t flips = 0; flips < 4; ++flips) {
         canvas.clear();
         Sprite::paintAnimStep(sprite, canvas.g, 0, 0, 200, 150, flips, 0, 0);
@@ -353,6 +398,42 @@ TEST_F(SpriteTest, FrameAndStepBoundsCoverWhatIsPainted) {
     canvas.clear();
     Sprite::paintFrame(sprite, canvas.g, 4, 200, 150, 0, 0, 0);
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 0, 0}));
+    // The box starts from the point: a frame wholly left of and above it reaches it.
+    Sprite::getFrameBounds(sprite, rect, 6, 0, 0, 0, 0, 0);
+    EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}),
+              (std::vector<int32_t>{-30 << 8, -20 << 8, 0, 0}));
+    // No rectangle to fill: nothing happens.
+    Sprite::getFrameBounds(sprite, nullptr, 6, 0, 0, 0, 0, 0);
+}
+
+// A cached module keeps its see-through pixels wherever they are, the first one too.
+TEST_F(SpriteTest, ACachedModuleShowsWhatLiesBehindItsTransparentPixels) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> indices;  // of a 3 x 1 module: 0 has no colour, 1 red
+        std::vector<uint16_t> shown;
+    };
+    const Case cases[] = {
+        {"the first pixel", {0, 1, 1}, {kWhite565, kRed565, kRed565}},
+        {"the last pixel", {1, 1, 0}, {kRed565, kRed565, kWhite565}},
+        {"none", {1, 1, 1}, {kRed565, kRed565, kRed565}},
+    };
+    for (const Case& c : cases) {
+        SpriteDefinition definition;
+        definition.modules = {{3, 1, c.indices, std::nullopt}};
+        definition.elements = {{0, 0, 0, 0}};
+        definition.frames = {{1, 0}};
+        definition.palettes = {{0, kRed}};
+        Sprite* sprite = spriteOf(definition);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        Sprite::buildPaletteCaches(sprite, 0, 0, -1, -1);
+        Canvas canvas(8, 4);
+        lcdui::Graphics::setColor(canvas.g, 0xFFFFFF);
+        lcdui::Graphics::fillRect(canvas.g, 0, 0, 8, 4);
+        Sprite::paintFrame(sprite, canvas.g, 0, 2, 1, 0, 0, 0);
+        EXPECT_EQ((std::vector<uint16_t>{canvas.pixel(2, 1), canvas.pixel(3, 1), canvas.pixel(4, 1)}), c.shown)
+            << c.name;
+    }
 }
 
 TEST_F(SpriteTest, PaintingFlipsCachedModulesAndDrawsUncachedOnesPlain) {
@@ -517,10 +598,12 @@ TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {
     EXPECT_EQ(sprite->imageCaches, nullptr);
     EXPECT_EQ(paintedColour(sprite, 1), kGreen565);  // decoded again, in its own palette
 
-    // Without keepData only the cached images can draw.
+    // Without keepData only the cached images can draw. Every palette's images built, the first
+    // palette is still the one it draws in.
     Sprite* imagesOnly = Game::loadSprite(0, -1, true, false);
     ASSERT_NE(imagesOnly, nullptr);
     EXPECT_EQ(imagesOnly->moduleData, nullptr);
+    EXPECT_EQ(paintedColour(imagesOnly, imagesOnly->currentPalette), kRed565);
     EXPECT_EQ(paintedColour(imagesOnly, 0), kRed565);
     EXPECT_EQ(paintedColour(imagesOnly, 1), kGreen565);
 

@@ -101,6 +101,12 @@ TEST_F(TextBoxTest, TheFitLoopDrawsOnlyTheLinesThatFitTheHeight) {
     EXPECT_EQ(Game::drawTextBox(nullptr, 10, 5, kWordWidth, 90, 0, 0), 0);
     statics.references.drawGraphics = nullptr;
     EXPECT_EQ(Game::drawTextBox(text(2), 10, 5, kWordWidth, 90, 0, 0), 0);
+    // Without the font table (its allocation failed) a box draws nothing, and no font is named.
+    Canvas again = useCanvas();
+    statics.references.fonts = nullptr;
+    EXPECT_EQ(Game::drawTextBox(text(2), 10, 5, kWordWidth, 90, 0, 0), 0);
+    EXPECT_EQ(again.inkBox()[3], 0);
+    EXPECT_EQ(drawing::textFont(1), nullptr);
 }
 
 TEST_F(TextBoxTest, AnchorsPlaceTheTextInTheBox) {
@@ -127,26 +133,83 @@ TEST_F(TextBoxTest, AnchorsPlaceTheTextInTheBox) {
     }
 }
 
+// Font 0 as the test fonts are, in red, for a fixture to change one glyph of: module and element
+// c - 32 draw character c.
+SpriteDefinition redFont() {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(kTestSpaceWidth, kTestGlyphHeight, 0)};
+    definition.elements = {{0, 0, 0, 0}};
+    for (int c = 33; c <= 126; ++c) {
+        definition.modules.push_back(solidModule(kTestGlyphWidth, kTestGlyphHeight, 1));
+        definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, 0, 0});
+    }
+    definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
+    definition.palettes = {{0, kRed}};
+    definition.encoding = 0x64F0;
+    return definition;
+}
+
 // Font 0 with a 'B' that stands out of its line by 6 rows above and 6 below (22 rows tall).
 class TallGlyphTest : public TextBoxTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = TextBoxTest::gameData();
-        SpriteDefinition definition;
-        definition.modules = {solidModule(kTestSpaceWidth, kTestGlyphHeight, 0)};
-        definition.elements = {{0, 0, 0, 0}};
-        for (int c = 33; c <= 126; ++c) {
-            const bool tall = c == 'B';
-            definition.modules.push_back(solidModule(kTestGlyphWidth, tall ? kTestGlyphHeight + 12 : kTestGlyphHeight, 1));
-            definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, static_cast<int8_t>(tall ? -6 : 0), 0});
-        }
-        definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
-        definition.palettes = {{0, kRed}};
-        definition.encoding = 0x64F0;
+        SpriteDefinition definition = redFont();
+        definition.modules['B' - 32] = solidModule(kTestGlyphWidth, kTestGlyphHeight + 12, 1);
+        definition.elements['B' - 32].dy = -6;
         packs[0][51] = buildSprite(definition);
         return packs;
     }
 };
+
+// Font 0 with a 'B' whose left column alone is inked, its element mirrored.
+class MirroredGlyphTest : public TextBoxTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = TextBoxTest::gameData();
+        SpriteDefinition definition = redFont();
+        std::vector<uint8_t>& pixels = definition.modules['B' - 32].pixels;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = i % kTestGlyphWidth == 0 ? 1 : 0;
+        }
+        definition.elements['B' - 32].flags = Sprite::FLIP_HORIZONTAL;
+        packs[0][51] = buildSprite(definition);
+        return packs;
+    }
+};
+
+// Font 0 has its images made for its first palette when it loads; drawn from them a mirrored glyph
+// shows mirrored (a module drawn without an image is not).
+TEST_F(MirroredGlyphTest, FontZeroShowsAMirroredGlyphMirrored) {
+    Canvas canvas = useCanvas();
+    Game::drawTextBox(text(kAB), 20, 30, 60, kTestGlyphHeight, TextBoxFlags::TOP, 0);
+    EXPECT_EQ(row(canvas, 35, 20, 2 * kTestGlyphWidth), "RRRRR....R");
+}
+
+// Font 0 with an 'A' that stands 2 pixels left of its pen: "AB" advances 7 + 5.
+class LeaningGlyphTest : public TextBoxTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = TextBoxTest::gameData();
+        SpriteDefinition definition = redFont();
+        definition.elements['A' - 32].dx = -2;
+        packs[0][51] = buildSprite(definition);
+        return packs;
+    }
+};
+
+// A marquee's second copy comes only in a box wider than the text and its gap (12 + 20): in a box
+// of exactly that width its 'A', leaning into the box, does not show.
+TEST_F(LeaningGlyphTest, AMarqueeBoxJustWideEnoughForTheGapHasNoSecondCopy) {
+    for (const int32_t width : {32, 33}) {
+        Canvas canvas = useCanvas();
+        statics.waveCounter = 0;
+        Game::drawTextBox(text(kAB), 20, 10, width, 30, TextBoxFlags::MARQUEE, 0);
+        const std::string copy = width == 33 ? "RRR" : "...";
+        EXPECT_EQ(row(canvas, 15, 20, width), "RRR....RRRRR" + std::string(18, '.') + copy.substr(0, width - 30))
+            << width;
+    }
+}
 
 // A glyph that stands out of its line shows 3 rows of it above the box and 3 below, no more; the
 // clip is given back afterwards.
@@ -211,23 +274,28 @@ TEST_F(TextBoxTest, AMarqueesSecondCopyShowsFromItsFirstColumnThatFitsTheBox) {
 }
 
 TEST_F(TextBoxTest, TheFontIndexAndThePaletteComeFromTheFlags) {
+    // "AB" is two glyphs and the palette's spacing wide: font 0's palettes space 0, 1, 0, 1,
+    // font 1's 0, -1.
     struct Case {
         const char* name;
         int32_t flags;
         char colour;
+        int32_t width;
     };
     const Case cases[] = {
-        {"font 0, palette 0", 0, 'R'},
-        {"font 0, palette 2", 2 << TextBoxFlags::PALETTE_SHIFT, 'B'},
-        {"font 0, palette 9 is its last", 9 << TextBoxFlags::PALETTE_SHIFT, 'W'},
-        {"font 1, palette 1", 1 | 1 << TextBoxFlags::PALETTE_SHIFT, 'C'},
-        {"font index 2 is font 0", 2, 'R'},
-        {"font index 3 is font 0", 3 | 1 << TextBoxFlags::PALETTE_SHIFT, 'G'},
+        {"font 0, palette 0", 0, 'R', 10},
+        {"font 0, palette 2", 2 << TextBoxFlags::PALETTE_SHIFT, 'B', 10},
+        {"font 0, palette 9 is its last", 9 << TextBoxFlags::PALETTE_SHIFT, 'W', 11},
+        {"font 1, palette 1", 1 | 1 << TextBoxFlags::PALETTE_SHIFT, 'C', 9},
+        {"font 1, palette 0", 1, 'Y', 10},
+        {"font index 2 is font 0", 2, 'R', 10},
+        {"font index 3 is font 0", 3 | 1 << TextBoxFlags::PALETTE_SHIFT, 'G', 11},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas();
         Game::drawTextBox(text(kAB), 0, 0, 60, 20, c.flags, 0);
         EXPECT_EQ(row(canvas, 5, 0, 3), std::string(3, c.colour)) << c.name;
+        EXPECT_EQ(canvas.inkBox()[2], c.width) << c.name;
     }
 }
 
@@ -267,6 +335,11 @@ TEST_F(TextBoxTest, TheTypewriterRevealsAboutTwoCharactersPerFrameAt60PerSecond)
     EXPECT_EQ(Game::textRevealLimit(20), 20);
     Game::restartTextReveal(0);
     EXPECT_EQ(statics.textRevealRate, 256);  // at least one character a second
+    // A whole second reveals exactly the speed's characters.
+    Game::restartTextReveal(kDialogueRevealSpeed);
+    statics.frameDelta = 1000;
+    Game::advanceTextReveal();
+    EXPECT_EQ(statics.textRevealCount, kDialogueRevealSpeed);
 }
 
 TEST_F(TextBoxTest, ATypewriterBoxDrawsTheRevealedCharactersAndSaysWhileItRuns) {
@@ -354,6 +427,22 @@ TEST_F(TextBoxTest, ADialogueTextOfMoreThanTwelvePagesShowsTheFirstTwelve) {
     EXPECT_EQ(statics.dialoguePage, kDialoguePageCount - 1);
 }
 
+// A page of the dialogue offers the witness's right softkey while one is questioned, else the
+// dialogue's; the left one shows nothing; and the whole screen is drawn again for it.
+TEST_F(TextBoxTest, ADialoguePagesRightSoftkeyIsTheWitnesssWhileOneIsQuestioned) {
+    const std::pair<int32_t, int32_t> cases[] = {{-1, kDialogueSoftkey}, {0, kWitnessSoftkey}, {3, kWitnessSoftkey}};
+    Game::pushDialogueText(2);
+    for (const auto& [witness, softkey] : cases) {
+        statics.currentWitness = witness;
+        statics.redrawBits = 0;
+        Game::setupDialoguePage(true);
+        EXPECT_EQ(statics.rightSoftkey, softkey) << witness;
+        EXPECT_EQ(statics.leftSoftkey, 0) << witness;
+        EXPECT_EQ(statics.redrawBits, kRedrawEverything) << witness << ": the screen is drawn anew";
+    }
+    statics.currentWitness = -1;
+}
+
 TEST_F(TextBoxTest, ADialoguePageCompletesWhenAllItsCharactersAreDrawnAndThenStopsTheTypewriter) {
     oneWordLines();
     statics.dialogPortraitY = 300;
@@ -397,6 +486,7 @@ TEST_F(TextBoxTest, ACompletedDialoguePageShowsWholeOnTheNextFrame) {
     }
     ASSERT_TRUE(complete);
     Canvas canvas = useCanvas();
+    font(0)->currentPalette = 2;  // left in another palette: the dialogue draws in its first
     Game::advanceTextReveal();
     EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
     const int32_t secondLine = 30 - 5 + 1;  // a row of the second line's letters
@@ -490,7 +580,12 @@ TEST_F(TextBoxTest, ThePreviousPageArrowIsThereWhileAnEarlierPageOrLineIs) {
         EXPECT_EQ(Game::getSpriteInstanceAnim(previous(1)), 21) << c.name;
         EXPECT_TRUE(Game::isSpriteInstanceVisible(previous(0))) << c.name;
         EXPECT_FALSE(Game::isSpriteInstanceVisible(previous(1))) << c.name << ": the pressed look waits";
-        EXPECT_EQ((*statics.references.spriteInstanceLayer)[previous(0)], 2) << c.name;
+        for (int32_t which : {0, 1}) {  // both looks of ui sprite 5 on layer 2, at the origin
+            EXPECT_EQ(Game::getSpriteInstanceSprite(previous(which)), sprite) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceLayer)[previous(which)], 2) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceX)[previous(which)], 0) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceY)[previous(which)], 0) << c.name << which;
+        }
     }
 }
 
@@ -538,6 +633,12 @@ TEST_F(TextBoxTest, TheNextPageArrowIsThereWhileALaterPageIs) {
         EXPECT_EQ(Game::getSpriteInstanceAnim(next(1)), 18) << c.name;
         EXPECT_TRUE(Game::isSpriteInstanceVisible(next(0))) << c.name;
         EXPECT_FALSE(Game::isSpriteInstanceVisible(next(1))) << c.name << ": the pressed look waits";
+        for (int32_t which : {0, 1}) {  // both looks of ui sprite 5 on layer 2, at the origin
+            EXPECT_EQ(Game::getSpriteInstanceSprite(next(which)), sprite) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceLayer)[next(which)], 2) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceX)[next(which)], 0) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstanceY)[next(which)], 0) << c.name << which;
+        }
     }
 }
 

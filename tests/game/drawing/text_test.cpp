@@ -15,7 +15,8 @@ constexpr int32_t kSpaceWidth = 4;
 constexpr int32_t kLineSpacing = 7;
 
 // A font of solid glyphs 5 x 10 for the characters 33..126 (element and module c - 32), a 4-pixel
-// space, and one palette per ink colour.
+// space, and one palette per ink colour; frame 1 holds the space's element alone, for a glyph that
+// names a frame.
 Sprite* testFont(const std::vector<uint32_t>& inks, int8_t spaceOffset = 0) {
     SpriteDefinition definition;
     definition.modules = {solidModule(kSpaceWidth, kGlyphHeight, 0)};
@@ -24,7 +25,7 @@ Sprite* testFont(const std::vector<uint32_t>& inks, int8_t spaceOffset = 0) {
         definition.modules.push_back(solidModule(kGlyphWidth, kGlyphHeight, 1));
         definition.elements.push_back({static_cast<uint8_t>(c - 32), 0, 0, 0});
     }
-    definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}};
+    definition.frames = {{static_cast<uint8_t>(definition.elements.size()), 0}, {1, 0}};
     for (uint32_t ink : inks) {
         definition.palettes.push_back({0, ink});
     }
@@ -87,6 +88,10 @@ TEST_F(TextTest, MeasuringCountsTheSpacingBetweenGlyphsOnly) {
     Sprite::measureString(plain, nullptr, false);
     EXPECT_EQ(text.measuredWidth, 0);
     EXPECT_EQ(Sprite::stringWidthRange(plain, nullptr, 0, -1, false, false), 0);
+    // Nothing is 0 wide in a font of no spacing too.
+    ASSERT_EQ(font->charSpacing, 0);
+    Sprite::measureString(font, byteArrayOf(""), true);
+    EXPECT_EQ(text.measuredWidth, 0);
     // The spacing subtracted is the one in force at the start: in the game font "A" has spacing 0,
     // then "^1" gives "B" spacing 1.
     Sprite::measureString(font, byteArrayOf("A^1B"), true);
@@ -180,6 +185,28 @@ TEST_F(TextTest, Anchors) {
     }
 }
 
+// A glyph element that names a frame is as wide as the module of that frame's first element; one
+// that names a frame the font does not have has no width. (The space's element stands 1 right of
+// its pen, which a character's width counts.)
+TEST_F(TextTest, AGlyphThatNamesAFrameTakesTheWidthOfItsFirstModule) {
+    struct Case {
+        const char* name;
+        int8_t frame;
+        int32_t width;
+    };
+    const Case cases[] = {{"frame 1: the space's module", 1, kSpaceWidth}, {"a frame past the last", 7, 0}};
+    for (const Case& c : cases) {
+        Sprite* named = testFont({kRed}, 1);
+        const int32_t b = ('B' - 32) * 4;
+        (*named->frameElements)[b] = c.frame;
+        (*named->frameElements)[b + 3] = Sprite::ELEMENT_IS_FRAME;
+        EXPECT_EQ(Sprite::charWidth(named, 'B'), c.width + 1) << c.name;
+        // "BA": B's width and spacing, then A's glyph (the last spacing is not counted).
+        Sprite::measureString(named, byteArrayOf("BA"), false);
+        EXPECT_EQ(text.measuredWidth, c.width + 1 + kGlyphWidth) << c.name;
+    }
+}
+
 TEST_F(TextTest, GlyphOffsetsMoveGlyphsAndTheirAdvance) {
     // Element 0 (the space) at (1, 2), "B" at (-2, 0), "C" at (1, -1).
     Sprite* offsets = testFont({kRed});
@@ -193,6 +220,11 @@ TEST_F(TextTest, GlyphOffsetsMoveGlyphsAndTheirAdvance) {
     EXPECT_EQ(Sprite::charWidth(offsets, 'B'), kGlyphWidth + 1 + 2);
     EXPECT_EQ(Sprite::charWidth(offsets, ' '), kSpaceWidth + 1);
     EXPECT_EQ(Sprite::charWidth(offsets, '\n'), 0);
+    // A character beyond the font's glyphs has no width; one the map sends to the space's element
+    // is as wide as its module, the space's offset counted once each way.
+    EXPECT_EQ(Sprite::charWidth(offsets, 0xA0), 0);
+    (*offsets->charMap)[0xA0] = 0;
+    EXPECT_EQ(Sprite::charWidth(offsets, 0xA0), kSpaceWidth);
 
     // "B" advances 5 + 2 + 1, "A" 5 + 1; the last spacing is not counted.
     Sprite::measureString(offsets, byteArrayOf("BA"), false);
@@ -226,6 +258,7 @@ TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
         {"aaaaaaaa bb", 20, true, "aaaaaaaa\nbb", 2},
         {"aa\nbbbbbbbb", 20, false, "aa\nbbbbbbbb", 2},
         {"aa\nbb", 100, true, "aa bb", 1},
+        {"\naa\n", 100, true, " aa ", 1},
         {"aa\rbb", 100, true, "aa\rbb", 2},
         {"", 10, true, "", 1},
     };
@@ -234,6 +267,7 @@ TEST_F(TextTest, WrappingReplacesSpacesInPlace) {
         EXPECT_EQ(Sprite::wrapText(plain, bytes, c.maxWidth, c.joinLines), c.lines) << c.text;
         EXPECT_EQ(stringOf(bytes), c.wrapped) << c.text;
     }
+    EXPECT_EQ(Sprite::wrapText(plain, nullptr, 100, true), 0);  // no text has no lines
     // Only the text's last word goes without the space element's offset.
     Sprite* offset = testFont({kRed}, 2);
     for (const auto& [maxWidth, lines] : {std::pair{82, 1}, std::pair{81, 2}}) {
