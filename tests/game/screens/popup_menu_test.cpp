@@ -792,4 +792,20 @@ TEST_F(PopupMenuTest, EachPaintDrawsTheOverlayLayerWhileItIsShown) {
     statics.inMainMenu = 0;
 }
 
+// Carrying out a choice lets the stylus go: a stylus held outside the list while the select key
+// chooses B, which keeps the popup, is not down any more.
+TEST_F(PopupMenuTest, CarryingOutAChoiceLetsTheStylusGo) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    const int32_t level = statics.stateLevel;
+    pressKey(20);
+    frame();
+    touch(20, 20);
+    pressKey(23);
+    frame();
+    frame();  // choice B carried out
+    ASSERT_EQ(statics.stateLevel, level);
+    EXPECT_EQ(statics.pointerState, POINTER_NONE);
+}
+
 }  // namespace
