@@ -855,3 +855,44 @@ TEST_F(SampleLoadingTest, TheFirstLocationLoadsOnItsLoadingScreen) {
 }
 
 }  // namespace
+
+// The background step sets the room up only from a record that holds both its state and its palette;
+// a shorter one leaves the scene's tiles as they were.
+TEST_F(LoadingProgramTest, TheBackgroundStepSkipsARoomRecordWithoutItsStateOrPalette) {
+    struct Case {
+        const char* name;
+        int32_t commonWords;  // the room record's common words
+        int32_t extraWords;   // and its own
+        int32_t tileWidth;    // the scene's tile width after the step (-100: none set)
+    };
+    const int32_t full = world::wordIndex(ActorWord::state) + 1;
+    const int32_t withPalette = world::wordIndex(BackgroundWord::palette) + 1;
+    const Case cases[] = {
+        {"a whole record sets the room up", full, withPalette, 16},
+        {"no palette", full, withPalette - 1, -100},
+        {"no state", full - 1, withPalette, -100},
+    };
+    for (const Case& c : cases) {
+        statics.references.sceneTileWidth = nullptr;
+        statics.references.sceneTileset = nullptr;
+        CActor* room = ActorRecord(c.extraWords).with(ActorWord::tileset, -1).build();
+        if (c.extraWords > world::wordIndex(BackgroundWord::tileWidth)) {
+            (*room->extraParams)[world::wordIndex(BackgroundWord::tileWidth)] = 16;
+        }
+        ShortArray* common = newShortArray(c.commonWords);
+        room->params = common;
+        ObjectArray* rooms = newObjectArray(0, 1);
+        statics.references.backgroundActors = rooms;
+        (*rooms)[0] = room;
+        statics.sceneSlot = 0;
+        statics.currentLocation = 0;
+        statics.loadingCount = 0;
+        start({STEP_BACKGROUND});
+        update();
+        const IntArray* widths = statics.references.sceneTileWidth;
+        EXPECT_EQ(widths != nullptr ? (*widths)[0] : -100, c.tileWidth) << c.name;
+        update();  // the program's end
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name;
+        takeDebugOutput();
+    }
+}

@@ -543,7 +543,7 @@ TEST_F(LocationViewTest, ALocationsTextsGoWithIt) {
 
 // Leaving stops every blink of the blink list, whichever layer it is on, and empties its entries;
 // the bar's buttons stop animating and blinking and go back to their idle looks, and its shortcut is
-// dropped.
+// dropped; a hint word a tool put aside comes back under the flags.
 TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
     enterLocation(2);
     ShortArray* layers = statics.references.blinkListLayers;
@@ -557,6 +557,8 @@ TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
     Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_PRESSED);
     Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, 10);
     statics.hudButtonAction = 29;  // a shortcut the bar offered here
+    statics.hintWord = 0x3055;
+    statics.previousHintWord = 0x0123;
     // Both buttons animating and blinking.
     Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
     for (int16_t* instance : {&statics.leftButtonInstance, &statics.rightButtonInstance}) {
@@ -582,6 +584,8 @@ TEST_F(LocationViewTest, LeavingStopsEveryBlinkAndPutsTheBarButtonsAtRest) {
         EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, element, GUI_ANIMATING)) << "bar element " << element;
     }
     EXPECT_EQ(statics.hudButtonAction, -1) << "no shortcut is carried away";
+    EXPECT_EQ(statics.hintWord, 0x3123) << "the hint word put aside, under the flags";
+    EXPECT_EQ(statics.previousHintWord, -1);
     for (const int32_t element : {2, 3}) {
         EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_OVERLAY, element, GUI_BLINK)) << element;
     }

@@ -290,6 +290,25 @@ TEST_F(MenuItemDecorationsTest, TheSelectedTabLiesOnTopOfItsNeighbours) {
     stack[statics.stateLevel] = entry;
 }
 
+// Each tab's text is centred in the tab less the arrow's inset (h + h / 2): the last of three tabs
+// over 300 px (x 167, 133 wide, 40 high) centres "AB" (10 x 10 px) in x 227 to 299, its outline at
+// 299, and a pixel below the row's top in its height.
+TEST_F(MenuItemDecorationsTest, ATabsTextIsCentredRightOfItsArrow) {
+    Canvas canvas = useCanvas(320, 60);
+    list({4, 4, 4}, 0);
+    Game::drawTabRow(0, 10, 300, 40, MENU_VARIANT_ARROW_TABS);
+    std::string line;
+    for (int32_t x = 220; x < 300; ++x) {
+        line += canvas.pixel(x, 30) == pixel565(kTabGrey) ? '.' : '#';
+    }
+    EXPECT_EQ(line, std::string(38, '.') + std::string(10, '#') + std::string(31, '.') + "#");
+    std::string column;
+    for (int32_t y = 11; y < 50; ++y) {
+        column += canvas.pixel(260, y) == pixel565(kTabGrey) ? '.' : '#';
+    }
+    EXPECT_EQ(column, std::string(15, '.') + std::string(10, '#') + std::string(14, '.')) << "rows 26 to 35";
+}
+
 // Where each list variant puts its first row and its buttons (frame 11 of the buttons' sprite, x 221),
 // and how far apart its rows stand: the main menu's three buttons, the button list's rows for two
 // items (lower in a raised menu), three (from its second item on the options list's third row) and

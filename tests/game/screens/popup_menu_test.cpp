@@ -747,3 +747,65 @@ TEST_F(PopupMenuMusicTest, ClosingTheInGameMenuStartsTheRoomsMusicAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening a popup hides both bar buttons, their frames too.
+TEST_F(PopupMenuTest, OpeningHidesBothBarButtons) {
+    Game::showLeftBarButton();
+    Game::showRightBarButton();
+    screens::openPopup(kChoiceTemplate);
+    frame();
+    struct Case {
+        const char* name;
+        int32_t element;
+    };
+    const Case cases[] = {
+        {"the left button", GUI_BAR_LEFT_BUTTON},
+        {"the left button's frame", GUI_BAR_LEFT_BUTTON_FRAME},
+        {"the right button", GUI_BAR_RIGHT_BUTTON},
+        {"the right button's frame", GUI_BAR_RIGHT_BUTTON_FRAME},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, c.element)) << c.name;
+    }
+    EXPECT_EQ(statics.leftBarButtonShown + statics.rightBarButtonShown, 0);
+}
+
+// Each paint of the popup draws the overlay layer while that layer is shown: over the main menu an
+// open panel paints nothing else there, so a dot under the layer's rectangle goes only then.
+TEST_F(PopupMenuTest, EachPaintDrawsTheOverlayLayerWhileItIsShown) {
+    statics.inMainMenu = 1;
+    ShortArray* overlay = shortArrayOf(guiLayerShorts({{GUI_TYPE_COLOUR_RECT, 0x00F, 1, 2, 3, 10, 4, -1}}));
+    (*statics.references.guiLayers)[GUI_LAYER_OVERLAY] = overlay;
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    frame();
+    for (const int8_t shown : {1, 0}) {
+        statics.showLayer12 = shown;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
+        backBufferPixel(4, 4) = 0x1234;
+        frame();
+        EXPECT_EQ(backBufferPixel(4, 4) != 0x1234, shown != 0) << static_cast<int>(shown);
+    }
+    statics.showLayer12 = 0;
+    statics.inMainMenu = 0;
+}
+
+// Carrying out a choice lets the stylus go: a stylus held outside the list while the select key
+// chooses B, which keeps the popup, is not down any more.
+TEST_F(PopupMenuTest, CarryingOutAChoiceLetsTheStylusGo) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    const int32_t level = statics.stateLevel;
+    pressKey(20);
+    frame();
+    touch(20, 20);
+    pressKey(23);
+    frame();
+    frame();  // choice B carried out
+    ASSERT_EQ(statics.stateLevel, level);
+    EXPECT_EQ(statics.pointerState, POINTER_NONE);
+}
+
+}  // namespace
