@@ -513,6 +513,26 @@ TEST_F(SoftkeyPaintTest, EveryStatesPaintDrawsTheSoftkeyLayer) {
     EXPECT_EQ(row(screen, 1, 0, 6), "RRRR..");
 }
 
+// Every state's paint draws the highlight rectangles while they are on.
+TEST_F(SoftkeyPaintTest, EveryStatesPaintDrawsTheHighlightRectangles) {
+    Canvas screen(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    Game::pushState(9);  // a state that draws nothing of its own
+    Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    IntArray& bars = *statics.references.highlightBars;
+    const int32_t record[5] = {static_cast<int32_t>(kBlue), 2, 1, 3, 2};
+    for (int32_t i = 0; i < 12; ++i) {
+        bars[i] = i < 5 ? record[i] : 0;
+    }
+    for (const int8_t enabled : {int8_t{1}, int8_t{0}}) {
+        screen.clear();
+        statics.highlightBarsEnabled = enabled;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(row(screen, 1, 0, 6), enabled != 0 ? "..BBB." : "......");
+        EXPECT_EQ(row(screen, 3, 0, 6), "......");
+    }
+}
+
 // After a resume the screen is drawn whole for four frames, the soft key bar with it; the fifth frame
 // draws only what changed.
 TEST_F(SoftkeyPaintTest, AResumeRedrawsTheSoftkeyBarForFourFrames) {
