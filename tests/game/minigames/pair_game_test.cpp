@@ -174,6 +174,17 @@ TEST_F(PairGameTest, TheBoardCountsTheRaisedFlagsBetweenItsBounds) {
         Game::startPairGame();
         EXPECT_EQ(statics.boardWidth, c.across);
     }
+    // Without table 1 nothing counts, however many flags table 0 raises.
+    ObjectArray* onlyFirst = newObjectArray(0, 1);
+    statics.references.flagTables = onlyFirst;
+    ShortArray* raised = newShortArray(70);
+    (*onlyFirst)[0] = raised;
+    for (int32_t entry = 0; entry < 35; ++entry) {
+        (*raised)[entry * 2] = 1;
+    }
+    setStatistics({{16, 2}});
+    Game::startPairGame();
+    EXPECT_EQ(statics.boardWidth, 4);
 }
 
 // The deal is shuffled from the clock: another moment, another board.

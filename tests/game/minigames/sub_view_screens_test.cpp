@@ -270,6 +270,28 @@ TEST_F(SubViewScreensTest, TheComparisonsEntryClearsItsScreensSoftkeys) {
     EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{0, 0, 7}));
 }
 
+// A comparison left before its look begins has no look to answer: a signal still blinking from an
+// earlier one, ending later over the slider, asks for no answer.
+TEST_F(SubViewScreensTest, AComparisonLeftBeforeItsLookLeavesNoLookToAnswer) {
+    setMenuTemplates();
+    statics.blinkActive = 1;
+    statics.blinkOn = 0;
+    statics.blinkCount = 1;  // its next turn is the last
+    statics.minigameRunning = 1;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_COMPARISON);
+    Game::pushState(STATE_PICTURE_COMPARISON);
+    const int32_t comparison = Game::topStateId() == STATE_LOADING_PROGRAM ? level() - 1 : level();
+    statics.keysPressed = KEY_RIGHT_SOFTKEY;
+    Game::comparisonViewState(comparison, MSG_UPDATE);
+    statics.keysPressed = 0;
+    const int32_t menus = statics.menuDepth;
+    Game::sliderViewState(level(), MSG_UPDATE);
+    EXPECT_EQ(statics.blinkActive, 0);
+    EXPECT_EQ(statics.menuDepth, menus) << "no answer popup";
+    EXPECT_NE(Game::topStateId(), STATE_POPUP_MENU);
+}
+
 TEST_F(SubViewScreensTest, TheComparisonsSkipEndsTheLookAtOnce) {
     struct Case {
         const char* name;
