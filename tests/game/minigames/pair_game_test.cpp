@@ -453,6 +453,12 @@ TEST_F(PairGameTest, TheSubViewsKeepTheHintWordsFlagBits) {
         EXPECT_EQ(statics.hintWord & 0xF000, HINT_CURSOR_HIDDEN) << c.name << ": the cursor stays hidden";
         EXPECT_NE(statics.hintWord & 0x0FFF, 0x0003) << c.name << ": the scene's own hint value";
     }
+    // With the cursor free, the board's activation shows it.
+    statics.cursorOff = 0;
+    statics.cursorBlocked = 0;
+    statics.hintWord = HINT_CURSOR_HIDDEN;
+    cases[0].run();
+    EXPECT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the cursor shown";
 }
 
 TEST_F(PairGameTest, ATurnBackGoesFaceDownOnlyAtItsLastStep) {
