@@ -128,6 +128,12 @@ TEST_F(StatesTest, ActivationAndDeactivationClearInput) {
     frame();  // activates state 4
     EXPECT_EQ(statics.pendingPressed, 0);
     EXPECT_EQ(statics.keysHeld, 0);
+    // A state pushed over it deactivates it: what was pressed for it goes before the new one runs.
+    statics.pendingPressed = KEY_UP;
+    statics.keysHeld = KEY_DOWN;
+    Game::pushState(9);
+    EXPECT_EQ(statics.pendingPressed, 0);
+    EXPECT_EQ(statics.keysHeld, 0);
 }
 
 // A stylus release left over from one screen is no tap on the next, anywhere, and a first tap does not
@@ -353,6 +359,11 @@ TEST_F(StatesTest, AGuiPageCarriesPageAndArgument) {
     EXPECT_EQ(Game::readStateParam(), 3);
     Game::openGuiPage(GUI_PAGE_OPTIONS_LIST, 0, false);
     EXPECT_EQ(statics.pageOptions[0], 1);
+    // Any other page starts with no options.
+    statics.pageOptions[1] = 3;
+    Game::openGuiPage(GUI_PAGE_OPTIONS, 0, false);
+    EXPECT_EQ(statics.pageOptions[0], 0);
+    EXPECT_EQ(statics.pageOptions[1], 0);
 }
 
 TEST_F(StatesTest, PaintingTheLevelBelowSkipsTheDispatchersChecks) {
