@@ -128,6 +128,12 @@ TEST_F(StatesTest, ActivationAndDeactivationClearInput) {
     frame();  // activates state 4
     EXPECT_EQ(statics.pendingPressed, 0);
     EXPECT_EQ(statics.keysHeld, 0);
+    // A state pushed over it deactivates it: what was pressed for it goes before the new one runs.
+    statics.pendingPressed = KEY_UP;
+    statics.keysHeld = KEY_DOWN;
+    Game::pushState(9);
+    EXPECT_EQ(statics.pendingPressed, 0);
+    EXPECT_EQ(statics.keysHeld, 0);
 }
 
 // A stylus release left over from one screen is no tap on the next, anywhere, and a first tap does not
@@ -353,6 +359,11 @@ TEST_F(StatesTest, AGuiPageCarriesPageAndArgument) {
     EXPECT_EQ(Game::readStateParam(), 3);
     Game::openGuiPage(GUI_PAGE_OPTIONS_LIST, 0, false);
     EXPECT_EQ(statics.pageOptions[0], 1);
+    // Any other page starts with no options.
+    statics.pageOptions[1] = 3;
+    Game::openGuiPage(GUI_PAGE_OPTIONS, 0, false);
+    EXPECT_EQ(statics.pageOptions[0], 0);
+    EXPECT_EQ(statics.pageOptions[1], 0);
 }
 
 TEST_F(StatesTest, PaintingTheLevelBelowSkipsTheDispatchersChecks) {
@@ -511,6 +522,26 @@ TEST_F(SoftkeyPaintTest, EveryStatesPaintDrawsTheSoftkeyLayer) {
     statics.softkeyBarDirty = 1;
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(row(screen, 1, 0, 6), "RRRR..");
+}
+
+// Every state's paint draws the highlight rectangles while they are on.
+TEST_F(SoftkeyPaintTest, EveryStatesPaintDrawsTheHighlightRectangles) {
+    Canvas screen(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    Game::pushState(9);  // a state that draws nothing of its own
+    Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    IntArray& bars = *statics.references.highlightBars;
+    const int32_t record[5] = {static_cast<int32_t>(kBlue), 2, 1, 3, 2};
+    for (int32_t i = 0; i < 12; ++i) {
+        bars[i] = i < 5 ? record[i] : 0;
+    }
+    for (const int8_t enabled : {int8_t{1}, int8_t{0}}) {
+        screen.clear();
+        statics.highlightBarsEnabled = enabled;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(row(screen, 1, 0, 6), enabled != 0 ? "..BBB." : "......");
+        EXPECT_EQ(row(screen, 3, 0, 6), "......");
+    }
 }
 
 // After a resume the screen is drawn whole for four frames, the soft key bar with it; the fifth frame

@@ -174,6 +174,17 @@ TEST_F(PairGameTest, TheBoardCountsTheRaisedFlagsBetweenItsBounds) {
         Game::startPairGame();
         EXPECT_EQ(statics.boardWidth, c.across);
     }
+    // Without table 1 nothing counts, however many flags table 0 raises.
+    ObjectArray* onlyFirst = newObjectArray(0, 1);
+    statics.references.flagTables = onlyFirst;
+    ShortArray* raised = newShortArray(70);
+    (*onlyFirst)[0] = raised;
+    for (int32_t entry = 0; entry < 35; ++entry) {
+        (*raised)[entry * 2] = 1;
+    }
+    setStatistics({{16, 2}});
+    Game::startPairGame();
+    EXPECT_EQ(statics.boardWidth, 4);
 }
 
 // The deal is shuffled from the clock: another moment, another board.
@@ -217,6 +228,11 @@ TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
 TEST_F(PairGameTest, AWrongPairThenEveryPairWinsTheBoard) {
     buildCardScene(12);
     deal(0, 0);
+    // The message popup's template (0) names body 0x700 and icon animation 0x300.
+    ShortArray* templates = newShortArray(3 * 14);
+    statics.references.menuTemplates = templates;
+    (*templates)[1] = 0x700;
+    (*templates)[3] = 0x300;
     statics.timerBarWidth = 300;
     statics.timerBarFill = 120;
     statics.pickLayer = 3;
@@ -249,6 +265,13 @@ TEST_F(PairGameTest, AWrongPairThenEveryPairWinsTheBoard) {
     EXPECT_EQ(statistic(1), 7);
     EXPECT_EQ(statistic(2), 120);
     EXPECT_EQ(statistic(3), 300);
+    // The won message: its title and icon over the template's body and animation.
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    ASSERT_GE(statics.menuDepth, 1);
+    const int32_t at = (statics.menuDepth - 1) * 14;
+    ShortArray& menus = *statics.references.menuStack;
+    EXPECT_EQ((std::vector<int32_t>{menus[at], menus[at + 1], menus[at + 2], menus[at + 3]}),
+              (std::vector<int32_t>{0x1B04, 0x700, 133, 0x300}));
     IntArray* found = statics.references.matchedSymbols;
     for (int32_t i = 0; i < found->length; ++i) {
         EXPECT_EQ((*found)[i], std::next(bySymbol.begin(), i)->first) << i;
@@ -430,6 +453,12 @@ TEST_F(PairGameTest, TheSubViewsKeepTheHintWordsFlagBits) {
         EXPECT_EQ(statics.hintWord & 0xF000, HINT_CURSOR_HIDDEN) << c.name << ": the cursor stays hidden";
         EXPECT_NE(statics.hintWord & 0x0FFF, 0x0003) << c.name << ": the scene's own hint value";
     }
+    // With the cursor free, the board's activation shows it.
+    statics.cursorOff = 0;
+    statics.cursorBlocked = 0;
+    statics.hintWord = HINT_CURSOR_HIDDEN;
+    cases[0].run();
+    EXPECT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the cursor shown";
 }
 
 TEST_F(PairGameTest, ATurnBackGoesFaceDownOnlyAtItsLastStep) {
@@ -465,6 +494,20 @@ TEST_F(PairGameTest, ATurnBackGoesFaceDownOnlyAtItsLastStep) {
         EXPECT_EQ(recordWord(card(1), ActorWord::animation), c.animationAfter) << c.name;
         EXPECT_EQ(statics.pairMistakes, c.mistakesAfter) << c.name;
     }
+    // The cards end at index 72: an actor past it is no card and is left as it is.
+    statics.pairMistakes = 2;
+    const int32_t indices[3] = {71, 72, 73};
+    for (int32_t i = 0; i < 3; ++i) {
+        card(i)->index = indices[i];
+        card(i)->sprite = sprite;
+        setRecordWord(card(i), ActorWord::state, 6);
+        setRecordWord(card(i), ActorWord::animation, 0);
+        card(i)->animStep = 2;
+    }
+    Game::pairGameViewState(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ((std::vector<int32_t>{recordWord(card(0), ActorWord::animation), recordWord(card(1), ActorWord::animation),
+                                    recordWord(card(2), ActorWord::animation)}),
+              (std::vector<int32_t>{3, 3, 0}));
 }
 
 namespace {

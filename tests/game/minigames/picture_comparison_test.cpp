@@ -267,6 +267,12 @@ TEST_F(PictureComparisonTest, TheNextLookFillsItsTimerBarAndRedrawsTheNames) {
     EXPECT_EQ((*statics.references.guiDirty)[layer] & 0xC, 0xC) << "the names' elements";
 }
 
+std::vector<int32_t> elementRect(int32_t element) {
+    Game::getElementRect(GUI_LAYER_TIMER, element);
+    const IntArray& rect = *Game::statics.references.frameRect;
+    return {rect[0], rect[1], rect[2], rect[3]};
+}
+
 TEST_F(PictureComparisonTest, EveryComparisonStartsWithItsSignal) {
     setCategoryObjects();
     struct Case {
@@ -275,15 +281,28 @@ TEST_F(PictureComparisonTest, EveryComparisonStartsWithItsSignal) {
     };
     // "Try again" and a second comparison start where the last look's time ran out.
     const Case cases[] = {{"the first comparison", 0}, {"after a look whose time ran out", 1}};
+    // The timer's layer: its frame and its bar, filled rectangles.
+    ObjectArray* layers = newObjectArray(0, 27);
+    statics.references.guiLayers = layers;
+    ShortArray* timer = shortArrayOf(guiLayerShorts({{9, 0xFFF, 1, 0, 0, 1, 1, -1}, {9, 0xF00, 1, 0, 0, 1, 1, -1}}));
+    (*statics.references.guiLayers)[GUI_LAYER_TIMER] = timer;
     for (const Case& c : cases) {
         statics.minigameObject = 2;
         statics.browserValue = 1;
         statics.minigamePhase = 0;
         statics.blinkActive = 0;
         statics.timeUpHandled = c.timeUpBefore;
+        // The timer as another game left it: a frame drawn and a bar of its own.
+        statics.timerBarWidth = 300;
+        Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, 0, 0, 800, 24);
+        Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, 250, 6, 300, 13);
         Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
         EXPECT_EQ(statics.minigamePhase, -1) << c.name;
         EXPECT_EQ(statics.blinkActive, 1) << c.name << ": the start signal";
+        // The look's own timer from the start: no frame, its bar 191 wide and full.
+        EXPECT_EQ(statics.timerBarWidth, 191) << c.name;
+        EXPECT_EQ(elementRect(GUI_TIMER_FRAME), (std::vector<int32_t>{0, 0, 0, 0})) << c.name;
+        EXPECT_EQ(elementRect(GUI_TIMER_BAR), (std::vector<int32_t>{310, 4, 191, 10})) << c.name;
     }
 }
 

@@ -258,7 +258,8 @@ TEST_F(SubViewScreensTest, TheComparisonDrawsItsScreensLayerInPlace) {
     EXPECT_EQ(row(screen, 22, 298, 8), std::string(8, '.'));
 }
 
-// Entering the comparison clears its screen's soft key pair (pair 5): the screen names none.
+// Entering the comparison clears its screen's soft key pair (pair 5): the screen names none until
+// its look runs. Leaving it lets its data pack go.
 TEST_F(SubViewScreensTest, TheComparisonsEntryClearsItsScreensSoftkeys) {
     ObjectArray* pairs = newObjectArray(0, 6);
     statics.references.softkeyPairs = pairs;
@@ -268,6 +269,42 @@ TEST_F(SubViewScreensTest, TheComparisonsEntryClearsItsScreensSoftkeys) {
     Game::writeStateParam(LOCATION_COMPARISON);
     Game::pushState(STATE_PICTURE_COMPARISON);
     EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{0, 0, 7}));
+    // Its running look names its own: texts 2 on the right and 14 on the left.
+    const int32_t comparison = Game::topStateId() == STATE_LOADING_PROGRAM ? level() - 1 : level();
+    setCandidates(3);
+    statics.compareRound = 1;
+    statics.minigamePhase = -1;
+    Game::comparisonViewState(comparison, MSG_UPDATE);
+    EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{2, 14, 7}));
+    // Leaving it lets its pictures' data pack go.
+    ObjectArray* packs = newObjectArray(0, 16);
+    statics.references.dataPacks = packs;
+    ObjectArray* pictures = newObjectArray(0, 1);
+    (*statics.references.dataPacks)[12] = pictures;
+    Game::comparisonViewState(comparison, MSG_EXIT);
+    EXPECT_EQ((*statics.references.dataPacks)[12], nullptr);
+}
+
+// A comparison left before its look begins has no look to answer: a signal still blinking from an
+// earlier one, ending later over the slider, asks for no answer.
+TEST_F(SubViewScreensTest, AComparisonLeftBeforeItsLookLeavesNoLookToAnswer) {
+    setMenuTemplates();
+    statics.blinkActive = 1;
+    statics.blinkOn = 0;
+    statics.blinkCount = 1;  // its next turn is the last
+    statics.minigameRunning = 1;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_COMPARISON);
+    Game::pushState(STATE_PICTURE_COMPARISON);
+    const int32_t comparison = Game::topStateId() == STATE_LOADING_PROGRAM ? level() - 1 : level();
+    statics.keysPressed = KEY_RIGHT_SOFTKEY;
+    Game::comparisonViewState(comparison, MSG_UPDATE);
+    statics.keysPressed = 0;
+    const int32_t menus = statics.menuDepth;
+    Game::sliderViewState(level(), MSG_UPDATE);
+    EXPECT_EQ(statics.blinkActive, 0);
+    EXPECT_EQ(statics.menuDepth, menus) << "no answer popup";
+    EXPECT_NE(Game::topStateId(), STATE_POPUP_MENU);
 }
 
 TEST_F(SubViewScreensTest, TheComparisonsSkipEndsTheLookAtOnce) {

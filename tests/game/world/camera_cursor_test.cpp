@@ -229,6 +229,7 @@ TEST_F(CameraCursorTest, HidingAndShowingTheCursorUnlessItIsOffOrBlocked) {
         EXPECT_EQ((statics.hintWord & HINT_CURSOR_HIDDEN) != 0, c.hiddenFlagAfterShow) << c.name;
         if (c.afterShow[0] == 'V' && c.cursorOff == 0) {
             EXPECT_EQ(position(CURSOR_MAIN), (std::vector<int32_t>{250, 120 + kSceneBandY})) << c.name;
+            EXPECT_EQ(position(CURSOR_COMPANION), (std::vector<int32_t>{250, 120 + kSceneBandY})) << c.name;
         }
     }
 }

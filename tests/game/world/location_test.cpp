@@ -187,11 +187,20 @@ TEST_F(LocationTest, RemovingAndAddingStepsKeepTheProgramInBounds) {
         {"a step goes in before the end step", {39, 17, 10}, [] { world::insertLoadingStepBeforeEnd(33, 5); },
          {39, 17, 33, 10}},
         {"without an end step at the end", {39, 17}, [] { world::insertLoadingStepBeforeEnd(33, 5); }, {39, 17, 33}},
+        {"an end step first", {10, 39}, [] { world::insertLoadingStepBeforeEnd(33, 5); }, {33, 10, 39}},
+        {"the steps after the end step move on with their arguments", {39, 10, 17, 18},
+         [] { world::insertLoadingStepBeforeEnd(33, 5); }, {39, 33, 10, 17, 18}},
+        {"the steps after a removed one move back with their arguments", {39, 16, 17, 18, 10},
+         [] { Game::removeLoadingStep(16, -1); }, {39, 17, 18, 10}},
     };
     for (const Case& c : cases) {
         program(c.before);
         c.change();
         EXPECT_EQ(ops(), c.after) << c.name;
+        // Every step keeps its own argument (ten times its opcode here); the inserted one has 5.
+        for (int32_t i = 0; i < static_cast<int32_t>(c.after.size()); ++i) {
+            EXPECT_EQ(arg(i), c.after[i] == 33 ? 5 : c.after[i] * 10) << c.name << ": step " << i;
+        }
     }
     program({39, 17, 10});
     world::insertLoadingStepBeforeEnd(33, 5);
@@ -631,6 +640,11 @@ TEST_F(LocationTest, AConditionListResumesWhereItsTrackStoppedAndCutsABadCount) 
     EXPECT_EQ(conditionsOf(commands, 3, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0, 0}));
     EXPECT_EQ((*static_cast<IntArray*>((*statics.references.trackResume)[0]))[0], 0) << "the resume is used once";
     EXPECT_EQ(conditionsOf(commands, 3, 15 << 16 | 2), (std::vector<int32_t>{counter, 0, 0, 0, 0}));
+    // Resumed past one command, only the two left are read: not the flag condition after them.
+    Bytes longer = commands;
+    longer.insert(longer.end(), {0x8D, 0, 7, 0, 7, 0});
+    EXPECT_EQ(conditionsOf(longer, 3, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0, 0}));
+    EXPECT_EQ(conditionsOf(longer, 4, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 1 << 28 | 7 << 16 | 7, 0, 0, 0}));
     takeDebugOutput();
     // 14 bytes hold at most 7 commands.
     EXPECT_EQ(conditionsOf(commands, 100), (std::vector<int32_t>{flag, counter, 0, 0, 0, 0, 0, 0, 0}));

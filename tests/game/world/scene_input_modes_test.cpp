@@ -82,6 +82,21 @@ TEST_F(SceneModesTest, AHotspotWithItsOwnBarTextLendsItAndTheNextHotspotGivesThe
     EXPECT_EQ(barText(), kDefaultBarText);
 }
 
+// A hotspot on the own-text layer that names no text of its own leaves the bar's text as it is.
+TEST_F(SceneModesTest, AHotspotOfTheOwnTextLayerWithoutATextLeavesTheBarsText) {
+    auto* middle = static_cast<CActor*>((*world::hotspotTable())[1]);
+    ASSERT_NE(middle, nullptr);
+    setRecordWord(middle, HotspotWord::barText, -1);
+    statics.hintWord = 0x002;
+    statics.pickLayer = 0;
+    statics.savedBarText = -1;
+    Game::setElementParam(GUI_LAYER_BAR, 7, kDefaultBarText);
+    pickAt(430, 120);
+    ASSERT_EQ(statics.selectedActor, 1);
+    EXPECT_EQ(barText(), kDefaultBarText);
+    EXPECT_EQ(statics.savedBarText, -1);
+}
+
 TEST_F(SceneModesTest, HotspotSteppingGoesToTheNextOrPreviousSelectableHotspot) {
     struct Case {
         const char* name;
