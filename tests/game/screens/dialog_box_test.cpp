@@ -1180,3 +1180,62 @@ TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
 }
 
 }  // namespace
+
+namespace {
+
+class DialogBoxQuestionButtonsTest : public DialogBoxTest {
+protected:
+    void showAllQuestionButtons() {
+        ShortArray* arrows = statics.references.pageArrowInstances;
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            Game::setSpriteInstanceVisible((*arrows)[arrow], true);
+        }
+    }
+    std::vector<bool> questionButtons() const {
+        std::vector<bool> shown;
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            shown.push_back(pageArrowVisible(arrow));
+        }
+        return shown;
+    }
+};
+
+// Back on top with the question list up, the box takes up its question layer with the buttons' released
+// looks only: the pressed looks a screen above left up go.
+TEST_F(DialogBoxQuestionButtonsTest, BackOnTopOnlyTheReleasedLooksOfTheQuestionButtonsShow) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    m_clock.advance(500);
+    update();
+    Game::dialogBoxState(level(), MSG_DEACTIVATE);
+    showAllQuestionButtons();  // the screen above pressed them
+    Game::dialogBoxState(level(), MSG_ACTIVATE);
+    EXPECT_EQ(questionButtons(), (std::vector<bool>{true, false, true, false})) << "back on top";
+    Game::popState();
+    statics.currentWitness = -1;
+}
+
+// A box opened over one whose next sign is up takes that sign to its own lower right corner.
+TEST_F(DialogBoxTest, ABoxOverABoxTakesTheNextSignToItsOwnCorner) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    open(1, 0, -1, 750);
+    readPage();
+    paint();
+    const int32_t sign = statics.dialogNextInstance;
+    ASSERT_GE(sign, 0);
+    open(1, 0, -1, 400);
+    readPage();
+    paint();
+    ASSERT_EQ(statics.dialogNextInstance, sign) << "the same instance";
+    EXPECT_EQ((*statics.references.spriteInstanceX)[sign], statics.dialogBoxX + 400 - 61);
+    EXPECT_EQ((*statics.references.spriteInstanceY)[sign], statics.dialogBoxY + statics.dialogBoxHeight - 35);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(sign));
+    Game::popState();
+    Game::popState();
+}
+
+}  // namespace

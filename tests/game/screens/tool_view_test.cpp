@@ -19,6 +19,7 @@
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "game/script/events.h"
 #include "game/world/camera.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
@@ -914,6 +915,41 @@ TEST_F(ToolViewSoundTest, TheToolsButTheZoomAreHeardOpening) {
         if (c.heard) {
             EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Once the scan is done its lines stay up at the scan's edges and go with the tool as it moves.
+TEST_F(ToolViewTest, TheDoneScansLinesGoWithTheTool) {
+    loadLongScripts({5});
+    openTool(7);
+    update();
+    Game::postEvent(3);
+    update();
+    statics.scanScript = 5;
+    for (int32_t frame = 0; frame < 100 && statics.scanDone == 0; ++frame) {
+        update();
+    }
+    ASSERT_EQ(statics.scanDone, 1);
+    // The tool's opening look may end after the scan: its end shows the tool's look, and the lines come
+    // back over it.
+    Game::postEvent(EVENT_CURSOR_ANIMATION_ENDED);
+    const int32_t cameraBefore = statics.cameraY;
+    Game::setCamera(statics.cameraX, statics.cameraY + 8);  // as the stylus moves it
+    update();
+    ASSERT_NE(statics.cameraY, cameraBefore) << "the tool moved";
+    const int32_t y = statics.viewHeight / 2 - statics.viewCentreY + statics.cameraY + statics.viewY;
+    ShortArray* cursors = statics.references.cursorInstances;
+    for (int32_t line = 0; line < 2; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(Game::isSpriteInstanceVisible((*cursors)[line]));
+        EXPECT_EQ(Game::getSpriteInstanceAnim((*cursors)[line]), 2 + line);
+        EXPECT_EQ((*statics.references.spriteInstanceX)[(*cursors)[line]], statics.cameraX);
+        EXPECT_EQ((*statics.references.spriteInstanceY)[(*cursors)[line]],
+                  y + (line == 0 ? statics.scanTop : statics.scanBottom));
     }
 }
 
