@@ -389,8 +389,9 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
     Game::popState();
 
     open(1, 0, 1);
-    EXPECT_NE(statics.references.dialogPortrait, nullptr);
-    EXPECT_NE(statics.references.dialogPortrait, first) << "another speaker replaces the cached one";
+    Sprite* second = statics.references.dialogPortrait;
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "another speaker replaces the cached one";
     EXPECT_EQ((*statics.references.portraitCacheIds)[0], kOtherPortraitEntry);
     Game::popState();
 
@@ -401,6 +402,9 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
         EXPECT_EQ(statics.dialogPortraitInstance, -1) << "speaker " << speaker;
         Game::popState();
     }
+    open(1, 0, 1);
+    EXPECT_EQ(statics.references.dialogPortrait, second) << "speakers without a portrait left the cache as it was";
+    Game::popState();
 
     // A box opened over one with a portrait (by a script of its frame) shows none without a speaker.
     open(1, 0, 0);
@@ -1216,6 +1220,29 @@ TEST_F(DialogBoxQuestionButtonsTest, BackOnTopOnlyTheReleasedLooksOfTheQuestionB
     EXPECT_EQ(questionButtons(), (std::vector<bool>{true, false, true, false})) << "back on top";
     Game::popState();
     statics.currentWitness = -1;
+}
+
+// The box's paint draws the bottom bar's layer in its place while the bar is shown.
+TEST_F(DialogBoxTest, ThePaintDrawsTheBarWhileItIsShown) {
+    std::vector<GuiElementDefinition> bar(17);
+    bar[0] = colourRect(0x0F0, 300, 420, 4, 2);
+    setLayer(GUI_LAYER_BAR, bar);
+    for (const int8_t shown : {1, 0}) {
+        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = screen.g;
+        statics.showLayer10 = shown;
+        open(1, 0, -1);
+        readPage();
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+        statics.references.drawGraphics = screen.g;
+        fill(screen, 0);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+        statics.redrawBits = 0;  // the box alone, not the screen below
+        paint();
+        EXPECT_EQ(row(screen, 420, 298, 8), shown != 0 ? "..GGGG.." : "........") << int{shown};
+        Game::popState();
+    }
+    statics.showLayer10 = 1;
 }
 
 // A box opened over one whose next sign is up takes that sign to its own lower right corner.

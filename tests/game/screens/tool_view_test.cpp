@@ -731,7 +731,8 @@ TEST_F(ToolViewTest, EachToolHasItsOwnCursorSprite) {
 }
 
 // Entering drops what was queued of the cursor's end (4) and of the close (15), wherever in the
-// queue: the new cursor's first animation is still to run, and the view stays.
+// queue: the new cursor's first animation is still to run, whatever the tool before left, and the
+// view stays.
 TEST_F(ToolViewTest, EnteringDropsTheQueuedCursorEndAndClose) {
     struct Case {
         const char* name;
@@ -751,6 +752,7 @@ TEST_F(ToolViewTest, EnteringDropsTheQueuedCursorEndAndClose) {
         for (int32_t event : c.queued) {
             Game::postEvent(event);
         }
+        statics.toolReady = 1;  // as the tool before it left it
         openTool(1);
         update();
         EXPECT_EQ(Game::topStateId(), STATE_TOOL_VIEW);
@@ -868,6 +870,32 @@ TEST_F(ToolViewTest, ThePaintDrawsTheOverlayAndTheBarButtonsLooks) {
     Game::resetPointer();
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
+}
+
+// The tool's paint draws the bottom bar while it is shown, and the scene from the tile cache over its
+// whole band whatever clip was left before.
+TEST_F(ToolViewTest, ThePaintDrawsTheBarWhileShownAndTheWholeBand) {
+    std::vector<GuiElementDefinition> bar(17);
+    bar[0] = colourRect(0x0F0, 300, 420, 10, 2);  // a green bar at (300, 420), 10 x 2
+    for (int8_t shown : {0, 1}) {
+        SCOPED_TRACE(shown);
+        Game::switchState(kBaseState, true);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        openTool(1);
+        update();
+        Canvas cache(800, 324);  // the scene as the tile cache holds it: all red
+        fill(cache, kRed);
+        statics.references.tileCache = cache.image;
+        setLayer(GUI_LAYER_BAR, bar);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= 1;
+        statics.showLayer10 = shown;
+        javax_microedition_lcdui_Graphics::setClip(canvas.g, 0, 0, 1, 1);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(row(canvas, 420, 298, 14), shown != 0 ? "..GGGGGGGGGG.." : std::string(14, '.'));
+        EXPECT_EQ(row(canvas, 100, 600, 4), "RRRR") << "the scene's band";
+        statics.references.tileCache = nullptr;
+    }
 }
 
 // The tools' sound with the sounds heard: a test-driven sound output and a wave for sound 123.
