@@ -389,8 +389,9 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
     Game::popState();
 
     open(1, 0, 1);
-    EXPECT_NE(statics.references.dialogPortrait, nullptr);
-    EXPECT_NE(statics.references.dialogPortrait, first) << "another speaker replaces the cached one";
+    Sprite* second = statics.references.dialogPortrait;
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "another speaker replaces the cached one";
     EXPECT_EQ((*statics.references.portraitCacheIds)[0], kOtherPortraitEntry);
     Game::popState();
 
@@ -401,6 +402,9 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
         EXPECT_EQ(statics.dialogPortraitInstance, -1) << "speaker " << speaker;
         Game::popState();
     }
+    open(1, 0, 1);
+    EXPECT_EQ(statics.references.dialogPortrait, second) << "speakers without a portrait left the cache as it was";
+    Game::popState();
 
     // A box opened over one with a portrait (by a script of its frame) shows none without a speaker.
     open(1, 0, 0);
@@ -1176,6 +1180,88 @@ TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
     Game::sendStateMessage(statics.stateLevel, MSG_ACTIVATE);
     EXPECT_TRUE(Game::isSpriteInstanceVisible(portrait));
     EXPECT_TRUE(Game::isSpriteInstanceVisible(sign));
+    Game::popState();
+}
+
+}  // namespace
+
+namespace {
+
+class DialogBoxQuestionButtonsTest : public DialogBoxTest {
+protected:
+    void showAllQuestionButtons() {
+        ShortArray* arrows = statics.references.pageArrowInstances;
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            Game::setSpriteInstanceVisible((*arrows)[arrow], true);
+        }
+    }
+    std::vector<bool> questionButtons() const {
+        std::vector<bool> shown;
+        for (int32_t arrow = 4; arrow < 8; ++arrow) {
+            shown.push_back(pageArrowVisible(arrow));
+        }
+        return shown;
+    }
+};
+
+// Back on top with the question list up, the box takes up its question layer with the buttons' released
+// looks only: the pressed looks a screen above left up go.
+TEST_F(DialogBoxQuestionButtonsTest, BackOnTopOnlyTheReleasedLooksOfTheQuestionButtonsShow) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    m_clock.advance(500);
+    update();
+    Game::dialogBoxState(level(), MSG_DEACTIVATE);
+    showAllQuestionButtons();  // the screen above pressed them
+    Game::dialogBoxState(level(), MSG_ACTIVATE);
+    EXPECT_EQ(questionButtons(), (std::vector<bool>{true, false, true, false})) << "back on top";
+    Game::popState();
+    statics.currentWitness = -1;
+}
+
+// The box's paint draws the bottom bar's layer in its place while the bar is shown.
+TEST_F(DialogBoxTest, ThePaintDrawsTheBarWhileItIsShown) {
+    std::vector<GuiElementDefinition> bar(17);
+    bar[0] = colourRect(0x0F0, 300, 420, 4, 2);
+    setLayer(GUI_LAYER_BAR, bar);
+    for (const int8_t shown : {1, 0}) {
+        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = screen.g;
+        statics.showLayer10 = shown;
+        open(1, 0, -1);
+        readPage();
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+        statics.references.drawGraphics = screen.g;
+        fill(screen, 0);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+        statics.redrawBits = 0;  // the box alone, not the screen below
+        paint();
+        EXPECT_EQ(row(screen, 420, 298, 8), shown != 0 ? "..GGGG.." : "........") << int{shown};
+        Game::popState();
+    }
+    statics.showLayer10 = 1;
+}
+
+// A box opened over one whose next sign is up takes that sign to its own lower right corner.
+TEST_F(DialogBoxTest, ABoxOverABoxTakesTheNextSignToItsOwnCorner) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    open(1, 0, -1, 750);
+    readPage();
+    paint();
+    const int32_t sign = statics.dialogNextInstance;
+    ASSERT_GE(sign, 0);
+    open(1, 0, -1, 400);
+    readPage();
+    paint();
+    ASSERT_EQ(statics.dialogNextInstance, sign) << "the same instance";
+    EXPECT_EQ((*statics.references.spriteInstanceX)[sign], statics.dialogBoxX + 400 - 61);
+    EXPECT_EQ((*statics.references.spriteInstanceY)[sign], statics.dialogBoxY + statics.dialogBoxHeight - 35);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(sign));
+    Game::popState();
     Game::popState();
 }
 

@@ -846,7 +846,7 @@ TEST_F(FocusViewTest, TheViewDrawsTheOverlayAndTheBarLayerWhileTheyAreShown) {
         (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
         (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
         paint();
-        EXPECT_EQ(screen.pixel(301, 421) == kGreen565, c.barShown != 0) << "the bar";
+        EXPECT_EQ(row(screen, 420, 298, 8), c.barShown != 0 ? "..GGGG.." : "........") << "the bar, in its place";
         EXPECT_EQ(screen.pixel(301, 11) == kGreen565, c.overlayShown != 0) << "the overlay";
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), BAR_RIGHT_BUTTON_IDLE);

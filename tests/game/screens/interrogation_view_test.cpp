@@ -600,9 +600,30 @@ TEST_F(InterrogationViewTest, TheOverlayIsDrawnOverTheRoom) {
     statics.showLayer12 = 1;
 }
 
+// The bottom bar's layer is drawn in its place over the room while it is shown.
+TEST_F(InterrogationViewTest, TheBarIsDrawnOverTheRoomWhileShown) {
+    std::vector<GuiElementDefinition> bar(17);
+    bar[0] = colourRect(0x0F0, 300, 420, 4, 2);
+    setLayer(GUI_LAYER_BAR, bar);
+    for (const int8_t shown : {1, 0}) {
+        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = screen.g;
+        statics.references.drawGraphics = screen.g;
+        statics.showLayer10 = shown;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
+        Game::interrogationViewState(0, MSG_PAINT);
+        EXPECT_EQ(row(screen, 420, 298, 8), shown != 0 ? "..GGGG.." : "........") << int{shown};
+    }
+    statics.showLayer10 = 1;
+}
+
 // Confirming one of a topic's approaches runs that approach's script, takes the topic's name out of the
-// HUD label and goes on to the chosen approach.
+// HUD label, the list and its arrows away, and goes on to the chosen approach.
 TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
+    makeMarkers();
+    for (int32_t marker = 4; marker < 8; ++marker) {
+        Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
+    }
     ScriptTrack track;
     track.keyframes = {{100, {}}};
     Game::loadScripts(byteArrayOf(buildScripts({{33, {track}}})));
@@ -620,6 +641,11 @@ TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
     EXPECT_EQ(statics.approachIndex, 1);
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "approach 102's script";
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), -1);
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 0)) << "the list goes";
+    for (int32_t marker = 4; marker < 8; ++marker) {
+        EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]))
+            << "the list's arrow " << marker;
+    }
 }
 
 // Choosing a topic with a single approach goes straight to the chosen approach, and the rules are

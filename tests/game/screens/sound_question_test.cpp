@@ -236,15 +236,29 @@ TEST_F(SoundQuestionTest, AskingPutsTheFirstFontOnItsFirstPalette) {
     EXPECT_EQ(first->charSpacing, (*statics.references.fontSpacingFont0)[0]) << "with that palette's spacing";
 }
 
-// A tap on the soft key bar beside the left soft key's zone is nothing to the question: a tap on a
-// button at once after it still answers.
-TEST_F(SoundQuestionTest, ATapBesideTheLeftSoftkeysZoneTakesNoTap) {
-    ask(true);
-    tap(200, 460);
-    frame();
-    tap(400, 280);
-    frame();
-    EXPECT_NE(statics.pendingPressed & KEY_SELECT, 0) << "the button's tap presses select";
+// The question has no left soft key, yet a tap on that key's place (x 0 to 100, from the bar's top at
+// y 397 to the screen's foot at 480) is spent: a tap on a button at once after it is no tap. A tap
+// elsewhere on the bar is nothing to the question, and the button's tap after it still answers.
+TEST_F(SoundQuestionTest, ATapOnTheLeftSoftkeysPlaceIsSpentEvenWithNoSoftkey) {
+    struct Case {
+        int32_t x, y;
+        bool spent;
+    };
+    const Case cases[] = {
+        {50, 465, true},  {0, 465, true},   {100, 465, true},  {101, 465, false}, {50, 397, true},
+        {50, 396, false}, {50, 480, true},  {100, 480, true},  {101, 480, false}, {200, 460, false},
+        {500, 465, false}, {500, 480, false},
+    };
+    for (const Case& c : cases) {
+        ask(true);
+        tap(c.x, c.y);
+        frame();
+        tap(400, 280);
+        frame();
+        EXPECT_EQ(statics.pendingPressed & KEY_SELECT, c.spent ? 0 : KEY_SELECT)
+            << "after a tap at " << c.x << ", " << c.y;
+        frames(3);  // the answer, if any, goes to the menu
+    }
 }
 
 // The answer stamps its time as the last tap's, so a tap at once on the next screen is no tap; and it

@@ -2,6 +2,7 @@
 // counter parks instead of counting back through the jobs, a missing logo is reported and passed, and
 // the notice hands over to the start-up loading program.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,35 @@ TEST_F(StartupTest, EachLogoStaysThreeSecondsAndUntilItsAnimationHasEnded) {
     EXPECT_GT(statics.loadingCount, 10) << "the start-up program is built";
     EXPECT_EQ(statics.references.logoSprite, nullptr);
     EXPECT_EQ((*statics.references.fonts)[1], nullptr) << "the start-up program loads the fonts again";
+}
+
+// Data whose third pack is damaged: the title logo's jobs read that pack whole, the loading texts' own,
+// and say that it is damaged.
+class DamagedTextsPackTest : public StartupTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = StartupTest::gameData();
+        packs.push_back({Bytes{1}});
+        packs.push_back({Bytes{1, 2, 3}});
+        return packs;
+    }
+    // The third pack's one entry loses its bytes: its length no longer fits.
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        StartupTest::prepareResources(resources);
+        Bytes& pack = resources[gameDataPackName(2)];
+        pack.resize(pack.size() - 3);
+    }
+};
+
+TEST_F(DamagedTextsPackTest, TheTitleLogosJobsReadTheLoadingTextsPack) {
+    takeDebugOutput();
+    for (int32_t elapsed = 0; statics.logoPhase != 2 && elapsed < 20000; elapsed += kUpdateMs) {
+        update();
+    }
+    ASSERT_EQ(statics.logoPhase, 2);
+    const std::string output = takeDebugOutput();
+    EXPECT_NE(output.find("data pack: entry length 3 does not fit"), std::string::npos) << output;
+    EXPECT_NE(Game::getText(0x1517), nullptr) << "the notice's text, from its own pack";
 }
 
 // Data without the two logos: each phase says so and lasts its three seconds.

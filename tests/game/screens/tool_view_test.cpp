@@ -19,6 +19,7 @@
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "game/script/events.h"
 #include "game/world/camera.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
@@ -730,7 +731,8 @@ TEST_F(ToolViewTest, EachToolHasItsOwnCursorSprite) {
 }
 
 // Entering drops what was queued of the cursor's end (4) and of the close (15), wherever in the
-// queue: the new cursor's first animation is still to run, and the view stays.
+// queue: the new cursor's first animation is still to run, whatever the tool before left, and the
+// view stays.
 TEST_F(ToolViewTest, EnteringDropsTheQueuedCursorEndAndClose) {
     struct Case {
         const char* name;
@@ -750,6 +752,7 @@ TEST_F(ToolViewTest, EnteringDropsTheQueuedCursorEndAndClose) {
         for (int32_t event : c.queued) {
             Game::postEvent(event);
         }
+        statics.toolReady = 1;  // as the tool before it left it
         openTool(1);
         update();
         EXPECT_EQ(Game::topStateId(), STATE_TOOL_VIEW);
@@ -869,6 +872,32 @@ TEST_F(ToolViewTest, ThePaintDrawsTheOverlayAndTheBarButtonsLooks) {
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
 }
 
+// The tool's paint draws the bottom bar while it is shown, and the scene from the tile cache over its
+// whole band whatever clip was left before.
+TEST_F(ToolViewTest, ThePaintDrawsTheBarWhileShownAndTheWholeBand) {
+    std::vector<GuiElementDefinition> bar(17);
+    bar[0] = colourRect(0x0F0, 300, 420, 10, 2);  // a green bar at (300, 420), 10 x 2
+    for (int8_t shown : {0, 1}) {
+        SCOPED_TRACE(shown);
+        Game::switchState(kBaseState, true);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        openTool(1);
+        update();
+        Canvas cache(800, 324);  // the scene as the tile cache holds it: all red
+        fill(cache, kRed);
+        statics.references.tileCache = cache.image;
+        setLayer(GUI_LAYER_BAR, bar);
+        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= 1;
+        statics.showLayer10 = shown;
+        javax_microedition_lcdui_Graphics::setClip(canvas.g, 0, 0, 1, 1);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(row(canvas, 420, 298, 14), shown != 0 ? "..GGGGGGGGGG.." : std::string(14, '.'));
+        EXPECT_EQ(row(canvas, 100, 600, 4), "RRRR") << "the scene's band";
+        statics.references.tileCache = nullptr;
+    }
+}
+
 // The tools' sound with the sounds heard: a test-driven sound output and a wave for sound 123.
 class ToolViewSoundTest : public ToolViewTest {
 protected:
@@ -914,6 +943,41 @@ TEST_F(ToolViewSoundTest, TheToolsButTheZoomAreHeardOpening) {
         if (c.heard) {
             EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Once the scan is done its lines stay up at the scan's edges and go with the tool as it moves.
+TEST_F(ToolViewTest, TheDoneScansLinesGoWithTheTool) {
+    loadLongScripts({5});
+    openTool(7);
+    update();
+    Game::postEvent(3);
+    update();
+    statics.scanScript = 5;
+    for (int32_t frame = 0; frame < 100 && statics.scanDone == 0; ++frame) {
+        update();
+    }
+    ASSERT_EQ(statics.scanDone, 1);
+    // The tool's opening look may end after the scan: its end shows the tool's look, and the lines come
+    // back over it.
+    Game::postEvent(EVENT_CURSOR_ANIMATION_ENDED);
+    const int32_t cameraBefore = statics.cameraY;
+    Game::setCamera(statics.cameraX, statics.cameraY + 8);  // as the stylus moves it
+    update();
+    ASSERT_NE(statics.cameraY, cameraBefore) << "the tool moved";
+    const int32_t y = statics.viewHeight / 2 - statics.viewCentreY + statics.cameraY + statics.viewY;
+    ShortArray* cursors = statics.references.cursorInstances;
+    for (int32_t line = 0; line < 2; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(Game::isSpriteInstanceVisible((*cursors)[line]));
+        EXPECT_EQ(Game::getSpriteInstanceAnim((*cursors)[line]), 2 + line);
+        EXPECT_EQ((*statics.references.spriteInstanceX)[(*cursors)[line]], statics.cameraX);
+        EXPECT_EQ((*statics.references.spriteInstanceY)[(*cursors)[line]],
+                  y + (line == 0 ? statics.scanTop : statics.scanBottom));
     }
 }
 
