@@ -664,6 +664,13 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
         statics.currentDrawList = list;
         EXPECT_EQ(Game::findListSourceItem(1), -1) << list;
     }
+    // An emptied list leaves nothing to act on, not even the item it held first.
+    setListSource(3, {8, 0x201, 0, 0});
+    statics.currentDrawList = 2;
+    Game::buildDrawList(3, 0, 2);
+    ASSERT_EQ(Game::findListSourceItem(3), 0);
+    Game::resetDrawList(2);
+    EXPECT_EQ(Game::findListSourceItem(3), -1);
 }
 
 TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {
