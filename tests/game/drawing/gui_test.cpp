@@ -337,6 +337,45 @@ TEST_F(GuiTest, RedrawModes) {
     }
 }
 
+TEST_F(GuiTest, ARedrawOfALayerOutsideTheSetOrWithoutItsArraysDrawsNothing) {
+    struct Case {
+        const char* name;
+        int32_t layer;
+        bool dropModes;
+        bool dropDirty;
+    };
+    const Case cases[] = {
+        {"layer -1", -1, false, false},
+        {"layer 27", kGuiLayerCount, false, false},
+        {"no redraw modes", kLayer, true, false},
+        {"no dirty set", kLayer, false, true},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(20, 8);
+        setLayer(kLayer, {colourRect(kRed12, 0, 0, 10, 8)});
+        IntArray* modes = statics.references.guiRedrawMode;
+        IntArray* dirtyBits = statics.references.guiDirty;
+        for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+            (*modes)[layer] = GUI_REDRAW_FULL;
+            (*dirtyBits)[layer] = 0;
+        }
+        if (c.dropModes) {
+            statics.references.guiRedrawMode = nullptr;
+        }
+        if (c.dropDirty) {
+            statics.references.guiDirty = nullptr;
+        }
+        statics.softkeyBarDirty = 0;
+        EXPECT_FALSE(Game::redrawGuiLayer(c.layer, 0, 0)) << c.name;
+        statics.references.guiRedrawMode = modes;
+        statics.references.guiDirty = dirtyBits;
+        EXPECT_EQ(row(canvas, 4), "....................") << c.name;
+        EXPECT_EQ(statics.softkeyBarDirty, 0) << c.name;
+        EXPECT_EQ(mode(kLayer), GUI_REDRAW_FULL) << c.name << ": the layer's mode stays";
+        EXPECT_EQ(dirty(kLayer), 0) << c.name;
+    }
+}
+
 TEST_F(GuiTest, FormatDigits) {
     struct Case {
         int32_t value;
@@ -538,7 +577,7 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
     SpriteDefinition bar;
     bar.palettes = {{0, kRed, kGreen, kBlue, kWhite}};
     for (uint8_t step = 0; step < 4; ++step) {
-        bar.modules.push_back(solidModule(4, 4, static_cast<uint8_t>(step + 1)));
+        bar.modules.push_back(solidModule(static_cast<uint8_t>(step + 1), 4, static_cast<uint8_t>(step + 1)));
         bar.elements.push_back({step, 0, 0, 0});
         bar.frames.push_back({1, step});
         bar.steps.push_back({step, 1});
@@ -552,14 +591,15 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
         int8_t step;
         int16_t animation;
         std::string shown;
+        std::vector<int32_t> box;  // the width and height left in the frame rectangle
     };
     const Case cases[] = {
-        {"before the program has steps", 0, 0, 0, "."},
-        {"the first step", 8, 0, 0, "R"},
-        {"step 4 of 8: half the animation", 8, 3, 0, "B"},
-        {"the last step", 8, 7, 0, "W"},
-        {"a step before the first", 8, -5, 0, "R"},
-        {"an animation without steps", 8, 3, 1, "."},
+        {"before the program has steps", 0, 0, 0, ".", {-1, -1}},
+        {"the first step", 8, 0, 0, "R", {1, 4}},
+        {"step 4 of 8: half the animation", 8, 3, 0, "B", {3, 4}},
+        {"the last step", 8, 7, 0, "W", {4, 4}},
+        {"a step before the first", 8, -5, 0, "R", {1, 4}},
+        {"an animation without steps", 8, 3, 1, ".", {-1, -1}},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(8, 8);
@@ -567,8 +607,14 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
         statics.loadingStep = c.step;
         setLayer(kLayer, {{GUI_TYPE_PROGRESS, c.animation, 0, 2, 2, 4, 4}});
         setDirty(kLayer, 1);
+        IntArray* frameRect = statics.references.frameRect;
+        for (int32_t i = 0; i < 4; ++i) {
+            (*frameRect)[i] = -1;
+        }
         Game::drawGuiLayer(kLayer, false);
-        EXPECT_EQ(row(canvas, 3, 3, 1), c.shown) << c.name;
+        EXPECT_EQ(row(canvas, 3, 2, 1), c.shown) << c.name;
+        // The drawn step's box is left for a frame-rectangle redraw.
+        EXPECT_EQ((std::vector<int32_t>{(*frameRect)[2], (*frameRect)[3]}), c.box) << c.name;
     }
 }
 
@@ -618,6 +664,13 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
         statics.currentDrawList = list;
         EXPECT_EQ(Game::findListSourceItem(1), -1) << list;
     }
+    // An emptied list leaves nothing to act on, not even the item it held first.
+    setListSource(3, {8, 0x201, 0, 0});
+    statics.currentDrawList = 2;
+    Game::buildDrawList(3, 0, 2);
+    ASSERT_EQ(Game::findListSourceItem(3), 0);
+    Game::resetDrawList(2);
+    EXPECT_EQ(Game::findListSourceItem(3), -1);
 }
 
 TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {

@@ -2,6 +2,7 @@
 // aligned frame and the pips; the HUD bar's buttons, the timer bar, the highlight rectangles, the
 // state-change popup and the clue counter.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -442,6 +443,33 @@ TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {
         Game::notifyObjectChange(object, 0, 4);
         EXPECT_EQ(statics.spriteInstanceCount, count + (flashes ? 1 : 0)) << object;
     }
+    // Each of the HUD's conditions alone keeps the flash away, and so does a change that is none.
+    struct Blocker {
+        const char* name;
+        std::function<void()> apply;
+        int32_t oldState;
+        int32_t newState;
+    };
+    const Blocker blockers[] = {
+        {"the overlay hidden", [] { statics.showLayer12 = 0; }, 0, 4},
+        {"the caption bars shown", [] { statics.captionBarsShown = 1; }, 0, 4},
+        {"the cursor off", [] { statics.cursorOff = 1; }, 0, 4},
+        {"location 5", [] { statics.currentLocation = 5; }, 0, 4},
+        {"the same low byte", [] {}, 4, 4},
+        {"from the unchanged mark", [] {}, 0x10, 4},
+        {"not solved", [] {}, 0, 2},
+    };
+    for (const Blocker& b : blockers) {
+        statics.showLayer12 = 1;
+        statics.captionBarsShown = 0;
+        statics.cursorOff = 0;
+        statics.currentLocation = 2;
+        const int32_t count = statics.spriteInstanceCount;
+        b.apply();
+        Game::notifyObjectChange(11, b.oldState, b.newState);
+        EXPECT_EQ(statics.spriteInstanceCount, count) << b.name;
+    }
+    statics.currentLocation = 2;
     statics.scriptFastForward = 0;
 }
 
@@ -613,6 +641,13 @@ TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
         ASSERT_NE(flash, -1);
         EXPECT_EQ((*statics.references.spriteInstanceY)[flash], c.flashY);
         EXPECT_EQ(Game::getSpriteInstanceAnim(flash), c.flashAnimation);
+        // Drawn with the layer-0 instances, unmirrored, played once through with nothing after it.
+        const GameReferenceStatics& r = statics.references;
+        EXPECT_EQ((std::vector<int32_t>{(*r.spriteInstanceLayer)[flash], (*r.spriteInstanceEndMode)[flash],
+                                        (*r.spriteInstanceNextAnimation)[flash], (*r.spriteInstanceNextEndMode)[flash],
+                                        (*r.spriteInstanceEndEvent)[flash], (*r.spriteInstanceTransform)[flash],
+                                        (*r.spriteInstanceFlags)[flash] & INSTANCE_OPTION_2}),
+                  (std::vector<int32_t>{0, END_CHAIN, -1, -1, 0, 0, 0}));
     }
 }
 

@@ -395,6 +395,21 @@ TEST_F(SpriteTest, FrameAndStepBoundsCoverWhatIsPainted) {
     Game::getFrameRect(rect, sprite, 0, 1);
     EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}),
               (std::vector<int32_t>{255, 255, -255, -255}));
+    // A step the animation lacks has the empty frame's box, taken at the point asked and mirrored
+    // with the flips.
+    const struct {
+        int32_t anim;
+        int32_t step;
+        int32_t flips;
+        std::vector<int32_t> box;
+    } missingSteps[] = {
+        {0, 99, 0, {(200 << 8) + 0xFF00, (150 << 8) + 0xFF00, 200 << 8, 150 << 8}},
+        {9, 0, Sprite::FLIP_HORIZONTAL | Sprite::FLIP_VERTICAL, {200 << 8, 150 << 8, (200 << 8) - 0xFF00, (150 << 8) - 0xFF00}},
+    };
+    for (const auto& m : missingSteps) {
+        Sprite::getAnimStepBounds(sprite, rect, m.anim, m.step, 200 << 8, 150 << 8, m.flips);
+        EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}), m.box) << m.anim;
+    }
     canvas.clear();
     Sprite::paintFrame(sprite, canvas.g, 4, 200, 150, 0, 0, 0);
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 0, 0}));

@@ -491,6 +491,15 @@ TEST_F(TextBoxTest, ACompletedDialoguePageShowsWholeOnTheNextFrame) {
     EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
     const int32_t secondLine = 30 - 5 + 1;  // a row of the second line's letters
     EXPECT_EQ(row(canvas, secondLine, 27, kWordWidth + 1), std::string(kWordWidth, 'R') + ".");
+    // And so on every frame after: both lines stay whole, from their first letters.
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        Canvas again = useCanvas();
+        Game::advanceTextReveal();
+        EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3));
+        for (const int32_t y : {secondLine - 17, secondLine}) {
+            EXPECT_EQ(row(again, y, 27, kWordWidth + 1), std::string(kWordWidth, 'R') + ".") << frame << ", row " << y;
+        }
+    }
 }
 
 // The dialogue wraps at the box's width less 54 and less the text's inset: two words of four
