@@ -140,6 +140,33 @@ TEST_F(PairGameTest, StartingMarksThePlaceVisited) {
     }
 }
 
+// The visit is saved at once: the save holds the first two words of every place (its map state
+// and the next), not only the pair game's.
+TEST_F(PairGameTest, StartingSavesTheFirstTwoWordsOfEveryPlace) {
+    buildCardScene(20);
+    ShortArray* locations = newShortArray(kLocationCount * kLocationRecordSize);
+    statics.references.locationTable = locations;
+    for (int32_t place = 0; place < kLocationCount; ++place) {
+        (*locations)[place * kLocationRecordSize] = static_cast<int16_t>(place == LOCATION_PAIRS ? 1 : 3);
+        (*locations)[place * kLocationRecordSize + 1] = static_cast<int16_t>(40 + place);
+    }
+    ShortArray* sizes = newShortArray(32);
+    (*sizes)[0] = 31;
+    (*sizes)[5] = kLocationCount;
+    (*sizes)[6] = kLocationCount;
+    statics.references.saveSectionSizes = sizes;
+    ByteArray* save = newByteArray(Game::saveSectionOffset(32));
+    statics.references.saveBuffer = save;
+    Game::startPairGame();
+    for (int32_t word = 0; word < 2; ++word) {
+        const int32_t at = Game::saveSectionOffset(5 + word);
+        for (int32_t place = 0; place < kLocationCount; ++place) {
+            SCOPED_TRACE(testing::Message() << "word " << word << ", place " << place);
+            EXPECT_EQ((*save)[at + place], (*locations)[place * kLocationRecordSize + word] & 0xFF);
+        }
+    }
+}
+
 // The board's size counts the raised flags of table 1 from entry 7 to the count less 7: in the
 // hardest mode, more than half of 28 raised gives five columns.
 TEST_F(PairGameTest, TheBoardCountsTheRaisedFlagsBetweenItsBounds) {
