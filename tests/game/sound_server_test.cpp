@@ -239,6 +239,19 @@ TEST_F(SoundServerTest, AnIdOutsideTheEntriesLeavesTheSoundPlaying) {
     }
 }
 
+// A sound listed in the index whose pack is missing is not loaded: nothing starts, and the throttle
+// is not armed, so a sound asked for at once still plays.
+TEST_F(SoundServerTest, ASoundWhosePackIsMissingDoesNotStart) {
+    m_clock.advance(1000);
+    (*Game::statics.references.entryPack)[kSoundB] = 9;
+    EXPECT_EQ(SoundServer::loadSound(kSoundB), -1);
+    SoundServer::playSound(kSoundB, 1);
+    EXPECT_EQ(sound.currentSound, -1);
+    EXPECT_EQ(sound.lastStartTime, 0);
+    SoundServer::playSound(kSoundA, 1);
+    EXPECT_TRUE(SoundServer::isPlaying(kSoundA));
+}
+
 // A start is the one the throttle counts from: a second sound asked for 10 ms later is dropped.
 TEST_F(SoundServerTest, TheThrottleCountsFromTheLastStart) {
     m_clock.advance(1000);
