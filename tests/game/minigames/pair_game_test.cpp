@@ -355,6 +355,27 @@ TEST_F(PairGameTest, TurnsOnlyASelectedFaceDownCard) {
     EXPECT_EQ(recordWord(card(4), ObjectWord::animationMode), 8);
 }
 
+// A pair turned (matched or back) plays its new animation from the first frame, each card of it;
+// a card index outside the board is passed over.
+TEST_F(PairGameTest, TurnedCardsStartTheirAnimationAtItsFirstFrame) {
+    buildCardScene(12);
+    deal(0, 0);
+    for (const bool matched : {true, false}) {
+        SCOPED_TRACE(matched);
+        for (int32_t i : {2, 7}) {
+            card(i)->animStep = 3;
+            card(i)->animTimer = 5;
+        }
+        Game::turnCards(2, 7, matched);
+        Game::turnCards(-1, 40, matched);
+        for (int32_t i : {2, 7}) {
+            EXPECT_EQ(card(i)->animStep, 0) << i;
+            EXPECT_EQ(card(i)->animTimer, 0) << i;
+            EXPECT_EQ(recordWord(card(i), ActorWord::animation), matched ? 2 : 0) << i;
+        }
+    }
+}
+
 TEST_F(PairGameTest, WrongPairsTurnBackOnePairPerFrame) {
     buildCardScene(4);
     struct Case {
