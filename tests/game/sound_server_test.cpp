@@ -9,6 +9,7 @@
 #include "game/states.h"
 #include "platform/wave_out.h"
 #include "runtime/java_lang.h"
+#include "runtime/string.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
@@ -80,6 +81,19 @@ TEST_F(SoundServerTest, TheInitialiserMakesAnEmptyCache) {
     ASSERT_EQ(sound.references.soundTypeBytes->length, 4);
     EXPECT_EQ((*sound.references.soundTypeBytes)[1], 'R');
     EXPECT_NE(sound.references.instance, nullptr);
+}
+
+// Each type byte has its content type, in the order of the constants.
+TEST_F(SoundServerTest, EveryTypeByteHasItsContentType) {
+    const std::vector<std::pair<char, std::string>> types = {
+        {'M', "audio/midi"}, {'R', "audio/x-wav"}, {'#', "audio/amr"}, {'I', "audio/mpeg"}};
+    ASSERT_EQ(sound.references.contentTypes->length, static_cast<int32_t>(types.size()));
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*sound.references.soundTypeBytes)[static_cast<int32_t>(i)], types[i].first);
+        EXPECT_EQ(toUtf8(static_cast<String*>((*sound.references.contentTypes)[static_cast<int32_t>(i)])),
+                  types[i].second);
+    }
 }
 
 TEST_F(SoundServerTest, AStartSoonerThan50MillisecondsAfterTheLastIsDropped) {
@@ -223,6 +237,19 @@ TEST_F(SoundServerTest, AnIdOutsideTheEntriesLeavesTheSoundPlaying) {
         EXPECT_TRUE(SoundServer::isPlaying(kSoundA));
         EXPECT_EQ(sound.lastStartTime, started);
     }
+}
+
+// A sound listed in the index whose pack is missing is not loaded: nothing starts, and the throttle
+// is not armed, so a sound asked for at once still plays.
+TEST_F(SoundServerTest, ASoundWhosePackIsMissingDoesNotStart) {
+    m_clock.advance(1000);
+    (*Game::statics.references.entryPack)[kSoundB] = 9;
+    EXPECT_EQ(SoundServer::loadSound(kSoundB), -1);
+    SoundServer::playSound(kSoundB, 1);
+    EXPECT_EQ(sound.currentSound, -1);
+    EXPECT_EQ(sound.lastStartTime, 0);
+    SoundServer::playSound(kSoundA, 1);
+    EXPECT_TRUE(SoundServer::isPlaying(kSoundA));
 }
 
 // A start is the one the throttle counts from: a second sound asked for 10 ms later is dropped.

@@ -8,6 +8,7 @@
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/camera.h"
+#include "runtime/object_model.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_test_support.h"
 
@@ -30,6 +31,19 @@ public:
         Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     }
 };
+
+// Each of the game's classes can be made by class id, as the runtime makes instances.
+class GameClassesTest : public GameTest {};
+
+TEST_F(GameClassesTest, EachIsMadeByItsFactory) {
+    for (const int32_t id :
+         {ClassId::QuorvTDWM, ClassId::Game, ClassId::CActor, ClassId::SoundServer, ClassId::Sprite}) {
+        SCOPED_TRACE(id);
+        Object* made = NewInstanceFactory(id);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->m_classId, id);
+    }
+}
 
 TEST_F(StatesTest, MessageSequences) {
     struct Case {

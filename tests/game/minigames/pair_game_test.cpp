@@ -140,6 +140,33 @@ TEST_F(PairGameTest, StartingMarksThePlaceVisited) {
     }
 }
 
+// The visit is saved at once: the save holds the first two words of every place (its map state
+// and the next), not only the pair game's.
+TEST_F(PairGameTest, StartingSavesTheFirstTwoWordsOfEveryPlace) {
+    buildCardScene(20);
+    ShortArray* locations = newShortArray(kLocationCount * kLocationRecordSize);
+    statics.references.locationTable = locations;
+    for (int32_t place = 0; place < kLocationCount; ++place) {
+        (*locations)[place * kLocationRecordSize] = static_cast<int16_t>(place == LOCATION_PAIRS ? 1 : 3);
+        (*locations)[place * kLocationRecordSize + 1] = static_cast<int16_t>(40 + place);
+    }
+    ShortArray* sizes = newShortArray(32);
+    (*sizes)[0] = 31;
+    (*sizes)[5] = kLocationCount;
+    (*sizes)[6] = kLocationCount;
+    statics.references.saveSectionSizes = sizes;
+    ByteArray* save = newByteArray(Game::saveSectionOffset(32));
+    statics.references.saveBuffer = save;
+    Game::startPairGame();
+    for (int32_t word = 0; word < 2; ++word) {
+        const int32_t at = Game::saveSectionOffset(5 + word);
+        for (int32_t place = 0; place < kLocationCount; ++place) {
+            SCOPED_TRACE(testing::Message() << "word " << word << ", place " << place);
+            EXPECT_EQ((*save)[at + place], (*locations)[place * kLocationRecordSize + word] & 0xFF);
+        }
+    }
+}
+
 // The board's size counts the raised flags of table 1 from entry 7 to the count less 7: in the
 // hardest mode, more than half of 28 raised gives five columns.
 TEST_F(PairGameTest, TheBoardCountsTheRaisedFlagsBetweenItsBounds) {
@@ -326,6 +353,27 @@ TEST_F(PairGameTest, TurnsOnlyASelectedFaceDownCard) {
     }
     EXPECT_EQ(recordWord(card(4), ActorWord::animation), 1) << "turning";
     EXPECT_EQ(recordWord(card(4), ObjectWord::animationMode), 8);
+}
+
+// A pair turned (matched or back) plays its new animation from the first frame, each card of it;
+// a card index outside the board is passed over.
+TEST_F(PairGameTest, TurnedCardsStartTheirAnimationAtItsFirstFrame) {
+    buildCardScene(12);
+    deal(0, 0);
+    for (const bool matched : {true, false}) {
+        SCOPED_TRACE(matched);
+        for (int32_t i : {2, 7}) {
+            card(i)->animStep = 3;
+            card(i)->animTimer = 5;
+        }
+        Game::turnCards(2, 7, matched);
+        Game::turnCards(-1, 40, matched);
+        for (int32_t i : {2, 7}) {
+            EXPECT_EQ(card(i)->animStep, 0) << i;
+            EXPECT_EQ(card(i)->animTimer, 0) << i;
+            EXPECT_EQ(recordWord(card(i), ActorWord::animation), matched ? 2 : 0) << i;
+        }
+    }
 }
 
 TEST_F(PairGameTest, WrongPairsTurnBackOnePairPerFrame) {

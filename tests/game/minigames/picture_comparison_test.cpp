@@ -254,17 +254,20 @@ TEST_F(PictureComparisonTest, TheLookEndsAtItsTimeLimit) {
 // drawn again.
 TEST_F(PictureComparisonTest, TheNextLookFillsItsTimerBarAndRedrawsTheNames) {
     setCandidates({3, 5, 6}, {kReference, kOneDiffers, kTwoDiffer});
-    const int32_t layer = GUI_LAYER_COMPARISON;
-    (*statics.references.stateLayer)[statics.stateLevel] = layer;
     ASSERT_NE(statics.references.guiDirty, nullptr);
-    (*statics.references.guiDirty)[layer] = 0;
-    statics.compareRound = 0;
-    statics.minigamePhase = 3;  // the next candidate: its look starts at once
-    statics.minigameRunning = 1;
-    statics.timerBarWidth = 0;
-    Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
-    EXPECT_EQ(statics.timerBarWidth, 191);
-    EXPECT_EQ((*statics.references.guiDirty)[layer] & 0xC, 0xC) << "the names' elements";
+    // Whatever layer the screen has, its first and last included.
+    for (const int32_t layer : {GUI_LAYER_COMPARISON, 0, statics.references.guiDirty->length - 1}) {
+        SCOPED_TRACE(layer);
+        (*statics.references.stateLayer)[statics.stateLevel] = layer;
+        (*statics.references.guiDirty)[layer] = 0;
+        statics.compareRound = 0;
+        statics.minigamePhase = 3;  // the next candidate: its look starts at once
+        statics.minigameRunning = 1;
+        statics.timerBarWidth = 0;
+        Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+        EXPECT_EQ(statics.timerBarWidth, 191);
+        EXPECT_EQ((*statics.references.guiDirty)[layer] & 0xC, 0xC) << "the names' elements";
+    }
 }
 
 std::vector<int32_t> elementRect(int32_t element) {

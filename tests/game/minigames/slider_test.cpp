@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
@@ -117,6 +118,20 @@ TEST_F(SliderTest, TheArrowsAreShownWhileTheSliderIsActive) {
         EXPECT_EQ(recordWord(actor(9), ActorWord::state), c.state) << c.name << ": the left arrow";
         EXPECT_EQ(recordWord(actor(10), ActorWord::state), c.state) << c.name << ": the right arrow";
     }
+}
+
+// The cursor only marks hotspots over the slider: once it is active none of the cursor's sprites shows.
+TEST_F(SliderTest, TheActiveSliderHidesTheCursor) {
+    ShortArray* cursor = statics.references.cursorInstances;
+    ASSERT_NE(cursor, nullptr);
+    for (int32_t i = 0; i < cursor->length; ++i) {
+        Game::setSpriteInstanceVisible((*cursor)[i], true);
+    }
+    Game::sliderViewState(statics.stateLevel, MSG_ACTIVATE);
+    for (int32_t i = 0; i < cursor->length; ++i) {
+        EXPECT_FALSE(Game::isSpriteInstanceVisible((*cursor)[i])) << i;
+    }
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the cursor stays hidden";
 }
 
 // The bar's case-file button works over the slider too: its key opens the case file's browser.

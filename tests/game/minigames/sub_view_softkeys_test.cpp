@@ -20,7 +20,7 @@ class SubViewSoftkeysTest : public ScreenOverLocationTest {
 protected:
     // The background actor of the current slot: no camera start, no shortcut buttons, no music,
     // the two soft keys.
-    void setBackground() {
+    void setBackground(int16_t music = -1) {
         CActor* background = makeActor(ActorRecord(kBackgroundWords)
                                            .with(ActorWord::id, 1)
                                            .with(BackgroundWord::cameraX, 400)
@@ -28,7 +28,7 @@ protected:
                                            .with(BackgroundWord::title, -1)
                                            .with(BackgroundWord::rightSoftkey, kRightEntry)
                                            .with(BackgroundWord::leftSoftkey, kLeftEntry)
-                                           .with(BackgroundWord::music, -1));
+                                           .with(BackgroundWord::music, music));
         ObjectArray* slots = newObjectArray(0, 4);
         statics.references.backgroundActors = slots;
         (*slots)[statics.sceneSlot] = background;
@@ -46,6 +46,23 @@ TEST_F(SubViewSoftkeysTest, EachSubViewTakesItsBackgroundsSoftkeysSideForSide) {
         EXPECT_EQ(statics.leftSoftkey, kLeftEntry);
         EXPECT_NE(statics.rightSoftkeyFrame, 0) << "the right button's look";
         EXPECT_NE(statics.leftSoftkeyFrame, 0) << "the left button's look";
+    }
+}
+
+// The comparison and the pair game start their background's music when it is due; the slider has
+// none of its own, and a background without music leaves it due.
+TEST_F(SubViewSoftkeysTest, TheComparisonAndThePairGameStartTheirMusicWhenDue) {
+    const bool starts[] = {true, true, false};
+    static_assert(std::size(starts) == std::size(kSubViews));
+    for (std::size_t i = 0; i < std::size(kSubViews); ++i) {
+        for (const int16_t music : {int16_t{0}, int16_t{-1}}) {
+            SCOPED_TRACE(testing::Message() << kSubViews[i].name << ", music " << music);
+            statics.sceneSlot = 0;
+            setBackground(music);
+            statics.musicPending = 1;
+            kSubViews[i].handler(level(), MSG_ACTIVATE);
+            EXPECT_EQ(statics.musicPending, starts[i] && music != -1 ? 0 : 1);
+        }
     }
 }
 

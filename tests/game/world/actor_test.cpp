@@ -586,6 +586,8 @@ TEST_F(ScenePaintTest, AnObjectShowsWhereItsLayerTypeAndOffsetPutIt) {
         statics.browserSelectorOpen = c.selectorOpen;
         Canvas screen(800, 480);
         statics.references.drawGraphics = screen.g;
+        // Whatever clip was left before, each layer paints inside its own.
+        Graphics::setClip(screen.g, 0, 0, 1, 1);
         Game::paintActors(-1, c.layer, false, c.yOffset);
         EXPECT_EQ(screen.inkBox(), c.box) << c.name;
         EXPECT_EQ(object->animTimer, c.ticks) << c.name;

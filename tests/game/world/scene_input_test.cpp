@@ -649,6 +649,29 @@ TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
     EXPECT_NE((*statics.references.spriteInstanceFlags)[held] & INSTANCE_HELD, 0);
 }
 
+// Clue markers stand only at the pick layer's hotspots: the scene's two on the scene layer, the two
+// arrival hotspots on theirs.
+TEST_F(SceneInputTest, CluesMarkOnlyThePickLayersHotspots) {
+    (*statics.references.uiSprites)[kClueSprite] = Game::loadSprite(kMarkerEntry, -1, true, false);
+    statics.idleHintShown = 1;
+    const struct {
+        int32_t pickLayer;
+        std::vector<bool> marked;
+    } cases[] = {{0, {true, true, false, false}}, {4, {false, false, true, true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pickLayer);
+        statics.pickLayer = c.pickLayer;
+        for (int32_t i = 0; i < 4; ++i) {
+            setRecordWord(hotspot(i), ActorWord::clueMarker, -1);
+        }
+        Game::placeClueMarkers();
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t marker = recordWord(hotspot(i), ActorWord::clueMarker);
+            EXPECT_EQ(marker > 0, c.marked[static_cast<std::size_t>(i)]) << i << ": " << marker;
+        }
+    }
+}
+
 // The idle clue markers blink out of step: each next marker starts one to three of the blink's three
 // steps on from the last, drawn from a generator seeded with the clock.
 TEST_F(SceneInputTest, EachClueMarkerStartsSomeStepsOnFromTheLast) {

@@ -612,6 +612,9 @@ TEST_F(TileMapTest, ABackgroundWithNothingToDrawLeavesTheViewAlone) {
         {"no map", kTile, kTile, 828, 324, false},
         {"a cache of no width", kTile, kTile, 0, 324, true},
         {"a cache of no height", kTile, kTile, 828, 0, true},
+        {"tiles of side 1", 1, 1, 828, 324, true},
+        {"a cache one pixel wide", kTile, kTile, 1, 324, true},
+        {"a cache one pixel high", kTile, kTile, 828, 1, true},
     };
     for (const Case& c : cases) {
         makeMapOfBothHalves();
@@ -627,8 +630,8 @@ TEST_F(TileMapTest, ABackgroundWithNothingToDrawLeavesTheViewAlone) {
         Game::updateTileCache(true);
         Game::updateTileCache(false);
         Game::blitTileCache(0, 64, 800, 324);
-        const bool drawn = c.tileWidth == kTile && c.tileHeight == kTile && c.withMap && c.cacheWidth > 0 &&
-                           c.cacheHeight > 0;
+        const bool drawn = c.tileWidth >= 1 && c.tileHeight >= 1 && c.withMap && c.cacheWidth >= 1 &&
+                           c.cacheHeight >= 1;
         EXPECT_EQ(backBufferPixel(10, 100), drawn ? 0 : 0x1234) << c.name;
         statics.tileCacheWidth = 828;
         statics.tileCacheHeight = 324;
