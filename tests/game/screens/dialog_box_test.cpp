@@ -238,6 +238,9 @@ TEST_F(DialogBoxTest, AskingToPresentEvidenceStillRunsThatFramesScripts) {
     update();
     EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
     EXPECT_EQ(statics.interrogationPhase, 3) << "the questioning waits for the evidence";
+    EXPECT_EQ((std::vector<int32_t>{statics.browserMode, statics.browserMask, statics.browserValue}),
+              (std::vector<int32_t>{2, 0, -1}))
+        << "the evidence, all of it";
     EXPECT_EQ((*statics.references.scriptTime)[script], before + 1) << "the scripts' tick of that frame";
 }
 
@@ -727,6 +730,10 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         {"on the up button's left edge", 158, 112 + 30, {true, false, true, false}, 1, 1},
         {"inside the down button's left edge", 159, 286 + 30, {true, false, false, true}, 1, 1},
         {"on the down button", 158 + 40, 286 + 30, {true, false, false, true}, 1, 1},
+        {"on the down button's top line", 158 + 40, 286, {true, false, true, false}, 1, 1},
+        {"on the down button's last inner line", 158 + 40, 286 + 59, {true, false, false, true}, 1, 1},
+        {"on the up button's top line", 158 + 40, 112, {true, false, true, false}, 1, 1},
+        {"on the up button's last inner line", 158 + 40, 112 + 59, {false, true, true, false}, 1, 1},
         {"on the second row", 400, 300 + 38 + 10, {true, false, true, false}, 0, 1},
         {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
         {"on the first row's first inner line", 400, 301, {true, false, true, false}, 1, 0},
@@ -934,6 +941,24 @@ TEST_F(DialogBoxTest, TheBoxHidesTheCursor) {
     open(1, 0, -1);
     update();
     EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
+}
+
+// Opening a box puts every font back on its first palette, whatever a screen before left them on.
+TEST_F(DialogBoxTest, OpeningTheBoxPutsTheFontsOnTheirFirstPalette) {
+    ObjectArray* fonts = statics.references.fonts;
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_GE(fonts->length, 2);
+    for (int32_t font = 0; font < fonts->length; ++font) {
+        if (auto* sprite = static_cast<Sprite*>((*fonts)[font]); sprite != nullptr) {
+            Sprite::setCurrentPalette(sprite, 1);
+        }
+    }
+    open(1, 0, -1);
+    for (int32_t font = 0; font < fonts->length; ++font) {
+        if (auto* sprite = static_cast<Sprite*>((*fonts)[font]); sprite != nullptr) {
+            EXPECT_EQ(Sprite::getCurrentPalette(sprite), 0) << font;
+        }
+    }
 }
 
 // The question list answers the stylus only once the whole half second has passed since the box
