@@ -1187,6 +1187,29 @@ TEST_F(DialogBoxTest, BackOnTopTheBoxTakesUpItsQuestionLayerAgain) {
     Game::popState();
 }
 
+// A box opened while a question is highlighted is a question box from its opening on: a script that
+// clears the highlight before the box first comes up leaves it with its question layer and frame.
+TEST_F(DialogBoxTest, ABoxOpenedOnAHighlightedQuestionKeepsItsQuestionLayer) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    struct Case {
+        const char* name;
+        int8_t highlighted;
+        bool questionLayer;
+    };
+    const Case cases[] = {{"a highlighted question", 1, true}, {"none", 0, false}};
+    for (const Case& c : cases) {
+        Game::hideElement(GUI_LAYER_QUESTION, 1);
+        statics.questionHighlighted = c.highlighted;
+        open(1, 0, -1);
+        statics.questionHighlighted = 0;  // as script command 150 would
+        update();
+        EXPECT_EQ((*statics.references.stateLayer)[level()] == GUI_LAYER_QUESTION, c.questionLayer) << c.name;
+        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_QUESTION, 1), c.questionLayer) << c.name << ": the frame";
+        Game::popState();
+    }
+}
+
 // A box put under another screen hides its portrait and its next sign; activated again it shows them.
 TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
