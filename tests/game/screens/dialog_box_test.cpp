@@ -257,6 +257,26 @@ TEST_F(DialogBoxTest, ContinueBeforeTheLastPageTurnsThePage) {
     EXPECT_EQ(statics.dialogueFirstLine, 0) << "Back returns to the first page";
 }
 
+// Forward (the right key) turns a finished page when more text follows, and on the last page does
+// nothing: unlike Continue it never closes the box.
+TEST_F(DialogBoxTest, ForwardTurnsThePageButNeverCloses) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t text;
+        int32_t firstLine;
+    };
+    const Case cases[] = {{"more text", 2, 3}, {"the last page", 1, 0}};
+    for (const Case& c : cases) {
+        open(c.text, 0, -1);
+        readPage();
+        updateWithKeys(KEY_RIGHT);
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << c.name;
+        EXPECT_EQ(statics.dialogueFirstLine, c.firstLine) << c.name;
+        Game::popState();
+    }
+}
+
 // A tap anywhere in the scene band (x 0..799, y 64..387) turns a finished page like Continue; a tap
 // on the bars above and below it does not.
 TEST_F(DialogBoxTest, ATapInTheSceneBandTurnsThePage) {
