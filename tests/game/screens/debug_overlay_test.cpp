@@ -246,6 +246,28 @@ TEST_F(DebugOverlayTest, LinesAreDrawnOverTheFrame) {
     EXPECT_EQ(Graphics::getClipWidth(g), 50);
     EXPECT_EQ(Graphics::getClipHeight(g), 40);
     EXPECT_EQ(Graphics::getColor(g) & 0xFFFFFF, 0x123456);
+
+    // The text stands one pixel in from the box's left edge: its first dark column is one right of the
+    // same text's drawn at the screen's left edge.
+    auto firstDarkColumn = [&](int32_t top) {
+        for (int32_t x = 0; x < 100; ++x) {
+            for (int32_t y = top; y < top + box; ++y) {
+                if (backBufferPixel(x, y) == 0) {
+                    return x;
+                }
+            }
+        }
+        return -1;
+    };
+    const int32_t inBox = firstDarkColumn(0);
+    Graphics::setClip(g, 0, 0, 800, 480);
+    Graphics::setColor(g, 0xFFFFFF);
+    Graphics::fillRect(g, 0, 300, 100, box);
+    Graphics::setColor(g, 0);
+    GraphicsText::drawString(g, StaticClass::getStringConstant(16), 0, 300, Graphics::TOP | Graphics::LEFT);
+    const int32_t atEdge = firstDarkColumn(300);
+    ASSERT_GE(atEdge, 0);
+    EXPECT_EQ(inBox, atEdge + 1);
 }
 
 }  // namespace

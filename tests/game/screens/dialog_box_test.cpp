@@ -238,6 +238,9 @@ TEST_F(DialogBoxTest, AskingToPresentEvidenceStillRunsThatFramesScripts) {
     update();
     EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
     EXPECT_EQ(statics.interrogationPhase, 3) << "the questioning waits for the evidence";
+    EXPECT_EQ((std::vector<int32_t>{statics.browserMode, statics.browserMask, statics.browserValue}),
+              (std::vector<int32_t>{2, 0, -1}))
+        << "the evidence, all of it";
     EXPECT_EQ((*statics.references.scriptTime)[script], before + 1) << "the scripts' tick of that frame";
 }
 
@@ -252,6 +255,26 @@ TEST_F(DialogBoxTest, ContinueBeforeTheLastPageTurnsThePage) {
     readPage();
     updateWithKeys(KEY_LEFT);
     EXPECT_EQ(statics.dialogueFirstLine, 0) << "Back returns to the first page";
+}
+
+// Forward (the right key) turns a finished page when more text follows, and on the last page does
+// nothing: unlike Continue it never closes the box.
+TEST_F(DialogBoxTest, ForwardTurnsThePageButNeverCloses) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t text;
+        int32_t firstLine;
+    };
+    const Case cases[] = {{"more text", 2, 3}, {"the last page", 1, 0}};
+    for (const Case& c : cases) {
+        open(c.text, 0, -1);
+        readPage();
+        updateWithKeys(KEY_RIGHT);
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << c.name;
+        EXPECT_EQ(statics.dialogueFirstLine, c.firstLine) << c.name;
+        Game::popState();
+    }
 }
 
 // A tap anywhere in the scene band (x 0..799, y 64..387) turns a finished page like Continue; a tap
@@ -727,6 +750,10 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         {"on the up button's left edge", 158, 112 + 30, {true, false, true, false}, 1, 1},
         {"inside the down button's left edge", 159, 286 + 30, {true, false, false, true}, 1, 1},
         {"on the down button", 158 + 40, 286 + 30, {true, false, false, true}, 1, 1},
+        {"on the down button's top line", 158 + 40, 286, {true, false, true, false}, 1, 1},
+        {"on the down button's last inner line", 158 + 40, 286 + 59, {true, false, false, true}, 1, 1},
+        {"on the up button's top line", 158 + 40, 112, {true, false, true, false}, 1, 1},
+        {"on the up button's last inner line", 158 + 40, 112 + 59, {false, true, true, false}, 1, 1},
         {"on the second row", 400, 300 + 38 + 10, {true, false, true, false}, 0, 1},
         {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
         {"on the first row's first inner line", 400, 301, {true, false, true, false}, 1, 0},
@@ -934,6 +961,24 @@ TEST_F(DialogBoxTest, TheBoxHidesTheCursor) {
     open(1, 0, -1);
     update();
     EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
+}
+
+// Opening a box puts every font back on its first palette, whatever a screen before left them on.
+TEST_F(DialogBoxTest, OpeningTheBoxPutsTheFontsOnTheirFirstPalette) {
+    ObjectArray* fonts = statics.references.fonts;
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_GE(fonts->length, 2);
+    for (int32_t font = 0; font < fonts->length; ++font) {
+        if (auto* sprite = static_cast<Sprite*>((*fonts)[font]); sprite != nullptr) {
+            Sprite::setCurrentPalette(sprite, 1);
+        }
+    }
+    open(1, 0, -1);
+    for (int32_t font = 0; font < fonts->length; ++font) {
+        if (auto* sprite = static_cast<Sprite*>((*fonts)[font]); sprite != nullptr) {
+            EXPECT_EQ(Sprite::getCurrentPalette(sprite), 0) << font;
+        }
+    }
 }
 
 // The question list answers the stylus only once the whole half second has passed since the box
@@ -1160,6 +1205,29 @@ TEST_F(DialogBoxTest, BackOnTopTheBoxTakesUpItsQuestionLayerAgain) {
     EXPECT_EQ(statics.currentDrawList, 0);
     EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_QUESTION, 1)) << "the list's frame";
     Game::popState();
+}
+
+// A box opened while a question is highlighted is a question box from its opening on: a script that
+// clears the highlight before the box first comes up leaves it with its question layer and frame.
+TEST_F(DialogBoxTest, ABoxOpenedOnAHighlightedQuestionKeepsItsQuestionLayer) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    struct Case {
+        const char* name;
+        int8_t highlighted;
+        bool questionLayer;
+    };
+    const Case cases[] = {{"a highlighted question", 1, true}, {"none", 0, false}};
+    for (const Case& c : cases) {
+        Game::hideElement(GUI_LAYER_QUESTION, 1);
+        statics.questionHighlighted = c.highlighted;
+        open(1, 0, -1);
+        statics.questionHighlighted = 0;  // as script command 150 would
+        update();
+        EXPECT_EQ((*statics.references.stateLayer)[level()] == GUI_LAYER_QUESTION, c.questionLayer) << c.name;
+        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_QUESTION, 1), c.questionLayer) << c.name << ": the frame";
+        Game::popState();
+    }
 }
 
 // A box put under another screen hides its portrait and its next sign; activated again it shows them.

@@ -220,7 +220,7 @@ TEST_F(ExaminePanelTest, AConfirmedChoiceIsJudgedAndTheSceneStaysBelow) {
 }
 
 // Opening the panel takes the bar's right button away and shows the description of the item under
-// the frame in the bar.
+// the frame in the bar; the scene's interaction mode is the examine hint.
 TEST_F(ExaminePanelTest, OpeningThePanelSetsUpTheBar) {
     Game::showElement(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON);
     statics.rightBarButtonShown = 1;
@@ -232,6 +232,7 @@ TEST_F(ExaminePanelTest, OpeningThePanelSetsUpTheBar) {
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON));
     EXPECT_EQ(statics.rightBarButtonShown, 0);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 300) << "the first item's description";
+    EXPECT_EQ(statics.hintWord & ~kHintFlagBits, 0x421) << "the examine hint";
 }
 
 }  // namespace

@@ -288,6 +288,34 @@ TEST_F(FocusViewTest, AWrongCodeTypedInTheViewStartsItsScript) {
     EXPECT_FALSE(scriptRunning(13));
 }
 
+// In a code entry the view shows the code message in a black box with a black outer and a white inner
+// outline, whatever colour the drawing was left in.
+TEST_F(FocusViewTest, TheCodeMessagesBoxIsOutlinedBlackAndWhite) {
+    const Canvas backBuffer = useBackBuffer();
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    statics.focusChainMode = 1;
+    update();
+    Graphics::setColor(backBuffer.g, static_cast<int32_t>(kRed));
+    paint();
+    struct Point {
+        const char* name;
+        int32_t x, y;
+        uint16_t colour;
+    };
+    const Point points[] = {
+        {"the outer outline's corner", 16, 68, 0},      {"the outer outline's left", 16, 100, 0},
+        {"the outer outline's right", 783, 100, 0},     {"the inner outline's corner", 18, 70, kWhite565},
+        {"the inner outline's left", 18, 100, kWhite565}, {"the inside", 21, 72, 0},
+    };
+    for (const Point& point : points) {
+        EXPECT_EQ(backBuffer.pixel(point.x, point.y), point.colour) << point.name;
+    }
+    statics.focusChainMode = 0;
+}
+
 TEST_F(FocusViewTest, ScalingTakesTheNearestSourcePixels) {
     Canvas source(2, 2);
     const uint32_t colours[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};

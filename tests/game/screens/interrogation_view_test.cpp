@@ -654,19 +654,21 @@ TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
 TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) {
     ScriptTrack track;
     track.keyframes = {{100, {}}};
-    Game::loadScripts(byteArrayOf(buildScripts({{33, {track}}, {34, {track}}})));
+    Game::loadScripts(byteArrayOf(buildScripts({{33, {track}}, {34, {track}}, {35, {track}}})));
     ObjectArray* slots = newObjectArray(0, 4);
     statics.references.kind8Actors = slots;
     ObjectArray* triggers = newObjectArray(0, 1);
     (*slots)[statics.sceneSlot] = triggers;
     CActor* trigger = ActorRecord(9).with(ActorWord::state, ACTOR_SELECTABLE).build();
     (*triggers)[0] = trigger;
-    ObjectArray* rules = newObjectArray(0, 2);
+    ObjectArray* rules = newObjectArray(0, 3);
     statics.references.actorTriggers = rules;
     IntArray* rule = intArrayOf({static_cast<uint32_t>(Game::packTriggerCode(7, 2, 0)), 0, 33});
     (*statics.references.actorTriggers)[0] = rule;
     IntArray* approachRule = intArrayOf({static_cast<uint32_t>(Game::packTriggerCode(7, 1, 0)), 0, 34});
     (*statics.references.actorTriggers)[1] = approachRule;
+    IntArray* evidenceRule = intArrayOf({static_cast<uint32_t>(Game::packTriggerCode(7, 3, 0)), 0, 35});
+    (*statics.references.actorTriggers)[2] = evidenceRule;
 
     statics.interrogationPhase = 0;
     Game::buildInterrogationList();
@@ -703,6 +705,55 @@ TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) 
     statics.keysPressed = 0;
     EXPECT_EQ(statics.interrogationPhase, 1);
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(34))) << "the rule, after a topic is chosen";
+
+    // And when the right approach is chosen: the rule for the evidence phase.
+    Game::resetScripts();
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 2;  // topic 0: approaches 101 and 102, the right one
+    Game::buildInterrogationList();
+    statics.approachIndex = 1;
+    statics.interrogationPhase = 2;
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 3);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(35))) << "the rule, after the right approach";
+}
+
+// A phase's input delay starts when the topics or the approaches come up, not with the other phases:
+// a key on that first update is held back.
+TEST_F(InterrogationViewTest, TheInputDelayStartsWithTheTopicsAndTheApproaches) {
+    constexpr int64_t kLongAgo = -100000;
+    struct Case {
+        const char* name;
+        int32_t phase;
+        bool restarted;
+    };
+    const Case cases[] = {
+        {"the topics", 0, true},        {"the approaches", 1, true}, {"an approach chosen", 2, false},
+        {"the evidence", 3, false},     {"idle", 4, false},
+    };
+    for (const Case& c : cases) {
+        switchToState(STATE_UNHANDLED_9);
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.topicIndex = 2;
+        if (c.phase == 1) {
+            statics.interrogationPhase = 1;
+            Game::buildInterrogationList();
+        }
+        statics.interrogationPhase = c.phase;
+        statics.interrogationSeenPhase = -1;
+        statics.interrogationPhaseTime = kLongAgo;
+        statics.dialogCloseRequest = -1;
+        statics.keysPressed = KEY_SELECT;
+        update();
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.interrogationPhaseTime != kLongAgo, c.restarted) << c.name;
+        if (c.restarted) {
+            EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name << ": the key waits";
+        }
+    }
 }
 
 // Once the arrival has been picked the room's soft keys are put up, once: a later change to them (a
@@ -810,15 +861,18 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
         portrait.frames.push_back({1, static_cast<int16_t>(f + 1)});
     }
     statics.references.witnessPortrait = spriteOf(portrait);
-    (*statics.references.stateLayer)[0] = GUI_LAYER_INTERROGATION;
     struct Case {
         const char* name;
         int32_t phase;
-        int32_t frame;
+        int32_t frame;  // -1: no portrait
+        int32_t layer;  // the state's layer
     };
     const Case cases[] = {
-        {"the topics", 0, 0},
-        {"the approaches: 101's portrait", 1, 3},
+        {"the topics", 0, 0, GUI_LAYER_INTERROGATION},
+        {"the approaches: 101's portrait", 1, 3, GUI_LAYER_INTERROGATION},
+        {"an approach chosen: none", 2, -1, GUI_LAYER_INTERROGATION},
+        {"the evidence: none", 3, -1, GUI_LAYER_INTERROGATION},
+        {"the topics under the question layer: none", 0, -1, GUI_LAYER_QUESTION},
     };
     // Room 16's portrait place: (800 - 181, 388 - 195).
     for (const Case& c : cases) {
@@ -828,9 +882,12 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
         statics.topicIndex = 2;
         Game::buildInterrogationList();
         (*statics.references.drawListSelection)[3] = 0;
+        (*statics.references.stateLayer)[0] = c.layer;
         Game::interrogationViewState(0, MSG_PAINT);
         std::string expected(16, '.');
-        expected.replace(static_cast<std::size_t>(4 * c.frame), 2, "RR");
+        if (c.frame >= 0) {
+            expected.replace(static_cast<std::size_t>(4 * c.frame), 2, "RR");
+        }
         EXPECT_EQ(row(screen, 388 - 195, 619, 16), expected) << c.name;
     }
 }

@@ -850,6 +850,72 @@ TEST_F(ToolViewTest, TheScannerClearsItsBandAndStripesTheRest) {
     EXPECT_EQ(column, expected);
 }
 
+// A scanner closed from outside (a script popping it) leaves no scan behind: the next one opens its band
+// at the cursor alone, as a fresh one does.
+TEST_F(ToolViewTest, AScannerClosedFromOutsideLeavesNoBandForTheNext) {
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    openTool(7);
+    update();
+    statics.scanTop = -30;
+    statics.scanBottom = 30;
+    Game::popState();
+    ASSERT_EQ(Game::topStateId(), kBaseState);
+    openTool(7);
+    update();
+    statics.cameraY = 100;
+    statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+    fill(canvas, kWhite);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    // The band is the cursor's own rows (64 + 100 - 5 to 10 below), striped around it.
+    std::string column;
+    std::string expected;
+    for (int32_t y = 120; y < 240; ++y) {
+        column += canvas.pixel(400, y) == 0 ? '.' : canvas.pixel(400, y) == kWhite565 ? 'W' : 's';
+        expected += y >= 159 && y < 169 ? '.' : (y % 2 == 1 ? 's' : 'W');
+    }
+    EXPECT_EQ(column, expected);
+}
+
+// Leaving the stripes inside a focus view gives the focus layer's objects and room back their own
+// palette; other layers, other kinds, other tools and a view without focus keep theirs.
+TEST_F(ToolViewTest, LeavingTheStripesResetsThePalettesOfTheFocusLayer) {
+    struct Case {
+        const char* name;
+        int32_t parameter;
+        int32_t focusLayer;
+        int32_t kind;
+        int32_t layer;
+        int32_t palette;
+    };
+    const Case cases[] = {
+        {"an object of the focus layer", 6, kFocusLayer, ACTOR_OBJECT, kFocusLayer, 0},
+        {"the room of the focus layer", 6, kFocusLayer, ACTOR_BACKGROUND, kFocusLayer, 0},
+        {"an object of another layer", 6, kFocusLayer, ACTOR_OBJECT, kFocusLayer + 1, 3},
+        {"a hotspot of the focus layer", 6, kFocusLayer, ACTOR_HOTSPOT, kFocusLayer, 3},
+        {"the lens", 1, kFocusLayer, ACTOR_OBJECT, kFocusLayer, 3},
+        {"no focus view", 6, -1, ACTOR_OBJECT, kFocusLayer, 3},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        statics.references.objectActors = nullptr;
+        statics.focusLayer = c.focusLayer;
+        CActor* actor = addActor(statics.references.objectActors, c.kind,
+                                 ActorRecord()
+                                     .with(ActorWord::type, kObjectType)
+                                     .with(ActorWord::id, 1)
+                                     .with(ObjectWord::layer, c.layer)
+                                     .with(ObjectWord::palette, 3));
+        openTool(c.parameter);
+        update();
+        update(KEY_RIGHT_SOFTKEY);
+        ASSERT_EQ(Game::topStateId(), kBaseState) << c.name;
+        EXPECT_EQ(world::word(actor, ObjectWord::palette, -1), c.palette) << c.name;
+    }
+    statics.focusLayer = -1;
+    statics.references.objectActors = nullptr;
+}
+
 // The tool's paint draws the HUD overlay and sets the bar's buttons' looks from the stylus.
 TEST_F(ToolViewTest, ThePaintDrawsTheOverlayAndTheBarButtonsLooks) {
     const GuiElementDefinition mark = colourRect(0x0F0, 300, 20, 4, 2);
