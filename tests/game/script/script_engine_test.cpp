@@ -612,3 +612,30 @@ TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
 }
 
 }  // namespace
+
+// The tick checks the wait a script stands in, whatever its kind: the camera's (kind 0) ends with the
+// camera at rest, an event's with its event, "at once" at the next tick.
+TEST_F(ScriptEngineTest, TheTickEndsEachKindOfWaitAndTheKeyframeGoesOn) {
+    const struct {
+        const char* name;
+        int16_t kind;
+        int32_t event;  // posted between the ticks; 0 none
+    } cases[] = {{"the camera at rest", WAIT_CAMERA, 0},
+                 {"the flash", WAIT_FLASH, EVENT_FLASH_ENDED},
+                 {"at once", WAIT_NOW, 0}};
+    for (const auto& c : cases) {
+        load({{5, {commandTrack({{0, {waitFor(c.kind), kMark}}})}}});
+        statics.toolViewExitAllowed = 0;
+        statics.cameraSpeedX = 0;
+        Game::runScript(5);
+        Game::scriptTick();
+        ASSERT_EQ(statics.scriptWaiting, 1) << c.name;
+        if (c.event != 0) {
+            Game::postEvent(c.event);
+        }
+        Game::scriptTick();
+        EXPECT_EQ(statics.scriptWaiting, 0) << c.name;
+        EXPECT_EQ(statics.toolViewExitAllowed, 1) << c.name << ": the rest of the keyframe ran";
+        Game::endAllScripts();
+    }
+}
