@@ -639,3 +639,22 @@ TEST_F(ScriptEngineTest, TheTickEndsEachKindOfWaitAndTheKeyframeGoesOn) {
         Game::endAllScripts();
     }
 }
+
+// A smooth actor track whose keyframe sets no target leaves its actor where it stands.
+TEST_F(ScriptEngineTest, ASmoothTrackWithoutAMoveLeavesItsActor) {
+    statics.references.levelActors = nullptr;
+    CActor* actor = addActor(7, 100, 50);
+    ScriptTrack still;
+    still.type = TRACK_ACTOR;
+    still.smooth = 1;
+    still.actorId = 7;
+    still.keyframes = {{4, {kMark}}};
+    load({{5, {still, commandTrack({{6, {kPhaseZero}}})}}});
+    Game::runScript(5);
+    for (int32_t tick = 0; tick <= 6; ++tick) {
+        Game::scriptTick();
+        EXPECT_EQ((std::vector<int32_t>{recordWord(actor, ActorWord::x), recordWord(actor, ActorWord::y)}),
+                  (std::vector<int32_t>{100, 50}))
+            << "tick " << tick;
+    }
+}
