@@ -481,3 +481,33 @@ TEST_F(CaseObjectsTest, AChangeChecksTheWholeRuleList) {
 }
 
 }  // namespace
+
+// The kinds of object a count or a collection takes: 0 object 2 alone, 1 objects 67..69, 2 the case
+// objects 4..65; any other kind none.
+TEST_F(CaseObjectsTest, EachKindCountsAndCollectsItsOwnObjects) {
+    for (int32_t object = 0; object < kCaseObjectCount; ++object) {
+        objectWord(object, 0) = 4;
+    }
+    statics.objectCountMode = 0;
+    auto range = [](int32_t first, int32_t last) {
+        std::vector<int32_t> objects;
+        for (int32_t object = first; object <= last; ++object) {
+            objects.push_back(object);
+        }
+        return objects;
+    };
+    const struct {
+        int32_t kind;
+        std::vector<int32_t> objects;
+    } cases[] = {{0, {2}}, {1, range(67, 69)}, {2, range(kFirstCaseObject, kLastCaseObject)}, {3, {}}, {-1, {}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Game::countObjectsOfKind(c.kind, 0, -1), static_cast<int32_t>(c.objects.size())) << "kind " << c.kind;
+        statics.collectedObjectCount = 0;
+        Game::collectObjectsOfKind(c.kind, 0, -1);
+        std::vector<int32_t> collected;
+        for (int32_t i = 0; i < statics.collectedObjectCount; ++i) {
+            collected.push_back((*statics.references.collectedObjects)[i]);
+        }
+        EXPECT_EQ(collected, c.objects) << "kind " << c.kind;
+    }
+}
