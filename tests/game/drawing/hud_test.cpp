@@ -619,6 +619,8 @@ TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
         Game::placeExamineFrame();
         const int32_t frameY = 157 + 54 * c.rowOffset;
         ASSERT_EQ(statics.examineFrameX[1], frameY);
+        ByteArray* clips = statics.references.spriteInstanceClipArea;
+        std::vector<int32_t> clipsBefore(clips->elements(), clips->elements() + clips->length);
         Game::stepExamineReel(c.step);
         EXPECT_EQ(statics.examineTarget, c.target);
         EXPECT_EQ(statics.examineTurning, 1);
@@ -634,6 +636,15 @@ TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
                 flash = slot;
             }
         }
+        // The frame keeps the scene band's clip; the flash is clipped to the screen; no other
+        // instance's clip changes.
+        EXPECT_EQ((*clips)[statics.examineFrameInstance], CLIP_SCENE_BAND);
+        std::vector<int32_t> clipsAfter(clips->elements(), clips->elements() + clips->length);
+        if (flash != -1) {
+            EXPECT_EQ(clipsAfter[flash], CLIP_SCREEN);
+            clipsAfter[flash] = clipsBefore[flash];
+        }
+        EXPECT_EQ(clipsAfter, clipsBefore);
         if (c.flashY == -1) {
             EXPECT_EQ(flash, -1);
             continue;
