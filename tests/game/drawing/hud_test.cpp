@@ -140,6 +140,29 @@ TEST_F(HudTest, AFrameIsAlignedInItsRectangleByTheFlags) {
     Game::drawFrameAligned(sprite, -1, 10, 20, 20, 10, 0);
     Game::drawFrameAligned(nullptr, 0, 10, 20, 20, 10, 0);
     EXPECT_EQ(canvas.inkBox()[2], 0);
+    // Neither a frame that is not there nor a call with nothing to draw on measures anything: the
+    // shared frame rectangle keeps what it held.
+    const struct {
+        const char* name;
+        int32_t frame;
+        bool graphics;
+    } refused[] = {{"frame -1", -1, true}, {"no graphics", 0, false}};
+    for (const auto& c : refused) {
+        IntArray* rect = statics.references.frameRect;
+        for (int32_t i = 0; i < 4; ++i) {
+            (*rect)[i] = 70 + i;
+        }
+        Graphics* saved = statics.references.drawGraphics;
+        if (!c.graphics) {
+            statics.references.drawGraphics = nullptr;
+        }
+        Game::drawFrameAligned(sprite, c.frame, 10, 20, 20, 10, 0);
+        statics.references.drawGraphics = saved;
+        EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}),
+                  (std::vector<int32_t>{70, 71, 72, 73}))
+            << c.name;
+    }
+    EXPECT_EQ(canvas.inkBox()[2], 0);
 }
 
 TEST_F(HudTest, PipsAreFullUpToTheRatingStep) {
