@@ -8,6 +8,9 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/sound_server.h"
+#include "platform/wave_out.h"
+#include "tests/support/fixture_builder.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_statics.h"
@@ -480,7 +483,6 @@ TEST_F(CaseObjectsTest, AChangeChecksTheWholeRuleList) {
     }
 }
 
-}  // namespace
 
 // The kinds of object a count or a collection takes: 0 object 2 alone, 1 objects 67..69, 2 the case
 // objects 4..65; any other kind none.
@@ -511,3 +513,55 @@ TEST_F(CaseObjectsTest, EachKindCountsAndCollectsItsOwnObjects) {
         EXPECT_EQ(collected, c.objects) << "kind " << c.kind;
     }
 }
+
+// The flag sound (entry 118) with the sound on: a case object's state with bit 4, and a case flag of
+// table 1 raised to level 1 (and of another table, unless fast-forwarded), play it once.
+class CaseFlagSoundTest : public CaseObjectsTest {
+protected:
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        CaseObjectsTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        CaseObjectsTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        CaseObjectsTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<Bytes> entries(119, Bytes{});
+        entries[118] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        return {entries};
+    }
+};
+
+TEST_F(CaseFlagSoundTest, TheFlagSoundPlaysOnceWhereTheRulesSayIt) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool heard;
+    } cases[] = {
+        {"an object state with bit 4", [] { Game::setObjectState(5, 4); }, true},
+        {"an object state without it", [] { Game::setObjectState(5, 2); }, false},
+        {"table 1, level 1", [] { Game::raiseCaseFlag(0x107, 1); }, true},
+        {"table 2, level 1", [] { Game::raiseCaseFlag(0x207, 1); }, true},
+        {"table 1, level 2", [] { Game::raiseCaseFlag(0x108, 2); }, false},
+    };
+    for (const auto& c : cases) {
+        SoundServer::stopSound();
+        m_clock.advance(1000);
+        c.change();
+        EXPECT_EQ(SoundServer::isPlaying(118), c.heard) << c.name;
+        if (c.heard) {
+            EXPECT_EQ((*SoundServer::statics.references.playerLoops)[SoundServer::statics.currentSound], 1) << c.name;
+        }
+    }
+}
+
+}  // namespace
