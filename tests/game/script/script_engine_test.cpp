@@ -150,6 +150,13 @@ TEST_F(ScriptEngineTest, TheLongestTrackLoadsWholeAndOneKeyframeMoreIsCut) {
         EXPECT_EQ(track(0, 0)->length, kLongest + 2) << "keyframes past the longest: " << extra;
         EXPECT_EQ(takeDebugOutput().find("runs past the entry") != std::string::npos, extra == 1) << extra;
     }
+    // One byte past the longest (the last two empty keyframes replaced by one of 7 bytes): cut before it.
+    std::vector<ScriptKeyframe> keyframes(kKeyframes - 2);
+    keyframes.push_back({0, {scriptCommand(OP_TRACK_UNUSED_37, {0})}});
+    takeDebugOutput();
+    load({{5, {commandTrack(keyframes)}}});
+    EXPECT_EQ(track(0, 0)->length, kLongest - 6 + 2);
+    EXPECT_NE(takeDebugOutput().find("runs past the entry"), std::string::npos);
 }
 
 // A keyframe's time is in units of 12 per 30 ticks: time 12 runs on tick 30.
