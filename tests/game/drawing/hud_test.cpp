@@ -588,10 +588,11 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     Game::stepExamineReel(1);
     EXPECT_EQ(statics.examineFrameX[1], 157) << "a confirmed choice stays";
     statics.examineConfirmed = 0;
+    statics.examineTurning = 1;
     Game::stepExamineReel(1);
     EXPECT_EQ(statics.examineFrameX[1], 184);
     EXPECT_EQ(statics.examinePendingStep, 1);
-    EXPECT_EQ(statics.examineTurning, 0);
+    EXPECT_EQ(statics.examineTurning, 0) << "a turn under way stops";
     EXPECT_EQ(statics.waveCounter, -3);
     EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], 184);
     // On the right of the panel the frame stands 50 in, in its right-hand look.
