@@ -563,6 +563,9 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
             const int32_t lift = c.raisedMenu != 0 ? 65 : 0;
             for (int32_t y : {208, 268, 328, 388}) {
                 EXPECT_EQ(row(canvas, y - lift - 1, 221, 1) + row(canvas, y - lift + 2, 221, 1), "..") << c.name << y;
+                // and its four columns from x 220: nothing just left or right.
+                EXPECT_EQ(row(canvas, y - lift, 219, 1) + row(canvas, y - lift, 224, 1), "..") << c.name << y;
+                EXPECT_NE(row(canvas, y - lift, 220, 1) + row(canvas, y - lift, 223, 1), "..") << c.name << y;
             }
             // The buttons leave the whole screen open to what is drawn next.
             EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g)}),

@@ -140,6 +140,29 @@ TEST_F(HudTest, AFrameIsAlignedInItsRectangleByTheFlags) {
     Game::drawFrameAligned(sprite, -1, 10, 20, 20, 10, 0);
     Game::drawFrameAligned(nullptr, 0, 10, 20, 20, 10, 0);
     EXPECT_EQ(canvas.inkBox()[2], 0);
+    // Neither a frame that is not there nor a call with nothing to draw on measures anything: the
+    // shared frame rectangle keeps what it held.
+    const struct {
+        const char* name;
+        int32_t frame;
+        bool graphics;
+    } refused[] = {{"frame -1", -1, true}, {"no graphics", 0, false}};
+    for (const auto& c : refused) {
+        IntArray* rect = statics.references.frameRect;
+        for (int32_t i = 0; i < 4; ++i) {
+            (*rect)[i] = 70 + i;
+        }
+        Graphics* saved = statics.references.drawGraphics;
+        if (!c.graphics) {
+            statics.references.drawGraphics = nullptr;
+        }
+        Game::drawFrameAligned(sprite, c.frame, 10, 20, 20, 10, 0);
+        statics.references.drawGraphics = saved;
+        EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}),
+                  (std::vector<int32_t>{70, 71, 72, 73}))
+            << c.name;
+    }
+    EXPECT_EQ(canvas.inkBox()[2], 0);
 }
 
 TEST_F(HudTest, PipsAreFullUpToTheRatingStep) {
@@ -565,10 +588,11 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     Game::stepExamineReel(1);
     EXPECT_EQ(statics.examineFrameX[1], 157) << "a confirmed choice stays";
     statics.examineConfirmed = 0;
+    statics.examineTurning = 1;
     Game::stepExamineReel(1);
     EXPECT_EQ(statics.examineFrameX[1], 184);
     EXPECT_EQ(statics.examinePendingStep, 1);
-    EXPECT_EQ(statics.examineTurning, 0);
+    EXPECT_EQ(statics.examineTurning, 0) << "a turn under way stops";
     EXPECT_EQ(statics.waveCounter, -3);
     EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], 184);
     // On the right of the panel the frame stands 50 in, in its right-hand look.
@@ -619,6 +643,8 @@ TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
         Game::placeExamineFrame();
         const int32_t frameY = 157 + 54 * c.rowOffset;
         ASSERT_EQ(statics.examineFrameX[1], frameY);
+        ByteArray* clips = statics.references.spriteInstanceClipArea;
+        std::vector<int32_t> clipsBefore(clips->elements(), clips->elements() + clips->length);
         Game::stepExamineReel(c.step);
         EXPECT_EQ(statics.examineTarget, c.target);
         EXPECT_EQ(statics.examineTurning, 1);
@@ -634,6 +660,15 @@ TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
                 flash = slot;
             }
         }
+        // The frame keeps the scene band's clip; the flash is clipped to the screen; no other
+        // instance's clip changes.
+        EXPECT_EQ((*clips)[statics.examineFrameInstance], CLIP_SCENE_BAND);
+        std::vector<int32_t> clipsAfter(clips->elements(), clips->elements() + clips->length);
+        if (flash != -1) {
+            EXPECT_EQ(clipsAfter[flash], CLIP_SCREEN);
+            clipsAfter[flash] = clipsBefore[flash];
+        }
+        EXPECT_EQ(clipsAfter, clipsBefore);
         if (c.flashY == -1) {
             EXPECT_EQ(flash, -1);
             continue;

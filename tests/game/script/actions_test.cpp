@@ -808,3 +808,25 @@ TEST_F(ActionsTest, EachPopupActionOpensItsOwnTemplate) {
 }
 
 }  // namespace
+
+// A new game starts from cleared statistics in the chosen mode; the options flag follows the mode.
+TEST_F(ActionsTest, ANewGameStartsFromClearedStatisticsInItsMode) {
+    const struct {
+        int32_t mode;
+        bool options;
+    } cases[] = {{0, true}, {1, true}, {2, false}};
+    for (const auto& c : cases) {
+        ShortArray* statistics = statics.references.statistics;
+        for (int32_t i = 0; i < statistics->length; ++i) {
+            (*statistics)[i] = static_cast<int16_t>(i + 3);
+        }
+        statics.gameFlags = c.options ? 0 : GAME_FLAG_OPTIONS;
+        statics.pendingMode = c.mode;
+        statics.currentLocation = 2;
+        Game::doAction(ACTION_START_NEW_GAME, 0);
+        for (int32_t i = 0; i < statistics->length; ++i) {
+            EXPECT_EQ(statistic(i), i == STAT_GAME_MODE ? c.mode : 0) << "mode " << c.mode << ", statistic " << i;
+        }
+        EXPECT_EQ(statics.gameFlags & GAME_FLAG_OPTIONS, c.options ? GAME_FLAG_OPTIONS : 0) << "mode " << c.mode;
+    }
+}

@@ -8,6 +8,9 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/sound_server.h"
+#include "platform/wave_out.h"
+#include "tests/support/fixture_builder.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_statics.h"
@@ -477,6 +480,87 @@ TEST_F(CaseObjectsTest, AChangeChecksTheWholeRuleList) {
         c.change();
         EXPECT_FALSE(Game::isScriptRunning(0)) << c.name;
         EXPECT_TRUE(Game::isScriptRunning(1)) << c.name << ": the second rule";
+    }
+}
+
+
+// The kinds of object a count or a collection takes: 0 object 2 alone, 1 objects 67..69, 2 the case
+// objects 4..65; any other kind none.
+TEST_F(CaseObjectsTest, EachKindCountsAndCollectsItsOwnObjects) {
+    for (int32_t object = 0; object < kCaseObjectCount; ++object) {
+        objectWord(object, 0) = 4;
+    }
+    statics.objectCountMode = 0;
+    auto range = [](int32_t first, int32_t last) {
+        std::vector<int32_t> objects;
+        for (int32_t object = first; object <= last; ++object) {
+            objects.push_back(object);
+        }
+        return objects;
+    };
+    const struct {
+        int32_t kind;
+        std::vector<int32_t> objects;
+    } cases[] = {{0, {2}}, {1, range(67, 69)}, {2, range(kFirstCaseObject, kLastCaseObject)}, {3, {}}, {-1, {}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Game::countObjectsOfKind(c.kind, 0, -1), static_cast<int32_t>(c.objects.size())) << "kind " << c.kind;
+        statics.collectedObjectCount = 0;
+        Game::collectObjectsOfKind(c.kind, 0, -1);
+        std::vector<int32_t> collected;
+        for (int32_t i = 0; i < statics.collectedObjectCount; ++i) {
+            collected.push_back((*statics.references.collectedObjects)[i]);
+        }
+        EXPECT_EQ(collected, c.objects) << "kind " << c.kind;
+    }
+}
+
+// The flag sound (entry 118) with the sound on: a case object's state with bit 4, and a case flag of
+// table 1 raised to level 1 (and of another table, unless fast-forwarded), play it once.
+class CaseFlagSoundTest : public CaseObjectsTest {
+protected:
+    void SetUp() override {
+        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
+        CaseObjectsTest::SetUp();
+        Game::loadDataIndex();
+        SoundServer::statics.soundEnabled = 1;
+    }
+    void TearDown() override {
+        CaseObjectsTest::TearDown();
+        shutdownSoundOutput();
+    }
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        CaseObjectsTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[2] = "audio/x-wav";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<Bytes> entries(119, Bytes{});
+        entries[118] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        return {entries};
+    }
+};
+
+TEST_F(CaseFlagSoundTest, TheFlagSoundPlaysOnceWhereTheRulesSayIt) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool heard;
+    } cases[] = {
+        {"an object state with bit 4", [] { Game::setObjectState(5, 4); }, true},
+        {"an object state without it", [] { Game::setObjectState(5, 2); }, false},
+        {"table 1, level 1", [] { Game::raiseCaseFlag(0x107, 1); }, true},
+        {"table 2, level 1", [] { Game::raiseCaseFlag(0x207, 1); }, true},
+        {"table 1, level 2", [] { Game::raiseCaseFlag(0x108, 2); }, false},
+    };
+    for (const auto& c : cases) {
+        SoundServer::stopSound();
+        m_clock.advance(1000);
+        c.change();
+        EXPECT_EQ(SoundServer::isPlaying(118), c.heard) << c.name;
+        if (c.heard) {
+            EXPECT_EQ((*SoundServer::statics.references.playerLoops)[SoundServer::statics.currentSound], 1) << c.name;
+        }
     }
 }
 

@@ -518,3 +518,27 @@ TEST_F(FocusCommandTest, TheCodeEntryCommandStartsAfresh) {
 }
 
 }  // namespace
+
+// A hotspot whose record ends before its height is not selected, nor does the camera move.
+TEST_F(ScriptCommandsTest, AHotspotWithoutAHeightIsNotSelected) {
+    statics.scrollLeft = 0;
+    statics.scrollRight = 2000;
+    statics.viewY = 0;
+    statics.viewHeight = 480;
+    addActor(6, 10, 10);
+    addActor(7, 300, 100);
+    auto* actors = static_cast<ObjectArray*>((*statics.references.levelActors)[0]);
+    (*actors)[1] = ActorRecord(world::wordIndex(HotspotWord::height))
+                       .with(ActorWord::id, 7)
+                       .with(ActorWord::x, 300)
+                       .with(ActorWord::y, 100)
+                       .with(ActorWord::state, ACTOR_SELECTABLE)
+                       .build();
+    statics.references.hotspotActors = statics.references.levelActors;
+    statics.selectedActor = -1;
+    statics.cameraX = 11;
+    statics.cameraY = 12;
+    runCommand(scriptCommand(OP_SELECT_HOTSPOT, {7}), false);
+    EXPECT_EQ(statics.selectedActor, -1);
+    EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{11, 12}));
+}

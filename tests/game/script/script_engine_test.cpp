@@ -150,6 +150,13 @@ TEST_F(ScriptEngineTest, TheLongestTrackLoadsWholeAndOneKeyframeMoreIsCut) {
         EXPECT_EQ(track(0, 0)->length, kLongest + 2) << "keyframes past the longest: " << extra;
         EXPECT_EQ(takeDebugOutput().find("runs past the entry") != std::string::npos, extra == 1) << extra;
     }
+    // One byte past the longest (the last two empty keyframes replaced by one of 7 bytes): cut before it.
+    std::vector<ScriptKeyframe> keyframes(kKeyframes - 2);
+    keyframes.push_back({0, {scriptCommand(OP_TRACK_UNUSED_37, {0})}});
+    takeDebugOutput();
+    load({{5, {commandTrack(keyframes)}}});
+    EXPECT_EQ(track(0, 0)->length, kLongest - 6 + 2);
+    EXPECT_NE(takeDebugOutput().find("runs past the entry"), std::string::npos);
 }
 
 // A keyframe's time is in units of 12 per 30 ticks: time 12 runs on tick 30.
@@ -612,3 +619,49 @@ TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
 }
 
 }  // namespace
+
+// The tick checks the wait a script stands in, whatever its kind: the camera's (kind 0) ends with the
+// camera at rest, an event's with its event, "at once" at the next tick.
+TEST_F(ScriptEngineTest, TheTickEndsEachKindOfWaitAndTheKeyframeGoesOn) {
+    const struct {
+        const char* name;
+        int16_t kind;
+        int32_t event;  // posted between the ticks; 0 none
+    } cases[] = {{"the camera at rest", WAIT_CAMERA, 0},
+                 {"the flash", WAIT_FLASH, EVENT_FLASH_ENDED},
+                 {"at once", WAIT_NOW, 0}};
+    for (const auto& c : cases) {
+        load({{5, {commandTrack({{0, {waitFor(c.kind), kMark}}})}}});
+        statics.toolViewExitAllowed = 0;
+        statics.cameraSpeedX = 0;
+        Game::runScript(5);
+        Game::scriptTick();
+        ASSERT_EQ(statics.scriptWaiting, 1) << c.name;
+        if (c.event != 0) {
+            Game::postEvent(c.event);
+        }
+        Game::scriptTick();
+        EXPECT_EQ(statics.scriptWaiting, 0) << c.name;
+        EXPECT_EQ(statics.toolViewExitAllowed, 1) << c.name << ": the rest of the keyframe ran";
+        Game::endAllScripts();
+    }
+}
+
+// A smooth actor track whose keyframe sets no target leaves its actor where it stands.
+TEST_F(ScriptEngineTest, ASmoothTrackWithoutAMoveLeavesItsActor) {
+    statics.references.levelActors = nullptr;
+    CActor* actor = addActor(7, 100, 50);
+    ScriptTrack still;
+    still.type = TRACK_ACTOR;
+    still.smooth = 1;
+    still.actorId = 7;
+    still.keyframes = {{4, {kMark}}};
+    load({{5, {still, commandTrack({{6, {kPhaseZero}}})}}});
+    Game::runScript(5);
+    for (int32_t tick = 0; tick <= 6; ++tick) {
+        Game::scriptTick();
+        EXPECT_EQ((std::vector<int32_t>{recordWord(actor, ActorWord::x), recordWord(actor, ActorWord::y)}),
+                  (std::vector<int32_t>{100, 50}))
+            << "tick " << tick;
+    }
+}
