@@ -434,6 +434,19 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
     }
 }
 
+// Any list source, 0 as well, adds the shown list's rows to the panel's height; none (-1) adds nothing.
+TEST_F(PopupArrowsIconTest, EveryListSourceAddsTheListsRowsToThePanel) {
+    screens::openPopup(kFourTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    frame();
+    const int32_t textOnly = Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, -1);
+    const int32_t withList = Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 8);
+    EXPECT_GT(withList, textOnly);
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 0), withList) << "list source 0";
+    Game::popState();
+    frame();
+}
+
 // The highlighted item of a button list is painted as the highlighted button (frame 12 of the
 // buttons' sprite) at x 220, on the button row its place and the list's length give.
 TEST_F(PopupArrowsIconTest, TheHighlightedButtonStandsOnItsRow) {
