@@ -406,6 +406,7 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         enterLocation(c.location);
         statics.returnLocation = c.returnLocation;
         statics.tooltipShown = 1;
+        statics.cursorBlocked = 1;
         statics.flashTick = 3;
         statics.shakeTick = 3;
         Game::postEvent(EVENT_FLASH_ENDED);
@@ -420,6 +421,7 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         EXPECT_EQ(statics.previousLocation, c.location) << c.name;
         EXPECT_EQ(CActor::findById(kDoor.id) == nullptr, c.unloaded) << c.name;
         EXPECT_EQ(statics.tooltipShown, 0) << c.name;
+        EXPECT_EQ(statics.cursorBlocked, 0) << c.name;
         EXPECT_EQ(statics.flashTick, -1) << c.name;
         EXPECT_EQ(statics.shakeTick, -1) << c.name;
         EXPECT_LT(Game::findEvent(EVENT_FLASH_ENDED), 0) << c.name;
