@@ -157,6 +157,40 @@ TEST_F(GuiPageTest, TheGaugeClimbsToItsValueInTenSteps) {
     EXPECT_EQ(Game::getElementParam(22, 16), 100);
 }
 
+// The gauge climbs to the score stored for the case's band: the highest of flags 8 to 11 of the
+// first flag table that is raised names bands 0 to 3; none, or only flags 6 and 7, band 0.
+TEST_F(GuiPageTest, TheGaugeClimbsToTheScoreOfTheCasesBand) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> raised;
+        int32_t score;
+    };
+    const Case cases[] = {
+        {"none", {}, 10},       {"6", {6}, 10},          {"7", {7}, 10},    {"8", {8}, 10},
+        {"9", {9}, 20},         {"8 and 10", {8, 10}, 30}, {"11", {11}, 40}, {"9 and 11", {9, 11}, 40},
+    };
+    ShortArray* scores = statics.references.progressValues;
+    for (int32_t band = 0; band < 4; ++band) {
+        (*scores)[band] = static_cast<int16_t>(10 * (band + 1));
+    }
+    ObjectArray* tables = statics.references.flagTables;
+    for (const Case& c : cases) {
+        std::vector<int16_t> flags(24, 0);
+        for (int32_t flag : c.raised) {
+            flags[static_cast<std::size_t>(2 * flag)] = 1;
+        }
+        ObjectArray* own = newObjectArray(0, 1);
+        ShortArray* table = shortArrayOf(flags);
+        (*own)[0] = table;
+        statics.references.flagTables = own;
+        statics.ratingStep = 0;
+        while (Game::stepRatingGauge()) {
+        }
+        EXPECT_EQ(Game::getElementParam(22, 16), c.score) << "flags raised: " << c.name;
+    }
+    statics.references.flagTables = tables;
+}
+
 TEST_F(GuiPageTest, TheOptionRowsStandHigherWhileTheInGameMenuIsRaised) {
     struct Case {
         const char* name;

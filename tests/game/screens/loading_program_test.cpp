@@ -561,6 +561,21 @@ TEST_F(LoadingProgramTest, WhatARecordDoesNotHoldReadsAsNone) {
     EXPECT_EQ(statics.musicPending, 0) << "no music, not sound 0";
     update();
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_LOADING, 10), -1) << "no name, not TextId 0";
+    // The table's last location has its name; the first one past it has none.
+    (*locations)[2 * kLocationRecordSize + LOCATION_NAME] = 7;
+    struct Case {
+        int32_t location;
+        int32_t name;
+    };
+    const Case cases[] = {{2, 7}, {3, -1}, {-1, -1}};
+    for (const Case& c : cases) {
+        Game::popState();
+        statics.loadingCount = 0;
+        statics.currentLocation = c.location;
+        start({STEP_LOADING_SCREEN, STEP_PAUSE, STEP_END});
+        update();
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_LOADING, 10), c.name) << "location " << c.location;
+    }
 }
 
 // The loading screen's tip: list (tick mod 5) mod the number of lists, or the next one that holds a

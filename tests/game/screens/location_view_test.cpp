@@ -406,6 +406,7 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         enterLocation(c.location);
         statics.returnLocation = c.returnLocation;
         statics.tooltipShown = 1;
+        statics.cursorBlocked = 1;
         statics.flashTick = 3;
         statics.shakeTick = 3;
         Game::postEvent(EVENT_FLASH_ENDED);
@@ -420,6 +421,7 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         EXPECT_EQ(statics.previousLocation, c.location) << c.name;
         EXPECT_EQ(CActor::findById(kDoor.id) == nullptr, c.unloaded) << c.name;
         EXPECT_EQ(statics.tooltipShown, 0) << c.name;
+        EXPECT_EQ(statics.cursorBlocked, 0) << c.name;
         EXPECT_EQ(statics.flashTick, -1) << c.name;
         EXPECT_EQ(statics.shakeTick, -1) << c.name;
         EXPECT_LT(Game::findEvent(EVENT_FLASH_ENDED), 0) << c.name;
@@ -827,3 +829,60 @@ TEST_F(SteppingRoomTest, TheCursorShowsTheSteppingButtons) {
 }
 
 }  // namespace
+
+// The map's view moves its texts' reveal on each frame; the other locations leave it where it is.
+TEST_F(LocationViewTest, OnlyTheMapAdvancesTheTextReveal) {
+    struct Case {
+        const char* name;
+        int32_t location;
+        bool advances;
+    };
+    const Case cases[] = {
+        {"the map", LOCATION_MAP, true},
+        {"a room", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        switchToState(STATE_UNHANDLED_9);
+        enterLocation(c.location);
+        statics.textRevealState = 0;
+        statics.textRevealCounter = 0;
+        statics.textRevealCount = 0;
+        statics.textRevealRate = 256 * 100;
+        update();
+        EXPECT_EQ(statics.textRevealCount, c.advances ? 3 : 0);
+    }
+}
+
+// With the clue markers option on below the highest game mode, the view takes the markers of its
+// hotspots down when another screen comes over it; otherwise it leaves them be.
+TEST_F(LocationViewTest, AScreenOverTheViewTakesTheCluesMarkersDown) {
+    struct Case {
+        const char* name;
+        int16_t mode;
+        int8_t flags;
+        bool takenDown;
+    };
+    const Case cases[] = {
+        {"markers on, mode 1", 1, GAME_FLAG_CLUE_MARKERS, true},
+        {"markers on, the highest mode", 2, GAME_FLAG_CLUE_MARKERS, false},
+        {"markers off", 1, 0, false},
+    };
+    Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        switchToState(STATE_UNHANDLED_9);
+        statics.gameFlags = 0;
+        enterLocation(2);
+        const int32_t marker = Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_HOLD, false);
+        statics.idleHintShown = 1;  // the markers are up
+        world::setWord(world::hotspotAt(0), ActorWord::clueMarker, marker + 1);
+        (*statics.references.statistics)[STAT_GAME_MODE] = c.mode;
+        statics.gameFlags = c.flags;
+        Game::pushState(STATE_UNHANDLED_9);
+        EXPECT_EQ(world::word(world::hotspotAt(0), ActorWord::clueMarker), c.takenDown ? -1 : marker + 1);
+        EXPECT_EQ(((*statics.references.spriteInstanceFlags)[marker] & INSTANCE_ENDING) != 0, c.takenDown);
+        statics.gameFlags = 0;
+        Game::endSpriteInstance(marker);
+    }
+}

@@ -379,4 +379,40 @@ TEST_F(MenuItemDecorationsTest, EachVariantPlacesItsRowsAndButtons) {
     (*statics.references.stateLayer)[level] = layer;
 }
 
+// Over the main menu the selected item's highlighted button (frame 12 of the buttons' sprite, x 220)
+// stands on the main menu's row its top falls in: above 307 at 252, from 307 to 367 at 312, from 368
+// at 372.
+TEST_F(MenuItemDecorationsTest, TheMainMenusHighlightedButtonStandsOnTheRowOfItsItem) {
+    constexpr uint32_t kButtonInk = 0xFF8000;
+    SpriteDefinition buttons;
+    buttons.palettes = {{0, 0xFF000000 | kButtonInk}};
+    buttons.modules = {solidModule(4, 2, 1)};
+    buttons.elements = {{0, 0, 0, 0}};
+    buttons.frames.assign(12, {0, 0});
+    buttons.frames.push_back({1, 0});
+    (*statics.references.uiSprites)[0] = spriteOf(buttons);
+    struct Case {
+        int32_t itemTop;
+        int32_t buttonY;
+    };
+    const Case cases[] = {{306, 252}, {307, 312}, {367, 312}, {368, 372}};
+    const int32_t level = statics.stateLevel;
+    const int32_t entry = (*statics.references.stateStack)[level];
+    (*statics.references.stateStack)[level] = STATE_MAIN_MENU;
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(800, 480);
+        list({4}, 0);
+        int32_t flags = 0;
+        drawItem(MENU_VARIANT_MAIN_MENU, {500, c.itemTop, 200, 40}, 0, flags);
+        std::vector<int32_t> rows;
+        for (int32_t y = 1; y < 480; ++y) {
+            if (canvas.pixel(221, y) == pixel565(kButtonInk) && canvas.pixel(221, y - 1) != pixel565(kButtonInk)) {
+                rows.push_back(y);
+            }
+        }
+        EXPECT_EQ(rows, std::vector<int32_t>{c.buttonY}) << "the item's top at " << c.itemTop;
+    }
+    (*statics.references.stateStack)[level] = entry;
+}
+
 }  // namespace

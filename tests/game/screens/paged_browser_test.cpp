@@ -385,6 +385,58 @@ TEST_F(BrowserTest, FromAnInterrogationThePageButtonHandsTheObjectOver) {
     statics.dialogInterrogation = 0;
 }
 
+// Only a whole record gives an object its flag table: an object whose record the table cuts short
+// (two of its twelve words there) shows no name.
+TEST_F(BrowserTest, AnObjectCutShortByTheTableHasNoFlags) {
+    struct Case {
+        int32_t object;
+        int32_t name;
+    };
+    const Case cases[] = {{4, 0x104}, {kCaseObjectCount, -1}};
+    for (const Case& c : cases) {
+        setCaseObjects({evidence(4, 4, -1, 3, 0)});
+        std::vector<int16_t> words;
+        ShortArray* objects = statics.references.caseObjects;
+        for (int32_t i = 0; i < objects->length; ++i) {
+            words.push_back((*objects)[i]);
+        }
+        words.insert(words.end(), {4, 0});  // a state and object 4's flag table
+        statics.references.caseObjects = shortArrayOf(words);
+        setCollected({static_cast<uint32_t>(c.object)});
+        openBrowser(2, 0, -1, 0);
+        const int32_t level = statics.stateLevel;
+        Game::showBrowserPage(0, level);
+        EXPECT_EQ(param(1, 8), c.name) << "object " << c.object;
+        Game::popState();
+    }
+}
+
+// A page past the collected objects (the list rebuilt shorter while the browser is open) shows no
+// object: the page button hands none over.
+TEST_F(BrowserTest, APagePastTheCollectedObjectsHandsNoneOver) {
+    struct Case {
+        int32_t rights;  // presses of Right after opening
+        int32_t countAfter;
+        int32_t handed;
+    };
+    const Case cases[] = {{2, 3, 12}, {2, 2, -1}, {1, 2, 9}};
+    for (const Case& c : cases) {
+        setCaseObjects({evidence(4, 4, -1, 3, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, 2, 0)});
+        setCollected({4, 9, 12});
+        statics.dialogInterrogation = 1;
+        statics.dialogCloseRequest = -1;
+        openBrowser(2, 0, -1, 1);
+        update();
+        for (int32_t i = 0; i < c.rights; ++i) {
+            update(KEY_RIGHT);
+        }
+        statics.collectedObjectCount = c.countAfter;
+        update(KEY_SELECT);
+        EXPECT_EQ(statics.dialogCloseRequest, c.handed) << c.rights << " pages on, " << c.countAfter << " left";
+        statics.dialogInterrogation = 0;
+    }
+}
+
 // The selector's first category (the one object of record 2) is open when that object has a flag
 // raised; a marked record 1 before it does not count.
 TEST_F(BrowserTest, TheFirstCategoryFollowsTheFlagsOfRecordTwo) {

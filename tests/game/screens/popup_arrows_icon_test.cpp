@@ -364,6 +364,16 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
             c.width < 10 ? std::vector<int32_t>{textX + (10 - c.width) / 2, textY + (textHeight - c.height) / 2}
                          : std::vector<int32_t>{textX, textY + textHeight / 2 - 10 / 2};
         EXPECT_EQ(place(slot), expected) << c.name;
+        // The icon's instance is on a draw layer of its own, which the frame's instance drawing (layers 0
+        // and 1) leaves alone: no icon ink appears in its place.
+        frame();
+        int32_t iconInk = 0;
+        for (int32_t y = expected[1]; y < expected[1] + c.height; ++y) {
+            for (int32_t x = expected[0]; x < expected[0] + c.width; ++x) {
+                iconInk += backBufferPixel(x, y) == toRGB565(kRed) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(iconInk, 0) << c.name;
         Game::popState();
         EXPECT_EQ(statics.popupIconInstance, -1) << c.name << ": the icon is ended with the popup";
         frame();
@@ -422,6 +432,19 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
         EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, c.animation, -1), c.height)
             << "icon animation " << c.animation;
     }
+}
+
+// Any list source, 0 as well, adds the shown list's rows to the panel's height; none (-1) adds nothing.
+TEST_F(PopupArrowsIconTest, EveryListSourceAddsTheListsRowsToThePanel) {
+    screens::openPopup(kFourTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    frame();
+    const int32_t textOnly = Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, -1);
+    const int32_t withList = Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 8);
+    EXPECT_GT(withList, textOnly);
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 0), withList) << "list source 0";
+    Game::popState();
+    frame();
 }
 
 // The highlighted item of a button list is painted as the highlighted button (frame 12 of the

@@ -131,6 +131,15 @@ TEST_F(PopupMenuTest, TheSoftkeyStylesKeysComeUnderThePanelOnceItHasOpened) {
     frame();
     const int32_t below = statics.popupY + (statics.popupHeight >> 8) + 2;
     EXPECT_EQ(redRows(), (std::vector<int32_t>{below, below + 1}));
+    std::vector<int32_t> columns;
+    for (int32_t x = 0; x < 800; ++x) {
+        if (backBufferPixel(x, below) == kRed565) {
+            columns.push_back(x);
+        }
+    }
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(columns.front(), 676);
+    EXPECT_EQ(columns.back(), 685);
 }
 
 // Over the main menu, where nothing else is painted again, the popup's soft key buttons are painted
