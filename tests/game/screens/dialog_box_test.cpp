@@ -305,78 +305,51 @@ TEST_F(DialogBoxTest, ATapInTheSceneBandTurnsThePage) {
     }
 }
 
-// On a finished page with another after it, the next-page arrow shows its pressed look while the
-// stylus holds its zone (x 600..732, y 100..204), its normal look otherwise.
-TEST_F(DialogBoxTest, TheNextPageArrowLooksPressedWhileHeld) {
-    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
-    const SpriteDefinition arrows = markerSprite(22, kRed);
-    (*statics.references.uiSprites)[5] = spriteOf(arrows);
-    open(2, 0, -1);
-    readPage();
-    ASSERT_TRUE(Game::moreDialogueText());
-    auto looks = [this] {
-        std::string shown;
-        for (int32_t which : {2, 3}) {
-            const int32_t slot = (*statics.references.dialogArrowInstances)[which];
-            shown += slot >= 0 && Game::isSpriteInstanceVisible(slot) ? 'V' : '.';
-        }
-        return shown;
-    };
-    struct Case {
-        const char* name;
-        int32_t x, y;
-        std::string looks;  // normal, pressed
-    };
-    const Case cases[] = {
-        {"held on the arrow", 650, 150, ".V"},
-        {"held on its zone's corner", 601, 101, ".V"},
-        {"held left of it", 590, 150, "V."},
-        {"held below it", 650, 210, "V."},
-    };
-    for (const Case& c : cases) {
-        stylusAt(c.x, c.y, POINTER_DRAGGED);
-        update();
-        EXPECT_EQ(looks(), c.looks) << c.name;
-        stylusUp();
-    }
-}
-
-// On a later page the previous-page arrow (0, pressed 1) looks pressed while the stylus is held
-// strictly inside x 0 to 133, y 120 to 225.
-TEST_F(DialogBoxTest, ThePreviousPageArrowLooksPressedWhileHeld) {
+// A page arrow shows its pressed look while the stylus holds its zone, its normal look otherwise:
+// the next-page arrow (2, pressed 3) on a finished page with another after it (x 600..732, y
+// 100..204), the previous-page arrow (0, pressed 1) on a later page (strictly inside x 0..133, y
+// 120..225).
+TEST_F(DialogBoxTest, APageArrowLooksPressedWhileHeld) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[5] = spriteOf(markerSprite(22, kRed));
     open(2, 0, -1);
     readPage();
-    updateWithKeys(KEY_SELECT);
-    readPage();
-    ASSERT_NE(statics.dialogueFirstLine, 0);
-    auto looks = [] {
-        std::string shown;
-        for (int32_t which : {0, 1}) {
-            const int32_t slot = (*statics.references.dialogArrowInstances)[which];
-            shown += slot >= 0 && Game::isSpriteInstanceVisible(slot) ? 'V' : '.';
-        }
-        return shown;
-    };
+    ASSERT_TRUE(Game::moreDialogueText());
     struct Case {
         const char* name;
         int32_t x, y;
         std::string looks;  // normal, pressed
     };
-    const Case cases[] = {
-        {"held on the arrow", 60, 170, ".V"},
-        {"held inside its zone's corner", 1, 121, ".V"},
-        {"held on its zone's top", 60, 120, "V."},
-        {"held right of it", 133, 170, "V."},
-        {"held below it", 60, 225, "V."},
+    auto expectLooks = [this](int32_t normal, std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            stylusAt(c.x, c.y, POINTER_DRAGGED);
+            update();
+            std::string shown;
+            for (int32_t which : {normal, normal + 1}) {
+                const int32_t slot = (*statics.references.dialogArrowInstances)[which];
+                shown += slot >= 0 && Game::isSpriteInstanceVisible(slot) ? 'V' : '.';
+            }
+            EXPECT_EQ(shown, c.looks) << c.name;
+            stylusUp();
+        }
     };
-    for (const Case& c : cases) {
-        stylusAt(c.x, c.y, POINTER_DRAGGED);
-        update();
-        EXPECT_EQ(looks(), c.looks) << c.name;
-        stylusUp();
-    }
+    expectLooks(2, {
+                       {"held on the next arrow", 650, 150, ".V"},
+                       {"held on its zone's corner", 601, 101, ".V"},
+                       {"held on its zone's far corner", 732, 204, ".V"},
+                       {"held left of it", 590, 150, "V."},
+                       {"held below it", 650, 210, "V."},
+                   });
+    updateWithKeys(KEY_SELECT);
+    readPage();
+    ASSERT_NE(statics.dialogueFirstLine, 0);
+    expectLooks(0, {
+                       {"held on the previous arrow", 60, 170, ".V"},
+                       {"held inside its zone's corner", 1, 121, ".V"},
+                       {"held on its zone's top", 60, 120, "V."},
+                       {"held right of it", 133, 170, "V."},
+                       {"held below it", 60, 225, "V."},
+                   });
 }
 
 TEST_F(DialogBoxTest, TheQuestionListAnswersOnlyHalfASecondAfterTheBoxOpened) {

@@ -137,21 +137,26 @@ protected:
         packs[0][23] = buildTextPack({"", "", "", "", "", "XY"});
         return packs;
     }
+    // The summary page's layers, the title and the rank side by side, and cleared statistics in
+    // difficulty 1.
+    void setUpSummaryPage() {
+        GuiTables tables = guiTables();
+        tables.layers[20] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
+        tables.layers[22] = guiLayerShorts(std::vector<GuiElementDefinition>(16));
+        serve(tables);
+        Game::loadGuiTables();
+        for (int32_t element : {4, 5}) {
+            Game::setElementRect(20, element, 0, 30, 100, 20);
+        }
+        for (int32_t i = 0; i < 17; ++i) {
+            (*statics.references.statistics)[i] = 0;
+        }
+        (*statics.references.statistics)[16] = 1;
+    }
 };
 
 TEST_F(CaseSummaryTitleTest, TheTitleAndTheRankAreCentredByTheirWidths) {
-    GuiTables tables = guiTables();
-    tables.layers[20] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
-    tables.layers[22] = guiLayerShorts(std::vector<GuiElementDefinition>(16));
-    serve(tables);
-    Game::loadGuiTables();
-    for (int32_t element : {4, 5}) {
-        Game::setElementRect(20, element, 0, 30, 100, 20);
-    }
-    for (int32_t i = 0; i < 17; ++i) {
-        (*statics.references.statistics)[i] = 0;
-    }
-    (*statics.references.statistics)[16] = 1;
+    setUpSummaryPage();
     Game::computeCaseScore();
     auto left = [](int32_t element) {
         Game::getElementRect(20, element);
@@ -178,18 +183,7 @@ protected:
 };
 
 TEST_F(CaseSummaryCodedTitleTest, TheTitlesDigitIsSetAndMeasuredBeforeThePlacing) {
-    GuiTables tables = guiTables();
-    tables.layers[20] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
-    tables.layers[22] = guiLayerShorts(std::vector<GuiElementDefinition>(16));
-    serve(tables);
-    Game::loadGuiTables();
-    for (int32_t element : {4, 5}) {
-        Game::setElementRect(20, element, 0, 30, 100, 20);
-    }
-    for (int32_t i = 0; i < 17; ++i) {
-        (*statics.references.statistics)[i] = 0;
-    }
-    (*statics.references.statistics)[16] = 1;
+    setUpSummaryPage();
     statics.savedFontPalette = 0;
     ObjectArray* flagTables = newObjectArray(0, 1);
     statics.references.flagTables = flagTables;
