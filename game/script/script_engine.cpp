@@ -209,9 +209,9 @@ int32_t operandSize(int32_t opcode) {
     return row != nullptr ? row->operandBytes : 0;
 }
 
-// One track from its type byte; false when the entry cannot hold even its header. A keyframe that
-// runs past the entry or names an opcode past the table ends the track before it, and `broken`
-// tells the caller that nothing after it can be found.
+// One track from its type byte; false, and reported, when the entry cannot hold even its header. A
+// keyframe that runs past the entry or names an opcode past the table ends the track before it, and
+// `broken` tells the caller that nothing after it can be found.
 bool readTrack(EntryReader& reader, TrackSpan& track, bool& broken) {
     track.start = reader.position();
     const int32_t type = reader.signedByte();
@@ -221,6 +221,7 @@ bool readTrack(EntryReader& reader, TrackSpan& track, bool& broken) {
     }
     const int32_t keyframes = reader.signedShort();
     if (reader.failed()) {
+        reportDamagedData("scripts: a track at %d runs past the entry", static_cast<int>(track.start));
         broken = true;
         return false;
     }

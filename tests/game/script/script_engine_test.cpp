@@ -105,6 +105,15 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     EXPECT_EQ(track(0, 1)->length, 4 + 2) << "the second track keeps its header only";
     EXPECT_NE(takeDebugOutput().find("past the entry"), std::string::npos);
 
+    // A track whose header the entry cuts short: the tracks before it stay, and it is reported too.
+    Bytes header = buildScripts({{72, {good, tail}}});
+    header.resize(header.size() - trackBytes(tail).size() + 2);
+    Game::loadScripts(byteArrayOf(header));
+    ASSERT_EQ(statics.references.scriptTime->length, 1);
+    ASSERT_EQ(static_cast<ObjectArray*>((*statics.references.scriptTracks)[0])->length, 1);
+    EXPECT_EQ(arrayBytes(track(0, 0)), goodPart);
+    EXPECT_NE(takeDebugOutput().find("a track at"), std::string::npos);
+
     // An empty entry changes nothing; a missing one leaves the location no scripts.
     Game::loadScripts(newByteArray(0));
     EXPECT_EQ(Game::findScript(72), 0);
