@@ -114,6 +114,29 @@ protected:
     }
     int32_t dirty(int32_t layer) const { return (*statics.references.guiDirty)[layer]; }
 
+    // The cache as the scene's tile cache, filled with a stale green, and scene slot 0 a map of 32-pixel
+    // empty tiles (the black backdrop), the given columns by 11 rows.
+    void useStaleCacheOverAnEmptyScene(Canvas& cache, int32_t columns) {
+        fill(cache, kGreen);
+        statics.references.tileCache = cache.image;
+        statics.references.tileCacheGraphics = cache.g;
+        statics.tileCacheWidth = cache.image->m_width;
+        statics.tileCacheHeight = cache.image->m_height;
+        statics.sceneSlot = 0;
+        statics.references.sceneTileWidth = intArrayOf({32});
+        statics.references.sceneTileHeight = intArrayOf({32});
+        statics.references.sceneMapWidth = intArrayOf({static_cast<uint32_t>(columns)});
+        statics.references.sceneMapHeight = intArrayOf({11});
+        ObjectArray* maps = newObjectArray(0, 1);
+        statics.references.sceneMap = maps;
+        ObjectArray* rows = newObjectArray(0, 11);
+        (*statics.references.sceneMap)[0] = rows;
+        for (int32_t row = 0; row < 11; ++row) {
+            ShortArray* tiles = shortArrayOf(std::vector<int16_t>(static_cast<size_t>(columns), -1));
+            (*static_cast<ObjectArray*>((*statics.references.sceneMap)[0]))[row] = tiles;
+        }
+    }
+
     // The markers and the screens' page arrows as the start-up program makes them: its step 1, run by
     // the loading state over the state on top, which is on top again afterwards.
     void makeMarkers() {

@@ -930,26 +930,9 @@ TEST_F(FocusViewTest, LeavingTheViewAtTheStationDropsTheSelectionAndTheCursor) {
 // held (here a stale green), before the stripes: between them the scene's backdrop (black) shows.
 TEST_F(FocusViewTest, OpeningTheViewDrawsTheSceneAfreshIntoTheCache) {
     Canvas cache(800, 324);
-    fill(cache, kGreen);
-    statics.references.tileCache = cache.image;
-    statics.references.tileCacheGraphics = cache.g;
-    statics.tileCacheWidth = 800;
-    statics.tileCacheHeight = 324;
+    useStaleCacheOverAnEmptyScene(cache, 25);
     statics.viewHeight = 324;
     statics.viewCentreY = 162;
-    statics.sceneSlot = 0;
-    statics.references.sceneTileWidth = intArrayOf({32});
-    statics.references.sceneTileHeight = intArrayOf({32});
-    statics.references.sceneMapWidth = intArrayOf({25});
-    statics.references.sceneMapHeight = intArrayOf({11});
-    ObjectArray* maps = newObjectArray(0, 1);
-    statics.references.sceneMap = maps;
-    ObjectArray* rows = newObjectArray(0, 11);
-    (*statics.references.sceneMap)[0] = rows;
-    for (int32_t row = 0; row < 11; ++row) {
-        ShortArray* tiles = shortArrayOf(std::vector<int16_t>(25, -1));  // empty tiles: the backdrop
-        (*static_cast<ObjectArray*>((*statics.references.sceneMap)[0]))[row] = tiles;
-    }
     // The layer's hotspot, its rectangle its own, is snapshotted from the scene drawn afresh too.
     CActor* hotspot = makeActor(hotspotRecord(1, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
     hotspot->linkIndex = 0;

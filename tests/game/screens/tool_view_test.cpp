@@ -403,24 +403,7 @@ TEST_F(ToolViewTest, TheLeaveRules) {
 // below left there and however far it had drawn (here a stale green, its last tiles the current ones).
 TEST_F(ToolViewTest, EnteringDrawsTheWholeSceneIntoTheTileCache) {
     Canvas cache(800, 324);
-    fill(cache, kGreen);
-    statics.references.tileCache = cache.image;
-    statics.references.tileCacheGraphics = cache.g;
-    statics.tileCacheWidth = 800;
-    statics.tileCacheHeight = 324;
-    statics.sceneSlot = 0;
-    statics.references.sceneTileWidth = intArrayOf({32});
-    statics.references.sceneTileHeight = intArrayOf({32});
-    statics.references.sceneMapWidth = intArrayOf({50});
-    statics.references.sceneMapHeight = intArrayOf({11});
-    ObjectArray* maps = newObjectArray(0, 1);
-    statics.references.sceneMap = maps;
-    ObjectArray* rows = newObjectArray(0, 11);
-    (*statics.references.sceneMap)[0] = rows;
-    for (int32_t row = 0; row < 11; ++row) {
-        ShortArray* tiles = shortArrayOf(std::vector<int16_t>(50, -1));  // empty tiles: the backdrop, black
-        (*static_cast<ObjectArray*>((*statics.references.sceneMap)[0]))[row] = tiles;
-    }
+    useStaleCacheOverAnEmptyScene(cache, 50);
     statics.lastTileColumn = 0;
     statics.lastTileRow = 0;
     openTool(7);
