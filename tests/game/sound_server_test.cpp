@@ -7,12 +7,12 @@
 #include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
-#include "platform/wave_out.h"
 #include "runtime/java_lang.h"
 #include "runtime/string.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/sounds_heard.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
@@ -22,8 +22,6 @@ constexpr int32_t kSoundA = 0;
 constexpr int32_t kSoundB = 1;
 constexpr int32_t kUnknownType = 2;
 constexpr int32_t kMidi = 3;
-
-Bytes clip(int16_t level) { return buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, level))); }
 
 using media::Player;
 
@@ -39,29 +37,23 @@ void setBackgroundMusic(int32_t music) {
     (*slots)[Game::statics.sceneSlot] = background;
 }
 
-class SoundServerTest : public GameTest {
+class SoundServerTest : public WithSoundsHeard<GameTest> {
 protected:
-    void SetUp() override {
-        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
-        GameTest::SetUp();
-        Game::loadDataIndex();
-        sound.soundEnabled = 1;
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        shutdownSoundOutput();
-    }
-    void prepareResources(std::map<std::string, Bytes>& resources) override {
-        GameTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
+    std::vector<int32_t> soundEntries() const override { return {kSoundA, kSoundB}; }
+    void nameContentTypes(std::vector<std::string>& constants) const override {
+        WithSoundsHeard::nameContentTypes(constants);
         constants[1] = "audio/midi";
-        constants[2] = "audio/x-wav";
         constants[3] = "audio/amr";
         constants[4] = "audio/mpeg";
-        resources["constants.bin"] = buildConstantsPool(constants);
     }
+    // Sound B at the other sign of A, an entry of a type no player takes and a MIDI header.
     std::vector<std::vector<Bytes>> gameData() const override {
-        return {{clip(1000), clip(-1000), Bytes{'X', 'Y', 'Z'}, Bytes{'M', 'T', 'h', 'd'}}};
+        std::vector<std::vector<Bytes>> packs = WithSoundsHeard::gameData();
+        packs[0].resize(kMidi + 1);
+        packs[0][kSoundB] = shortWave(-1000);
+        packs[0][kUnknownType] = Bytes{'X', 'Y', 'Z'};
+        packs[0][kMidi] = Bytes{'M', 'T', 'h', 'd'};
+        return packs;
     }
 
     Object* cached() const { return (*sound.references.players)[0]; }

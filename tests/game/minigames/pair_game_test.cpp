@@ -18,7 +18,7 @@
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/minigames/minigame_scene.h"
-#include "platform/wave_out.h"
+#include "tests/game/sounds_heard.h"
 
 namespace {
 
@@ -562,32 +562,10 @@ namespace {
 
 // The pair game with sounds among its data (the pair sound, entry 121, and the won sound, 108) and a
 // sound output the test drives itself.
-class PairGameSoundTest : public PairGameTest {
+class PairGameSoundTest : public WithSoundsHeard<PairGameTest> {
 protected:
     static constexpr int32_t kPairSound = 121;
-    void SetUp() override {
-        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
-        PairGameTest::SetUp();
-        Game::loadDataIndex();
-        SoundServer::statics.soundEnabled = 1;
-    }
-    void TearDown() override {
-        PairGameTest::TearDown();
-        shutdownSoundOutput();
-    }
-    void prepareResources(std::map<std::string, Bytes>& resources) override {
-        PairGameTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[2] = "audio/x-wav";
-        resources["constants.bin"] = buildConstantsPool(constants);
-    }
-    std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<Bytes> pack(kPairSound + 1);
-        for (int32_t sound : {kPairSound, SOUND_MINIGAME_WON, SOUND_MINIGAME_LOST}) {
-            pack[static_cast<std::size_t>(sound)] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
-        }
-        return {pack};
-    }
+    std::vector<int32_t> soundEntries() const override { return {kPairSound, SOUND_MINIGAME_WON, SOUND_MINIGAME_LOST}; }
 };
 
 // A pair found plays the pair sound once, the last pair the won sound, a wrong pair nothing.

@@ -13,9 +13,9 @@
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
-#include "platform/wave_out.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/sounds_heard.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
@@ -610,32 +610,9 @@ namespace {
 
 // The comparison with the won and lost sounds (entries 108 and 109) among its data and a sound output
 // the test drives itself.
-class PictureComparisonSoundTest : public PictureComparisonTest {
+class PictureComparisonSoundTest : public WithSoundsHeard<PictureComparisonTest> {
 protected:
-    void SetUp() override {
-        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
-        PictureComparisonTest::SetUp();
-        Game::loadDataIndex();
-        SoundServer::statics.soundEnabled = 1;
-    }
-    void TearDown() override {
-        PictureComparisonTest::TearDown();
-        shutdownSoundOutput();
-    }
-    void prepareResources(std::map<std::string, Bytes>& resources) override {
-        PictureComparisonTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[2] = "audio/x-wav";
-        resources["constants.bin"] = buildConstantsPool(constants);
-    }
-    std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = PictureComparisonTest::gameData();
-        packs[0].resize(SOUND_MINIGAME_LOST + 1);
-        for (int32_t sound : {SOUND_MINIGAME_WON, SOUND_MINIGAME_LOST}) {
-            packs[0][static_cast<std::size_t>(sound)] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
-        }
-        return packs;
-    }
+    std::vector<int32_t> soundEntries() const override { return {SOUND_MINIGAME_WON, SOUND_MINIGAME_LOST}; }
 };
 
 // A scan's end is heard: the won sound for a match found and for none matched at the last candidate,

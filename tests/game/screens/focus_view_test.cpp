@@ -12,9 +12,9 @@
 #include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/world/camera.h"
-#include "platform/wave_out.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
+#include "tests/game/sounds_heard.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
@@ -1375,34 +1375,11 @@ TEST_F(ExamineReelTest, ThePanelIsLeftByTheRightSoftkeyItsButtonOrProceed) {
 
 // The code entry with the sounds heard: a test-driven sound output and a wave for the right code's
 // sound (117).
-class FocusViewSoundTest : public FocusViewTest {
+class FocusViewSoundTest : public WithSoundsHeard<FocusViewTest> {
 protected:
     static constexpr int32_t kRightCodeSound = 117;
     static constexpr int32_t kExamineSound = 122;
-    void SetUp() override {
-        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
-        FocusViewTest::SetUp();
-        Game::loadDataIndex();
-        SoundServer::statics.soundEnabled = 1;
-    }
-    void TearDown() override {
-        FocusViewTest::TearDown();
-        shutdownSoundOutput();
-    }
-    void prepareResources(std::map<std::string, Bytes>& resources) override {
-        FocusViewTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[2] = "audio/x-wav";
-        resources["constants.bin"] = buildConstantsPool(constants);
-    }
-    std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = FocusViewTest::gameData();
-        packs[0].resize(kExamineSound + 1, buildTextPack({}));
-        for (int32_t sound : {kRightCodeSound, kExamineSound}) {
-            packs[0][sound] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
-        }
-        return packs;
-    }
+    std::vector<int32_t> soundEntries() const override { return {kRightCodeSound, kExamineSound}; }
 };
 
 // Only the first code is heard; the second, a wrong code and an unfinished one play nothing.

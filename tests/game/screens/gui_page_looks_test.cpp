@@ -9,8 +9,8 @@
 #include "game/screens/screens.h"
 #include "game/script/actions.h"
 #include "game/sound_server.h"
-#include "platform/wave_out.h"
 #include "tests/game/screens/screen_test_support.h"
+#include "tests/game/sounds_heard.h"
 
 namespace {
 
@@ -26,37 +26,18 @@ constexpr int32_t kRightPressed = 3;
 
 // The screens over a location, with a click among the game data (entry 115) and a sound output the
 // test drives itself.
-class GuiPageLooksTest : public ScreenOverLocationTest {
+class GuiPageLooksTest : public WithSoundsHeard<ScreenOverLocationTest> {
 protected:
-    void SetUp() override {
-        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
-        ScreenOverLocationTest::SetUp();
-        Game::loadDataIndex();
-        SoundServer::statics.soundEnabled = 1;
-    }
-    void TearDown() override {
-        ScreenOverLocationTest::TearDown();
-        shutdownSoundOutput();
-    }
-    void prepareResources(std::map<std::string, Bytes>& resources) override {
-        ScreenOverLocationTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[2] = "audio/x-wav";
-        resources["constants.bin"] = buildConstantsPool(constants);
-    }
+    std::vector<int32_t> soundEntries() const override { return {kClickSound}; }
     std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = ScreenOverLocationTest::gameData();
-        const auto first = static_cast<int32_t>(packs[0].size());
-        std::vector<Bytes> sounds(kClickSound - first + 1);
-        sounds.back() = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
+        std::vector<std::vector<Bytes>> packs = WithSoundsHeard::gameData();
         // A page's own sprite: one 4 x 4 module in one palette.
         SpriteDefinition sprite;
         sprite.modules = {{4, 4, std::vector<uint8_t>(16, 1), std::nullopt}};
         sprite.elements = {{0, 0, 0, 0}};
         sprite.frames = {{1, 0}};
         sprite.palettes = {{0, 0xFFFFFFFF}};
-        sounds[kPageSpriteEntry - first] = buildSprite(sprite);
-        packs.push_back(sounds);
+        packs[0][kPageSpriteEntry] = buildSprite(sprite);
         return packs;
     }
 

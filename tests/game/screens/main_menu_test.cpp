@@ -12,9 +12,9 @@
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
-#include "platform/wave_out.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
+#include "tests/game/sounds_heard.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
@@ -400,33 +400,10 @@ TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
 
 // The menu with two tunes among the data (the title tune, sound 102, and another, 121) and a sound
 // output the test drives.
-class MainMenuSoundTest : public MainMenuTest {
+class MainMenuSoundTest : public WithSoundsHeard<MainMenuTest> {
 protected:
     static constexpr int32_t kOtherTune = 121;
-    void SetUp() override {
-        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
-        MainMenuTest::SetUp();
-        Game::loadDataIndex();
-        SoundServer::statics.soundEnabled = 1;
-    }
-    void TearDown() override {
-        MainMenuTest::TearDown();
-        shutdownSoundOutput();
-    }
-    void prepareResources(std::map<std::string, Bytes>& resources) override {
-        MainMenuTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[2] = "audio/x-wav";
-        resources["constants.bin"] = buildConstantsPool(constants);
-    }
-    std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = MainMenuTest::gameData();
-        packs[0].resize(kOtherTune + 1, buildTextPack({}));
-        for (int32_t tune : {kTitleMusic, kOtherTune}) {
-            packs[0][static_cast<std::size_t>(tune)] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
-        }
-        return packs;
-    }
+    std::vector<int32_t> soundEntries() const override { return {kTitleMusic, kOtherTune}; }
 };
 
 // Entering the menu silences what played before; once it is on top the title tune starts, once;

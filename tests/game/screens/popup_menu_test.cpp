@@ -10,10 +10,10 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/sound_server.h"
-#include "platform/wave_out.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/menu_test_support.h"
+#include "tests/game/sounds_heard.h"
 
 namespace {
 
@@ -673,31 +673,10 @@ TEST_F(PopupMenuTest, ATwoItemListsRowsStandLower) {
 }
 
 // The popup with the scene's music among the data (sound 121) and a sound output the test drives.
-class PopupMenuMusicTest : public PopupMenuTest {
+class PopupMenuMusicTest : public WithSoundsHeard<PopupMenuTest> {
 protected:
     static constexpr int32_t kMusic = 121;
-    void SetUp() override {
-        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
-        PopupMenuTest::SetUp();
-        Game::loadDataIndex();
-        SoundServer::statics.soundEnabled = 1;
-    }
-    void TearDown() override {
-        PopupMenuTest::TearDown();
-        shutdownSoundOutput();
-    }
-    void prepareResources(std::map<std::string, Bytes>& resources) override {
-        PopupMenuTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[2] = "audio/x-wav";
-        resources["constants.bin"] = buildConstantsPool(constants);
-    }
-    std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = PopupMenuTest::gameData();
-        packs[0].resize(kMusic + 1, buildTextPack({}));
-        packs[0][kMusic] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
-        return packs;
-    }
+    std::vector<int32_t> soundEntries() const override { return {kMusic}; }
     // The scene's room record, with its music or none.
     static void setRoomMusic(int16_t music) {
         CActor* room = ActorRecord(kBackgroundWords).with(ActorWord::id, 1).with(BackgroundWord::music, music).build();

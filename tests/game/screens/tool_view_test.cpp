@@ -23,8 +23,8 @@
 #include "game/world/camera.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/sounds_heard.h"
 #include "tests/support/java_values.h"
-#include "platform/wave_out.h"
 
 namespace {
 
@@ -948,31 +948,10 @@ TEST_F(ToolViewTest, ThePaintDrawsTheBarWhileShownAndTheWholeBand) {
 }
 
 // The tools' sound with the sounds heard: a test-driven sound output and a wave for sound 123.
-class ToolViewSoundTest : public ToolViewTest {
+class ToolViewSoundTest : public WithSoundsHeard<ToolViewTest> {
 protected:
     static constexpr int32_t kToolSound = 123;
-    void SetUp() override {
-        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
-        ToolViewTest::SetUp();
-        Game::loadDataIndex();
-        SoundServer::statics.soundEnabled = 1;
-    }
-    void TearDown() override {
-        ToolViewTest::TearDown();
-        shutdownSoundOutput();
-    }
-    void prepareResources(std::map<std::string, Bytes>& resources) override {
-        ToolViewTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[2] = "audio/x-wav";
-        resources["constants.bin"] = buildConstantsPool(constants);
-    }
-    std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<std::vector<Bytes>> packs = ToolViewTest::gameData();
-        packs[0].resize(kToolSound + 1, buildTextPack({}));
-        packs[0][kToolSound] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
-        return packs;
-    }
+    std::vector<int32_t> soundEntries() const override { return {kToolSound}; }
 };
 
 // Every tool but the zoom is heard once as it opens.

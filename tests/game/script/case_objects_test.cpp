@@ -9,12 +9,12 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/sound_server.h"
-#include "platform/wave_out.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/script/script_test_support.h"
+#include "tests/game/sounds_heard.h"
 
 namespace {
 
@@ -516,29 +516,9 @@ TEST_F(CaseObjectsTest, EachKindCountsAndCollectsItsOwnObjects) {
 
 // The flag sound (entry 118) with the sound on: a case object's state with bit 4, and a case flag of
 // table 1 raised to level 1 (and of another table, unless fast-forwarded), play it once.
-class CaseFlagSoundTest : public CaseObjectsTest {
+class CaseFlagSoundTest : public WithSoundsHeard<CaseObjectsTest> {
 protected:
-    void SetUp() override {
-        chooseSoundOutput(SoundOutputChoice::Manual, 8000);
-        CaseObjectsTest::SetUp();
-        Game::loadDataIndex();
-        SoundServer::statics.soundEnabled = 1;
-    }
-    void TearDown() override {
-        CaseObjectsTest::TearDown();
-        shutdownSoundOutput();
-    }
-    void prepareResources(std::map<std::string, Bytes>& resources) override {
-        CaseObjectsTest::prepareResources(resources);
-        std::vector<std::string> constants = gameTestConstants();
-        constants[2] = "audio/x-wav";
-        resources["constants.bin"] = buildConstantsPool(constants);
-    }
-    std::vector<std::vector<Bytes>> gameData() const override {
-        std::vector<Bytes> entries(119, Bytes{});
-        entries[118] = buildWav(1, 8000, 16, pcm16(std::vector<int16_t>(800, 1000)));
-        return {entries};
-    }
+    std::vector<int32_t> soundEntries() const override { return {118}; }
 };
 
 TEST_F(CaseFlagSoundTest, TheFlagSoundPlaysOnceWhereTheRulesSayIt) {
