@@ -589,6 +589,29 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
     statics.raisedMenu = 0;
 }
 
+// Without the buttons' sprite, or without a picture to draw them on, the options layer's buttons
+// are left out and the picture's clip stays as it was.
+TEST_F(GuiTest, TheOptionButtonsWithoutTheirSpriteOrAPictureAreLeftOut) {
+    Sprite* buttons = spriteOf(blockSprite(4, 13, {kRed}));
+    for (const bool withSprite : {false, true}) {
+        Canvas layer = useCanvas(230, 400);
+        Canvas picture(230, 400);
+        Graphics::setClip(picture.g, 1, 2, 3, 4);
+        (*statics.references.uiSprites)[0] = withSprite ? buttons : nullptr;
+        statics.references.currentGraphics = withSprite ? nullptr : picture.g;
+        setTopStateLayer(GUI_PAGE_OPTIONS);
+        setLayer(GUI_PAGE_OPTIONS, {{GUI_TYPE_COLUMN_GRADIENT, 0x000, 0x000, 0, 300, 4, 4}});
+        setDirty(GUI_PAGE_OPTIONS, 1);
+        Game::drawGuiLayer(GUI_PAGE_OPTIONS, false);
+        EXPECT_EQ(layer.inkBox(), (std::vector<int32_t>{0, 0, 0, 0})) << withSprite;
+        EXPECT_EQ(picture.inkBox(), (std::vector<int32_t>{0, 0, 0, 0})) << withSprite;
+        EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(picture.g), Graphics::getClipY(picture.g)}),
+                  (std::vector<int32_t>{1, 2}))
+            << withSprite;
+    }
+    statics.references.currentGraphics = nullptr;
+}
+
 TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasSteps) {
     SpriteDefinition bar;
     bar.palettes = {{0, kRed, kGreen, kBlue, kWhite}};
