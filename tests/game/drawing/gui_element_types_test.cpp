@@ -133,6 +133,7 @@ TEST_F(ListArrowAreasTest, AnArrowThatCannotMoveTheListIsNeitherShownNorPressed)
     const std::vector<Case> cases = {
         {"at the top, pressing up", 0, 2, 0, 380, 245, "..V."},
         {"at the bottom, pressing down", 7, 9, 9, 380, 350, "V..."},
+        {"one item below the last shown: down", 7, 8, 8, 10, 10, "V.V."},
         {"all shown, pressing down", 0, 9, 0, 380, 350, "...."},
         {"the second item selected at the top: both", 0, 2, 1, 10, 10, "V.V."},
         {"all shown, the last selected", 0, 9, 9, 10, 10, "...."},
@@ -148,6 +149,17 @@ TEST_F(ListArrowAreasTest, AnArrowThatCannotMoveTheListIsNeitherShownNorPressed)
         Game::drawGuiElement(kLayer, 0, false);
         EXPECT_EQ(looks(), c.looks) << c.name;
     }
+}
+
+// A panel drawn over a list leaves the list's arrows as they were.
+TEST_F(ListArrowAreasTest, APanelLeavesTheListsArrowsAlone) {
+    [[maybe_unused]] Canvas canvas = useCanvas();
+    listInTheMiddle();
+    const std::string before = looks();
+    setLayer(kLayer, {{GUI_TYPE_PANEL, 0, 0, 300, 200, 20, 100, -1}});
+    Game::drawGuiElement(kLayer, 0, false);
+    EXPECT_EQ(looks(), before);
+    EXPECT_EQ(before, "....");
 }
 
 // The button list's arrows span its rows: the down arrow's bottom sits on the last row shown, a

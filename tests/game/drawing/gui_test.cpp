@@ -337,6 +337,19 @@ TEST_F(GuiTest, RedrawModes) {
     }
 }
 
+// A full redraw opens the whole screen: what is drawn after it without a clip of its own is not cut
+// to the clip that was there before, even when the layer has no elements to set one.
+TEST_F(GuiTest, AFullRedrawOfAnEmptyLayerLeavesTheWholeScreenOpen) {
+    Canvas canvas = useCanvas(20, 8);
+    Graphics::setClip(canvas.g, 2, 2, 3, 3);
+    setLayer(kLayer, {});
+    setMode(kLayer, GUI_REDRAW_FULL);
+    Game::redrawGuiLayer(kLayer, 0, 0);
+    Graphics::setColor(canvas.g, static_cast<int32_t>(kRed));
+    Graphics::fillRect(canvas.g, 0, 0, 20, 8);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 20, 8}));
+}
+
 TEST_F(GuiTest, ARedrawOfALayerOutsideTheSetOrWithoutItsArraysDrawsNothing) {
     struct Case {
         const char* name;
@@ -574,6 +587,29 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
         }
     }
     statics.raisedMenu = 0;
+}
+
+// Without the buttons' sprite, or without a picture to draw them on, the options layer's buttons
+// are left out and the picture's clip stays as it was.
+TEST_F(GuiTest, TheOptionButtonsWithoutTheirSpriteOrAPictureAreLeftOut) {
+    Sprite* buttons = spriteOf(blockSprite(4, 13, {kRed}));
+    for (const bool withSprite : {false, true}) {
+        Canvas layer = useCanvas(230, 400);
+        Canvas picture(230, 400);
+        Graphics::setClip(picture.g, 1, 2, 3, 4);
+        (*statics.references.uiSprites)[0] = withSprite ? buttons : nullptr;
+        statics.references.currentGraphics = withSprite ? nullptr : picture.g;
+        setTopStateLayer(GUI_PAGE_OPTIONS);
+        setLayer(GUI_PAGE_OPTIONS, {{GUI_TYPE_COLUMN_GRADIENT, 0x000, 0x000, 0, 300, 4, 4}});
+        setDirty(GUI_PAGE_OPTIONS, 1);
+        Game::drawGuiLayer(GUI_PAGE_OPTIONS, false);
+        EXPECT_EQ(layer.inkBox(), (std::vector<int32_t>{0, 0, 0, 0})) << withSprite;
+        EXPECT_EQ(picture.inkBox(), (std::vector<int32_t>{0, 0, 0, 0})) << withSprite;
+        EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(picture.g), Graphics::getClipY(picture.g)}),
+                  (std::vector<int32_t>{1, 2}))
+            << withSprite;
+    }
+    statics.references.currentGraphics = nullptr;
 }
 
 TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasSteps) {
@@ -978,6 +1014,16 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
     // 331, 67 high.
     EXPECT_EQ(std::vector<int32_t>(std::begin(statics.textScrollArea), std::end(statics.textScrollArea)),
               (std::vector<int32_t>{725, 262, 331, 75, 67}));
+}
+
+// A down arrow in any slot of the pool, the first included, sits with its bottom on the bottom edge.
+TEST_F(GuiInstancesTest, ADownArrowInAnySlotSitsOnTheBottomEdge) {
+    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    for (const int32_t down : {0, 3}) {
+        const int32_t slot = markerSlot(down);
+        Game::placeScrollArrows(12, 20, 6, 100, false, true, markerSlot(1), slot);
+        EXPECT_EQ(shown(down), (std::vector<int32_t>{12, 20 + 100 - kArrowHeight})) << "slot " << slot;
+    }
 }
 
 // A scrolling text shows the text its parameter names, text 0 included; -1 shows none.

@@ -11,6 +11,7 @@
 #include "device/lcdui.h"
 #include "game/drawing/hud.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/actions.h"
@@ -600,6 +601,11 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     Game::placeExamineFrame();
     EXPECT_EQ((*statics.references.spriteInstanceX)[statics.examineFrameInstance], 150);
     EXPECT_EQ(Game::getSpriteInstanceAnim(statics.examineFrameInstance), 2);
+    // The left-hand frame went: only the right-hand one is drawn.
+    Canvas canvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    Game::drawSpriteInstances(0, true);
+    EXPECT_EQ(canvas.inkBox()[0], 150);
 }
 
 TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {

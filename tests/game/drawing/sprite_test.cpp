@@ -231,6 +231,15 @@ TEST_F(SpriteTest, RefusesDataItCannotHold) {
     fits.modules = {solidModule(192, 64, 1)};
     fits.palettes = {indexPalette(2)};
     EXPECT_NE(spriteOf(fits), nullptr);
+    // Sixteen palettes fit, and the last one paints.
+    std::vector<uint32_t> inks(15, kGreen);
+    inks.push_back(kRed);
+    Sprite* sixteen = spriteOf(blockSprite(2, 1, inks));
+    ASSERT_NE(sixteen, nullptr);
+    Sprite::setCurrentPalette(sixteen, 15);
+    Canvas canvas(4, 4);
+    Sprite::paintFrame(sixteen, canvas.g, 0, 1, 1, 0, 0, 0);
+    EXPECT_EQ(canvas.pixel(1, 1), kRed565);
 
     // Every cut of a complete sprite ends early, in the table the cut falls in.
     SpriteDefinition whole;
