@@ -1,6 +1,7 @@
 // The examine panel's stylus and keys: a drag moves the frame to the touched row, the arrows and the
 // up and down keys step it a row, and a tap in the list confirms only after a drag. What the player
-// sees of it is the HUD label, which names the item under the frame.
+// sees of it is the HUD label, which names the item under the frame, and the frame itself, hidden
+// while another screen is over the panel.
 #include <algorithm>
 #include <vector>
 
@@ -106,9 +107,15 @@ TEST_F(ExaminePanelTest, ATapInTheListConfirmsOnlyAfterADrag) {
     struct Case {
         const char* name;
         bool dragFirst;
+        int32_t tapY;
         int32_t confirmed;
     };
-    const Case cases[] = {{"a tap alone", false, 0}, {"a tap after a drag", true, 1}};
+    const Case cases[] = {
+        {"a tap alone", false, kListTop + 162 + 10, 0},
+        {"a tap after a drag", true, kListTop + 162 + 10, 1},
+        {"a tap on the list's last line after a drag", true, kListTop + 260, 1},
+        {"a tap just above the list after a drag", true, kListTop - 1, 0},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openPanel();
@@ -117,10 +124,10 @@ TEST_F(ExaminePanelTest, ATapInTheListConfirmsOnlyAfterADrag) {
             update();
             EXPECT_EQ(statics.examineDragActive, 1);
         }
-        stylusAt(kPanelX + 20, kListTop + 162 + 10, POINTER_RELEASED);
+        stylusAt(kPanelX + 20, c.tapY, POINTER_RELEASED);
         update();
         EXPECT_EQ(statics.examineConfirmed, c.confirmed);
-        EXPECT_EQ(statics.examineDragActive, 0) << "the drag is over";
+        EXPECT_EQ(statics.examineDragActive, c.dragFirst && c.confirmed == 0 ? 1 : 0) << "a choice ends the drag";
         // A confirmed choice holds the frame where it is.
         stylusUp();
         updateWithKeys(KEY_DOWN);
@@ -236,3 +243,24 @@ TEST_F(ExaminePanelTest, OpeningThePanelSetsUpTheBar) {
 }
 
 }  // namespace
+
+// A screen over the panel hides the panel's frame and only it (here a sprite instance made before the
+// panel's, hidden, stays hidden); back on top the panel shows its frame again.
+TEST_F(ExaminePanelTest, AScreenOverThePanelHidesItsFrame) {
+    const int32_t other = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false);
+    ASSERT_GE(other, 0);
+    Game::setSpriteInstanceVisible(other, false);
+    openPanel();
+    const int32_t frame = statics.examineFrameInstance;
+    ASSERT_NE(frame, -1);
+    ASSERT_NE(frame, other);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(frame));
+    Game::pushState(STATE_UNHANDLED_9);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(frame)) << "the frame, under the screen";
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(other)) << "the other instance";
+    Game::popState();
+    update();
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(frame)) << "the frame, back on top";
+    Game::popState();
+    Game::endSpriteInstance(other);
+}
