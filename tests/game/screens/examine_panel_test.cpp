@@ -242,25 +242,36 @@ TEST_F(ExaminePanelTest, OpeningThePanelSetsUpTheBar) {
     EXPECT_EQ(statics.hintWord & ~kHintFlagBits, 0x421) << "the examine hint";
 }
 
-}  // namespace
-
-// A screen over the panel hides the panel's frame and only it (here a sprite instance made before the
-// panel's, hidden, stays hidden); back on top the panel shows its frame again.
+// The panel shows its frame and no other instance: instances made before the panel's, hidden, stay
+// hidden through the opening, a screen over the panel (which hides the frame) and the return (which
+// shows it again).
 TEST_F(ExaminePanelTest, AScreenOverThePanelHidesItsFrame) {
-    const int32_t other = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false);
-    ASSERT_GE(other, 0);
-    Game::setSpriteInstanceVisible(other, false);
+    std::vector<int32_t> others;
+    for (int32_t i = 0; i < 2; ++i) {
+        others.push_back(Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false));
+        ASSERT_GE(others.back(), 0);
+        Game::setSpriteInstanceVisible(others.back(), false);
+    }
+    auto othersHidden = [&others] {
+        return std::none_of(others.begin(), others.end(), [](int32_t slot) { return Game::isSpriteInstanceVisible(slot); });
+    };
     openPanel();
     const int32_t frame = statics.examineFrameInstance;
     ASSERT_NE(frame, -1);
-    ASSERT_NE(frame, other);
+    ASSERT_EQ(std::count(others.begin(), others.end(), frame), 0);
     EXPECT_TRUE(Game::isSpriteInstanceVisible(frame));
+    EXPECT_TRUE(othersHidden()) << "opened";
     Game::pushState(STATE_UNHANDLED_9);
     EXPECT_FALSE(Game::isSpriteInstanceVisible(frame)) << "the frame, under the screen";
-    EXPECT_FALSE(Game::isSpriteInstanceVisible(other)) << "the other instance";
+    EXPECT_TRUE(othersHidden()) << "under the screen";
     Game::popState();
     update();
     EXPECT_TRUE(Game::isSpriteInstanceVisible(frame)) << "the frame, back on top";
+    EXPECT_TRUE(othersHidden()) << "back on top";
     Game::popState();
-    Game::endSpriteInstance(other);
+    for (int32_t slot : others) {
+        Game::endSpriteInstance(slot);
+    }
 }
+
+}  // namespace
