@@ -1286,6 +1286,24 @@ TEST_F(DialogBoxTest, ThePaintDrawsTheBarWhileItIsShown) {
     statics.showLayer10 = 1;
 }
 
+// Every paint of the box draws the soft key bar over it again, even when nothing else asked for it.
+TEST_F(DialogBoxTest, EachPaintDrawsTheSoftkeyBarOverTheBox) {
+    setLayer(GUI_LAYER_SOFTKEYS, {colourRect(0xF00, 300, 450, 4, 2)});  // red
+    const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    open(1, 0, -1);
+    readPage();
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        fill(screen, 0);
+        statics.softkeyLayerActive = 0;
+        statics.redrawBits = 0;  // the box alone, not the screen below
+        paint();
+        EXPECT_EQ(row(screen, 450, 298, 8), "..RRRR..") << "frame " << frame;
+    }
+    Game::popState();
+}
+
 // A box opened over one whose next sign is up takes that sign to its own lower right corner.
 TEST_F(DialogBoxTest, ABoxOverABoxTakesTheNextSignToItsOwnCorner) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();

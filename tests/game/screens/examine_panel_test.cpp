@@ -1,6 +1,7 @@
 // The examine panel's stylus and keys: a drag moves the frame to the touched row, the arrows and the
 // up and down keys step it a row, and a tap in the list confirms only after a drag. What the player
-// sees of it is the HUD label, which names the item under the frame.
+// sees of it is the HUD label, which names the item under the frame, and the frame itself, hidden
+// while another screen is over the panel.
 #include <algorithm>
 #include <vector>
 
@@ -106,9 +107,15 @@ TEST_F(ExaminePanelTest, ATapInTheListConfirmsOnlyAfterADrag) {
     struct Case {
         const char* name;
         bool dragFirst;
+        int32_t tapY;
         int32_t confirmed;
     };
-    const Case cases[] = {{"a tap alone", false, 0}, {"a tap after a drag", true, 1}};
+    const Case cases[] = {
+        {"a tap alone", false, kListTop + 162 + 10, 0},
+        {"a tap after a drag", true, kListTop + 162 + 10, 1},
+        {"a tap on the list's last line after a drag", true, kListTop + 260, 1},
+        {"a tap just above the list after a drag", true, kListTop - 1, 0},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openPanel();
@@ -117,10 +124,10 @@ TEST_F(ExaminePanelTest, ATapInTheListConfirmsOnlyAfterADrag) {
             update();
             EXPECT_EQ(statics.examineDragActive, 1);
         }
-        stylusAt(kPanelX + 20, kListTop + 162 + 10, POINTER_RELEASED);
+        stylusAt(kPanelX + 20, c.tapY, POINTER_RELEASED);
         update();
         EXPECT_EQ(statics.examineConfirmed, c.confirmed);
-        EXPECT_EQ(statics.examineDragActive, 0) << "the drag is over";
+        EXPECT_EQ(statics.examineDragActive, c.dragFirst && c.confirmed == 0 ? 1 : 0) << "a choice ends the drag";
         // A confirmed choice holds the frame where it is.
         stylusUp();
         updateWithKeys(KEY_DOWN);
@@ -233,6 +240,38 @@ TEST_F(ExaminePanelTest, OpeningThePanelSetsUpTheBar) {
     EXPECT_EQ(statics.rightBarButtonShown, 0);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), 300) << "the first item's description";
     EXPECT_EQ(statics.hintWord & ~kHintFlagBits, 0x421) << "the examine hint";
+}
+
+// The panel shows its frame and no other instance: instances made before the panel's, hidden, stay
+// hidden through the opening, a screen over the panel (which hides the frame) and the return (which
+// shows it again).
+TEST_F(ExaminePanelTest, AScreenOverThePanelHidesItsFrame) {
+    std::vector<int32_t> others;
+    for (int32_t i = 0; i < 2; ++i) {
+        others.push_back(Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false));
+        ASSERT_GE(others.back(), 0);
+        Game::setSpriteInstanceVisible(others.back(), false);
+    }
+    auto othersHidden = [&others] {
+        return std::none_of(others.begin(), others.end(), [](int32_t slot) { return Game::isSpriteInstanceVisible(slot); });
+    };
+    openPanel();
+    const int32_t frame = statics.examineFrameInstance;
+    ASSERT_NE(frame, -1);
+    ASSERT_EQ(std::count(others.begin(), others.end(), frame), 0);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(frame));
+    EXPECT_TRUE(othersHidden()) << "opened";
+    Game::pushState(STATE_UNHANDLED_9);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(frame)) << "the frame, under the screen";
+    EXPECT_TRUE(othersHidden()) << "under the screen";
+    Game::popState();
+    update();
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(frame)) << "the frame, back on top";
+    EXPECT_TRUE(othersHidden()) << "back on top";
+    Game::popState();
+    for (int32_t slot : others) {
+        Game::endSpriteInstance(slot);
+    }
 }
 
 }  // namespace

@@ -829,6 +829,33 @@ TEST_F(FocusViewTest, AScreenOverTheViewTakesTheCluesMarkersDown) {
     statics.idleHintShown = 0;
 }
 
+// Leaving the view hands the picking back to the scene's own layer and, with the clue markers wanted,
+// takes down a marker of the scene's hotspots still up (the idle hint is gone): the view's layer is
+// not the scene's, so only the leaving reaches it.
+TEST_F(FocusViewTest, LeavingTheViewTakesTheScenesMarkersDown) {
+    struct Case {
+        const char* name;
+        int16_t mode;
+        bool takenDown;
+    };
+    const Case cases[] = {{"markers wanted", 1, true}, {"the highest mode", 2, false}};
+    Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t marker = Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_HOLD, false);
+        setSlotTable(statics.references.hotspotActors, {makeActor(hotspotRecord(1, 100, 100, 40, 40))});
+        pushFocusView(9);
+        world::setWord(world::hotspotAt(0), ActorWord::clueMarker, marker + 1);
+        (*statics.references.statistics)[STAT_GAME_MODE] = c.mode;
+        statics.gameFlags = GAME_FLAG_CLUE_MARKERS;
+        Game::popState();
+        EXPECT_EQ(world::word(world::hotspotAt(0), ActorWord::clueMarker), c.takenDown ? -1 : marker + 1);
+        EXPECT_EQ(((*statics.references.spriteInstanceFlags)[marker] & INSTANCE_ENDING) != 0, c.takenDown);
+        statics.gameFlags = 0;
+        Game::endSpriteInstance(marker);
+    }
+}
+
 // Cutting or scaling to no pixels makes no image, and reports nothing.
 TEST_F(FocusViewTest, NoImageOfNoPixels) {
     Canvas source(2, 2);

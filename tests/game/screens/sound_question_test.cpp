@@ -102,6 +102,7 @@ TEST_F(SoundQuestionTest, ItPaintsOnlyWhileAsking) {
     fill(canvas, kBlue);
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(row(canvas, 5, 5, 2), "..") << "black behind the question";
+    EXPECT_EQ(row(canvas, kGameHeight - 1, kGameWidth - 2, 2), "..") << "black to the lower right corner";
     statics.pageRow = 0;
     fill(canvas, kBlue);
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
