@@ -175,6 +175,21 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
     enterLocation(2);
     EXPECT_EQ(statics.cameraX, kRoom.cameraX);
     EXPECT_EQ(statics.cameraY, kRoom.cameraY);
+
+    // So does a view pushed over one that is shown (a script's go-to that pushes the state).
+    Game::setCameraNow(500, 200);
+    Game::beginStateParams();
+    Game::writeStateParam(2);
+    Game::pushState(STATE_LOCATION_VIEW);
+    for (int32_t frame = 0; frame < 80 && Game::topStateId() != STATE_LOCATION_VIEW; ++frame) {
+        statics.keysPressed = statics.loadingAwaitTap != 0 ? KEY_SELECT : 0;
+        update();
+    }
+    statics.keysPressed = 0;
+    ASSERT_EQ(stack(), (std::vector<int32_t>{STATE_LOCATION_VIEW, STATE_LOCATION_VIEW}));
+    update();
+    EXPECT_EQ(statics.cameraX, kRoom.cameraX);
+    EXPECT_EQ(statics.cameraY, kRoom.cameraY);
 }
 
 // A scene lower or narrower than the scene band (800 x 324 at y 64) leaves the rest of the band to no
@@ -432,6 +447,32 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
     }
 }
 
+// Leaving a location writes it into the save: its actors' states in its own section (11 + the
+// location) and the shared tables.
+TEST_F(LocationViewTest, LeavingWritesTheLocationIntoTheSave) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;  // the header: one byte per section after it
+    sizes[kFirstLocationSection + 2] = 8;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    ByteArray* save = newByteArray(Game::saveSectionOffset(32));
+    statics.references.saveBuffer = save;
+    enterLocation(2);
+    CActor* door = CActor::findById(kDoor.id);
+    ASSERT_NE(door, nullptr);
+    constexpr int32_t kNewState = 0x5A;
+    world::setWord(door, world::ActorWord::state, kNewState);
+    for (int32_t i = 0; i < save->length; ++i) {
+        (*save)[i] = 0;
+    }
+    switchToState(STATE_UNHANDLED_9);
+    const int32_t at = Game::saveSectionOffset(kFirstLocationSection + 2);
+    const std::vector<int8_t> section(&(*save)[at], &(*save)[at] + 8);
+    EXPECT_TRUE(std::find(section.begin(), section.end(), kNewState) != section.end()) << "the door's new state";
+    EXPECT_EQ((*save)[kFirstLocationSection + 2 - 1], 1) << "the location's section is marked written";
+    EXPECT_EQ((*save)[4 - 1], 1) << "and so are the shared ones";
+    statics.references.saveBuffer = nullptr;
+}
+
 TEST_F(LocationViewTest, SoftkeyLabelsAreTheTextsAndOnlyAChangeRepaints) {
     ByteArray* left = Game::getText(2);
     ByteArray* right = Game::getText(4);
@@ -505,8 +546,8 @@ TEST_F(LocationViewTest, AStylusPressSelectsTheHotspotAndSelectOrATapUsesIt) {
 }
 
 // The keys that use the selected hotspot: select and the number 5, not the left softkey's key (the
-// softkey has its own action).
-TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
+// softkey has its own action); and a tap on the bar's centre button (333, 408, 133 x 33).
+TEST_F(LocationViewTest, TheSelectKeysAndTheCentreButtonUseTheHotspot) {
     enterLocation(2);
     pressAt(340, 194);
     update();
@@ -517,18 +558,28 @@ TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
     struct Case {
         const char* name;
         int32_t keys;
+        int32_t tapX;  // -1: no tap
+        int32_t tapY;
         bool uses;
     };
     const Case cases[] = {
-        {"select", KEY_SELECT, true},
-        {"number 5", KEY_NUM5, true},
-        {"the left softkey", KEY_LEFT_SOFTKEY, false},
+        {"select", KEY_SELECT, -1, -1, true},
+        {"number 5", KEY_NUM5, -1, -1, true},
+        {"the left softkey", KEY_LEFT_SOFTKEY, -1, -1, false},
+        {"a tap on the centre button", 0, 400, 425, true},
+        {"a tap just inside its top left corner", 0, 334, 409, true},
+        {"a tap below the bar's top, right of the button", 0, 480, 425, false},
     };
     for (const Case& c : cases) {
         Game::resetScripts();
+        m_clock.advance(1000);
         statics.keysPressed = c.keys;
+        if (c.tapX >= 0) {
+            releaseAt(c.tapX, c.tapY);
+        }
         update();
         statics.keysPressed = 0;
+        Game::resetPointer();
         EXPECT_EQ(Game::isScriptRunning(doorScript), c.uses) << c.name;
     }
 }
