@@ -20,6 +20,8 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "runtime/application.h"
+#include "runtime/virtual_memory_manager.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_test_support.h"
@@ -35,12 +37,14 @@ protected:
     static constexpr int32_t kLocationsEntry = 54;
     static constexpr int32_t kSectionSizesEntry = 59;
     static constexpr int32_t kStartupTextPack = 0x15;
+    static constexpr int32_t kFifthTextPack = 5;
 
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
         std::vector<Bytes>& pack = packs[0];
         pack.resize(kSectionSizesEntry + 1, buildTextPack({}));
         pack[kStartupTextPack] = buildTextPack({"", "", "", "LOAD"});
+        pack[kFifthTextPack] = buildTextPack({"FIVE"});
         // Three locations: 0 with two actor records and three scripts, 1 with a negative script
         // count, 2 whose entries are missing.
         LocationTables locations;
@@ -177,6 +181,67 @@ TEST_F(LoadingProgramTest, EntryFiftyFourMakesTheLocationTables) {
     EXPECT_EQ(actors, (std::vector<int32_t>{2, 0, 0}));
     EXPECT_EQ(sections, (std::vector<int32_t>{5, 0, 0}));
     EXPECT_EQ((*statics.references.saveSectionSizes)[10], 2) << "other sections keep their size";
+}
+
+// The steps that read one text entry: the entry their argument names (-1: none).
+TEST_F(LoadingProgramTest, TheTextEntryStepsReadTheEntryTheyName) {
+    struct Case {
+        const char* name;
+        int32_t op;
+        int32_t entry;
+        const char* load;  // text 3 of the startup entry afterwards
+        const char* five;  // text 0 of entry 5 afterwards
+    };
+    const Case cases[] = {
+        {"the entry step of pack 5", STEP_PACK_5_TEXTS, kStartupTextPack, "LOAD", ""},
+        {"the entry step of pack 5 naming none", STEP_PACK_5_TEXTS, -1, "", ""},
+        {"the location's entry step", STEP_LOCATION_TEXTS, kStartupTextPack, "LOAD", ""},
+        {"the location's entry step naming none", STEP_LOCATION_TEXTS, -1, "", ""},
+    };
+    auto text = [](int32_t id) {
+        ByteArray* bytes = Game::getText(id);
+        return bytes != nullptr ? std::string(reinterpret_cast<const char*>(&(*bytes)[0]), bytes->length) : "";
+    };
+    for (const Case& c : cases) {
+        Game::unloadTextPack(kStartupTextPack);
+        Game::unloadTextPack(kFifthTextPack);
+        statics.loadingMode = LOADING_MENU;
+        Game::addLoadingStep(c.op, c.entry);
+        start({STEP_END});
+        update();
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name;
+        EXPECT_EQ(text(kStartupTextPack << 8 | 3), c.load) << c.name;
+        EXPECT_EQ(text(kFifthTextPack << 8), c.five) << c.name;
+    }
+}
+
+// A sizes entry that ends at the second location's section.
+class ShortSectionSizesTest : public LoadingProgramTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        ByteWriter sizes;
+        writeShortArray(sizes, std::vector<int16_t>(kFirstLocationSection + 2, 2), 1);
+        packs[0][kSectionSizesEntry] = sizes.data();
+        return packs;
+    }
+};
+
+// It sizes the locations it reaches and writes nothing past its end.
+TEST_F(ShortSectionSizesTest, OnlyTheLocationsItReachesAreSized) {
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_LOCATIONS, STEP_ACTOR_COUNTS, STEP_SECTION_SIZES, STEP_END});
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        update();
+    }
+    ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    ShortArray* read = statics.references.saveSectionSizes;
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->length, kFirstLocationSection + 2);
+    EXPECT_EQ((*read)[kFirstLocationSection], 5);
+    EXPECT_EQ((*read)[kFirstLocationSection + 1], 0);
+    EXPECT_TRUE(Application::getInstance()->m_bufferHeap->checkConsistency()) << takeDebugOutput();
 }
 
 TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
