@@ -515,6 +515,14 @@ TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
     for (const Case& c : cases) {
         EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height) << "width " << c.width;
     }
+    // Without the icon's sprite the icon takes no width: the same lines at 4 px less.
+    Sprite* icon = static_cast<Sprite*>((*statics.references.uiSprites)[kIconSprite]);
+    (*statics.references.uiSprites)[kIconSprite] = nullptr;
+    for (const Case& c : {Case{67, 171}, Case{68, 154}}) {
+        EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height)
+            << "no icon, width " << c.width;
+    }
+    (*statics.references.uiSprites)[kIconSprite] = icon;
     // The 4 x 4 icon stands centred in the 10 x 10 box.
     Game::openMenu(kTitleText, -1, kIconSprite, 0);
     ASSERT_GT(framesUntilOpen(), 0);
