@@ -1,8 +1,9 @@
 // The text scroller under the player's hand: the stylus drags the text, a held stylus stops it, the
 // keys steer it and it speeds up again on its own (a stylus held as a page over it left is no hold);
 // the page shows its lines from where the text stands, whatever text window a dialogue left; its soft
-// keys are its layer's pair unless a script gives it the skip soft key; the skip (the key, or a proceed event posted while it runs) starts the
-// next lists at their top; its layer is drawn in place, the bars put away.
+// keys are its layer's pair unless a script gives it the skip soft key; the skip (the key, or a
+// proceed event posted while it runs) starts the next lists at their top; its layer is drawn in
+// place, the bars put away.
 #include <string>
 #include <vector>
 
