@@ -274,7 +274,7 @@ TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
 }
 
 // Before the second font is loaded the start-up picture is the black screen alone, with the logo
-// left standing; with it, the text and the bar come and the logo goes.
+// left standing; with it, the text and the bar come and the logo goes, whatever animation it plays.
 TEST_F(LoadingProgramTest, StartUpDrawsItsTextAndBarOnlyWithTheSecondFont) {
     struct Case {
         const char* name;
@@ -295,9 +295,9 @@ TEST_F(LoadingProgramTest, StartUpDrawsItsTextAndBarOnlyWithTheSecondFont) {
             (*first)[0] = (*statics.references.fonts)[0];
             statics.references.fonts = first;
         }
-        Sprite* logo = spriteOf(blockSprite(4, 4, {kRed}));
+        Sprite* logo = spriteOf(markerSprite(2, kRed));
         statics.references.logoSprite = logo;
-        const int32_t slot = Game::newSpriteInstance(logo, 0, 10, 10, 0, 0, END_HOLD, false, false, -1, -1, 0, 0);
+        const int32_t slot = Game::newSpriteInstance(logo, 0, 10, 10, 1, 0, END_HOLD, false, false, -1, -1, 0, 0);
         Canvas canvas = useCanvas(kGameWidth, kGameHeight);
         statics.references.currentGraphics = canvas.g;
         fill(canvas, kBlue);
