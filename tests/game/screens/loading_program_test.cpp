@@ -354,6 +354,47 @@ TEST_F(LoadingProgramTest, TheSlotSpritesLoadIntoOneTableAndTheObjectsFollowThei
     }
 }
 
+// A second pack of three sprites (entries 60, 61 and 62, 1, 2 and 3 pixels wide) and a text entry
+// after them.
+class SpritePackTest : public LoadingProgramTest {
+protected:
+    static constexpr int16_t kFirstPackSprite = kSectionSizesEntry + 1;
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        std::vector<Bytes> second;
+        for (uint8_t width = 1; width <= 3; ++width) {
+            second.push_back(buildSprite(blockSprite(width, 1, {kRed})));
+        }
+        second.push_back(buildTextPack({"AFTER"}));
+        packs.push_back(second);
+        return packs;
+    }
+};
+
+// Three sprites of a slot are read with their whole pack: a pack cut short after them still gives
+// them, and its cut is said as damaged data.
+TEST_F(SpritePackTest, ASlotsPackCutShortAfterItsSpritesGivesThemAndIsSaid) {
+    Bytes& pack = m_resources[gameDataPackName(1)];
+    pack.resize(pack.size() - 3);
+    publishResources();
+    ObjectArray* ids = newObjectArray(0, 1);
+    statics.references.levelSpriteIds = ids;
+    (*ids)[0] = shortArrayOf({kFirstPackSprite, kFirstPackSprite + 1, kFirstPackSprite + 2});
+    takeDebugOutput();
+    start({STEP_SLOT_SPRITES, STEP_END});
+    update();
+    const std::string output = takeDebugOutput();
+    EXPECT_TRUE(output.find("does not fit") != std::string::npos) << output;
+    ObjectArray* sprites = statics.references.levelSprites;
+    ASSERT_NE(sprites, nullptr);
+    std::vector<int32_t> widths;
+    for (int32_t i = 0; i < sprites->length; ++i) {
+        auto* sprite = static_cast<Sprite*>((*sprites)[i]);
+        widths.push_back(sprite != nullptr ? Sprite::getModuleWidth(sprite, 0) : -1);
+    }
+    EXPECT_EQ(widths, (std::vector<int32_t>{1, 2, 3}));
+}
+
 // The figures drawn over some scenes (data entries 124, 125 and 126, told apart here by their width),
 // loaded by the scene set-up of the locations that show them.
 class LocationFiguresTest : public LoadingProgramTest {
