@@ -9,6 +9,7 @@
 
 #include "device/device_statics.h"
 #include "device/lcdui.h"
+#include "device/media.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
@@ -25,6 +26,7 @@
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/sounds_heard.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -845,6 +847,27 @@ TEST_F(LoadingProgramTest, TheTriggersStepRunsTheRulesThatHold) {
     EXPECT_TRUE(Game::isScriptRunning(1));
     EXPECT_FALSE(Game::isScriptRunning(0));
     Game::endAllScripts();
+}
+
+// A tune of its own and two of the sounds the sounds step readies (102 to 123).
+class LoadingSoundsTest : public WithSoundsHeard<LoadingProgramTest> {
+protected:
+    static constexpr int32_t kFirstPreloaded = 102;
+    static constexpr int32_t kLastPreloaded = 123;
+    static constexpr int32_t kTune = 130;
+    std::vector<int32_t> soundEntries() const override { return {kFirstPreloaded, kLastPreloaded, kTune}; }
+};
+
+// The sounds step readies its sounds afresh in the one player: a tune playing before it is stopped.
+TEST_F(LoadingSoundsTest, TheSoundsStepStopsTheTuneThatPlayed) {
+    m_clock.advance(1000);
+    SoundServer::playSound(kTune, 1);
+    ASSERT_TRUE(SoundServer::isPlaying(kTune));
+    Object* tune = (*SoundServer::statics.references.players)[0];
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_SOUNDS, STEP_END});
+    update();
+    EXPECT_NE(media::Player::getState(media::Player::of(tune)), media::Player::STARTED);
 }
 
 // The save steps and the store: the save step stores the game as it is and marks that a saved game
