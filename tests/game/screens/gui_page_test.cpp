@@ -320,6 +320,24 @@ TEST_F(GuiPageTest, APagePaintsTheScreenUnderItOnlyOnAFullRedraw) {
     }
 }
 
+// In a full redraw the mode page shown from the main menu puts the menu's backdrop (its layer's
+// first element) under it; shown in the game it does not.
+TEST_F(GuiPageTest, TheModePageOfTheMainMenuStandsOverTheMenusBackdrop) {
+    setLayer(GUI_LAYER_MAIN_MENU, {colourRect(0x0F0, 700, 20, 10, 10)});
+    Canvas canvas = useBackBuffer();
+    for (const int8_t inMainMenu : {1, 0}) {
+        statics.inMainMenu = inMainMenu;
+        openPage(GUI_PAGE_MODE);
+        fill(canvas, kWhite);
+        statics.redrawBits = kRedrawEverything;
+        paint();
+        EXPECT_EQ(canvas.pixel(705, 25), inMainMenu != 0 ? kGreen565 : kWhite565) << "in the main menu: "
+                                                                                  << int{inMainMenu};
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+    statics.inMainMenu = 0;
+}
+
 // The result, tip and summary pages (20 to 22) paint without the soft keys' layer; the pages beside
 // them keep it.
 TEST_F(GuiPageTest, TheResultAndSummaryPagesPaintWithoutTheSoftkeyLayer) {
