@@ -473,6 +473,39 @@ TEST_F(LocationViewTest, LeavingWritesTheLocationIntoTheSave) {
     statics.references.saveBuffer = nullptr;
 }
 
+// Entering a location puts it into the save at once as the place a saved game goes on from, even
+// where its program stores no save (location 6 entered again); the credits' place is never saved.
+TEST_F(LocationViewTest, EnteringPutsTheLocationIntoTheSave) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;
+    sizes[2] = 2;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    ByteArray* save = newByteArray(Game::saveSectionOffset(32));
+    statics.references.saveBuffer = save;
+    struct Case {
+        const char* name;
+        int32_t location;
+        int8_t sixLoaded;
+        int32_t saved;
+    };
+    const Case cases[] = {
+        {"a location", 4, 0, 4},
+        {"location 6 entered again", 6, 1, 6},
+        {"the credits' place", 0, 0, 3},
+    };
+    const int32_t at = Game::saveSectionOffset(2);
+    for (const Case& c : cases) {
+        switchToState(STATE_UNHANDLED_9);
+        statics.loadingCount = 0;
+        statics.locationSixLoaded = c.sixLoaded;
+        (*save)[at] = 3;  // a short, low byte first
+        (*save)[at + 1] = 0;
+        Game::goToLocation(1, c.location);
+        EXPECT_EQ(((*save)[at] & 0xFF) | ((*save)[at + 1] & 0xFF) << 8, c.saved) << c.name;
+    }
+    statics.references.saveBuffer = nullptr;
+}
+
 TEST_F(LocationViewTest, SoftkeyLabelsAreTheTextsAndOnlyAChangeRepaints) {
     ByteArray* left = Game::getText(2);
     ByteArray* right = Game::getText(4);
