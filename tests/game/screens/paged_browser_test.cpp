@@ -367,6 +367,32 @@ TEST_F(BrowserTest, StepsBetweenTabsSkipGreyedCategoriesAndPutBothBack) {
     }
 }
 
+// A tap on a category's tab chooses it; the tabs' row takes taps from y 330 to 397, both edges too.
+TEST_F(BrowserTest, TheTabsTakeTapsOnTheirRowToItsEdges) {
+    struct Case {
+        int32_t y;
+        bool chosen;
+    };
+    const Case cases[] = {{330, true}, {397, true}, {329, false}, {398, false}};
+    for (const Case& c : cases) {
+        openBrowser(3, 0, -1, 0);
+        update();
+        const int32_t level = statics.stateLevel;
+        auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+        (*items)[4] = 4;  // the second category, actionable
+        (*items)[4 + 2] = 11;
+        (*items)[4 + 3] = 0x2000;  // its action closes the selector
+        statics.browserEmpty = 0;
+        (*statics.references.drawListSelection)[2] = 1;
+        statics.browserTab = 1;
+        tap(400, c.y, 1, 1);  // on the second tab (283 to 516)
+        update();
+        Game::resetPointer();
+        EXPECT_EQ(statics.stateLevel < level, c.chosen) << "a tap at y " << c.y;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
 TEST_F(BrowserTest, FromAnInterrogationThePageButtonHandsTheObjectOver) {
     setCaseObjects({evidence(4, 4, -1, 3, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, 2, 0)});
     setCollected({4, 9, 12});
@@ -991,7 +1017,8 @@ TEST_F(BrowserTest, WhatLeavesThePages) {
 }
 
 // The layout of the pages by mode: the portraits hide elements 3 to 5 and give the picture
-// (element 11) its frame and rectangle, the evidence shows them; the names change nothing.
+// (element 11) its frame and rectangle, the evidence shows them; the names change nothing. The
+// elements beside them (2 and 6) are left as they were.
 TEST_F(BrowserTest, EachModeLaysOutItsLayer) {
     struct Case {
         const char* name;
@@ -1008,7 +1035,7 @@ TEST_F(BrowserTest, EachModeLaysOutItsLayer) {
     };
     for (const Case& c : cases) {
         for (int32_t layer : {0, 1}) {
-            for (int32_t element = 3; element <= 5; ++element) {
+            for (int32_t element = 2; element <= 6; ++element) {
                 // The opposite of what the mode wants; the names' a mix they keep.
                 if (c.mode == 0 ? element == 4 : !c.shown) {
                     Game::showElement(layer, element);
@@ -1028,6 +1055,9 @@ TEST_F(BrowserTest, EachModeLaysOutItsLayer) {
         const std::vector<bool> expectedShown =
             c.mode == 0 ? std::vector<bool>{false, true, false} : std::vector<bool>(3, c.shown);
         EXPECT_EQ(shown, expectedShown) << c.name;
+        const bool besideShown = c.mode != 0 && !c.shown;
+        EXPECT_EQ(Game::isElementVisible(c.layer, 2), besideShown) << c.name << ": element 2";
+        EXPECT_EQ(Game::isElementVisible(c.layer, 6), besideShown) << c.name << ": element 6";
         EXPECT_EQ((std::vector<int32_t>{param(c.layer, 11), field(c.layer, 11, GuiElement::X),
                                         field(c.layer, 11, GuiElement::Y), field(c.layer, 11, GuiElement::WIDTH),
                                         field(c.layer, 11, GuiElement::HEIGHT)}),
