@@ -841,7 +841,8 @@ TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture
     (*statics.references.fonts)[0] = font;
 }
 
-// Placing the cursor makes the four hotspot indicators afresh, hidden, each with its own animation.
+// Placing the cursor makes the four hotspot indicators afresh, hidden, each with its own animation;
+// the sub-locations' host makes them so again on every return.
 TEST_F(LocationViewTest, TheViewMakesTheCursorIndicatorsHidden) {
     (*statics.references.uiSprites)[kCursorSprite] = spriteOf(markerSprite(22, kRed));
     ShortArray* slots = statics.references.cursorInstances;
@@ -854,6 +855,20 @@ TEST_F(LocationViewTest, TheViewMakesTheCursorIndicatorsHidden) {
         ASSERT_GE(slot, 0) << "indicator " << index;
         EXPECT_EQ(Game::getSpriteInstanceAnim(slot), index + 4) << "indicator " << index;
         EXPECT_FALSE(Game::isSpriteInstanceVisible(slot)) << "indicator " << index;
+    }
+
+    // The sub-locations' host makes them afresh on every return too; another location keeps them.
+    for (const int32_t location : {LOCATION_SUB_HOST, 2}) {
+        SCOPED_TRACE(testing::Message() << "location " << location);
+        switchToState(STATE_UNHANDLED_9);
+        enterLocation(location);
+        const int32_t slot = (*slots)[CURSOR_FIRST_INDICATOR];
+        Game::pushState(STATE_UNHANDLED_9);
+        update();
+        Game::setSpriteInstanceVisible(slot, true);
+        Game::popState();
+        update();
+        EXPECT_EQ(Game::isSpriteInstanceVisible(slot), location != LOCATION_SUB_HOST);
     }
 }
 
