@@ -870,6 +870,23 @@ TEST_F(LoadingSoundsTest, TheSoundsStepStopsTheTuneThatPlayed) {
     EXPECT_NE(media::Player::getState(media::Player::of(tune)), media::Player::STARTED);
 }
 
+// Without any of the sounds it readies, the sounds step still forgets the tune the player held: the
+// tune is no longer taken as playing.
+class LoadingWithoutItsSoundsTest : public LoadingSoundsTest {
+protected:
+    std::vector<int32_t> soundEntries() const override { return {kTune}; }
+};
+
+TEST_F(LoadingWithoutItsSoundsTest, TheSoundsStepForgetsTheTuneItHeld) {
+    m_clock.advance(1000);
+    SoundServer::playSound(kTune, 1);
+    ASSERT_TRUE(SoundServer::isPlaying(kTune));
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_SOUNDS, STEP_END});
+    update();
+    EXPECT_FALSE(SoundServer::isPlaying(kTune));
+}
+
 // The save steps and the store: the save step stores the game as it is and marks that a saved game
 // exists; the new-save step stores a cleared one.
 class LoadingSaveTest : public LoadingProgramTest {
