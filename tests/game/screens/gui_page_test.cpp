@@ -61,6 +61,7 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
     statics.inMainMenu = 0;
     openPage(GUI_PAGE_MODE);
     statics.redrawBits = 0;
+    statics.fullRedrawFrames = 0;  // the frames after its opening are drawn whole anyway
     updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     EXPECT_EQ(statics.confirmArmed, 1);
