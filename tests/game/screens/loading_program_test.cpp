@@ -183,6 +183,8 @@ TEST_F(LoadingProgramTest, EntryFiftyFourMakesTheLocationTables) {
     EXPECT_EQ(actors, (std::vector<int32_t>{2, 0, 0}));
     EXPECT_EQ(sections, (std::vector<int32_t>{5, 0, 0}));
     EXPECT_EQ((*statics.references.saveSectionSizes)[10], 2) << "other sections keep their size";
+    EXPECT_EQ((*statics.references.saveSectionSizes)[kFirstLocationSection + kLocationCount], 2)
+        << "the section after the last location's too";
 }
 
 // The steps that read one text entry: the entry their argument names (-1: none).
@@ -395,6 +397,18 @@ TEST_F(SpritePackTest, ASlotsPackCutShortAfterItsSpritesGivesThemAndIsSaid) {
         widths.push_back(sprite != nullptr ? Sprite::getModuleWidth(sprite, 0) : -1);
     }
     EXPECT_EQ(widths, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// The pack read whole for a slot's sprites is let go once they are made.
+TEST_F(SpritePackTest, ThePackReadForASlotsSpritesIsLetGo) {
+    ObjectArray* ids = newObjectArray(0, 1);
+    statics.references.levelSpriteIds = ids;
+    (*ids)[0] = shortArrayOf({kFirstPackSprite, kFirstPackSprite + 1, kFirstPackSprite + 2});
+    start({STEP_SLOT_SPRITES, STEP_END});
+    update();
+    ASSERT_NE(statics.references.levelSprites, nullptr);
+    ASSERT_NE((*statics.references.levelSprites)[2], nullptr);
+    EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
 }
 
 // The figures drawn over some scenes (data entries 124, 125 and 126, told apart here by their width),
