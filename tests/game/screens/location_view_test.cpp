@@ -24,6 +24,7 @@
 #include "runtime/string.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/sounds_heard.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -930,6 +931,39 @@ TEST_F(LocationViewTest, TheBarsSideButtonsLookPressedWhileTheStylusIsOnThem) {
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), c.right);
     }
     Game::resetPointer();
+}
+
+// The room with music of its own, heard with a jingle beside it.
+class MusicRoomTest : public LocationViewTest {
+protected:
+    static constexpr int16_t kMusic = 130;
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LocationViewTest::gameData();
+        BackgroundRecord room = kRoom;
+        room.music = kMusic;
+        packs[0][kActorEntry] =
+            buildLevelRecords({backgroundRecord(room), hotspotRecord(kDoor), hotspotRecord(kDesk)});
+        return packs;
+    }
+};
+class LocationMusicTest : public WithSoundsHeard<MusicRoomTest> {
+protected:
+    static constexpr int32_t kJingle = 131;
+    std::vector<int32_t> soundEntries() const override { return {kMusic, kJingle}; }
+};
+
+// The room's music, when its turn comes, first stops what plays: even when the music itself may not
+// start yet (a sound started less than 50 ms before), the jingle does not play on.
+TEST_F(LocationMusicTest, TheMusicsTurnStopsWhatPlaysEvenWhenTheMusicMustWait) {
+    enterLocation(2);
+    m_clock.advance(1000);
+    SoundServer::playSound(kJingle, 1);
+    ASSERT_TRUE(SoundServer::isPlaying(kJingle));
+    statics.musicPending = 1;
+    m_clock.advance(10);
+    screens::startPickAndMusic();
+    EXPECT_FALSE(SoundServer::isPlaying(kJingle));
+    EXPECT_FALSE(SoundServer::isPlaying(kMusic));
 }
 
 // A room whose hint asks for the stepping buttons shows them as the cursor and its companion
