@@ -306,13 +306,15 @@ TEST_F(BrowserTest, ChoosingACategoryRunsItsActionWithItsFlags) {
     Game::loadScripts(byteArrayOf(buildScripts({{77, {track}}})));
     struct Case {
         const char* name;
+        int32_t category;
         int16_t action, flags;
         bool script;
         bool closes;
     };
     const Case cases[] = {
-        {"a script item starts its script", 77, 0x1000, true, false},
-        {"an item flagged to close closes the selector", 11, 0x2000, false, true},
+        {"a script item starts its script", 1, 77, 0x1000, true, false},
+        {"an item flagged to close closes the selector", 1, 11, 0x2000, false, true},
+        {"the first category's item too", 0, 11, 0x2000, false, true},
     };
     for (const Case& c : cases) {
         Game::endAllScripts();
@@ -320,12 +322,13 @@ TEST_F(BrowserTest, ChoosingACategoryRunsItsActionWithItsFlags) {
         update();
         const int32_t level = statics.stateLevel;
         auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
-        (*items)[4] = 4;  // the second category, actionable
-        (*items)[4 + 2] = c.action;
-        (*items)[4 + 3] = c.flags;
+        const int32_t at = c.category * 4;
+        (*items)[at] = 4;  // actionable
+        (*items)[at + 2] = c.action;
+        (*items)[at + 3] = c.flags;
         statics.browserEmpty = 0;
-        (*statics.references.drawListSelection)[2] = 1;
-        statics.browserTab = 1;
+        (*statics.references.drawListSelection)[2] = c.category;
+        statics.browserTab = c.category;
         update(KEY_SELECT);
         EXPECT_EQ(Game::isScriptRunning(Game::findScript(77)), c.script) << c.name;
         EXPECT_EQ(statics.stateLevel, c.closes ? level - 1 : level) << c.name;
