@@ -432,6 +432,10 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
         EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, c.animation, -1), c.height)
             << "icon animation " << c.animation;
     }
+    // The title's palette (5) is past the first font's four: the measure leaves the font on its last.
+    auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    ASSERT_EQ(font->paletteCount, 4);
+    EXPECT_EQ(Sprite::getCurrentPalette(font), 3);
 }
 
 // Any list source, 0 as well, adds the shown list's rows to the panel's height; none (-1) adds nothing.
