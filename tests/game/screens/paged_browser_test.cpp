@@ -508,11 +508,10 @@ TEST_F(BrowserTest, EachCategoryIsOpenByItsOwnObjectsAndTheSelectorIsEmptyOnlyWi
         {"record 2", {recordTwo}, {4, 16, 16}, 0},
         {"a person", {evidence(67, 4, -1, -1, 0)}, {16, 4, 16}, 0},
         {"an evidence object", {evidence(4, 4, -1, -1, 0)}, {16, 16, 4}, 0},
-        // The evidence is objects 4 to 65, the persons 67 to 69; 66 is neither.
+        // The evidence is objects 4 to 65, the persons 67 to 69 (the last record); 66 is neither.
         {"the last evidence object", {evidence(65, 4, -1, -1, 0)}, {16, 16, 4}, 0},
         {"object 66", {evidence(66, 4, -1, -1, 0)}, {16, 16, 16}, 1},
         {"the last person", {evidence(69, 4, -1, -1, 0)}, {16, 4, 16}, 0},
-        {"an object past the persons", {evidence(70, 4, -1, -1, 0)}, {16, 16, 16}, 1},
         {"an object before the evidence", {evidence(3, 4, -1, -1, 0)}, {16, 16, 16}, 1},
     };
     for (const Case& c : cases) {
