@@ -5,10 +5,12 @@
 // select or a tap on the highlight uses; the tooltip and hotspot label panels, the blinks and bar
 // buttons leaving resets, and the caption bars' closing time.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "device/device_statics.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
@@ -504,6 +506,40 @@ TEST_F(LocationViewTest, EnteringPutsTheLocationIntoTheSave) {
         Game::goToLocation(1, c.location);
         EXPECT_EQ(((*save)[at] & 0xFF) | ((*save)[at + 1] & 0xFF) << 8, c.saved) << c.name;
     }
+    statics.references.saveBuffer = nullptr;
+}
+
+// The view over a record store the game can keep its save in.
+class StoredSaveLocationViewTest : public LocationViewTest {
+protected:
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        LocationViewTest::prepareResources(resources);
+        resources["constants.bin"] = buildConstantsPool(recordStoreTestConstants());
+    }
+};
+
+// Leaving stores the save it has written the location into: a new start reads the door's state back.
+TEST_F(StoredSaveLocationViewTest, LeavingStoresTheSave) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;
+    sizes[kFirstLocationSection + 2] = 8;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    Game::loadSaveData();
+    ASSERT_NE(statics.references.saveBuffer, nullptr);
+    enterLocation(2);
+    CActor* door = CActor::findById(kDoor.id);
+    ASSERT_NE(door, nullptr);
+    constexpr int32_t kNewState = 0x5A;
+    world::setWord(door, world::ActorWord::state, kNewState);
+    switchToState(STATE_UNHANDLED_9);
+    statics.references.saveBuffer = nullptr;
+    deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    Game::loadSaveData();
+    ByteArray* save = statics.references.saveBuffer;
+    ASSERT_NE(save, nullptr);
+    const int32_t at = Game::saveSectionOffset(kFirstLocationSection + 2);
+    const std::vector<int8_t> section(&(*save)[at], &(*save)[at] + 8);
+    EXPECT_TRUE(std::find(section.begin(), section.end(), kNewState) != section.end()) << "the door's new state";
     statics.references.saveBuffer = nullptr;
 }
 
