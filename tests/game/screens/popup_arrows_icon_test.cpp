@@ -438,6 +438,27 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
     EXPECT_EQ(Sprite::getCurrentPalette(font), 3);
 }
 
+// The stylus picks among the first three rows from the list's top only: in a list of four, a tap on
+// the fourth row inside the rows' area (y 150 to 330) takes nothing.
+TEST_F(PopupArrowsIconTest, AListOfFoursFourthRowTakesNoTap) {
+    screens::openPopup(kFourTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    frame();
+    const int32_t level = statics.stateLevel;
+    const int32_t y = statics.popupListY + 3 * 60 + 20;
+    ASSERT_GT(y, 150);
+    ASSERT_LT(y, 330);
+    m_clock.advance(1000);
+    tap(400, y);
+    frames(3);
+    EXPECT_EQ(statics.stateLevel, level) << "nothing chosen";
+    EXPECT_EQ((*statics.references.drawListSelection)[1], 0);
+    while (statics.stateLevel >= level) {
+        Game::popState();
+    }
+    frame();
+}
+
 // Any list source, 0 as well, adds the shown list's rows to the panel's height; none (-1) adds nothing.
 TEST_F(PopupArrowsIconTest, EveryListSourceAddsTheListsRowsToThePanel) {
     screens::openPopup(kFourTemplate);
