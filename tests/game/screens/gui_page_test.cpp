@@ -61,6 +61,7 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
     statics.inMainMenu = 0;
     openPage(GUI_PAGE_MODE);
     statics.redrawBits = 0;
+    statics.fullRedrawFrames = 0;  // the frames after its opening are drawn whole anyway
     updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     EXPECT_EQ(statics.confirmArmed, 1);
@@ -318,6 +319,24 @@ TEST_F(GuiPageTest, APagePaintsTheScreenUnderItOnlyOnAFullRedraw) {
         // The location's scene covers the middle of the screen.
         EXPECT_EQ(canvas.pixel(400, 240) != kWhite565, full) << (full ? "a full redraw" : "a plain paint");
     }
+}
+
+// In a full redraw the mode page shown from the main menu puts the menu's backdrop (its layer's
+// first element) under it; shown in the game it does not.
+TEST_F(GuiPageTest, TheModePageOfTheMainMenuStandsOverTheMenusBackdrop) {
+    setLayer(GUI_LAYER_MAIN_MENU, {colourRect(0x0F0, 700, 20, 10, 10)});
+    Canvas canvas = useBackBuffer();
+    for (const int8_t inMainMenu : {1, 0}) {
+        statics.inMainMenu = inMainMenu;
+        openPage(GUI_PAGE_MODE);
+        fill(canvas, kWhite);
+        statics.redrawBits = kRedrawEverything;
+        paint();
+        EXPECT_EQ(canvas.pixel(705, 25), inMainMenu != 0 ? kGreen565 : kWhite565) << "in the main menu: "
+                                                                                  << int{inMainMenu};
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+    statics.inMainMenu = 0;
 }
 
 // The result, tip and summary pages (20 to 22) paint without the soft keys' layer; the pages beside

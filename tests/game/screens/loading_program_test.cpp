@@ -9,6 +9,7 @@
 
 #include "device/device_statics.h"
 #include "device/lcdui.h"
+#include "device/media.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
@@ -20,9 +21,12 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "runtime/application.h"
+#include "runtime/virtual_memory_manager.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/sounds_heard.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -35,12 +39,14 @@ protected:
     static constexpr int32_t kLocationsEntry = 54;
     static constexpr int32_t kSectionSizesEntry = 59;
     static constexpr int32_t kStartupTextPack = 0x15;
+    static constexpr int32_t kFifthTextPack = 5;
 
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
         std::vector<Bytes>& pack = packs[0];
         pack.resize(kSectionSizesEntry + 1, buildTextPack({}));
         pack[kStartupTextPack] = buildTextPack({"", "", "", "LOAD"});
+        pack[kFifthTextPack] = buildTextPack({"FIVE"});
         // Three locations: 0 with two actor records and three scripts, 1 with a negative script
         // count, 2 whose entries are missing.
         LocationTables locations;
@@ -177,6 +183,69 @@ TEST_F(LoadingProgramTest, EntryFiftyFourMakesTheLocationTables) {
     EXPECT_EQ(actors, (std::vector<int32_t>{2, 0, 0}));
     EXPECT_EQ(sections, (std::vector<int32_t>{5, 0, 0}));
     EXPECT_EQ((*statics.references.saveSectionSizes)[10], 2) << "other sections keep their size";
+    EXPECT_EQ((*statics.references.saveSectionSizes)[kFirstLocationSection + kLocationCount], 2)
+        << "the section after the last location's too";
+}
+
+// The steps that read one text entry: the entry their argument names (-1: none).
+TEST_F(LoadingProgramTest, TheTextEntryStepsReadTheEntryTheyName) {
+    struct Case {
+        const char* name;
+        int32_t op;
+        int32_t entry;
+        const char* load;  // text 3 of the startup entry afterwards
+        const char* five;  // text 0 of entry 5 afterwards
+    };
+    const Case cases[] = {
+        {"the entry step of pack 5", STEP_PACK_5_TEXTS, kStartupTextPack, "LOAD", ""},
+        {"the entry step of pack 5 naming none", STEP_PACK_5_TEXTS, -1, "", ""},
+        {"the location's entry step", STEP_LOCATION_TEXTS, kStartupTextPack, "LOAD", ""},
+        {"the location's entry step naming none", STEP_LOCATION_TEXTS, -1, "", ""},
+    };
+    auto text = [](int32_t id) {
+        ByteArray* bytes = Game::getText(id);
+        return bytes != nullptr ? std::string(reinterpret_cast<const char*>(&(*bytes)[0]), bytes->length) : "";
+    };
+    for (const Case& c : cases) {
+        Game::unloadTextPack(kStartupTextPack);
+        Game::unloadTextPack(kFifthTextPack);
+        statics.loadingMode = LOADING_MENU;
+        Game::addLoadingStep(c.op, c.entry);
+        start({STEP_END});
+        update();
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name;
+        EXPECT_EQ(text(kStartupTextPack << 8 | 3), c.load) << c.name;
+        EXPECT_EQ(text(kFifthTextPack << 8), c.five) << c.name;
+    }
+}
+
+// A sizes entry that ends at the second location's section.
+class ShortSectionSizesTest : public LoadingProgramTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        ByteWriter sizes;
+        writeShortArray(sizes, std::vector<int16_t>(kFirstLocationSection + 2, 2), 1);
+        packs[0][kSectionSizesEntry] = sizes.data();
+        return packs;
+    }
+};
+
+// It sizes the locations it reaches and writes nothing past its end.
+TEST_F(ShortSectionSizesTest, OnlyTheLocationsItReachesAreSized) {
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_LOCATIONS, STEP_ACTOR_COUNTS, STEP_SECTION_SIZES, STEP_END});
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        update();
+    }
+    ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    ShortArray* read = statics.references.saveSectionSizes;
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->length, kFirstLocationSection + 2);
+    EXPECT_EQ((*read)[kFirstLocationSection], 5);
+    EXPECT_EQ((*read)[kFirstLocationSection + 1], 0);
+    EXPECT_TRUE(Application::getInstance()->m_bufferHeap->checkConsistency()) << takeDebugOutput();
 }
 
 TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
@@ -209,7 +278,7 @@ TEST_F(LoadingProgramTest, StartUpShowsABlackScreenATextAndABar) {
 }
 
 // Before the second font is loaded the start-up picture is the black screen alone, with the logo
-// left standing; with it, the text and the bar come and the logo goes.
+// left standing; with it, the text and the bar come and the logo goes, whatever animation it plays.
 TEST_F(LoadingProgramTest, StartUpDrawsItsTextAndBarOnlyWithTheSecondFont) {
     struct Case {
         const char* name;
@@ -230,9 +299,9 @@ TEST_F(LoadingProgramTest, StartUpDrawsItsTextAndBarOnlyWithTheSecondFont) {
             (*first)[0] = (*statics.references.fonts)[0];
             statics.references.fonts = first;
         }
-        Sprite* logo = spriteOf(blockSprite(4, 4, {kRed}));
+        Sprite* logo = spriteOf(markerSprite(2, kRed));
         statics.references.logoSprite = logo;
-        const int32_t slot = Game::newSpriteInstance(logo, 0, 10, 10, 0, 0, END_HOLD, false, false, -1, -1, 0, 0);
+        const int32_t slot = Game::newSpriteInstance(logo, 0, 10, 10, 1, 0, END_HOLD, false, false, -1, -1, 0, 0);
         Canvas canvas = useCanvas(kGameWidth, kGameHeight);
         statics.references.currentGraphics = canvas.g;
         fill(canvas, kBlue);
@@ -287,6 +356,59 @@ TEST_F(LoadingProgramTest, TheSlotSpritesLoadIntoOneTableAndTheObjectsFollowThei
     for (int32_t slot = 0; slot < 4; ++slot) {
         EXPECT_EQ((*ids)[slot], nullptr) << "slot " << slot;
     }
+}
+
+// A second pack of three sprites (entries 60, 61 and 62, 1, 2 and 3 pixels wide) and a text entry
+// after them.
+class SpritePackTest : public LoadingProgramTest {
+protected:
+    static constexpr int16_t kFirstPackSprite = kSectionSizesEntry + 1;
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        std::vector<Bytes> second;
+        for (uint8_t width = 1; width <= 3; ++width) {
+            second.push_back(buildSprite(blockSprite(width, 1, {kRed})));
+        }
+        second.push_back(buildTextPack({"AFTER"}));
+        packs.push_back(second);
+        return packs;
+    }
+};
+
+// Three sprites of a slot are read with their whole pack: a pack cut short after them still gives
+// them, and its cut is said as damaged data.
+TEST_F(SpritePackTest, ASlotsPackCutShortAfterItsSpritesGivesThemAndIsSaid) {
+    Bytes& pack = m_resources[gameDataPackName(1)];
+    pack.resize(pack.size() - 3);
+    publishResources();
+    ObjectArray* ids = newObjectArray(0, 1);
+    statics.references.levelSpriteIds = ids;
+    (*ids)[0] = shortArrayOf({kFirstPackSprite, kFirstPackSprite + 1, kFirstPackSprite + 2});
+    takeDebugOutput();
+    start({STEP_SLOT_SPRITES, STEP_END});
+    update();
+    const std::string output = takeDebugOutput();
+    EXPECT_TRUE(output.find("does not fit") != std::string::npos) << output;
+    ObjectArray* sprites = statics.references.levelSprites;
+    ASSERT_NE(sprites, nullptr);
+    std::vector<int32_t> widths;
+    for (int32_t i = 0; i < sprites->length; ++i) {
+        auto* sprite = static_cast<Sprite*>((*sprites)[i]);
+        widths.push_back(sprite != nullptr ? Sprite::getModuleWidth(sprite, 0) : -1);
+    }
+    EXPECT_EQ(widths, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// The pack read whole for a slot's sprites is let go once they are made.
+TEST_F(SpritePackTest, ThePackReadForASlotsSpritesIsLetGo) {
+    ObjectArray* ids = newObjectArray(0, 1);
+    statics.references.levelSpriteIds = ids;
+    (*ids)[0] = shortArrayOf({kFirstPackSprite, kFirstPackSprite + 1, kFirstPackSprite + 2});
+    start({STEP_SLOT_SPRITES, STEP_END});
+    update();
+    ASSERT_NE(statics.references.levelSprites, nullptr);
+    ASSERT_NE((*statics.references.levelSprites)[2], nullptr);
+    EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
 }
 
 // The figures drawn over some scenes (data entries 124, 125 and 126, told apart here by their width),
@@ -739,6 +861,44 @@ TEST_F(LoadingProgramTest, TheTriggersStepRunsTheRulesThatHold) {
     EXPECT_TRUE(Game::isScriptRunning(1));
     EXPECT_FALSE(Game::isScriptRunning(0));
     Game::endAllScripts();
+}
+
+// A tune of its own and two of the sounds the sounds step readies (102 to 123).
+class LoadingSoundsTest : public WithSoundsHeard<LoadingProgramTest> {
+protected:
+    static constexpr int32_t kFirstPreloaded = 102;
+    static constexpr int32_t kLastPreloaded = 123;
+    static constexpr int32_t kTune = 130;
+    std::vector<int32_t> soundEntries() const override { return {kFirstPreloaded, kLastPreloaded, kTune}; }
+};
+
+// The sounds step readies its sounds afresh in the one player: a tune playing before it is stopped.
+TEST_F(LoadingSoundsTest, TheSoundsStepStopsTheTuneThatPlayed) {
+    m_clock.advance(1000);
+    SoundServer::playSound(kTune, 1);
+    ASSERT_TRUE(SoundServer::isPlaying(kTune));
+    Object* tune = (*SoundServer::statics.references.players)[0];
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_SOUNDS, STEP_END});
+    update();
+    EXPECT_NE(media::Player::getState(media::Player::of(tune)), media::Player::STARTED);
+}
+
+// Without any of the sounds it readies, the sounds step still forgets the tune the player held: the
+// tune is no longer taken as playing.
+class LoadingWithoutItsSoundsTest : public LoadingSoundsTest {
+protected:
+    std::vector<int32_t> soundEntries() const override { return {kTune}; }
+};
+
+TEST_F(LoadingWithoutItsSoundsTest, TheSoundsStepForgetsTheTuneItHeld) {
+    m_clock.advance(1000);
+    SoundServer::playSound(kTune, 1);
+    ASSERT_TRUE(SoundServer::isPlaying(kTune));
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_SOUNDS, STEP_END});
+    update();
+    EXPECT_FALSE(SoundServer::isPlaying(kTune));
 }
 
 // The save steps and the store: the save step stores the game as it is and marks that a saved game

@@ -5,10 +5,12 @@
 // select or a tap on the highlight uses; the tooltip and hotspot label panels, the blinks and bar
 // buttons leaving resets, and the caption bars' closing time.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "device/device_statics.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
@@ -24,6 +26,7 @@
 #include "runtime/string.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
+#include "tests/game/sounds_heard.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -173,6 +176,21 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
     // Left and entered afresh, the view starts from the room's camera again.
     switchToState(STATE_UNHANDLED_9);
     enterLocation(2);
+    EXPECT_EQ(statics.cameraX, kRoom.cameraX);
+    EXPECT_EQ(statics.cameraY, kRoom.cameraY);
+
+    // So does a view pushed over one that is shown (a script's go-to that pushes the state).
+    Game::setCameraNow(500, 200);
+    Game::beginStateParams();
+    Game::writeStateParam(2);
+    Game::pushState(STATE_LOCATION_VIEW);
+    for (int32_t frame = 0; frame < 80 && Game::topStateId() != STATE_LOCATION_VIEW; ++frame) {
+        statics.keysPressed = statics.loadingAwaitTap != 0 ? KEY_SELECT : 0;
+        update();
+    }
+    statics.keysPressed = 0;
+    ASSERT_EQ(stack(), (std::vector<int32_t>{STATE_LOCATION_VIEW, STATE_LOCATION_VIEW}));
+    update();
     EXPECT_EQ(statics.cameraX, kRoom.cameraX);
     EXPECT_EQ(statics.cameraY, kRoom.cameraY);
 }
@@ -432,6 +450,99 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
     }
 }
 
+// Leaving a location writes it into the save: its actors' states in its own section (11 + the
+// location) and the shared tables.
+TEST_F(LocationViewTest, LeavingWritesTheLocationIntoTheSave) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;  // the header: one byte per section after it
+    sizes[kFirstLocationSection + 2] = 8;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    ByteArray* save = newByteArray(Game::saveSectionOffset(32));
+    statics.references.saveBuffer = save;
+    enterLocation(2);
+    CActor* door = CActor::findById(kDoor.id);
+    ASSERT_NE(door, nullptr);
+    constexpr int32_t kNewState = 0x5A;
+    world::setWord(door, world::ActorWord::state, kNewState);
+    for (int32_t i = 0; i < save->length; ++i) {
+        (*save)[i] = 0;
+    }
+    switchToState(STATE_UNHANDLED_9);
+    const int32_t at = Game::saveSectionOffset(kFirstLocationSection + 2);
+    const std::vector<int8_t> section(&(*save)[at], &(*save)[at] + 8);
+    EXPECT_TRUE(std::find(section.begin(), section.end(), kNewState) != section.end()) << "the door's new state";
+    EXPECT_EQ((*save)[kFirstLocationSection + 2 - 1], 1) << "the location's section is marked written";
+    EXPECT_EQ((*save)[4 - 1], 1) << "and so are the shared ones";
+    statics.references.saveBuffer = nullptr;
+}
+
+// Entering a location puts it into the save at once as the place a saved game goes on from, even
+// where its program stores no save (location 6 entered again); the credits' place is never saved.
+TEST_F(LocationViewTest, EnteringPutsTheLocationIntoTheSave) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;
+    sizes[2] = 2;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    ByteArray* save = newByteArray(Game::saveSectionOffset(32));
+    statics.references.saveBuffer = save;
+    struct Case {
+        const char* name;
+        int32_t location;
+        int8_t sixLoaded;
+        int32_t saved;
+    };
+    const Case cases[] = {
+        {"a location", 4, 0, 4},
+        {"location 6 entered again", 6, 1, 6},
+        {"the credits' place", 0, 0, 3},
+    };
+    const int32_t at = Game::saveSectionOffset(2);
+    for (const Case& c : cases) {
+        switchToState(STATE_UNHANDLED_9);
+        statics.loadingCount = 0;
+        statics.locationSixLoaded = c.sixLoaded;
+        (*save)[at] = 3;  // a short, low byte first
+        (*save)[at + 1] = 0;
+        Game::goToLocation(1, c.location);
+        EXPECT_EQ(((*save)[at] & 0xFF) | ((*save)[at + 1] & 0xFF) << 8, c.saved) << c.name;
+    }
+    statics.references.saveBuffer = nullptr;
+}
+
+// The view over a record store the game can keep its save in.
+class StoredSaveLocationViewTest : public LocationViewTest {
+protected:
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        LocationViewTest::prepareResources(resources);
+        resources["constants.bin"] = buildConstantsPool(recordStoreTestConstants());
+    }
+};
+
+// Leaving stores the save it has written the location into: a new start reads the door's state back.
+TEST_F(StoredSaveLocationViewTest, LeavingStoresTheSave) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;
+    sizes[kFirstLocationSection + 2] = 8;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    Game::loadSaveData();
+    ASSERT_NE(statics.references.saveBuffer, nullptr);
+    enterLocation(2);
+    CActor* door = CActor::findById(kDoor.id);
+    ASSERT_NE(door, nullptr);
+    constexpr int32_t kNewState = 0x5A;
+    world::setWord(door, world::ActorWord::state, kNewState);
+    switchToState(STATE_UNHANDLED_9);
+    statics.references.saveBuffer = nullptr;
+    deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    Game::loadSaveData();
+    ByteArray* save = statics.references.saveBuffer;
+    ASSERT_NE(save, nullptr);
+    const int32_t at = Game::saveSectionOffset(kFirstLocationSection + 2);
+    const std::vector<int8_t> section(&(*save)[at], &(*save)[at] + 8);
+    EXPECT_TRUE(std::find(section.begin(), section.end(), kNewState) != section.end()) << "the door's new state";
+    statics.references.saveBuffer = nullptr;
+}
+
 TEST_F(LocationViewTest, SoftkeyLabelsAreTheTextsAndOnlyAChangeRepaints) {
     ByteArray* left = Game::getText(2);
     ByteArray* right = Game::getText(4);
@@ -505,8 +616,8 @@ TEST_F(LocationViewTest, AStylusPressSelectsTheHotspotAndSelectOrATapUsesIt) {
 }
 
 // The keys that use the selected hotspot: select and the number 5, not the left softkey's key (the
-// softkey has its own action).
-TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
+// softkey has its own action); and a tap on the bar's centre button (333, 408, 133 x 33).
+TEST_F(LocationViewTest, TheSelectKeysAndTheCentreButtonUseTheHotspot) {
     enterLocation(2);
     pressAt(340, 194);
     update();
@@ -517,18 +628,28 @@ TEST_F(LocationViewTest, TheSelectKeysUseTheHotspot) {
     struct Case {
         const char* name;
         int32_t keys;
+        int32_t tapX;  // -1: no tap
+        int32_t tapY;
         bool uses;
     };
     const Case cases[] = {
-        {"select", KEY_SELECT, true},
-        {"number 5", KEY_NUM5, true},
-        {"the left softkey", KEY_LEFT_SOFTKEY, false},
+        {"select", KEY_SELECT, -1, -1, true},
+        {"number 5", KEY_NUM5, -1, -1, true},
+        {"the left softkey", KEY_LEFT_SOFTKEY, -1, -1, false},
+        {"a tap on the centre button", 0, 400, 425, true},
+        {"a tap just inside its top left corner", 0, 334, 409, true},
+        {"a tap below the bar's top, right of the button", 0, 480, 425, false},
     };
     for (const Case& c : cases) {
         Game::resetScripts();
+        m_clock.advance(1000);
         statics.keysPressed = c.keys;
+        if (c.tapX >= 0) {
+            releaseAt(c.tapX, c.tapY);
+        }
         update();
         statics.keysPressed = 0;
+        Game::resetPointer();
         EXPECT_EQ(Game::isScriptRunning(doorScript), c.uses) << c.name;
     }
 }
@@ -757,7 +878,8 @@ TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture
     (*statics.references.fonts)[0] = font;
 }
 
-// Placing the cursor makes the four hotspot indicators afresh, hidden, each with its own animation.
+// Placing the cursor makes the four hotspot indicators afresh, hidden, each with its own animation;
+// the sub-locations' host makes them so again on every return.
 TEST_F(LocationViewTest, TheViewMakesTheCursorIndicatorsHidden) {
     (*statics.references.uiSprites)[kCursorSprite] = spriteOf(markerSprite(22, kRed));
     ShortArray* slots = statics.references.cursorInstances;
@@ -770,6 +892,20 @@ TEST_F(LocationViewTest, TheViewMakesTheCursorIndicatorsHidden) {
         ASSERT_GE(slot, 0) << "indicator " << index;
         EXPECT_EQ(Game::getSpriteInstanceAnim(slot), index + 4) << "indicator " << index;
         EXPECT_FALSE(Game::isSpriteInstanceVisible(slot)) << "indicator " << index;
+    }
+
+    // The sub-locations' host makes them afresh on every return too; another location keeps them.
+    for (const int32_t location : {LOCATION_SUB_HOST, 2}) {
+        SCOPED_TRACE(testing::Message() << "location " << location);
+        switchToState(STATE_UNHANDLED_9);
+        enterLocation(location);
+        const int32_t slot = (*slots)[CURSOR_FIRST_INDICATOR];
+        Game::pushState(STATE_UNHANDLED_9);
+        update();
+        Game::setSpriteInstanceVisible(slot, true);
+        Game::popState();
+        update();
+        EXPECT_EQ(Game::isSpriteInstanceVisible(slot), location != LOCATION_SUB_HOST);
     }
 }
 
@@ -803,6 +939,67 @@ TEST_F(LocationViewTest, TheCentreButtonLooksPressedWhileTheStylusIsInside) {
         EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_TEXT, GuiElement::FLAGS) & 0x3C, c.pressed ? 0 : 0x18);
     }
     Game::resetPointer();
+}
+
+// The bar's side buttons look pressed while the stylus is on them, as the view is painted.
+TEST_F(LocationViewTest, TheBarsSideButtonsLookPressedWhileTheStylusIsOnThem) {
+    enterLocation(2);
+    statics.hudBarShown = 1;
+    struct Case {
+        const char* name;
+        int32_t x;  // at y 420; -1: the stylus up
+        int32_t left;
+        int32_t right;
+    };
+    const Case cases[] = {
+        {"on the left button", 180, BAR_LEFT_BUTTON_PRESSED, BAR_RIGHT_BUTTON_IDLE},
+        {"on the right button", 600, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_PRESSED},
+        {"the stylus up", -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::resetPointer();
+        if (c.x >= 0) {
+            pressAt(c.x, 420);
+        }
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), c.left);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), c.right);
+    }
+    Game::resetPointer();
+}
+
+// The room with music of its own, heard with a jingle beside it.
+class MusicRoomTest : public LocationViewTest {
+protected:
+    static constexpr int16_t kMusic = 130;
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LocationViewTest::gameData();
+        BackgroundRecord room = kRoom;
+        room.music = kMusic;
+        packs[0][kActorEntry] =
+            buildLevelRecords({backgroundRecord(room), hotspotRecord(kDoor), hotspotRecord(kDesk)});
+        return packs;
+    }
+};
+class LocationMusicTest : public WithSoundsHeard<MusicRoomTest> {
+protected:
+    static constexpr int32_t kJingle = 131;
+    std::vector<int32_t> soundEntries() const override { return {kMusic, kJingle}; }
+};
+
+// The room's music, when its turn comes, first stops what plays: even when the music itself may not
+// start yet (a sound started less than 50 ms before), the jingle does not play on.
+TEST_F(LocationMusicTest, TheMusicsTurnStopsWhatPlaysEvenWhenTheMusicMustWait) {
+    enterLocation(2);
+    m_clock.advance(1000);
+    SoundServer::playSound(kJingle, 1);
+    ASSERT_TRUE(SoundServer::isPlaying(kJingle));
+    statics.musicPending = 1;
+    m_clock.advance(10);
+    screens::startPickAndMusic();
+    EXPECT_FALSE(SoundServer::isPlaying(kJingle));
+    EXPECT_FALSE(SoundServer::isPlaying(kMusic));
 }
 
 // A room whose hint asks for the stepping buttons shows them as the cursor and its companion

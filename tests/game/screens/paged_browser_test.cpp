@@ -306,13 +306,15 @@ TEST_F(BrowserTest, ChoosingACategoryRunsItsActionWithItsFlags) {
     Game::loadScripts(byteArrayOf(buildScripts({{77, {track}}})));
     struct Case {
         const char* name;
+        int32_t category;
         int16_t action, flags;
         bool script;
         bool closes;
     };
     const Case cases[] = {
-        {"a script item starts its script", 77, 0x1000, true, false},
-        {"an item flagged to close closes the selector", 11, 0x2000, false, true},
+        {"a script item starts its script", 1, 77, 0x1000, true, false},
+        {"an item flagged to close closes the selector", 1, 11, 0x2000, false, true},
+        {"the first category's item too", 0, 11, 0x2000, false, true},
     };
     for (const Case& c : cases) {
         Game::endAllScripts();
@@ -320,12 +322,13 @@ TEST_F(BrowserTest, ChoosingACategoryRunsItsActionWithItsFlags) {
         update();
         const int32_t level = statics.stateLevel;
         auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
-        (*items)[4] = 4;  // the second category, actionable
-        (*items)[4 + 2] = c.action;
-        (*items)[4 + 3] = c.flags;
+        const int32_t at = c.category * 4;
+        (*items)[at] = 4;  // actionable
+        (*items)[at + 2] = c.action;
+        (*items)[at + 3] = c.flags;
         statics.browserEmpty = 0;
-        (*statics.references.drawListSelection)[2] = 1;
-        statics.browserTab = 1;
+        (*statics.references.drawListSelection)[2] = c.category;
+        statics.browserTab = c.category;
         update(KEY_SELECT);
         EXPECT_EQ(Game::isScriptRunning(Game::findScript(77)), c.script) << c.name;
         EXPECT_EQ(statics.stateLevel, c.closes ? level - 1 : level) << c.name;
@@ -364,6 +367,32 @@ TEST_F(BrowserTest, StepsBetweenTabsSkipGreyedCategoriesAndPutBothBack) {
         update(c.keys);
         EXPECT_EQ((*statics.references.drawListSelection)[2], c.selection) << c.name;
         EXPECT_EQ(statics.browserTab, c.tab) << c.name;
+    }
+}
+
+// A tap on a category's tab chooses it; the tabs' row takes taps from y 330 to 397, both edges too.
+TEST_F(BrowserTest, TheTabsTakeTapsOnTheirRowToItsEdges) {
+    struct Case {
+        int32_t y;
+        bool chosen;
+    };
+    const Case cases[] = {{330, true}, {397, true}, {329, false}, {398, false}};
+    for (const Case& c : cases) {
+        openBrowser(3, 0, -1, 0);
+        update();
+        const int32_t level = statics.stateLevel;
+        auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+        (*items)[4] = 4;  // the second category, actionable
+        (*items)[4 + 2] = 11;
+        (*items)[4 + 3] = 0x2000;  // its action closes the selector
+        statics.browserEmpty = 0;
+        (*statics.references.drawListSelection)[2] = 1;
+        statics.browserTab = 1;
+        tap(400, c.y, 1, 1);  // on the second tab (283 to 516)
+        update();
+        Game::resetPointer();
+        EXPECT_EQ(statics.stateLevel < level, c.chosen) << "a tap at y " << c.y;
+        Game::popStatesUntil(kBaseState);
     }
 }
 
@@ -479,6 +508,11 @@ TEST_F(BrowserTest, EachCategoryIsOpenByItsOwnObjectsAndTheSelectorIsEmptyOnlyWi
         {"record 2", {recordTwo}, {4, 16, 16}, 0},
         {"a person", {evidence(67, 4, -1, -1, 0)}, {16, 4, 16}, 0},
         {"an evidence object", {evidence(4, 4, -1, -1, 0)}, {16, 16, 4}, 0},
+        // The evidence is objects 4 to 65, the persons 67 to 69 (the last record); 66 is neither.
+        {"the last evidence object", {evidence(65, 4, -1, -1, 0)}, {16, 16, 4}, 0},
+        {"object 66", {evidence(66, 4, -1, -1, 0)}, {16, 16, 16}, 1},
+        {"the last person", {evidence(69, 4, -1, -1, 0)}, {16, 4, 16}, 0},
+        {"an object before the evidence", {evidence(3, 4, -1, -1, 0)}, {16, 16, 16}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -991,7 +1025,8 @@ TEST_F(BrowserTest, WhatLeavesThePages) {
 }
 
 // The layout of the pages by mode: the portraits hide elements 3 to 5 and give the picture
-// (element 11) its frame and rectangle, the evidence shows them; the names change nothing.
+// (element 11) its frame and rectangle, the evidence shows them; the names change nothing. The
+// elements beside them (2 and 6) are left as they were.
 TEST_F(BrowserTest, EachModeLaysOutItsLayer) {
     struct Case {
         const char* name;
@@ -1008,7 +1043,7 @@ TEST_F(BrowserTest, EachModeLaysOutItsLayer) {
     };
     for (const Case& c : cases) {
         for (int32_t layer : {0, 1}) {
-            for (int32_t element = 3; element <= 5; ++element) {
+            for (int32_t element = 2; element <= 6; ++element) {
                 // The opposite of what the mode wants; the names' a mix they keep.
                 if (c.mode == 0 ? element == 4 : !c.shown) {
                     Game::showElement(layer, element);
@@ -1028,6 +1063,9 @@ TEST_F(BrowserTest, EachModeLaysOutItsLayer) {
         const std::vector<bool> expectedShown =
             c.mode == 0 ? std::vector<bool>{false, true, false} : std::vector<bool>(3, c.shown);
         EXPECT_EQ(shown, expectedShown) << c.name;
+        const bool besideShown = c.mode != 0 && !c.shown;
+        EXPECT_EQ(Game::isElementVisible(c.layer, 2), besideShown) << c.name << ": element 2";
+        EXPECT_EQ(Game::isElementVisible(c.layer, 6), besideShown) << c.name << ": element 6";
         EXPECT_EQ((std::vector<int32_t>{param(c.layer, 11), field(c.layer, 11, GuiElement::X),
                                         field(c.layer, 11, GuiElement::Y), field(c.layer, 11, GuiElement::WIDTH),
                                         field(c.layer, 11, GuiElement::HEIGHT)}),

@@ -432,6 +432,31 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
         EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, c.animation, -1), c.height)
             << "icon animation " << c.animation;
     }
+    // The title's palette (5) is past the first font's four: the measure leaves the font on its last.
+    auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    ASSERT_EQ(font->paletteCount, 4);
+    EXPECT_EQ(Sprite::getCurrentPalette(font), 3);
+}
+
+// The stylus picks among the first three rows from the list's top only: in a list of four, a tap on
+// the fourth row inside the rows' area (y 150 to 330) takes nothing.
+TEST_F(PopupArrowsIconTest, AListOfFoursFourthRowTakesNoTap) {
+    screens::openPopup(kFourTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    frame();
+    const int32_t level = statics.stateLevel;
+    const int32_t y = statics.popupListY + 3 * 60 + 20;
+    ASSERT_GT(y, 150);
+    ASSERT_LT(y, 330);
+    m_clock.advance(1000);
+    tap(400, y);
+    frames(3);
+    EXPECT_EQ(statics.stateLevel, level) << "nothing chosen";
+    EXPECT_EQ((*statics.references.drawListSelection)[1], 0);
+    while (statics.stateLevel >= level) {
+        Game::popState();
+    }
+    frame();
 }
 
 // Any list source, 0 as well, adds the shown list's rows to the panel's height; none (-1) adds nothing.
@@ -515,6 +540,14 @@ TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
     for (const Case& c : cases) {
         EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height) << "width " << c.width;
     }
+    // Without the icon's sprite the icon takes no width: the same lines at 4 px less.
+    Sprite* icon = static_cast<Sprite*>((*statics.references.uiSprites)[kIconSprite]);
+    (*statics.references.uiSprites)[kIconSprite] = nullptr;
+    for (const Case& c : {Case{67, 171}, Case{68, 154}}) {
+        EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height)
+            << "no icon, width " << c.width;
+    }
+    (*statics.references.uiSprites)[kIconSprite] = icon;
     // The 4 x 4 icon stands centred in the 10 x 10 box.
     Game::openMenu(kTitleText, -1, kIconSprite, 0);
     ASSERT_GT(framesUntilOpen(), 0);

@@ -616,6 +616,21 @@ TEST_F(PopupMenuTest, ACoveredOptionsPopupGoesBackToItsFirstItem) {
     }
 }
 
+// Moving the choice up or down asks for the whole screen to be drawn again, the list's scroll with it
+// (over the main menu nothing else would repaint more than the panel).
+TEST_F(PopupMenuTest, MovingTheChoiceRedrawsEverything) {
+    for (const int32_t keys : {KEY_DOWN, KEY_UP}) {
+        SCOPED_TRACE(keys == KEY_DOWN ? "down" : "up");
+        screens::openPopup(kChoiceTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        statics.redrawBits = 0;
+        updateWithKeys(keys);
+        EXPECT_EQ(statics.redrawBits & kRedrawEverything, kRedrawEverything);
+        Game::popState();
+        frame();
+    }
+}
+
 // The rows of a list of three take the stylus only strictly below y 150, though the first row starts
 // higher, and strictly inside x 200 to 600.
 TEST_F(PopupMenuTest, AListOfThreeTakesTheStylusBelowY150Only) {

@@ -1,8 +1,9 @@
 // The text scroller under the player's hand: the stylus drags the text, a held stylus stops it, the
-// keys steer it and it speeds up again on its own; the page shows its lines from where the text
-// stands, whatever text window a dialogue left; its soft keys are its layer's pair unless a script
-// gives it the skip soft key; the skip (the key, or a proceed event posted while it runs) starts the
-// next lists at their top; its layer is drawn in place, the bars put away.
+// keys steer it and it speeds up again on its own (a stylus held as a page over it left is no hold);
+// the page shows its lines from where the text stands, whatever text window a dialogue left; its soft
+// keys are its layer's pair unless a script gives it the skip soft key; the skip (the key, or a
+// proceed event posted while it runs) starts the next lists at their top; its layer is drawn in
+// place, the bars put away.
 #include <string>
 #include <vector>
 
@@ -226,6 +227,26 @@ TEST_F(TextScrollerSteeringTest, ItsLayerIsDrawnInPlace) {
         shown.push_back(line);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"........", "..GGGG..", "..GGGG..", "........"}));
+}
+
+// A confirmation page over the scroller that leaves while the stylus is held down leaves no held
+// stylus behind (the pointer was put back where no screen sees it): the text goes on by itself.
+TEST_F(TextScrollerSteeringTest, AStylusHeldAsAPageOverItLeavesDoesNotStopTheText) {
+    scroll("One\nTwo\nThree");
+    statics.inMainMenu = 1;
+    Game::openGuiPage(GUI_PAGE_MODE, 0, false);
+    Game::sendStateMessage(level(), MSG_UPDATE);
+    ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    updateWithKeys(KEY_SELECT);
+    stylusAt(400, 240, POINTER_PRESSED);
+    Game::sendStateMessage(level(), MSG_UPDATE);
+    ASSERT_EQ(Game::topStateId(), STATE_TEXT_SCROLLER);
+    statics.scrollSpeed = 0;
+    Game::sendStateMessage(level(), MSG_UPDATE);
+    const int32_t speed = statics.scrollSpeed;
+    Game::sendStateMessage(level(), MSG_UPDATE);
+    EXPECT_EQ(statics.scrollSpeed, speed + kAuto);
+    statics.inMainMenu = 0;
 }
 
 // The right soft key skips the scroller; the next list and the options page start from their first
