@@ -41,6 +41,7 @@ protected:
         std::vector<Bytes> pack(kSceneEntry + 1);
         // Animation 0: two steps of frame 0 (a 10 x 6 module), each held 1 x 30 / 12 = 2 ticks.
         // Animation 1: the same with frame 1, whose first column is clear (a flip shows).
+        // Animation 2: frame 0 held 4 x 30 / 12 = 10 ticks, then frame 1 held 2.
         SpriteDefinition sprite;
         std::vector<uint8_t> clearFirstColumn(60, 1);
         for (std::size_t row = 0; row < 6; ++row) {
@@ -49,8 +50,8 @@ protected:
         sprite.modules = {{10, 6, std::vector<uint8_t>(60, 1), std::nullopt}, {10, 6, clearFirstColumn, std::nullopt}};
         sprite.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
         sprite.frames = {{1, 0}, {1, 1}};
-        sprite.steps = {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}};
-        sprite.animations = {{2, 0}, {2, 2}};
+        sprite.steps = {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {0, 4, 0, 0, 0}, {1, 1, 0, 0, 0}};
+        sprite.animations = {{2, 0}, {2, 2}, {2, 4}};
         sprite.palettes = {{0, 0xFFFFFFFF}};
         pack[kSpriteEntry] = buildSprite(sprite);
         Record object = record(11, 2, 13);
@@ -168,24 +169,41 @@ TEST_F(ActorTest, WalksStopAtBadRecords) {
         const char* what;
         Bytes entry;
         std::vector<int32_t> counts;  // kinds 1, 2, 3
+        std::string reported;         // the damaged-data report
     };
     const Case cases[] = {
-        {"count below 7", buildLevelRecords({record(11, 2, 13), record(11, 3, 6), record(11, 4, 13)}), {0, 0, 1}},
-        {"type 64", buildLevelRecords({record(11, 2, 13), record(64, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
-        {"negative type", buildLevelRecords({record(11, 2, 13), record(-1, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
+        {"count below 7", buildLevelRecords({record(11, 2, 13), record(11, 3, 6), record(11, 4, 13)}), {0, 0, 1},
+         "level record at 27: 6 words do not fit\n"},
+        {"type 64", buildLevelRecords({record(11, 2, 13), record(64, 3, 13), record(11, 4, 13)}), {0, 0, 1},
+         "level record at 27: actor type 64\n"},
+        {"negative type", buildLevelRecords({record(11, 2, 13), record(-1, 3, 13), record(11, 4, 13)}), {0, 0, 1},
+         "level record at 27: actor type -1\n"},
         // One byte on, the bytes of type 2829 (13 + 11 x 256) would start a record of 13 words of type 11.
-        {"type 2829", buildLevelRecords({record(11, 2, 13), record(2829, 0, 13), record(11, 4, 13)}), {0, 0, 1}},
-        {"past the entry", past, {0, 0, 1}},
-        {"cut short", cut, {0, 0, 1}},
-        {"short hotspots skipped", buildLevelRecords({record(10, 2, 17), record(9, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
-        {"hotspots long enough", buildLevelRecords({record(10, 2, 18), record(9, 3, 14), record(11, 4, 13)}), {1, 1, 1}},
+        {"type 2829", buildLevelRecords({record(11, 2, 13), record(2829, 0, 13), record(11, 4, 13)}), {0, 0, 1},
+         "level record at 27: actor type 2829\n"},
+        {"past the entry", past, {0, 0, 1}, "level record at 27: 9 words do not fit\n"},
+        {"cut short", cut, {0, 0, 1}, "level record at 27: 13 words do not fit\n"},
+        {"short hotspots skipped", buildLevelRecords({record(10, 2, 17), record(9, 3, 13), record(11, 4, 13)}), {0, 0, 1},
+         "level record at 0: a hotspot of 17 words\nlevel record at 35: a hotspot of 13 words\n"},
+        {"hotspots long enough", buildLevelRecords({record(10, 2, 18), record(9, 3, 14), record(11, 4, 13)}), {1, 1, 1},
+         ""},
     };
     for (const Case& c : cases) {
         IntArray* counts = newIntArray(kActorKinds);
+        takeDebugOutput();
         Game::countActorKinds(counts, byteArrayOf(c.entry));
         EXPECT_EQ((std::vector<int32_t>{(*counts)[1], (*counts)[2], (*counts)[3]}), c.counts) << c.what;
+        EXPECT_EQ(takeDebugOutput(), c.reported) << c.what;
     }
-    takeDebugOutput();
+}
+
+// A build step outside the seven builds nothing and says so.
+TEST_F(ActorTest, AStepOutsideTheBuildStepsBuildsNothing) {
+    for (int32_t selector : {BUILD_OBJECTS - 1, BUILD_KIND9 + 1}) {
+        Game::buildLevelActors(kLevelEntry, selector);
+        EXPECT_EQ(takeDebugOutput(), "actors: no table for step " + std::to_string(selector) + "\n");
+        EXPECT_EQ(CActor::findById(1), nullptr) << selector;
+    }
 }
 
 TEST_F(ActorTest, EachStepBuildsItsTable) {
@@ -368,6 +386,8 @@ TEST_F(ActorTest, ParallaxOffsets) {
         {"truncated toward zero", 1, 399, 0, 0, 50, 0, 0, 0, -1},
         {"held at the left limit", 1, 600, 0, 100, -200, 50, 1000, 20, -50},
         {"held at the right limit", 1, 800, 0, 100, 50, 0, 400, 20, 280},
+        {"standing on the left limit: held there", 1, 600, 0, 50, -200, 50, 1000, 20, 0},
+        {"reaching the right limit: held there", 1, 800, 0, 380, 50, 0, 400, 20, 0},
         {"an object's scale", 3, 566, 0, 0, 66, 0, 0, 0, 232},
         {"other kinds", 5, 600, 0, 0, 50, 0, 0, 0, 0},
     };
@@ -446,6 +466,29 @@ TEST_F(ActorTest, AnimationEndModes) {
     EXPECT_TRUE(Game::removeEvent(0x105)) << "no mode word";
     Game::paintActors(-1, 0, false, 0);
     EXPECT_TRUE(Game::removeEvent(0x105)) << "no mode word: again";
+}
+
+// Each step of an object's animation is held for its own time: animation 2's first step for 10
+// ticks, its second for 2, so the end (event 0x105) comes with the 14th paint.
+TEST_F(ActorTest, EachAnimationStepIsHeldForItsOwnTime) {
+    CActor* object = buildSceneObject();
+    setRecordWord(object, ActorWord::x, 0);
+    setRecordWord(object, ActorWord::state, 6);
+    setRecordWord(object, ObjectWord::layer, 0);
+    setRecordWord(object, ObjectWord::parallax, 0);
+    setRecordWord(object, ActorWord::animation, 2);
+    object->animStep = 0;
+    object->animTimer = 0;
+    Game::setObjectAnimMode(object->index, 0);
+    std::string steps;
+    int32_t endedAt = 0;
+    for (int32_t paint = 1; paint <= 20 && endedAt == 0; ++paint) {
+        Game::paintActors(-1, 0, false, 0);
+        steps += static_cast<char>('0' + object->animStep);
+        endedAt = Game::removeEvent(0x105) ? paint : 0;
+    }
+    EXPECT_EQ(steps, "00000000001111");
+    EXPECT_EQ(endedAt, 14);
 }
 
 // An object wholly off the screen is neither drawn nor animated: x 801 is off, x 800 still drawn.
