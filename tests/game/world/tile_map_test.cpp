@@ -319,6 +319,10 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
         Game::buildMapFromTileSlot(ids, 0, 0, false);
         EXPECT_EQ(takeDebugOutput().find("not in tile slot"), std::string::npos) << c.name;
         EXPECT_EQ((*ids)[0], 1) << c.name << ": found in slot 0's list";
+        // The slot's pieces and their sizes are gone with it: a map made from it now has no tiles.
+        Game::buildMapFromTileSlot(intArrayOf({kRightHalf}), 0, 0, true);
+        EXPECT_TRUE(sceneMap().empty()) << c.name << ": no piece sizes left";
+        (*statics.references.sceneMap)[0] = nullptr;
 
         // The next scene's room (leaving the scenes forgot the room actor and its backdrop colour).
         CActor* room = ActorRecord(kBackgroundWords).with(BackgroundWord::backdropColour, kBackground).build();
