@@ -284,6 +284,7 @@ TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
         int32_t x, y;  // the camera point
         bool taken;
         int32_t viewX = 0;
+        int32_t shakeX = 0;
     };
     const Case cases[] = {
         {"fixed layer 9: the rectangle's last overlap", 9, 20, 10, 389, 120, true},
@@ -315,6 +316,11 @@ TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
         {"screen layer 3 in a view 40 across: beyond", 3, 20, 10, 440, 120, false, 40},
         {"zoom layer 13 in a view 40 across", 13, 20, 10, 439, 119, true, 40},
         {"zoom layer 13 in a view 40 across: beyond", 13, 20, 10, 440, 80, false, 40},
+        // A shake of 7 takes the screen layers' points 7 to the left.
+        {"screen layer 1 shaken: the last overlap", 1, 20, 10, 496, 120, true, 0, 7},
+        {"screen layer 1 shaken: beyond it", 1, 20, 10, 497, 120, false, 0, 7},
+        {"zoom layer 13 shaken: the last overlap", 13, 20, 10, 486, 119, true, 0, 7},
+        {"zoom layer 13 shaken: beyond it", 13, 20, 10, 487, 80, false, 0, 7},
     };
     for (const Case& c : cases) {
         setRecordWord(hotspot(0), HotspotWord::pickLayer, c.layer);
@@ -322,6 +328,7 @@ TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
         statics.toolCursorWidth = c.toolW;
         statics.toolCursorHeight = c.toolH;
         statics.viewX = c.viewX;
+        statics.shakeX = c.shakeX;
         statics.cameraX = c.x;
         statics.cameraY = c.y;
         statics.cameraTargetX = c.x;
@@ -332,6 +339,7 @@ TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
     // On the bar the point is tested at the cursor's bottom: 11 below a point 10 above the door's
     // bottom misses it.
     statics.viewX = 0;
+    statics.shakeX = 0;
     setRecordWord(hotspot(0), HotspotWord::pickLayer, 10);
     statics.pickLayer = 10;
     statics.toolCursorWidth = statics.toolCursorHeight = 0;
