@@ -513,6 +513,7 @@ TEST_F(SceneInputTest, OnTheMapAPickedSignShowsItsCountersAndTheNameIsTypedOut) 
     for (const Case& c : cases) {
         statics.currentLocation = c.location;
         pickAt(600, 300);  // off every hotspot, so that the next pick is a change
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);  // a name typed out before
         Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
         Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, 77);
         pickAt(c.x, c.y);

@@ -224,6 +224,16 @@ TEST_F(TileMapTest, JoinsTwoPiecesIntoOneMap) {
     EXPECT_EQ(sceneMap()[0], (std::vector<int16_t>{1, -1, 4, 5}));
 }
 
+// A tile slot's pieces without the table that holds them are damaged data and said so.
+TEST_F(TileMapTest, PiecesWithoutTheTileSlotsPieceTableAreReported) {
+    Game::clearTileSlots();
+    loadTileSlot({kJoinA});
+    statics.references.tileSlotPieces = nullptr;
+    takeDebugOutput();
+    Game::loadMapSet(intArrayOf({kJoinB}), 0);
+    EXPECT_EQ(takeDebugOutput(), "tile slot 0: no piece table\n");
+}
+
 // A piece that cannot be used keeps its place as empty tiles, whether the map is read from the data
 // or built from a tile slot's pieces; every row stays as wide as the map.
 TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
