@@ -382,6 +382,7 @@ TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
         int32_t afterOneFrame;
         int32_t atRest;
         int32_t speed = 100;  // pixels a second
+        int32_t from = 400;   // the camera point and the view's centre before
     };
     // The glide: 100 pixels a second over 33 ms frames is 844 / 256 pixels a frame; 1000 pixels a
     // second is 33 whole pixels.
@@ -392,9 +393,10 @@ TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
         {"0x100 at 1000 pixels a second", 0x100, 900, 433, 900, 1000},
         {"0x300 holds it in the view less half the highlight", 0x300, 900, 750, 750},
         {"0x300 on the left as well", 0x300, 10, 50, 50},
+        {"0x300 on the left of a view further on", 0x300, 10, 650, 650, 100, 1000},
     };
     for (const Case& c : cases) {
-        Game::setCameraNow(400, 162);
+        Game::setCameraNow(c.from, 162);
         statics.cursorWidth = 100;
         statics.glideSpeedX = c.speed;
         statics.hintWord = c.placement | 0x001;  // no cursor input: the target stays where it is put
