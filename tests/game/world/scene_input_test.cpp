@@ -602,6 +602,34 @@ TEST_F(SceneInputTest, ASmallHotspotGetsAHighlightOfSixteenByFifteen) {
     }
 }
 
+// In the hub, while hotspot 40 or 44 is selected, highlights move by 92 hundredths of the view's
+// scroll; everywhere else by all of it. The view is scrolled 100 to the right.
+TEST_F(SceneInputTest, InTheHubTwoHotspotsHighlightsMoveLessWithTheView) {
+    statics.scrollRight = 1600;
+    Game::setViewCentre(500, 162);
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t id;  // hotspot 0's
+        int32_t selected;  // the selected hotspot's index
+        int32_t x;  // the highlight's left edge, hotspot 0 at 300
+    };
+    const Case cases[] = {
+        {"the hub, hotspot 40 selected", LOCATION_SUB_HOST, 40, 0, 208},
+        {"the hub, hotspot 44 selected", LOCATION_SUB_HOST, 44, 0, 208},
+        {"the hub, another hotspot selected", LOCATION_SUB_HOST, 41, 0, 200},
+        {"the hub, hotspot 40 highlighted while another is selected", LOCATION_SUB_HOST, 40, 1, 200},
+        {"elsewhere, hotspot 40 selected", 2, 40, 0, 200},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        setRecordWord(hotspot(0), ActorWord::id, c.id);
+        statics.selectedActor = c.selected;
+        Game::getHotspotRect(0);
+        EXPECT_EQ((*statics.references.frameRect)[0], c.x) << c.name;
+    }
+}
+
 TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
     auto markers = [this] {
         std::vector<int32_t> values;
