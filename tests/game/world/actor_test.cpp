@@ -371,6 +371,38 @@ TEST_F(ActorTest, PaintsAHotspotSnapshot) {
     }
 }
 
+// A hotspot on one of the layers drawn without the camera (1, 3, 9, 10 and 11) paints its snapshot at
+// its place on the screen; on any other layer, moved left by the view's scroll (10 here).
+TEST_F(ActorTest, OnlyTheFixedLayersPaintAHotspotWithoutTheCamera) {
+    Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
+    Game::setupSceneActors();
+    CActor* hotspot = CActor::findById(7);
+    setRecordWord(hotspot, ActorWord::x, 20);
+    setRecordWord(hotspot, ActorWord::y, 10);
+    setRecordWord(hotspot, ActorWord::state, ACTOR_VISIBLE);
+    setRecordWord(hotspot, ActorWord::layerBits, 1);
+    setRecordWord(hotspot, HotspotWord::parallax, 0);
+    Image* snapshot = Image::createImage(8, 6);
+    Graphics* picture = Image::getGraphics(snapshot);
+    Graphics::setColor(picture, 0xFF0000);
+    Graphics::fillRect(picture, 0, 0, 8, 6);
+    hotspot->snapshot = snapshot;
+    statics.viewWidth = 800;
+    statics.viewCentreX = 410;
+    statics.viewX = 0;
+    statics.shakeX = 0;
+    for (int32_t layer : {0, 1, 2, 3, 9, 10, 11, 12}) {
+        const bool fixed = layer == 1 || layer == 3 || (layer >= 9 && layer <= 11);
+        Graphics* screen = statics.references.drawGraphics;
+        Graphics::setColor(screen, 0x0000FF);
+        Graphics::fillRect(screen, 0, 0, 800, 480);
+        setRecordWord(hotspot, HotspotWord::pickLayer, layer);
+        Game::paintActors(-1, layer, false, 0);
+        EXPECT_EQ(backBufferPixel(fixed ? 20 : 10, 76), 0xF800) << layer << ": its left edge";
+        EXPECT_EQ(backBufferPixel(fixed ? 19 : 9, 76), 0x001F) << layer << ": nothing left of it";
+    }
+}
+
 TEST_F(ActorTest, ParallaxOffsets) {
     struct Case {
         const char* what;
@@ -513,7 +545,7 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
     statics.references.tileCacheGraphics = graphics;
     ObjectArray* tables = newObjectArray(0, 4);
     statics.references.kind6Actors = tables;
-    ObjectArray* table = newObjectArray(0, 3);
+    ObjectArray* table = newObjectArray(0, 4);
     (*tables)[0] = table;
     // First an actor with a size but no layer word: no key finds it, -1 (the word it lacks) included.
     (*table)[0] = ActorRecord().with(ActorWord::x, 2).with(ActorWord::y, 2).with(FrameWord::width, 12)
@@ -528,6 +560,9 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
                             .build();
         (*table)[key - 3] = actor;
     }
+    // Last a second actor of key 4, lower down: the first of the key is the one drawn.
+    (*table)[3] = ActorRecord().with(ActorWord::x, 2).with(ActorWord::y, 40).with(FrameWord::width, 12)
+                      .with(FrameWord::height, 8).with(FrameWord::layer, 4).build();
     Game::drawActorFrame(-1);
     EXPECT_EQ(imagePixel(cache, 3, 3), 0) << "an actor without a layer word";
     Game::drawActorFrame(4);
@@ -535,6 +570,7 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
     EXPECT_EQ(imagePixel(cache, 51, 27), 0xFFFF);
     EXPECT_EQ(imagePixel(cache, 42, 22), 0) << "an outline";
     EXPECT_EQ(imagePixel(cache, 52, 21), 0) << "only the keyed actor";
+    EXPECT_EQ(imagePixel(cache, 3, 41), 0) << "only the first actor of the key";
     EXPECT_EQ(statics.references.drawGraphics, statics.references.currentGraphics);
 }
 

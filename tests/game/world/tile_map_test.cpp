@@ -437,6 +437,21 @@ TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
     }
 }
 
+// A view wholly before the map or wholly past it is black all over, whatever the cache held.
+TEST_F(TileMapTest, AViewWhollyOffTheMapIsBlack) {
+    makeMapOfBothHalves();
+    const int32_t mapWidth = 2 * kHalfWidth * kTile;
+    for (int32_t centreX : {-500, mapWidth + 500}) {
+        setView(400, 162, 0, 0);
+        Game::resetTileScroll();
+        Game::updateTileCache(true);  // the cache holds the map's first view
+        setView(centreX, 162, 0, 0);
+        Game::updateTileCache(true);
+        Game::blitTileCache(0, 64, 800, 324);
+        EXPECT_EQ(wrongViewPixels(kColours, kTile, true), 0) << centreX;
+    }
+}
+
 // The room actor paints the background, through the tile cache, when the scene is painted with its
 // background on layer 0; without the background, on another layer or hidden, it paints nothing.
 TEST_F(TileMapTest, TheRoomActorPaintsTheBackground) {
