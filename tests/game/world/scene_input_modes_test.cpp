@@ -764,6 +764,16 @@ TEST_F(SceneModesTest, TheViewFollowingAtOnceCentresOnTheCameraPoint) {
         Game::updateSceneInput();
         EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), target);
     }
+    // A view narrower than 400 and lower than 150, with the cursor moving: centred, not pushed on.
+    Game::setViewport(0, 64, 300, 100);
+    Game::setCameraNow(800, 300);
+    statics.hintWord = 0x021 | HINT_CURSOR_HIDDEN;
+    statics.cameraTargetX = 1100;
+    statics.cameraTargetY = 150;
+    statics.cameraSpeedX = 0x500;
+    statics.cameraSpeedY = 0x300;
+    Game::updateSceneInput();
+    EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), (std::vector<int32_t>{1100, 150}));
 }
 
 // Each scene frame with the cursor shown checks the camera point against the bottom bar: a point
