@@ -571,6 +571,13 @@ TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
         EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 3), (std::vector<int32_t>{369, c.bottom})) << c.name;
         EXPECT_TRUE(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4)) << c.name;
     }
+    // With nothing selected the corners go.
+    statics.selectedActor = -1;
+    Game::drawHotspotHighlight();
+    for (int32_t index = CURSOR_FIRST_INDICATOR; index < CURSOR_FIRST_INDICATOR + 4; ++index) {
+        EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[index])) << index;
+    }
+    statics.selectedActor = 0;
     // A hotspot that takes the whole view has no corners: those shown go. One as wide as the view but
     // lower keeps them.
     setRecordWord(hotspot(0), ActorWord::x, 0);
