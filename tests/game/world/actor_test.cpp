@@ -41,6 +41,7 @@ protected:
         std::vector<Bytes> pack(kSceneEntry + 1);
         // Animation 0: two steps of frame 0 (a 10 x 6 module), each held 1 x 30 / 12 = 2 ticks.
         // Animation 1: the same with frame 1, whose first column is clear (a flip shows).
+        // Animation 2: frame 0 held 4 x 30 / 12 = 10 ticks, then frame 1 held 2.
         SpriteDefinition sprite;
         std::vector<uint8_t> clearFirstColumn(60, 1);
         for (std::size_t row = 0; row < 6; ++row) {
@@ -49,8 +50,8 @@ protected:
         sprite.modules = {{10, 6, std::vector<uint8_t>(60, 1), std::nullopt}, {10, 6, clearFirstColumn, std::nullopt}};
         sprite.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
         sprite.frames = {{1, 0}, {1, 1}};
-        sprite.steps = {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}};
-        sprite.animations = {{2, 0}, {2, 2}};
+        sprite.steps = {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {0, 4, 0, 0, 0}, {1, 1, 0, 0, 0}};
+        sprite.animations = {{2, 0}, {2, 2}, {2, 4}};
         sprite.palettes = {{0, 0xFFFFFFFF}};
         pack[kSpriteEntry] = buildSprite(sprite);
         Record object = record(11, 2, 13);
@@ -168,24 +169,41 @@ TEST_F(ActorTest, WalksStopAtBadRecords) {
         const char* what;
         Bytes entry;
         std::vector<int32_t> counts;  // kinds 1, 2, 3
+        std::string reported;         // the damaged-data report
     };
     const Case cases[] = {
-        {"count below 7", buildLevelRecords({record(11, 2, 13), record(11, 3, 6), record(11, 4, 13)}), {0, 0, 1}},
-        {"type 64", buildLevelRecords({record(11, 2, 13), record(64, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
-        {"negative type", buildLevelRecords({record(11, 2, 13), record(-1, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
+        {"count below 7", buildLevelRecords({record(11, 2, 13), record(11, 3, 6), record(11, 4, 13)}), {0, 0, 1},
+         "level record at 27: 6 words do not fit\n"},
+        {"type 64", buildLevelRecords({record(11, 2, 13), record(64, 3, 13), record(11, 4, 13)}), {0, 0, 1},
+         "level record at 27: actor type 64\n"},
+        {"negative type", buildLevelRecords({record(11, 2, 13), record(-1, 3, 13), record(11, 4, 13)}), {0, 0, 1},
+         "level record at 27: actor type -1\n"},
         // One byte on, the bytes of type 2829 (13 + 11 x 256) would start a record of 13 words of type 11.
-        {"type 2829", buildLevelRecords({record(11, 2, 13), record(2829, 0, 13), record(11, 4, 13)}), {0, 0, 1}},
-        {"past the entry", past, {0, 0, 1}},
-        {"cut short", cut, {0, 0, 1}},
-        {"short hotspots skipped", buildLevelRecords({record(10, 2, 17), record(9, 3, 13), record(11, 4, 13)}), {0, 0, 1}},
-        {"hotspots long enough", buildLevelRecords({record(10, 2, 18), record(9, 3, 14), record(11, 4, 13)}), {1, 1, 1}},
+        {"type 2829", buildLevelRecords({record(11, 2, 13), record(2829, 0, 13), record(11, 4, 13)}), {0, 0, 1},
+         "level record at 27: actor type 2829\n"},
+        {"past the entry", past, {0, 0, 1}, "level record at 27: 9 words do not fit\n"},
+        {"cut short", cut, {0, 0, 1}, "level record at 27: 13 words do not fit\n"},
+        {"short hotspots skipped", buildLevelRecords({record(10, 2, 17), record(9, 3, 13), record(11, 4, 13)}), {0, 0, 1},
+         "level record at 0: a hotspot of 17 words\nlevel record at 35: a hotspot of 13 words\n"},
+        {"hotspots long enough", buildLevelRecords({record(10, 2, 18), record(9, 3, 14), record(11, 4, 13)}), {1, 1, 1},
+         ""},
     };
     for (const Case& c : cases) {
         IntArray* counts = newIntArray(kActorKinds);
+        takeDebugOutput();
         Game::countActorKinds(counts, byteArrayOf(c.entry));
         EXPECT_EQ((std::vector<int32_t>{(*counts)[1], (*counts)[2], (*counts)[3]}), c.counts) << c.what;
+        EXPECT_EQ(takeDebugOutput(), c.reported) << c.what;
     }
-    takeDebugOutput();
+}
+
+// A build step outside the seven builds nothing and says so.
+TEST_F(ActorTest, AStepOutsideTheBuildStepsBuildsNothing) {
+    for (int32_t selector : {BUILD_OBJECTS - 1, BUILD_KIND9 + 1}) {
+        Game::buildLevelActors(kLevelEntry, selector);
+        EXPECT_EQ(takeDebugOutput(), "actors: no table for step " + std::to_string(selector) + "\n");
+        EXPECT_EQ(CActor::findById(1), nullptr) << selector;
+    }
 }
 
 TEST_F(ActorTest, EachStepBuildsItsTable) {
@@ -353,6 +371,38 @@ TEST_F(ActorTest, PaintsAHotspotSnapshot) {
     }
 }
 
+// A hotspot on one of the layers drawn without the camera (1, 3, 9, 10 and 11) paints its snapshot at
+// its place on the screen; on any other layer, moved left by the view's scroll (10 here).
+TEST_F(ActorTest, OnlyTheFixedLayersPaintAHotspotWithoutTheCamera) {
+    Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
+    Game::setupSceneActors();
+    CActor* hotspot = CActor::findById(7);
+    setRecordWord(hotspot, ActorWord::x, 20);
+    setRecordWord(hotspot, ActorWord::y, 10);
+    setRecordWord(hotspot, ActorWord::state, ACTOR_VISIBLE);
+    setRecordWord(hotspot, ActorWord::layerBits, 1);
+    setRecordWord(hotspot, HotspotWord::parallax, 0);
+    Image* snapshot = Image::createImage(8, 6);
+    Graphics* picture = Image::getGraphics(snapshot);
+    Graphics::setColor(picture, 0xFF0000);
+    Graphics::fillRect(picture, 0, 0, 8, 6);
+    hotspot->snapshot = snapshot;
+    statics.viewWidth = 800;
+    statics.viewCentreX = 410;
+    statics.viewX = 0;
+    statics.shakeX = 0;
+    for (int32_t layer : {0, 1, 2, 3, 9, 10, 11, 12}) {
+        const bool fixed = layer == 1 || layer == 3 || (layer >= 9 && layer <= 11);
+        Graphics* screen = statics.references.drawGraphics;
+        Graphics::setColor(screen, 0x0000FF);
+        Graphics::fillRect(screen, 0, 0, 800, 480);
+        setRecordWord(hotspot, HotspotWord::pickLayer, layer);
+        Game::paintActors(-1, layer, false, 0);
+        EXPECT_EQ(backBufferPixel(fixed ? 20 : 10, 76), 0xF800) << layer << ": its left edge";
+        EXPECT_EQ(backBufferPixel(fixed ? 19 : 9, 76), 0x001F) << layer << ": nothing left of it";
+    }
+}
+
 TEST_F(ActorTest, ParallaxOffsets) {
     struct Case {
         const char* what;
@@ -368,6 +418,8 @@ TEST_F(ActorTest, ParallaxOffsets) {
         {"truncated toward zero", 1, 399, 0, 0, 50, 0, 0, 0, -1},
         {"held at the left limit", 1, 600, 0, 100, -200, 50, 1000, 20, -50},
         {"held at the right limit", 1, 800, 0, 100, 50, 0, 400, 20, 280},
+        {"standing on the left limit: held there", 1, 600, 0, 50, -200, 50, 1000, 20, 0},
+        {"reaching the right limit: held there", 1, 800, 0, 380, 50, 0, 400, 20, 0},
         {"an object's scale", 3, 566, 0, 0, 66, 0, 0, 0, 232},
         {"other kinds", 5, 600, 0, 0, 50, 0, 0, 0, 0},
     };
@@ -448,6 +500,29 @@ TEST_F(ActorTest, AnimationEndModes) {
     EXPECT_TRUE(Game::removeEvent(0x105)) << "no mode word: again";
 }
 
+// Each step of an object's animation is held for its own time: animation 2's first step for 10
+// ticks, its second for 2, so the end (event 0x105) comes with the 14th paint.
+TEST_F(ActorTest, EachAnimationStepIsHeldForItsOwnTime) {
+    CActor* object = buildSceneObject();
+    setRecordWord(object, ActorWord::x, 0);
+    setRecordWord(object, ActorWord::state, 6);
+    setRecordWord(object, ObjectWord::layer, 0);
+    setRecordWord(object, ObjectWord::parallax, 0);
+    setRecordWord(object, ActorWord::animation, 2);
+    object->animStep = 0;
+    object->animTimer = 0;
+    Game::setObjectAnimMode(object->index, 0);
+    std::string steps;
+    int32_t endedAt = 0;
+    for (int32_t paint = 1; paint <= 20 && endedAt == 0; ++paint) {
+        Game::paintActors(-1, 0, false, 0);
+        steps += static_cast<char>('0' + object->animStep);
+        endedAt = Game::removeEvent(0x105) ? paint : 0;
+    }
+    EXPECT_EQ(steps, "00000000001111");
+    EXPECT_EQ(endedAt, 14);
+}
+
 // An object wholly off the screen is neither drawn nor animated: x 801 is off, x 800 still drawn.
 TEST_F(ActorTest, ObjectsOffTheScreenAreCulled) {
     CActor* object = buildSceneObject();
@@ -470,7 +545,7 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
     statics.references.tileCacheGraphics = graphics;
     ObjectArray* tables = newObjectArray(0, 4);
     statics.references.kind6Actors = tables;
-    ObjectArray* table = newObjectArray(0, 3);
+    ObjectArray* table = newObjectArray(0, 4);
     (*tables)[0] = table;
     // First an actor with a size but no layer word: no key finds it, -1 (the word it lacks) included.
     (*table)[0] = ActorRecord().with(ActorWord::x, 2).with(ActorWord::y, 2).with(FrameWord::width, 12)
@@ -485,6 +560,9 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
                             .build();
         (*table)[key - 3] = actor;
     }
+    // Last a second actor of key 4, lower down: the first of the key is the one drawn.
+    (*table)[3] = ActorRecord().with(ActorWord::x, 2).with(ActorWord::y, 40).with(FrameWord::width, 12)
+                      .with(FrameWord::height, 8).with(FrameWord::layer, 4).build();
     Game::drawActorFrame(-1);
     EXPECT_EQ(imagePixel(cache, 3, 3), 0) << "an actor without a layer word";
     Game::drawActorFrame(4);
@@ -492,6 +570,7 @@ TEST_F(ActorTest, DrawsTheKeyedActorFrameIntoTheTileCache) {
     EXPECT_EQ(imagePixel(cache, 51, 27), 0xFFFF);
     EXPECT_EQ(imagePixel(cache, 42, 22), 0) << "an outline";
     EXPECT_EQ(imagePixel(cache, 52, 21), 0) << "only the keyed actor";
+    EXPECT_EQ(imagePixel(cache, 3, 41), 0) << "only the first actor of the key";
     EXPECT_EQ(statics.references.drawGraphics, statics.references.currentGraphics);
 }
 

@@ -652,6 +652,8 @@ TEST_F(LocationTest, AConditionListResumesWhereItsTrackStoppedAndCutsABadCount) 
     EXPECT_EQ(conditionsOf(commands, 0xF0), (std::vector<int32_t>{0, 0}));
     // Resumed at 9: six commands fit past it, besides the one already run.
     EXPECT_EQ(conditionsOf(commands, 100, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0, 0, 0, 0, 0, 0}));
+    // An operand the track's end cuts in two reads as 0.
+    EXPECT_EQ(conditionsOf({0x8F, 0, 9, 0, 0x34}, 1), (std::vector<int32_t>{4 << 28 | 9 << 16, 0, 0}));
 }
 
 }  // namespace

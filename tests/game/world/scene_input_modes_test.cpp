@@ -381,25 +381,30 @@ TEST_F(SceneModesTest, TheCameraPointGlidesOrIsHeldInTheView) {
         int32_t target;
         int32_t afterOneFrame;
         int32_t atRest;
+        int32_t speed = 100;  // pixels a second
+        int32_t from = 400;   // the camera point and the view's centre before
     };
-    // The glide: 100 pixels a second over 33 ms frames is 844 / 256 pixels a frame.
+    // The glide: 100 pixels a second over 33 ms frames is 844 / 256 pixels a frame; 1000 pixels a
+    // second is 33 whole pixels.
     const Case cases[] = {
         {"0x000 jumps to the target", 0x000, 900, 900, 900},
         {"0x100 glides to it", 0x100, 500, 403, 500},
         {"0x100 glides back", 0x100, 300, 396, 300},
+        {"0x100 at 1000 pixels a second", 0x100, 900, 433, 900, 1000},
         {"0x300 holds it in the view less half the highlight", 0x300, 900, 750, 750},
         {"0x300 on the left as well", 0x300, 10, 50, 50},
+        {"0x300 on the left of a view further on", 0x300, 10, 650, 650, 100, 1000},
     };
     for (const Case& c : cases) {
-        Game::setCameraNow(400, 162);
+        Game::setCameraNow(c.from, 162);
         statics.cursorWidth = 100;
-        statics.glideSpeedX = 100;
+        statics.glideSpeedX = c.speed;
         statics.hintWord = c.placement | 0x001;  // no cursor input: the target stays where it is put
         statics.cameraTargetX = c.target;
         statics.cameraTargetY = 162;
         Game::updateSceneInput();
         EXPECT_EQ(statics.cameraX, c.afterOneFrame) << c.name;
-        if (c.placement == 0x100) {
+        if (c.placement == 0x100 && c.speed == 100) {
             // Ten frames of 844 / 256 pixels: 32 and some either way.
             for (int32_t frame = 1; frame < 10; ++frame) {
                 Game::updateSceneInput();
@@ -759,6 +764,16 @@ TEST_F(SceneModesTest, TheViewFollowingAtOnceCentresOnTheCameraPoint) {
         Game::updateSceneInput();
         EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), target);
     }
+    // A view narrower than 400 and lower than 150, with the cursor moving: centred, not pushed on.
+    Game::setViewport(0, 64, 300, 100);
+    Game::setCameraNow(800, 300);
+    statics.hintWord = 0x021 | HINT_CURSOR_HIDDEN;
+    statics.cameraTargetX = 1100;
+    statics.cameraTargetY = 150;
+    statics.cameraSpeedX = 0x500;
+    statics.cameraSpeedY = 0x300;
+    Game::updateSceneInput();
+    EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), (std::vector<int32_t>{1100, 150}));
 }
 
 // Each scene frame with the cursor shown checks the camera point against the bottom bar: a point

@@ -284,6 +284,7 @@ TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
         int32_t x, y;  // the camera point
         bool taken;
         int32_t viewX = 0;
+        int32_t shakeX = 0;
     };
     const Case cases[] = {
         {"fixed layer 9: the rectangle's last overlap", 9, 20, 10, 389, 120, true},
@@ -315,6 +316,11 @@ TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
         {"screen layer 3 in a view 40 across: beyond", 3, 20, 10, 440, 120, false, 40},
         {"zoom layer 13 in a view 40 across", 13, 20, 10, 439, 119, true, 40},
         {"zoom layer 13 in a view 40 across: beyond", 13, 20, 10, 440, 80, false, 40},
+        // A shake of 7 takes the screen layers' points 7 to the left.
+        {"screen layer 1 shaken: the last overlap", 1, 20, 10, 496, 120, true, 0, 7},
+        {"screen layer 1 shaken: beyond it", 1, 20, 10, 497, 120, false, 0, 7},
+        {"zoom layer 13 shaken: the last overlap", 13, 20, 10, 486, 119, true, 0, 7},
+        {"zoom layer 13 shaken: beyond it", 13, 20, 10, 487, 80, false, 0, 7},
     };
     for (const Case& c : cases) {
         setRecordWord(hotspot(0), HotspotWord::pickLayer, c.layer);
@@ -322,6 +328,7 @@ TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
         statics.toolCursorWidth = c.toolW;
         statics.toolCursorHeight = c.toolH;
         statics.viewX = c.viewX;
+        statics.shakeX = c.shakeX;
         statics.cameraX = c.x;
         statics.cameraY = c.y;
         statics.cameraTargetX = c.x;
@@ -332,6 +339,7 @@ TEST_F(SceneInputTest, EachPickLayerTestsItsOwnCursorPoint) {
     // On the bar the point is tested at the cursor's bottom: 11 below a point 10 above the door's
     // bottom misses it.
     statics.viewX = 0;
+    statics.shakeX = 0;
     setRecordWord(hotspot(0), HotspotWord::pickLayer, 10);
     statics.pickLayer = 10;
     statics.toolCursorWidth = statics.toolCursorHeight = 0;
@@ -505,6 +513,7 @@ TEST_F(SceneInputTest, OnTheMapAPickedSignShowsItsCountersAndTheNameIsTypedOut) 
     for (const Case& c : cases) {
         statics.currentLocation = c.location;
         pickAt(600, 300);  // off every hotspot, so that the next pick is a change
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);  // a name typed out before
         Game::showElement(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT);
         Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_HINT_PARAM, 77);
         pickAt(c.x, c.y);
@@ -562,6 +571,13 @@ TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
         EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 3), (std::vector<int32_t>{369, c.bottom})) << c.name;
         EXPECT_TRUE(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4)) << c.name;
     }
+    // With nothing selected the corners go.
+    statics.selectedActor = -1;
+    Game::drawHotspotHighlight();
+    for (int32_t index = CURSOR_FIRST_INDICATOR; index < CURSOR_FIRST_INDICATOR + 4; ++index) {
+        EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[index])) << index;
+    }
+    statics.selectedActor = 0;
     // A hotspot that takes the whole view has no corners: those shown go. One as wide as the view but
     // lower keeps them.
     setRecordWord(hotspot(0), ActorWord::x, 0);
@@ -590,6 +606,34 @@ TEST_F(SceneInputTest, ASmallHotspotGetsAHighlightOfSixteenByFifteen) {
         EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}),
                   (std::vector<int32_t>{97, 64 + 50 - 5, 16, 15}))
             << index;
+    }
+}
+
+// In the hub, while hotspot 40 or 44 is selected, highlights move by 92 hundredths of the view's
+// scroll; everywhere else by all of it. The view is scrolled 100 to the right.
+TEST_F(SceneInputTest, InTheHubTwoHotspotsHighlightsMoveLessWithTheView) {
+    statics.scrollRight = 1600;
+    Game::setViewCentre(500, 162);
+    struct Case {
+        const char* name;
+        int32_t location;
+        int32_t id;  // hotspot 0's
+        int32_t selected;  // the selected hotspot's index
+        int32_t x;  // the highlight's left edge, hotspot 0 at 300
+    };
+    const Case cases[] = {
+        {"the hub, hotspot 40 selected", LOCATION_SUB_HOST, 40, 0, 208},
+        {"the hub, hotspot 44 selected", LOCATION_SUB_HOST, 44, 0, 208},
+        {"the hub, another hotspot selected", LOCATION_SUB_HOST, 41, 0, 200},
+        {"the hub, hotspot 40 highlighted while another is selected", LOCATION_SUB_HOST, 40, 1, 200},
+        {"elsewhere, hotspot 40 selected", 2, 40, 0, 200},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        setRecordWord(hotspot(0), ActorWord::id, c.id);
+        statics.selectedActor = c.selected;
+        Game::getHotspotRect(0);
+        EXPECT_EQ((*statics.references.frameRect)[0], c.x) << c.name;
     }
 }
 

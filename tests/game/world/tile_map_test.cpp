@@ -224,6 +224,16 @@ TEST_F(TileMapTest, JoinsTwoPiecesIntoOneMap) {
     EXPECT_EQ(sceneMap()[0], (std::vector<int16_t>{1, -1, 4, 5}));
 }
 
+// A tile slot's pieces without the table that holds them are damaged data and said so.
+TEST_F(TileMapTest, PiecesWithoutTheTileSlotsPieceTableAreReported) {
+    Game::clearTileSlots();
+    loadTileSlot({kJoinA});
+    statics.references.tileSlotPieces = nullptr;
+    takeDebugOutput();
+    Game::loadMapSet(intArrayOf({kJoinB}), 0);
+    EXPECT_EQ(takeDebugOutput(), "tile slot 0: no piece table\n");
+}
+
 // A piece that cannot be used keeps its place as empty tiles, whether the map is read from the data
 // or built from a tile slot's pieces; every row stays as wide as the map.
 TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
@@ -319,6 +329,10 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
         Game::buildMapFromTileSlot(ids, 0, 0, false);
         EXPECT_EQ(takeDebugOutput().find("not in tile slot"), std::string::npos) << c.name;
         EXPECT_EQ((*ids)[0], 1) << c.name << ": found in slot 0's list";
+        // The slot's pieces and their sizes are gone with it: a map made from it now has no tiles.
+        Game::buildMapFromTileSlot(intArrayOf({kRightHalf}), 0, 0, true);
+        EXPECT_TRUE(sceneMap().empty()) << c.name << ": no piece sizes left";
+        (*statics.references.sceneMap)[0] = nullptr;
 
         // The next scene's room (leaving the scenes forgot the room actor and its backdrop colour).
         CActor* room = ActorRecord(kBackgroundWords).with(BackgroundWord::backdropColour, kBackground).build();
@@ -420,6 +434,21 @@ TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
                     << "," << statics.viewCentreY;
             }
         }
+    }
+}
+
+// A view wholly before the map or wholly past it is black all over, whatever the cache held.
+TEST_F(TileMapTest, AViewWhollyOffTheMapIsBlack) {
+    makeMapOfBothHalves();
+    const int32_t mapWidth = 2 * kHalfWidth * kTile;
+    for (int32_t centreX : {-500, mapWidth + 500}) {
+        setView(400, 162, 0, 0);
+        Game::resetTileScroll();
+        Game::updateTileCache(true);  // the cache holds the map's first view
+        setView(centreX, 162, 0, 0);
+        Game::updateTileCache(true);
+        Game::blitTileCache(0, 64, 800, 324);
+        EXPECT_EQ(wrongViewPixels(kColours, kTile, true), 0) << centreX;
     }
 }
 
