@@ -8,6 +8,7 @@
 #include "device/media.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -450,6 +451,33 @@ TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
     // The tap runs the selected card's action (its script turns it) and no other test sees it.
     EXPECT_EQ(statics.pointerState, POINTER_NONE) << "a tap is used up";
     EXPECT_EQ(statics.pointerX, -1);
+}
+
+// A board won marks the case object the game was opened from (the browsed one) as won, whatever
+// object an earlier mini-game marked.
+TEST_F(PairGameTest, AWonBoardMarksTheCaseObjectItWasOpenedFrom) {
+    ShortArray* objects = newShortArray(kCaseObjectCount * kCaseObjectWords);
+    statics.references.caseObjects = objects;
+    for (const int32_t browsed : {9, 12}) {
+        SCOPED_TRACE(browsed);
+        for (int32_t i = 0; i < objects->length; ++i) {
+            (*objects)[i] = 0;
+        }
+        statics.minigameObject = 3;  // an earlier game's object, case object 7
+        statics.browserObject = browsed;
+        Game::beginStateParams();
+        Game::writeStateParam(LOCATION_PAIRS);
+        Game::pushState(STATE_PAIR_GAME);
+        buildCardScene(2);
+        setRecordWord(card(0), ObjectWord::palette, 4);
+        setRecordWord(card(1), ObjectWord::palette, 4);
+        statics.cardsLeft = 2;
+        statics.firstCard = -1;
+        Game::pairMatchStep(0);
+        Game::pairMatchStep(1);
+        EXPECT_EQ(Game::getObjectState(browsed), 0x208);
+        EXPECT_EQ(Game::getObjectState(7), 0) << "the earlier game's object is left as it is";
+    }
 }
 
 TEST_F(PairGameTest, LeavingBeforeTheFirstDealScoresNothing) {

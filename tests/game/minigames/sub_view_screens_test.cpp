@@ -366,7 +366,13 @@ TEST_F(SubViewScreensTest, TheFoundPairsStripIsCentredWithTheFoundSymbolsInTheir
     buildCardScene(0);
     ObjectArray* sprites = newObjectArray(0, 2);
     statics.references.levelSprites = sprites;
-    (*sprites)[0] = squares(1, 1, {kWhite});
+    // The strip's picture: a white column 1 pixel wide and 40 high, taller than the strip.
+    SpriteDefinition stripDefinition;
+    stripDefinition.palettes = {{0, kWhite}};
+    stripDefinition.modules = {solidModule(1, 40, 1)};
+    stripDefinition.elements = {{0, 0, 0, 0}};
+    stripDefinition.frames = {{1, 0}};
+    (*sprites)[0] = spriteOf(stripDefinition);
     // Frame 11 (a free slot) draws white in every palette, frame 12 (a found one) symbol p in palette p.
     SpriteDefinition symbolsDefinition;
     for (uint32_t colour : {kRed, kGreen, kBlue, kYellow}) {
@@ -404,6 +410,12 @@ TEST_F(SubViewScreensTest, TheFoundPairsStripIsCentredWithTheFoundSymbolsInTheir
         EXPECT_EQ(row(screen, 60, c.firstX - 1, 1), ".") << c.name << ": nothing before the first slot";
         EXPECT_EQ(row(screen, 59, c.firstX, 1), ".") << c.name << ": the slots' top row";
         EXPECT_EQ(row(screen, 51, 0, 2), "W.") << c.name << ": the strip's picture";
+        // The strip is 37 rows from y 51: the picture is cut below row 87.
+        std::string column;
+        for (int32_t y = 49; y < 92; ++y) {
+            column += row(screen, y, 0, 1);
+        }
+        EXPECT_EQ(column, ".." + std::string(37, 'W') + "....") << c.name << ": the strip's rows";
     }
 }
 
@@ -464,28 +476,36 @@ TEST_F(SubViewScreensTest, TheSlidersFigureIsHiddenUnderADialogBox) {
     definition.modules = {{4, 1, {1, 1, 2, 2}, std::nullopt}};
     definition.elements = {{0, 0, 0, 0}};
     definition.frames = {{1, 0}};
-    ObjectArray* figures = newObjectArray(0, 1);
+    // The slider draws figure 0; entry 1 keeps the figure for the cases that load it.
+    ObjectArray* figures = newObjectArray(0, 2);
     statics.references.locationFigures = figures;
-    (*figures)[0] = spriteOf(definition);
+    (*figures)[1] = spriteOf(definition);
     struct Case {
         const char* name;
         int32_t location;
         int32_t top;
+        bool loaded;  // the figure loaded
+        bool drawn;   // the frame drawn to the screen (else with nothing to draw on)
         bool shown;
     };
     const Case cases[] = {
-        {"the slider on top", LOCATION_SLIDER, STATE_LOCATION_VIEW, true},
-        {"a dialog box on top", LOCATION_SLIDER, STATE_DIALOG_BOX, false},
-        {"another location", 2, STATE_LOCATION_VIEW, false},
+        {"the slider on top", LOCATION_SLIDER, STATE_LOCATION_VIEW, true, true, true},
+        {"a dialog box on top", LOCATION_SLIDER, STATE_DIALOG_BOX, true, true, false},
+        {"another location", 2, STATE_LOCATION_VIEW, true, true, false},
+        {"no figure loaded", LOCATION_SLIDER, STATE_LOCATION_VIEW, false, true, false},
+        {"nothing to draw on", LOCATION_SLIDER, STATE_LOCATION_VIEW, true, false, false},
     };
     IntArray* stack = statics.references.stateStack;
     const int32_t below = (*stack)[level()];
     for (const Case& c : cases) {
         screen.clear();
         statics.currentLocation = c.location;
+        (*figures)[0] = c.loaded ? (*figures)[1] : nullptr;
+        statics.references.drawGraphics = c.drawn ? screen.g : nullptr;
         (*stack)[level()] = c.top;
         Game::sliderViewState(level(), MSG_PAINT);
         (*stack)[level()] = below;
+        statics.references.drawGraphics = screen.g;
         const std::vector<int32_t> box = screen.inkBox();
         if (!c.shown) {
             EXPECT_EQ(box[2], 0) << c.name;
