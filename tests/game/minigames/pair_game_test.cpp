@@ -141,6 +141,16 @@ TEST_F(PairGameTest, StartingMarksThePlaceVisited) {
     }
 }
 
+// A new game starts its running counts (pairs found, attempts, time left and full) from nothing; the
+// counts of finished games stay.
+TEST_F(PairGameTest, StartingClearsTheRunningCounts) {
+    buildCardScene(12);
+    setStatistics({{0, 5}, {1, 6}, {2, 7}, {3, 8}, {4, 9}, {6, 11}});
+    Game::startPairGame();
+    EXPECT_EQ((std::vector<int32_t>{statistic(0), statistic(1), statistic(2), statistic(3), statistic(4), statistic(6)}),
+              (std::vector<int32_t>{0, 0, 0, 0, 9, 11}));
+}
+
 // The visit is saved at once: the save holds the first two words of every place (its map state
 // and the next), not only the pair game's.
 TEST_F(PairGameTest, StartingSavesTheFirstTwoWordsOfEveryPlace) {
@@ -251,6 +261,25 @@ TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
     };
     EXPECT_EQ((std::vector<int32_t>{hotspotState(11), hotspotState(12), hotspotState(13)}),
               (std::vector<int32_t>{6, 4, 4}));
+}
+
+// A gap in the scene's cards (an object slot without an actor) is passed over by the deal and by the
+// turning back of wrong pairs; the cards around it are dealt to their own cells.
+TEST_F(PairGameTest, AGapAmongTheCardsIsPassedOver) {
+    buildCardScene(12);
+    (*static_cast<ObjectArray*>((*statics.references.objectActors)[0]))[3] = nullptr;
+    deal(0, 0);  // 4 x 3
+    for (int32_t i : {2, 4}) {
+        EXPECT_EQ(recordWord(card(i), ActorWord::state), 6) << i;
+        EXPECT_EQ(recordWord(card(i), ActorWord::x), i % 4 * 54 + (800 - 4 * 54 + 10) / 2) << i;
+        EXPECT_EQ(recordWord(card(i), ActorWord::y), i / 4 * 54 + (324 - 3 * 54 + 37) / 2) << i;
+    }
+    statics.currentLocation = LOCATION_PAIRS;
+    statics.pairMistakes = 1;
+    setRecordWord(card(4), ActorWord::animation, 0);
+    Game::pairGameViewState(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(recordWord(card(4), ActorWord::animation), 3) << "the card past the gap goes face down";
+    EXPECT_EQ(statics.pairMistakes, 0);
 }
 
 TEST_F(PairGameTest, AWrongPairThenEveryPairWinsTheBoard) {

@@ -528,6 +528,22 @@ TEST_F(PictureComparisonTest, EachLookShowsTheObjectsPictureBesideTheCandidates)
         ASSERT_EQ(row->length, 2);
         EXPECT_EQ((std::vector<int32_t>{(*row)[0], (*row)[1]}), tilesShown[round - 1]);
     }
+    // A round past the last candidate has no picture to show: the last look's pictures stay.
+    setCandidates({2, 5, 9, 7}, {kBase + 2, kBase + 0, kBase + 3, kBase + 1});
+    IntArray* ids = statics.references.comparePairIds;
+    ASSERT_NE(ids, nullptr);
+    (*ids)[0] = -1;
+    (*ids)[1] = -1;
+    statics.compareRound = 3;
+    statics.minigamePhase = 3;
+    statics.lastTileColumn = 7;
+    Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+    EXPECT_EQ(statics.lastTileColumn, 7) << "the tile cache is kept";
+    EXPECT_EQ((std::vector<int32_t>{(*ids)[0], (*ids)[1]}), (std::vector<int32_t>{-1, -1})) << "no pictures asked for";
+    auto* map = static_cast<ObjectArray*>((*statics.references.sceneMap)[0]);
+    ASSERT_NE(map, nullptr);
+    auto* row = static_cast<ShortArray*>((*map)[0]);
+    EXPECT_EQ((std::vector<int32_t>{(*row)[0], (*row)[1]}), tilesShown[2]);
 }
 
 // In the first view without an object list each candidate takes the next picture of the scene's
