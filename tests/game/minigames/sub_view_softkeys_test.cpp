@@ -180,6 +180,42 @@ TEST_F(SubViewSoftkeysTest, EachSubViewCentresItsViewOnItsBackgroundsCameraPoint
     }
 }
 
+// The comparison and the pair game come in over a location with a scroll range of its own: entering
+// drops that range, so that the activation centres the view and the camera on the background's camera
+// point (400, 162).
+TEST_F(SubViewSoftkeysTest, TheGameSubViewsComeInWithTheCameraOnTheirBackgroundsPoint) {
+    struct Case {
+        const char* name;
+        int32_t state;
+        int32_t location;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the picture comparison", STATE_PICTURE_COMPARISON, LOCATION_COMPARISON, &Game::comparisonViewState},
+        {"the pair game", STATE_PAIR_GAME, LOCATION_PAIRS, &Game::pairGameViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.scrollLeft = 100;
+        statics.scrollRight = 700;  // the location below's range
+        Game::beginStateParams();
+        Game::writeStateParam(c.location);
+        Game::pushState(c.state);
+        ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+        Game::popState();
+        ASSERT_EQ(Game::topStateId(), c.state);
+        statics.sceneSlot = 0;
+        setBackground();
+        statics.sceneWidth = 1200;
+        statics.sceneHeight = 480;
+        Game::setCameraNow(600, 300);
+        c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), (std::vector<int32_t>{400, 162}));
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{400, 162}));
+        Game::popState();
+    }
+}
+
 // Each sub-view, deactivated or left, has the view below place its cursor afresh when it comes back.
 TEST_F(SubViewSoftkeysTest, EachSubViewLeavesTheViewBelowToPlaceItsCursorAfresh) {
     for (const SubView& c : kSubViews) {
