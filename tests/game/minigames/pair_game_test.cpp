@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "device/device_statics.h"
 #include "device/media.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -616,6 +617,60 @@ TEST_F(PairGameTest, ATurnBackGoesFaceDownOnlyAtItsLastStep) {
 }
 
 namespace {
+
+// The pair game with the names of the game's record store, so that a save can be stored.
+class SubViewLeavingTest : public PairGameTest {
+protected:
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        PairGameTest::prepareResources(resources);
+        resources["constants.bin"] = buildConstantsPool(recordStoreTestConstants());
+    }
+};
+
+// Leaving the comparison or the pair game stores the save at once, and the program that brings the
+// location back keeps the views the location had (its snapshots are not cleared).
+TEST_F(SubViewLeavingTest, LeavingAGameSubViewStoresTheSaveAndKeepsTheLocationsViews) {
+    constexpr int32_t kClearSnapshots = 51;
+    struct Case {
+        const char* name;
+        int32_t state;
+        int32_t location;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the picture comparison", STATE_PICTURE_COMPARISON, LOCATION_COMPARISON, &Game::comparisonViewState},
+        {"the pair game", STATE_PAIR_GAME, LOCATION_PAIRS, &Game::pairGameViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::beginStateParams();
+        Game::writeStateParam(c.location);
+        switchToState(c.state);
+        ASSERT_EQ(Game::topStateId(), c.state);
+        statics.references.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+        statics.references.saveSectionSizes = shortArrayOf({4});
+        Game::loadSaveData();
+        (*statics.references.saveBuffer)[0] = 1;
+        buildCardScene(0);
+        statics.minigamePhase = 0;
+        statics.loadingCount = 0;
+        statics.keysPressed = KEY_RIGHT_SOFTKEY;
+        c.handler(statics.stateLevel, MSG_UPDATE);
+        statics.keysPressed = 0;
+        ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+        std::vector<int32_t> program;
+        for (int32_t i = 0; i < statics.loadingCount; ++i) {
+            program.push_back((*statics.references.loadingOps)[i]);
+        }
+        ASSERT_FALSE(program.empty());
+        EXPECT_EQ(std::count(program.begin(), program.end(), kClearSnapshots), 0);
+        statics.references.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+        Game::loadSaveData();
+        EXPECT_EQ((*statics.references.saveBuffer)[0], 1) << "the stored save";
+    }
+}
 
 // The pair game with sounds among its data (the pair sound, entry 121, and the won sound, 108) and a
 // sound output the test drives itself.
