@@ -242,6 +242,20 @@ TEST_F(PairGameTest, TheDealFollowsTheClock) {
     EXPECT_NE(board(), first);
 }
 
+// The cards end at index 72: the deal stops at an actor past it.
+TEST_F(PairGameTest, TheDealStopsAtTheFirstActorPastTheCards) {
+    buildCardScene(12);
+    const int32_t indices[3] = {71, 72, 73};
+    for (int32_t i = 0; i < 3; ++i) {
+        card(i)->index = indices[i];
+    }
+    deal(0, 0);  // 4 x 3
+    const int32_t left = (800 - 4 * 54 + 10) / 2;
+    EXPECT_EQ((std::vector<int32_t>{recordWord(card(0), ActorWord::x), recordWord(card(1), ActorWord::x),
+                                    recordWord(card(2), ActorWord::x), recordWord(card(3), ActorWord::x)}),
+              (std::vector<int32_t>{left, left + 54, 0, 0}));
+}
+
 TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
     buildCardScene(14);
     deal(0, 0);  // 4 x 3

@@ -156,6 +156,12 @@ TEST_F(SubViewScreensTest, TheComparisonShowsItsTwoPicturesFortyPixelsApart) {
     EXPECT_EQ(row(screen, 191, 230, 140), band);
     EXPECT_EQ(row(screen, 161, 230, 140), std::string(140, '.'));
     EXPECT_EQ(row(screen, 192, 230, 140), std::string(140, '.'));
+    // A scene without piece widths shows no pictures.
+    screen.clear();
+    IntArray* noWidths = intArrayOf({});
+    statics.references.scenePieceWidth = noWidths;
+    Game::comparisonViewState(level(), MSG_PAINT);
+    EXPECT_EQ(row(screen, 162, 230, 140), std::string(140, '.'));
 }
 
 TEST_F(SubViewScreensTest, EachSubViewDrawsTheTimerBarBelowItsStoredPlace) {
@@ -436,6 +442,22 @@ TEST_F(SubViewScreensTest, ThePairGamesTimeRunsOutIntoTheNoticeThenTheLossPopup)
     Game::pairGameViewState(level(), MSG_UPDATE);
     ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(topMenuTitle(), 0x1B02) << "popup template 2";
+}
+
+// The board's time runs from the first frame after the deal: a limit that runs out on that frame
+// brings the time-up notice at once.
+TEST_F(SubViewScreensTest, ThePairGamesTimeRunsFromTheFirstFrameAfterTheDeal) {
+    setMenuTemplates();
+    buildCardScene(0);
+    statics.minigamePhase = 1;  // dealt
+    statics.minigameRunning = 1;
+    statics.minigameTimeLimit = 1000;
+    statics.minigameElapsed = 990;
+    statics.timeUpHandled = 0;
+    Game::pairGameViewState(level(), MSG_UPDATE);
+    EXPECT_EQ(statics.minigamePhase, 4);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topMenuTitle(), 0x1B03) << "the time-up notice";
 }
 
 TEST_F(SubViewScreensTest, ThePairGameShowsItsBoardTitleWhenTheCursorAnimationEnds) {

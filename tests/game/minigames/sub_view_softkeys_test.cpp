@@ -174,7 +174,11 @@ TEST_F(SubViewSoftkeysTest, EachSubViewCentresItsViewOnItsBackgroundsCameraPoint
         statics.scrollRight = -1;
         statics.sceneHeight = 480;
         Game::setCameraNow(600, 300);
+        Game::setViewport(10, 20, 300, 200);
         c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ((std::vector<int32_t>{statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight}),
+                  (std::vector<int32_t>{0, 64, 800, 324}))
+            << "the scene's band under the HUD";
         EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), (std::vector<int32_t>{400, 162}));
         EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.cameraX, c.cameraY}));
     }
