@@ -6,10 +6,12 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/camera.h"
 #include "tests/game/minigames/minigame_scene.h"
 #include "tests/game/screens/screen_test_support.h"
+#include "tests/game/sounds_heard.h"
 
 namespace {
 
@@ -76,12 +78,14 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         int32_t barText;
         int32_t scrollRight;  // the scroll starts at 0
         bool timerRedrawn;
+        bool overlayRedrawn;
+        bool softkeysDrawn;
     };
     // The pair game's board is one screen wide; the others scroll over the scene (1200 wide here).
     const Case cases[] = {
-        {"the picture comparison", &Game::comparisonViewState, 0x1B07, 1200, true},
-        {"the pair game", &Game::pairGameViewState, 0x1B07, 800, true},
-        {"the slider", &Game::sliderViewState, 0x1709, 1200, false},
+        {"the picture comparison", &Game::comparisonViewState, 0x1B07, 1200, true, true, true},
+        {"the pair game", &Game::pairGameViewState, 0x1B07, 800, true, true, true},
+        {"the slider", &Game::sliderViewState, 0x1709, 1200, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +101,8 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         statics.scrollLeft = 50;
         statics.scrollRight = -1;
         (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] = 0;
+        statics.softkeyLayerActive = -1;  // as the loading state leaves it
         // The cursor showing another look (a tool's) before: the view starts it afresh, idle.
         Game::showCursorInstance(static_cast<Sprite*>((*statics.references.uiSprites)[kCursorSprite]), CURSOR_MAIN, 3,
                                  END_LOOP, 0);
@@ -105,6 +111,9 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}),
                   (std::vector<int32_t>{0, c.scrollRight}));
         EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & GUI_REDRAW_FULL) != 0, c.timerRedrawn);
+        EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] & GUI_REDRAW_FULL) != 0, c.overlayRedrawn)
+            << "the HUD drawn whole";
+        EXPECT_EQ(statics.softkeyLayerActive, c.softkeysDrawn ? 0 : -1) << "the soft key bar drawn again (the slider leaves it as it is)";
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), c.barText);
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), BAR_ICON_IDLE);
         for (int32_t index = CURSOR_FIRST_INDICATOR; index < kCursorSlots; ++index) {
@@ -241,6 +250,45 @@ TEST_F(SubViewSoftkeysTest, TheSliderShowsTheOverlayAndTheBar) {
     Game::sliderViewState(level(), MSG_ACTIVATE);
     EXPECT_EQ(statics.showLayer12, 1);
     EXPECT_EQ(statics.showLayer10, 1);
+}
+
+// The sub-views with two sounds among the data (entries 121 and 122) and a sound output the test
+// drives itself.
+class SubViewMusicTest : public WithSoundsHeard<SubViewSoftkeysTest> {
+protected:
+    static constexpr int16_t kMusic = 121;
+    static constexpr int16_t kOther = 122;
+    std::vector<int32_t> soundEntries() const override { return {kMusic, kOther}; }
+};
+
+// The comparison's and the pair game's music, when due, takes over from what plays and is played once;
+// a sound started a moment before (too soon for another to start) is cut all the same.
+TEST_F(SubViewMusicTest, TheGameSubViewsMusicTakesOverFromWhatPlays) {
+    struct Case {
+        const char* name;
+        int32_t wait;  // milliseconds between the other sound's start and the activation
+        bool musicHeard;
+    };
+    const Case cases[] = {{"a second after another sound", 1000, true}, {"20 ms after another sound", 20, false}};
+    for (const SubView& view : {kSubViews[0], kSubViews[1]}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << view.name << ", " << c.name);
+            SoundServer::stopSound();
+            m_clock.advance(1000);
+            SoundServer::playSound(kOther, 1);
+            ASSERT_TRUE(SoundServer::isPlaying(kOther));
+            m_clock.advance(c.wait);
+            statics.sceneSlot = 0;
+            setBackground(kMusic);
+            statics.musicPending = 1;
+            view.handler(level(), MSG_ACTIVATE);
+            EXPECT_FALSE(SoundServer::isPlaying(kOther));
+            EXPECT_EQ(SoundServer::isPlaying(kMusic), c.musicHeard);
+            if (c.musicHeard) {
+                EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
+            }
+        }
+    }
 }
 
 }  // namespace
