@@ -143,13 +143,48 @@ TEST_F(PairGameTest, StartingMarksThePlaceVisited) {
 }
 
 // A new game starts its running counts (pairs found, attempts, time left and full) from nothing; the
-// counts of finished games stay.
+// counts of finished games stay. The cursor picks on the board's layer (4), the layer before kept, and
+// a time-up handled by an earlier game is over.
 TEST_F(PairGameTest, StartingClearsTheRunningCounts) {
     buildCardScene(12);
     setStatistics({{0, 5}, {1, 6}, {2, 7}, {3, 8}, {4, 9}, {6, 11}});
+    statics.pickLayer = 2;
+    statics.previousPickLayer = 0;
+    statics.timeUpHandled = 1;
     Game::startPairGame();
     EXPECT_EQ((std::vector<int32_t>{statistic(0), statistic(1), statistic(2), statistic(3), statistic(4), statistic(6)}),
               (std::vector<int32_t>{0, 0, 0, 0, 9, 11}));
+    EXPECT_EQ((std::vector<int32_t>{statics.pickLayer, statics.previousPickLayer}), (std::vector<int32_t>{4, 2}));
+    EXPECT_EQ(statics.timeUpHandled, 0);
+}
+
+// The deal aims the cursor at the first card's middle.
+TEST_F(PairGameTest, TheDealAimsTheCursorAtTheFirstCard) {
+    buildCardScene(12);
+    CActor* first = static_cast<CActor*>((*static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]))[0]);
+    setRecordWord(first, HotspotWord::width, 44);
+    setRecordWord(first, HotspotWord::height, 44);
+    setRecordWord(first, HotspotWord::name, 0x1234);  // a hotspot with a name can be focused
+    statics.cameraTargetX = 0;
+    statics.cameraTargetY = 0;
+    deal(0, 0);
+    const int32_t x = (800 - 4 * 54 + 10) / 2;
+    const int32_t y = (324 - 3 * 54 + 37) / 2;
+    EXPECT_EQ((std::vector<int32_t>{statics.cameraTargetX, statics.cameraTargetY}), (std::vector<int32_t>{x + 22, y + 22}));
+}
+
+// Entering the pair game shows the HUD over a board not dealt yet, with no card selected.
+TEST_F(PairGameTest, EnteringWaitsForTheDealWithTheHudShown) {
+    statics.minigameRunning = 1;
+    statics.selectedActor = 5;
+    statics.showLayer12 = 0;
+    statics.minigamePhase = -1;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_PAIRS);
+    Game::pushState(STATE_PAIR_GAME);
+    EXPECT_EQ((std::vector<int32_t>{statics.minigameRunning, statics.selectedActor, statics.showLayer12,
+                                    statics.minigamePhase}),
+              (std::vector<int32_t>{0, -1, 1, 0}));
 }
 
 // The visit is saved at once: the save holds the first two words of every place (its map state

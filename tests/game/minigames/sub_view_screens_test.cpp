@@ -444,6 +444,21 @@ TEST_F(SubViewScreensTest, ThePairGamesTimeRunsOutIntoTheNoticeThenTheLossPopup)
     EXPECT_EQ(topMenuTitle(), 0x1B02) << "popup template 2";
 }
 
+// Each frame of the running board redraws the HUD and the timer bar whole.
+TEST_F(SubViewScreensTest, EachBoardFrameRedrawsTheHudAndTheTimer) {
+    buildCardScene(0);
+    statics.minigamePhase = -1;
+    statics.minigameRunning = 1;
+    statics.minigameTimeLimit = 100000;
+    statics.minigameElapsed = 0;
+    statics.timeUpHandled = 0;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] = 0;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
+    Game::pairGameViewState(level(), MSG_UPDATE);
+    EXPECT_NE((*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] & GUI_REDRAW_FULL, 0) << "the HUD";
+    EXPECT_NE((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & GUI_REDRAW_FULL, 0) << "the timer bar";
+}
+
 // The board's time runs from the first frame after the deal: a limit that runs out on that frame
 // brings the time-up notice at once.
 TEST_F(SubViewScreensTest, ThePairGamesTimeRunsFromTheFirstFrameAfterTheDeal) {
