@@ -459,6 +459,31 @@ TEST_F(SubViewScreensTest, EachBoardFrameRedrawsTheHudAndTheTimer) {
     EXPECT_NE((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & GUI_REDRAW_FULL, 0) << "the timer bar";
 }
 
+// The bar's case-file button works over each sub-view: its key opens the case file's browser.
+TEST_F(SubViewScreensTest, EachSubViewsCaseFileButtonOpensTheBrowser) {
+    constexpr int32_t kCaseFileKey = 0x4000;
+    for (const SubView& c : kSubViews) {
+        SCOPED_TRACE(c.name);
+        buildCardScene(0);
+        setCandidates(3);
+        statics.compareRound = 1;
+        statics.minigamePhase = 5;  // the pair game won: no timer step
+        statics.minigameTimeLimit = 100000;
+        statics.minigameElapsed = 0;
+        statics.currentLocation = 2;
+        statics.hudBarShown = 1;
+        statics.rightBarButtonShown = 1;
+        statics.keysPressed = kCaseFileKey;
+        const int32_t below = level();
+        c.handler(below, MSG_UPDATE);
+        statics.keysPressed = 0;
+        EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+        while (level() > below) {
+            Game::popState();
+        }
+    }
+}
+
 // The board's time runs from the first frame after the deal: a limit that runs out on that frame
 // brings the time-up notice at once.
 TEST_F(SubViewScreensTest, ThePairGamesTimeRunsFromTheFirstFrameAfterTheDeal) {
