@@ -459,6 +459,30 @@ TEST_F(SubViewScreensTest, EachBoardFrameRedrawsTheHudAndTheTimer) {
     EXPECT_NE((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & GUI_REDRAW_FULL, 0) << "the timer bar";
 }
 
+// The select key (or 5) over the board uses the card selected: its hotspot's script runs.
+TEST_F(SubViewScreensTest, TheSelectKeyUsesTheSelectedCard) {
+    loadLongScripts({77});
+    struct Case {
+        const char* name;
+        int32_t keys;
+        bool used;
+    };
+    const Case cases[] = {{"select", KEY_SELECT, true}, {"5", KEY_NUM5, true}, {"no key", 0, false}};
+    for (const Case& c : cases) {
+        buildCardScene(2);
+        CActor* hotspot = static_cast<CActor*>((*static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]))[1]);
+        setRecordWord(hotspot, HotspotWord::script, 77);
+        setRecordWord(hotspot, HotspotWord::objectRecord, -1);
+        Game::endAllScripts();
+        statics.minigamePhase = 5;  // won: no timer step
+        statics.selectedActor = 1;
+        statics.keysPressed = c.keys;
+        Game::pairGameViewState(level(), MSG_UPDATE);
+        statics.keysPressed = 0;
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(77)), c.used) << c.name;
+    }
+}
+
 // The bar's case-file button works over each sub-view: its key opens the case file's browser.
 TEST_F(SubViewScreensTest, EachSubViewsCaseFileButtonOpensTheBrowser) {
     constexpr int32_t kCaseFileKey = 0x4000;
