@@ -264,10 +264,31 @@ TEST_F(PictureComparisonTest, TheNextLookFillsItsTimerBarAndRedrawsTheNames) {
         statics.minigamePhase = 3;  // the next candidate: its look starts at once
         statics.minigameRunning = 1;
         statics.timerBarWidth = 0;
+        statics.compareStep = 25;  // the last scan's
+        statics.compareMatchedCells = 24;
         Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
         EXPECT_EQ(statics.timerBarWidth, 191);
         EXPECT_EQ((*statics.references.guiDirty)[layer] & 0xC, 0xC) << "the names' elements";
+        EXPECT_EQ((std::vector<int32_t>{statics.compareStep, statics.compareMatchedCells}), (std::vector<int32_t>{0, 0}))
+            << "its scan starts at the first cell with none matched";
     }
+}
+
+// A comparison starts afresh whatever the last one left: no match found, no answer given, its scan at
+// the first cell with none matched, and its look not begun (the start signal begins it).
+TEST_F(PictureComparisonTest, AComparisonStartsAfresh) {
+    setCategoryObjects();
+    statics.minigameObject = 2;
+    statics.browserValue = 1;
+    statics.compareMatched = 1;
+    statics.compareAnswer = 1;
+    statics.compareStep = 25;
+    statics.compareMatchedCells = 24;
+    statics.minigameRunning = 1;
+    Game::startComparison(statics.stateLevel);
+    EXPECT_EQ((std::vector<int32_t>{statics.compareMatched, statics.compareAnswer, statics.compareStep,
+                                    statics.compareMatchedCells, statics.minigameRunning}),
+              (std::vector<int32_t>{0, 0, 0, 0, 0}));
 }
 
 std::vector<int32_t> elementRect(int32_t element) {
@@ -350,6 +371,7 @@ TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
                             {0, 0, static_cast<int32_t>(0xFFCCEEEE)}};
     statics.minigameRunning = 0;
     statics.pickLayer = 0;
+    statics.previousPickLayer = 3;
     statics.timeUpHandled = 1;
     Game::startBlink(true);
     int32_t n = 0;
@@ -362,6 +384,7 @@ TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
     }
     EXPECT_EQ(statics.minigameRunning, 1) << "the look starts";
     EXPECT_EQ(statics.pickLayer, 4);
+    EXPECT_EQ(statics.previousPickLayer, 0) << "the layer before kept";
     EXPECT_EQ(statics.timeUpHandled, 0);
 
     // At the end of the look the signal opens the answer popup (template 1) instead.

@@ -132,6 +132,22 @@ TEST_F(SliderTest, TheStylusHeldOnAnArrowMovesTheSlider) {
     Game::resetPointer();
 }
 
+// Entering the slider takes its location from the state's parameter, puts both arrows away until its
+// activation and selects no hotspot.
+TEST_F(SliderTest, EnteringPutsTheArrowsAwayAndSelectsNothing) {
+    statics.currentLocation = 2;
+    statics.selectedActor = 5;
+    setRecordWord(actor(9), ActorWord::state, 6);
+    setRecordWord(actor(10), ActorWord::state, 6);
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_SLIDER);
+    Game::pushState(STATE_SLIDER);
+    EXPECT_EQ(statics.currentLocation, LOCATION_SLIDER);
+    EXPECT_EQ(statics.selectedActor, -1);
+    EXPECT_EQ(recordWord(actor(9), ActorWord::state), 0);
+    EXPECT_EQ(recordWord(actor(10), ActorWord::state), 0);
+}
+
 // Both arrows are shown while the slider is active and put away on its entry and when it is covered.
 TEST_F(SliderTest, TheArrowsAreShownWhileTheSliderIsActive) {
     const struct {

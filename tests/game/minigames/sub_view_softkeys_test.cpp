@@ -1,6 +1,8 @@
 // The sub-views over a location: each one's soft keys are the entries its background actor names,
 // the right one from its eleventh extra word and the left one from its twelfth.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/drawing/gui.h"
@@ -9,6 +11,7 @@
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/camera.h"
+#include "game/world/location.h"
 #include "tests/game/minigames/minigame_scene.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/game/sounds_heard.h"
@@ -227,6 +230,64 @@ TEST_F(SubViewSoftkeysTest, TheGameSubViewsComeInWithTheCameraOnTheirBackgrounds
         EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{400, 162}));
         Game::popState();
     }
+}
+
+// While the pictures are compared the comparison offers only its background's right soft key.
+TEST_F(SubViewSoftkeysTest, TheComparisonsScanOffersOnlyTheRightSoftkey) {
+    statics.sceneSlot = 0;
+    setBackground();
+    // A tile cache not drawn yet: the scan waits.
+    IntArray* tileWidths = intArrayOf({10});
+    statics.references.sceneTileWidth = tileWidths;
+    IntArray* tileHeights = intArrayOf({10});
+    statics.references.sceneTileHeight = tileHeights;
+    statics.tileCacheWidth = 100;
+    statics.tileCacheHeight = 100;
+    statics.lastTileColumn = -10;
+    statics.lastTileRow = -10;
+    Game::setSoftkeys(7, 8);
+    statics.minigamePhase = 2;
+    Game::comparisonViewState(level(), MSG_UPDATE);
+    EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{kRightEntry, 0}));
+}
+
+// The comparison's activation hides the cursor: the pictures are looked at, not pointed at.
+TEST_F(SubViewSoftkeysTest, TheComparisonsActivationHidesTheCursor) {
+    statics.sceneSlot = 0;
+    setBackground();
+    ShortArray* cursor = statics.references.cursorInstances;
+    ASSERT_NE(cursor, nullptr);
+    statics.cursorOff = 0;
+    statics.cursorBlocked = 0;
+    Game::comparisonViewState(level(), MSG_ACTIVATE);
+    for (int32_t i = 0; i < cursor->length; ++i) {
+        EXPECT_FALSE(Game::isSpriteInstanceVisible((*cursor)[i])) << i;
+    }
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the cursor stays hidden";
+}
+
+// Entering the comparison loads its pictures' pack (12) in a program that keeps the location's views,
+// over the comparison's own screen layer, with no hotspot selected; leaving it brings the location
+// below back.
+TEST_F(SubViewSoftkeysTest, EnteringTheComparisonLoadsItsPackAndLeavingBringsTheLocationBack) {
+    statics.currentLocation = 2;
+    statics.selectedActor = 5;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_COMPARISON);
+    Game::pushState(STATE_PICTURE_COMPARISON);
+    ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    std::vector<std::pair<int32_t, int32_t>> program;
+    for (int32_t i = 0; i < statics.loadingCount; ++i) {
+        program.emplace_back((*statics.references.loadingOps)[i], (*statics.references.loadingArgs)[i]);
+    }
+    EXPECT_NE(std::find(program.begin(), program.end(), std::make_pair(STEP_LOAD_PACK, 12)), program.end());
+    EXPECT_EQ(std::count_if(program.begin(), program.end(), [](const auto& step) { return step.first == STEP_CLEAR_SNAPSHOTS; }), 0);
+    EXPECT_EQ((*statics.references.stateLayer)[level() - 1], GUI_LAYER_COMPARISON);
+    EXPECT_EQ(statics.selectedActor, -1);
+    EXPECT_EQ(statics.currentLocation, LOCATION_COMPARISON);
+    Game::popState();
+    Game::popState();
+    EXPECT_EQ(statics.currentLocation, 2);
 }
 
 // Each sub-view, deactivated or left, has the view below place its cursor afresh when it comes back.
