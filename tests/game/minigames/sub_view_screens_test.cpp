@@ -483,6 +483,27 @@ TEST_F(SubViewScreensTest, TheSelectKeyUsesTheSelectedCard) {
     }
 }
 
+// Each sub-view's frame picks what lies under the cursor: with no hotspot there, a hotspot selected
+// before is no longer selected.
+TEST_F(SubViewScreensTest, EachSubViewPicksWhatLiesUnderTheCursor) {
+    for (const SubView& c : kSubViews) {
+        SCOPED_TRACE(c.name);
+        buildCardScene(2);  // hotspots of no size: nothing lies under the cursor
+        setCandidates(3);
+        statics.compareRound = 1;
+        statics.minigamePhase = 5;  // the pair game won: no timer step
+        statics.minigameTimeLimit = 100000;
+        statics.minigameElapsed = 0;
+        statics.currentLocation = 2;
+        statics.cursorOff = 0;
+        statics.hintWord = 0;
+        statics.pickLayer = 0;
+        statics.selectedActor = 1;
+        c.handler(level(), MSG_UPDATE);
+        EXPECT_EQ(statics.selectedActor, -1);
+    }
+}
+
 // The bar's case-file button works over each sub-view: its key opens the case file's browser.
 TEST_F(SubViewScreensTest, EachSubViewsCaseFileButtonOpensTheBrowser) {
     constexpr int32_t kCaseFileKey = 0x4000;
