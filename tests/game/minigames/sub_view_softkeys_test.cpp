@@ -266,6 +266,27 @@ TEST_F(SubViewSoftkeysTest, TheComparisonsActivationHidesTheCursor) {
     EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the cursor stays hidden";
 }
 
+// The comparison's activation checks the scene's triggers: a rule without conditions on a selectable
+// actor starts its script.
+TEST_F(SubViewSoftkeysTest, TheComparisonsActivationChecksTheTriggers) {
+    loadLongScripts({77});
+    Game::endAllScripts();
+    statics.sceneSlot = 0;
+    setBackground();
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.kind8Actors = slots;
+    ObjectArray* triggers = newObjectArray(0, 1);
+    (*slots)[0] = triggers;
+    CActor* trigger = ActorRecord(9).with(ActorWord::state, ACTOR_SELECTABLE).build();
+    (*triggers)[0] = trigger;
+    ObjectArray* rules = newObjectArray(0, 1);
+    statics.references.actorTriggers = rules;
+    IntArray* rule = intArrayOf({0, 77});
+    (*rules)[0] = rule;
+    Game::comparisonViewState(level(), MSG_ACTIVATE);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(77)));
+}
+
 // Entering the comparison loads its pictures' pack (12) in a program that keeps the location's views,
 // over the comparison's own screen layer, with no hotspot selected; leaving it brings the location
 // below back.
