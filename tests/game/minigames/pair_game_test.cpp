@@ -397,6 +397,7 @@ TEST_F(PairGameTest, CountsAFinishedGame) {
     const Case cases[] = {
         {"won: the mean of the time and pair shares", true, {{0, 3}, {1, 4}, {2, 150}, {3, 300}, {6, 10}}, 72, 1, 0},
         {"won with nothing to share", true, {{6, 10}}, 10, 1, 0},
+        {"won with all the time left and no wrong pair", true, {{0, 4}, {1, 4}, {2, 300}, {3, 300}}, 100, 1, 0},
         {"not won", false, {{0, 3}, {1, 4}, {8, 2}}, 0, 0, 3},
     };
     for (const Case& c : cases) {

@@ -127,8 +127,8 @@ TEST_F(SubViewScreensTest, TheComparisonShowsItsTwoPicturesFortyPixelsApart) {
     Canvas screen = useBackBuffer();
     statics.references.drawGraphics = screen.g;
     // The tile cache holds the two pictures side by side: 2 tiles of 10 pixels each, 3 rows of 10;
-    // the reference red, the candidate green, and blue past them.
-    Canvas cache(60, 30);
+    // the reference red, the candidate green, and blue past them and below them.
+    Canvas cache(60, 32);
     statics.references.tileCache = cache.image;
     fill(cache, kBlue);
     lcdui::Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
