@@ -631,6 +631,7 @@ TEST_F(SubViewScreensTest, EachSubViewPaintsTheScenesActors) {
         void (*handler)(int32_t, int32_t);
     };
     const Case cases[] = {
+        {"the comparison", &Game::comparisonViewState},
         {"the pair game", &Game::pairGameViewState},
         {"the slider", &Game::sliderViewState},
     };
