@@ -10,6 +10,7 @@
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/minigames/minigames.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
@@ -289,6 +290,16 @@ TEST_F(PictureComparisonTest, AComparisonStartsAfresh) {
     EXPECT_EQ((std::vector<int32_t>{statics.compareMatched, statics.compareAnswer, statics.compareStep,
                                     statics.compareMatchedCells, statics.minigameRunning}),
               (std::vector<int32_t>{0, 0, 0, 0, 0}));
+}
+
+// An object naming a flag table past the tables has none: here the first table of none.
+TEST_F(PictureComparisonTest, AnObjectNamingATablePastTheTablesHasNone) {
+    ShortArray* objects = newShortArray(66 * 12);
+    statics.references.caseObjects = objects;
+    ObjectArray* tables = newObjectArray(0, 0);
+    statics.references.flagTables = tables;
+    (*objects)[5 * 12 + 1] = 0;  // table 0
+    EXPECT_EQ(minigames::objectFlagTable(5), nullptr);
 }
 
 std::vector<int32_t> elementRect(int32_t element) {
