@@ -83,12 +83,14 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         bool timerRedrawn;
         bool overlayRedrawn;
         bool softkeysDrawn;
+        int32_t sceneWidth;
+        bool tilesAfresh;  // the tile cache drawn afresh
     };
     // The pair game's board is one screen wide; the others scroll over the scene (1200 wide here).
     const Case cases[] = {
-        {"the picture comparison", &Game::comparisonViewState, 0x1B07, 1200, true, true, true},
-        {"the pair game", &Game::pairGameViewState, 0x1B07, 800, true, true, true},
-        {"the slider", &Game::sliderViewState, 0x1709, 1200, false, false, false},
+        {"the picture comparison", &Game::comparisonViewState, 0x1B07, 1200, true, true, true, 1200, true},
+        {"the pair game", &Game::pairGameViewState, 0x1B07, 800, true, true, true, 800, true},
+        {"the slider", &Game::sliderViewState, 0x1709, 1200, false, false, false, 1200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +108,7 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
         (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] = 0;
         statics.softkeyLayerActive = -1;  // as the loading state leaves it
+        statics.lastTileColumn = 7;
         // The cursor showing another look (a tool's) before: the view starts it afresh, idle.
         Game::showCursorInstance(static_cast<Sprite*>((*statics.references.uiSprites)[kCursorSprite]), CURSOR_MAIN, 3,
                                  END_LOOP, 0);
@@ -116,6 +119,8 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & GUI_REDRAW_FULL) != 0, c.timerRedrawn);
         EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] & GUI_REDRAW_FULL) != 0, c.overlayRedrawn)
             << "the HUD drawn whole";
+        EXPECT_EQ(statics.sceneWidth, c.sceneWidth) << "the pair game's board is one screen wide";
+        EXPECT_EQ(statics.lastTileColumn != 7, c.tilesAfresh) << "the tile cache drawn afresh";
         EXPECT_EQ(statics.softkeyLayerActive, c.softkeysDrawn ? 0 : -1) << "the soft key bar drawn again (the slider leaves it as it is)";
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), c.barText);
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), BAR_ICON_IDLE);
