@@ -384,6 +384,8 @@ TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
     statics.pickLayer = 0;
     statics.previousPickLayer = 3;
     statics.timeUpHandled = 1;
+    statics.arrivalPicked = 1;  // the cache is drawn afresh for the look
+    statics.lastTileColumn = 7;
     Game::startBlink(true);
     int32_t n = 0;
     for (const Frame& frame : frames) {
@@ -396,6 +398,7 @@ TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
     EXPECT_EQ(statics.minigameRunning, 1) << "the look starts";
     EXPECT_EQ(statics.pickLayer, 4);
     EXPECT_EQ(statics.previousPickLayer, 0) << "the layer before kept";
+    EXPECT_NE(statics.lastTileColumn, 7) << "the tile cache drawn afresh";
     EXPECT_EQ(statics.timeUpHandled, 0);
 
     // At the end of the look the signal opens the answer popup (template 1) instead.
