@@ -207,14 +207,17 @@ TEST_F(PictureComparisonTest, WithoutCandidatesTheScreenClosesAsIfLeft) {
 
 TEST_F(PictureComparisonTest, CandidatesAreTheObjectAndTheListedOnesOfItsCategory) {
     setCategoryObjects();
+    // The first and the last case objects (4 and 65) count too: 65 listed, 4 listed and solved.
+    (*statics.references.caseObjects)[65 * 12] = 0x400;
+    (*statics.references.caseObjects)[4 * 12] = 0x402;
     struct Case {
         const char* name;
         int32_t view;
         std::set<int32_t> expected;  // object numbers minus 4
     };
     const Case cases[] = {
-        {"the first view: listed and neither done bit", 1, {2, 4, 8}},
-        {"the second view: listed and solved", 2, {2, 5, 9}},
+        {"the first view: listed and neither done bit", 1, {2, 4, 8, 61}},
+        {"the second view: listed and solved", 2, {0, 2, 5, 9}},
     };
     for (const Case& c : cases) {
         statics.minigameObject = 2;
