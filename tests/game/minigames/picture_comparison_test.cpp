@@ -167,6 +167,7 @@ TEST_F(PictureComparisonTest, ScanOutcomes) {
 
 TEST_F(PictureComparisonTest, ShuffleKeepsTheObjectFirstAndPairsTogether) {
     statics.minigameObject = 7;
+    std::set<std::vector<std::pair<int32_t, int32_t>>> orders;
     for (uint32_t time = 0; time < 12; ++time) {
         setCandidates({5, 9, 7, 3}, {20, 21, 22, 23});
         const auto before = candidates();
@@ -174,8 +175,10 @@ TEST_F(PictureComparisonTest, ShuffleKeepsTheObjectFirstAndPairsTogether) {
         const auto after = candidates();
         EXPECT_EQ(after[0], std::make_pair(7, 22)) << time;
         EXPECT_EQ(std::set(after.begin(), after.end()), std::set(before.begin(), before.end())) << time;
+        orders.insert(after);
         m_clock.advance(1);
     }
+    EXPECT_GT(orders.size(), 1u) << "the order follows the clock";
     // Two pictures of one map never come first and second.
     for (uint32_t time = 0; time < 6; ++time) {
         setCandidates({5, 7, 9}, {20, 20, 21});
