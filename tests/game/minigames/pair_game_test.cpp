@@ -173,6 +173,20 @@ TEST_F(PairGameTest, TheDealAimsTheCursorAtTheFirstCard) {
     EXPECT_EQ((std::vector<int32_t>{statics.cameraTargetX, statics.cameraTargetY}), (std::vector<int32_t>{x + 22, y + 22}));
 }
 
+// Leaving the pair game gives the location below its place back with no scroll range of the board's:
+// the location takes its own width again.
+TEST_F(PairGameTest, LeavingGivesTheLocationBelowItsPlaceAndScrollBack) {
+    statics.currentLocation = 2;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_PAIRS);
+    Game::pushState(STATE_PAIR_GAME);
+    Game::popState();  // its loading program
+    ASSERT_EQ(Game::topStateId(), STATE_PAIR_GAME);
+    statics.scrollRight = 800;  // the board's
+    Game::popState();
+    EXPECT_EQ((std::vector<int32_t>{statics.currentLocation, statics.scrollRight}), (std::vector<int32_t>{2, -1}));
+}
+
 // Entering the pair game shows the HUD over a board not dealt yet, with no card selected.
 TEST_F(PairGameTest, EnteringWaitsForTheDealWithTheHudShown) {
     statics.minigameRunning = 1;
