@@ -5,9 +5,11 @@
 #include <map>
 #include <vector>
 
+#include "device/device_statics.h"
 #include "device/media.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -140,6 +142,65 @@ TEST_F(PairGameTest, StartingMarksThePlaceVisited) {
     }
 }
 
+// A new game starts its running counts (pairs found, attempts, time left and full) from nothing; the
+// counts of finished games stay. The cursor picks on the board's layer (4), the layer before kept, and
+// a time-up handled by an earlier game is over.
+TEST_F(PairGameTest, StartingClearsTheRunningCounts) {
+    buildCardScene(12);
+    setStatistics({{0, 5}, {1, 6}, {2, 7}, {3, 8}, {4, 9}, {6, 11}});
+    statics.pickLayer = 2;
+    statics.previousPickLayer = 0;
+    statics.timeUpHandled = 1;
+    Game::startPairGame();
+    EXPECT_EQ((std::vector<int32_t>{statistic(0), statistic(1), statistic(2), statistic(3), statistic(4), statistic(6)}),
+              (std::vector<int32_t>{0, 0, 0, 0, 9, 11}));
+    EXPECT_EQ((std::vector<int32_t>{statics.pickLayer, statics.previousPickLayer}), (std::vector<int32_t>{4, 2}));
+    EXPECT_EQ(statics.timeUpHandled, 0);
+}
+
+// The deal aims the cursor at the first card's middle.
+TEST_F(PairGameTest, TheDealAimsTheCursorAtTheFirstCard) {
+    buildCardScene(12);
+    CActor* first = static_cast<CActor*>((*static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]))[0]);
+    setRecordWord(first, HotspotWord::width, 44);
+    setRecordWord(first, HotspotWord::height, 44);
+    setRecordWord(first, HotspotWord::name, 0x1234);  // a hotspot with a name can be focused
+    statics.cameraTargetX = 0;
+    statics.cameraTargetY = 0;
+    deal(0, 0);
+    const int32_t x = (800 - 4 * 54 + 10) / 2;
+    const int32_t y = (324 - 3 * 54 + 37) / 2;
+    EXPECT_EQ((std::vector<int32_t>{statics.cameraTargetX, statics.cameraTargetY}), (std::vector<int32_t>{x + 22, y + 22}));
+}
+
+// Leaving the pair game gives the location below its place back with no scroll range of the board's:
+// the location takes its own width again.
+TEST_F(PairGameTest, LeavingGivesTheLocationBelowItsPlaceAndScrollBack) {
+    statics.currentLocation = 2;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_PAIRS);
+    Game::pushState(STATE_PAIR_GAME);
+    Game::popState();  // its loading program
+    ASSERT_EQ(Game::topStateId(), STATE_PAIR_GAME);
+    statics.scrollRight = 800;  // the board's
+    Game::popState();
+    EXPECT_EQ((std::vector<int32_t>{statics.currentLocation, statics.scrollRight}), (std::vector<int32_t>{2, -1}));
+}
+
+// Entering the pair game shows the HUD over a board not dealt yet, with no card selected.
+TEST_F(PairGameTest, EnteringWaitsForTheDealWithTheHudShown) {
+    statics.minigameRunning = 1;
+    statics.selectedActor = 5;
+    statics.showLayer12 = 0;
+    statics.minigamePhase = -1;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_PAIRS);
+    Game::pushState(STATE_PAIR_GAME);
+    EXPECT_EQ((std::vector<int32_t>{statics.minigameRunning, statics.selectedActor, statics.showLayer12,
+                                    statics.minigamePhase}),
+              (std::vector<int32_t>{0, -1, 1, 0}));
+}
+
 // The visit is saved at once: the save holds the first two words of every place (its map state
 // and the next), not only the pair game's.
 TEST_F(PairGameTest, StartingSavesTheFirstTwoWordsOfEveryPlace) {
@@ -230,6 +291,20 @@ TEST_F(PairGameTest, TheDealFollowsTheClock) {
     EXPECT_NE(board(), first);
 }
 
+// The cards end at index 72: the deal stops at an actor past it.
+TEST_F(PairGameTest, TheDealStopsAtTheFirstActorPastTheCards) {
+    buildCardScene(12);
+    const int32_t indices[3] = {71, 72, 73};
+    for (int32_t i = 0; i < 3; ++i) {
+        card(i)->index = indices[i];
+    }
+    deal(0, 0);  // 4 x 3
+    const int32_t left = (800 - 4 * 54 + 10) / 2;
+    EXPECT_EQ((std::vector<int32_t>{recordWord(card(0), ActorWord::x), recordWord(card(1), ActorWord::x),
+                                    recordWord(card(2), ActorWord::x), recordWord(card(3), ActorWord::x)}),
+              (std::vector<int32_t>{left, left + 54, 0, 0}));
+}
+
 TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
     buildCardScene(14);
     deal(0, 0);  // 4 x 3
@@ -250,6 +325,25 @@ TEST_F(PairGameTest, CardsPastTheBoardAreHidden) {
     };
     EXPECT_EQ((std::vector<int32_t>{hotspotState(11), hotspotState(12), hotspotState(13)}),
               (std::vector<int32_t>{6, 4, 4}));
+}
+
+// A gap in the scene's cards (an object slot without an actor) is passed over by the deal and by the
+// turning back of wrong pairs; the cards around it are dealt to their own cells.
+TEST_F(PairGameTest, AGapAmongTheCardsIsPassedOver) {
+    buildCardScene(12);
+    (*static_cast<ObjectArray*>((*statics.references.objectActors)[0]))[3] = nullptr;
+    deal(0, 0);  // 4 x 3
+    for (int32_t i : {2, 4}) {
+        EXPECT_EQ(recordWord(card(i), ActorWord::state), 6) << i;
+        EXPECT_EQ(recordWord(card(i), ActorWord::x), i % 4 * 54 + (800 - 4 * 54 + 10) / 2) << i;
+        EXPECT_EQ(recordWord(card(i), ActorWord::y), i / 4 * 54 + (324 - 3 * 54 + 37) / 2) << i;
+    }
+    statics.currentLocation = LOCATION_PAIRS;
+    statics.pairMistakes = 1;
+    setRecordWord(card(4), ActorWord::animation, 0);
+    Game::pairGameViewState(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(recordWord(card(4), ActorWord::animation), 3) << "the card past the gap goes face down";
+    EXPECT_EQ(statics.pairMistakes, 0);
 }
 
 TEST_F(PairGameTest, AWrongPairThenEveryPairWinsTheBoard) {
@@ -317,6 +411,7 @@ TEST_F(PairGameTest, CountsAFinishedGame) {
     const Case cases[] = {
         {"won: the mean of the time and pair shares", true, {{0, 3}, {1, 4}, {2, 150}, {3, 300}, {6, 10}}, 72, 1, 0},
         {"won with nothing to share", true, {{6, 10}}, 10, 1, 0},
+        {"won with all the time left and no wrong pair", true, {{0, 4}, {1, 4}, {2, 300}, {3, 300}}, 100, 1, 0},
         {"not won", false, {{0, 3}, {1, 4}, {8, 2}}, 0, 0, 3},
     };
     for (const Case& c : cases) {
@@ -452,6 +547,33 @@ TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
     EXPECT_EQ(statics.pointerX, -1);
 }
 
+// A board won marks the case object the game was opened from (the browsed one) as won, whatever
+// object an earlier mini-game marked.
+TEST_F(PairGameTest, AWonBoardMarksTheCaseObjectItWasOpenedFrom) {
+    ShortArray* objects = newShortArray(kCaseObjectCount * kCaseObjectWords);
+    statics.references.caseObjects = objects;
+    for (const int32_t browsed : {9, 12}) {
+        SCOPED_TRACE(browsed);
+        for (int32_t i = 0; i < objects->length; ++i) {
+            (*objects)[i] = 0;
+        }
+        statics.minigameObject = 3;  // an earlier game's object, case object 7
+        statics.browserObject = browsed;
+        Game::beginStateParams();
+        Game::writeStateParam(LOCATION_PAIRS);
+        Game::pushState(STATE_PAIR_GAME);
+        buildCardScene(2);
+        setRecordWord(card(0), ObjectWord::palette, 4);
+        setRecordWord(card(1), ObjectWord::palette, 4);
+        statics.cardsLeft = 2;
+        statics.firstCard = -1;
+        Game::pairMatchStep(0);
+        Game::pairMatchStep(1);
+        EXPECT_EQ(Game::getObjectState(browsed), 0x208);
+        EXPECT_EQ(Game::getObjectState(7), 0) << "the earlier game's object is left as it is";
+    }
+}
+
 TEST_F(PairGameTest, LeavingBeforeTheFirstDealScoresNothing) {
     buildCardScene(12);
     struct Case {
@@ -559,6 +681,60 @@ TEST_F(PairGameTest, ATurnBackGoesFaceDownOnlyAtItsLastStep) {
 }
 
 namespace {
+
+// The pair game with the names of the game's record store, so that a save can be stored.
+class SubViewLeavingTest : public PairGameTest {
+protected:
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        PairGameTest::prepareResources(resources);
+        resources["constants.bin"] = buildConstantsPool(recordStoreTestConstants());
+    }
+};
+
+// Leaving the comparison or the pair game stores the save at once, and the program that brings the
+// location back keeps the views the location had (its snapshots are not cleared).
+TEST_F(SubViewLeavingTest, LeavingAGameSubViewStoresTheSaveAndKeepsTheLocationsViews) {
+    constexpr int32_t kClearSnapshots = 51;
+    struct Case {
+        const char* name;
+        int32_t state;
+        int32_t location;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the picture comparison", STATE_PICTURE_COMPARISON, LOCATION_COMPARISON, &Game::comparisonViewState},
+        {"the pair game", STATE_PAIR_GAME, LOCATION_PAIRS, &Game::pairGameViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::beginStateParams();
+        Game::writeStateParam(c.location);
+        switchToState(c.state);
+        ASSERT_EQ(Game::topStateId(), c.state);
+        statics.references.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+        statics.references.saveSectionSizes = shortArrayOf({4});
+        Game::loadSaveData();
+        (*statics.references.saveBuffer)[0] = 1;
+        buildCardScene(0);
+        statics.minigamePhase = 0;
+        statics.loadingCount = 0;
+        statics.keysPressed = KEY_RIGHT_SOFTKEY;
+        c.handler(statics.stateLevel, MSG_UPDATE);
+        statics.keysPressed = 0;
+        ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+        std::vector<int32_t> program;
+        for (int32_t i = 0; i < statics.loadingCount; ++i) {
+            program.push_back((*statics.references.loadingOps)[i]);
+        }
+        ASSERT_FALSE(program.empty());
+        EXPECT_EQ(std::count(program.begin(), program.end(), kClearSnapshots), 0);
+        statics.references.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+        Game::loadSaveData();
+        EXPECT_EQ((*statics.references.saveBuffer)[0], 1) << "the stored save";
+    }
+}
 
 // The pair game with sounds among its data (the pair sound, entry 121, and the won sound, 108) and a
 // sound output the test drives itself.

@@ -10,6 +10,7 @@
 #include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/minigames/minigames.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
@@ -166,6 +167,7 @@ TEST_F(PictureComparisonTest, ScanOutcomes) {
 
 TEST_F(PictureComparisonTest, ShuffleKeepsTheObjectFirstAndPairsTogether) {
     statics.minigameObject = 7;
+    std::set<std::vector<std::pair<int32_t, int32_t>>> orders;
     for (uint32_t time = 0; time < 12; ++time) {
         setCandidates({5, 9, 7, 3}, {20, 21, 22, 23});
         const auto before = candidates();
@@ -173,8 +175,10 @@ TEST_F(PictureComparisonTest, ShuffleKeepsTheObjectFirstAndPairsTogether) {
         const auto after = candidates();
         EXPECT_EQ(after[0], std::make_pair(7, 22)) << time;
         EXPECT_EQ(std::set(after.begin(), after.end()), std::set(before.begin(), before.end())) << time;
+        orders.insert(after);
         m_clock.advance(1);
     }
+    EXPECT_GT(orders.size(), 1u) << "the order follows the clock";
     // Two pictures of one map never come first and second.
     for (uint32_t time = 0; time < 6; ++time) {
         setCandidates({5, 7, 9}, {20, 20, 21});
@@ -206,14 +210,17 @@ TEST_F(PictureComparisonTest, WithoutCandidatesTheScreenClosesAsIfLeft) {
 
 TEST_F(PictureComparisonTest, CandidatesAreTheObjectAndTheListedOnesOfItsCategory) {
     setCategoryObjects();
+    // The first and the last case objects (4 and 65) count too: 65 listed, 4 listed and solved.
+    (*statics.references.caseObjects)[65 * 12] = 0x400;
+    (*statics.references.caseObjects)[4 * 12] = 0x402;
     struct Case {
         const char* name;
         int32_t view;
         std::set<int32_t> expected;  // object numbers minus 4
     };
     const Case cases[] = {
-        {"the first view: listed and neither done bit", 1, {2, 4, 8}},
-        {"the second view: listed and solved", 2, {2, 5, 9}},
+        {"the first view: listed and neither done bit", 1, {2, 4, 8, 61}},
+        {"the second view: listed and solved", 2, {0, 2, 5, 9}},
     };
     for (const Case& c : cases) {
         statics.minigameObject = 2;
@@ -264,10 +271,41 @@ TEST_F(PictureComparisonTest, TheNextLookFillsItsTimerBarAndRedrawsTheNames) {
         statics.minigamePhase = 3;  // the next candidate: its look starts at once
         statics.minigameRunning = 1;
         statics.timerBarWidth = 0;
+        statics.compareStep = 25;  // the last scan's
+        statics.compareMatchedCells = 24;
         Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
         EXPECT_EQ(statics.timerBarWidth, 191);
         EXPECT_EQ((*statics.references.guiDirty)[layer] & 0xC, 0xC) << "the names' elements";
+        EXPECT_EQ((std::vector<int32_t>{statics.compareStep, statics.compareMatchedCells}), (std::vector<int32_t>{0, 0}))
+            << "its scan starts at the first cell with none matched";
     }
+}
+
+// A comparison starts afresh whatever the last one left: no match found, no answer given, its scan at
+// the first cell with none matched, and its look not begun (the start signal begins it).
+TEST_F(PictureComparisonTest, AComparisonStartsAfresh) {
+    setCategoryObjects();
+    statics.minigameObject = 2;
+    statics.browserValue = 1;
+    statics.compareMatched = 1;
+    statics.compareAnswer = 1;
+    statics.compareStep = 25;
+    statics.compareMatchedCells = 24;
+    statics.minigameRunning = 1;
+    Game::startComparison(statics.stateLevel);
+    EXPECT_EQ((std::vector<int32_t>{statics.compareMatched, statics.compareAnswer, statics.compareStep,
+                                    statics.compareMatchedCells, statics.minigameRunning}),
+              (std::vector<int32_t>{0, 0, 0, 0, 0}));
+}
+
+// An object naming a flag table past the tables has none: here the first table of none.
+TEST_F(PictureComparisonTest, AnObjectNamingATablePastTheTablesHasNone) {
+    ShortArray* objects = newShortArray(66 * 12);
+    statics.references.caseObjects = objects;
+    ObjectArray* tables = newObjectArray(0, 0);
+    statics.references.flagTables = tables;
+    (*objects)[5 * 12 + 1] = 0;  // table 0
+    EXPECT_EQ(minigames::objectFlagTable(5), nullptr);
 }
 
 std::vector<int32_t> elementRect(int32_t element) {
@@ -350,7 +388,10 @@ TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
                             {0, 0, static_cast<int32_t>(0xFFCCEEEE)}};
     statics.minigameRunning = 0;
     statics.pickLayer = 0;
+    statics.previousPickLayer = 3;
     statics.timeUpHandled = 1;
+    statics.arrivalPicked = 1;  // the cache is drawn afresh for the look
+    statics.lastTileColumn = 7;
     Game::startBlink(true);
     int32_t n = 0;
     for (const Frame& frame : frames) {
@@ -362,6 +403,8 @@ TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
     }
     EXPECT_EQ(statics.minigameRunning, 1) << "the look starts";
     EXPECT_EQ(statics.pickLayer, 4);
+    EXPECT_EQ(statics.previousPickLayer, 0) << "the layer before kept";
+    EXPECT_NE(statics.lastTileColumn, 7) << "the tile cache drawn afresh";
     EXPECT_EQ(statics.timeUpHandled, 0);
 
     // At the end of the look the signal opens the answer popup (template 1) instead.
@@ -528,6 +571,22 @@ TEST_F(PictureComparisonTest, EachLookShowsTheObjectsPictureBesideTheCandidates)
         ASSERT_EQ(row->length, 2);
         EXPECT_EQ((std::vector<int32_t>{(*row)[0], (*row)[1]}), tilesShown[round - 1]);
     }
+    // A round past the last candidate has no picture to show: the last look's pictures stay.
+    setCandidates({2, 5, 9, 7}, {kBase + 2, kBase + 0, kBase + 3, kBase + 1});
+    IntArray* ids = statics.references.comparePairIds;
+    ASSERT_NE(ids, nullptr);
+    (*ids)[0] = -1;
+    (*ids)[1] = -1;
+    statics.compareRound = 3;
+    statics.minigamePhase = 3;
+    statics.lastTileColumn = 7;
+    Game::comparisonViewState(statics.stateLevel, MSG_UPDATE);
+    EXPECT_EQ(statics.lastTileColumn, 7) << "the tile cache is kept";
+    EXPECT_EQ((std::vector<int32_t>{(*ids)[0], (*ids)[1]}), (std::vector<int32_t>{-1, -1})) << "no pictures asked for";
+    auto* map = static_cast<ObjectArray*>((*statics.references.sceneMap)[0]);
+    ASSERT_NE(map, nullptr);
+    auto* row = static_cast<ShortArray*>((*map)[0]);
+    EXPECT_EQ((std::vector<int32_t>{(*row)[0], (*row)[1]}), tilesShown[2]);
 }
 
 // In the first view without an object list each candidate takes the next picture of the scene's

@@ -106,6 +106,48 @@ TEST_F(SliderTest, HeldArrowsMoveTheSlider) {
     statics.leftButtonInstance = -1;
 }
 
+// The stylus held on an arrow moves the slider: the left arrow's area is 700 .. 750 by 135 .. 210,
+// the right one's 750 .. 800 by the same, each without its edges.
+TEST_F(SliderTest, TheStylusHeldOnAnArrowMovesTheSlider) {
+    struct Case {
+        int32_t x;
+        int32_t y;
+        int32_t to;
+    };
+    const Case cases[] = {
+        {701, 136, 497}, {749, 209, 497}, {700, 150, 500}, {725, 135, 500}, {725, 210, 500},
+        {751, 136, 501}, {799, 209, 501}, {750, 150, 500}, {775, 135, 500}, {775, 210, 500},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = LOCATION_SLIDER;
+        placeSlider(500);
+        statics.keysHeld = 0;
+        statics.leftButtonInstance = -1;
+        statics.pointerState = POINTER_PRESSED;
+        statics.pointerY = c.x;
+        statics.pointerX = 480 - c.y;
+        Game::sliderViewState(statics.stateLevel, MSG_UPDATE);
+        EXPECT_EQ(x(7), c.to) << "the stylus at " << c.x << ", " << c.y;
+    }
+    Game::resetPointer();
+}
+
+// Entering the slider takes its location from the state's parameter, puts both arrows away until its
+// activation and selects no hotspot.
+TEST_F(SliderTest, EnteringPutsTheArrowsAwayAndSelectsNothing) {
+    statics.currentLocation = 2;
+    statics.selectedActor = 5;
+    setRecordWord(actor(9), ActorWord::state, 6);
+    setRecordWord(actor(10), ActorWord::state, 6);
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_SLIDER);
+    Game::pushState(STATE_SLIDER);
+    EXPECT_EQ(statics.currentLocation, LOCATION_SLIDER);
+    EXPECT_EQ(statics.selectedActor, -1);
+    EXPECT_EQ(recordWord(actor(9), ActorWord::state), 0);
+    EXPECT_EQ(recordWord(actor(10), ActorWord::state), 0);
+}
+
 // Both arrows are shown while the slider is active and put away on its entry and when it is covered.
 TEST_F(SliderTest, TheArrowsAreShownWhileTheSliderIsActive) {
     const struct {

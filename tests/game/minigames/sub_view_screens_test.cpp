@@ -127,8 +127,8 @@ TEST_F(SubViewScreensTest, TheComparisonShowsItsTwoPicturesFortyPixelsApart) {
     Canvas screen = useBackBuffer();
     statics.references.drawGraphics = screen.g;
     // The tile cache holds the two pictures side by side: 2 tiles of 10 pixels each, 3 rows of 10;
-    // the reference red, the candidate green, and blue past them.
-    Canvas cache(60, 30);
+    // the reference red, the candidate green, and blue past them and below them.
+    Canvas cache(60, 32);
     statics.references.tileCache = cache.image;
     fill(cache, kBlue);
     lcdui::Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
@@ -156,6 +156,12 @@ TEST_F(SubViewScreensTest, TheComparisonShowsItsTwoPicturesFortyPixelsApart) {
     EXPECT_EQ(row(screen, 191, 230, 140), band);
     EXPECT_EQ(row(screen, 161, 230, 140), std::string(140, '.'));
     EXPECT_EQ(row(screen, 192, 230, 140), std::string(140, '.'));
+    // A scene without piece widths shows no pictures.
+    screen.clear();
+    IntArray* noWidths = intArrayOf({});
+    statics.references.scenePieceWidth = noWidths;
+    Game::comparisonViewState(level(), MSG_PAINT);
+    EXPECT_EQ(row(screen, 162, 230, 140), std::string(140, '.'));
 }
 
 TEST_F(SubViewScreensTest, EachSubViewDrawsTheTimerBarBelowItsStoredPlace) {
@@ -366,7 +372,13 @@ TEST_F(SubViewScreensTest, TheFoundPairsStripIsCentredWithTheFoundSymbolsInTheir
     buildCardScene(0);
     ObjectArray* sprites = newObjectArray(0, 2);
     statics.references.levelSprites = sprites;
-    (*sprites)[0] = squares(1, 1, {kWhite});
+    // The strip's picture: a white column 1 pixel wide and 40 high, taller than the strip.
+    SpriteDefinition stripDefinition;
+    stripDefinition.palettes = {{0, kWhite}};
+    stripDefinition.modules = {solidModule(1, 40, 1)};
+    stripDefinition.elements = {{0, 0, 0, 0}};
+    stripDefinition.frames = {{1, 0}};
+    (*sprites)[0] = spriteOf(stripDefinition);
     // Frame 11 (a free slot) draws white in every palette, frame 12 (a found one) symbol p in palette p.
     SpriteDefinition symbolsDefinition;
     for (uint32_t colour : {kRed, kGreen, kBlue, kYellow}) {
@@ -404,6 +416,12 @@ TEST_F(SubViewScreensTest, TheFoundPairsStripIsCentredWithTheFoundSymbolsInTheir
         EXPECT_EQ(row(screen, 60, c.firstX - 1, 1), ".") << c.name << ": nothing before the first slot";
         EXPECT_EQ(row(screen, 59, c.firstX, 1), ".") << c.name << ": the slots' top row";
         EXPECT_EQ(row(screen, 51, 0, 2), "W.") << c.name << ": the strip's picture";
+        // The strip is 37 rows from y 51: the picture is cut below row 87.
+        std::string column;
+        for (int32_t y = 49; y < 92; ++y) {
+            column += row(screen, y, 0, 1);
+        }
+        EXPECT_EQ(column, ".." + std::string(37, 'W') + "....") << c.name << ": the strip's rows";
     }
 }
 
@@ -424,6 +442,107 @@ TEST_F(SubViewScreensTest, ThePairGamesTimeRunsOutIntoTheNoticeThenTheLossPopup)
     Game::pairGameViewState(level(), MSG_UPDATE);
     ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(topMenuTitle(), 0x1B02) << "popup template 2";
+}
+
+// Each frame of the running board redraws the HUD and the timer bar whole.
+TEST_F(SubViewScreensTest, EachBoardFrameRedrawsTheHudAndTheTimer) {
+    buildCardScene(0);
+    statics.minigamePhase = -1;
+    statics.minigameRunning = 1;
+    statics.minigameTimeLimit = 100000;
+    statics.minigameElapsed = 0;
+    statics.timeUpHandled = 0;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] = 0;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
+    Game::pairGameViewState(level(), MSG_UPDATE);
+    EXPECT_NE((*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] & GUI_REDRAW_FULL, 0) << "the HUD";
+    EXPECT_NE((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & GUI_REDRAW_FULL, 0) << "the timer bar";
+}
+
+// The select key (or 5) over the board uses the card selected: its hotspot's script runs.
+TEST_F(SubViewScreensTest, TheSelectKeyUsesTheSelectedCard) {
+    loadLongScripts({77});
+    struct Case {
+        const char* name;
+        int32_t keys;
+        bool used;
+    };
+    const Case cases[] = {{"select", KEY_SELECT, true}, {"5", KEY_NUM5, true}, {"no key", 0, false}};
+    for (const Case& c : cases) {
+        buildCardScene(2);
+        CActor* hotspot = static_cast<CActor*>((*static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]))[1]);
+        setRecordWord(hotspot, HotspotWord::script, 77);
+        setRecordWord(hotspot, HotspotWord::objectRecord, -1);
+        Game::endAllScripts();
+        statics.minigamePhase = 5;  // won: no timer step
+        statics.selectedActor = 1;
+        statics.keysPressed = c.keys;
+        Game::pairGameViewState(level(), MSG_UPDATE);
+        statics.keysPressed = 0;
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(77)), c.used) << c.name;
+    }
+}
+
+// Each sub-view's frame picks what lies under the cursor: with no hotspot there, a hotspot selected
+// before is no longer selected.
+TEST_F(SubViewScreensTest, EachSubViewPicksWhatLiesUnderTheCursor) {
+    for (const SubView& c : kSubViews) {
+        SCOPED_TRACE(c.name);
+        buildCardScene(2);  // hotspots of no size: nothing lies under the cursor
+        setCandidates(3);
+        statics.compareRound = 1;
+        statics.minigamePhase = 5;  // the pair game won: no timer step
+        statics.minigameTimeLimit = 100000;
+        statics.minigameElapsed = 0;
+        statics.currentLocation = 2;
+        statics.cursorOff = 0;
+        statics.hintWord = 0;
+        statics.pickLayer = 0;
+        statics.selectedActor = 1;
+        c.handler(level(), MSG_UPDATE);
+        EXPECT_EQ(statics.selectedActor, -1);
+    }
+}
+
+// The bar's case-file button works over each sub-view: its key opens the case file's browser.
+TEST_F(SubViewScreensTest, EachSubViewsCaseFileButtonOpensTheBrowser) {
+    constexpr int32_t kCaseFileKey = 0x4000;
+    for (const SubView& c : kSubViews) {
+        SCOPED_TRACE(c.name);
+        buildCardScene(0);
+        setCandidates(3);
+        statics.compareRound = 1;
+        statics.minigamePhase = 5;  // the pair game won: no timer step
+        statics.minigameTimeLimit = 100000;
+        statics.minigameElapsed = 0;
+        statics.currentLocation = 2;
+        statics.hudBarShown = 1;
+        statics.rightBarButtonShown = 1;
+        statics.keysPressed = kCaseFileKey;
+        const int32_t below = level();
+        c.handler(below, MSG_UPDATE);
+        statics.keysPressed = 0;
+        EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+        while (level() > below) {
+            Game::popState();
+        }
+    }
+}
+
+// The board's time runs from the first frame after the deal: a limit that runs out on that frame
+// brings the time-up notice at once.
+TEST_F(SubViewScreensTest, ThePairGamesTimeRunsFromTheFirstFrameAfterTheDeal) {
+    setMenuTemplates();
+    buildCardScene(0);
+    statics.minigamePhase = 1;  // dealt
+    statics.minigameRunning = 1;
+    statics.minigameTimeLimit = 1000;
+    statics.minigameElapsed = 990;
+    statics.timeUpHandled = 0;
+    Game::pairGameViewState(level(), MSG_UPDATE);
+    EXPECT_EQ(statics.minigamePhase, 4);
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    EXPECT_EQ(topMenuTitle(), 0x1B03) << "the time-up notice";
 }
 
 TEST_F(SubViewScreensTest, ThePairGameShowsItsBoardTitleWhenTheCursorAnimationEnds) {
@@ -464,28 +583,36 @@ TEST_F(SubViewScreensTest, TheSlidersFigureIsHiddenUnderADialogBox) {
     definition.modules = {{4, 1, {1, 1, 2, 2}, std::nullopt}};
     definition.elements = {{0, 0, 0, 0}};
     definition.frames = {{1, 0}};
-    ObjectArray* figures = newObjectArray(0, 1);
+    // The slider draws figure 0; entry 1 keeps the figure for the cases that load it.
+    ObjectArray* figures = newObjectArray(0, 2);
     statics.references.locationFigures = figures;
-    (*figures)[0] = spriteOf(definition);
+    (*figures)[1] = spriteOf(definition);
     struct Case {
         const char* name;
         int32_t location;
         int32_t top;
+        bool loaded;  // the figure loaded
+        bool drawn;   // the frame drawn to the screen (else with nothing to draw on)
         bool shown;
     };
     const Case cases[] = {
-        {"the slider on top", LOCATION_SLIDER, STATE_LOCATION_VIEW, true},
-        {"a dialog box on top", LOCATION_SLIDER, STATE_DIALOG_BOX, false},
-        {"another location", 2, STATE_LOCATION_VIEW, false},
+        {"the slider on top", LOCATION_SLIDER, STATE_LOCATION_VIEW, true, true, true},
+        {"a dialog box on top", LOCATION_SLIDER, STATE_DIALOG_BOX, true, true, false},
+        {"another location", 2, STATE_LOCATION_VIEW, true, true, false},
+        {"no figure loaded", LOCATION_SLIDER, STATE_LOCATION_VIEW, false, true, false},
+        {"nothing to draw on", LOCATION_SLIDER, STATE_LOCATION_VIEW, true, false, false},
     };
     IntArray* stack = statics.references.stateStack;
     const int32_t below = (*stack)[level()];
     for (const Case& c : cases) {
         screen.clear();
         statics.currentLocation = c.location;
+        (*figures)[0] = c.loaded ? (*figures)[1] : nullptr;
+        statics.references.drawGraphics = c.drawn ? screen.g : nullptr;
         (*stack)[level()] = c.top;
         Game::sliderViewState(level(), MSG_PAINT);
         (*stack)[level()] = below;
+        statics.references.drawGraphics = screen.g;
         const std::vector<int32_t> box = screen.inkBox();
         if (!c.shown) {
             EXPECT_EQ(box[2], 0) << c.name;
@@ -504,6 +631,7 @@ TEST_F(SubViewScreensTest, EachSubViewPaintsTheScenesActors) {
         void (*handler)(int32_t, int32_t);
     };
     const Case cases[] = {
+        {"the comparison", &Game::comparisonViewState},
         {"the pair game", &Game::pairGameViewState},
         {"the slider", &Game::sliderViewState},
     };

@@ -1,15 +1,20 @@
 // The sub-views over a location: each one's soft keys are the entries its background actor names,
 // the right one from its eleventh extra word and the left one from its twelfth.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/camera.h"
+#include "game/world/location.h"
 #include "tests/game/minigames/minigame_scene.h"
 #include "tests/game/screens/screen_test_support.h"
+#include "tests/game/sounds_heard.h"
 
 namespace {
 
@@ -76,12 +81,16 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         int32_t barText;
         int32_t scrollRight;  // the scroll starts at 0
         bool timerRedrawn;
+        bool overlayRedrawn;
+        bool softkeysDrawn;
+        int32_t sceneWidth;
+        bool tilesAfresh;  // the tile cache drawn afresh
     };
     // The pair game's board is one screen wide; the others scroll over the scene (1200 wide here).
     const Case cases[] = {
-        {"the picture comparison", &Game::comparisonViewState, 0x1B07, 1200, true},
-        {"the pair game", &Game::pairGameViewState, 0x1B07, 800, true},
-        {"the slider", &Game::sliderViewState, 0x1709, 1200, false},
+        {"the picture comparison", &Game::comparisonViewState, 0x1B07, 1200, true, true, true, 1200, true},
+        {"the pair game", &Game::pairGameViewState, 0x1B07, 800, true, true, true, 800, true},
+        {"the slider", &Game::sliderViewState, 0x1709, 1200, false, false, false, 1200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +106,9 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         statics.scrollLeft = 50;
         statics.scrollRight = -1;
         (*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] = 0;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] = 0;
+        statics.softkeyLayerActive = -1;  // as the loading state leaves it
+        statics.lastTileColumn = 7;
         // The cursor showing another look (a tool's) before: the view starts it afresh, idle.
         Game::showCursorInstance(static_cast<Sprite*>((*statics.references.uiSprites)[kCursorSprite]), CURSOR_MAIN, 3,
                                  END_LOOP, 0);
@@ -105,6 +117,11 @@ TEST_F(SubViewSoftkeysTest, EachSubViewShowsItsBarAndMakesTheCursorIndicatorsHid
         EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}),
                   (std::vector<int32_t>{0, c.scrollRight}));
         EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_TIMER] & GUI_REDRAW_FULL) != 0, c.timerRedrawn);
+        EXPECT_EQ(((*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] & GUI_REDRAW_FULL) != 0, c.overlayRedrawn)
+            << "the HUD drawn whole";
+        EXPECT_EQ(statics.sceneWidth, c.sceneWidth) << "the pair game's board is one screen wide";
+        EXPECT_EQ(statics.lastTileColumn != 7, c.tilesAfresh) << "the tile cache drawn afresh";
+        EXPECT_EQ(statics.softkeyLayerActive, c.softkeysDrawn ? 0 : -1) << "the soft key bar drawn again (the slider leaves it as it is)";
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT), c.barText);
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), BAR_ICON_IDLE);
         for (int32_t index = CURSOR_FIRST_INDICATOR; index < kCursorSlots; ++index) {
@@ -174,10 +191,129 @@ TEST_F(SubViewSoftkeysTest, EachSubViewCentresItsViewOnItsBackgroundsCameraPoint
         statics.scrollRight = -1;
         statics.sceneHeight = 480;
         Game::setCameraNow(600, 300);
+        Game::setViewport(10, 20, 300, 200);
         c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ((std::vector<int32_t>{statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight}),
+                  (std::vector<int32_t>{0, 64, 800, 324}))
+            << "the scene's band under the HUD";
         EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), (std::vector<int32_t>{400, 162}));
         EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.cameraX, c.cameraY}));
     }
+}
+
+// The comparison and the pair game come in over a location with a scroll range of its own: entering
+// drops that range, so that the activation centres the view and the camera on the background's camera
+// point (400, 162).
+TEST_F(SubViewSoftkeysTest, TheGameSubViewsComeInWithTheCameraOnTheirBackgroundsPoint) {
+    struct Case {
+        const char* name;
+        int32_t state;
+        int32_t location;
+        void (*handler)(int32_t, int32_t);
+    };
+    const Case cases[] = {
+        {"the picture comparison", STATE_PICTURE_COMPARISON, LOCATION_COMPARISON, &Game::comparisonViewState},
+        {"the pair game", STATE_PAIR_GAME, LOCATION_PAIRS, &Game::pairGameViewState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.scrollLeft = 100;
+        statics.scrollRight = 700;  // the location below's range
+        Game::beginStateParams();
+        Game::writeStateParam(c.location);
+        Game::pushState(c.state);
+        ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+        Game::popState();
+        ASSERT_EQ(Game::topStateId(), c.state);
+        statics.sceneSlot = 0;
+        setBackground();
+        statics.sceneWidth = 1200;
+        statics.sceneHeight = 480;
+        Game::setCameraNow(600, 300);
+        c.handler(level(), MSG_ACTIVATE);
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), (std::vector<int32_t>{400, 162}));
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{400, 162}));
+        Game::popState();
+    }
+}
+
+// While the pictures are compared the comparison offers only its background's right soft key.
+TEST_F(SubViewSoftkeysTest, TheComparisonsScanOffersOnlyTheRightSoftkey) {
+    statics.sceneSlot = 0;
+    setBackground();
+    // A tile cache not drawn yet: the scan waits.
+    IntArray* tileWidths = intArrayOf({10});
+    statics.references.sceneTileWidth = tileWidths;
+    IntArray* tileHeights = intArrayOf({10});
+    statics.references.sceneTileHeight = tileHeights;
+    statics.tileCacheWidth = 100;
+    statics.tileCacheHeight = 100;
+    statics.lastTileColumn = -10;
+    statics.lastTileRow = -10;
+    Game::setSoftkeys(7, 8);
+    statics.minigamePhase = 2;
+    Game::comparisonViewState(level(), MSG_UPDATE);
+    EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{kRightEntry, 0}));
+}
+
+// The comparison's activation hides the cursor: the pictures are looked at, not pointed at.
+TEST_F(SubViewSoftkeysTest, TheComparisonsActivationHidesTheCursor) {
+    statics.sceneSlot = 0;
+    setBackground();
+    ShortArray* cursor = statics.references.cursorInstances;
+    ASSERT_NE(cursor, nullptr);
+    statics.cursorOff = 0;
+    statics.cursorBlocked = 0;
+    Game::comparisonViewState(level(), MSG_ACTIVATE);
+    for (int32_t i = 0; i < cursor->length; ++i) {
+        EXPECT_FALSE(Game::isSpriteInstanceVisible((*cursor)[i])) << i;
+    }
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the cursor stays hidden";
+}
+
+// The comparison's activation checks the scene's triggers: a rule without conditions on a selectable
+// actor starts its script.
+TEST_F(SubViewSoftkeysTest, TheComparisonsActivationChecksTheTriggers) {
+    loadLongScripts({77});
+    Game::endAllScripts();
+    statics.sceneSlot = 0;
+    setBackground();
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.kind8Actors = slots;
+    ObjectArray* triggers = newObjectArray(0, 1);
+    (*slots)[0] = triggers;
+    CActor* trigger = ActorRecord(9).with(ActorWord::state, ACTOR_SELECTABLE).build();
+    (*triggers)[0] = trigger;
+    ObjectArray* rules = newObjectArray(0, 1);
+    statics.references.actorTriggers = rules;
+    IntArray* rule = intArrayOf({0, 77});
+    (*rules)[0] = rule;
+    Game::comparisonViewState(level(), MSG_ACTIVATE);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(77)));
+}
+
+// Entering the comparison loads its pictures' pack (12) in a program that keeps the location's views,
+// over the comparison's own screen layer, with no hotspot selected; leaving it brings the location
+// below back.
+TEST_F(SubViewSoftkeysTest, EnteringTheComparisonLoadsItsPackAndLeavingBringsTheLocationBack) {
+    statics.currentLocation = 2;
+    statics.selectedActor = 5;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_COMPARISON);
+    Game::pushState(STATE_PICTURE_COMPARISON);
+    ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    std::vector<std::pair<int32_t, int32_t>> program;
+    for (int32_t i = 0; i < statics.loadingCount; ++i) {
+        program.emplace_back((*statics.references.loadingOps)[i], (*statics.references.loadingArgs)[i]);
+    }
+    EXPECT_NE(std::find(program.begin(), program.end(), std::make_pair(STEP_LOAD_PACK, 12)), program.end());
+    EXPECT_EQ(std::count_if(program.begin(), program.end(), [](const auto& step) { return step.first == STEP_CLEAR_SNAPSHOTS; }), 0);
+    EXPECT_EQ((*statics.references.stateLayer)[level() - 1], GUI_LAYER_COMPARISON);
+    EXPECT_EQ(statics.selectedActor, -1);
+    EXPECT_EQ(statics.currentLocation, LOCATION_COMPARISON);
+    Game::popState();
+    Game::popState();
+    EXPECT_EQ(statics.currentLocation, 2);
 }
 
 // Each sub-view, deactivated or left, has the view below place its cursor afresh when it comes back.
@@ -201,6 +337,45 @@ TEST_F(SubViewSoftkeysTest, TheSliderShowsTheOverlayAndTheBar) {
     Game::sliderViewState(level(), MSG_ACTIVATE);
     EXPECT_EQ(statics.showLayer12, 1);
     EXPECT_EQ(statics.showLayer10, 1);
+}
+
+// The sub-views with two sounds among the data (entries 121 and 122) and a sound output the test
+// drives itself.
+class SubViewMusicTest : public WithSoundsHeard<SubViewSoftkeysTest> {
+protected:
+    static constexpr int16_t kMusic = 121;
+    static constexpr int16_t kOther = 122;
+    std::vector<int32_t> soundEntries() const override { return {kMusic, kOther}; }
+};
+
+// The comparison's and the pair game's music, when due, takes over from what plays and is played once;
+// a sound started a moment before (too soon for another to start) is cut all the same.
+TEST_F(SubViewMusicTest, TheGameSubViewsMusicTakesOverFromWhatPlays) {
+    struct Case {
+        const char* name;
+        int32_t wait;  // milliseconds between the other sound's start and the activation
+        bool musicHeard;
+    };
+    const Case cases[] = {{"a second after another sound", 1000, true}, {"20 ms after another sound", 20, false}};
+    for (const SubView& view : {kSubViews[0], kSubViews[1]}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << view.name << ", " << c.name);
+            SoundServer::stopSound();
+            m_clock.advance(1000);
+            SoundServer::playSound(kOther, 1);
+            ASSERT_TRUE(SoundServer::isPlaying(kOther));
+            m_clock.advance(c.wait);
+            statics.sceneSlot = 0;
+            setBackground(kMusic);
+            statics.musicPending = 1;
+            view.handler(level(), MSG_ACTIVATE);
+            EXPECT_FALSE(SoundServer::isPlaying(kOther));
+            EXPECT_EQ(SoundServer::isPlaying(kMusic), c.musicHeard);
+            if (c.musicHeard) {
+                EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
+            }
+        }
+    }
 }
 
 }  // namespace
