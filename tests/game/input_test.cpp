@@ -355,6 +355,28 @@ TEST_F(BarTest, RestoringTheBarEndsACutSceneOnly) {
     }
 }
 
+// The title pair puts its icon and its text label in the overlay and repaints the whole overlay: the
+// bar behind the title comes back over whatever the old title left.
+TEST_F(BarTest, ANewTitleRepaintsTheWholeOverlay) {
+    Canvas canvas = useCanvas();
+    GuiElementDefinition label;
+    label.x = 100;
+    label.y = 50;
+    label.width = 60;
+    label.height = 12;
+    setLayer(GUI_LAYER_OVERLAY, {colourRect(0xF00, 0, 0, 40, 4), {}, {}, {}, label});
+    statics.showLayer12 = 1;
+    fill(canvas, kGreen);  // the old picture
+    Game::setLayer12Pair(0, 5);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_ICON), 5);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 0);
+    EXPECT_EQ(statics.overlayLabelText, 0);
+    Game::redrawOverlayLayer();
+    EXPECT_EQ(row(canvas, 1, 0, 42), std::string(40, 'R') + "GG") << "the bar";
+    EXPECT_EQ(row(canvas, 51, 98, 16), "GGRRRRRRRRRRGGGG") << "the label: text 0, \"AB\"";
+    statics.showLayer12 = 0;
+}
+
 // The room's own hint word sets the interaction mode (its flag bits dropped) and the tool cursor
 // goes back to no size.
 TEST_F(BarTest, TheRoomsHintSetsTheInteractionMode) {
