@@ -97,6 +97,10 @@ protected:
         Game::scriptTick();
         statics.scriptFastForward = 0;
     }
+    static int32_t elementType(int32_t layer, int32_t element) {
+        return (*static_cast<ShortArray*>((*statics.references.guiLayers)[layer]))[element * GuiElement::SIZE +
+                                                                                       GuiElement::TYPE];
+    }
     static int32_t elementFlags(int32_t layer, int32_t element) {
         return (*static_cast<ShortArray*>((*statics.references.guiLayers)[layer]))[element * GuiElement::SIZE +
                                                                                        GuiElement::FLAGS];
@@ -212,8 +216,12 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { statics.hintWord = 0x5123; }, [] { return statics.hintWord; }, 0x5456},
         {"117 remembers the previous hint word", scriptCommand(OP_SET_HINT_WORD, {0x0456}),
          [] { statics.hintWord = 0x5123; }, [] { return statics.previousHintWord; }, 0x5123},
-        {"118 shows the HUD label", scriptCommand(OP_SET_HUD_LABEL, {0x345}), [] {},
-         [] { return Game::getElementParam(12, 4) == 0x345 ? statics.hudLabel : -1; }, 0x345},
+        {"118 shows the HUD label as plain text", scriptCommand(OP_SET_HUD_LABEL, {0x345}),
+         [] { Game::setElementType(12, 4, GUI_TYPE_TYPEWRITER); },
+         [] {
+             return Game::getElementParam(12, 4) == 0x345 && elementType(12, 4) == GUI_TYPE_TEXT ? statics.hudLabel : -1;
+         },
+         0x345},
         {"120 animates the right bar button", scriptCommand(OP_ANIMATE_RIGHT_BAR_BUTTON), [] {},
          [] { return elementFlags(10, 3) & 0x8000; }, 0x8000},
         {"121 animates the left bar button", scriptCommand(OP_ANIMATE_LEFT_BAR_BUTTON), [] {},
