@@ -232,6 +232,32 @@ TEST_F(InputTest, ARightSoftkeyTapWithoutAnEntryLeavesTheTapAndTheLeftSoftkeyAct
     EXPECT_EQ(statics.pointerState, POINTER_NONE);
 }
 
+// The right softkey's tap zone goes down with its button (the topics page lowers it by 15): a tap
+// on the button's place acts, a tap just above it does not.
+TEST_F(InputTest, TheRightSoftkeysZoneGoesDownWithItsButton) {
+    m_application.m_pendingException = nullptr;
+    statics.references.softkeyTable = newShortArray(6);
+    const struct {
+        int32_t offset;
+        int32_t gameY;
+        bool taken;
+    } cases[] = {
+        {0, 400, true}, {0, 390, false}, {15, 405, false}, {15, 470, true}, {15, 490, true},
+    };
+    for (const auto& c : cases) {
+        statics.rightSoftkey = 1;
+        statics.leftSoftkey = -1;
+        statics.rightSoftkeyOffsetY = c.offset;
+        statics.listSelection = 2;
+        m_clock.advance(1000);
+        stylus(POINTER_RELEASED, 480 - c.gameY, 750);
+        nextFrame();
+        EXPECT_EQ(statics.listSelection == 0, c.taken) << "offset " << c.offset << ", y " << c.gameY;
+        Game::resetPointer();
+    }
+    statics.rightSoftkeyOffsetY = 0;
+}
+
 TEST_F(InputTest, TheInteractionModeIsRememberedOnce) {
     statics.hintWord = 0x1005;
     Game::setInteractionMode(0x121);
