@@ -572,6 +572,28 @@ TEST_F(SaveGameTest, AStoreThatFailsToCloseStillLoadsAndTheNextSaveWorks) {
     EXPECT_TRUE(Game::writeSaveData());
 }
 
+// With the object heap full the store cannot even be opened: the save fails and goes no further.
+TEST_F(SaveGameTest, ASaveThatCannotOpenTheStoreFails) {
+    Game::loadSaveData();
+    ASSERT_TRUE(Game::writeSaveData());
+    deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    // Holds arrays until no other fits, and lets them go afterwards.
+    ObjectArray* volatile held = newObjectArray(0, 60000);
+    int32_t count = 0;
+    while (count < held->length) {
+        ByteArray* array = newByteArray(0);
+        if (array == nullptr) {
+            break;
+        }
+        (*held)[count++] = array;
+    }
+    ASSERT_LT(count, held->length) << "the heap never filled";
+    EXPECT_FALSE(Game::writeSaveData());
+    for (int32_t i = 0; i < count; ++i) {
+        (*held)[i] = nullptr;
+    }
+}
+
 TEST_F(SaveGameTest, ClearingStatisticsKeepsTheGameMode) {
     fillState(2);
     Game::clearStatistics();
