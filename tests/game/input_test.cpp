@@ -171,8 +171,15 @@ TEST_F(InputTest, AreaEdges) {
         EXPECT_EQ(Game::isAreaTapped(100, 200, 50, 40, false), c.tapped) << c.x << ", " << c.y;
         m_clock.advance(200);
     }
-    stylus(POINTER_RELEASED, 260, 125);
-    EXPECT_FALSE(Game::isAreaTapped(100, 200, 0, 40, false));
+    // An area of no width or height is never tapped; one a pixel wide or high is, on its edge.
+    stylus(POINTER_RELEASED, 260, 125);  // game (125, 220)
+    const struct {
+        int32_t x, y, w, h;
+        bool tapped;
+    } sizes[] = {{100, 200, 0, 40, false}, {100, 200, 50, 0, false}, {125, 200, 1, 40, true}, {100, 220, 50, 1, true}};
+    for (const auto& a : sizes) {
+        EXPECT_EQ(Game::isAreaTapped(a.x, a.y, a.w, a.h, false), a.tapped) << a.w << " x " << a.h;
+    }
 }
 
 TEST_F(InputTest, OneReleaseAnswersOneTestAndTapsNeed100Milliseconds) {
