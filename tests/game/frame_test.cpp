@@ -334,12 +334,25 @@ TEST_F(FrameTest, AnUnchangedBackBufferIsNotTurnedAgainAndAChangedOneIs) {
 // Each frame runs the debug overlay: with its frame-rate line on, a frame at a sampled tick writes it.
 TEST_F(FrameTest, EachFrameRunsTheDebugOverlay) {
     startGame();
+    // A screen without a handler draws nothing over the black written here.
+    Game::switchState(STATE_UNHANDLED_9, true);
+    for (int32_t y = 0; y < 40; ++y) {
+        for (int32_t x = 0; x < 40; ++x) {
+            backBufferPixel(x, y) = 0;
+        }
+    }
     (*statics.references.debugFlags)[0] = true;
     (*statics.references.debugLines)[0] = nullptr;
     statics.gameTick = 16;
     m_clock.advance(40);
     paintFrame();
     EXPECT_NE((*statics.references.debugLines)[0], nullptr);
+    // The line's white box lands in the top left corner, and the next frame takes it to the screen.
+    EXPECT_EQ(backBufferPixel(0, 0), 0xFFFF);
+    EXPECT_EQ(backBufferPixel(0, 39), 0) << "below the line";
+    m_clock.advance(40);
+    paintFrame();
+    EXPECT_EQ(screenPixel(479, 0), 0xFFFF);
 }
 
 TEST_F(FrameTest, APausedGameDrawsNothing) {
