@@ -350,14 +350,14 @@ TEST_F(StatesTest, ASwitchedStatesParametersStayItsOwnUnderTheNextLevel) {
             Game::pushState(10);
         }
         Game::beginStateParams();
-        Game::writeStateParam(21);
+        Game::writeStateParam(0x21222324);  // every byte its own, the first too
         Game::switchState(13, false);
         ASSERT_EQ(statics.stateLevel, 2);
         Game::beginStateParams();
         Game::writeStateParam(31);
         Game::pushState(10);
         Game::beginReadingStateParams(2);
-        EXPECT_EQ(Game::readStateParam(), 21);
+        EXPECT_EQ(Game::readStateParam(), 0x21222324);
         Game::beginReadingStateParams(3);
         EXPECT_EQ(Game::readStateParam(), 31);
     }
