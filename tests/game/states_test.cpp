@@ -150,6 +150,17 @@ TEST_F(StatesTest, ActivationAndDeactivationClearInput) {
     EXPECT_EQ(statics.keysHeld, 0);
 }
 
+// Only an activation asks for the whole screen again; a deactivation leaves the redraw alone.
+TEST_F(StatesTest, OnlyActivationAsksForAWholeRedraw) {
+    frame();
+    Game::pushState(9);  // a state of no handler
+    for (const auto& [message, redraw] : {std::pair{MSG_DEACTIVATE, 0}, std::pair{MSG_ACTIVATE, kRedrawEverything}}) {
+        statics.redrawBits = 0;
+        Game::sendStateMessage(statics.stateLevel, message);
+        EXPECT_EQ(statics.redrawBits, redraw) << message;
+    }
+}
+
 // A stylus release left over from one screen is no tap on the next, anywhere, and a first tap does not
 // make the next screen's first press a double tap: whether the next screen is pushed, popped back to
 // or switched in.
