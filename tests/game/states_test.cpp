@@ -205,11 +205,14 @@ TEST_F(StatesTest, DeactivationHidesTheFocusedPinOnce) {
     EXPECT_EQ(flags[kPin], 4);
 }
 
+// An exit forgets the level's layer and is no frame: the wave does not move.
 TEST_F(StatesTest, ExitForgetsTheLevelsLayer) {
     Game::pushState(9);
     (*statics.references.stateLayer)[1] = 12;
+    statics.waveCounter = 10;
     Game::popState();
     EXPECT_EQ((*statics.references.stateLayer)[1], -1);
+    EXPECT_EQ(statics.waveCounter, 10);
 }
 
 TEST_F(StatesTest, EnteringTheLocationViewResetsTheIdleHint) {
