@@ -152,6 +152,7 @@ struct LoopRun {
     std::function<void(uint32_t now)> script;
     std::vector<std::pair<uint32_t, uint32_t>> waits;  // (time, milliseconds)
     std::vector<uint32_t> frameStarts;
+    std::vector<uint32_t> updates;  // noteUpdate's times
     uint32_t slowFrameStart = 0;
     uint32_t slowFrameMilliseconds = 0;
 };
@@ -227,6 +228,52 @@ TEST_F(FrameTest, TheLoopDrawsEachFrameWhenItIsDueAndWaitsInShortStepsMeanwhile)
     EXPECT_EQ(m_application.m_currentDisplayable, nullptr);
 }
 
+// The times of the top state's updates, one per frame drawn.
+void noteUpdate(int32_t, int32_t level, int32_t message) {
+    if (message == MSG_UPDATE && level == statics.stateLevel) {
+        loopRun->updates.push_back(loopRun->clock->milliseconds());
+    }
+}
+
+// A paused loop makes two waits a turn: its turn's wait, then the pause's own. A resume in either
+// counts the first frame from the resume: it is drawn a full frame later, not at once.
+TEST_F(FrameTest, AResumeInEitherWaitOfAPausedTurnDrawsAFullFrameLater) {
+    startGame();
+    auto& midletTable = javax_microedition_midlet_MIDlet::tableOf(midlet());
+    midletTable.pauseApp(midlet());
+    LoopRun loop;
+    loop.clock = &m_clock;
+    int32_t pumps = 0;
+    int32_t pausedAt = 0;  // the pump that paused again
+    uint32_t firstResume = 0;
+    uint32_t secondResume = 0;
+    loop.script = [&](uint32_t now) {
+        ++pumps;
+        if (pumps == 2) {  // the pause's wait of the first paused turn
+            firstResume = now;
+            midletTable.startApp(midlet());
+        } else if (pausedAt == 0 && loop.updates.size() == 2) {
+            pausedAt = pumps;
+            midletTable.pauseApp(midlet());
+        } else if (pausedAt != 0 && pumps == pausedAt + 2) {  // the next turn's own wait
+            secondResume = now;
+            midletTable.startApp(midlet());
+        } else if (secondResume != 0 && now >= secondResume + 40) {
+            statics.references.gameThread = nullptr;
+        }
+    };
+    loopRun = &loop;
+    runtimeHooks().processEvents = pumpAndWait;
+    Game::stateObserver = noteUpdate;
+    Game::run(&game()->m_runnableInterface);
+    runtimeHooks().processEvents = nullptr;
+    Game::stateObserver = nullptr;
+    loopRun = nullptr;
+
+    ASSERT_NE(secondResume, 0u);
+    EXPECT_EQ(loop.updates, (std::vector<uint32_t>{firstResume + 33, firstResume + 66, secondResume + 33}));
+}
+
 TEST_F(FrameTest, TheBackBufferReachesTheScreenTurned) {
     // Game point (x, y) lands on screen point (479 - y, x).
     struct Point {
@@ -287,12 +334,25 @@ TEST_F(FrameTest, AnUnchangedBackBufferIsNotTurnedAgainAndAChangedOneIs) {
 // Each frame runs the debug overlay: with its frame-rate line on, a frame at a sampled tick writes it.
 TEST_F(FrameTest, EachFrameRunsTheDebugOverlay) {
     startGame();
+    // A screen without a handler draws nothing over the black written here.
+    Game::switchState(STATE_UNHANDLED_9, true);
+    for (int32_t y = 0; y < 40; ++y) {
+        for (int32_t x = 0; x < 40; ++x) {
+            backBufferPixel(x, y) = 0;
+        }
+    }
     (*statics.references.debugFlags)[0] = true;
     (*statics.references.debugLines)[0] = nullptr;
     statics.gameTick = 16;
     m_clock.advance(40);
     paintFrame();
     EXPECT_NE((*statics.references.debugLines)[0], nullptr);
+    // The line's white box lands in the top left corner, and the next frame takes it to the screen.
+    EXPECT_EQ(backBufferPixel(0, 0), 0xFFFF);
+    EXPECT_EQ(backBufferPixel(0, 39), 0) << "below the line";
+    m_clock.advance(40);
+    paintFrame();
+    EXPECT_EQ(screenPixel(479, 0), 0xFFFF);
 }
 
 TEST_F(FrameTest, APausedGameDrawsNothing) {

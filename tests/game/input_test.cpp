@@ -171,8 +171,15 @@ TEST_F(InputTest, AreaEdges) {
         EXPECT_EQ(Game::isAreaTapped(100, 200, 50, 40, false), c.tapped) << c.x << ", " << c.y;
         m_clock.advance(200);
     }
-    stylus(POINTER_RELEASED, 260, 125);
-    EXPECT_FALSE(Game::isAreaTapped(100, 200, 0, 40, false));
+    // An area of no width or height is never tapped; one a pixel wide or high is, on its edge.
+    stylus(POINTER_RELEASED, 260, 125);  // game (125, 220)
+    const struct {
+        int32_t x, y, w, h;
+        bool tapped;
+    } sizes[] = {{100, 200, 0, 40, false}, {100, 200, 50, 0, false}, {125, 200, 1, 40, true}, {100, 220, 50, 1, true}};
+    for (const auto& a : sizes) {
+        EXPECT_EQ(Game::isAreaTapped(a.x, a.y, a.w, a.h, false), a.tapped) << a.w << " x " << a.h;
+    }
 }
 
 TEST_F(InputTest, OneReleaseAnswersOneTestAndTapsNeed100Milliseconds) {
@@ -230,6 +237,32 @@ TEST_F(InputTest, ARightSoftkeyTapWithoutAnEntryLeavesTheTapAndTheLeftSoftkeyAct
     statics.rightSoftkey = 1;
     nextFrame();
     EXPECT_EQ(statics.pointerState, POINTER_NONE);
+}
+
+// The right softkey's tap zone goes down with its button (the topics page lowers it by 15): a tap
+// on the button's place acts, a tap just above it does not.
+TEST_F(InputTest, TheRightSoftkeysZoneGoesDownWithItsButton) {
+    m_application.m_pendingException = nullptr;
+    statics.references.softkeyTable = newShortArray(6);
+    const struct {
+        int32_t offset;
+        int32_t gameY;
+        bool taken;
+    } cases[] = {
+        {0, 400, true}, {0, 390, false}, {15, 405, false}, {15, 470, true}, {15, 490, true},
+    };
+    for (const auto& c : cases) {
+        statics.rightSoftkey = 1;
+        statics.leftSoftkey = -1;
+        statics.rightSoftkeyOffsetY = c.offset;
+        statics.listSelection = 2;
+        m_clock.advance(1000);
+        stylus(POINTER_RELEASED, 480 - c.gameY, 750);
+        nextFrame();
+        EXPECT_EQ(statics.listSelection == 0, c.taken) << "offset " << c.offset << ", y " << c.gameY;
+        Game::resetPointer();
+    }
+    statics.rightSoftkeyOffsetY = 0;
 }
 
 TEST_F(InputTest, TheInteractionModeIsRememberedOnce) {
@@ -353,6 +386,28 @@ TEST_F(BarTest, RestoringTheBarEndsACutSceneOnly) {
                   c.after)
             << c.name;
     }
+}
+
+// The title pair puts its icon and its text label in the overlay and repaints the whole overlay: the
+// bar behind the title comes back over whatever the old title left.
+TEST_F(BarTest, ANewTitleRepaintsTheWholeOverlay) {
+    Canvas canvas = useCanvas();
+    GuiElementDefinition label;
+    label.x = 100;
+    label.y = 50;
+    label.width = 60;
+    label.height = 12;
+    setLayer(GUI_LAYER_OVERLAY, {colourRect(0xF00, 0, 0, 40, 4), {}, {}, {}, label});
+    statics.showLayer12 = 1;
+    fill(canvas, kGreen);  // the old picture
+    Game::setLayer12Pair(0, 5);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_ICON), 5);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 0);
+    EXPECT_EQ(statics.overlayLabelText, 0);
+    Game::redrawOverlayLayer();
+    EXPECT_EQ(row(canvas, 1, 0, 42), std::string(40, 'R') + "GG") << "the bar";
+    EXPECT_EQ(row(canvas, 51, 98, 16), "GGRRRRRRRRRRGGGG") << "the label: text 0, \"AB\"";
+    statics.showLayer12 = 0;
 }
 
 // The room's own hint word sets the interaction mode (its flag bits dropped) and the tool cursor

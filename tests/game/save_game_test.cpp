@@ -433,6 +433,74 @@ TEST_F(SaveGameTest, WritesStayInsideTheirSection) {
     EXPECT_EQ(bufferBytes(), before);
 }
 
+// The statistics' section (3) packs its tables one after the other; a table that is missing takes no
+// room, and the tables after it come back from where the write put them.
+TEST_F(SaveGameTest, AMissingStatisticsTableTakesNoRoom) {
+    const auto statisticsTables = [] {
+        std::vector<ShortArray**> tables = {&statics.references.statistics, &statics.references.progressValues};
+        for (int32_t mode = 0; mode < statics.references.modeValues->length; ++mode) {
+            tables.push_back(reinterpret_cast<ShortArray**>(&(*statics.references.modeValues)[mode]));
+        }
+        return tables;
+    };
+    const auto values = [&] {
+        std::vector<int32_t> all;
+        for (ShortArray** table : statisticsTables()) {
+            for (int32_t i = 0; *table != nullptr && i < (*table)->length; ++i) {
+                all.push_back((**table)[i]);
+            }
+        }
+        return all;
+    };
+    const struct {
+        const char* name;
+        int32_t length;
+    } tables[] = {{"the statistics", 17}, {"the progress values", 4}, {"mode 0's values", 4},
+                  {"mode 1's values", 4}, {"mode 2's values", 4}};
+    Game::loadSaveData();
+    for (std::size_t missing = 0; missing < std::size(tables); ++missing) {
+        SCOPED_TRACE(tables[missing].name);
+        fillState(4);
+        *statisticsTables()[missing] = nullptr;
+        Game::writeSaveSection(3);
+        const std::vector<int32_t> saved = values();
+        for (ShortArray** table : statisticsTables()) {
+            for (int32_t i = 0; *table != nullptr && i < (*table)->length; ++i) {
+                (**table)[i] = 0;
+            }
+        }
+        Game::readSaveSection(3);
+        EXPECT_EQ(values(), saved);
+        ShortArray* whole = newShortArray(tables[missing].length);
+        *statisticsTables()[missing] = whole;
+    }
+}
+
+// Room a section has past its values is left alone: a write leaves it unwritten, and a read gives the
+// same whatever it holds.
+TEST_F(SaveGameTest, RoomPastASectionsValuesIsNeitherWrittenNorRead) {
+    for (int32_t section = 1; section <= 12; ++section) {
+        SCOPED_TRACE(section);
+        std::vector<int16_t> sizes = kSizes;
+        sizes[static_cast<std::size_t>(section)] += 2;
+        statics.references.saveSectionSizes = shorts(sizes);
+        restart();
+        Game::loadSaveData();
+        fillState(4);
+        Game::writeSaveSection(section);
+        const int32_t room = Game::saveSectionOffset(section) + kSizes[static_cast<std::size_t>(section)];
+        EXPECT_EQ((std::vector<int32_t>{byteAt(room), byteAt(room + 1)}), (std::vector<int32_t>{'B', 'B'}));
+        fillState(0);
+        Game::readSaveSection(section);
+        const std::vector<int32_t> read = state();
+        (*statics.references.saveBuffer)[room] = 7;
+        (*statics.references.saveBuffer)[room + 1] = 7;
+        fillState(0);
+        Game::readSaveSection(section);
+        EXPECT_EQ(state(), read);
+    }
+}
+
 TEST_F(SaveGameTest, EveryLocationReadsItsOwnSectionsBack) {
     // Sections 11..28 belong to locations 0..17, each holding two script flags and two actors.
     constexpr int32_t kAllLocations = 18;
@@ -483,6 +551,47 @@ TEST_F(SaveGameTest, AFailedSaveIsReported) {
     ASSERT_TRUE(std::filesystem::remove(record));
     std::filesystem::create_directories(record / "in-the-way");
     EXPECT_FALSE(Game::writeSaveData());
+}
+
+// A store whose index cannot be written back as it closes still gives its record to the load, and
+// the failure ends there: the next save, once the index can be written, goes through.
+TEST_F(SaveGameTest, AStoreThatFailsToCloseStillLoadsAndTheNextSaveWorks) {
+    Game::loadSaveData();
+    fillState(4);
+    Game::writeSaveSections();
+    ASSERT_TRUE(Game::writeSaveData());
+    const std::vector<int32_t> saved = bufferBytes();
+    // The index's new copy cannot be made: a directory holding something stands in its place.
+    const std::filesystem::path blocked =
+        std::filesystem::path(recordStoreFolder) / (std::string("rms_tidewatch.db") + kReplacementSuffix);
+    std::filesystem::create_directories(blocked / "in-the-way");
+    restart();
+    Game::loadSaveData();
+    std::filesystem::remove_all(blocked);
+    EXPECT_EQ(bufferBytes(), saved);
+    EXPECT_TRUE(Game::writeSaveData());
+}
+
+// With the object heap full the store cannot even be opened: the save fails and goes no further.
+TEST_F(SaveGameTest, ASaveThatCannotOpenTheStoreFails) {
+    Game::loadSaveData();
+    ASSERT_TRUE(Game::writeSaveData());
+    deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    // Holds arrays until no other fits, and lets them go afterwards.
+    ObjectArray* volatile held = newObjectArray(0, 60000);
+    int32_t count = 0;
+    while (count < held->length) {
+        ByteArray* array = newByteArray(0);
+        if (array == nullptr) {
+            break;
+        }
+        (*held)[count++] = array;
+    }
+    ASSERT_LT(count, held->length) << "the heap never filled";
+    EXPECT_FALSE(Game::writeSaveData());
+    for (int32_t i = 0; i < count; ++i) {
+        (*held)[i] = nullptr;
+    }
 }
 
 TEST_F(SaveGameTest, ClearingStatisticsKeepsTheGameMode) {

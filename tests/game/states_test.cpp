@@ -150,6 +150,17 @@ TEST_F(StatesTest, ActivationAndDeactivationClearInput) {
     EXPECT_EQ(statics.keysHeld, 0);
 }
 
+// Only an activation asks for the whole screen again; a deactivation leaves the redraw alone.
+TEST_F(StatesTest, OnlyActivationAsksForAWholeRedraw) {
+    frame();
+    Game::pushState(9);  // a state of no handler
+    for (const auto& [message, redraw] : {std::pair{MSG_DEACTIVATE, 0}, std::pair{MSG_ACTIVATE, kRedrawEverything}}) {
+        statics.redrawBits = 0;
+        Game::sendStateMessage(statics.stateLevel, message);
+        EXPECT_EQ(statics.redrawBits, redraw) << message;
+    }
+}
+
 // A stylus release left over from one screen is no tap on the next, anywhere, and a first tap does not
 // make the next screen's first press a double tap: whether the next screen is pushed, popped back to
 // or switched in.
@@ -194,11 +205,14 @@ TEST_F(StatesTest, DeactivationHidesTheFocusedPinOnce) {
     EXPECT_EQ(flags[kPin], 4);
 }
 
+// An exit forgets the level's layer and is no frame: the wave does not move.
 TEST_F(StatesTest, ExitForgetsTheLevelsLayer) {
     Game::pushState(9);
     (*statics.references.stateLayer)[1] = 12;
+    statics.waveCounter = 10;
     Game::popState();
     EXPECT_EQ((*statics.references.stateLayer)[1], -1);
+    EXPECT_EQ(statics.waveCounter, 10);
 }
 
 TEST_F(StatesTest, EnteringTheLocationViewResetsTheIdleHint) {
@@ -350,14 +364,14 @@ TEST_F(StatesTest, ASwitchedStatesParametersStayItsOwnUnderTheNextLevel) {
             Game::pushState(10);
         }
         Game::beginStateParams();
-        Game::writeStateParam(21);
+        Game::writeStateParam(0x21222324);  // every byte its own, the first too
         Game::switchState(13, false);
         ASSERT_EQ(statics.stateLevel, 2);
         Game::beginStateParams();
         Game::writeStateParam(31);
         Game::pushState(10);
         Game::beginReadingStateParams(2);
-        EXPECT_EQ(Game::readStateParam(), 21);
+        EXPECT_EQ(Game::readStateParam(), 0x21222324);
         Game::beginReadingStateParams(3);
         EXPECT_EQ(Game::readStateParam(), 31);
     }

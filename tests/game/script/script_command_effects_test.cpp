@@ -97,6 +97,10 @@ protected:
         Game::scriptTick();
         statics.scriptFastForward = 0;
     }
+    static int32_t elementType(int32_t layer, int32_t element) {
+        return (*static_cast<ShortArray*>((*statics.references.guiLayers)[layer]))[element * GuiElement::SIZE +
+                                                                                       GuiElement::TYPE];
+    }
     static int32_t elementFlags(int32_t layer, int32_t element) {
         return (*static_cast<ShortArray*>((*statics.references.guiLayers)[layer]))[element * GuiElement::SIZE +
                                                                                        GuiElement::FLAGS];
@@ -212,8 +216,12 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { statics.hintWord = 0x5123; }, [] { return statics.hintWord; }, 0x5456},
         {"117 remembers the previous hint word", scriptCommand(OP_SET_HINT_WORD, {0x0456}),
          [] { statics.hintWord = 0x5123; }, [] { return statics.previousHintWord; }, 0x5123},
-        {"118 shows the HUD label", scriptCommand(OP_SET_HUD_LABEL, {0x345}), [] {},
-         [] { return Game::getElementParam(12, 4) == 0x345 ? statics.hudLabel : -1; }, 0x345},
+        {"118 shows the HUD label as plain text", scriptCommand(OP_SET_HUD_LABEL, {0x345}),
+         [] { Game::setElementType(12, 4, GUI_TYPE_TYPEWRITER); },
+         [] {
+             return Game::getElementParam(12, 4) == 0x345 && elementType(12, 4) == GUI_TYPE_TEXT ? statics.hudLabel : -1;
+         },
+         0x345},
         {"120 animates the right bar button", scriptCommand(OP_ANIMATE_RIGHT_BAR_BUTTON), [] {},
          [] { return elementFlags(10, 3) & 0x8000; }, 0x8000},
         {"121 animates the left bar button", scriptCommand(OP_ANIMATE_LEFT_BAR_BUTTON), [] {},
@@ -479,7 +487,8 @@ TEST_F(ScriptEffectsTest, TheDialogCommandOpensTheBoxAndWaitsForIt) {
 }
 
 // Command 150 sets one question's highlight; once none is left the question list's four arrows and
-// element 1 of the screen's layer go away, while a highlight left anywhere keeps them.
+// element 1 of the screen's layer go away, while a highlight left anywhere keeps them. The layer may
+// be as short as two elements.
 TEST_F(ScriptEffectsTest, TheLastQuestionHighlightTakenOffHidesTheListArrows) {
     struct Case {
         const char* name;
@@ -497,31 +506,38 @@ TEST_F(ScriptEffectsTest, TheLastQuestionHighlightTakenOffHidesTheListArrows) {
     };
     statics.references.pageArrowInstances = shortArrayOf({10, 11, 12, 13, 14, 15, 16, 17});
     (*statics.references.stateLayer)[statics.stateLevel] = GUI_LAYER_INTERROGATION;
-    for (const Case& c : cases) {
-        for (int32_t i = 0; i < 3; ++i) {
-            (*statics.references.questionBlink)[i] = c.before[i];
+    for (const int32_t elements : {16, 2}) {
+        if (elements != 16) {
+            ShortArray* shortLayer = newShortArray(elements * GuiElement::SIZE);
+            (*statics.references.guiLayers)[GUI_LAYER_INTERROGATION] = shortLayer;
         }
-        for (int32_t slot = 10; slot <= 17; ++slot) {
-            Game::setSpriteInstanceVisible(slot, true);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(elements) + " elements");
+            for (int32_t i = 0; i < 3; ++i) {
+                (*statics.references.questionBlink)[i] = c.before[i];
+            }
+            for (int32_t slot = 10; slot <= 17; ++slot) {
+                Game::setSpriteInstanceVisible(slot, true);
+            }
+            Game::showElement(GUI_LAYER_INTERROGATION, 1);
+            statics.questionHighlighted = 7;
+            statics.questionHighlightsChanged = 0;
+            runCommand(scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {c.index, c.value}));
+            std::vector<int8_t> after;
+            bool any = false;
+            for (int32_t i = 0; i < 3; ++i) {
+                after.push_back(static_cast<int8_t>((*statics.references.questionBlink)[i]));
+                any = any || after.back() != 0;
+            }
+            EXPECT_EQ(after, c.after) << c.name;
+            EXPECT_EQ(statics.questionHighlighted, any ? 1 : 0) << c.name;
+            EXPECT_EQ(statics.questionHighlightsChanged, 1) << c.name;
+            for (int32_t slot = 10; slot <= 17; ++slot) {
+                EXPECT_EQ(Game::isSpriteInstanceVisible(slot), slot < 14 || any) << c.name << ": arrow " << slot;
+            }
+            EXPECT_EQ(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1), any) << c.name << ": the layer's element 1";
+            Game::endAllScripts();
         }
-        Game::showElement(GUI_LAYER_INTERROGATION, 1);
-        statics.questionHighlighted = 7;
-        statics.questionHighlightsChanged = 0;
-        runCommand(scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {c.index, c.value}));
-        std::vector<int8_t> after;
-        bool any = false;
-        for (int32_t i = 0; i < 3; ++i) {
-            after.push_back(static_cast<int8_t>((*statics.references.questionBlink)[i]));
-            any = any || after.back() != 0;
-        }
-        EXPECT_EQ(after, c.after) << c.name;
-        EXPECT_EQ(statics.questionHighlighted, any ? 1 : 0) << c.name;
-        EXPECT_EQ(statics.questionHighlightsChanged, 1) << c.name;
-        for (int32_t slot = 10; slot <= 17; ++slot) {
-            EXPECT_EQ(Game::isSpriteInstanceVisible(slot), slot < 14 || any) << c.name << ": arrow " << slot;
-        }
-        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1), any) << c.name << ": the layer's element 1";
-        Game::endAllScripts();
     }
 }
 

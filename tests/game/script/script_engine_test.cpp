@@ -93,7 +93,12 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     cut.resize(goodPart.size() - 2);
     cut.insert(cut.end(), {4, 0});
     EXPECT_EQ(arrayBytes(track(0, 0)), cut);
-    EXPECT_NE(takeDebugOutput().find("not a command"), std::string::npos);
+    // The report names the opcode and where it stands in the entry: after the entry's count (1), the
+    // script's header (5), the track's (4), the first keyframe (5) and the second's header (3).
+    const std::string notACommand =
+        "opcode " + std::to_string(kLastScriptCommand + 1) + " at " + std::to_string(1 + 5 + 4 + 5 + 3) + " is not a command";
+    const std::string reported = takeDebugOutput();
+    EXPECT_NE(reported.find(notACommand), std::string::npos) << reported;
 
     // A keyframe that runs past the entry.
     Bytes entry = buildScripts({{72, {good, tail}}});
@@ -652,6 +657,48 @@ TEST_F(ScriptEngineTest, TheTickEndsEachKindOfWaitAndTheKeyframeGoesOn) {
         Game::scriptTick();
         EXPECT_EQ(statics.scriptWaiting, 0) << c.name;
         EXPECT_EQ(statics.toolViewExitAllowed, 1) << c.name << ": the rest of the keyframe ran";
+        Game::endAllScripts();
+    }
+}
+
+// A keyframe reached after its tick has passed (here one at tick 1 after one at tick 3) moves nothing,
+// whether its track glides or jumps, an actor or the camera.
+TEST_F(ScriptEngineTest, AMoveWhoseTickHasPassedMovesNothing) {
+    const struct {
+        const char* name;
+        int8_t type;
+        int8_t smooth;
+        int16_t opcode;
+    } cases[] = {
+        {"an actor jumping", TRACK_ACTOR, 0, OP_ACTOR_MOVE_41},
+        {"an actor gliding", TRACK_ACTOR, 1, OP_ACTOR_MOVE_21},
+        {"the camera jumping", TRACK_CAMERA, 0, OP_CAMERA_CENTRE_ON},
+    };
+    for (const auto& c : cases) {
+        statics.references.levelActors = nullptr;
+        CActor* actor = addActor(7, 100, 50);
+        statics.scrollLeft = 0;
+        statics.scrollRight = 1600;
+        statics.viewWidth = 800;
+        statics.viewHeight = 324;
+        statics.sceneHeight = 800;
+        Game::setViewCentre(600, 200);
+        const std::vector<int32_t> before = {recordWord(actor, ActorWord::x), recordWord(actor, ActorWord::y),
+                                             statics.viewCentreX, statics.viewCentreY};
+        ScriptTrack late;
+        late.type = c.type;
+        late.smooth = c.smooth;
+        late.actorId = 7;
+        late.keyframes = {{3, {kMark}}, {1, {scriptCommand(c.opcode, {200, 94})}}};
+        load({{5, {late, commandTrack({{8, {kPhaseZero}}})}}});
+        Game::runScript(5);
+        for (int32_t tick = 0; tick <= 8; ++tick) {
+            Game::scriptTick();
+        }
+        EXPECT_EQ((std::vector<int32_t>{recordWord(actor, ActorWord::x), recordWord(actor, ActorWord::y),
+                                        statics.viewCentreX, statics.viewCentreY}),
+                  before)
+            << c.name;
         Game::endAllScripts();
     }
 }
