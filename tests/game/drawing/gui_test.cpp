@@ -288,6 +288,25 @@ TEST_F(GuiTest, ATypewriterElementKeepsBeingRedrawnUntilItsTextIsRevealed) {
     EXPECT_EQ(flagsOf(0), 0);  // the animating bit is the draw's own
 }
 
+TEST_F(GuiTest, ATypewriterElementShowsAnyTextItNamesAndNothingForNone) {
+    struct Case {
+        int16_t text;
+        int32_t width;  // of the ink once revealed
+    };
+    for (const Case& c : {Case{0, 10}, Case{1, 40}, Case{-1, 0}}) {
+        Canvas canvas = useCanvas();
+        setLayer(kLayer, {{GUI_TYPE_TYPEWRITER, c.text, 0, 0, 0, 100, 20}});
+        Game::restartTextReveal(kDialogueRevealSpeed);
+        statics.frameDelta = 33;
+        for (int frame = 0; frame < 6; ++frame) {
+            setDirty(kLayer, 1);
+            Game::advanceTextReveal();
+            Game::redrawGuiLayer(kLayer, 0, 0);
+        }
+        EXPECT_EQ(canvas.inkBox()[2], c.width) << "text " << c.text;
+    }
+}
+
 TEST_F(GuiTest, RedrawModes) {
     struct Case {
         const char* name;
@@ -997,6 +1016,13 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
          Places{{12, 37}, {}, {12, textBottom}, {}}},
         {"text scrolled one line: both", text, [this] { statics.textScroll = 1; }, {8, 9, 10, 11},
          Places{{12, 37}, {}, {12, textBottom}, {}}},
+        // Last: the font stays away.
+        {"text without its font: none", text,
+         [this] {
+             statics.textScroll = 0;
+             (*statics.references.fonts)[0] = nullptr;
+         },
+         {8, 9, 10, 11}, Places{{}, {}, {}, {}}},
     };
     for (const Case& c : cases) {
         [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it

@@ -501,21 +501,25 @@ TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
     setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(13));
     ObjectArray* lists = newObjectArray(0, 3);
     statics.references.locationClueLists = lists;
+    (*statics.references.locationClueLists)[1] = shortArrayOf({5});
     (*statics.references.locationClueLists)[2] = shortArrayOf({4, 5, 6});
     (*statics.references.caseObjects)[5 * 12] = 1;  // object 5 is done
     struct Case {
         const char* name;
-        int32_t location;
+        int32_t clues;     // the location counted
+        int32_t location;  // the location the player is at
         std::vector<int32_t> params;  // elements 5, 6 and 8
         bool shown;
     };
     const Case cases[] = {
-        {"two of three open", 2, {16, 2, 3}, true},
-        {"location 5 hides the counter", 5, {16, 2, 3}, false},
+        {"two of three open", 2, 2, {16, 2, 3}, true},
+        {"none open leaves the icon unlit", 1, 2, {0, 0, 1}, true},
+        {"location 5 hides the counter", 2, 5, {16, 2, 3}, false},
     };
     for (const Case& c : cases) {
         statics.currentLocation = c.location;
-        Game::updateCaseCounter(2);
+        Game::setElementParam(GUI_LAYER_OVERLAY, 5, 0);
+        Game::updateCaseCounter(c.clues);
         EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, 5), Game::getElementParam(GUI_LAYER_OVERLAY, 6),
                                         Game::getElementParam(GUI_LAYER_OVERLAY, 8)}),
                   c.params)

@@ -557,6 +557,45 @@ TEST_F(SpriteTest, ModulesOffTheGameScreenAreSkipped) {
     }
 }
 
+// A frame paints the elements of its range that lie in the element table and skips the rest; every
+// byte past the table would name one of the 256 modules.
+TEST_F(SpriteTest, AFramePaintsOnlyTheElementsInsideTheTable) {
+    SpriteDefinition definition;
+    definition.modules.assign(256, solidModule(1, 1, 1));
+    definition.elements = {{0, 0, 0, 0}, {1, 2, 0, 0}};
+    definition.frames = {{2, 0}, {2, 1}, {200, 2}, {200, -1}, {3, -3}};
+    definition.palettes = {{0, kRed}};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    struct Case {
+        const char* name;
+        int32_t frame;
+        std::vector<int32_t> inked;  // x of each red pixel, all in row 128
+    };
+    const Case cases[] = {
+        {"both elements", 0, {128, 130}},
+        {"the last element and one past the table", 1, {130}},
+        {"all past the table", 2, {}},
+        {"from one before the table on", 3, {128, 130}},
+        {"all before the table", 4, {}},
+        {"a frame before the first", -1, {}},
+        {"a frame past the last", 5, {}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(256, 256);
+        Sprite::paintFrame(sprite, canvas.g, c.frame, 128, 128, 0, 0, 0);
+        std::vector<int32_t> inked;
+        for (int32_t y = 0; y < 256; ++y) {
+            for (int32_t x = 0; x < 256; ++x) {
+                if (canvas.pixel(x, y) != 0) {
+                    inked.push_back(y == 128 ? x : -1);
+                }
+            }
+        }
+        EXPECT_EQ(inked, c.inked) << c.name;
+    }
+}
+
 TEST_F(SpriteTest, FramesThatContainThemselvesStop) {
     SpriteDefinition definition;
     definition.modules = {solidModule(2, 2, 1)};

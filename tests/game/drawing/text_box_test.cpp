@@ -396,6 +396,23 @@ TEST_F(TextBoxTest, DialoguePagesHoldThreeLinesAndNeverLeaveOneAlone) {
     }
 }
 
+// The dialogue wraps in font 0's first palette, whatever palette the font was left in: two words
+// fit a line at its spacing of 0, and would not at the next palette's spacing of 1.
+TEST_F(TextBoxTest, ADialogueWrapsInTheFontsFirstPalette) {
+    Sprite* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    for (const int32_t palette : {0, 1}) {
+        statics.dialogBoxWidth = 2 * kWordWidth + kTestSpaceWidth + 54;
+        statics.dialogTextInsetWidth = 0;
+        statics.dialogueFirstLine = 0;
+        font->currentPalette = palette;
+        Game::setFontSpacing(font);
+        Game::clearDialogueQueue();
+        Game::pushDialogueText(2);
+        Game::setupDialoguePage(true);
+        EXPECT_EQ(statics.dialogueLineCount, 1) << "left in palette " << palette;
+    }
+}
+
 TEST_F(TextBoxTest, TheDialogueQueueRefusesATextPastItsTwelve) {
     EXPECT_EQ(Game::peekDialogueQueue(), -1);  // empty
     for (int32_t i = 0; i < kDialogueQueueSize; ++i) {
