@@ -1085,10 +1085,12 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     ASSERT_NE(statics.badgeInstance, -1);
     EXPECT_EQ(instance(statics.badgeInstance), (std::vector<int32_t>{30, 40, 3, 2}));
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
-    // The picture comes loaded for its first palette, ready to paint.
+    // The picture comes loaded for its first palette, ready to paint: as images, its pixel data let go.
     Canvas picture(10, 10);
     Sprite::paintFrame(statics.references.tipSprite, picture.g, 0, 1, 2, 0, 0, 0);
     EXPECT_EQ(picture.inkBox(), (std::vector<int32_t>{1, 2, 6, kArrowHeight}));
+    EXPECT_EQ(statics.references.tipSprite->moduleData, nullptr);
+    EXPECT_NE(statics.references.tipSprite->imageCaches, nullptr);
     // Both loop for as long as they are shown, and their loops post no event for the scripts.
     statics.eventCount = 0;
     for (int32_t frame = 0; frame < 30; ++frame) {

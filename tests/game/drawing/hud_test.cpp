@@ -401,6 +401,7 @@ TEST_F(ObjectChangeTest, APopupFollowsTheObjectsNewState) {
         {"the same low byte shows nothing", 10, 0x108, 0x208, false, none},
         {"found", 10, 0x00, 0x08, false, {true, 0x2809, kName, 133, 10}},
         {"noted", 10, 0x00, 0x20, false, {true, 0x2800, kName, 133, 10}},
+        {"none of solved, found and noted shows nothing", 10, 0x00, 0x01, false, none},
         {"solved shows the picture of the flag table", 10, 0x00, 0x04, false, {true, 0x2802, kName, 140, 42}},
         {"solved without a flag table keeps the template's body and icon", 11, 0x00, 0x04, false,
          {true, 0x2802, -1, 140, -1}},

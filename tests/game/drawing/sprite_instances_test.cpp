@@ -163,6 +163,27 @@ TEST_F(SpriteInstancesTest, EndModesChainLoopHoldOrEndAndPostTheirEvents) {
     }
 }
 
+// An animation without steps comes to its end too: held there, it stands before its first step
+// (and shows nothing); in end mode 0 it stays on step 0.
+TEST_F(SpriteInstancesTest, AnAnimationWithoutStepsHoldsBeforeItsFirstStep) {
+    struct Case {
+        int32_t endMode;
+        int32_t step;
+        std::vector<int32_t> ink;  // what drawing the slot paints: x, y, width, height
+    };
+    for (const Case& c : {Case{END_HOLD, -1, {0, 0, 0, 0}}, Case{0, 0, {0, 0, 4, 3}}}) {
+        drawing::resetSpriteInstances();
+        Sprite* sprite = spriteOf(blockSprite({{}, {{5, 0}}}));
+        const int32_t slot = make(sprite, 0, c.endMode);
+        tick(30);
+        EXPECT_EQ(step(slot), c.step) << "end mode " << c.endMode;
+        Canvas canvas(8, 8);
+        statics.references.currentGraphics = canvas.g;
+        Game::drawSpriteInstances(0, true);
+        EXPECT_EQ(canvas.inkBox(), c.ink) << "end mode " << c.endMode;
+    }
+}
+
 // Each step entered posts the events its flags name, and only those.
 TEST_F(SpriteInstancesTest, AStepPostsTheEventsOfItsFlags) {
     constexpr int32_t kEventA = 0x1A;

@@ -100,6 +100,7 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
         {"two bits missing at the end", 0x0400, 4, 3, 2, {0x1B}, {0, 1, 2, 3, -1, -1}},
         {"one bit missing at the end", 0x0200, 2, 4, 3, {0xA5}, {1, 0, 1, 0, 0, 1, 0, 1, -1, -1, -1, -1}},
         {"runs missing at the end", 0x64F0, 16, 4, 2, {0x35}, {5, 5, 5, 5, -1, -1, -1, -1}},
+        {"a single run missing the rest", 0x64F0, 16, 4, 1, {0x05}, {5, -1, -1, -1}},
         {"repeat runs missing at the end", 0x27F1, 16, 4, 1, {0x82, 3}, {3, 3, -1, -1}},
         {"a repeat run without its index", 0x27F1, 16, 4, 1, {1, 0x83}, {1, -1, -1, -1}},
         {"mixed runs missing at the end", 0x56F2, 16, 4, 1, {0x01, 6}, {6, -1, -1, -1}},
