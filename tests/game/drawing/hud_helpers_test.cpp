@@ -157,6 +157,17 @@ TEST_F(HudPiecesTest, EachBarButtonAnimatesOverItsOwnElementAndAStartReplacesThe
         EXPECT_EQ(live, 1) << c.name << ": the first slot ended";
         Game::endSpriteInstance(second);
     }
+    // A start ends the slot it names for good even while that slot holds its last step.
+    drawing::resetSpriteInstances();
+    const int32_t held = Game::newSpriteInstance(uiSprite(0), 0, 0, 0, 0, 1, END_HOLD, false, false, -1, -1, 0, 0);
+    ASSERT_GE(held, 0);
+    (*statics.references.spriteInstanceFlags)[held] |= INSTANCE_HELD;
+    statics.leftButtonInstance = static_cast<int16_t>(held);
+    Game::animateLeftBarButton();
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    EXPECT_EQ(statics.spriteInstanceCount, 1);
+    EXPECT_EQ(Game::getSpriteInstanceSprite(held), nullptr);
 }
 
 // The markers by index: the animation each shows, and whether a deactivated state hides it.

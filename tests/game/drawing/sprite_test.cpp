@@ -597,6 +597,28 @@ TEST_F(SpriteTest, AFramePaintsOnlyTheElementsInsideTheTable) {
     }
 }
 
+// A module's size and rectangle (in 1/256 pixels from the point given); a module the sprite does not
+// have has no size and an empty rectangle at the point.
+TEST_F(SpriteTest, AModuleItDoesNotHaveHasNoSizeOrRectangle) {
+    SpriteDefinition definition = blockSprite(3, 1, {kRed});
+    definition.modules = {solidModule(3, 5, 1)};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    struct Case {
+        int32_t module;
+        int32_t width, height;
+    };
+    for (const Case& c : {Case{0, 3, 5}, Case{-1, 0, 0}, Case{1, 0, 0}}) {
+        EXPECT_EQ(Sprite::getModuleWidth(sprite, c.module), c.width) << c.module;
+        EXPECT_EQ(Sprite::getModuleHeight(sprite, c.module), c.height) << c.module;
+        IntArray* rect = newIntArray(4);
+        Sprite::getModuleRect(sprite, rect, c.module, 10, 20);
+        EXPECT_EQ((std::vector<int32_t>(rect->elements(), rect->elements() + 4)),
+                  (std::vector<int32_t>{10, 20, 10 + c.width * 256, 20 + c.height * 256}))
+            << c.module;
+    }
+}
+
 TEST_F(SpriteTest, FramesThatContainThemselvesStop) {
     SpriteDefinition definition;
     definition.modules = {solidModule(2, 2, 1)};
