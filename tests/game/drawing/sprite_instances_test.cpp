@@ -184,6 +184,19 @@ TEST_F(SpriteInstancesTest, AnAnimationWithoutStepsHoldsBeforeItsFirstStep) {
     }
 }
 
+// A slot put on a step past its animation's last comes back to the last step when that step ends,
+// held or in end mode 0, rather than running on into the steps of the next animation.
+TEST_F(SpriteInstancesTest, AStepPastTheAnimationsLastComesBackToTheLast) {
+    for (const int32_t endMode : {END_HOLD, 0}) {
+        drawing::resetSpriteInstances();
+        Sprite* sprite = spriteOf(blockSprite({{{0, 0}, {0, 0}}, {{5, 0}, {5, 0}, {5, 0}}}));
+        const int32_t slot = make(sprite, 0, endMode);
+        Game::setSpriteInstanceAnim(slot, 0, 3);  // step 3 lasts as the next animation's second
+        tick(20);
+        EXPECT_EQ(step(slot), 1) << "end mode " << endMode;
+    }
+}
+
 // Each step entered posts the events its flags name, and only those.
 TEST_F(SpriteInstancesTest, AStepPostsTheEventsOfItsFlags) {
     constexpr int32_t kEventA = 0x1A;

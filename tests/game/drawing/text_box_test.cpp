@@ -430,11 +430,16 @@ TEST_F(TextBoxTest, TheDialogueQueueRefusesATextPastItsTwelve) {
 
 TEST_F(TextBoxTest, ADialogueTextOfMoreThanTwelvePagesShowsTheFirstTwelve) {
     oneWordLines();
+    // A page table with room past its twelve pages: what lies there is left alone.
+    ByteArray* pageLines = byteArrayOf(Bytes(16, 0x55));
+    statics.references.dialoguePageLines = pageLines;
     Game::pushDialogueText(kFortyWords);
     takeDebugOutput();
     Game::setupDialoguePage(true);
     EXPECT_TRUE(debugOutputContains("40 lines, only the first 36 are shown"));
     EXPECT_EQ(statics.dialogueLineCount, 36);
+    EXPECT_EQ((std::vector<int32_t>{(*pageLines)[11], (*pageLines)[12], (*pageLines)[13]}),
+              (std::vector<int32_t>{3, 0x55, 0x55}));
     int32_t pages = 1;
     while (Game::nextDialoguePage() && pages < 20) {
         Game::setupDialoguePage(false);
