@@ -606,6 +606,19 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
         }
     }
     statics.raisedMenu = 0;
+    // On a picture of the whole screen they leave all of it open.
+    [[maybe_unused]] Canvas layer = useCanvas(230, 400);
+    Canvas screen(kGameWidth, kGameHeight);
+    Graphics::setClip(screen.g, 1, 2, 3, 4);
+    statics.references.currentGraphics = screen.g;
+    setTopStateLayer(GUI_PAGE_OPTIONS);
+    setLayer(GUI_PAGE_OPTIONS, {{GUI_TYPE_COLUMN_GRADIENT, 0x000, 0x000, 0, 300, 4, 4}});
+    setDirty(GUI_PAGE_OPTIONS, 1);
+    Game::drawGuiLayer(GUI_PAGE_OPTIONS, false);
+    EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(screen.g), Graphics::getClipY(screen.g),
+                                    Graphics::getClipWidth(screen.g), Graphics::getClipHeight(screen.g)}),
+              (std::vector<int32_t>{0, 0, kGameWidth, kGameHeight}));
+    statics.references.currentGraphics = nullptr;
 }
 
 // Without the buttons' sprite, or without a picture to draw them on, the options layer's buttons

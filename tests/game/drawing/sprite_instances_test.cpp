@@ -90,6 +90,12 @@ TEST_F(SpriteInstancesTest, TheSixtyFifthCreationFailsAndAReleasedSlotIsReused) 
     EXPECT_TRUE(Game::isSpriteInstanceVisible(slots[17]));
     EXPECT_EQ(events(), std::vector<int32_t>{}) << "no step event of the slot's last instance";
 
+    // A reset of the pool lets go of every slot's sprite.
+    drawing::resetSpriteInstances();
+    EXPECT_EQ(statics.spriteInstanceCount, 0);
+    EXPECT_EQ(Game::getSpriteInstanceSprite(slots[0]), nullptr);
+    EXPECT_EQ(Game::getSpriteInstanceSprite(slots[17]), nullptr);
+
     // Slot -1 changes nothing and answers nothing.
     Game::setSpriteInstanceVisible(-1, true);
     Game::endSpriteInstance(-1);

@@ -113,6 +113,13 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
         ASSERT_NE(sprite, nullptr) << c.what;
         EXPECT_EQ(decodedPixels(sprite, 0, static_cast<int32_t>(c.pixels.size())), fromIndices(c.pixels)) << c.what;
     }
+    // A later module cut short stops at its own end too, not at its offset past it.
+    SpriteDefinition three;
+    three.modules = {{1, 1, {}, Bytes{3}}, {2, 1, {}, Bytes{1}}, {1, 1, {}, Bytes{2}}};
+    three.palettes = {indexPalette(16)};
+    Sprite* cut = spriteOf(three);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(decodedPixels(cut, 1, 2), fromIndices({1, -1}));
     // An encoding the format does not have gives no pixels, not the previous module's.
     Sprite* unknown = spriteOf(rawModuleSprite(0x1234, 4, 2, 1, {1, 2}));
     ASSERT_NE(unknown, nullptr);

@@ -123,6 +123,13 @@ TEST_F(TextTest, CodesChangeThePaletteWhileDrawingAndThePaletteIsRestored) {
     EXPECT_EQ(font->charSpacing, 1);  // the spacing is not restored
 }
 
+// Code 2 paints the font element its next byte names where the pen stands.
+TEST_F(TextTest, AnElementCodePaintsItsElementAtThePen) {
+    Canvas canvas(40, 20);
+    Sprite::drawString(font, canvas.g, byteArrayOf(std::string("A\x02" "\x05")), 10, 0, 0);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10, 0, 2 * kGlyphWidth, kGlyphHeight}));
+}
+
 TEST_F(TextTest, PaletteCodes) {
     struct Case {
         const char* what;
