@@ -183,6 +183,11 @@ TEST_F(HudTest, PipsAreFullUpToTheRatingStep) {
     Canvas none = useCanvas(20, 4);
     Game::drawPips(0, 0, 40, 2, 0);
     EXPECT_EQ(none.inkBox()[2], 0);
+    // A mirrored column gradient of the same parameter draws its gradient and no pips.
+    Canvas gradient = useCanvas(20, 4);
+    setLayer(3, {{GUI_TYPE_MIRRORED_COLUMN_GRADIENT, 4, 0, 0, 0, 40, 2, -1}});
+    Game::drawGuiElement(3, 0, false);
+    EXPECT_EQ(row(gradient, 0).find_first_of("RG"), std::string::npos) << row(gradient, 0);
 }
 
 // A released stylus at the game point (x, y), as a tap test sees it.

@@ -220,6 +220,17 @@ TEST_F(SpriteInstancesTest, AStepPostsTheEventsOfItsFlags) {
         EXPECT_EQ(step(slot), static_cast<int32_t>(i + 1));
         EXPECT_EQ(events(), expected[i]) << "step " << i + 1;
     }
+    // An animation whose steps start one before the table's: its second step is the table's first.
+    SpriteDefinition early = blockSprite({{{0, STEP_EVENT_A}, {0, 0}}});
+    early.animations = {{2, -1}};
+    Sprite* earlySprite = spriteOf(early);
+    ASSERT_NE(earlySprite, nullptr);
+    drawing::resetSpriteInstances();
+    const int32_t second = make(earlySprite, 0, 0);
+    (*statics.references.spriteInstanceStepEventA)[second] = kEventA;
+    statics.eventCount = 0;
+    tick();
+    EXPECT_EQ(events(), std::vector<int32_t>{kEventA});
 }
 
 // A chain is followed once: the next animation runs in its own end mode, and chaining on from it
