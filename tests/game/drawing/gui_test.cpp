@@ -288,6 +288,25 @@ TEST_F(GuiTest, ATypewriterElementKeepsBeingRedrawnUntilItsTextIsRevealed) {
     EXPECT_EQ(flagsOf(0), 0);  // the animating bit is the draw's own
 }
 
+TEST_F(GuiTest, ATypewriterElementShowsAnyTextItNamesAndNothingForNone) {
+    struct Case {
+        int16_t text;
+        int32_t width;  // of the ink once revealed
+    };
+    for (const Case& c : {Case{0, 10}, Case{1, 40}, Case{-1, 0}}) {
+        Canvas canvas = useCanvas();
+        setLayer(kLayer, {{GUI_TYPE_TYPEWRITER, c.text, 0, 0, 0, 100, 20}});
+        Game::restartTextReveal(kDialogueRevealSpeed);
+        statics.frameDelta = 33;
+        for (int frame = 0; frame < 6; ++frame) {
+            setDirty(kLayer, 1);
+            Game::advanceTextReveal();
+            Game::redrawGuiLayer(kLayer, 0, 0);
+        }
+        EXPECT_EQ(canvas.inkBox()[2], c.width) << "text " << c.text;
+    }
+}
+
 TEST_F(GuiTest, RedrawModes) {
     struct Case {
         const char* name;
@@ -587,6 +606,19 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
         }
     }
     statics.raisedMenu = 0;
+    // On a picture of the whole screen they leave all of it open.
+    [[maybe_unused]] Canvas layer = useCanvas(230, 400);
+    Canvas screen(kGameWidth, kGameHeight);
+    Graphics::setClip(screen.g, 1, 2, 3, 4);
+    statics.references.currentGraphics = screen.g;
+    setTopStateLayer(GUI_PAGE_OPTIONS);
+    setLayer(GUI_PAGE_OPTIONS, {{GUI_TYPE_COLUMN_GRADIENT, 0x000, 0x000, 0, 300, 4, 4}});
+    setDirty(GUI_PAGE_OPTIONS, 1);
+    Game::drawGuiLayer(GUI_PAGE_OPTIONS, false);
+    EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(screen.g), Graphics::getClipY(screen.g),
+                                    Graphics::getClipWidth(screen.g), Graphics::getClipHeight(screen.g)}),
+              (std::vector<int32_t>{0, 0, kGameWidth, kGameHeight}));
+    statics.references.currentGraphics = nullptr;
 }
 
 // Without the buttons' sprite, or without a picture to draw them on, the options layer's buttons
@@ -997,6 +1029,13 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
          Places{{12, 37}, {}, {12, textBottom}, {}}},
         {"text scrolled one line: both", text, [this] { statics.textScroll = 1; }, {8, 9, 10, 11},
          Places{{12, 37}, {}, {12, textBottom}, {}}},
+        // Last: the font stays away.
+        {"text without its font: none", text,
+         [this] {
+             statics.textScroll = 0;
+             (*statics.references.fonts)[0] = nullptr;
+         },
+         {8, 9, 10, 11}, Places{{}, {}, {}, {}}},
     };
     for (const Case& c : cases) {
         [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
@@ -1059,10 +1098,12 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     ASSERT_NE(statics.badgeInstance, -1);
     EXPECT_EQ(instance(statics.badgeInstance), (std::vector<int32_t>{30, 40, 3, 2}));
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
-    // The picture comes loaded for its first palette, ready to paint.
+    // The picture comes loaded for its first palette, ready to paint: as images, its pixel data let go.
     Canvas picture(10, 10);
     Sprite::paintFrame(statics.references.tipSprite, picture.g, 0, 1, 2, 0, 0, 0);
     EXPECT_EQ(picture.inkBox(), (std::vector<int32_t>{1, 2, 6, kArrowHeight}));
+    EXPECT_EQ(statics.references.tipSprite->moduleData, nullptr);
+    EXPECT_NE(statics.references.tipSprite->imageCaches, nullptr);
     // Both loop for as long as they are shown, and their loops post no event for the scripts.
     statics.eventCount = 0;
     for (int32_t frame = 0; frame < 30; ++frame) {

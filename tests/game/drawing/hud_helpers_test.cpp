@@ -128,7 +128,9 @@ TEST_F(HudPiecesTest, EachBarButtonAnimatesOverItsOwnElementAndAStartReplacesThe
         {"right", &Game::animateRightBarButton, &GameStatics::rightButtonInstance, 3, 4, {575, 400}, 1},
     };
     for (const Case& c : cases) {
-        setLayer(GUI_LAYER_BAR, std::vector<GuiElementDefinition>(8));
+        std::vector<GuiElementDefinition> bar(8);
+        bar[static_cast<std::size_t>(c.element)].flags = 0x1;  // a flag of its own, which it keeps
+        setLayer(GUI_LAYER_BAR, bar);
         const int32_t first = c.start();
         ASSERT_GE(first, 0) << c.name;
         EXPECT_EQ(statics.*c.instance, first) << c.name;
@@ -139,6 +141,7 @@ TEST_F(HudPiecesTest, EachBarButtonAnimatesOverItsOwnElementAndAStartReplacesThe
         EXPECT_EQ((*statics.references.spriteInstancePalette)[first], 0) << c.name;
         EXPECT_TRUE(Game::isSpriteInstanceVisible(first)) << c.name;
         EXPECT_NE(field(GUI_LAYER_BAR, c.element, 2) & GUI_ANIMATING, 0) << c.name;
+        EXPECT_EQ(field(GUI_LAYER_BAR, c.element, 2) & 0x1, 0x1) << c.name;
         EXPECT_EQ(field(GUI_LAYER_BAR, c.otherElement, 2) & GUI_ANIMATING, 0) << c.name;
         // It loops; a second start ends the first slot.
         for (int32_t tick = 0; tick < 10; ++tick) {
@@ -157,6 +160,17 @@ TEST_F(HudPiecesTest, EachBarButtonAnimatesOverItsOwnElementAndAStartReplacesThe
         EXPECT_EQ(live, 1) << c.name << ": the first slot ended";
         Game::endSpriteInstance(second);
     }
+    // A start ends the slot it names for good even while that slot holds its last step.
+    drawing::resetSpriteInstances();
+    const int32_t held = Game::newSpriteInstance(uiSprite(0), 0, 0, 0, 0, 1, END_HOLD, false, false, -1, -1, 0, 0);
+    ASSERT_GE(held, 0);
+    (*statics.references.spriteInstanceFlags)[held] |= INSTANCE_HELD;
+    statics.leftButtonInstance = static_cast<int16_t>(held);
+    Game::animateLeftBarButton();
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    EXPECT_EQ(statics.spriteInstanceCount, 1);
+    EXPECT_EQ(Game::getSpriteInstanceSprite(held), nullptr);
 }
 
 // The markers by index: the animation each shows, and whether a deactivated state hides it.

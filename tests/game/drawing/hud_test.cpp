@@ -183,6 +183,11 @@ TEST_F(HudTest, PipsAreFullUpToTheRatingStep) {
     Canvas none = useCanvas(20, 4);
     Game::drawPips(0, 0, 40, 2, 0);
     EXPECT_EQ(none.inkBox()[2], 0);
+    // A mirrored column gradient of the same parameter draws its gradient and no pips.
+    Canvas gradient = useCanvas(20, 4);
+    setLayer(3, {{GUI_TYPE_MIRRORED_COLUMN_GRADIENT, 4, 0, 0, 0, 40, 2, -1}});
+    Game::drawGuiElement(3, 0, false);
+    EXPECT_EQ(row(gradient, 0).find_first_of("RG"), std::string::npos) << row(gradient, 0);
 }
 
 // A released stylus at the game point (x, y), as a tap test sees it.
@@ -401,6 +406,7 @@ TEST_F(ObjectChangeTest, APopupFollowsTheObjectsNewState) {
         {"the same low byte shows nothing", 10, 0x108, 0x208, false, none},
         {"found", 10, 0x00, 0x08, false, {true, 0x2809, kName, 133, 10}},
         {"noted", 10, 0x00, 0x20, false, {true, 0x2800, kName, 133, 10}},
+        {"none of solved, found and noted shows nothing", 10, 0x00, 0x01, false, none},
         {"solved shows the picture of the flag table", 10, 0x00, 0x04, false, {true, 0x2802, kName, 140, 42}},
         {"solved without a flag table keeps the template's body and icon", 11, 0x00, 0x04, false,
          {true, 0x2802, -1, 140, -1}},
@@ -501,21 +507,25 @@ TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
     setLayer(GUI_LAYER_OVERLAY, std::vector<GuiElementDefinition>(13));
     ObjectArray* lists = newObjectArray(0, 3);
     statics.references.locationClueLists = lists;
+    (*statics.references.locationClueLists)[1] = shortArrayOf({5});
     (*statics.references.locationClueLists)[2] = shortArrayOf({4, 5, 6});
     (*statics.references.caseObjects)[5 * 12] = 1;  // object 5 is done
     struct Case {
         const char* name;
-        int32_t location;
+        int32_t clues;     // the location counted
+        int32_t location;  // the location the player is at
         std::vector<int32_t> params;  // elements 5, 6 and 8
         bool shown;
     };
     const Case cases[] = {
-        {"two of three open", 2, {16, 2, 3}, true},
-        {"location 5 hides the counter", 5, {16, 2, 3}, false},
+        {"two of three open", 2, 2, {16, 2, 3}, true},
+        {"none open leaves the icon unlit", 1, 2, {0, 0, 1}, true},
+        {"location 5 hides the counter", 2, 5, {16, 2, 3}, false},
     };
     for (const Case& c : cases) {
         statics.currentLocation = c.location;
-        Game::updateCaseCounter(2);
+        Game::setElementParam(GUI_LAYER_OVERLAY, 5, 0);
+        Game::updateCaseCounter(c.clues);
         EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, 5), Game::getElementParam(GUI_LAYER_OVERLAY, 6),
                                         Game::getElementParam(GUI_LAYER_OVERLAY, 8)}),
                   c.params)

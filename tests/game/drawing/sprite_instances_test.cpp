@@ -90,6 +90,12 @@ TEST_F(SpriteInstancesTest, TheSixtyFifthCreationFailsAndAReleasedSlotIsReused) 
     EXPECT_TRUE(Game::isSpriteInstanceVisible(slots[17]));
     EXPECT_EQ(events(), std::vector<int32_t>{}) << "no step event of the slot's last instance";
 
+    // A reset of the pool lets go of every slot's sprite.
+    drawing::resetSpriteInstances();
+    EXPECT_EQ(statics.spriteInstanceCount, 0);
+    EXPECT_EQ(Game::getSpriteInstanceSprite(slots[0]), nullptr);
+    EXPECT_EQ(Game::getSpriteInstanceSprite(slots[17]), nullptr);
+
     // Slot -1 changes nothing and answers nothing.
     Game::setSpriteInstanceVisible(-1, true);
     Game::endSpriteInstance(-1);
@@ -163,6 +169,40 @@ TEST_F(SpriteInstancesTest, EndModesChainLoopHoldOrEndAndPostTheirEvents) {
     }
 }
 
+// An animation without steps comes to its end too: held there, it stands before its first step
+// (and shows nothing); in end mode 0 it stays on step 0.
+TEST_F(SpriteInstancesTest, AnAnimationWithoutStepsHoldsBeforeItsFirstStep) {
+    struct Case {
+        int32_t endMode;
+        int32_t step;
+        std::vector<int32_t> ink;  // what drawing the slot paints: x, y, width, height
+    };
+    for (const Case& c : {Case{END_HOLD, -1, {0, 0, 0, 0}}, Case{0, 0, {0, 0, 4, 3}}}) {
+        drawing::resetSpriteInstances();
+        Sprite* sprite = spriteOf(blockSprite({{}, {{5, 0}}}));
+        const int32_t slot = make(sprite, 0, c.endMode);
+        tick(30);
+        EXPECT_EQ(step(slot), c.step) << "end mode " << c.endMode;
+        Canvas canvas(8, 8);
+        statics.references.currentGraphics = canvas.g;
+        Game::drawSpriteInstances(0, true);
+        EXPECT_EQ(canvas.inkBox(), c.ink) << "end mode " << c.endMode;
+    }
+}
+
+// A slot put on a step past its animation's last comes back to the last step when that step ends,
+// held or in end mode 0, rather than running on into the steps of the next animation.
+TEST_F(SpriteInstancesTest, AStepPastTheAnimationsLastComesBackToTheLast) {
+    for (const int32_t endMode : {END_HOLD, 0}) {
+        drawing::resetSpriteInstances();
+        Sprite* sprite = spriteOf(blockSprite({{{0, 0}, {0, 0}}, {{5, 0}, {5, 0}, {5, 0}}}));
+        const int32_t slot = make(sprite, 0, endMode);
+        Game::setSpriteInstanceAnim(slot, 0, 3);  // step 3 lasts as the next animation's second
+        tick(20);
+        EXPECT_EQ(step(slot), 1) << "end mode " << endMode;
+    }
+}
+
 // Each step entered posts the events its flags name, and only those.
 TEST_F(SpriteInstancesTest, AStepPostsTheEventsOfItsFlags) {
     constexpr int32_t kEventA = 0x1A;
@@ -180,6 +220,17 @@ TEST_F(SpriteInstancesTest, AStepPostsTheEventsOfItsFlags) {
         EXPECT_EQ(step(slot), static_cast<int32_t>(i + 1));
         EXPECT_EQ(events(), expected[i]) << "step " << i + 1;
     }
+    // An animation whose steps start one before the table's: its second step is the table's first.
+    SpriteDefinition early = blockSprite({{{0, STEP_EVENT_A}, {0, 0}}});
+    early.animations = {{2, -1}};
+    Sprite* earlySprite = spriteOf(early);
+    ASSERT_NE(earlySprite, nullptr);
+    drawing::resetSpriteInstances();
+    const int32_t second = make(earlySprite, 0, 0);
+    (*statics.references.spriteInstanceStepEventA)[second] = kEventA;
+    statics.eventCount = 0;
+    tick();
+    EXPECT_EQ(events(), std::vector<int32_t>{kEventA});
 }
 
 // A chain is followed once: the next animation runs in its own end mode, and chaining on from it

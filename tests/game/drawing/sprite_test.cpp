@@ -100,6 +100,7 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
         {"two bits missing at the end", 0x0400, 4, 3, 2, {0x1B}, {0, 1, 2, 3, -1, -1}},
         {"one bit missing at the end", 0x0200, 2, 4, 3, {0xA5}, {1, 0, 1, 0, 0, 1, 0, 1, -1, -1, -1, -1}},
         {"runs missing at the end", 0x64F0, 16, 4, 2, {0x35}, {5, 5, 5, 5, -1, -1, -1, -1}},
+        {"a single run missing the rest", 0x64F0, 16, 4, 1, {0x05}, {5, -1, -1, -1}},
         {"repeat runs missing at the end", 0x27F1, 16, 4, 1, {0x82, 3}, {3, 3, -1, -1}},
         {"a repeat run without its index", 0x27F1, 16, 4, 1, {1, 0x83}, {1, -1, -1, -1}},
         {"mixed runs missing at the end", 0x56F2, 16, 4, 1, {0x01, 6}, {6, -1, -1, -1}},
@@ -112,6 +113,13 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
         ASSERT_NE(sprite, nullptr) << c.what;
         EXPECT_EQ(decodedPixels(sprite, 0, static_cast<int32_t>(c.pixels.size())), fromIndices(c.pixels)) << c.what;
     }
+    // A later module cut short stops at its own end too, not at its offset past it.
+    SpriteDefinition three;
+    three.modules = {{1, 1, {}, Bytes{3}}, {2, 1, {}, Bytes{1}}, {1, 1, {}, Bytes{2}}};
+    three.palettes = {indexPalette(16)};
+    Sprite* cut = spriteOf(three);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(decodedPixels(cut, 1, 2), fromIndices({1, -1}));
     // An encoding the format does not have gives no pixels, not the previous module's.
     Sprite* unknown = spriteOf(rawModuleSprite(0x1234, 4, 2, 1, {1, 2}));
     ASSERT_NE(unknown, nullptr);
@@ -554,6 +562,67 @@ TEST_F(SpriteTest, ModulesOffTheGameScreenAreSkipped) {
             Sprite::paintModule(sprite, canvas.g, 0, c.x, c.y, 0);
             EXPECT_EQ(canvas.pixel(std::min(c.x, 809), std::min(c.y, 489)) == kRed565, c.drawn) << c.x << ", " << c.y;
         }
+    }
+}
+
+// A frame paints the elements of its range that lie in the element table and skips the rest; every
+// byte past the table would name one of the 256 modules.
+TEST_F(SpriteTest, AFramePaintsOnlyTheElementsInsideTheTable) {
+    SpriteDefinition definition;
+    definition.modules.assign(256, solidModule(1, 1, 1));
+    definition.elements = {{0, 0, 0, 0}, {1, 2, 0, 0}};
+    definition.frames = {{2, 0}, {2, 1}, {200, 2}, {200, -1}, {3, -3}};
+    definition.palettes = {{0, kRed}};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    struct Case {
+        const char* name;
+        int32_t frame;
+        std::vector<int32_t> inked;  // x of each red pixel, all in row 128
+    };
+    const Case cases[] = {
+        {"both elements", 0, {128, 130}},
+        {"the last element and one past the table", 1, {130}},
+        {"all past the table", 2, {}},
+        {"from one before the table on", 3, {128, 130}},
+        {"all before the table", 4, {}},
+        {"a frame before the first", -1, {}},
+        {"a frame past the last", 5, {}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(256, 256);
+        Sprite::paintFrame(sprite, canvas.g, c.frame, 128, 128, 0, 0, 0);
+        std::vector<int32_t> inked;
+        for (int32_t y = 0; y < 256; ++y) {
+            for (int32_t x = 0; x < 256; ++x) {
+                if (canvas.pixel(x, y) != 0) {
+                    inked.push_back(y == 128 ? x : -1);
+                }
+            }
+        }
+        EXPECT_EQ(inked, c.inked) << c.name;
+    }
+}
+
+// A module's size and rectangle (in 1/256 pixels from the point given); a module the sprite does not
+// have has no size and an empty rectangle at the point.
+TEST_F(SpriteTest, AModuleItDoesNotHaveHasNoSizeOrRectangle) {
+    SpriteDefinition definition = blockSprite(3, 1, {kRed});
+    definition.modules = {solidModule(3, 5, 1)};
+    Sprite* sprite = spriteOf(definition);
+    ASSERT_NE(sprite, nullptr);
+    struct Case {
+        int32_t module;
+        int32_t width, height;
+    };
+    for (const Case& c : {Case{0, 3, 5}, Case{-1, 0, 0}, Case{1, 0, 0}}) {
+        EXPECT_EQ(Sprite::getModuleWidth(sprite, c.module), c.width) << c.module;
+        EXPECT_EQ(Sprite::getModuleHeight(sprite, c.module), c.height) << c.module;
+        IntArray* rect = newIntArray(4);
+        Sprite::getModuleRect(sprite, rect, c.module, 10, 20);
+        EXPECT_EQ((std::vector<int32_t>(rect->elements(), rect->elements() + 4)),
+                  (std::vector<int32_t>{10, 20, 10 + c.width * 256, 20 + c.height * 256}))
+            << c.module;
     }
 }
 

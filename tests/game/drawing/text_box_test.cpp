@@ -396,6 +396,23 @@ TEST_F(TextBoxTest, DialoguePagesHoldThreeLinesAndNeverLeaveOneAlone) {
     }
 }
 
+// The dialogue wraps in font 0's first palette, whatever palette the font was left in: two words
+// fit a line at its spacing of 0, and would not at the next palette's spacing of 1.
+TEST_F(TextBoxTest, ADialogueWrapsInTheFontsFirstPalette) {
+    Sprite* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    for (const int32_t palette : {0, 1}) {
+        statics.dialogBoxWidth = 2 * kWordWidth + kTestSpaceWidth + 54;
+        statics.dialogTextInsetWidth = 0;
+        statics.dialogueFirstLine = 0;
+        font->currentPalette = palette;
+        Game::setFontSpacing(font);
+        Game::clearDialogueQueue();
+        Game::pushDialogueText(2);
+        Game::setupDialoguePage(true);
+        EXPECT_EQ(statics.dialogueLineCount, 1) << "left in palette " << palette;
+    }
+}
+
 TEST_F(TextBoxTest, TheDialogueQueueRefusesATextPastItsTwelve) {
     EXPECT_EQ(Game::peekDialogueQueue(), -1);  // empty
     for (int32_t i = 0; i < kDialogueQueueSize; ++i) {
@@ -413,11 +430,16 @@ TEST_F(TextBoxTest, TheDialogueQueueRefusesATextPastItsTwelve) {
 
 TEST_F(TextBoxTest, ADialogueTextOfMoreThanTwelvePagesShowsTheFirstTwelve) {
     oneWordLines();
+    // A page table with room past its twelve pages: what lies there is left alone.
+    ByteArray* pageLines = byteArrayOf(Bytes(16, 0x55));
+    statics.references.dialoguePageLines = pageLines;
     Game::pushDialogueText(kFortyWords);
     takeDebugOutput();
     Game::setupDialoguePage(true);
     EXPECT_TRUE(debugOutputContains("40 lines, only the first 36 are shown"));
     EXPECT_EQ(statics.dialogueLineCount, 36);
+    EXPECT_EQ((std::vector<int32_t>{(*pageLines)[11], (*pageLines)[12], (*pageLines)[13]}),
+              (std::vector<int32_t>{3, 0x55, 0x55}));
     int32_t pages = 1;
     while (Game::nextDialoguePage() && pages < 20) {
         Game::setupDialoguePage(false);

@@ -123,6 +123,13 @@ TEST_F(TextTest, CodesChangeThePaletteWhileDrawingAndThePaletteIsRestored) {
     EXPECT_EQ(font->charSpacing, 1);  // the spacing is not restored
 }
 
+// Code 2 paints the font element its next byte names where the pen stands.
+TEST_F(TextTest, AnElementCodePaintsItsElementAtThePen) {
+    Canvas canvas(40, 20);
+    Sprite::drawString(font, canvas.g, byteArrayOf(std::string("A\x02" "\x05")), 10, 0, 0);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10, 0, 2 * kGlyphWidth, kGlyphHeight}));
+}
+
 TEST_F(TextTest, PaletteCodes) {
     struct Case {
         const char* what;
@@ -204,6 +211,39 @@ TEST_F(TextTest, AGlyphThatNamesAFrameTakesTheWidthOfItsFirstModule) {
         // "BA": B's width and spacing, then A's glyph (the last spacing is not counted).
         Sprite::measureString(named, byteArrayOf("BA"), false);
         EXPECT_EQ(text.measuredWidth, c.width + 1 + kGlyphWidth) << c.name;
+    }
+}
+
+// A character the font's map does not reach, or any character of a font without a map, has no glyph:
+// it draws nothing, takes no room and has no width.
+TEST_F(TextTest, CharactersPastTheFontsMapHaveNoGlyph) {
+    struct Case {
+        const char* name;
+        int32_t mapLength;  // -1: no map
+        std::string row;    // row 5 from x 10 after drawing "ABA" at (10, 0)
+        int32_t width;      // "ABA" measured
+    };
+    const Case cases[] = {
+        {"a map that ends after A", 'A' + 1, "RRRRR.RRRRR.", 2 * 6 - 1},
+        {"no map", -1, "............", 0},
+    };
+    for (const Case& c : cases) {
+        Sprite* cut = testFont({kRed});
+        ByteArray* map = c.mapLength < 0 ? nullptr : newByteArray(c.mapLength);
+        for (int32_t i = 32; i < c.mapLength; ++i) {
+            (*map)[i] = static_cast<int8_t>(i - 32);
+        }
+        cut->charMap = map;
+        Canvas canvas(40, 20);
+        Sprite::drawString(cut, canvas.g, byteArrayOf("ABA"), 10, 0, 0);
+        std::string row;
+        for (int32_t x = 10; x < 22; ++x) {
+            row += canvas.pixel(x, 5) == kRed565 ? 'R' : canvas.pixel(x, 5) == 0 ? '.' : '?';
+        }
+        EXPECT_EQ(row, c.row) << c.name;
+        Sprite::measureString(cut, byteArrayOf("ABA"), false);
+        EXPECT_EQ(text.measuredWidth, c.width) << c.name;
+        EXPECT_EQ(Sprite::charWidth(cut, 'B'), 0) << c.name;
     }
 }
 

@@ -502,6 +502,39 @@ TEST_F(TileMapTest, TheRoomActorPaintsTheBackground) {
     statics.flashTick = -1;
 }
 
+// Actors painted into the tile cache are painted with the view at the cache's top: the room actor's
+// background comes out as it does when the view stands there, wherever the view stood before.
+TEST_F(TileMapTest, TheRoomActorPaintsIntoTheTileCacheWithTheViewAtItsTop) {
+    Game::clearTileSlots();
+    Game::setupBackground(kTilesetEntry, kJoinA, kTile, kTile, 0);
+    auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
+    room->kind = ACTOR_BACKGROUND;
+    setRecordWord(room, ActorWord::state, ACTOR_VISIBLE);
+    setRecordWord(room, ActorWord::layerBits, 1);
+    ObjectArray* tables = newObjectArray(0, 1);
+    statics.references.levelActors = tables;
+    ObjectArray* actors = newObjectArray(0, 1);
+    (*tables)[0] = actors;
+    (*actors)[0] = room;
+    statics.paintLayer = 0;
+    auto cacheAfter = [this](bool intoTheCache) {
+        Game::setViewport(0, intoTheCache ? 64 : 0, 800, 324);
+        setView(400 + 50, 162 + 20, 0, 0);
+        Game::resetTileScroll();
+        if (intoTheCache) {
+            Game::paintActorsToTileCache(1);
+        } else {
+            statics.references.drawGraphics = statics.references.tileCacheGraphics;
+            Game::paintActors(1, 0, true, -64);
+        }
+        const Image* cache = statics.references.tileCache;
+        const auto* pixels = static_cast<const uint16_t*>(cache->m_pixels->m_data);
+        return std::vector<uint16_t>(pixels, pixels + cache->m_height * (cache->m_stride / 2));
+    };
+    const std::vector<uint16_t> atTheTop = cacheAfter(false);
+    EXPECT_TRUE(cacheAfter(true) == atTheTop);
+}
+
 // A script that gives the background another palette: the scene shows the whole map in its colours
 // on the next frame, wherever the view stands in the cache's ring.
 TEST_F(TileMapTest, AScriptPaletteChangeShowsTheMapInTheNewColours) {
