@@ -1207,6 +1207,10 @@ TEST_F(DialogBoxTest, ABoxOpenedOnAHighlightedQuestionKeepsItsQuestionLayer) {
 TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    // A hidden instance made before the box, so that the box's own are not the first.
+    const int32_t other = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false);
+    ASSERT_GE(other, 0);
+    Game::setSpriteInstanceVisible(other, false);
     setTips({{0, 0, kPortraitEntry}});
     open(1, 0, 0);
     readPage();
@@ -1215,13 +1219,17 @@ TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
     const int32_t sign = statics.dialogNextInstance;
     ASSERT_GE(portrait, 0);
     ASSERT_GE(sign, 0);
+    ASSERT_NE(portrait, other);
     Game::sendStateMessage(statics.stateLevel, MSG_DEACTIVATE);
     EXPECT_FALSE(Game::isSpriteInstanceVisible(portrait));
     EXPECT_FALSE(Game::isSpriteInstanceVisible(sign));
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(other));
     Game::sendStateMessage(statics.stateLevel, MSG_ACTIVATE);
     EXPECT_TRUE(Game::isSpriteInstanceVisible(portrait));
     EXPECT_TRUE(Game::isSpriteInstanceVisible(sign));
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(other));
     Game::popState();
+    Game::endSpriteInstance(other);
 }
 
 }  // namespace

@@ -311,7 +311,7 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
                              .with(ActorWord::id, 1)
                              .with(BackgroundWord::cameraX, 30)
                              .with(BackgroundWord::cameraY, 20)
-                             .with(BackgroundWord::title, -1)
+                             .with(BackgroundWord::title, 321)
                              .with(BackgroundWord::music, -1)
                              .build();
     background->linkIndex = -1;
@@ -334,10 +334,19 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
             ASSERT_EQ(statics.currentWitness, kWitnessRoom);
         }
         Game::setCameraNow(5, 6);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_ICON, -1);
+        statics.softkeyLayerActive = -1;  // as a screen without soft keys left it
         const int32_t level = c.entered ? statics.stateLevel - 1 : statics.stateLevel;
         Game::interrogationViewState(level, MSG_ACTIVATE);
         EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
         EXPECT_EQ(statics.cameraY, c.cameraY) << c.name;
+        // Every activation labels the view with the room's title and its icon, and lets the soft keys draw.
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL),
+                                        Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_ICON)}),
+                  (std::vector<int32_t>{321, kTitleIcon}))
+            << c.name;
+        EXPECT_EQ(statics.softkeyLayerActive, 0) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "device/lcdui.h"
 #include "game/frame.h"
 #include "game/sound_server.h"
 #include "game/states.h"
@@ -100,6 +101,7 @@ TEST_F(SoundQuestionTest, ItPaintsOnlyWhileAsking) {
     ask(true);
     statics.references.currentGraphics = canvas.g;
     fill(canvas, kBlue);
+    lcdui::Graphics::setClip(canvas.g, 0, 0, 16, 16);  // a clip left by what was drawn before
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(row(canvas, 5, 5, 2), "..") << "black behind the question";
     EXPECT_EQ(row(canvas, kGameHeight - 1, kGameWidth - 2, 2), "..") << "black to the lower right corner";
