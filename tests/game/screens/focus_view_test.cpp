@@ -975,6 +975,49 @@ TEST_F(FocusViewTest, OpeningTheViewDrawsTheSceneAfreshIntoTheCache) {
     Game::popState();
 }
 
+// The scene drawn into the cache for the view holds the actors of the scene's shown layers only: an
+// object on the scene's own layer shows (white), one on the figures' layer, which the scene does not
+// show, does not (red).
+TEST_F(FocusViewTest, OpeningTheViewDrawsOnlyTheScenesShownLayersIntoTheCache) {
+    Canvas cache(800, 324);
+    useStaleCacheOverAnEmptyScene(cache, 25);
+    statics.viewHeight = 324;
+    statics.viewCentreY = 162;
+    statics.actorLayerMask = ACTOR_LAYERS_SCENE;
+    for (const auto& [index, ink] : {std::pair{6, kWhite}, std::pair{7, kRed}}) {
+        SpriteDefinition block = markerSprite(1, ink);
+        block.modules = {solidModule(6, 6, 1)};  // 6 x 6, over more than one stripe
+        (*statics.references.uiSprites)[index] = spriteOf(block);
+    }
+    auto object = [this](int32_t x, int32_t layerBits, int32_t sprite) {
+        CActor* actor = makeActor(ActorRecord()
+                                      .with(ActorWord::x, x)
+                                      .with(ActorWord::y, 100)
+                                      .with(ActorWord::animation, 0)
+                                      .with(ActorWord::state, ACTOR_VISIBLE)
+                                      .with(ActorWord::layerBits, layerBits)
+                                      .with(ObjectWord::layer, statics.paintLayer)
+                                      .with(ObjectWord::animationMode, 1));
+        actor->kind = ACTOR_OBJECT;
+        actor->spriteId = 0x80 | sprite;  // an interface sprite
+        actor->typeFlag = 1;
+        return actor;
+    };
+    setSlotTable(statics.references.levelActors, {object(300, 0x1, 6), object(500, ACTOR_LAYER_FIGURES, 7)});
+    Game::openFocusView(3, static_cast<int32_t>(kBlue));
+    int32_t white = 0;
+    int32_t red = 0;
+    for (int32_t y = 0; y < 324; ++y) {
+        for (int32_t x = 0; x < 800; ++x) {
+            white += cache.pixel(x, y) == kWhite565 ? 1 : 0;
+            red += cache.pixel(x, y) == kRed565 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 0) << "the scene's own layer";
+    EXPECT_EQ(red, 0) << "the figures' layer, not shown in the scene";
+    Game::popState();
+}
+
 // The view's left soft key is entry 0, which does nothing: the one of the scene below (entry 13, a
 // page) is not carried over.
 TEST_F(FocusViewTest, TheLeftSoftkeyOfTheSceneBelowDoesNothingInTheView) {
