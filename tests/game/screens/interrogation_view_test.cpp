@@ -24,6 +24,7 @@ constexpr int32_t kPortraitEntry = 61;
 constexpr int32_t kWitnessRoom = 16;
 constexpr int32_t kWitnessObject = kWitnessRoom + 52;
 constexpr int32_t kRoomText = 0x2B05;
+constexpr int32_t kRoomTextPack = 44;  // the questioning's own texts
 constexpr int32_t kQuestionListLayer = 4;  // the dialog box's question list
 
 // Topic actors (kind 7): text, evidence chain, first approach, an unused word, solved script.
@@ -135,7 +136,7 @@ TEST_F(InterrogationViewTest, TheRoomsTextsLoadBeforeTheEndStep) {
         return std::vector<int32_t>{(*statics.references.loadingOps)[i], (*statics.references.loadingArgs)[i]};
     };
     EXPECT_EQ(step(count - 3), (std::vector<int32_t>{STEP_PACK_5_TEXTS, kRoomText >> 8}));
-    EXPECT_EQ(step(count - 2), (std::vector<int32_t>{STEP_PACK_5_TEXTS, 44}));
+    EXPECT_EQ(step(count - 2), (std::vector<int32_t>{STEP_PACK_5_TEXTS, kRoomTextPack}));
     EXPECT_EQ(step(count - 1)[0], STEP_END);
     EXPECT_EQ(statics.currentWitness, kWitnessRoom);
     EXPECT_EQ(statics.interrogationPhase, 0);
@@ -626,6 +627,41 @@ TEST_F(InterrogationViewTest, TheBarIsDrawnOverTheRoomWhileShown) {
     statics.showLayer10 = 1;
 }
 
+// The right evidence solves the topic and runs its solved script: any id from 0 on, none for -1.
+TEST_F(InterrogationViewTest, TheRightEvidenceRunsTheTopicsSolvedScript) {
+    ScriptTrack track;
+    track.keyframes = {{100, {}}};
+    struct Case {
+        const char* name;
+        int16_t script;
+        bool firstRuns, fortiethRuns;  // scripts 0 and 40
+    };
+    const Case cases[] = {
+        {"script 40", 40, false, true},
+        {"script 0", 0, true, false},
+        {"none", -1, false, false},
+    };
+    for (const Case& c : cases) {
+        Game::loadScripts(byteArrayOf(buildScripts({{0, {track}}, {40, {track}}})));
+        setRecordWord(CActor::findById(10), world::TopicWord::solvedScript, c.script);
+        (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = 0;  // no topic solved yet
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.topicIndex = 2;  // topic 0: approach 102 is right, evidence object 9 solves it
+        statics.interrogationPhase = 1;
+        Game::buildInterrogationList();
+        statics.approachIndex = 1;
+        statics.interrogationPhase = 2;
+        update();
+        ASSERT_EQ(statics.interrogationPhase, 3) << c.name << ": the evidence is asked for";
+        statics.dialogCloseRequest = 9;
+        update();
+        ASSERT_EQ(statics.interrogationPhase, 0) << c.name << ": solved";
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(0)), c.firstRuns) << c.name;
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(40)), c.fortiethRuns) << c.name;
+    }
+}
+
 // Confirming one of a topic's approaches runs that approach's script, takes the topic's name out of the
 // HUD label, the list and its arrows away, and goes on to the chosen approach.
 TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
@@ -955,7 +991,10 @@ TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
     statics.scriptsLocation = -1;
     statics.flashTick = 3;
     statics.shakeTick = 2;
+    ObjectArray* roomTexts = newObjectArray(0, 1);
+    (*statics.references.textPacks)[kRoomTextPack] = roomTexts;
     Game::interrogationViewState(0, MSG_EXIT);
+    EXPECT_EQ((*statics.references.textPacks)[kRoomTextPack], nullptr) << "the room's texts go";
     EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10, statics.stationOpen,
                                     statics.interrogationNeedsSoftkeys, statics.interrogationPlaceCamera,
                                     statics.currentWitness, statics.topicIndex, statics.dialogCloseRequest,
