@@ -11,6 +11,7 @@
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "game/script/script.h"
 #include "tests/game/actor_records.h"
@@ -306,7 +307,9 @@ TEST_F(InterrogationViewTest, ThePhasesWaitForTheScreensEffects) {
 // A question highlighted in a room (script command 150) belongs to that room: entering one starts
 // without it, and after leaving, an ordinary dialogue shows no question list.
 // Entering a room puts the camera at the room's own starting point, also the first room after the
-// program starts; a room activated again under a closed dialogue keeps the camera where it is.
+// program starts, and hides the cursor; a room activated again under a closed dialogue keeps the camera
+// where it is. Either way the activation sets the view up: the title, the bar, the soft keys, no
+// selection and the scene's own paint layer.
 TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
     CActor* background = ActorRecord(kBackgroundWords)
                              .with(ActorWord::id, 1)
@@ -324,10 +327,11 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
         const char* name;
         bool entered;
         int32_t cameraX, cameraY;
+        bool cursorHidden;
     };
     const Case cases[] = {
-        {"the first room entered", true, 30, 20},
-        {"activated again", false, 5, 6},
+        {"the first room entered", true, 30, 20, true},
+        {"activated again", false, 5, 6, false},
     };
     for (const Case& c : cases) {
         if (c.entered) {
@@ -338,6 +342,11 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
         Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
         Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_ICON, -1);
         statics.softkeyLayerActive = -1;  // as a screen without soft keys left it
+        statics.showLayer10 = 0;          // and without the bar
+        statics.cursorOff = 0;
+        statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+        statics.selectedActor = 3;
+        statics.paintLayer = 5;
         const int32_t level = c.entered ? statics.stateLevel - 1 : statics.stateLevel;
         Game::interrogationViewState(level, MSG_ACTIVATE);
         EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
@@ -348,6 +357,10 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
                   (std::vector<int32_t>{321, kTitleIcon}))
             << c.name;
         EXPECT_EQ(statics.softkeyLayerActive, 0) << c.name;
+        EXPECT_EQ(statics.showLayer10, 1) << c.name << ": the bar is shown";
+        EXPECT_EQ((statics.hintWord & HINT_CURSOR_HIDDEN) != 0, c.cursorHidden) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{statics.selectedActor, statics.paintLayer}), (std::vector<int32_t>{-1, 0}))
+            << c.name << ": nothing selected, the scene's own layer painted";
     }
 }
 
