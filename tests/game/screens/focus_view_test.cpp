@@ -137,19 +137,22 @@ TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvid
     statics.viewHeight = 324;
     Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
     Graphics::fillRect(cache.g, 10, 5, 4, 2);
-    // Hotspot 1 on layer 3 takes its rectangle from hotspot 2, which is twice its size; hotspot 0,
-    // linked too, lies on another layer.
+    // Hotspot 2 on layer 3 takes its rectangle from hotspot 3, which is twice its size; hotspot 0,
+    // linked too, lies on another layer; hotspot 1, on the layer, is linked to none.
     CActor* other = makeActor(hotspotRecord(3, 10, 5, 4, 2).with(HotspotWord::pickLayer, 4));
+    CActor* unlinked = makeActor(hotspotRecord(4, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
     CActor* hotspot = makeActor(hotspotRecord(1, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
     CActor* provider = makeActor(
         hotspotRecord(2, 10, 5, 8, 4).with(ActorWord::rectLink, HOTSPOT_PROVIDES_RECT).with(HotspotWord::pickLayer, 3));
-    other->linkIndex = 2;
-    hotspot->linkIndex = 2;
-    setSlotTable(statics.references.hotspotActors, {other, hotspot, provider});
+    other->linkIndex = 3;
+    unlinked->linkIndex = -1;
+    hotspot->linkIndex = 3;
+    setSlotTable(statics.references.hotspotActors, {other, unlinked, hotspot, provider});
     Game::openFocusView(3, static_cast<int32_t>(kBlue));
 
-    EXPECT_EQ(statics.focusedHotspot, 1);
+    EXPECT_EQ(statics.focusedHotspot, 2);
     EXPECT_EQ(other->snapshot, nullptr) << "another layer's";
+    EXPECT_EQ(unlinked->snapshot, nullptr) << "one linked to none";
     EXPECT_EQ(hotspot->highlight & 1, 1);
     EXPECT_EQ(provider->snapshot, nullptr);
     ASSERT_NE(hotspot->snapshot, nullptr);
