@@ -86,6 +86,7 @@ TEST_F(SoundQuestionTest, TheAnswerFollowsTheHighlight) {
         c.input(*this);
         frame();  // select latched: armed
         EXPECT_EQ(Game::topStateId(), STATE_SOUND_QUESTION) << c.name;
+        statics.stateParamsPos = 7;  // where another screen's parameters left it
         frame();  // confirmed
         EXPECT_EQ(SoundServer::statics.soundEnabled != 0, c.soundAfter) << c.name;
         EXPECT_EQ(statics.pageRow, 0) << c.name;
