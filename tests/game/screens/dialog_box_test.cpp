@@ -721,6 +721,8 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         {"on the up button", 158 + 40, 112 + 30, {false, true, true, false}, 1, 1},
         {"inside the up button's left edge", 159, 112 + 30, {false, true, true, false}, 1, 1},
         {"on the up button's left edge", 158, 112 + 30, {true, false, true, false}, 1, 1},
+        {"inside the up button's right edge", 158 + 92, 112 + 30, {false, true, true, false}, 1, 1},
+        {"on the up button's right edge", 158 + 93, 112 + 30, {true, false, true, false}, 1, 1},
         {"inside the down button's left edge", 159, 286 + 30, {true, false, false, true}, 1, 1},
         {"on the down button", 158 + 40, 286 + 30, {true, false, false, true}, 1, 1},
         {"on the down button's top line", 158 + 40, 286, {true, false, true, false}, 1, 1},
