@@ -103,16 +103,19 @@ TEST_F(DebugSlotsTest, SlotSevenSolvesTheThreePlacesAndSavesThem) {
 }
 
 TEST_F(DebugSlotsTest, SlotEightSetsTheCaseFlagsFromTheSixthOnAndSavesThem) {
-    // Object 5 uses table 1 (eight pairs), object 9 table 2 (six pairs: too few), object 12 none.
+    // Object 3 uses table 0 (seven pairs), object 5 table 1 (eight pairs), object 9 table 2 (six pairs: too
+    // few), object 12 none.
     std::vector<int16_t> eight;
     for (int16_t pair = 0; pair < 8; ++pair) {
         eight.insert(eight.end(), {static_cast<int16_t>(0x0300 + (pair == 7 ? 2 : 0)), static_cast<int16_t>(pair)});
     }
+    (*statics.references.flagTables)[0] = shortArrayOf(std::vector<int16_t>(14, 0));
     (*statics.references.flagTables)[1] = shortArrayOf(eight);
     (*statics.references.flagTables)[2] = shortArrayOf(std::vector<int16_t>(12, 0));
     for (int32_t object = 0; object < kCaseObjects; ++object) {
         objectWord(object, 1) = static_cast<int16_t>(0xFF00);
     }
+    objectWord(3, 1) = 0x0000;
     objectWord(5, 1) = 0x0100;
     objectWord(9, 1) = 0x0200;
     raise(8);
@@ -124,6 +127,7 @@ TEST_F(DebugSlotsTest, SlotEightSetsTheCaseFlagsFromTheSixthOnAndSavesThem) {
         }
         return values;
     };
+    EXPECT_EQ(levels(0), (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(levels(1), (std::vector<int32_t>{0x300, 0x300, 0x300, 0x300, 0x300, 0x300, 0x301, 0x301}));
     EXPECT_EQ(levels(2), (std::vector<int32_t>{0, 0, 0, 0, 0, 0})) << "six pairs are too few";
     EXPECT_TRUE(Game::isFlagSet(1, 7));

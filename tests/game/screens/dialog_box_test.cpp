@@ -721,6 +721,8 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         {"on the up button", 158 + 40, 112 + 30, {false, true, true, false}, 1, 1},
         {"inside the up button's left edge", 159, 112 + 30, {false, true, true, false}, 1, 1},
         {"on the up button's left edge", 158, 112 + 30, {true, false, true, false}, 1, 1},
+        {"inside the up button's right edge", 158 + 92, 112 + 30, {false, true, true, false}, 1, 1},
+        {"on the up button's right edge", 158 + 93, 112 + 30, {true, false, true, false}, 1, 1},
         {"inside the down button's left edge", 159, 286 + 30, {true, false, false, true}, 1, 1},
         {"on the down button", 158 + 40, 286 + 30, {true, false, false, true}, 1, 1},
         {"on the down button's top line", 158 + 40, 286, {true, false, true, false}, 1, 1},
@@ -1207,6 +1209,10 @@ TEST_F(DialogBoxTest, ABoxOpenedOnAHighlightedQuestionKeepsItsQuestionLayer) {
 TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
+    // A hidden instance made before the box, so that the box's own are not the first.
+    const int32_t other = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false);
+    ASSERT_GE(other, 0);
+    Game::setSpriteInstanceVisible(other, false);
     setTips({{0, 0, kPortraitEntry}});
     open(1, 0, 0);
     readPage();
@@ -1215,13 +1221,17 @@ TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
     const int32_t sign = statics.dialogNextInstance;
     ASSERT_GE(portrait, 0);
     ASSERT_GE(sign, 0);
+    ASSERT_NE(portrait, other);
     Game::sendStateMessage(statics.stateLevel, MSG_DEACTIVATE);
     EXPECT_FALSE(Game::isSpriteInstanceVisible(portrait));
     EXPECT_FALSE(Game::isSpriteInstanceVisible(sign));
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(other));
     Game::sendStateMessage(statics.stateLevel, MSG_ACTIVATE);
     EXPECT_TRUE(Game::isSpriteInstanceVisible(portrait));
     EXPECT_TRUE(Game::isSpriteInstanceVisible(sign));
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(other));
     Game::popState();
+    Game::endSpriteInstance(other);
 }
 
 }  // namespace

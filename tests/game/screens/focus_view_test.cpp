@@ -137,19 +137,22 @@ TEST_F(FocusViewTest, TheFirstHotspotOfTheLayerGetsAnUndimmedSnapshotAtItsProvid
     statics.viewHeight = 324;
     Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
     Graphics::fillRect(cache.g, 10, 5, 4, 2);
-    // Hotspot 1 on layer 3 takes its rectangle from hotspot 2, which is twice its size; hotspot 0,
-    // linked too, lies on another layer.
+    // Hotspot 2 on layer 3 takes its rectangle from hotspot 3, which is twice its size; hotspot 0,
+    // linked too, lies on another layer; hotspot 1, on the layer, is linked to none.
     CActor* other = makeActor(hotspotRecord(3, 10, 5, 4, 2).with(HotspotWord::pickLayer, 4));
+    CActor* unlinked = makeActor(hotspotRecord(4, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
     CActor* hotspot = makeActor(hotspotRecord(1, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
     CActor* provider = makeActor(
         hotspotRecord(2, 10, 5, 8, 4).with(ActorWord::rectLink, HOTSPOT_PROVIDES_RECT).with(HotspotWord::pickLayer, 3));
-    other->linkIndex = 2;
-    hotspot->linkIndex = 2;
-    setSlotTable(statics.references.hotspotActors, {other, hotspot, provider});
+    other->linkIndex = 3;
+    unlinked->linkIndex = -1;
+    hotspot->linkIndex = 3;
+    setSlotTable(statics.references.hotspotActors, {other, unlinked, hotspot, provider});
     Game::openFocusView(3, static_cast<int32_t>(kBlue));
 
-    EXPECT_EQ(statics.focusedHotspot, 1);
+    EXPECT_EQ(statics.focusedHotspot, 2);
     EXPECT_EQ(other->snapshot, nullptr) << "another layer's";
+    EXPECT_EQ(unlinked->snapshot, nullptr) << "one linked to none";
     EXPECT_EQ(hotspot->highlight & 1, 1);
     EXPECT_EQ(provider->snapshot, nullptr);
     ASSERT_NE(hotspot->snapshot, nullptr);
@@ -972,6 +975,49 @@ TEST_F(FocusViewTest, OpeningTheViewDrawsTheSceneAfreshIntoTheCache) {
     Canvas shown(4, 2);
     Graphics::drawImage(shown.g, world::hotspotAt(0)->snapshot, 0, 0, Graphics::TOP | Graphics::LEFT);
     EXPECT_EQ(row(shown, 0) + row(shown, 1), "........") << "the snapshot: the backdrop, not the stale cache";
+    Game::popState();
+}
+
+// The scene drawn into the cache for the view holds the actors of the scene's shown layers only: an
+// object on the scene's own layer shows (white), one on the figures' layer, which the scene does not
+// show, does not (red).
+TEST_F(FocusViewTest, OpeningTheViewDrawsOnlyTheScenesShownLayersIntoTheCache) {
+    Canvas cache(800, 324);
+    useStaleCacheOverAnEmptyScene(cache, 25);
+    statics.viewHeight = 324;
+    statics.viewCentreY = 162;
+    statics.actorLayerMask = ACTOR_LAYERS_SCENE;
+    for (const auto& [index, ink] : {std::pair{6, kWhite}, std::pair{7, kRed}}) {
+        SpriteDefinition block = markerSprite(1, ink);
+        block.modules = {solidModule(6, 6, 1)};  // 6 x 6, over more than one stripe
+        (*statics.references.uiSprites)[index] = spriteOf(block);
+    }
+    auto object = [this](int32_t x, int32_t layerBits, int32_t sprite) {
+        CActor* actor = makeActor(ActorRecord()
+                                      .with(ActorWord::x, x)
+                                      .with(ActorWord::y, 100)
+                                      .with(ActorWord::animation, 0)
+                                      .with(ActorWord::state, ACTOR_VISIBLE)
+                                      .with(ActorWord::layerBits, layerBits)
+                                      .with(ObjectWord::layer, statics.paintLayer)
+                                      .with(ObjectWord::animationMode, 1));
+        actor->kind = ACTOR_OBJECT;
+        actor->spriteId = 0x80 | sprite;  // an interface sprite
+        actor->typeFlag = 1;
+        return actor;
+    };
+    setSlotTable(statics.references.levelActors, {object(300, 0x1, 6), object(500, ACTOR_LAYER_FIGURES, 7)});
+    Game::openFocusView(3, static_cast<int32_t>(kBlue));
+    int32_t white = 0;
+    int32_t red = 0;
+    for (int32_t y = 0; y < 324; ++y) {
+        for (int32_t x = 0; x < 800; ++x) {
+            white += cache.pixel(x, y) == kWhite565 ? 1 : 0;
+            red += cache.pixel(x, y) == kRed565 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 0) << "the scene's own layer";
+    EXPECT_EQ(red, 0) << "the figures' layer, not shown in the scene";
     Game::popState();
 }
 

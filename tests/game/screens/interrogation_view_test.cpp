@@ -11,6 +11,7 @@
 #include "game/input.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "game/script/script.h"
 #include "tests/game/actor_records.h"
@@ -24,6 +25,7 @@ constexpr int32_t kPortraitEntry = 61;
 constexpr int32_t kWitnessRoom = 16;
 constexpr int32_t kWitnessObject = kWitnessRoom + 52;
 constexpr int32_t kRoomText = 0x2B05;
+constexpr int32_t kRoomTextPack = 44;  // the questioning's own texts
 constexpr int32_t kQuestionListLayer = 4;  // the dialog box's question list
 
 // Topic actors (kind 7): text, evidence chain, first approach, an unused word, solved script.
@@ -135,7 +137,7 @@ TEST_F(InterrogationViewTest, TheRoomsTextsLoadBeforeTheEndStep) {
         return std::vector<int32_t>{(*statics.references.loadingOps)[i], (*statics.references.loadingArgs)[i]};
     };
     EXPECT_EQ(step(count - 3), (std::vector<int32_t>{STEP_PACK_5_TEXTS, kRoomText >> 8}));
-    EXPECT_EQ(step(count - 2), (std::vector<int32_t>{STEP_PACK_5_TEXTS, 44}));
+    EXPECT_EQ(step(count - 2), (std::vector<int32_t>{STEP_PACK_5_TEXTS, kRoomTextPack}));
     EXPECT_EQ(step(count - 1)[0], STEP_END);
     EXPECT_EQ(statics.currentWitness, kWitnessRoom);
     EXPECT_EQ(statics.interrogationPhase, 0);
@@ -305,13 +307,15 @@ TEST_F(InterrogationViewTest, ThePhasesWaitForTheScreensEffects) {
 // A question highlighted in a room (script command 150) belongs to that room: entering one starts
 // without it, and after leaving, an ordinary dialogue shows no question list.
 // Entering a room puts the camera at the room's own starting point, also the first room after the
-// program starts; a room activated again under a closed dialogue keeps the camera where it is.
+// program starts, and hides the cursor; a room activated again under a closed dialogue keeps the camera
+// where it is. Either way the activation sets the view up: the title, the bar, the soft keys, no
+// selection and the scene's own paint layer.
 TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
     CActor* background = ActorRecord(kBackgroundWords)
                              .with(ActorWord::id, 1)
                              .with(BackgroundWord::cameraX, 30)
                              .with(BackgroundWord::cameraY, 20)
-                             .with(BackgroundWord::title, -1)
+                             .with(BackgroundWord::title, 321)
                              .with(BackgroundWord::music, -1)
                              .build();
     background->linkIndex = -1;
@@ -323,10 +327,11 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
         const char* name;
         bool entered;
         int32_t cameraX, cameraY;
+        bool cursorHidden;
     };
     const Case cases[] = {
-        {"the first room entered", true, 30, 20},
-        {"activated again", false, 5, 6},
+        {"the first room entered", true, 30, 20, true},
+        {"activated again", false, 5, 6, false},
     };
     for (const Case& c : cases) {
         if (c.entered) {
@@ -334,10 +339,28 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
             ASSERT_EQ(statics.currentWitness, kWitnessRoom);
         }
         Game::setCameraNow(5, 6);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_ICON, -1);
+        statics.softkeyLayerActive = -1;  // as a screen without soft keys left it
+        statics.showLayer10 = 0;          // and without the bar
+        statics.cursorOff = 0;
+        statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+        statics.selectedActor = 3;
+        statics.paintLayer = 5;
         const int32_t level = c.entered ? statics.stateLevel - 1 : statics.stateLevel;
         Game::interrogationViewState(level, MSG_ACTIVATE);
         EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
         EXPECT_EQ(statics.cameraY, c.cameraY) << c.name;
+        // Every activation labels the view with the room's title and its icon, and lets the soft keys draw.
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL),
+                                        Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_ICON)}),
+                  (std::vector<int32_t>{321, kTitleIcon}))
+            << c.name;
+        EXPECT_EQ(statics.softkeyLayerActive, 0) << c.name;
+        EXPECT_EQ(statics.showLayer10, 1) << c.name << ": the bar is shown";
+        EXPECT_EQ((statics.hintWord & HINT_CURSOR_HIDDEN) != 0, c.cursorHidden) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{statics.selectedActor, statics.paintLayer}), (std::vector<int32_t>{-1, 0}))
+            << c.name << ": nothing selected, the scene's own layer painted";
     }
 }
 
@@ -615,6 +638,41 @@ TEST_F(InterrogationViewTest, TheBarIsDrawnOverTheRoomWhileShown) {
         EXPECT_EQ(row(screen, 420, 298, 8), shown != 0 ? "..GGGG.." : "........") << int{shown};
     }
     statics.showLayer10 = 1;
+}
+
+// The right evidence solves the topic and runs its solved script: any id from 0 on, none for -1.
+TEST_F(InterrogationViewTest, TheRightEvidenceRunsTheTopicsSolvedScript) {
+    ScriptTrack track;
+    track.keyframes = {{100, {}}};
+    struct Case {
+        const char* name;
+        int16_t script;
+        bool firstRuns, fortiethRuns;  // scripts 0 and 40
+    };
+    const Case cases[] = {
+        {"script 40", 40, false, true},
+        {"script 0", 0, true, false},
+        {"none", -1, false, false},
+    };
+    for (const Case& c : cases) {
+        Game::loadScripts(byteArrayOf(buildScripts({{0, {track}}, {40, {track}}})));
+        setRecordWord(CActor::findById(10), world::TopicWord::solvedScript, c.script);
+        (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = 0;  // no topic solved yet
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.topicIndex = 2;  // topic 0: approach 102 is right, evidence object 9 solves it
+        statics.interrogationPhase = 1;
+        Game::buildInterrogationList();
+        statics.approachIndex = 1;
+        statics.interrogationPhase = 2;
+        update();
+        ASSERT_EQ(statics.interrogationPhase, 3) << c.name << ": the evidence is asked for";
+        statics.dialogCloseRequest = 9;
+        update();
+        ASSERT_EQ(statics.interrogationPhase, 0) << c.name << ": solved";
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(0)), c.firstRuns) << c.name;
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(40)), c.fortiethRuns) << c.name;
+    }
 }
 
 // Confirming one of a topic's approaches runs that approach's script, takes the topic's name out of the
@@ -946,7 +1004,10 @@ TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
     statics.scriptsLocation = -1;
     statics.flashTick = 3;
     statics.shakeTick = 2;
+    ObjectArray* roomTexts = newObjectArray(0, 1);
+    (*statics.references.textPacks)[kRoomTextPack] = roomTexts;
     Game::interrogationViewState(0, MSG_EXIT);
+    EXPECT_EQ((*statics.references.textPacks)[kRoomTextPack], nullptr) << "the room's texts go";
     EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10, statics.stationOpen,
                                     statics.interrogationNeedsSoftkeys, statics.interrogationPlaceCamera,
                                     statics.currentWitness, statics.topicIndex, statics.dialogCloseRequest,

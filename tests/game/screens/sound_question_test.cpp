@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "device/lcdui.h"
 #include "game/frame.h"
 #include "game/sound_server.h"
 #include "game/states.h"
@@ -85,6 +86,7 @@ TEST_F(SoundQuestionTest, TheAnswerFollowsTheHighlight) {
         c.input(*this);
         frame();  // select latched: armed
         EXPECT_EQ(Game::topStateId(), STATE_SOUND_QUESTION) << c.name;
+        statics.stateParamsPos = 7;  // where another screen's parameters left it
         frame();  // confirmed
         EXPECT_EQ(SoundServer::statics.soundEnabled != 0, c.soundAfter) << c.name;
         EXPECT_EQ(statics.pageRow, 0) << c.name;
@@ -100,6 +102,7 @@ TEST_F(SoundQuestionTest, ItPaintsOnlyWhileAsking) {
     ask(true);
     statics.references.currentGraphics = canvas.g;
     fill(canvas, kBlue);
+    lcdui::Graphics::setClip(canvas.g, 0, 0, 16, 16);  // a clip left by what was drawn before
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(row(canvas, 5, 5, 2), "..") << "black behind the question";
     EXPECT_EQ(row(canvas, kGameHeight - 1, kGameWidth - 2, 2), "..") << "black to the lower right corner";

@@ -99,6 +99,21 @@ TEST_F(StartupTest, EachLogoStaysThreeSecondsAndUntilItsAnimationHasEnded) {
     EXPECT_EQ((*statics.references.fonts)[1], nullptr) << "the start-up program loads the fonts again";
 }
 
+// The notice stays its three whole seconds: not a millisecond less.
+TEST_F(StartupTest, TheNoticeStaysThreeWholeSeconds) {
+    for (int32_t i = 0; i < 200 && statics.logoPhase != 2; ++i) {
+        update();
+    }
+    ASSERT_EQ(statics.logoPhase, 2);
+    ASSERT_EQ(Game::topStateId(), STATE_STARTUP);
+    statics.frameDelta = 2999;
+    Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    EXPECT_EQ(Game::topStateId(), STATE_STARTUP) << "after 2999 ms";
+    statics.frameDelta = 1;
+    Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+    EXPECT_NE(Game::topStateId(), STATE_STARTUP) << "after 3000 ms";
+}
+
 // Data whose third pack is damaged: the title logo's jobs read that pack whole, the loading texts' own,
 // and say that it is damaged.
 class DamagedTextsPackTest : public StartupTest {

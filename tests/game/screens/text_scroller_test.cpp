@@ -130,3 +130,31 @@ TEST_F(TextScrollerTest, TheBandDrawsItsPartlyVisibleBottomLine) {
 }
 
 }  // namespace
+
+// Covered by another screen before its first update, the scroller under it shows its start: the text
+// still below the band, whatever position an earlier scroll left.
+TEST_F(TextScrollerTest, AScrollerPaintedBeforeItsFirstUpdateShowsItsStart) {
+    std::string text = "MMMMMMMM";
+    for (int32_t line = 1; line < 40; ++line) {
+        text += "\nMMMMMMMM";
+    }
+    const Canvas backBuffer = useCanvas(kGameWidth, kGameHeight);
+    statics.scrollPos = 0;  // as an earlier scroll left it
+    scroll(text);
+    auto inkInTheBand = [&backBuffer] {
+        int32_t ink = 0;
+        for (int32_t y = 64; y < 388; ++y) {
+            ink += backBuffer.pixel(400, y) != backBuffer.pixel(20, y) ? 1 : 0;
+        }
+        return ink;
+    };
+    statics.references.currentGraphics = backBuffer.g;
+    statics.references.drawGraphics = backBuffer.g;
+    Game::paintLevelBelow(statics.stateLevel + 1, 0);
+    EXPECT_EQ(inkInTheBand(), 0) << "the text starts below the band";
+    // Moved into the band, the same paint shows it.
+    statics.scrollPos = 0;
+    statics.references.drawGraphics = backBuffer.g;
+    Game::paintLevelBelow(statics.stateLevel + 1, 0);
+    EXPECT_GT(inkInTheBand(), 0);
+}

@@ -713,6 +713,19 @@ TEST_F(ToolViewTest, EachToolHasItsOwnCursorSprite) {
     }
 }
 
+// The scene's cursor companion (here a look of its own) does not come along into the tool: entering
+// gives the cursor a fresh, empty companion.
+TEST_F(ToolViewTest, EnteringLeavesTheScenesCursorCompanionBehind) {
+    Sprite* look = Game::loadSprite(kCursorEntry, 0, false, true);
+    const int32_t companion = Game::newSpriteInstance(look, 0, 10, 10, 0, 0, END_LOOP, false);
+    ASSERT_GE(companion, 0);
+    (*statics.references.cursorInstances)[CURSOR_COMPANION] = companion;
+    openTool(1);
+    update();
+    EXPECT_NE(Game::getSpriteInstanceSprite((*statics.references.cursorInstances)[CURSOR_COMPANION]), look);
+    EXPECT_NE((*statics.references.spriteInstanceFlags)[companion] & INSTANCE_ENDING, 0) << "the scene's companion ends";
+}
+
 // Entering drops what was queued of the cursor's end (4) and of the close (15), wherever in the
 // queue: the new cursor's first animation is still to run, whatever the tool before left, and the
 // view stays.
