@@ -341,7 +341,7 @@ TEST_F(CameraBarTest, OnTheBarTheCursorsBottomDecidesWhetherTheBarTakesTheLabel)
 // Over a shown shortcut button the first frame sets its action, shows it pressed with the centre frame
 // and names it on the bar; the next frame clears all of that again (the buttons idle, the centre
 // frame hidden), and so on frame by frame. Each frame asks for the cursor's part of the bar
-// to be drawn again.
+// to be drawn again. Leaving the bar from a pressed button lets it go.
 TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     struct Case {
         const char* name;
@@ -379,9 +379,14 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
         const std::vector<int32_t> released = {
             -1, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0, GUI_REDRAW_CURSOR};
         EXPECT_EQ(frames, (std::vector<std::vector<int32_t>>{pressed, released, pressed})) << c.name;
-        // Off the bar again for the next case.
+        // Leaving straight from the pressed button lets it go and hides the centre frame.
         Game::setCamera(c.x, 200);
         Game::updateCameraBar();
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME),
+                                        Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME),
+                                        Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME) ? 1 : 0}),
+                  (std::vector<int32_t>{BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0}))
+            << c.name << " left behind";
     }
 }
 
