@@ -111,6 +111,35 @@ TEST_F(CameraTest, ASnapshotBringsTheViewBack) {
     EXPECT_EQ(statics.viewCentreX, before[4]);
 }
 
+// Each of the three snapshots keeps its own view; an index outside them, or a snapshot too short for
+// its fields, keeps nothing and brings nothing back.
+TEST_F(CameraTest, EachSnapshotKeepsItsOwnView) {
+    statics.scrollLeft = 0;
+    statics.scrollRight = 1000;
+    for (int32_t index = -1; index <= 3; ++index) {
+        Game::setCameraNow(200 + 100 * index, 150);
+        Game::saveViewSnapshot(index);
+    }
+    struct Case {
+        int32_t index;
+        int32_t cameraX;  // after restoring it from 50
+    };
+    const Case cases[] = {{-1, 50}, {0, 200}, {1, 300}, {2, 400}, {3, 50}};
+    for (const Case& c : cases) {
+        Game::setCameraNow(50, 150);
+        Game::restoreView(c.index);
+        EXPECT_EQ(statics.cameraX, c.cameraX) << c.index;
+    }
+
+    auto* kept = static_cast<IntArray*>((*statics.references.viewSnapshots)[2]);
+    IntArray* shortened = intArrayOf({(700u << 16) | 150u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu});
+    (*statics.references.viewSnapshots)[2] = shortened;
+    Game::setCameraNow(50, 150);
+    Game::restoreView(2);
+    EXPECT_EQ(statics.cameraX, 50) << "a short snapshot";
+    (*statics.references.viewSnapshots)[2] = kept;
+}
+
 TEST_F(CameraTest, AShakeFallsToNothingFlippingSidesThenEndsWithItsEvent) {
     struct Case {
         const char* name;
