@@ -354,6 +354,8 @@ TEST_F(LocationTest, TileSlotsListTheirMaps) {
     }
     EXPECT_EQ(Game::tileSlotMapCount(0), 8);
     EXPECT_EQ(Game::tileSlotMapCount(4), 1);
+    EXPECT_EQ(Game::tileSlotMapCount(-1), 0) << "no slot (a map no slot holds) has no maps";
+    EXPECT_EQ(Game::tileSlotMapCount(kTileSlots), 0);
     EXPECT_EQ((*statics.references.tileSlotTilesets)[4], 75);
 }
 

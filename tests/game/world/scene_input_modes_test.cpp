@@ -564,11 +564,12 @@ TEST_F(SceneModesTest, TheScanPickHandsTheFocusScriptToTheToolView) {
 TEST_F(SceneModesTest, InTheHubADoorIsLabelledWithTheOpenObjectsBehindIt) {
     // Level records 6..9 are the hub's doors 0, 3, 2 and 1, record 10 the hub itself: the left
     // hotspot has the id of record 6, the middle one that of record 7, the right one that of 10.
+    // Record 8 has record 7's id too: a door is the first door record with the hotspot's id.
     ObjectArray* slots = newObjectArray(0, 4);
     statics.references.levelActors = slots;
     ObjectArray* records = newObjectArray(0, 11);
     (*slots)[0] = records;
-    const int16_t recordIds[] = {kLeft.id, kMiddle.id, 98, 99, kRight.id};
+    const int16_t recordIds[] = {kLeft.id, kMiddle.id, kMiddle.id, 99, kRight.id};
     for (int32_t record = 6; record <= 10; ++record) {
         CActor* actor = ActorRecord(1).with(ActorWord::id, recordIds[record - 6]).build();
         (*records)[record] = actor;
