@@ -117,6 +117,9 @@ TEST_F(SceneInputTest, CursorAxisHoldsReversesReleasesAndClamps) {
     statics.frameDelta = 240000;
     statics.keysHeld = KEY_RIGHT;
     EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), -0xB00);
+    // A 100 ms frame: 100 x 768 x 12 / 1000 = 921.6, cut to 921.
+    statics.frameDelta = 100;
+    EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 921);
     statics.frameDelta = 33;
 
     // In the free mode the stylus right of the target pulls to the right.
