@@ -188,6 +188,8 @@ TEST_F(LocationTest, RemovingAndAddingStepsKeepTheProgramInBounds) {
          {39, 17, 33, 10}},
         {"without an end step at the end", {39, 17}, [] { world::insertLoadingStepBeforeEnd(33, 5); }, {39, 17, 33}},
         {"an end step first", {10, 39}, [] { world::insertLoadingStepBeforeEnd(33, 5); }, {33, 10, 39}},
+        {"two end steps: before the first", {39, 10, 17, 10}, [] { world::insertLoadingStepBeforeEnd(33, 5); },
+         {39, 33, 10, 17, 10}},
         {"the steps after the end step move on with their arguments", {39, 10, 17, 18},
          [] { world::insertLoadingStepBeforeEnd(33, 5); }, {39, 33, 10, 17, 18}},
         {"the steps after a removed one move back with their arguments", {39, 16, 17, 18, 10},
