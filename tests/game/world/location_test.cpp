@@ -655,7 +655,10 @@ TEST_F(LocationTest, AConditionListResumesWhereItsTrackStoppedAndCutsABadCount) 
     EXPECT_NE(takeDebugOutput().find("100 commands where 7 fit"), std::string::npos);
     EXPECT_EQ(conditionsOf(commands, 0xF0), (std::vector<int32_t>{0, 0}));
     // Resumed at 9: six commands fit past it, besides the one already run.
+    takeDebugOutput();
     EXPECT_EQ(conditionsOf(commands, 100, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0, 0, 0, 0, 0, 0}));
+    const std::string resumedReport = takeDebugOutput();
+    EXPECT_NE(resumedReport.find("100 commands where 7 fit"), std::string::npos) << resumedReport;
     // An operand the track's end cuts in two reads as 0.
     EXPECT_EQ(conditionsOf({0x8F, 0, 9, 0, 0x34}, 1), (std::vector<int32_t>{4 << 28 | 9 << 16, 0, 0}));
 }
