@@ -731,11 +731,14 @@ TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
     ASSERT_TRUE(held == made[0] || held == made[1]) << held;
     (*statics.references.spriteInstanceFlags)[held] |= INSTANCE_HELD;
 
-    // The select clears the idle hint; the next paint ends the markers and leaves the other slot held.
+    // The select clears the idle hint; the next paint ends the markers, a held one let go as well so
+    // that it goes, and leaves the other slot held.
+    (*statics.references.spriteInstanceFlags)[made[0] - 1] |= INSTANCE_HELD;
     statics.idleHintShown = 0;
     Game::placeClueMarkers();
     EXPECT_EQ(markers(), (std::vector<int32_t>{-1, -1}));
-    EXPECT_NE((*statics.references.spriteInstanceFlags)[made[0] - 1] & INSTANCE_ENDING, 0);
+    EXPECT_EQ((*statics.references.spriteInstanceFlags)[made[0] - 1] & (INSTANCE_ENDING | INSTANCE_HELD),
+              INSTANCE_ENDING);
     EXPECT_NE((*statics.references.spriteInstanceFlags)[held] & INSTANCE_HELD, 0);
 }
 
