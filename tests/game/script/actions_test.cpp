@@ -13,6 +13,7 @@
 #include "game/script/actions.h"
 #include "game/script/events.h"
 #include "game/sound_server.h"
+#include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/screens/menu_test_support.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
@@ -589,9 +590,13 @@ TEST_F(ActionsTest, TheModePageShowsTheModesFourScoresAndTheirSum) {
     }
 }
 
-// The topics popup's rows replace it with a topic page (list 0 or 1, each with its title), and the
-// page's own row goes back to the popup.
+// The topics popup's rows replace it with a topic page (list 0 or 1, each with its title, the page's
+// sprite in its fourth palette), and the page's own row goes back to the popup.
 TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
+    ObjectArray* uiSprites = newObjectArray(0, 4);
+    statics.references.uiSprites = uiSprites;
+    Sprite* pageSprite = spriteOf(blockSprite(4, 1, {0xFFFF0000}));
+    (*statics.references.uiSprites)[3] = pageSprite;
     statics.references.topicLists = newObjectArray(0, 2);
     (*statics.references.topicLists)[0] = shortArrayOf({-1, 0, 0x101, 0x102});
     (*statics.references.topicLists)[1] = shortArrayOf({-1, 0, 0x103, 0x104});
@@ -606,7 +611,9 @@ TEST_F(ActionsTest, TheTopicRowsReplaceThePopupWithTheirPage) {
     for (const auto& c : cases) {
         pushScreen();
         const int32_t level = statics.stateLevel;
+        Sprite::setCurrentPalette(pageSprite, 0);
         Game::doAction(c.action, 0);
+        EXPECT_EQ(Sprite::getCurrentPalette(pageSprite), 3) << c.name;
         EXPECT_EQ(statics.stateLevel, level) << c.name << ": the popup made way";
         EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << c.name;
         EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], GUI_PAGE_TOPICS) << c.name;

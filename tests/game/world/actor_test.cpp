@@ -403,6 +403,43 @@ TEST_F(ActorTest, OnlyTheFixedLayersPaintAHotspotWithoutTheCamera) {
     }
 }
 
+// Painting layer 0 draws the hotspots picked on layer 0 or 14 (the bar's own text); any other layer
+// draws only the hotspots picked on it.
+TEST_F(ActorTest, EachPaintedLayerDrawsTheHotspotsPickedOnIt) {
+    Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
+    Game::setupSceneActors();
+    CActor* hotspot = CActor::findById(7);
+    setRecordWord(hotspot, ActorWord::x, 20);
+    setRecordWord(hotspot, ActorWord::y, 10);
+    setRecordWord(hotspot, ActorWord::state, ACTOR_VISIBLE);
+    setRecordWord(hotspot, ActorWord::layerBits, 1);
+    setRecordWord(hotspot, HotspotWord::parallax, 0);
+    Image* snapshot = Image::createImage(8, 6);
+    Graphics* picture = Image::getGraphics(snapshot);
+    Graphics::setColor(picture, 0xFF0000);
+    Graphics::fillRect(picture, 0, 0, 8, 6);
+    hotspot->snapshot = snapshot;
+    statics.viewWidth = 800;
+    statics.viewCentreX = 400;
+    statics.viewX = 0;
+    statics.shakeX = 0;
+    struct Case {
+        int32_t pickLayer, paintedLayer;
+        bool drawn;
+    };
+    const Case cases[] = {{0, 0, true},  {14, 0, true},  {12, 0, false}, {2, 0, false},
+                          {2, 2, true},  {0, 2, false},  {14, 14, true}, {14, 2, false}};
+    for (const Case& c : cases) {
+        Graphics* screen = statics.references.drawGraphics;
+        Graphics::setColor(screen, 0x0000FF);
+        Graphics::fillRect(screen, 0, 0, 800, 480);
+        setRecordWord(hotspot, HotspotWord::pickLayer, c.pickLayer);
+        Game::paintActors(-1, c.paintedLayer, false, 0);
+        EXPECT_EQ(backBufferPixel(22, 76), c.drawn ? 0xF800 : 0x001F)
+            << "picked on " << c.pickLayer << ", painting " << c.paintedLayer;
+    }
+}
+
 TEST_F(ActorTest, ParallaxOffsets) {
     struct Case {
         const char* what;
@@ -421,6 +458,7 @@ TEST_F(ActorTest, ParallaxOffsets) {
         {"standing on the left limit: held there", 1, 600, 0, 50, -200, 50, 1000, 20, 0},
         {"reaching the right limit: held there", 1, 800, 0, 380, 50, 0, 400, 20, 0},
         {"an object's scale", 3, 566, 0, 0, 66, 0, 0, 0, 232},
+        {"an object without a sprite has no width: held on its right limit", 3, 800, 0, 400, 50, 0, 400, 20, 0},
         {"other kinds", 5, 600, 0, 0, 50, 0, 0, 0, 0},
     };
     statics.viewWidth = 800;

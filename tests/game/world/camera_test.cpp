@@ -111,6 +111,35 @@ TEST_F(CameraTest, ASnapshotBringsTheViewBack) {
     EXPECT_EQ(statics.viewCentreX, before[4]);
 }
 
+// Each of the three snapshots keeps its own view; an index outside them, or a snapshot too short for
+// its fields, keeps nothing and brings nothing back.
+TEST_F(CameraTest, EachSnapshotKeepsItsOwnView) {
+    statics.scrollLeft = 0;
+    statics.scrollRight = 1000;
+    for (int32_t index = -1; index <= 3; ++index) {
+        Game::setCameraNow(200 + 100 * index, 150);
+        Game::saveViewSnapshot(index);
+    }
+    struct Case {
+        int32_t index;
+        int32_t cameraX;  // after restoring it from 50
+    };
+    const Case cases[] = {{-1, 50}, {0, 200}, {1, 300}, {2, 400}, {3, 50}};
+    for (const Case& c : cases) {
+        Game::setCameraNow(50, 150);
+        Game::restoreView(c.index);
+        EXPECT_EQ(statics.cameraX, c.cameraX) << c.index;
+    }
+
+    auto* kept = static_cast<IntArray*>((*statics.references.viewSnapshots)[2]);
+    IntArray* shortened = intArrayOf({(700u << 16) | 150u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu});
+    (*statics.references.viewSnapshots)[2] = shortened;
+    Game::setCameraNow(50, 150);
+    Game::restoreView(2);
+    EXPECT_EQ(statics.cameraX, 50) << "a short snapshot";
+    (*statics.references.viewSnapshots)[2] = kept;
+}
+
 TEST_F(CameraTest, AShakeFallsToNothingFlippingSidesThenEndsWithItsEvent) {
     struct Case {
         const char* name;
@@ -341,7 +370,7 @@ TEST_F(CameraBarTest, OnTheBarTheCursorsBottomDecidesWhetherTheBarTakesTheLabel)
 // Over a shown shortcut button the first frame sets its action, shows it pressed with the centre frame
 // and names it on the bar; the next frame clears all of that again (the buttons idle, the centre
 // frame hidden), and so on frame by frame. Each frame asks for the cursor's part of the bar
-// to be drawn again.
+// to be drawn again. Leaving the bar from a pressed button lets it go.
 TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     struct Case {
         const char* name;
@@ -379,9 +408,14 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
         const std::vector<int32_t> released = {
             -1, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0, GUI_REDRAW_CURSOR};
         EXPECT_EQ(frames, (std::vector<std::vector<int32_t>>{pressed, released, pressed})) << c.name;
-        // Off the bar again for the next case.
+        // Leaving straight from the pressed button lets it go and hides the centre frame.
         Game::setCamera(c.x, 200);
         Game::updateCameraBar();
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME),
+                                        Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME),
+                                        Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME) ? 1 : 0}),
+                  (std::vector<int32_t>{BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0}))
+            << c.name << " left behind";
     }
 }
 

@@ -188,6 +188,8 @@ TEST_F(LocationTest, RemovingAndAddingStepsKeepTheProgramInBounds) {
          {39, 17, 33, 10}},
         {"without an end step at the end", {39, 17}, [] { world::insertLoadingStepBeforeEnd(33, 5); }, {39, 17, 33}},
         {"an end step first", {10, 39}, [] { world::insertLoadingStepBeforeEnd(33, 5); }, {33, 10, 39}},
+        {"two end steps: before the first", {39, 10, 17, 10}, [] { world::insertLoadingStepBeforeEnd(33, 5); },
+         {39, 33, 10, 17, 10}},
         {"the steps after the end step move on with their arguments", {39, 10, 17, 18},
          [] { world::insertLoadingStepBeforeEnd(33, 5); }, {39, 33, 10, 17, 18}},
         {"the steps after a removed one move back with their arguments", {39, 16, 17, 18, 10},
@@ -354,6 +356,8 @@ TEST_F(LocationTest, TileSlotsListTheirMaps) {
     }
     EXPECT_EQ(Game::tileSlotMapCount(0), 8);
     EXPECT_EQ(Game::tileSlotMapCount(4), 1);
+    EXPECT_EQ(Game::tileSlotMapCount(-1), 0) << "no slot (a map no slot holds) has no maps";
+    EXPECT_EQ(Game::tileSlotMapCount(kTileSlots), 0);
     EXPECT_EQ((*statics.references.tileSlotTilesets)[4], 75);
 }
 
@@ -651,7 +655,10 @@ TEST_F(LocationTest, AConditionListResumesWhereItsTrackStoppedAndCutsABadCount) 
     EXPECT_NE(takeDebugOutput().find("100 commands where 7 fit"), std::string::npos);
     EXPECT_EQ(conditionsOf(commands, 0xF0), (std::vector<int32_t>{0, 0}));
     // Resumed at 9: six commands fit past it, besides the one already run.
+    takeDebugOutput();
     EXPECT_EQ(conditionsOf(commands, 100, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0, 0, 0, 0, 0, 0}));
+    const std::string resumedReport = takeDebugOutput();
+    EXPECT_NE(resumedReport.find("100 commands where 7 fit"), std::string::npos) << resumedReport;
     // An operand the track's end cuts in two reads as 0.
     EXPECT_EQ(conditionsOf({0x8F, 0, 9, 0, 0x34}, 1), (std::vector<int32_t>{4 << 28 | 9 << 16, 0, 0}));
 }

@@ -237,7 +237,7 @@ TEST_F(SceneModesTest, TheSteppingButtonsTakeTapsUpToTheirEdges) {
 }
 
 // While the stylus is held on a stepping button that button shows pressed; the buttons are shown
-// beside the hotspot only in the map's stepping mode.
+// beside the hotspot (every frame, hidden before or not) only in the map's stepping mode.
 TEST_F(SceneModesTest, ASteppingButtonHeldShowsPressed) {
     SpriteDefinition cursor = blockSprite(4, 1, {kRed});
     for (int16_t animation = 0; animation < 20; ++animation) {
@@ -268,15 +268,18 @@ TEST_F(SceneModesTest, ASteppingButtonHeldShowsPressed) {
     statics.currentLocation = 1;
     statics.hintWord = 0x803;
     pickAt(130, 120);
+    auto shown = [](int32_t index) { return Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[index]); };
     for (const Case& c : cases) {
         Game::resetPointer();
         if (c.x >= 0) {
             stylusAt(c.x, c.y, POINTER_PRESSED);
         }
+        Game::setCursorSlotsVisible(CURSOR_MAIN, CURSOR_FIRST_INDICATOR, false);  // hidden since the last frame
         sceneFrame();
         EXPECT_EQ((std::vector<int32_t>{look(CURSOR_MAIN), look(CURSOR_COMPANION)}),
                   (std::vector<int32_t>{c.left, c.right}))
             << c.name;
+        EXPECT_TRUE(shown(CURSOR_MAIN) && shown(CURSOR_COMPANION)) << c.name << ": the buttons are shown";
     }
 }
 
@@ -561,11 +564,12 @@ TEST_F(SceneModesTest, TheScanPickHandsTheFocusScriptToTheToolView) {
 TEST_F(SceneModesTest, InTheHubADoorIsLabelledWithTheOpenObjectsBehindIt) {
     // Level records 6..9 are the hub's doors 0, 3, 2 and 1, record 10 the hub itself: the left
     // hotspot has the id of record 6, the middle one that of record 7, the right one that of 10.
+    // Record 8 has record 7's id too: a door is the first door record with the hotspot's id.
     ObjectArray* slots = newObjectArray(0, 4);
     statics.references.levelActors = slots;
     ObjectArray* records = newObjectArray(0, 11);
     (*slots)[0] = records;
-    const int16_t recordIds[] = {kLeft.id, kMiddle.id, 98, 99, kRight.id};
+    const int16_t recordIds[] = {kLeft.id, kMiddle.id, kMiddle.id, 99, kRight.id};
     for (int32_t record = 6; record <= 10; ++record) {
         CActor* actor = ActorRecord(1).with(ActorWord::id, recordIds[record - 6]).build();
         (*records)[record] = actor;

@@ -117,6 +117,9 @@ TEST_F(SceneInputTest, CursorAxisHoldsReversesReleasesAndClamps) {
     statics.frameDelta = 240000;
     statics.keysHeld = KEY_RIGHT;
     EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), -0xB00);
+    // A 100 ms frame: 100 x 768 x 12 / 1000 = 921.6, cut to 921.
+    statics.frameDelta = 100;
+    EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 921);
     statics.frameDelta = 33;
 
     // In the free mode the stylus right of the target pulls to the right.
@@ -161,6 +164,49 @@ TEST_F(SceneInputTest, AStylusPressInTheFreeModePutsTheCursorAtThePoint) {
     EXPECT_EQ(statics.cameraX, 340);
     EXPECT_EQ(statics.cameraY, 130);
     EXPECT_EQ(statics.stylusSceneX, 340);
+}
+
+// A press and its release that both came between two frames (pressed no earlier than the previous
+// frame's start, so no frame saw the stylus down) put the free cursor where the stylus was let go,
+// inside the scene band only (its edges are outside); a release after a press some frame saw, or no
+// release at all, leaves the cursor where it is.
+TEST_F(SceneInputTest, AFreeCursorGoesToATapNoFrameSawDown) {
+    struct Case {
+        const char* name;
+        int32_t state;
+        int32_t pressedBefore;  // milliseconds before this frame's start
+        int32_t x, y;           // where the stylus was let go
+        bool moves;
+    };
+    const Case cases[] = {
+        {"pressed during the last frame", POINTER_RELEASED, 10, 500, 250, true},
+        {"pressed as the previous frame started", POINTER_RELEASED, 33, 500, 250, true},
+        {"pressed before the previous frame started", POINTER_RELEASED, 34, 500, 250, false},
+        {"no release", POINTER_NONE, 10, 500, 250, false},
+        {"on the band's left edge", POINTER_RELEASED, 10, 0, 250, false},
+        {"just inside its left edge", POINTER_RELEASED, 10, 1, 250, true},
+        {"on its right edge", POINTER_RELEASED, 10, 800, 250, false},
+        {"just inside its right edge", POINTER_RELEASED, 10, 799, 250, true},
+        {"on its top edge", POINTER_RELEASED, 10, 500, 64, false},
+        {"just below its top edge", POINTER_RELEASED, 10, 500, 65, true},
+        {"on its bottom edge", POINTER_RELEASED, 10, 500, 388, false},
+        {"just above its bottom edge", POINTER_RELEASED, 10, 500, 387, true},
+    };
+    statics.hintWord = 0x002;  // free cursor, the camera jumps to the target
+    statics.frameStartTime = 100000;
+    statics.frameDelta = 33;
+    for (const Case& c : cases) {
+        Game::setCameraNow(400, 162);
+        statics.cameraTargetX = 400;
+        statics.cameraTargetY = 162;
+        stylusAt(c.x, c.y, c.state);
+        statics.lastPressTime = statics.frameStartTime - c.pressedBefore;
+        Game::updateSceneInput();
+        const std::vector<int32_t> expected =
+            c.moves ? std::vector<int32_t>{c.x, c.y - 64} : std::vector<int32_t>{400, 162};
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), expected) << c.name;
+    }
+    stylusUp();
 }
 
 // The stylus pulls the cursor towards its point; dragged off the scene and held, with an arrow key
@@ -685,11 +731,14 @@ TEST_F(SceneInputTest, CluesShowAfterTheIdleTimeAndGoWithTheNextSelect) {
     ASSERT_TRUE(held == made[0] || held == made[1]) << held;
     (*statics.references.spriteInstanceFlags)[held] |= INSTANCE_HELD;
 
-    // The select clears the idle hint; the next paint ends the markers and leaves the other slot held.
+    // The select clears the idle hint; the next paint ends the markers, a held one let go as well so
+    // that it goes, and leaves the other slot held.
+    (*statics.references.spriteInstanceFlags)[made[0] - 1] |= INSTANCE_HELD;
     statics.idleHintShown = 0;
     Game::placeClueMarkers();
     EXPECT_EQ(markers(), (std::vector<int32_t>{-1, -1}));
-    EXPECT_NE((*statics.references.spriteInstanceFlags)[made[0] - 1] & INSTANCE_ENDING, 0);
+    EXPECT_EQ((*statics.references.spriteInstanceFlags)[made[0] - 1] & (INSTANCE_ENDING | INSTANCE_HELD),
+              INSTANCE_ENDING);
     EXPECT_NE((*statics.references.spriteInstanceFlags)[held] & INSTANCE_HELD, 0);
 }
 
@@ -792,13 +841,16 @@ TEST_F(SceneInputTest, ShownClueMarkersFollowTheirHotspotsAsTheViewMoves) {
 }
 
 // The keypad's buttons are the first twelve actors of the chain: the stylus held on one moves the
-// keypad there and aims at its hotspot; a thirteenth actor of the chain is no button.
+// keypad there and aims at its hotspot (its name on the label); a thirteenth actor of the chain is no
+// button, and the keypad stays on the hotspot selected before (the key).
 TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
     struct Case {
         int32_t place;  // of the door (level actor 0) in the chain
         int32_t position;
+        int32_t selected;
+        int32_t label;
     };
-    const Case cases[] = {{4, 4}, {11, 11}, {12, 0}};
+    const Case cases[] = {{4, 4, 0, kDoor.name}, {11, 11, 0, kDoor.name}, {12, 0, 1, kKey.name}};
     statics.hintWord = 0x005;
     for (const Case& c : cases) {
         std::vector<int16_t> chain(13, -1);
@@ -807,9 +859,13 @@ TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
         statics.references.chainActors = actors;
         statics.chainPosition = 0;
         statics.lastKeyCode = 0;
+        statics.selectedActor = 1;
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
         stylusAt(340, 64 + 130, POINTER_PRESSED);  // over the door
         Game::updateSceneInput();
         EXPECT_EQ(statics.chainPosition, c.position) << c.place;
+        EXPECT_EQ(statics.selectedActor, c.selected) << c.place;
+        EXPECT_EQ(overlayLabel(), c.label) << c.place;
         stylusUp();
     }
     statics.references.chainActors = nullptr;

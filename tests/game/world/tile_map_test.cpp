@@ -452,6 +452,27 @@ TEST_F(TileMapTest, AViewWhollyOffTheMapIsBlack) {
     }
 }
 
+// In a view that starts right of the screen's left edge, black covers only the part before or past
+// the map, not the map beside it.
+TEST_F(TileMapTest, AViewRightOfTheScreensEdgeIsBlackOnlyOffTheMap) {
+    makeMapOfBothHalves();
+    const int32_t mapWidth = 2 * kHalfWidth * kTile;
+    for (int32_t centreX : {100, mapWidth - 100}) {  // the map's left edge at screen x 300, its right at 500
+        setView(400, 162, 0, 0);
+        Game::resetTileScroll();
+        Game::updateTileCache(true);  // the cache holds the map's first view
+        setView(centreX, 162, 0, 0);
+        Game::updateTileCache(true);
+        Game::blitTileCache(0, 64, 800, 324);
+        Graphics* screen = statics.references.drawGraphics;
+        Graphics::setClip(screen, 0, 0, 800, 480);
+        Graphics::setColor(screen, 0xFFFFFF);  // stale pixels in the view
+        Graphics::fillRect(screen, 100, 64, 700, 324);
+        Game::blitTileCache(100, 64, 700, 324);
+        EXPECT_EQ(wrongViewPixels(kColours, kTile, true), 0) << centreX;
+    }
+}
+
 // The room actor paints the background, through the tile cache, when the scene is painted with its
 // background on layer 0; without the background, on another layer or hidden, it paints nothing.
 TEST_F(TileMapTest, TheRoomActorPaintsTheBackground) {
