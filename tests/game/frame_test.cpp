@@ -431,6 +431,8 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"modeValues[2]", static_cast<ShortArray*>((*statics.references.modeValues)[2])->length, 4},
         {"cursorInstances[5]", (*statics.references.cursorInstances)[5], -1},
         {"fullRedrawFrames", statics.fullRedrawFrames, -1},
+        {"scrollLeft: no scroll limits until a script sets them", statics.scrollLeft, 0},
+        {"scrollRight", statics.scrollRight, 0},
         {"stateLayer[15]", (*statics.references.stateLayer)[15], -1},
         {"guiDirty", statics.references.guiDirty->length, 27},
         {"softkeyLayerActive", statics.softkeyLayerActive, -1},
