@@ -355,6 +355,31 @@ TEST_F(FrameTest, EachFrameRunsTheDebugOverlay) {
     EXPECT_EQ(screenPixel(479, 0), 0xFFFF);
 }
 
+// Keys typed one a frame are watched for the overlay's sequences: the frame-rate one (right soft key,
+// up, left soft key, up, right soft key) brings its line up on the frame of its last key.
+TEST_F(FrameTest, EachFrameWatchesTheKeysForTheOverlaysSequences) {
+    startGame();
+    Game::switchState(STATE_UNHANDLED_9, true);
+    m_clock.advance(40);
+    paintFrame();
+    for (int32_t y = 0; y < 40; ++y) {
+        for (int32_t x = 0; x < 40; ++x) {
+            backBufferPixel(x, y) = 0;
+        }
+    }
+    auto& canvas = javax_microedition_lcdui_Canvas::tableOf(game());
+    const int32_t codes[] = {-7, 1, -6, 1, -7};
+    for (int32_t code : codes) {
+        EXPECT_EQ(backBufferPixel(0, 0), 0) << "no line before the sequence ends";
+        canvas.keyPressed(game(), code);
+        canvas.keyReleased(game(), code);
+        statics.gameTick = 16;
+        m_clock.advance(40);
+        paintFrame();
+    }
+    EXPECT_EQ(backBufferPixel(0, 0), 0xFFFF);
+}
+
 TEST_F(FrameTest, APausedGameDrawsNothing) {
     startGame();
     m_clock.advance(40);
@@ -431,6 +456,8 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"modeValues[2]", static_cast<ShortArray*>((*statics.references.modeValues)[2])->length, 4},
         {"cursorInstances[5]", (*statics.references.cursorInstances)[5], -1},
         {"fullRedrawFrames", statics.fullRedrawFrames, -1},
+        {"scrollLeft: no scroll limits until a script sets them", statics.scrollLeft, 0},
+        {"scrollRight", statics.scrollRight, 0},
         {"stateLayer[15]", (*statics.references.stateLayer)[15], -1},
         {"guiDirty", statics.references.guiDirty->length, 27},
         {"softkeyLayerActive", statics.softkeyLayerActive, -1},

@@ -265,6 +265,29 @@ TEST_F(InputTest, TheRightSoftkeysZoneGoesDownWithItsButton) {
     statics.rightSoftkeyOffsetY = 0;
 }
 
+// The left softkey's tap zone is the bar's first 100 pixels, from the bar's top to the screen's
+// bottom, edges included.
+TEST_F(InputTest, TheLeftSoftkeysZoneIsTheBarsFirstHundredPixels) {
+    m_application.m_pendingException = nullptr;
+    statics.references.softkeyTable = newShortArray(6);
+    const struct {
+        int32_t gameX, gameY;
+        bool taken;
+    } cases[] = {
+        {0, 397, true}, {90, 430, true}, {100, 479, true}, {101, 430, false}, {50, 396, false}, {50, 480, false},
+    };
+    for (const auto& c : cases) {
+        statics.rightSoftkey = -1;
+        statics.leftSoftkey = 1;
+        statics.listSelection = 2;
+        m_clock.advance(1000);
+        stylus(POINTER_RELEASED, 480 - c.gameY, c.gameX);
+        nextFrame();
+        EXPECT_EQ(statics.listSelection == 0, c.taken) << "x " << c.gameX << ", y " << c.gameY;
+        Game::resetPointer();
+    }
+}
+
 TEST_F(InputTest, TheInteractionModeIsRememberedOnce) {
     statics.hintWord = 0x1005;
     Game::setInteractionMode(0x121);
