@@ -120,6 +120,16 @@ TEST_F(ListArrowAreasTest, AStylusInsideAnArrowsAreaShowsItPressed) {
         setLayer(kLayer, {{GUI_TYPE_LIST_ARROWS, 0, 0, 300, 200, 20, 100, -1}});
         Game::drawGuiElement(kLayer, 0, false);
         EXPECT_EQ(looks(), c.looks) << c.name;
+        // Pressed or not, an up arrow sits on the element's top-left corner, a down arrow's bottom on
+        // its bottom edge.
+        for (int32_t marker = 0; marker < 4; ++marker) {
+            const int32_t slot = (*statics.references.markerInstances)[marker];
+            if (Game::isSpriteInstanceVisible(slot)) {
+                EXPECT_EQ((*statics.references.spriteInstanceX)[slot], 300) << c.name << ", marker " << marker;
+                EXPECT_EQ((*statics.references.spriteInstanceY)[slot], marker < 2 ? 200 : 298)
+                    << c.name << ", marker " << marker;
+            }
+        }
     }
 }
 
