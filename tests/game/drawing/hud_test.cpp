@@ -102,6 +102,9 @@ TEST_F(HudTest, ArrowHeadsHaveAnEdgeAroundTheirFill) {
          4, 3, 3, 0, false,
          {"....R...", "...RGR..", "..RGGGR.", ".RRRRRRR", "........", "........", "........", "........"}},
         {"left, upper half", 6, 5, 4, 3, true, leftHalf},
+        {"right, upper half",
+         1, 5, 4, 1, true,
+         {"........", "........", ".RR.....", ".RGR....", ".RGGR...", ".RRRRR..", "........", "........"}},
         {"any direction above 3 points left", 6, 5, 4, 5, true, leftHalf},
     };
     for (const Case& c : cases) {
