@@ -120,6 +120,16 @@ TEST_F(ListArrowAreasTest, AStylusInsideAnArrowsAreaShowsItPressed) {
         setLayer(kLayer, {{GUI_TYPE_LIST_ARROWS, 0, 0, 300, 200, 20, 100, -1}});
         Game::drawGuiElement(kLayer, 0, false);
         EXPECT_EQ(looks(), c.looks) << c.name;
+        // Pressed or not, an up arrow sits on the element's top-left corner, a down arrow's bottom on
+        // its bottom edge.
+        for (int32_t marker = 0; marker < 4; ++marker) {
+            const int32_t slot = (*statics.references.markerInstances)[marker];
+            if (Game::isSpriteInstanceVisible(slot)) {
+                EXPECT_EQ((*statics.references.spriteInstanceX)[slot], 300) << c.name << ", marker " << marker;
+                EXPECT_EQ((*statics.references.spriteInstanceY)[slot], marker < 2 ? 200 : 298)
+                    << c.name << ", marker " << marker;
+            }
+        }
     }
 }
 
@@ -151,15 +161,17 @@ TEST_F(ListArrowAreasTest, AnArrowThatCannotMoveTheListIsNeitherShownNorPressed)
     }
 }
 
-// A panel drawn over a list leaves the list's arrows as they were.
+// A panel drawn over a list draws in its own rectangle and leaves the list's arrows as they were.
 TEST_F(ListArrowAreasTest, APanelLeavesTheListsArrowsAlone) {
-    [[maybe_unused]] Canvas canvas = useCanvas();
+    Canvas canvas = useCanvas(400, 400);
     listInTheMiddle();
     const std::string before = looks();
     setLayer(kLayer, {{GUI_TYPE_PANEL, 0, 0, 300, 200, 20, 100, -1}});
     Game::drawGuiElement(kLayer, 0, false);
     EXPECT_EQ(looks(), before);
     EXPECT_EQ(before, "....");
+    // The panel's border rings its rectangle, cut at the sides by the element's own clip.
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{300, 199, 20, 102}));
 }
 
 // The button list's arrows span its rows: the down arrow's bottom sits on the last row shown, a

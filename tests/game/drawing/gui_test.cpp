@@ -545,6 +545,9 @@ TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
     };
     EXPECT_EQ(ups(1), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(ups(5), (std::vector<bool>{false, true, true}));
+    // The first row is the first colour, each channel its own.
+    EXPECT_EQ(channels.pixel(1, 0), toRGB565(0x22CC88));
+    EXPECT_EQ(channels.pixel(5, 0), toRGB565(0x664488));
 }
 
 TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlighted) {

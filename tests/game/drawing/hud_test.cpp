@@ -102,6 +102,9 @@ TEST_F(HudTest, ArrowHeadsHaveAnEdgeAroundTheirFill) {
          4, 3, 3, 0, false,
          {"....R...", "...RGR..", "..RGGGR.", ".RRRRRRR", "........", "........", "........", "........"}},
         {"left, upper half", 6, 5, 4, 3, true, leftHalf},
+        {"right, upper half",
+         1, 5, 4, 1, true,
+         {"........", "........", ".RR.....", ".RGR....", ".RGGR...", ".RRRRR..", "........", "........"}},
         {"any direction above 3 points left", 6, 5, 4, 5, true, leftHalf},
     };
     for (const Case& c : cases) {
@@ -264,6 +267,15 @@ TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
         EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::WIDTH), 0) << c.name << ": the bar starts empty";
         EXPECT_EQ(dirty(GUI_LAYER_TIMER) & 1, 1) << c.name;
     }
+    // Without a statistics table, or with one too short to hold the mode (any four-entry table here),
+    // the mode counts as 0.
+    ShortArray* statistics = statics.references.statistics;
+    for (ShortArray* table : {static_cast<ShortArray*>(nullptr), statics.references.dialogArrowInstances}) {
+        statics.references.statistics = table;
+        Game::startMinigameTimer(20000, 400);
+        EXPECT_EQ(statics.minigameTimeLimit, 20000) << (table == nullptr ? "no table" : "a short table");
+    }
+    statics.references.statistics = statistics;
     // A quarter of 16000 ms gone: 3/4 of 200 shown.
     (*statics.references.statistics)[16] = 2;
     Game::startMinigameTimer(20000, 200);

@@ -378,6 +378,22 @@ TEST_F(TextTest, ACodeHoldsOnTheLinesAfterIt) {
     }
 }
 
+// A reveal resuming right at a line's end draws nothing of that line, but the lines after it take
+// the same palette as when it resumes inside it (here a relative code, bold from palette 2).
+TEST_F(TextTest, TheLinesAfterAResumedRevealKeepTheirPaletteWhereverItResumes) {
+    std::vector<uint16_t> colours;
+    for (int32_t from : {6, 7}) {  // inside "CD", then right at its end
+        Canvas canvas(100, 60);
+        font->currentPalette = 2;
+        statics.textDrawFrom = from;
+        statics.textRevealEnd = 100;
+        Sprite::drawTextPage(font, canvas.g, byteArrayOf("^BAB\nCD\nEF"), 0, 0, 0, 0, -1, -1);
+        colours.push_back(canvas.pixel(1, 2 * (kGlyphHeight + kLineSpacing) + 1));
+    }
+    EXPECT_NE(colours[0], 0);
+    EXPECT_EQ(colours[1], colours[0]);
+}
+
 TEST_F(TextTest, PagesAnchorVerticallyOnceAndKeepAtMost199Breaks) {
     // Three lines anchored at the bottom: the last line ends at y.
     Canvas canvas(200, 200);
