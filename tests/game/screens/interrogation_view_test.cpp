@@ -898,14 +898,17 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     const int32_t level = statics.stateLevel - 1;
     ASSERT_EQ((*statics.references.stateLayer)[level], GUI_LAYER_INTERROGATION);
     Game::showElement(GUI_LAYER_INTERROGATION, 1);
-    for (int32_t marker = 4; marker < 8; ++marker) {
+    // Markers 3 and 8 (the text list's lower arrow, the scrolling text's upper one) are not the list's.
+    for (int32_t marker = 3; marker <= 8; ++marker) {
         Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
     }
     statics.interrogationPlaceCamera = 0;
     Game::interrogationViewState(level, MSG_ACTIVATE);
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1));
-    for (int32_t marker = 4; marker < 8; ++marker) {
-        EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker])) << marker;
+    for (int32_t marker = 3; marker <= 8; ++marker) {
+        EXPECT_EQ(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]),
+                  marker == 3 || marker == 8)
+            << marker;
     }
 }
 
