@@ -706,6 +706,22 @@ TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
     }
 }
 
+// A topic's single approach, chosen without the list, runs its script as a confirmed one does.
+TEST_F(InterrogationViewTest, ASingleApproachRunsItsScript) {
+    ScriptTrack track;
+    track.keyframes = {{100, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{36, {track}}})));
+    setRecordWord(CActor::findById(103), world::ApproachWord::script, 36);
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 1;  // topic 3: approach 103 alone
+    Game::buildInterrogationList();
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(36)));
+}
+
 // Choosing a topic with a single approach goes straight to the chosen approach, and the rules are
 // checked in that very update: a rule waiting for that phase starts its script. So after wrong evidence
 // and after a topic is chosen.
@@ -812,6 +828,23 @@ TEST_F(InterrogationViewTest, TheInputDelayStartsWithTheTopicsAndTheApproaches) 
             EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name << ": the key waits";
         }
     }
+}
+
+// The room picks what lies under the cursor each update, and so counts the time nothing is picked
+// towards the idle hint.
+TEST_F(InterrogationViewTest, TheRoomCountsTheIdleTimeTowardsTheHint) {
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.hotspotActors = slots;
+    ObjectArray* hotspots = newObjectArray(0, 1);
+    (*slots)[statics.sceneSlot] = hotspots;
+    (*hotspots)[0] = hotspotRecord(1, 790, 470, 4, 4).build();  // away from the cursor
+    statics.interrogationPhase = 4;  // idle: no list input
+    statics.idleHintShown = 0;
+    statics.idleTime = 0;
+    statics.frameDelta = 40;
+    update();
+    update();
+    EXPECT_EQ(statics.idleTime, 80);
 }
 
 // Once the arrival has been picked the room's soft keys are put up, once: a later change to them (a
