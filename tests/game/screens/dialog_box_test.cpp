@@ -707,7 +707,7 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
     statics.references.listSources = sources;
     ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
     (*sources)[15] = questions;
-    IntArray* layout = intArrayOf({300, 300, 400});  // the rows' first y, their x and width
+    IntArray* layout = intArrayOf({300, 250, 400});  // the rows' first y, their x and width
     statics.references.interrogationLayout = layout;
     struct Case {
         const char* name;
@@ -731,6 +731,7 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         {"on the up button's last inner line", 158 + 40, 112 + 59, {false, true, true, false}, 1, 1},
         {"on the second row", 400, 300 + 38 + 10, {true, false, true, false}, 0, 1},
         {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
+        {"on the first row near its left end", 252, 300 + 10, {true, false, true, false}, 1, 0},
         {"on the first row's first inner line", 400, 301, {true, false, true, false}, 1, 0},
         {"past the first row's last inner line", 400, 345, {true, false, true, false}, 0, 1},
     };
