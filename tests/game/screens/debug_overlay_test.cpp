@@ -224,6 +224,16 @@ TEST_F(DebugOverlayTest, OneShotChanges) {
     }
 }
 
+// The overlay's update carries out a one-shot sequence typed in play: here the text skip.
+TEST_F(DebugOverlayTest, TheUpdateCarriesOutATypedOneShot) {
+    statics.debugTextSkip = 0;
+    press({KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY, KEY_LEFT, KEY_LEFT_SOFTKEY, KEY_DOWN});
+    ASSERT_TRUE(flag(15));
+    Game::updateDebugOverlay();
+    EXPECT_FALSE(flag(15));
+    EXPECT_EQ(statics.debugTextSkip, 1);
+}
+
 TEST_F(DebugOverlayTest, LinesAreDrawnOverTheFrame) {
     Graphics* g = Image::getGraphics(game()->backBuffer);
     statics.references.currentGraphics = g;
