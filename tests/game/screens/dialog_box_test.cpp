@@ -453,6 +453,12 @@ TEST_F(DialogBoxTest, ThePanelTailAndOverlayAreDrawnForTheSide) {
         const int32_t otherX = c.tailX == 80 ? 730 : 80;
         EXPECT_EQ(row(screen, tailY + 1, c.tailX - 2, 6), "..RR..") << c.name << ": the tail";
         EXPECT_EQ(row(screen, tailY + 1, otherX - 2, 6), "......") << c.name << ": no tail on the other side";
+        // A paint of the box alone, the level below not redrawn, draws the overlay too.
+        fill(screen, kBlue);
+        statics.redrawBits = 0;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= 1;
+        paint();
+        EXPECT_EQ(row(screen, 10, 300, 4), "GGGG") << c.name << ": the overlay again";
         Game::popState();
     }
 }

@@ -484,6 +484,7 @@ TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
         {"row 0's last line", 439, 153, 0},
         {"right of row 1", 440, 180, 0},
         {"left of row 1", 179, 180, 0},
+        {"where a row past the last would be", 200, 300, 0},
     };
     for (const Case& c : cases) {
         statics.interrogationPhase = 0;
