@@ -337,6 +337,7 @@ TEST_F(DialogBoxTest, APageArrowLooksPressedWhileHeld) {
                        {"held on the next arrow", 650, 150, ".V"},
                        {"held on its zone's corner", 601, 101, ".V"},
                        {"held on its zone's far corner", 732, 204, ".V"},
+                       {"held on its zone's right edge", 733, 150, "V."},
                        {"held left of it", 590, 150, "V."},
                        {"held below it", 650, 210, "V."},
                    });
