@@ -787,6 +787,7 @@ TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
         {"up", two, 1, KEY_UP, 0, true},
         {"down from the last", two, 1, KEY_DOWN, 0, true},
         {"up from the first", two, 0, KEY_UP, 1, true},
+        {"up among three", {4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0, 4, 3, ACTION_CLOSE, 0}, 1, KEY_UP, 0, true},
         {"a single question", {4, 1, ACTION_CLOSE, 0}, 0, KEY_DOWN, 0, false},
     };
     for (const Case& c : cases) {
