@@ -221,6 +221,25 @@ TEST_F(DialogBoxTest, TheDebugTextSkipTurnsAPageStillBeingWritten) {
     statics.debugTextSkip = 0;
 }
 
+// Evidence presented from the browser (any object, the first one too) closes a question box; none
+// (-1) leaves it up.
+TEST_F(DialogBoxTest, PresentedEvidenceClosesTheQuestionBox) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    for (const int32_t request : {-1, 0, 5}) {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << request;
+        statics.dialogCloseRequest = request;
+        update();
+        EXPECT_EQ(Game::topStateId() == STATE_DIALOG_BOX, request == -1) << request;
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+        statics.dialogCloseRequest = -1;
+    }
+}
+
 TEST_F(DialogBoxTest, AskingToPresentEvidenceStillRunsThatFramesScripts) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     ScriptTrack track;
