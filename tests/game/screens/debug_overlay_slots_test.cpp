@@ -76,6 +76,25 @@ protected:
     static String* line(int32_t slot) { return static_cast<String*>((*statics.references.debugLines)[slot]); }
 };
 
+// Slot six saves the case objects it solves and the flag tables.
+TEST_F(DebugSlotsTest, SlotSixSolvesTheCaseObjectsAndSavesThem) {
+    objectWord(4, 0) = 0x0400;
+    objectWord(5, 0) = 0x0300;
+    ShortArray* flags = shortArrayOf(std::vector<int16_t>(16, 0));
+    (*statics.references.flagTables)[1] = flags;
+    objectWord(5, 1) = 0x0100;
+    (*flags)[14] = 0x301;  // a flag raised since the last save
+    raise(6);
+    // Cleared, they come back from the save.
+    objectWord(4, 0) = 0;
+    objectWord(5, 0) = 0;
+    Game::readSaveSection(8);
+    EXPECT_EQ((std::vector<int32_t>{objectWord(4, 0), objectWord(5, 0)}), (std::vector<int32_t>{0x0404, 0x0204}));
+    (*flags)[14] = 0;
+    Game::readSaveSection(9);
+    EXPECT_EQ((*flags)[14], 0x301);
+}
+
 TEST_F(DebugSlotsTest, SlotSevenSolvesTheThreePlacesAndSavesThem) {
     for (int32_t object = 66; object < kCaseObjects; ++object) {
         objectWord(object, 0) = 0x0120;

@@ -55,6 +55,9 @@ TEST_F(DebugOverlayTest, KeySequencesToggleTheirFlag) {
         {"a wrong key in the middle starts again",
          {KEY_RIGHT_SOFTKEY, KEY_UP, KEY_DOWN, KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY},
          false},
+        {"a wrong key, then the sequence without its first key",
+         {KEY_RIGHT_SOFTKEY, KEY_DOWN, KEY_UP, KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY},
+         false},
         {"a wrong key, then the whole sequence",
          {KEY_RIGHT_SOFTKEY, KEY_DOWN, KEY_RIGHT_SOFTKEY, KEY_UP, KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY},
          true},
@@ -219,6 +222,16 @@ TEST_F(DebugOverlayTest, OneShotChanges) {
             EXPECT_EQ((*records)[66 * 12], 0) << "object 66";
         }
     }
+}
+
+// The overlay's update carries out a one-shot sequence typed in play: here the text skip.
+TEST_F(DebugOverlayTest, TheUpdateCarriesOutATypedOneShot) {
+    statics.debugTextSkip = 0;
+    press({KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY, KEY_LEFT, KEY_LEFT_SOFTKEY, KEY_DOWN});
+    ASSERT_TRUE(flag(15));
+    Game::updateDebugOverlay();
+    EXPECT_FALSE(flag(15));
+    EXPECT_EQ(statics.debugTextSkip, 1);
 }
 
 TEST_F(DebugOverlayTest, LinesAreDrawnOverTheFrame) {

@@ -221,6 +221,25 @@ TEST_F(DialogBoxTest, TheDebugTextSkipTurnsAPageStillBeingWritten) {
     statics.debugTextSkip = 0;
 }
 
+// Evidence presented from the browser (any object, the first one too) closes a question box; none
+// (-1) leaves it up.
+TEST_F(DialogBoxTest, PresentedEvidenceClosesTheQuestionBox) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    for (const int32_t request : {-1, 0, 5}) {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << request;
+        statics.dialogCloseRequest = request;
+        update();
+        EXPECT_EQ(Game::topStateId() == STATE_DIALOG_BOX, request == -1) << request;
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+        statics.dialogCloseRequest = -1;
+    }
+}
+
 TEST_F(DialogBoxTest, AskingToPresentEvidenceStillRunsThatFramesScripts) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     ScriptTrack track;
@@ -337,6 +356,7 @@ TEST_F(DialogBoxTest, APageArrowLooksPressedWhileHeld) {
                        {"held on the next arrow", 650, 150, ".V"},
                        {"held on its zone's corner", 601, 101, ".V"},
                        {"held on its zone's far corner", 732, 204, ".V"},
+                       {"held on its zone's right edge", 733, 150, "V."},
                        {"held left of it", 590, 150, "V."},
                        {"held below it", 650, 210, "V."},
                    });
@@ -453,6 +473,12 @@ TEST_F(DialogBoxTest, ThePanelTailAndOverlayAreDrawnForTheSide) {
         const int32_t otherX = c.tailX == 80 ? 730 : 80;
         EXPECT_EQ(row(screen, tailY + 1, c.tailX - 2, 6), "..RR..") << c.name << ": the tail";
         EXPECT_EQ(row(screen, tailY + 1, otherX - 2, 6), "......") << c.name << ": no tail on the other side";
+        // A paint of the box alone, the level below not redrawn, draws the overlay too.
+        fill(screen, kBlue);
+        statics.redrawBits = 0;
+        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= 1;
+        paint();
+        EXPECT_EQ(row(screen, 10, 300, 4), "GGGG") << c.name << ": the overlay again";
         Game::popState();
     }
 }
@@ -707,7 +733,7 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
     statics.references.listSources = sources;
     ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
     (*sources)[15] = questions;
-    IntArray* layout = intArrayOf({300, 300, 400});  // the rows' first y, their x and width
+    IntArray* layout = intArrayOf({300, 250, 400});  // the rows' first y, their x and width
     statics.references.interrogationLayout = layout;
     struct Case {
         const char* name;
@@ -731,6 +757,7 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         {"on the up button's last inner line", 158 + 40, 112 + 59, {false, true, true, false}, 1, 1},
         {"on the second row", 400, 300 + 38 + 10, {true, false, true, false}, 0, 1},
         {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
+        {"on the first row near its left end", 252, 300 + 10, {true, false, true, false}, 1, 0},
         {"on the first row's first inner line", 400, 301, {true, false, true, false}, 1, 0},
         {"past the first row's last inner line", 400, 345, {true, false, true, false}, 0, 1},
     };
@@ -779,6 +806,7 @@ TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
         {"up", two, 1, KEY_UP, 0, true},
         {"down from the last", two, 1, KEY_DOWN, 0, true},
         {"up from the first", two, 0, KEY_UP, 1, true},
+        {"up among three", {4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0, 4, 3, ACTION_CLOSE, 0}, 1, KEY_UP, 0, true},
         {"a single question", {4, 1, ACTION_CLOSE, 0}, 0, KEY_DOWN, 0, false},
     };
     for (const Case& c : cases) {

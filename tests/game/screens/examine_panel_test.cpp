@@ -154,6 +154,16 @@ TEST_F(ExaminePanelTest, TheLeftSoftkeyConfirmsOnlyWhileItHasAnEntry) {
     }
 }
 
+// With nothing held the panel names nothing, and remembers no label, so the next hotspot without a
+// name is no new label to reveal.
+TEST_F(ExaminePanelTest, WithNothingHeldThePanelNamesNothing) {
+    statics.references.objectRecords = shortArrayOf(std::vector<int16_t>{});
+    Game::rebuildHeldItems();
+    Game::pushState(STATE_EXAMINE_PANEL);
+    update();
+    EXPECT_EQ(labelAfterwards(), -1);
+}
+
 // The item the selected hotspot expects: the frame of its object record; none (-1) without a
 // selection, for a hotspot without a script, or without a record.
 TEST_F(ExaminePanelTest, TheExpectedItemIsTheSelectedHotspotsRecordFrame) {

@@ -187,6 +187,27 @@ TEST_F(FocusViewTest, TheSnapshotLeavesTheViewCentreAsItWas) {
     Game::popState();
 }
 
+// The view lies in the cache from its own left edge: the snapshot is cut from there.
+TEST_F(FocusViewTest, TheSnapshotIsCutWhereTheViewLiesInTheCache) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.viewHeight = 324;
+    statics.viewX = 20;
+    Graphics::setColor(cache.g, static_cast<int32_t>(kRed));
+    Graphics::fillRect(cache.g, 30, 5, 4, 2);
+    CActor* hotspot = makeActor(hotspotRecord(1, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    CActor* provider = makeActor(hotspotRecord(2, 10, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    hotspot->linkIndex = 1;
+    setSlotTable(statics.references.hotspotActors, {hotspot, provider});
+    Game::openFocusView(3, static_cast<int32_t>(kBlue));
+    ASSERT_NE(hotspot->snapshot, nullptr);
+    Canvas shown(4, 2);
+    Graphics::drawImage(shown.g, hotspot->snapshot, 0, 0, Graphics::TOP | Graphics::LEFT);
+    EXPECT_EQ(row(shown, 0) + row(shown, 1), "RRRRRRRR");
+    Game::popState();
+}
+
 TEST_F(FocusViewTest, LeavingTheViewLetsTheSceneBelowDrawItsWholeBackgroundAgain) {
     Canvas cache(828, 324);
     statics.references.tileCache = cache.image;

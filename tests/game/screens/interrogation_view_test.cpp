@@ -484,6 +484,7 @@ TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
         {"row 0's last line", 439, 153, 0},
         {"right of row 1", 440, 180, 0},
         {"left of row 1", 179, 180, 0},
+        {"where a row past the last would be", 200, 300, 0},
     };
     for (const Case& c : cases) {
         statics.interrogationPhase = 0;
@@ -640,6 +641,21 @@ TEST_F(InterrogationViewTest, TheBarIsDrawnOverTheRoomWhileShown) {
     statics.showLayer10 = 1;
 }
 
+// The room's paint gives the bar's left button its pressed look under the held stylus.
+TEST_F(InterrogationViewTest, ThePaintPressesTheBarButtonUnderTheStylus) {
+    const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = screen.g;
+    statics.references.drawGraphics = screen.g;
+    statics.hudBarShown = 1;
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_IDLE);
+    statics.pointerState = POINTER_DRAGGED;
+    statics.pointerY = 190;  // the game's x
+    statics.pointerX = kGameHeight - 420;
+    Game::interrogationViewState(0, MSG_PAINT);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED);
+    Game::resetPointer();
+}
+
 // The right evidence solves the topic and runs its solved script: any id from 0 on, none for -1.
 TEST_F(InterrogationViewTest, TheRightEvidenceRunsTheTopicsSolvedScript) {
     ScriptTrack track;
@@ -704,6 +720,22 @@ TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
         EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]))
             << "the list's arrow " << marker;
     }
+}
+
+// A topic's single approach, chosen without the list, runs its script as a confirmed one does.
+TEST_F(InterrogationViewTest, ASingleApproachRunsItsScript) {
+    ScriptTrack track;
+    track.keyframes = {{100, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{36, {track}}})));
+    setRecordWord(CActor::findById(103), world::ApproachWord::script, 36);
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 1;  // topic 3: approach 103 alone
+    Game::buildInterrogationList();
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(36)));
 }
 
 // Choosing a topic with a single approach goes straight to the chosen approach, and the rules are
@@ -814,6 +846,23 @@ TEST_F(InterrogationViewTest, TheInputDelayStartsWithTheTopicsAndTheApproaches) 
     }
 }
 
+// The room picks what lies under the cursor each update, and so counts the time nothing is picked
+// towards the idle hint.
+TEST_F(InterrogationViewTest, TheRoomCountsTheIdleTimeTowardsTheHint) {
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.hotspotActors = slots;
+    ObjectArray* hotspots = newObjectArray(0, 1);
+    (*slots)[statics.sceneSlot] = hotspots;
+    (*hotspots)[0] = hotspotRecord(1, 790, 470, 4, 4).build();  // away from the cursor
+    statics.interrogationPhase = 4;  // idle: no list input
+    statics.idleHintShown = 0;
+    statics.idleTime = 0;
+    statics.frameDelta = 40;
+    update();
+    update();
+    EXPECT_EQ(statics.idleTime, 80);
+}
+
 // Once the arrival has been picked the room's soft keys are put up, once: a later change to them (a
 // script's) stays.
 TEST_F(InterrogationViewTest, TheRoomsSoftKeysArePutUpOnceAfterTheArrival) {
@@ -898,14 +947,17 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     const int32_t level = statics.stateLevel - 1;
     ASSERT_EQ((*statics.references.stateLayer)[level], GUI_LAYER_INTERROGATION);
     Game::showElement(GUI_LAYER_INTERROGATION, 1);
-    for (int32_t marker = 4; marker < 8; ++marker) {
+    // Markers 3 and 8 (the text list's lower arrow, the scrolling text's upper one) are not the list's.
+    for (int32_t marker = 3; marker <= 8; ++marker) {
         Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
     }
     statics.interrogationPlaceCamera = 0;
     Game::interrogationViewState(level, MSG_ACTIVATE);
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1));
-    for (int32_t marker = 4; marker < 8; ++marker) {
-        EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker])) << marker;
+    for (int32_t marker = 3; marker <= 8; ++marker) {
+        EXPECT_EQ(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]),
+                  marker == 3 || marker == 8)
+            << marker;
     }
 }
 

@@ -265,6 +265,31 @@ TEST_F(SoundQuestionTest, ATapOnTheLeftSoftkeysPlaceIsSpentEvenWithNoSoftkey) {
     }
 }
 
+// A tap on the left soft key's place answers only while the question has a left soft key; the key
+// alone, untouched, answers nothing.
+TEST_F(SoundQuestionTest, TheLeftSoftkeysPlaceAnswersOnlyWithASoftkey) {
+    struct Case {
+        const char* name;
+        int32_t leftSoftkey;
+        bool tapped;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"a tap with a soft key", 3, true, true},
+        {"a tap without one", 0, true, false},
+        {"a soft key, no tap", 3, false, false},
+    };
+    for (const Case& c : cases) {
+        ask(false);
+        statics.leftSoftkey = c.leftSoftkey;
+        if (c.tapped) {
+            tap(50, 465);
+        }
+        frames(3);
+        EXPECT_EQ(Game::topStateId() != STATE_SOUND_QUESTION, c.answered) << c.name;
+    }
+}
+
 // The answer stamps its time as the last tap's, so a tap at once on the next screen is no tap; and it
 // forgets the stylus, still held on the answer, for the screens after it.
 TEST_F(SoundQuestionTest, TheAnswerStampsItsTimeAsTheLastTaps) {

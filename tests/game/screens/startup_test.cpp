@@ -143,6 +143,32 @@ TEST_F(DamagedTextsPackTest, TheTitleLogosJobsReadTheLoadingTextsPack) {
     EXPECT_NE(Game::getText(0x1517), nullptr) << "the notice's text, from its own pack";
 }
 
+// Data of nine packs: the logos' screen holds pack 8 while it shows, and lets go of that one only.
+class LogoPackTest : public StartupTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = StartupTest::gameData();
+        packs.resize(9, {Bytes{1, 2}});
+        return packs;
+    }
+};
+
+TEST_F(LogoPackTest, TheLogosHoldTheirPackWhileTheyShow) {
+    ObjectArray* held = statics.references.dataPacks;
+    ASSERT_NE(held, nullptr);
+    ASSERT_GE(held->length, 9);
+    Game::loadDataPack(7);
+    ASSERT_NE((*held)[7], nullptr);
+    Game::switchState(STATE_STARTUP, true);
+    EXPECT_NE((*held)[8], nullptr) << "held while the logos show";
+    for (int32_t i = 0; i < 200 && Game::topStateId() == STATE_STARTUP; ++i) {
+        update();
+    }
+    ASSERT_NE(Game::topStateId(), STATE_STARTUP);
+    EXPECT_EQ((*held)[8], nullptr) << "let go afterwards";
+    EXPECT_NE((*held)[7], nullptr) << "another pack stays";
+}
+
 // Data without the two logos: each phase says so and lasts its three seconds.
 class MissingLogosTest : public StartupTest {
 protected:

@@ -591,7 +591,7 @@ TEST_F(ToolViewTest, TheReachOnlyGrowsAndRevealsThatMuch) {
         std::vector<int32_t> reach;
     };
     const Case cases[] = {
-        {"lens, across", 1, {30, 120, 60}, {30, 120, 120}},
+        {"lens, across", 1, {0, 30, 120, 60}, {0, 30, 120, 120}},
         {"scanner, down", 7, {50, 20, 90}, {50, 50, 90}},
     };
     for (const Case& c : cases) {
