@@ -790,6 +790,27 @@ TEST_F(LocationViewTest, TheHotspotLabelStandsCentredOverTheHotspotInsideTheView
         EXPECT_EQ(canvas.pixel(c.panelX + 199, y), 0);
         EXPECT_EQ(canvas.pixel(c.panelX + 200, y), border);
     }
+    // The label's text is written on the panel (y 142 to 163) and nowhere below it.
+    setRecordWord(door, world::ActorWord::x, 300);
+    auto paintWith = [&](const char* text) {
+        statics.references.hotspotLabel = String::fromCString(text);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        fill(canvas, kGreen);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 142; y < 142 + 2 * 22; ++y) {
+            for (int32_t x = 240; x < 440; ++x) {
+                pixels.push_back(canvas.pixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<uint16_t> empty = paintWith("");
+    const std::vector<uint16_t> named = paintWith("AB");
+    const auto half = static_cast<std::ptrdiff_t>(empty.size() / 2);
+    EXPECT_FALSE(std::equal(empty.begin(), empty.begin() + half, named.begin())) << "the text on the panel";
+    EXPECT_TRUE(std::equal(empty.begin() + half, empty.end(), named.begin() + half)) << "nothing below it";
 }
 
 // Back from a screen over it the view picks afresh: the hotspot under the cursor is named again
