@@ -321,6 +321,22 @@ TEST_F(GuiPageTest, APagePaintsTheScreenUnderItOnlyOnAFullRedraw) {
     }
 }
 
+// Every paint of a page shows the soft keys' buttons again, also one that redraws nothing else.
+TEST_F(GuiPageTest, EveryPaintOfAPageShowsTheSoftkeyButtons) {
+    Canvas canvas = useBackBuffer();
+    openPage(GUI_PAGE_TITLE);
+    paint();
+    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+    statics.references.leftSoftkeyShown = byteArrayOf("L");
+    statics.leftSoftkeyFrame = 1;
+    statics.softkeyBarDirty = 0;
+    statics.redrawBits = 0;
+    fill(canvas, kWhite);
+    paint();
+    EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
+    statics.references.leftSoftkeyShown = nullptr;
+}
+
 // In a full redraw the mode page shown from the main menu puts the menu's backdrop (its layer's
 // first element) under it; shown in the game it does not.
 TEST_F(GuiPageTest, TheModePageOfTheMainMenuStandsOverTheMenusBackdrop) {
