@@ -144,6 +144,54 @@ TEST_F(LoadingProgramTest, TextsReadRedrawTheScreenAndASceneSlotRedrawsTheTileCa
     EXPECT_EQ(statics.lastTileRow, 0);
 }
 
+// The interface and icon sprite steps put the entry named by the argument's low half into the slot of
+// its high half: an interface sprite ready in each of its palettes, an icon in its first only. A slot
+// past the table is said and nothing is stored.
+TEST_F(LoadingProgramTest, TheSpriteStepsStoreTheirEntryInTheSlotTheyName) {
+    struct Case {
+        const char* name;
+        int32_t op;
+        ObjectArray* table;
+        int32_t slot;
+        bool secondPaletteDrawn;
+    };
+    const Case cases[] = {
+        {"interface sprite", STEP_UI_SPRITE, statics.references.uiSprites, 1, true},
+        {"icon sprite", STEP_ICON_SPRITE, statics.references.iconSprites, 1, false},
+        {"interface sprite past the table", STEP_UI_SPRITE, statics.references.uiSprites, 13, false},
+        {"icon sprite past the table", STEP_ICON_SPRITE, statics.references.iconSprites, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t slot = 0; slot < c.table->length; ++slot) {
+            (*c.table)[slot] = nullptr;
+        }
+        statics.loadingCount = 0;
+        Game::addLoadingStep(c.op, c.slot << 16 | 45);  // 2 pixels wide
+        Game::addLoadingStep(STEP_END, -1);
+        Game::pushState(STATE_LOADING_PROGRAM);
+        takeDebugOutput();
+        update();
+        const std::string output = takeDebugOutput();
+        for (int32_t slot = 0; slot < c.table->length; ++slot) {
+            EXPECT_EQ((*c.table)[slot] != nullptr, slot == c.slot) << "slot " << slot;
+        }
+        if (c.slot >= c.table->length) {
+            EXPECT_NE(output.find("no such slot"), std::string::npos) << output;
+            Game::popStatesUntil(STATE_LOCATION_VIEW);
+            continue;
+        }
+        auto* sprite = static_cast<Sprite*>((*c.table)[c.slot]);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(Sprite::getModuleWidth(sprite, 0), 2);
+        Canvas canvas = useCanvas(8, 8);
+        Sprite::setCurrentPalette(sprite, 1);
+        Sprite::paintFrame(sprite, canvas.g, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(canvas.pixel(0, 0) == kGreen565, c.secondPaletteDrawn);
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
 TEST_F(LoadingProgramTest, WithoutTheLoadingScreenTheEndPopsAtOnce) {
     statics.loadingMode = LOADING_MENU;
     start({STEP_PAUSE, STEP_END});
@@ -409,6 +457,23 @@ TEST_F(SpritePackTest, ThePackReadForASlotsSpritesIsLetGo) {
     ASSERT_NE(statics.references.levelSprites, nullptr);
     ASSERT_NE((*statics.references.levelSprites)[2], nullptr);
     EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
+}
+
+// Sprites whose entries no pack holds read no pack whole, so a pack already held stays held.
+TEST_F(SpritePackTest, SpritesOfNoPackLeaveTheHeldPacksAlone) {
+    Game::loadDataPack(0);
+    ByteArray* held = statics.references.entryPack;
+    ASSERT_NE(held, nullptr);
+    ObjectArray* packs = statics.references.dataPacks;
+    ASSERT_NE((*packs)[0], nullptr);
+    Object* first = (*packs)[0];
+    const auto unknown = static_cast<int16_t>(held->length);
+    ObjectArray* ids = newObjectArray(0, 1);
+    statics.references.levelSpriteIds = ids;
+    (*ids)[0] = shortArrayOf({unknown, static_cast<int16_t>(unknown + 1), static_cast<int16_t>(unknown + 2)});
+    start({STEP_SLOT_SPRITES, STEP_END});
+    update();
+    EXPECT_EQ((*statics.references.dataPacks)[0], first);
 }
 
 // The figures drawn over some scenes (data entries 124, 125 and 126, told apart here by their width),
