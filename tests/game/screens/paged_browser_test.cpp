@@ -473,11 +473,14 @@ TEST_F(BrowserTest, TheFirstCategoryFollowsTheFlagsOfRecordTwo) {
         const char* name;
         int16_t recordTwoLevel;  // of its flag entry 7
         int16_t recordOneLevel;
-        int32_t bits;  // of the first category's item: 4 open, 16 greyed
+        int32_t records;  // the case objects kept
+        int32_t bits;     // of the first category's item: 4 open, 16 greyed
+        int32_t evidenceBits;
     };
     const Case cases[] = {
-        {"record 2 with a raised flag", 1, 0, 4},
-        {"record 2 without one, record 1 with one", 0, 1, 16},
+        {"record 2 with a raised flag", 1, 0, kCaseObjectCount, 4, 4},
+        {"record 2 without one, record 1 with one", 0, 1, kCaseObjectCount, 16, 4},
+        {"record 2 with a raised flag, the last of three objects", 1, 0, 3, 4, 16},
     };
     for (const Case& c : cases) {
         auto withFlag = [](int32_t record, int16_t level) {
@@ -485,10 +488,17 @@ TEST_F(BrowserTest, TheFirstCategoryFollowsTheFlagsOfRecordTwo) {
                                                     {level, 0x207}}};
         };
         setCaseObjects({withFlag(1, c.recordOneLevel), withFlag(2, c.recordTwoLevel), evidence(4, 4, -1, -1, 0)});
+        if (c.records < kCaseObjectCount) {
+            ShortArray* kept = newShortArray(c.records * kCaseObjectWords);
+            for (int32_t i = 0; i < kept->length; ++i) {
+                (*kept)[i] = (*statics.references.caseObjects)[i];
+            }
+            statics.references.caseObjects = kept;
+        }
         openBrowser(3, 0, -1, 0);
         auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
         EXPECT_EQ((*items)[0], c.bits) << c.name;
-        EXPECT_EQ((*items)[8], 4) << c.name << ": the evidence category";
+        EXPECT_EQ((*items)[8], c.evidenceBits) << c.name << ": the evidence category";
         Game::popState();
     }
 }
