@@ -396,6 +396,28 @@ TEST_F(BrowserTest, TheTabsTakeTapsOnTheirRowToItsEdges) {
     }
 }
 
+// A selector left with the right soft key opens again on its first tab: the stylus on the third tab
+// then selects the third category.
+TEST_F(BrowserTest, TheSelectorLeftWithTheSoftkeyOpensAgainOnItsFirstTab) {
+    const CaseObjectDefinition recordTwo{2, 4, {{0, 0x100}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}, {1, 0x207}}};
+    setCaseObjects({recordTwo, evidence(4, 4, -1, -1, 0), evidence(67, 4, -1, -1, 0)});
+    openBrowser(3, 0, -1, 0);
+    update();
+    update(KEY_RIGHT);
+    ASSERT_EQ(statics.browserTab, 1);
+    const int32_t level = statics.stateLevel;
+    update(KEY_RIGHT_SOFTKEY);
+    ASSERT_LT(statics.stateLevel, level) << "left";
+    openBrowser(3, 0, -1, 0);
+    update();
+    tap(600, 350, 1, 1);  // on the third tab
+    statics.pointerState = POINTER_PRESSED;
+    update();
+    Game::resetPointer();
+    EXPECT_EQ((*statics.references.drawListSelection)[2], 2);
+    Game::popStatesUntil(kBaseState);
+}
+
 TEST_F(BrowserTest, FromAnInterrogationThePageButtonHandsTheObjectOver) {
     setCaseObjects({evidence(4, 4, -1, 3, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, 2, 0)});
     setCollected({4, 9, 12});
