@@ -432,6 +432,11 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
         EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, c.animation, -1), c.height)
             << "icon animation " << c.animation;
     }
+    // Without the icon's sprite the icon is no height, whatever the last measure left in the frame
+    // rectangle.
+    (*statics.references.uiSprites)[kIconSprite] = nullptr;
+    (*statics.references.frameRect)[3] = 300;
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, 0, -1), 19 + 118) << "no icon";
     // The title's palette (5) is past the first font's four: the measure leaves the font on its last.
     auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
     ASSERT_EQ(font->paletteCount, 4);
