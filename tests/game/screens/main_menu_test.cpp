@@ -307,6 +307,27 @@ TEST_F(MainMenuTest, ATapOnAButtonChoosesThatButtonsItem) {
     }
 }
 
+// A tap on a button wins over the down key pressed in the same frame: the tapped button's item is
+// chosen and the highlight stays on it.
+TEST_F(MainMenuTest, ATapOnAButtonWinsOverTheDownKeyOfTheSameFrame) {
+    loadItemScripts();
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    tap(400, 280);  // arms only
+    frame();
+    m_clock.advance(200);
+    typeKey(kDown);
+    tap(400, 247 + 60 + 30);  // the second button, item 2
+    frame();
+    EXPECT_EQ(statics.listSelection, 1);
+    statics.menuActionFired = 0;
+    for (int32_t update = 0; update < 20 && statics.menuActionFired == 0; ++update) {
+        frame();
+    }
+    EXPECT_EQ(runningItemScript(), kFirstScript + 2);
+}
+
 // The menu writes in the first palette of the first font; leaving it gives the buttons' font (font 1)
 // its second palette back, each with that palette's letter spacing.
 TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
