@@ -459,21 +459,28 @@ TEST_F(SpritePackTest, ThePackReadForASlotsSpritesIsLetGo) {
     EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
 }
 
-// Sprites whose entries no pack holds read no pack whole, so a pack already held stays held.
+// Sprites whose entries no pack holds, or read while there is no table of the entries' packs, read
+// no pack whole, so a pack already held stays held.
 TEST_F(SpritePackTest, SpritesOfNoPackLeaveTheHeldPacksAlone) {
-    Game::loadDataPack(0);
-    ByteArray* held = statics.references.entryPack;
-    ASSERT_NE(held, nullptr);
-    ObjectArray* packs = statics.references.dataPacks;
-    ASSERT_NE((*packs)[0], nullptr);
-    Object* first = (*packs)[0];
-    const auto unknown = static_cast<int16_t>(held->length);
-    ObjectArray* ids = newObjectArray(0, 1);
-    statics.references.levelSpriteIds = ids;
-    (*ids)[0] = shortArrayOf({unknown, static_cast<int16_t>(unknown + 1), static_cast<int16_t>(unknown + 2)});
-    start({STEP_SLOT_SPRITES, STEP_END});
-    update();
-    EXPECT_EQ((*statics.references.dataPacks)[0], first);
+    for (const bool entryPacks : {true, false}) {
+        SCOPED_TRACE(entryPacks ? "entries past the table" : "no table");
+        Game::loadDataPack(0);
+        ASSERT_NE((*statics.references.dataPacks)[0], nullptr);
+        Object* first = (*statics.references.dataPacks)[0];
+        ASSERT_NE(statics.references.entryPack, nullptr);
+        const auto unknown = static_cast<int16_t>(statics.references.entryPack->length);
+        if (!entryPacks) {
+            statics.references.entryPack = nullptr;
+        }
+        ObjectArray* ids = newObjectArray(0, 1);
+        statics.references.levelSpriteIds = ids;
+        (*ids)[0] = shortArrayOf({unknown, static_cast<int16_t>(unknown + 1), static_cast<int16_t>(unknown + 2)});
+        statics.loadingCount = 0;
+        start({STEP_SLOT_SPRITES, STEP_END});
+        update();
+        EXPECT_EQ((*statics.references.dataPacks)[0], first);
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
 }
 
 // The figures drawn over some scenes (data entries 124, 125 and 126, told apart here by their width),
