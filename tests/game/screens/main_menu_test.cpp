@@ -358,6 +358,14 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     ASSERT_GE(spacing->length, 2);
     ASSERT_NE((*spacing)[0], (*spacing)[1]);
     EXPECT_EQ(font(1)->charSpacing, (*spacing)[1]) << "the second palette's spacing";
+    // A buttons' font of one palette is left on that palette.
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    (*statics.references.fonts)[1] = spriteOf(blockSprite(2, 1, {kRed}));
+    ASSERT_EQ(font(1)->paletteCount, 1);
+    Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_EQ(Sprite::getCurrentPalette(font(1)), 0) << "a font of one palette";
 }
 
 // The menu paints its layer where the layer puts its elements: a red bar of layer 8 at (20, 420),
