@@ -142,18 +142,17 @@ TEST_F(GuiPageTest, TheModePageOfTheMainMenuShowsItsSoftKeysAndLowersTheRightOne
         EXPECT_EQ(statics.rightSoftkeyFrame, kRightSoftkeyFrame) << c.name;
         EXPECT_EQ(statics.leftSoftkeyFrame, kLeftSoftkeyFrame) << c.name;
     }
-    // A soft-key table that ends before the left key's entry leaves that key without a label.
-    std::vector<int16_t> first(static_cast<std::size_t>(kSoftkeyLabelWords), -1);
-    first[0] = 0;
+    // A soft-key table that ends before the left key's entry leaves that key without a label; the
+    // right one shows the table's first entry, here none.
+    const std::vector<int16_t> first(static_cast<std::size_t>(kSoftkeyLabelWords), -1);
     statics.references.softkeyTable = shortArrayOf(first);
     enterLocationView();
     statics.inMainMenu = 1;
     openPage(GUI_PAGE_MODE);
     Game::loadTextPack(0);
     ASSERT_NE(Game::getText(0), nullptr);
-    statics.references.leftSoftkeyShown = nullptr;
     paint();
-    EXPECT_EQ(statics.references.rightSoftkeyShown, Game::getText(0));
+    EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr);
     EXPECT_EQ(statics.references.leftSoftkeyShown, nullptr);
     statics.inMainMenu = 0;
 }
