@@ -192,6 +192,19 @@ TEST_F(LoadingProgramTest, TheSpriteStepsStoreTheirEntryInTheSlotTheyName) {
     }
 }
 
+// The tile cache step makes an 828 x 324 picture with a graphics to draw into it, its size noted.
+TEST_F(LoadingProgramTest, TheTileCacheStepMakesTheCachePicture) {
+    start({STEP_TILE_CACHE, STEP_END});
+    update();
+    Image* cache = statics.references.tileCache;
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(Image::getWidth(cache), 828);
+    EXPECT_EQ(Image::getHeight(cache), 324);
+    EXPECT_NE(statics.references.tileCacheGraphics, nullptr);
+    EXPECT_EQ(statics.tileCacheWidth, 828);
+    EXPECT_EQ(statics.tileCacheHeight, 324);
+}
+
 TEST_F(LoadingProgramTest, WithoutTheLoadingScreenTheEndPopsAtOnce) {
     statics.loadingMode = LOADING_MENU;
     start({STEP_PAUSE, STEP_END});
