@@ -1010,7 +1010,8 @@ protected:
 };
 
 // The room's music, when its turn comes, first stops what plays: even when the music itself may not
-// start yet (a sound started less than 50 ms before), the jingle does not play on.
+// start yet (a sound started less than 50 ms before), the jingle does not play on. Once it may start,
+// the music plays.
 TEST_F(LocationMusicTest, TheMusicsTurnStopsWhatPlaysEvenWhenTheMusicMustWait) {
     enterLocation(2);
     m_clock.advance(1000);
@@ -1021,6 +1022,12 @@ TEST_F(LocationMusicTest, TheMusicsTurnStopsWhatPlaysEvenWhenTheMusicMustWait) {
     screens::startPickAndMusic();
     EXPECT_FALSE(SoundServer::isPlaying(kJingle));
     EXPECT_FALSE(SoundServer::isPlaying(kMusic));
+    // Its turn again when it may start: the room's music plays and is no longer pending.
+    statics.musicPending = 1;
+    m_clock.advance(1000);
+    screens::startPickAndMusic();
+    EXPECT_TRUE(SoundServer::isPlaying(kMusic));
+    EXPECT_EQ(statics.musicPending, 0);
 }
 
 // A room whose hint asks for the stepping buttons shows them as the cursor and its companion
