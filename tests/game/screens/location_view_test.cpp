@@ -963,6 +963,23 @@ TEST_F(LocationViewTest, TheCentreButtonLooksPressedWhileTheStylusIsInside) {
 }
 
 // The bar's side buttons look pressed while the stylus is on them, as the view is painted.
+// Every paint of the view shows the soft keys' buttons again, also one that redraws no layer whole.
+TEST_F(LocationViewTest, EveryPaintOfTheViewShowsTheSoftkeyButtons) {
+    enterLocation(2);
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+    statics.references.leftSoftkeyShown = byteArrayOf("L");
+    statics.leftSoftkeyFrame = 1;
+    statics.softkeyBarDirty = 0;
+    statics.redrawBits = 0;
+    fill(canvas, kWhite);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
+    statics.references.leftSoftkeyShown = nullptr;
+}
+
 TEST_F(LocationViewTest, TheBarsSideButtonsLookPressedWhileTheStylusIsOnThem) {
     enterLocation(2);
     statics.hudBarShown = 1;
