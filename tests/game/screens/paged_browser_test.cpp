@@ -1332,6 +1332,24 @@ TEST_F(BrowserTest, TheBarIsPaintedInPlace) {
     EXPECT_EQ(row(canvas, 419, 100, 1) + row(canvas, 420, 100, 1), ".R");
 }
 
+// The pages' own layer is painted in place too: a red bar of it at (100, 100), 40 x 20.
+TEST_F(BrowserTest, ThePagesLayerIsPaintedInPlace) {
+    for (int32_t layer : {0, 1, 2}) {
+        std::vector<GuiElementDefinition> elements(12);
+        elements[0] = {GUI_TYPE_COLOUR_RECT, 0xF00, 1, 100, 100, 40, 20, -1};
+        setLayer(layer, elements);
+    }
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    setCollected({4});
+    openBrowser(2, 0, -1, 0);
+    update();
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(canvas, 110, 98, 4), "..RR");
+    EXPECT_EQ(row(canvas, 110, 138, 4), "RR..");
+}
+
 // A page of value 1 gives the page button its icon (5) and its label's flags (24) as it is shown, on
 // turning the page too.
 TEST_F(BrowserTest, AValueOnePageSetsThePageButtonsLook) {
