@@ -460,6 +460,18 @@ TEST_F(SpritePackTest, ASlotsPackCutShortAfterItsSpritesGivesThemAndIsSaid) {
     EXPECT_EQ(widths, (std::vector<int32_t>{1, 2, 3}));
 }
 
+// A first slot of two sprites reads them one by one: their pack is not read whole (nor kept).
+TEST_F(SpritePackTest, TwoSpritesOfASlotDoNotReadTheirPackWhole) {
+    ObjectArray* ids = newObjectArray(0, 1);
+    statics.references.levelSpriteIds = ids;
+    (*ids)[0] = shortArrayOf({kFirstPackSprite, kFirstPackSprite + 1});
+    start({STEP_SLOT_SPRITES, STEP_END});
+    update();
+    ASSERT_NE(statics.references.levelSprites, nullptr);
+    ASSERT_NE((*statics.references.levelSprites)[1], nullptr);
+    EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
+}
+
 // The pack read whole for a slot's sprites is let go once they are made.
 TEST_F(SpritePackTest, ThePackReadForASlotsSpritesIsLetGo) {
     ObjectArray* ids = newObjectArray(0, 1);
