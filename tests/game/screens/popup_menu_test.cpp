@@ -191,6 +191,22 @@ TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
     EXPECT_EQ(statics.popupX, 200);
 }
 
+// A popup whose list comes from list source 0 carries out its items' actions like any other.
+TEST_F(PopupMenuTest, ThePopupOfListSourceZeroCarriesOutItsChoice) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    const int32_t level = statics.stateLevel;
+    int16_t& source = (*statics.references.menuStack)[(statics.menuDepth - 1) * MenuTemplate::SIZE +
+                                                       MenuTemplate::listSource];
+    ObjectArray* sources = statics.references.listSources;
+    (*sources)[0] = (*sources)[source];  // the same items, first of which closes
+    source = 0;
+    pressKey(23);
+    frame();
+    frame();
+    EXPECT_EQ(statics.stateLevel, level - 1) << "closed by its first item";
+}
+
 TEST_F(PopupMenuTest, ChoosingHappensOneFrameAfterTheKeyOrTheTap) {
     struct Case {
         const char* name;
