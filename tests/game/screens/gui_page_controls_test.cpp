@@ -1,8 +1,9 @@
 // The GUI pages' own controls: where the first tip page leads, the mode page's arrows, the buttons the
-// options list puts up beside its rows, and the rows of the topic and options lists.
+// options list puts up beside its rows, and the rows of the topic and options lists, and a tip page's picture under a loading screen.
 #include <vector>
 
 #include "game/script/actions.h"
+#include "game/world/location.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -122,6 +123,35 @@ TEST_F(GuiPageControlsTest, TheTipPagesShowTheirPictureWhileOpen) {
     ASSERT_NE(statics.tipPictureInstance, first);
     EXPECT_NE((*statics.references.spriteInstanceFlags)[first] & INSTANCE_ENDING, 0) << "the first page's picture";
     EXPECT_EQ((*statics.references.spriteInstanceFlags)[statics.tipPictureInstance] & INSTANCE_ENDING, 0);
+    Game::popStatesUntil(STATE_LOCATION_VIEW);
+}
+
+// A loading screen over a tip page, whose picture stands still at its end, takes that picture down as
+// it gives way to a screen over it: the picture is gone after the next ticks.
+TEST_F(GuiPageControlsTest, ALoadingScreenOverATipPageTakesItsHeldPictureDown) {
+    Sprite* picture = spriteOf(markerSprite(2, kRed));
+    statics.references.tipSprite = picture;
+    statics.tipSpriteEntry = 77;
+    ObjectArray* tips = newObjectArray(0, 1);
+    statics.references.loadingTips = tips;
+    (*tips)[0] = shortArrayOf({0, 0, 77});
+    enterLocationView();
+    Game::openGuiPage(GUI_PAGE_CASE_RESULT, 0, false);
+    const int32_t held = statics.tipPictureInstance;
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(Game::getSpriteInstanceSprite(held), picture);
+    (*statics.references.spriteInstanceFlags)[held] |= INSTANCE_HELD;  // as its animation's end leaves it
+    statics.loadingCount = 0;
+    Game::addLoadingStep(STEP_PAUSE, -1);
+    Game::addLoadingStep(STEP_END, -1);
+    Game::pushState(STATE_LOADING_PROGRAM);
+    update();  // activates it
+    ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    Game::pushState(STATE_UNHANDLED_9);
+    EXPECT_EQ(statics.tipPictureInstance, -1);
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    EXPECT_EQ(Game::findSpriteInstance(picture, -1), -1);
     Game::popStatesUntil(STATE_LOCATION_VIEW);
 }
 

@@ -142,6 +142,18 @@ TEST_F(GuiPageTest, TheModePageOfTheMainMenuShowsItsSoftKeysAndLowersTheRightOne
         EXPECT_EQ(statics.rightSoftkeyFrame, kRightSoftkeyFrame) << c.name;
         EXPECT_EQ(statics.leftSoftkeyFrame, kLeftSoftkeyFrame) << c.name;
     }
+    // A soft-key table that ends before the left key's entry leaves that key without a label; the
+    // right one shows the table's first entry, here none.
+    const std::vector<int16_t> first(static_cast<std::size_t>(kSoftkeyLabelWords), -1);
+    statics.references.softkeyTable = shortArrayOf(first);
+    enterLocationView();
+    statics.inMainMenu = 1;
+    openPage(GUI_PAGE_MODE);
+    Game::loadTextPack(0);
+    ASSERT_NE(Game::getText(0), nullptr);
+    paint();
+    EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr);
+    EXPECT_EQ(statics.references.leftSoftkeyShown, nullptr);
     statics.inMainMenu = 0;
 }
 
@@ -319,6 +331,22 @@ TEST_F(GuiPageTest, APagePaintsTheScreenUnderItOnlyOnAFullRedraw) {
         // The location's scene covers the middle of the screen.
         EXPECT_EQ(canvas.pixel(400, 240) != kWhite565, full) << (full ? "a full redraw" : "a plain paint");
     }
+}
+
+// Every paint of a page shows the soft keys' buttons again, also one that redraws nothing else.
+TEST_F(GuiPageTest, EveryPaintOfAPageShowsTheSoftkeyButtons) {
+    Canvas canvas = useBackBuffer();
+    openPage(GUI_PAGE_TITLE);
+    paint();
+    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+    statics.references.leftSoftkeyShown = byteArrayOf("L");
+    statics.leftSoftkeyFrame = 1;
+    statics.softkeyBarDirty = 0;
+    statics.redrawBits = 0;
+    fill(canvas, kWhite);
+    paint();
+    EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
+    statics.references.leftSoftkeyShown = nullptr;
 }
 
 // In a full redraw the mode page shown from the main menu puts the menu's backdrop (its layer's

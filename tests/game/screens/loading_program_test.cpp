@@ -144,6 +144,67 @@ TEST_F(LoadingProgramTest, TextsReadRedrawTheScreenAndASceneSlotRedrawsTheTileCa
     EXPECT_EQ(statics.lastTileRow, 0);
 }
 
+// The interface and icon sprite steps put the entry named by the argument's low half into the slot of
+// its high half: an interface sprite ready in each of its palettes, an icon in its first only. A slot
+// past the table is said and nothing is stored.
+TEST_F(LoadingProgramTest, TheSpriteStepsStoreTheirEntryInTheSlotTheyName) {
+    struct Case {
+        const char* name;
+        int32_t op;
+        ObjectArray* table;
+        int32_t slot;
+        bool secondPaletteDrawn;
+    };
+    const Case cases[] = {
+        {"interface sprite", STEP_UI_SPRITE, statics.references.uiSprites, 1, true},
+        {"icon sprite", STEP_ICON_SPRITE, statics.references.iconSprites, 1, false},
+        {"interface sprite past the table", STEP_UI_SPRITE, statics.references.uiSprites, 13, false},
+        {"icon sprite past the table", STEP_ICON_SPRITE, statics.references.iconSprites, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t slot = 0; slot < c.table->length; ++slot) {
+            (*c.table)[slot] = nullptr;
+        }
+        statics.loadingCount = 0;
+        Game::addLoadingStep(c.op, c.slot << 16 | 45);  // 2 pixels wide
+        Game::addLoadingStep(STEP_END, -1);
+        Game::pushState(STATE_LOADING_PROGRAM);
+        takeDebugOutput();
+        update();
+        const std::string output = takeDebugOutput();
+        for (int32_t slot = 0; slot < c.table->length; ++slot) {
+            EXPECT_EQ((*c.table)[slot] != nullptr, slot == c.slot) << "slot " << slot;
+        }
+        if (c.slot >= c.table->length) {
+            EXPECT_NE(output.find("no such slot"), std::string::npos) << output;
+            Game::popStatesUntil(STATE_LOCATION_VIEW);
+            continue;
+        }
+        auto* sprite = static_cast<Sprite*>((*c.table)[c.slot]);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(Sprite::getModuleWidth(sprite, 0), 2);
+        Canvas canvas = useCanvas(8, 8);
+        Sprite::setCurrentPalette(sprite, 1);
+        Sprite::paintFrame(sprite, canvas.g, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(canvas.pixel(0, 0) == kGreen565, c.secondPaletteDrawn);
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
+}
+
+// The tile cache step makes an 828 x 324 picture with a graphics to draw into it, its size noted.
+TEST_F(LoadingProgramTest, TheTileCacheStepMakesTheCachePicture) {
+    start({STEP_TILE_CACHE, STEP_END});
+    update();
+    Image* cache = statics.references.tileCache;
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(Image::getWidth(cache), 828);
+    EXPECT_EQ(Image::getHeight(cache), 324);
+    EXPECT_NE(statics.references.tileCacheGraphics, nullptr);
+    EXPECT_EQ(statics.tileCacheWidth, 828);
+    EXPECT_EQ(statics.tileCacheHeight, 324);
+}
+
 TEST_F(LoadingProgramTest, WithoutTheLoadingScreenTheEndPopsAtOnce) {
     statics.loadingMode = LOADING_MENU;
     start({STEP_PAUSE, STEP_END});
@@ -399,6 +460,18 @@ TEST_F(SpritePackTest, ASlotsPackCutShortAfterItsSpritesGivesThemAndIsSaid) {
     EXPECT_EQ(widths, (std::vector<int32_t>{1, 2, 3}));
 }
 
+// A first slot of two sprites reads them one by one: their pack is not read whole (nor kept).
+TEST_F(SpritePackTest, TwoSpritesOfASlotDoNotReadTheirPackWhole) {
+    ObjectArray* ids = newObjectArray(0, 1);
+    statics.references.levelSpriteIds = ids;
+    (*ids)[0] = shortArrayOf({kFirstPackSprite, kFirstPackSprite + 1});
+    start({STEP_SLOT_SPRITES, STEP_END});
+    update();
+    ASSERT_NE(statics.references.levelSprites, nullptr);
+    ASSERT_NE((*statics.references.levelSprites)[1], nullptr);
+    EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
+}
+
 // The pack read whole for a slot's sprites is let go once they are made.
 TEST_F(SpritePackTest, ThePackReadForASlotsSpritesIsLetGo) {
     ObjectArray* ids = newObjectArray(0, 1);
@@ -409,6 +482,30 @@ TEST_F(SpritePackTest, ThePackReadForASlotsSpritesIsLetGo) {
     ASSERT_NE(statics.references.levelSprites, nullptr);
     ASSERT_NE((*statics.references.levelSprites)[2], nullptr);
     EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
+}
+
+// Sprites whose entries no pack holds, or read while there is no table of the entries' packs, read
+// no pack whole, so a pack already held stays held.
+TEST_F(SpritePackTest, SpritesOfNoPackLeaveTheHeldPacksAlone) {
+    for (const bool entryPacks : {true, false}) {
+        SCOPED_TRACE(entryPacks ? "entries past the table" : "no table");
+        Game::loadDataPack(0);
+        ASSERT_NE((*statics.references.dataPacks)[0], nullptr);
+        Object* first = (*statics.references.dataPacks)[0];
+        ASSERT_NE(statics.references.entryPack, nullptr);
+        const auto unknown = static_cast<int16_t>(statics.references.entryPack->length);
+        if (!entryPacks) {
+            statics.references.entryPack = nullptr;
+        }
+        ObjectArray* ids = newObjectArray(0, 1);
+        statics.references.levelSpriteIds = ids;
+        (*ids)[0] = shortArrayOf({unknown, static_cast<int16_t>(unknown + 1), static_cast<int16_t>(unknown + 2)});
+        statics.loadingCount = 0;
+        start({STEP_SLOT_SPRITES, STEP_END});
+        update();
+        EXPECT_EQ((*statics.references.dataPacks)[0], first);
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
 }
 
 // The figures drawn over some scenes (data entries 124, 125 and 126, told apart here by their width),

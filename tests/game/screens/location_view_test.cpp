@@ -790,6 +790,27 @@ TEST_F(LocationViewTest, TheHotspotLabelStandsCentredOverTheHotspotInsideTheView
         EXPECT_EQ(canvas.pixel(c.panelX + 199, y), 0);
         EXPECT_EQ(canvas.pixel(c.panelX + 200, y), border);
     }
+    // The label's text is written on the panel (y 142 to 163) and nowhere below it.
+    setRecordWord(door, world::ActorWord::x, 300);
+    auto paintWith = [&](const char* text) {
+        statics.references.hotspotLabel = String::fromCString(text);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        fill(canvas, kGreen);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 142; y < 142 + 2 * 22; ++y) {
+            for (int32_t x = 240; x < 440; ++x) {
+                pixels.push_back(canvas.pixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<uint16_t> empty = paintWith("");
+    const std::vector<uint16_t> named = paintWith("AB");
+    const auto half = static_cast<std::ptrdiff_t>(empty.size() / 2);
+    EXPECT_FALSE(std::equal(empty.begin(), empty.begin() + half, named.begin())) << "the text on the panel";
+    EXPECT_TRUE(std::equal(empty.begin() + half, empty.end(), named.begin() + half)) << "nothing below it";
 }
 
 // Back from a screen over it the view picks afresh: the hotspot under the cursor is named again
@@ -942,6 +963,23 @@ TEST_F(LocationViewTest, TheCentreButtonLooksPressedWhileTheStylusIsInside) {
 }
 
 // The bar's side buttons look pressed while the stylus is on them, as the view is painted.
+// Every paint of the view shows the soft keys' buttons again, also one that redraws no layer whole.
+TEST_F(LocationViewTest, EveryPaintOfTheViewShowsTheSoftkeyButtons) {
+    enterLocation(2);
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+    statics.references.leftSoftkeyShown = byteArrayOf("L");
+    statics.leftSoftkeyFrame = 1;
+    statics.softkeyBarDirty = 0;
+    statics.redrawBits = 0;
+    fill(canvas, kWhite);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
+    statics.references.leftSoftkeyShown = nullptr;
+}
+
 TEST_F(LocationViewTest, TheBarsSideButtonsLookPressedWhileTheStylusIsOnThem) {
     enterLocation(2);
     statics.hudBarShown = 1;
@@ -989,7 +1027,8 @@ protected:
 };
 
 // The room's music, when its turn comes, first stops what plays: even when the music itself may not
-// start yet (a sound started less than 50 ms before), the jingle does not play on.
+// start yet (a sound started less than 50 ms before), the jingle does not play on. Once it may start,
+// the music plays.
 TEST_F(LocationMusicTest, TheMusicsTurnStopsWhatPlaysEvenWhenTheMusicMustWait) {
     enterLocation(2);
     m_clock.advance(1000);
@@ -1000,6 +1039,12 @@ TEST_F(LocationMusicTest, TheMusicsTurnStopsWhatPlaysEvenWhenTheMusicMustWait) {
     screens::startPickAndMusic();
     EXPECT_FALSE(SoundServer::isPlaying(kJingle));
     EXPECT_FALSE(SoundServer::isPlaying(kMusic));
+    // Its turn again when it may start: the room's music plays and is no longer pending.
+    statics.musicPending = 1;
+    m_clock.advance(1000);
+    screens::startPickAndMusic();
+    EXPECT_TRUE(SoundServer::isPlaying(kMusic));
+    EXPECT_EQ(statics.musicPending, 0);
 }
 
 // A room whose hint asks for the stepping buttons shows them as the cursor and its companion

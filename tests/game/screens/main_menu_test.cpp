@@ -307,6 +307,27 @@ TEST_F(MainMenuTest, ATapOnAButtonChoosesThatButtonsItem) {
     }
 }
 
+// A tap on a button wins over the down key pressed in the same frame: the tapped button's item is
+// chosen and the highlight stays on it.
+TEST_F(MainMenuTest, ATapOnAButtonWinsOverTheDownKeyOfTheSameFrame) {
+    loadItemScripts();
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    tap(400, 280);  // arms only
+    frame();
+    m_clock.advance(200);
+    typeKey(kDown);
+    tap(400, 247 + 60 + 30);  // the second button, item 2
+    frame();
+    EXPECT_EQ(statics.listSelection, 1);
+    statics.menuActionFired = 0;
+    for (int32_t update = 0; update < 20 && statics.menuActionFired == 0; ++update) {
+        frame();
+    }
+    EXPECT_EQ(runningItemScript(), kFirstScript + 2);
+}
+
 // The menu writes in the first palette of the first font; leaving it gives the buttons' font (font 1)
 // its second palette back, each with that palette's letter spacing.
 TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
@@ -337,6 +358,14 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     ASSERT_GE(spacing->length, 2);
     ASSERT_NE((*spacing)[0], (*spacing)[1]);
     EXPECT_EQ(font(1)->charSpacing, (*spacing)[1]) << "the second palette's spacing";
+    // A buttons' font of one palette is left on that palette.
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    (*statics.references.fonts)[1] = spriteOf(blockSprite(2, 1, {kRed}));
+    ASSERT_EQ(font(1)->paletteCount, 1);
+    Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_EQ(Sprite::getCurrentPalette(font(1)), 0) << "a font of one palette";
 }
 
 // The menu paints its layer where the layer puts its elements: a red bar of layer 8 at (20, 420),

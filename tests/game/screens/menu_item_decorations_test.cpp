@@ -290,6 +290,41 @@ TEST_F(MenuItemDecorationsTest, TheSelectedTabLiesOnTopOfItsNeighbours) {
     stack[statics.stateLevel] = entry;
 }
 
+// A tab row without items, of either empty variant, or with no rectangle to lay its tabs in draws
+// nothing and leaves the list as it was.
+TEST_F(MenuItemDecorationsTest, ATabRowWithNothingToShowDrawsNothing) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> kinds;
+        int32_t variant;
+        bool frameRect;
+    };
+    const std::vector<Case> cases = {
+        {"no items", {}, MENU_VARIANT_ARROW_TABS, true},
+        {"first empty variant", {4, 4, 4}, MENU_VARIANT_NONE_A, true},
+        {"second empty variant", {4, 4, 4}, MENU_VARIANT_NONE_B, true},
+        {"no frame rectangle", {4, 4, 4}, MENU_VARIANT_ARROW_TABS, false},
+    };
+    IntArray* frameRect = statics.references.frameRect;
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(320, 60);
+        fill(canvas, kWhite);
+        list(c.kinds, 0);
+        (*statics.references.drawListLast)[0] = 7;
+        statics.references.frameRect = c.frameRect ? frameRect : nullptr;
+        Game::drawTabRow(0, 10, 300, 40, c.variant);
+        statics.references.frameRect = frameRect;
+        int32_t inked = 0;
+        for (int32_t y = 0; y < 60; ++y) {
+            for (int32_t x = 0; x < 320; ++x) {
+                inked += canvas.pixel(x, y) != kWhite565 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inked, 0) << c.name;
+        EXPECT_EQ((*statics.references.drawListLast)[0], 7) << c.name;
+    }
+}
+
 // Each tab's text is centred in the tab less the arrow's inset (h + h / 2): the last of three tabs
 // over 300 px (x 167, 133 wide, 40 high) centres "AB" (10 x 10 px) in x 227 to 299, its outline at
 // 299, and a pixel below the row's top in its height.

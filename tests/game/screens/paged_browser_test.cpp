@@ -396,6 +396,28 @@ TEST_F(BrowserTest, TheTabsTakeTapsOnTheirRowToItsEdges) {
     }
 }
 
+// A selector left with the right soft key opens again on its first tab: the stylus on the third tab
+// then selects the third category.
+TEST_F(BrowserTest, TheSelectorLeftWithTheSoftkeyOpensAgainOnItsFirstTab) {
+    const CaseObjectDefinition recordTwo{2, 4, {{0, 0x100}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}, {1, 0x207}}};
+    setCaseObjects({recordTwo, evidence(4, 4, -1, -1, 0), evidence(67, 4, -1, -1, 0)});
+    openBrowser(3, 0, -1, 0);
+    update();
+    update(KEY_RIGHT);
+    ASSERT_EQ(statics.browserTab, 1);
+    const int32_t level = statics.stateLevel;
+    update(KEY_RIGHT_SOFTKEY);
+    ASSERT_LT(statics.stateLevel, level) << "left";
+    openBrowser(3, 0, -1, 0);
+    update();
+    tap(600, 350, 1, 1);  // on the third tab
+    statics.pointerState = POINTER_PRESSED;
+    update();
+    Game::resetPointer();
+    EXPECT_EQ((*statics.references.drawListSelection)[2], 2);
+    Game::popStatesUntil(kBaseState);
+}
+
 TEST_F(BrowserTest, FromAnInterrogationThePageButtonHandsTheObjectOver) {
     setCaseObjects({evidence(4, 4, -1, 3, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, 2, 0)});
     setCollected({4, 9, 12});
@@ -473,11 +495,14 @@ TEST_F(BrowserTest, TheFirstCategoryFollowsTheFlagsOfRecordTwo) {
         const char* name;
         int16_t recordTwoLevel;  // of its flag entry 7
         int16_t recordOneLevel;
-        int32_t bits;  // of the first category's item: 4 open, 16 greyed
+        int32_t records;  // the case objects kept
+        int32_t bits;     // of the first category's item: 4 open, 16 greyed
+        int32_t evidenceBits;
     };
     const Case cases[] = {
-        {"record 2 with a raised flag", 1, 0, 4},
-        {"record 2 without one, record 1 with one", 0, 1, 16},
+        {"record 2 with a raised flag", 1, 0, kCaseObjectCount, 4, 4},
+        {"record 2 without one, record 1 with one", 0, 1, kCaseObjectCount, 16, 4},
+        {"record 2 with a raised flag, the last of three objects", 1, 0, 3, 4, 16},
     };
     for (const Case& c : cases) {
         auto withFlag = [](int32_t record, int16_t level) {
@@ -485,10 +510,17 @@ TEST_F(BrowserTest, TheFirstCategoryFollowsTheFlagsOfRecordTwo) {
                                                     {level, 0x207}}};
         };
         setCaseObjects({withFlag(1, c.recordOneLevel), withFlag(2, c.recordTwoLevel), evidence(4, 4, -1, -1, 0)});
+        if (c.records < kCaseObjectCount) {
+            ShortArray* kept = newShortArray(c.records * kCaseObjectWords);
+            for (int32_t i = 0; i < kept->length; ++i) {
+                (*kept)[i] = (*statics.references.caseObjects)[i];
+            }
+            statics.references.caseObjects = kept;
+        }
         openBrowser(3, 0, -1, 0);
         auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
         EXPECT_EQ((*items)[0], c.bits) << c.name;
-        EXPECT_EQ((*items)[8], 4) << c.name << ": the evidence category";
+        EXPECT_EQ((*items)[8], c.evidenceBits) << c.name << ": the evidence category";
         Game::popState();
     }
 }
@@ -1298,6 +1330,24 @@ TEST_F(BrowserTest, TheBarIsPaintedInPlace) {
     EXPECT_EQ(row(canvas, 430, 98, 4), "..RR");
     EXPECT_EQ(row(canvas, 430, 138, 4), "RR..");
     EXPECT_EQ(row(canvas, 419, 100, 1) + row(canvas, 420, 100, 1), ".R");
+}
+
+// The pages' own layer is painted in place too: a red bar of it at (100, 100), 40 x 20.
+TEST_F(BrowserTest, ThePagesLayerIsPaintedInPlace) {
+    for (int32_t layer : {0, 1, 2}) {
+        std::vector<GuiElementDefinition> elements(12);
+        elements[0] = {GUI_TYPE_COLOUR_RECT, 0xF00, 1, 100, 100, 40, 20, -1};
+        setLayer(layer, elements);
+    }
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    setCollected({4});
+    openBrowser(2, 0, -1, 0);
+    update();
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(canvas, 110, 98, 4), "..RR");
+    EXPECT_EQ(row(canvas, 110, 138, 4), "RR..");
 }
 
 // A page of value 1 gives the page button its icon (5) and its label's flags (24) as it is shown, on

@@ -432,6 +432,11 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
         EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, c.animation, -1), c.height)
             << "icon animation " << c.animation;
     }
+    // Without the icon's sprite the icon is no height, whatever the last measure left in the frame
+    // rectangle.
+    (*statics.references.uiSprites)[kIconSprite] = nullptr;
+    (*statics.references.frameRect)[3] = 300;
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, 0, -1), 19 + 118) << "no icon";
     // The title's palette (5) is past the first font's four: the measure leaves the font on its last.
     auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
     ASSERT_EQ(font->paletteCount, 4);
@@ -468,6 +473,12 @@ TEST_F(PopupArrowsIconTest, EveryListSourceAddsTheListsRowsToThePanel) {
     const int32_t withList = Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 8);
     EXPECT_GT(withList, textOnly);
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 0), withList) << "list source 0";
+    // Rows that would take the panel's text and list past its template's list height are left out
+    // (the 118 of the panel's frame are added after).
+    int16_t& limit = (*statics.references.menuStack)[(statics.menuDepth - 1) * MenuTemplate::SIZE +
+                                                      MenuTemplate::maxListHeight];
+    limit = static_cast<int16_t>(textOnly - 118 + 6);
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 8), textOnly + 6) << "no row fits";
     Game::popState();
     frame();
 }

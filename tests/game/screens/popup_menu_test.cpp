@@ -191,6 +191,22 @@ TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
     EXPECT_EQ(statics.popupX, 200);
 }
 
+// A popup whose list comes from list source 0 carries out its items' actions like any other.
+TEST_F(PopupMenuTest, ThePopupOfListSourceZeroCarriesOutItsChoice) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    const int32_t level = statics.stateLevel;
+    int16_t& source = (*statics.references.menuStack)[(statics.menuDepth - 1) * MenuTemplate::SIZE +
+                                                       MenuTemplate::listSource];
+    ObjectArray* sources = statics.references.listSources;
+    (*sources)[0] = (*sources)[source];  // the same items, first of which closes
+    source = 0;
+    pressKey(23);
+    frame();
+    frame();
+    EXPECT_EQ(statics.stateLevel, level - 1) << "closed by its first item";
+}
+
 TEST_F(PopupMenuTest, ChoosingHappensOneFrameAfterTheKeyOrTheTap) {
     struct Case {
         const char* name;
@@ -555,15 +571,16 @@ TEST_F(PopupMenuTest, APopupCoveredWhileOpeningComesBackAtFullSize) {
     EXPECT_FALSE(Game::animatePopup()) << "nothing is left to open";
 }
 
-// The in-game menu (list source 1) of more than four items stands at y 75 whatever its template
-// says; one of four stands where its template puts it (y 100).
+// The in-game menu (list source 1) of more than four items stands at y 75, 300 high, whatever its
+// template says; one of four stands where its template puts it (y 100 to 300).
 TEST_F(PopupMenuTest, ALongInGameMenuStandsHigher) {
     struct Case {
         const char* name;
         int16_t items;
         int32_t top;
+        int32_t bottom;
     };
-    const Case cases[] = {{"four items", 4, 100}, {"five items", 5, 75}};
+    const Case cases[] = {{"four items", 4, 100, 300}, {"five items", 5, 75, 375}};
     for (const Case& c : cases) {
         GuiTables tables = menuTables();
         tables.listSources[1].clear();
@@ -579,6 +596,8 @@ TEST_F(PopupMenuTest, ALongInGameMenuStandsHigher) {
         // The panel's orange border is drawn a pixel outside it.
         EXPECT_EQ(backBufferPixel(kPanelX + 100, c.top - 1), toRGB565(0xFFFF9911)) << c.name << ": the top edge";
         EXPECT_NE(backBufferPixel(kPanelX + 100, c.top - 2), toRGB565(0xFFFF9911)) << c.name << ": above it";
+        EXPECT_EQ(backBufferPixel(kPanelX + 100, c.bottom), toRGB565(0xFFFF9911)) << c.name << ": the bottom edge";
+        EXPECT_NE(backBufferPixel(kPanelX + 100, c.bottom - 1), toRGB565(0xFFFF9911)) << c.name << ": inside it";
         Game::popState();
         frame();
     }
