@@ -37,6 +37,37 @@ Record record(int16_t type, int16_t id, int32_t words) {
 
 class ActorTest : public GameTest {
 protected:
+    // A red 8 x 6 snapshot.
+    static Image* redSnapshot() {
+        Image* snapshot = Image::createImage(8, 6);
+        Graphics* picture = Image::getGraphics(snapshot);
+        Graphics::setColor(picture, 0xFF0000);
+        Graphics::fillRect(picture, 0, 0, 8, 6);
+        return snapshot;
+    }
+    // Hotspot 7 of the scene shown at (20, 10) with no parallax as a red snapshot, in an 800 wide
+    // view centred at `viewCentreX`.
+    static CActor* redSnapshotHotspot(int32_t viewCentreX) {
+        Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
+        Game::setupSceneActors();
+        CActor* hotspot = CActor::findById(7);
+        setRecordWord(hotspot, ActorWord::x, 20);
+        setRecordWord(hotspot, ActorWord::y, 10);
+        setRecordWord(hotspot, ActorWord::state, ACTOR_VISIBLE);
+        setRecordWord(hotspot, ActorWord::layerBits, 1);
+        setRecordWord(hotspot, HotspotWord::parallax, 0);
+        hotspot->snapshot = redSnapshot();
+        statics.viewWidth = 800;
+        statics.viewCentreX = viewCentreX;
+        statics.viewX = 0;
+        statics.shakeX = 0;
+        return hotspot;
+    }
+    static void fillScreenBlue() {
+        Graphics* screen = statics.references.drawGraphics;
+        Graphics::setColor(screen, 0x0000FF);
+        Graphics::fillRect(screen, 0, 0, 800, 480);
+    }
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<Bytes> pack(kSceneEntry + 1);
         // Animation 0: two steps of frame 0 (a 10 x 6 module), each held 1 x 30 / 12 = 2 ticks.
@@ -326,11 +357,7 @@ TEST_F(ActorTest, PaintsAHotspotSnapshot) {
         setRecordWord(hotspot, ActorWord::state, ACTOR_VISIBLE);
         setRecordWord(hotspot, HotspotWord::pickLayer, 3);  // drawn without the camera offset
     }
-    Image* snapshot = Image::createImage(8, 6);
-    Graphics* picture = Image::getGraphics(snapshot);
-    Graphics::setColor(picture, 0xFF0000);
-    Graphics::fillRect(picture, 0, 0, 8, 6);
-    borrower->snapshot = snapshot;
+    borrower->snapshot = redSnapshot();
 
     constexpr uint16_t kRed = 0xF800;
     constexpr uint16_t kStripe = 0x400C;  // 0x440066
@@ -359,9 +386,7 @@ TEST_F(ActorTest, PaintsAHotspotSnapshot) {
         return row;
     };
     for (const Case& c : cases) {
-        Graphics* screen = statics.references.drawGraphics;
-        Graphics::setColor(screen, 0x0000FF);
-        Graphics::fillRect(screen, 0, 0, 800, 480);
+        fillScreenBlue();
         borrower->highlight = c.highlight;
         borrower->linkIndex = c.link;
         Game::paintActors(-1, 3, false, 0);
@@ -374,28 +399,10 @@ TEST_F(ActorTest, PaintsAHotspotSnapshot) {
 // A hotspot on one of the layers drawn without the camera (1, 3, 9, 10 and 11) paints its snapshot at
 // its place on the screen; on any other layer, moved left by the view's scroll (10 here).
 TEST_F(ActorTest, OnlyTheFixedLayersPaintAHotspotWithoutTheCamera) {
-    Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
-    Game::setupSceneActors();
-    CActor* hotspot = CActor::findById(7);
-    setRecordWord(hotspot, ActorWord::x, 20);
-    setRecordWord(hotspot, ActorWord::y, 10);
-    setRecordWord(hotspot, ActorWord::state, ACTOR_VISIBLE);
-    setRecordWord(hotspot, ActorWord::layerBits, 1);
-    setRecordWord(hotspot, HotspotWord::parallax, 0);
-    Image* snapshot = Image::createImage(8, 6);
-    Graphics* picture = Image::getGraphics(snapshot);
-    Graphics::setColor(picture, 0xFF0000);
-    Graphics::fillRect(picture, 0, 0, 8, 6);
-    hotspot->snapshot = snapshot;
-    statics.viewWidth = 800;
-    statics.viewCentreX = 410;
-    statics.viewX = 0;
-    statics.shakeX = 0;
+    CActor* hotspot = redSnapshotHotspot(410);
     for (int32_t layer : {0, 1, 2, 3, 9, 10, 11, 12}) {
         const bool fixed = layer == 1 || layer == 3 || (layer >= 9 && layer <= 11);
-        Graphics* screen = statics.references.drawGraphics;
-        Graphics::setColor(screen, 0x0000FF);
-        Graphics::fillRect(screen, 0, 0, 800, 480);
+        fillScreenBlue();
         setRecordWord(hotspot, HotspotWord::pickLayer, layer);
         Game::paintActors(-1, layer, false, 0);
         EXPECT_EQ(backBufferPixel(fixed ? 20 : 10, 76), 0xF800) << layer << ": its left edge";
@@ -406,23 +413,7 @@ TEST_F(ActorTest, OnlyTheFixedLayersPaintAHotspotWithoutTheCamera) {
 // Painting layer 0 draws the hotspots picked on layer 0 or 14 (the bar's own text); any other layer
 // draws only the hotspots picked on it.
 TEST_F(ActorTest, EachPaintedLayerDrawsTheHotspotsPickedOnIt) {
-    Game::buildLevelActors(kSceneEntry, BUILD_HOTSPOTS);
-    Game::setupSceneActors();
-    CActor* hotspot = CActor::findById(7);
-    setRecordWord(hotspot, ActorWord::x, 20);
-    setRecordWord(hotspot, ActorWord::y, 10);
-    setRecordWord(hotspot, ActorWord::state, ACTOR_VISIBLE);
-    setRecordWord(hotspot, ActorWord::layerBits, 1);
-    setRecordWord(hotspot, HotspotWord::parallax, 0);
-    Image* snapshot = Image::createImage(8, 6);
-    Graphics* picture = Image::getGraphics(snapshot);
-    Graphics::setColor(picture, 0xFF0000);
-    Graphics::fillRect(picture, 0, 0, 8, 6);
-    hotspot->snapshot = snapshot;
-    statics.viewWidth = 800;
-    statics.viewCentreX = 400;
-    statics.viewX = 0;
-    statics.shakeX = 0;
+    CActor* hotspot = redSnapshotHotspot(400);
     struct Case {
         int32_t pickLayer, paintedLayer;
         bool drawn;
@@ -430,9 +421,7 @@ TEST_F(ActorTest, EachPaintedLayerDrawsTheHotspotsPickedOnIt) {
     const Case cases[] = {{0, 0, true},  {14, 0, true},  {12, 0, false}, {2, 0, false},
                           {2, 2, true},  {0, 2, false},  {14, 14, true}, {14, 2, false}};
     for (const Case& c : cases) {
-        Graphics* screen = statics.references.drawGraphics;
-        Graphics::setColor(screen, 0x0000FF);
-        Graphics::fillRect(screen, 0, 0, 800, 480);
+        fillScreenBlue();
         setRecordWord(hotspot, HotspotWord::pickLayer, c.pickLayer);
         Game::paintActors(-1, c.paintedLayer, false, 0);
         EXPECT_EQ(backBufferPixel(22, 76), c.drawn ? 0xF800 : 0x001F)
