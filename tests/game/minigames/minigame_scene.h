@@ -4,7 +4,9 @@
 #pragma once
 
 #include "game/game.h"
+#include "game/states.h"
 #include "game/world/actor.h"
+#include "game/world/location.h"
 #include "runtime/object_model.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
@@ -18,6 +20,18 @@ inline constexpr SubView kSubViews[] = {
     {"the comparison", &Game::comparisonViewState},
     {"the pair game", &Game::pairGameViewState},
     {"the slider", &Game::sliderViewState},
+};
+
+// The two game sub-views, each with its state and the location it is entered for.
+struct GameSubView {
+    const char* name;
+    int32_t state;
+    int32_t location;
+    void (*handler)(int32_t, int32_t);
+};
+inline constexpr GameSubView kGameSubViews[] = {
+    {"the picture comparison", STATE_PICTURE_COMPARISON, LOCATION_COMPARISON, &Game::comparisonViewState},
+    {"the pair game", STATE_PAIR_GAME, LOCATION_PAIRS, &Game::pairGameViewState},
 };
 
 inline constexpr int32_t kSceneHotspotBase = 40;

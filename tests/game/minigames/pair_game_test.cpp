@@ -695,17 +695,7 @@ protected:
 // location back keeps the views the location had (its snapshots are not cleared).
 TEST_F(SubViewLeavingTest, LeavingAGameSubViewStoresTheSaveAndKeepsTheLocationsViews) {
     constexpr int32_t kClearSnapshots = 51;
-    struct Case {
-        const char* name;
-        int32_t state;
-        int32_t location;
-        void (*handler)(int32_t, int32_t);
-    };
-    const Case cases[] = {
-        {"the picture comparison", STATE_PICTURE_COMPARISON, LOCATION_COMPARISON, &Game::comparisonViewState},
-        {"the pair game", STATE_PAIR_GAME, LOCATION_PAIRS, &Game::pairGameViewState},
-    };
-    for (const Case& c : cases) {
+    for (const GameSubView& c : kGameSubViews) {
         SCOPED_TRACE(c.name);
         Game::beginStateParams();
         Game::writeStateParam(c.location);

@@ -51,6 +51,26 @@ protected:
     int32_t topMenuTitle() const {
         return statics.menuDepth >= 1 ? (*statics.references.menuStack)[(statics.menuDepth - 1) * 14] : -1;
     }
+    // The pair game in `phase`, running 10 ms short of its time limit, updated once.
+    void updatePairGameNearItsTimeLimit(int32_t phase) {
+        setMenuTemplates();
+        buildCardScene(0);
+        statics.minigamePhase = phase;
+        statics.minigameRunning = 1;
+        statics.minigameTimeLimit = 1000;
+        statics.minigameElapsed = 990;
+        statics.timeUpHandled = 0;
+        Game::pairGameViewState(level(), MSG_UPDATE);
+    }
+    // A card scene of `cards` under the sub-views, in the first comparison round of three candidates,
+    // the board in `phase`, at location 2.
+    void setUpSubViewScene(int32_t cards, int32_t phase) {
+        buildCardScene(cards);
+        setCandidates(3);
+        statics.compareRound = 1;
+        statics.minigamePhase = phase;
+        statics.currentLocation = 2;
+    }
 };
 
 TEST_F(SubViewScreensTest, TheStartSignalStripesFourByFourTilesOverOnePictureAtATime) {
@@ -426,14 +446,7 @@ TEST_F(SubViewScreensTest, TheFoundPairsStripIsCentredWithTheFoundSymbolsInTheir
 }
 
 TEST_F(SubViewScreensTest, ThePairGamesTimeRunsOutIntoTheNoticeThenTheLossPopup) {
-    setMenuTemplates();
-    buildCardScene(0);
-    statics.minigamePhase = -1;
-    statics.minigameRunning = 1;
-    statics.minigameTimeLimit = 1000;
-    statics.minigameElapsed = 990;
-    statics.timeUpHandled = 0;
-    Game::pairGameViewState(level(), MSG_UPDATE);
+    updatePairGameNearItsTimeLimit(-1);
     EXPECT_EQ(statics.minigamePhase, 4);
     ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(topMenuTitle(), 0x1B03) << "the time-up notice";
@@ -488,13 +501,9 @@ TEST_F(SubViewScreensTest, TheSelectKeyUsesTheSelectedCard) {
 TEST_F(SubViewScreensTest, EachSubViewPicksWhatLiesUnderTheCursor) {
     for (const SubView& c : kSubViews) {
         SCOPED_TRACE(c.name);
-        buildCardScene(2);  // hotspots of no size: nothing lies under the cursor
-        setCandidates(3);
-        statics.compareRound = 1;
-        statics.minigamePhase = 5;  // the pair game won: no timer step
+        setUpSubViewScene(2, 5);  // hotspots of no size: nothing lies under the cursor; the pair game won
         statics.minigameTimeLimit = 100000;
         statics.minigameElapsed = 0;
-        statics.currentLocation = 2;
         statics.cursorOff = 0;
         statics.hintWord = 0;
         statics.pickLayer = 0;
@@ -509,13 +518,9 @@ TEST_F(SubViewScreensTest, EachSubViewsCaseFileButtonOpensTheBrowser) {
     constexpr int32_t kCaseFileKey = 0x4000;
     for (const SubView& c : kSubViews) {
         SCOPED_TRACE(c.name);
-        buildCardScene(0);
-        setCandidates(3);
-        statics.compareRound = 1;
-        statics.minigamePhase = 5;  // the pair game won: no timer step
+        setUpSubViewScene(0, 5);  // the pair game won: no timer step
         statics.minigameTimeLimit = 100000;
         statics.minigameElapsed = 0;
-        statics.currentLocation = 2;
         statics.hudBarShown = 1;
         statics.rightBarButtonShown = 1;
         statics.keysPressed = kCaseFileKey;
@@ -532,14 +537,7 @@ TEST_F(SubViewScreensTest, EachSubViewsCaseFileButtonOpensTheBrowser) {
 // The board's time runs from the first frame after the deal: a limit that runs out on that frame
 // brings the time-up notice at once.
 TEST_F(SubViewScreensTest, ThePairGamesTimeRunsFromTheFirstFrameAfterTheDeal) {
-    setMenuTemplates();
-    buildCardScene(0);
-    statics.minigamePhase = 1;  // dealt
-    statics.minigameRunning = 1;
-    statics.minigameTimeLimit = 1000;
-    statics.minigameElapsed = 990;
-    statics.timeUpHandled = 0;
-    Game::pairGameViewState(level(), MSG_UPDATE);
+    updatePairGameNearItsTimeLimit(1);  // dealt
     EXPECT_EQ(statics.minigamePhase, 4);
     ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
     EXPECT_EQ(topMenuTitle(), 0x1B03) << "the time-up notice";
@@ -676,12 +674,8 @@ TEST_F(SubViewScreensTest, TheScriptsRunUnderEachSubView) {
     Game::loadScripts(byteArrayOf(buildScripts({{77, {track}}})));
     for (const SubView& c : kSubViews) {
         SCOPED_TRACE(c.name);
-        buildCardScene(0);
-        setCandidates(3);
-        statics.compareRound = 1;
-        statics.minigamePhase = minigames::PHASE_RUNNING;
+        setUpSubViewScene(0, minigames::PHASE_RUNNING);
         statics.minigameRunning = 0;
-        statics.currentLocation = 2;
         Game::endAllScripts();
         Game::startScript(Game::findScript(77));
         ASSERT_TRUE(Game::isScriptRunning(Game::findScript(77)));
@@ -703,12 +697,8 @@ TEST_F(SubViewScreensTest, ACutSceneUnderEachSubViewGoesOnOnceTheCameraHasGlided
     Game::loadScripts(byteArrayOf(buildScripts({{78, {track}}})));
     for (const SubView& c : kSubViews) {
         SCOPED_TRACE(c.name);
-        buildCardScene(0);
-        setCandidates(3);
-        statics.compareRound = 1;
-        statics.minigamePhase = minigames::PHASE_RUNNING;
+        setUpSubViewScene(0, minigames::PHASE_RUNNING);
         statics.minigameRunning = 0;
-        statics.currentLocation = 2;
         statics.scrollLeft = 0;
         statics.scrollRight = 800;
         statics.viewY = 64;

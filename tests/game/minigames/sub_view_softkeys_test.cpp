@@ -205,17 +205,7 @@ TEST_F(SubViewSoftkeysTest, EachSubViewCentresItsViewOnItsBackgroundsCameraPoint
 // drops that range, so that the activation centres the view and the camera on the background's camera
 // point (400, 162).
 TEST_F(SubViewSoftkeysTest, TheGameSubViewsComeInWithTheCameraOnTheirBackgroundsPoint) {
-    struct Case {
-        const char* name;
-        int32_t state;
-        int32_t location;
-        void (*handler)(int32_t, int32_t);
-    };
-    const Case cases[] = {
-        {"the picture comparison", STATE_PICTURE_COMPARISON, LOCATION_COMPARISON, &Game::comparisonViewState},
-        {"the pair game", STATE_PAIR_GAME, LOCATION_PAIRS, &Game::pairGameViewState},
-    };
-    for (const Case& c : cases) {
+    for (const GameSubView& c : kGameSubViews) {
         SCOPED_TRACE(c.name);
         statics.scrollLeft = 100;
         statics.scrollRight = 700;  // the location below's range

@@ -460,28 +460,29 @@ TEST_F(SpritePackTest, ASlotsPackCutShortAfterItsSpritesGivesThemAndIsSaid) {
     EXPECT_EQ(widths, (std::vector<int32_t>{1, 2, 3}));
 }
 
-// A first slot of two sprites reads them one by one: their pack is not read whole (nor kept).
-TEST_F(SpritePackTest, TwoSpritesOfASlotDoNotReadTheirPackWhole) {
-    ObjectArray* ids = newObjectArray(0, 1);
-    statics.references.levelSpriteIds = ids;
-    (*ids)[0] = shortArrayOf({kFirstPackSprite, kFirstPackSprite + 1});
-    start({STEP_SLOT_SPRITES, STEP_END});
-    update();
-    ASSERT_NE(statics.references.levelSprites, nullptr);
-    ASSERT_NE((*statics.references.levelSprites)[1], nullptr);
-    EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
-}
-
-// The pack read whole for a slot's sprites is let go once they are made.
-TEST_F(SpritePackTest, ThePackReadForASlotsSpritesIsLetGo) {
-    ObjectArray* ids = newObjectArray(0, 1);
-    statics.references.levelSpriteIds = ids;
-    (*ids)[0] = shortArrayOf({kFirstPackSprite, kFirstPackSprite + 1, kFirstPackSprite + 2});
-    start({STEP_SLOT_SPRITES, STEP_END});
-    update();
-    ASSERT_NE(statics.references.levelSprites, nullptr);
-    ASSERT_NE((*statics.references.levelSprites)[2], nullptr);
-    EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
+// A first slot of two sprites reads them one by one: their pack is not read whole (nor kept). The pack
+// read whole for a slot of three is let go once they are made.
+TEST_F(SpritePackTest, ASlotsSpritesLeaveTheirPackUnheldReadOneByOneOrWhole) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> ids;
+    };
+    const Case cases[] = {
+        {"two, read one by one", {kFirstPackSprite, kFirstPackSprite + 1}},
+        {"three, the pack read whole", {kFirstPackSprite, kFirstPackSprite + 1, kFirstPackSprite + 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectArray* ids = newObjectArray(0, 1);
+        statics.references.levelSpriteIds = ids;
+        (*ids)[0] = shortArrayOf(c.ids);
+        start({STEP_SLOT_SPRITES, STEP_END});
+        update();
+        ASSERT_NE(statics.references.levelSprites, nullptr);
+        ASSERT_NE((*statics.references.levelSprites)[static_cast<int32_t>(c.ids.size()) - 1], nullptr);
+        EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
+        Game::popStatesUntil(STATE_LOCATION_VIEW);
+    }
 }
 
 // Sprites whose entries no pack holds, or read while there is no table of the entries' packs, read

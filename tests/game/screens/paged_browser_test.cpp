@@ -106,6 +106,17 @@ protected:
         statics.references.collectedObjects = collected;
         statics.collectedObjectCount = static_cast<int32_t>(records.size());
     }
+    // The browser opened on one collected object, updated once and painted on a screen-sized canvas.
+    Canvas paintOneObjectBrowser() {
+        setCaseObjects({evidence(4, 4, -1, -1, 0)});
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        setCollected({4});
+        openBrowser(2, 0, -1, 0);
+        update();
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        return canvas;
+    }
     // An evidence object: its name 0x100 + record, a script, a picture frame and a category.
     static CaseObjectDefinition evidence(int32_t record, int16_t state, int16_t script, int16_t frame,
                                          int16_t category) {
@@ -1320,13 +1331,7 @@ TEST_F(BrowserTest, TheBarIsPaintedInPlace) {
     std::vector<GuiElementDefinition> bar(8);
     bar[0] = {GUI_TYPE_COLOUR_RECT, 0xF00, 1, 100, 420, 40, 20, -1};
     setLayer(GUI_LAYER_BAR, bar);
-    setCaseObjects({evidence(4, 4, -1, -1, 0)});
-    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
-    statics.references.currentGraphics = canvas.g;
-    setCollected({4});
-    openBrowser(2, 0, -1, 0);
-    update();
-    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    Canvas canvas = paintOneObjectBrowser();
     EXPECT_EQ(row(canvas, 430, 98, 4), "..RR");
     EXPECT_EQ(row(canvas, 430, 138, 4), "RR..");
     EXPECT_EQ(row(canvas, 419, 100, 1) + row(canvas, 420, 100, 1), ".R");
@@ -1339,13 +1344,7 @@ TEST_F(BrowserTest, ThePagesLayerIsPaintedInPlace) {
         elements[0] = {GUI_TYPE_COLOUR_RECT, 0xF00, 1, 100, 100, 40, 20, -1};
         setLayer(layer, elements);
     }
-    setCaseObjects({evidence(4, 4, -1, -1, 0)});
-    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
-    statics.references.currentGraphics = canvas.g;
-    setCollected({4});
-    openBrowser(2, 0, -1, 0);
-    update();
-    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    Canvas canvas = paintOneObjectBrowser();
     EXPECT_EQ(row(canvas, 110, 98, 4), "..RR");
     EXPECT_EQ(row(canvas, 110, 138, 4), "RR..");
 }
