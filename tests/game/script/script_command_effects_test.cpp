@@ -391,6 +391,19 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     ((*statics.references.guiRedrawMode)[GUI_LAYER_BAR] & GUI_REDRAW_FULL ? 1 : 0);
          },
          10000000 + 11 * 10000 + 10 * 100 + 11},
+        // ... and closes the caption bars in the next frame.
+        {"129 closes the caption bars at once", scriptCommand(OP_END_CUT_SCENE),
+         [] {
+             Game::showCaptionBars(1, 92, 0);
+             Game::updateTransitions();
+             statics.cursorOff = 1;
+         },
+         [] {
+             Game::updateTransitions();
+             IntArray* bars = statics.references.highlightBars;
+             return (*bars)[4] * 1000 + (*bars)[10];
+         },
+         0},
         {"129 gives the hint before the cut-scene back", scriptCommand(OP_END_CUT_SCENE),
          [] {
              statics.cursorOff = 1;
