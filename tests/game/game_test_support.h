@@ -26,6 +26,26 @@ inline std::vector<std::string> recordStoreTestConstants() {
     return constants;
 }
 
+// Fills the object heap with empty byte arrays held in `held` until no other fits (or `held` is
+// full), and answers how many it holds; `letGoOfHeap` lets them go again.
+inline int32_t fillObjectHeap(ObjectArray* held) {
+    int32_t count = 0;
+    while (count < held->length) {
+        ByteArray* array = newByteArray(0);
+        if (array == nullptr) {
+            break;
+        }
+        (*held)[count++] = array;
+    }
+    return count;
+}
+
+inline void letGoOfHeap(ObjectArray* held, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        (*held)[i] = nullptr;
+    }
+}
+
 // One dispatched state message: (state id, level, message).
 using StateCall = std::tuple<int32_t, int32_t, int32_t>;
 

@@ -579,19 +579,10 @@ TEST_F(SaveGameTest, ASaveThatCannotOpenTheStoreFails) {
     deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
     // Holds arrays until no other fits, and lets them go afterwards.
     ObjectArray* volatile held = newObjectArray(0, 60000);
-    int32_t count = 0;
-    while (count < held->length) {
-        ByteArray* array = newByteArray(0);
-        if (array == nullptr) {
-            break;
-        }
-        (*held)[count++] = array;
-    }
+    const int32_t count = fillObjectHeap(held);
     ASSERT_LT(count, held->length) << "the heap never filled";
     EXPECT_FALSE(Game::writeSaveData());
-    for (int32_t i = 0; i < count; ++i) {
-        (*held)[i] = nullptr;
-    }
+    letGoOfHeap(held, count);
 }
 
 TEST_F(SaveGameTest, ClearingStatisticsKeepsTheGameMode) {

@@ -301,21 +301,12 @@ TEST_F(SpriteTest, ATableTheHeapHasNoRoomForIsRefusedByName) {
         ByteArray* volatile data = byteArrayOf(buildSprite(c.sprite));
         // Holds arrays until no other fits, and lets them go afterwards.
         ObjectArray* volatile held = newObjectArray(0, 60000);
-        int32_t count = 0;
-        while (count < held->length) {
-            ByteArray* array = newByteArray(0);
-            if (array == nullptr) {
-                break;
-            }
-            (*held)[count++] = array;
-        }
+        const int32_t count = fillObjectHeap(held);
         ASSERT_LT(count, held->length) << "the heap never filled";
         takeDebugOutput();
         EXPECT_FALSE(Sprite::parseSpriteData(sprite, data, 0)) << c.table;
         EXPECT_TRUE(debugOutputContains(std::string("Sprite: no room for the ") + c.table)) << takeDebugOutput();
-        for (int32_t i = 0; i < count; ++i) {
-            (*held)[i] = nullptr;
-        }
+        letGoOfHeap(held, count);
     }
 }
 
