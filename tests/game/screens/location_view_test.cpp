@@ -195,6 +195,30 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
     EXPECT_EQ(statics.cameraY, kRoom.cameraY);
 }
 
+// Back from a screen pushed over it, the view leaves the cursor alone while it shows one of its
+// normal looks (animations up to 12); a cursor left in another look is placed afresh, in its idle look
+// (animation 0).
+TEST_F(LocationViewTest, AReturnPlacesTheCursorAfreshOnlyFromALookPastTheNormalOnes) {
+    struct Case {
+        int32_t look;
+        int32_t lookAfter;
+    };
+    const Case cases[] = {{1, 1}, {12, 12}, {13, 0}, {20, 0}};
+    enterLocation(2);
+    const auto cursorLook = [] {
+        return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[CURSOR_MAIN]);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "look " << c.look);
+        Game::pushState(STATE_UNHANDLED_9);
+        update();
+        Game::setSpriteInstanceAnim((*statics.references.cursorInstances)[CURSOR_MAIN], c.look, 0);
+        Game::popState();
+        update();
+        EXPECT_EQ(cursorLook(), c.lookAfter);
+    }
+}
+
 // A scene lower or narrower than the scene band (800 x 324 at y 64) leaves the rest of the band to no
 // one: what a screen drawn over the view put there (the examine panel's edge) stayed after it closed.
 // The view keeps that part black, on every side, and leaves the view itself to the scene.
