@@ -457,6 +457,7 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         (*statics.references.blinkListLayers)[4] = GUI_LAYER_BAR;
         (*statics.references.blinkListElements)[4] = 1;
         const bool loadedBefore = CActor::findById(kDoor.id) != nullptr;
+        Game::saveViewSnapshot(1);
         Game::switchState(STATE_UNHANDLED_9);
         EXPECT_TRUE(loadedBefore) << c.name;
         EXPECT_EQ(statics.currentLocation, c.currentAfter) << c.name;
@@ -471,6 +472,11 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, 1, GUI_BLINK)) << c.name;
         EXPECT_EQ((*statics.references.blinkListLayers)[4], -1) << c.name;
         EXPECT_EQ(statics.viewInitialised, 0) << c.name;
+        // The view's snapshot, taken as it was covered, is forgotten: none of its fields is kept.
+        auto* snapshot = static_cast<IntArray*>((*statics.references.viewSnapshots)[1]);
+        for (int32_t field = 0; field < snapshot->length; ++field) {
+            EXPECT_EQ((*snapshot)[field], -1) << c.name << ": snapshot field " << field;
+        }
     }
 }
 
