@@ -650,6 +650,23 @@ TEST_F(PopupMenuTest, MovingTheChoiceRedrawsEverything) {
     }
 }
 
+// The stylus on a row makes it current and asks for the whole screen once; held there, the row is
+// current already and nothing more is asked for.
+TEST_F(PopupMenuTest, TheStylusHeldOnARowRedrawsOnlyWhenItBecomesCurrent) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    touch(400, statics.popupListY + 60 + 30);
+    statics.redrawBits = 0;
+    update();
+    ASSERT_EQ(selection(), 1);
+    EXPECT_EQ(statics.redrawBits & kRedrawEverything, kRedrawEverything);
+    statics.redrawBits = 0;
+    update();
+    EXPECT_EQ(selection(), 1);
+    EXPECT_EQ(statics.redrawBits & kRedrawEverything, 0) << "the held row is current already";
+    EXPECT_EQ(statics.listScroll, 1);
+}
+
 // The rows of a list of three take the stylus only strictly below y 150, though the first row starts
 // higher, and strictly inside x 200 to 600.
 TEST_F(PopupMenuTest, AListOfThreeTakesTheStylusBelowY150Only) {
