@@ -264,12 +264,15 @@ TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
         int32_t titleIcon;
         int32_t cameraX;  // the map puts the cursor on a sign (here the first hotspot's middle)
         bool hintShown;   // the top bar's hint (elements 13 and 14): the map without a sign in focus
+        int32_t hintWord;  // after a return with 0x0033 in it: the sub-locations' host reads the room's
+        int32_t cursorLook;  // after a return in look 5: the sub-locations' host puts it back to idle (0)
     };
     const Case cases[] = {
-        {"the scene's own bar text", 2, -1, 0x1703, -1, 4, kRoom.cameraX, false},
-        {"a hotspot with its own bar text keeps it", 2, 1, 0x2E54, 0x55, 4, kRoom.cameraX, false},
-        {"a hotspot of the scene layer", 2, 0, 0x1703, -1, 4, kRoom.cameraX, false},
-        {"the map", 1, -1, 0x1702, -1, 3, kDoor.x + kDoor.width / 2, true},
+        {"the scene's own bar text", 2, -1, 0x1703, -1, 4, kRoom.cameraX, false, 0x0033, 5},
+        {"a hotspot with its own bar text keeps it", 2, 1, 0x2E54, 0x55, 4, kRoom.cameraX, false, 0x0033, 5},
+        {"a hotspot of the scene layer", 2, 0, 0x1703, -1, 4, kRoom.cameraX, false, 0x0033, 5},
+        {"the map", 1, -1, 0x1702, -1, 3, kDoor.x + kDoor.width / 2, true, 0x0033, 5},
+        {"the sub-locations' host", LOCATION_SUB_HOST, -1, 0x1703, -1, 4, kRoom.cameraX, false, kRoom.hint, 0},
     };
     for (const Case& c : cases) {
         switchToState(STATE_UNHANDLED_9);
@@ -281,8 +284,13 @@ TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
         for (int32_t element : {13, 14}) {
             Game::showElement(GUI_LAYER_OVERLAY, element);
         }
+        statics.hintWord = 0x0033;
+        Game::setSpriteInstanceAnim((*statics.references.cursorInstances)[CURSOR_MAIN], 5, 0);
         Game::popState();
         update();
+        EXPECT_EQ(statics.hintWord, c.hintWord) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[CURSOR_MAIN]), c.cursorLook)
+            << c.name;
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), c.barText) << c.name;
         for (int32_t element : {13, 14}) {
             EXPECT_EQ(Game::isElementVisible(GUI_LAYER_OVERLAY, element), c.hintShown)
