@@ -62,6 +62,7 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
     openPage(GUI_PAGE_MODE);
     statics.redrawBits = 0;
     statics.fullRedrawFrames = 0;  // the frames after its opening are drawn whole anyway
+    statics.confirmBlink = 1;      // a blink an earlier screen left on
     updateWithKeys(KEY_SELECT);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     EXPECT_EQ(statics.confirmArmed, 1);
@@ -201,6 +202,18 @@ TEST_F(GuiPageTest, TheGaugeClimbsToTheScoreOfTheCasesBand) {
         }
         EXPECT_EQ(Game::getElementParam(22, 16), c.score) << "flags raised: " << c.name;
     }
+    // A score table that ends before the case's band leaves the gauge empty at every step.
+    ObjectArray* own = newObjectArray(0, 1);
+    std::vector<int16_t> flags(24, 0);
+    flags[2 * 11] = 1;  // band 3
+    (*own)[0] = shortArrayOf(flags);
+    statics.references.flagTables = own;
+    statics.references.progressValues = shortArrayOf({10, 20});
+    statics.ratingStep = 0;
+    while (Game::stepRatingGauge()) {
+        EXPECT_EQ(Game::getElementParam(22, 16), 0) << "step " << statics.ratingStep;
+    }
+    statics.references.progressValues = scores;
     statics.references.flagTables = tables;
 }
 

@@ -195,6 +195,30 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
     EXPECT_EQ(statics.cameraY, kRoom.cameraY);
 }
 
+// Back from a screen pushed over it, the view leaves the cursor alone while it shows one of its
+// normal looks (animations up to 12); a cursor left in another look is placed afresh, in its idle look
+// (animation 0).
+TEST_F(LocationViewTest, AReturnPlacesTheCursorAfreshOnlyFromALookPastTheNormalOnes) {
+    struct Case {
+        int32_t look;
+        int32_t lookAfter;
+    };
+    const Case cases[] = {{1, 1}, {12, 12}, {13, 0}, {20, 0}};
+    enterLocation(2);
+    const auto cursorLook = [] {
+        return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[CURSOR_MAIN]);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "look " << c.look);
+        Game::pushState(STATE_UNHANDLED_9);
+        update();
+        Game::setSpriteInstanceAnim((*statics.references.cursorInstances)[CURSOR_MAIN], c.look, 0);
+        Game::popState();
+        update();
+        EXPECT_EQ(cursorLook(), c.lookAfter);
+    }
+}
+
 // A scene lower or narrower than the scene band (800 x 324 at y 64) leaves the rest of the band to no
 // one: what a screen drawn over the view put there (the examine panel's edge) stayed after it closed.
 // The view keeps that part black, on every side, and leaves the view itself to the scene.
@@ -240,12 +264,15 @@ TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
         int32_t titleIcon;
         int32_t cameraX;  // the map puts the cursor on a sign (here the first hotspot's middle)
         bool hintShown;   // the top bar's hint (elements 13 and 14): the map without a sign in focus
+        int32_t hintWord;  // after a return with 0x0033 in it: the sub-locations' host reads the room's
+        int32_t cursorLook;  // after a return in look 5: the sub-locations' host puts it back to idle (0)
     };
     const Case cases[] = {
-        {"the scene's own bar text", 2, -1, 0x1703, -1, 4, kRoom.cameraX, false},
-        {"a hotspot with its own bar text keeps it", 2, 1, 0x2E54, 0x55, 4, kRoom.cameraX, false},
-        {"a hotspot of the scene layer", 2, 0, 0x1703, -1, 4, kRoom.cameraX, false},
-        {"the map", 1, -1, 0x1702, -1, 3, kDoor.x + kDoor.width / 2, true},
+        {"the scene's own bar text", 2, -1, 0x1703, -1, 4, kRoom.cameraX, false, 0x0033, 5},
+        {"a hotspot with its own bar text keeps it", 2, 1, 0x2E54, 0x55, 4, kRoom.cameraX, false, 0x0033, 5},
+        {"a hotspot of the scene layer", 2, 0, 0x1703, -1, 4, kRoom.cameraX, false, 0x0033, 5},
+        {"the map", 1, -1, 0x1702, -1, 3, kDoor.x + kDoor.width / 2, true, 0x0033, 5},
+        {"the sub-locations' host", LOCATION_SUB_HOST, -1, 0x1703, -1, 4, kRoom.cameraX, false, kRoom.hint, 0},
     };
     for (const Case& c : cases) {
         switchToState(STATE_UNHANDLED_9);
@@ -257,8 +284,13 @@ TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
         for (int32_t element : {13, 14}) {
             Game::showElement(GUI_LAYER_OVERLAY, element);
         }
+        statics.hintWord = 0x0033;
+        Game::setSpriteInstanceAnim((*statics.references.cursorInstances)[CURSOR_MAIN], 5, 0);
         Game::popState();
         update();
+        EXPECT_EQ(statics.hintWord, c.hintWord) << c.name;
+        EXPECT_EQ(Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[CURSOR_MAIN]), c.cursorLook)
+            << c.name;
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 7), c.barText) << c.name;
         for (int32_t element : {13, 14}) {
             EXPECT_EQ(Game::isElementVisible(GUI_LAYER_OVERLAY, element), c.hintShown)
@@ -433,6 +465,7 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         (*statics.references.blinkListLayers)[4] = GUI_LAYER_BAR;
         (*statics.references.blinkListElements)[4] = 1;
         const bool loadedBefore = CActor::findById(kDoor.id) != nullptr;
+        Game::saveViewSnapshot(1);
         Game::switchState(STATE_UNHANDLED_9);
         EXPECT_TRUE(loadedBefore) << c.name;
         EXPECT_EQ(statics.currentLocation, c.currentAfter) << c.name;
@@ -447,6 +480,11 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, 1, GUI_BLINK)) << c.name;
         EXPECT_EQ((*statics.references.blinkListLayers)[4], -1) << c.name;
         EXPECT_EQ(statics.viewInitialised, 0) << c.name;
+        // The view's snapshot, taken as it was covered, is forgotten: none of its fields is kept.
+        auto* snapshot = static_cast<IntArray*>((*statics.references.viewSnapshots)[1]);
+        for (int32_t field = 0; field < snapshot->length; ++field) {
+            EXPECT_EQ((*snapshot)[field], -1) << c.name << ": snapshot field " << field;
+        }
     }
 }
 

@@ -210,7 +210,7 @@ TEST_F(MenuItemDecorationsTest, TheFlagIconStandsRightOfTheMiddleAndOnlyTheSelec
     };
     const std::vector<Case> cases = {
         {"a flagged item", 0, {-1, -1}},
-        {"the flagged item selected", 1, {148, 18}},
+        {"the flagged item selected", 1, {148, 28}},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(200, 60);
@@ -222,19 +222,19 @@ TEST_F(MenuItemDecorationsTest, TheFlagIconStandsRightOfTheMiddleAndOnlyTheSelec
         auto* font = static_cast<Sprite*>((*statics.references.fonts)[c.index]);
         Sprite::setCharSpacing(font, 5);
         int32_t flags = 0;
-        drawItem(MENU_VARIANT_BUTTONS, {10, 10, 100, 40}, c.index, flags);
+        drawItem(MENU_VARIANT_BUTTONS, {10, 20, 100, 40}, c.index, flags);
         EXPECT_EQ(font->charSpacing, 0) << c.name;
-        // The icon (frame 27) at (10 + 50 + 88, 10 + 20 - 12).
-        EXPECT_EQ(row(canvas, 18, 146, 6), "..WW..") << c.name;
-        EXPECT_EQ(row(canvas, 17, 146, 6), "......") << c.name;
+        // The icon (frame 27) at (10 + 50 + 88, 20 + 20 - 12).
+        EXPECT_EQ(row(canvas, 28, 146, 6), "..WW..") << c.name;
+        EXPECT_EQ(row(canvas, 27, 146, 6), "......") << c.name;
         EXPECT_EQ((std::vector<int32_t>{statics.itemFlagPos[0], statics.itemFlagPos[1]}), c.remembered) << c.name;
     }
     // A plain item has none.
     Canvas plain = useCanvas(200, 60);
     list({4, 4}, 1);
     int32_t flags = 0;
-    drawItem(MENU_VARIANT_BUTTONS, {10, 10, 100, 40}, 0, flags);
-    EXPECT_EQ(row(plain, 18, 146, 6), "......");
+    drawItem(MENU_VARIANT_BUTTONS, {10, 20, 100, 40}, 0, flags);
+    EXPECT_EQ(row(plain, 28, 146, 6), "......");
 }
 
 TEST_F(MenuItemDecorationsTest, TheSelectedTabLiesOnTopOfItsNeighbours) {

@@ -650,6 +650,53 @@ TEST_F(PopupMenuTest, MovingTheChoiceRedrawsEverything) {
     }
 }
 
+// The bar's buttons keep working under an open popup: the right one opens the case file over it,
+// the left one popup 3.
+TEST_F(PopupMenuTest, TheBarButtonsOpenTheirScreensOverThePopup) {
+    struct Case {
+        const char* name;
+        int32_t keys;
+        int32_t top;
+    };
+    const Case cases[] = {
+        {"the right bar button", KEY_RIGHT_BAR_BUTTON, STATE_PAGED_BROWSER},
+        {"the left bar button", KEY_LEFT_BAR_BUTTON, STATE_POPUP_MENU},
+        {"no key", 0, STATE_POPUP_MENU},
+    };
+    for (const Case& c : cases) {
+        screens::openPopup(kChoiceTemplate);
+        ASSERT_GT(framesUntilOpen(), 0) << c.name;
+        const int32_t popupLevel = level();
+        statics.hudBarShown = 1;
+        statics.leftBarButtonShown = 1;
+        statics.rightBarButtonShown = 1;
+        updateWithKeys(c.keys);
+        EXPECT_EQ(level(), popupLevel + (c.keys != 0 ? 1 : 0)) << c.name;
+        EXPECT_EQ(Game::topStateId(), c.top) << c.name;
+        while (level() > 0) {
+            Game::popState();
+        }
+        frame();
+    }
+}
+
+// The stylus on a row makes it current and asks for the whole screen once; held there, the row is
+// current already and nothing more is asked for.
+TEST_F(PopupMenuTest, TheStylusHeldOnARowRedrawsOnlyWhenItBecomesCurrent) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    touch(400, statics.popupListY + 60 + 30);
+    statics.redrawBits = 0;
+    update();
+    ASSERT_EQ(selection(), 1);
+    EXPECT_EQ(statics.redrawBits & kRedrawEverything, kRedrawEverything);
+    statics.redrawBits = 0;
+    update();
+    EXPECT_EQ(selection(), 1);
+    EXPECT_EQ(statics.redrawBits & kRedrawEverything, 0) << "the held row is current already";
+    EXPECT_EQ(statics.listScroll, 1);
+}
+
 // The rows of a list of three take the stylus only strictly below y 150, though the first row starts
 // higher, and strictly inside x 200 to 600.
 TEST_F(PopupMenuTest, AListOfThreeTakesTheStylusBelowY150Only) {
