@@ -447,6 +447,8 @@ TEST_F(ActorTest, ParallaxOffsets) {
         {"standing on the left limit: held there", 1, 600, 0, 50, -200, 50, 1000, 20, 0},
         {"reaching the right limit: held there", 1, 800, 0, 380, 50, 0, 400, 20, 0},
         {"an object's scale", 3, 566, 0, 0, 66, 0, 0, 0, 232},
+        {"an object's scale over a wide scroll", 3, 1400, 0, 0, 166, 0, 0, 0, 2000},
+        {"a linked hotspot's scale", 2, 1400, 0, 0, 100, 0, 0, 0, 2000},
         {"an object without a sprite has no width: held on its right limit", 3, 800, 0, 400, 50, 0, 400, 20, 0},
         {"other kinds", 5, 600, 0, 0, 50, 0, 0, 0, 0},
     };

@@ -322,9 +322,12 @@ TEST_F(CameraBarTest, TheBarIsLeftAboveRow339) {
     EXPECT_EQ(hint(), HINT_ON_BAR);
     EXPECT_EQ(statics.cameraY, 275);
     Game::setCamera(400, 274);  // at y 338
+    (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
     Game::updateCameraBar();
     EXPECT_EQ(hint(), 5);
     EXPECT_EQ(statics.cameraY, 274 + 49);
+    EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_BAR], GUI_REDRAW_FULL)
+        << "the bar left behind is drawn again whole, without the cursor";
 }
 
 // On the bar with a tall cursor (60): the point leaves only with the cursor's bottom above row 388.
