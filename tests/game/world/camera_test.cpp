@@ -67,11 +67,18 @@ TEST_F(CameraTest, TheCameraPointStopsAtTheLimitLessHalfTheCursor) {
     Game::setCamera(2000, -500);
     EXPECT_EQ(statics.cameraX, 1000 - 20);
     EXPECT_EQ(statics.cameraY, kSceneBandY - 64);
+    // Put there at once, the point has no speed and the cursor and the tool cursor no size.
+    statics.cameraSpeedX = 5;
+    statics.cameraSpeedY = 6;
+    statics.toolCursorWidth = 7;
+    statics.toolCursorHeight = 8;
     Game::setCameraNow(-5, 900);
     EXPECT_EQ(statics.cameraX, 20);
     EXPECT_EQ(statics.cameraY, kSceneBandY + kSceneBandHeight - 30 + 20);
     EXPECT_EQ(statics.previousCameraX, 980);
-    EXPECT_EQ(statics.cursorWidth, 0);
+    EXPECT_EQ((std::vector<int32_t>{statics.cameraSpeedX, statics.cameraSpeedY, statics.toolCursorWidth,
+                                    statics.toolCursorHeight, statics.cursorWidth, statics.cursorHeight}),
+              (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(statics.viewCentreX, 400);
     EXPECT_TRUE(Game::isCameraAtRest());
 }
