@@ -166,6 +166,15 @@ TEST_F(ActorTest, AWordTheRecordDoesNotHoldReadsAsTheFallbackAndIsWrittenNowhere
 TEST_F(ActorTest, LoadsARecord) {
     CActor* hotspot = newObject<CActor>();
     CActor::_init_(hotspot);
+    // A new actor starts blank: no kind, no sprite, not set up, not highlighted, its timer run out.
+    EXPECT_EQ((std::vector<int32_t>{hotspot->index, hotspot->isLinked, hotspot->isSetUp, hotspot->kind,
+                                    hotspot->spriteId, hotspot->typeFlag, hotspot->highlight, hotspot->linkIndex,
+                                    hotspot->animStep, hotspot->animTimer}),
+              (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 255}));
+    EXPECT_EQ(hotspot->params, nullptr);
+    EXPECT_EQ(hotspot->extraParams, nullptr);
+    EXPECT_EQ(hotspot->sprite, nullptr);
+    EXPECT_EQ(hotspot->snapshot, nullptr);
     const Record words = record(10, 3, 18);
     EXPECT_EQ(CActor::load(hotspot, byteArrayOf(buildLevelRecords({words})), 0), 37);
     EXPECT_EQ(hotspot->kind, 1);
