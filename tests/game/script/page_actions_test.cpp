@@ -108,7 +108,10 @@ TEST_F(PageActionsTest, TheLockedOptionRowsShowGreyed) {
         setCaseProgress(c.progress);
         statics.raisedMenu = c.raised ? 1 : 0;
         statics.pageRow = 0;
+        (*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS] = 0;
         Game::fillOptionsPage();
+        EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS], GUI_REDRAW_FULL)
+            << c.name << ": the page drawn again whole";
         std::vector<int32_t> values, labels;
         for (int32_t row = 0; row < 4; ++row) {
             values.push_back(flags(GUI_PAGE_OPTIONS, 12 + row) & 0xFFF);
