@@ -256,13 +256,25 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     EXPECT_EQ(statics.hudLabel, kDoor.name);
     EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_BAR, 6));
 
-    // Off every hotspot while the cursor still moves: the label goes.
+    // Off every hotspot with the camera point at rest: the label and the centre frame stay.
+    Game::setCameraNow(600, 300);
+    Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
+    Game::pickHotspot();
+    EXPECT_EQ(statics.selectedActor, -1);
+    EXPECT_EQ(overlayLabel(), kDoor.name);
+    EXPECT_EQ(statics.hudLabel, kDoor.name);
+    EXPECT_EQ(field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::TYPE), GUI_TYPE_TYPEWRITER);
+    EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_BAR, 6));
+
+    // Off every hotspot while the cursor still moves: the label goes, plain text again.
+    statics.selectedActor = 0;
     Game::setCamera(600, 300);
     statics.cameraSpeedX = 256;
     Game::pickHotspot();
     EXPECT_EQ(statics.selectedActor, -1);
     EXPECT_EQ(overlayLabel(), -1);
     EXPECT_EQ(statics.hudLabel, -1);
+    EXPECT_EQ(field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::TYPE), GUI_TYPE_TEXT);
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, 6));
 
     statics.cameraSpeedX = 0;
