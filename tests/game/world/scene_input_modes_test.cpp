@@ -946,8 +946,9 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
     statics.toolViewMode = 0;
 }
 
-// Stopping a bar button's animation ends its sprite instance, stops its blinking (its flag and its
-// entry in the blink list) and its animating flag, and leaves the other button alone.
+// Stopping a bar button's animation ends its sprite instance (even one held on its last step), stops
+// its blinking (its flag and its entry in the blink list) and its animating flag, and leaves the
+// other button alone.
 TEST_F(SceneModesTest, StoppingABarButtonsAnimationStopsOnlyThatButton) {
     Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
     struct Case {
@@ -956,16 +957,27 @@ TEST_F(SceneModesTest, StoppingABarButtonsAnimationStopsOnlyThatButton) {
         int16_t GameStatics::*instance;
         int32_t blink, animating;            // its elements
         int32_t otherBlink, otherAnimating;  // the other button's
+        int32_t endMode;                     // the instance's: running, or held on its last step
     };
     const Case cases[] = {
         {"left", &Game::stopLeftButtonAnim, &GameStatics::leftButtonInstance, GUI_BAR_LEFT_BUTTON,
-         GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME},
+         GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME, END_LOOP},
         {"right", &Game::stopRightButtonAnim, &GameStatics::rightButtonInstance, GUI_BAR_RIGHT_BUTTON,
-         GUI_BAR_RIGHT_BUTTON_FRAME, GUI_BAR_LEFT_BUTTON, GUI_BAR_LEFT_BUTTON_FRAME},
+         GUI_BAR_RIGHT_BUTTON_FRAME, GUI_BAR_LEFT_BUTTON, GUI_BAR_LEFT_BUTTON_FRAME, END_LOOP},
+        {"left, held", &Game::stopLeftButtonAnim, &GameStatics::leftButtonInstance, GUI_BAR_LEFT_BUTTON,
+         GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME, END_HOLD},
+        {"right, held", &Game::stopRightButtonAnim, &GameStatics::rightButtonInstance, GUI_BAR_RIGHT_BUTTON,
+         GUI_BAR_RIGHT_BUTTON_FRAME, GUI_BAR_LEFT_BUTTON, GUI_BAR_LEFT_BUTTON_FRAME, END_HOLD},
     };
     for (const Case& c : cases) {
-        const int32_t slot = Game::newSpriteInstance(sprite, 0, 10, 10, 0, 0, END_LOOP, false, false, -1, -1, 0, 0);
+        const int32_t slot = Game::newSpriteInstance(sprite, 0, 10, 10, 0, 0, c.endMode, false, false, -1, -1, 0, 0);
         ASSERT_GE(slot, 0);
+        for (int32_t tick = 0; tick < 4; ++tick) {
+            Game::updateSpriteInstances(-1);
+        }
+        ASSERT_EQ((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_HELD,
+                  c.endMode == END_HOLD ? INSTANCE_HELD : 0)
+            << c.name;
         statics.*c.instance = static_cast<int16_t>(slot);
         for (int32_t element : {c.blink, c.otherBlink}) {
             Game::setElementFlags(GUI_LAYER_BAR, element, GUI_BLINK, 0);
