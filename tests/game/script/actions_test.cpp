@@ -12,6 +12,7 @@
 #include "game/script/script.h"
 #include "game/script/actions.h"
 #include "game/script/events.h"
+#include "game/world/location.h"
 #include "game/sound_server.h"
 #include "tests/game/drawing/sprite_test_support.h"
 #include "tests/game/screens/menu_test_support.h"
@@ -179,6 +180,30 @@ TEST_F(ActionsTest, AGameStartedOrContinuedShowsItsCountersAndNothingElse) {
         }
         Game::doAction(c.action, 0);
         EXPECT_EQ(shown(), expected) << c.name;
+    }
+}
+
+// The location counters are hidden in the places that host other locations (5 and 6) and the game's
+// counters show them again at once: in those places a started or continued game has them drawn
+// afresh, elsewhere counters already shown are left as they are.
+TEST_F(ActionsTest, AGameStartedOrContinuedInAHostPlaceDrawsItsLocationCountersAfresh) {
+    const int32_t locationCounters[] = {GUI_OVERLAY_CLUE_SEPARATOR, GUI_OVERLAY_CLUE_TOTAL};
+    for (int32_t action : {ACTION_START_NEW_GAME, ACTION_CONTINUE_GAME}) {
+        for (int32_t location : {2, 5, 6, 7, 15}) {
+            statics.currentLocation = location;
+            for (int32_t element : locationCounters) {
+                Game::showElement(GUI_LAYER_OVERLAY, element);
+                drawing::clearDirty(GUI_LAYER_OVERLAY, element);
+            }
+            Game::doAction(action, 0);
+            const bool host = location == LOCATION_SUB_HOST || location == LOCATION_INTERROGATION;
+            for (int32_t element : locationCounters) {
+                EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_OVERLAY, element))
+                    << "action " << action << " in " << location << ", element " << element;
+                EXPECT_EQ(drawing::isDirty(GUI_LAYER_OVERLAY, element), host)
+                    << "action " << action << " in " << location << ", element " << element;
+            }
+        }
     }
 }
 

@@ -108,7 +108,10 @@ TEST_F(PageActionsTest, TheLockedOptionRowsShowGreyed) {
         setCaseProgress(c.progress);
         statics.raisedMenu = c.raised ? 1 : 0;
         statics.pageRow = 0;
+        (*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS] = 0;
         Game::fillOptionsPage();
+        EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS], GUI_REDRAW_FULL)
+            << c.name << ": the page drawn again whole";
         std::vector<int32_t> values, labels;
         for (int32_t row = 0; row < 4; ++row) {
             values.push_back(flags(GUI_PAGE_OPTIONS, 12 + row) & 0xFFF);
@@ -161,7 +164,9 @@ TEST_F(PageActionsTest, TheMapActionGoesToTheMapWithItsArgument) {
     EXPECT_EQ(Game::readStateParam(), 0x207) << "the flags' low twelve bits";
 }
 
-TEST_F(PageActionsTest, TheMapActionFirstReadsTheSavedObjectRecordsBack) {
+// The map action and the quit to the main menu first read the saved object records back (a quit
+// with a flag, the scroller's own skip, does nothing).
+TEST_F(PageActionsTest, TheMapActionAndTheQuitFirstReadTheSavedObjectRecordsBack) {
     // A save of the header and the object records (section 7, two records).
     std::vector<int16_t> sizes(32, 0);
     sizes[0] = 31;
@@ -172,13 +177,22 @@ TEST_F(PageActionsTest, TheMapActionFirstReadsTheSavedObjectRecordsBack) {
     Game::clearSaveBuffer();
     statics.references.objectRecords = shortArrayOf({0x11, 0, 0, 0, 0, 0, 0x22, 0, 0, 0, 0, 0});
     Game::writeSaveSection(7);
-    (*statics.references.objectRecords)[0] = 0x33;
-    (*statics.references.objectRecords)[6] = 0x44;
-    statics.currentLocation = 3;
-    Game::pushState(STATE_GUI_PAGE);
-    Game::doAction(ACTION_RESTORE_AND_GO_TO_LOCATION, 0);
-    EXPECT_EQ((std::vector<int32_t>{(*statics.references.objectRecords)[0], (*statics.references.objectRecords)[6]}),
-              (std::vector<int32_t>{0x11, 0x22}));
+    const struct {
+        int32_t action, flags;
+        bool restored;
+    } cases[] = {{ACTION_RESTORE_AND_GO_TO_LOCATION, 0, true},
+                 {ACTION_QUIT_TO_MAIN_MENU, 0, true},
+                 {ACTION_QUIT_TO_MAIN_MENU, 1, false}};
+    for (const auto& c : cases) {
+        (*statics.references.objectRecords)[0] = 0x33;
+        (*statics.references.objectRecords)[6] = 0x44;
+        statics.currentLocation = 3;
+        Game::pushState(STATE_GUI_PAGE);
+        Game::doAction(c.action, c.flags);
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.objectRecords)[0], (*statics.references.objectRecords)[6]}),
+                  c.restored ? (std::vector<int32_t>{0x11, 0x22}) : (std::vector<int32_t>{0x33, 0x44}))
+            << "action " << c.action << " flags " << c.flags;
+    }
 }
 
 TEST_F(PageActionsTest, EndingAQuestionClosesTheListAndCountsIt) {

@@ -166,6 +166,15 @@ TEST_F(ActorTest, AWordTheRecordDoesNotHoldReadsAsTheFallbackAndIsWrittenNowhere
 TEST_F(ActorTest, LoadsARecord) {
     CActor* hotspot = newObject<CActor>();
     CActor::_init_(hotspot);
+    // A new actor starts blank: no kind, no sprite, not set up, not highlighted, its timer run out.
+    EXPECT_EQ((std::vector<int32_t>{hotspot->index, hotspot->isLinked, hotspot->isSetUp, hotspot->kind,
+                                    hotspot->spriteId, hotspot->typeFlag, hotspot->highlight, hotspot->linkIndex,
+                                    hotspot->animStep, hotspot->animTimer}),
+              (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 255}));
+    EXPECT_EQ(hotspot->params, nullptr);
+    EXPECT_EQ(hotspot->extraParams, nullptr);
+    EXPECT_EQ(hotspot->sprite, nullptr);
+    EXPECT_EQ(hotspot->snapshot, nullptr);
     const Record words = record(10, 3, 18);
     EXPECT_EQ(CActor::load(hotspot, byteArrayOf(buildLevelRecords({words})), 0), 37);
     EXPECT_EQ(hotspot->kind, 1);
@@ -447,6 +456,8 @@ TEST_F(ActorTest, ParallaxOffsets) {
         {"standing on the left limit: held there", 1, 600, 0, 50, -200, 50, 1000, 20, 0},
         {"reaching the right limit: held there", 1, 800, 0, 380, 50, 0, 400, 20, 0},
         {"an object's scale", 3, 566, 0, 0, 66, 0, 0, 0, 232},
+        {"an object's scale over a wide scroll", 3, 1400, 0, 0, 166, 0, 0, 0, 2000},
+        {"a linked hotspot's scale", 2, 1400, 0, 0, 100, 0, 0, 0, 2000},
         {"an object without a sprite has no width: held on its right limit", 3, 800, 0, 400, 50, 0, 400, 20, 0},
         {"other kinds", 5, 600, 0, 0, 50, 0, 0, 0, 0},
     };

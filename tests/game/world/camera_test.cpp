@@ -67,11 +67,18 @@ TEST_F(CameraTest, TheCameraPointStopsAtTheLimitLessHalfTheCursor) {
     Game::setCamera(2000, -500);
     EXPECT_EQ(statics.cameraX, 1000 - 20);
     EXPECT_EQ(statics.cameraY, kSceneBandY - 64);
+    // Put there at once, the point has no speed and the cursor and the tool cursor no size.
+    statics.cameraSpeedX = 5;
+    statics.cameraSpeedY = 6;
+    statics.toolCursorWidth = 7;
+    statics.toolCursorHeight = 8;
     Game::setCameraNow(-5, 900);
     EXPECT_EQ(statics.cameraX, 20);
     EXPECT_EQ(statics.cameraY, kSceneBandY + kSceneBandHeight - 30 + 20);
     EXPECT_EQ(statics.previousCameraX, 980);
-    EXPECT_EQ(statics.cursorWidth, 0);
+    EXPECT_EQ((std::vector<int32_t>{statics.cameraSpeedX, statics.cameraSpeedY, statics.toolCursorWidth,
+                                    statics.toolCursorHeight, statics.cursorWidth, statics.cursorHeight}),
+              (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(statics.viewCentreX, 400);
     EXPECT_TRUE(Game::isCameraAtRest());
 }
@@ -322,9 +329,12 @@ TEST_F(CameraBarTest, TheBarIsLeftAboveRow339) {
     EXPECT_EQ(hint(), HINT_ON_BAR);
     EXPECT_EQ(statics.cameraY, 275);
     Game::setCamera(400, 274);  // at y 338
+    (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
     Game::updateCameraBar();
     EXPECT_EQ(hint(), 5);
     EXPECT_EQ(statics.cameraY, 274 + 49);
+    EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_LAYER_BAR], GUI_REDRAW_FULL)
+        << "the bar left behind is drawn again whole, without the cursor";
 }
 
 // On the bar with a tall cursor (60): the point leaves only with the cursor's bottom above row 388.

@@ -157,6 +157,9 @@ TEST_F(LocationTest, StepsCarryTheLocationsRecord) {
     EXPECT_EQ(statics.loadingMode, LOADING_STARTUP);
     EXPECT_EQ(arg(19), 0 << 16 | 60);
     EXPECT_EQ(arg(21), 2 << 16 | 62);
+    EXPECT_EQ((std::vector<int32_t>{arg(1), arg(2), arg(3), arg(4), arg(5), arg(22)}),
+              (std::vector<int32_t>{1, 2, 3, 4, 10, 10}))
+        << "the text packs 1..4, then pack 10 loaded for the start-up and forgotten after its sprites";
     // More start-up sprites than the interface holds: the first 13 are loaded, the rest refused.
     m_startupSprites.assign(14, 60);
     serveAgain();

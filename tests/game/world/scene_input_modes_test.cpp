@@ -479,6 +479,56 @@ TEST_F(SceneModesTest, ThePushedViewFollowsACursorNearItsEdgeMovingOutwards) {
     }
 }
 
+// The pushed view moves, and so is put back within the scroll range, only when the cursor moves
+// outwards: a still cursor near a side leaves a centre that a narrowed range left outside it, a
+// sub-pixel move (no whole pixel) brings it in. A view narrower than 400 (lower than 150) counts the
+// point on its centre as near the right side (the bottom) only.
+TEST_F(SceneModesTest, ThePushedViewIsPutBackInRangeOnlyByAnOutwardMove) {
+    struct Case {
+        const char* name;
+        int32_t width, height;  // the view, centred on (800, 162) in a 1600 x 648 scene
+        int32_t scrollLeft, scrollRight, sceneHeight, heightAfter;  // then changed
+        int32_t cameraX, cameraY, speedX, speedY;
+        int32_t centreX, centreY;
+    };
+    const Case cases[] = {
+        {"near the right side, still", 800, 324, 0, 1100, 648, 324, 1050, 162, 0, 0, 800, 162},
+        {"near the right side, a sub-pixel move right", 800, 324, 0, 1100, 648, 324, 1050, 162, 1, 0, 700, 162},
+        {"near the left side, still", 800, 324, 500, 1600, 648, 324, 550, 162, 0, 0, 800, 162},
+        {"near the left side, a sub-pixel move left", 800, 324, 500, 1600, 648, 324, 550, 162, -1, 0, 900, 162},
+        {"near the bottom, still", 800, 324, 0, 1600, 300, 324, 800, 250, 0, 0, 800, 162},
+        {"near the bottom, a sub-pixel move down", 800, 324, 0, 1600, 300, 324, 800, 250, 0, 1, 800, 138},
+        {"near the top, still", 800, 324, 0, 1600, 648, 400, 800, 30, 0, 0, 800, 162},
+        {"near the top, a sub-pixel move up", 800, 324, 0, 1600, 648, 400, 800, 30, 0, -1, 800, 200},
+        {"a narrow view, the point on its centre moving right", 300, 100, 0, 1600, 648, 100, 800, 162, 0x500, 0, 805, 162},
+        {"a narrow view, the point on its centre moving left", 300, 100, 0, 1600, 648, 100, 800, 162, -0x500, 0, 800, 162},
+        {"a low view, the point on its centre moving down", 300, 100, 0, 1600, 648, 100, 800, 162, 0, 0x300, 800, 165},
+        {"a low view, the point on its centre moving up", 300, 100, 0, 1600, 648, 100, 800, 162, 0, -0x300, 800, 162},
+    };
+    for (const Case& c : cases) {
+        Game::setViewport(0, 64, c.width, c.height);
+        statics.scrollLeft = 0;
+        statics.scrollRight = 1600;
+        statics.sceneHeight = 648;
+        Game::setCameraNow(800, 162);
+        ASSERT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), (std::vector<int32_t>{800, 162}));
+        statics.scrollLeft = c.scrollLeft;
+        statics.scrollRight = c.scrollRight;
+        statics.sceneHeight = c.sceneHeight;
+        Game::setViewport(0, 64, c.width, c.heightAfter);
+        statics.hintWord = 0x031;
+        statics.cameraTargetX = c.cameraX;
+        statics.cameraTargetY = c.cameraY;
+        statics.cameraSpeedX = c.speedX;
+        statics.cameraSpeedY = c.speedY;
+        Game::updateSceneInput();
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}),
+                  (std::vector<int32_t>{c.centreX, c.centreY}))
+            << c.name;
+    }
+    Game::setViewport(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight);
+}
+
 // A cut-scene's script that glides the camera is held there until the camera point has arrived: on
 // that frame it goes on with its next command (here one that widens the scroll range), not before;
 // under a wait of its own kind the arrival lets nothing go.
@@ -896,8 +946,9 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
     statics.toolViewMode = 0;
 }
 
-// Stopping a bar button's animation ends its sprite instance, stops its blinking (its flag and its
-// entry in the blink list) and its animating flag, and leaves the other button alone.
+// Stopping a bar button's animation ends its sprite instance (even one held on its last step), stops
+// its blinking (its flag and its entry in the blink list) and its animating flag, and leaves the
+// other button alone.
 TEST_F(SceneModesTest, StoppingABarButtonsAnimationStopsOnlyThatButton) {
     Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
     struct Case {
@@ -906,16 +957,27 @@ TEST_F(SceneModesTest, StoppingABarButtonsAnimationStopsOnlyThatButton) {
         int16_t GameStatics::*instance;
         int32_t blink, animating;            // its elements
         int32_t otherBlink, otherAnimating;  // the other button's
+        int32_t endMode;                     // the instance's: running, or held on its last step
     };
     const Case cases[] = {
         {"left", &Game::stopLeftButtonAnim, &GameStatics::leftButtonInstance, GUI_BAR_LEFT_BUTTON,
-         GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME},
+         GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME, END_LOOP},
         {"right", &Game::stopRightButtonAnim, &GameStatics::rightButtonInstance, GUI_BAR_RIGHT_BUTTON,
-         GUI_BAR_RIGHT_BUTTON_FRAME, GUI_BAR_LEFT_BUTTON, GUI_BAR_LEFT_BUTTON_FRAME},
+         GUI_BAR_RIGHT_BUTTON_FRAME, GUI_BAR_LEFT_BUTTON, GUI_BAR_LEFT_BUTTON_FRAME, END_LOOP},
+        {"left, held", &Game::stopLeftButtonAnim, &GameStatics::leftButtonInstance, GUI_BAR_LEFT_BUTTON,
+         GUI_BAR_LEFT_BUTTON_FRAME, GUI_BAR_RIGHT_BUTTON, GUI_BAR_RIGHT_BUTTON_FRAME, END_HOLD},
+        {"right, held", &Game::stopRightButtonAnim, &GameStatics::rightButtonInstance, GUI_BAR_RIGHT_BUTTON,
+         GUI_BAR_RIGHT_BUTTON_FRAME, GUI_BAR_LEFT_BUTTON, GUI_BAR_LEFT_BUTTON_FRAME, END_HOLD},
     };
     for (const Case& c : cases) {
-        const int32_t slot = Game::newSpriteInstance(sprite, 0, 10, 10, 0, 0, END_LOOP, false, false, -1, -1, 0, 0);
+        const int32_t slot = Game::newSpriteInstance(sprite, 0, 10, 10, 0, 0, c.endMode, false, false, -1, -1, 0, 0);
         ASSERT_GE(slot, 0);
+        for (int32_t tick = 0; tick < 4; ++tick) {
+            Game::updateSpriteInstances(-1);
+        }
+        ASSERT_EQ((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_HELD,
+                  c.endMode == END_HOLD ? INSTANCE_HELD : 0)
+            << c.name;
         statics.*c.instance = static_cast<int16_t>(slot);
         for (int32_t element : {c.blink, c.otherBlink}) {
             Game::setElementFlags(GUI_LAYER_BAR, element, GUI_BLINK, 0);

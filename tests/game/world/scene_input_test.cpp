@@ -6,6 +6,7 @@
 
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/script.h"
@@ -255,13 +256,25 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     EXPECT_EQ(statics.hudLabel, kDoor.name);
     EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_BAR, 6));
 
-    // Off every hotspot while the cursor still moves: the label goes.
+    // Off every hotspot with the camera point at rest: the label and the centre frame stay.
+    Game::setCameraNow(600, 300);
+    Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
+    Game::pickHotspot();
+    EXPECT_EQ(statics.selectedActor, -1);
+    EXPECT_EQ(overlayLabel(), kDoor.name);
+    EXPECT_EQ(statics.hudLabel, kDoor.name);
+    EXPECT_EQ(field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::TYPE), GUI_TYPE_TYPEWRITER);
+    EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_BAR, 6));
+
+    // Off every hotspot while the cursor still moves: the label goes, plain text again.
+    statics.selectedActor = 0;
     Game::setCamera(600, 300);
     statics.cameraSpeedX = 256;
     Game::pickHotspot();
     EXPECT_EQ(statics.selectedActor, -1);
     EXPECT_EQ(overlayLabel(), -1);
     EXPECT_EQ(statics.hudLabel, -1);
+    EXPECT_EQ(field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::TYPE), GUI_TYPE_TEXT);
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, 6));
 
     statics.cameraSpeedX = 0;
@@ -274,6 +287,35 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     statics.selectedActor = 5;
     pickAt(340, 130);
     EXPECT_EQ(statics.selectedActor, 5);
+}
+
+// A pick that leaves a selected hotspot for nothing puts the bar's centre icon and its text's palette
+// back to idle when the pick layer drives the bar (the scene's, the bar text's own and the fixed
+// layers); on another layer, or with nothing selected before, the bar keeps them.
+TEST_F(SceneInputTest, APickOffTheSelectionPutsTheBarBackToIdleOnTheLayersThatDriveIt) {
+    struct Case {
+        int32_t pickLayer;
+        int32_t previous;
+        bool idle;
+    };
+    const Case cases[] = {{0, 0, true},  {14, 0, true},  {9, 0, true},  {11, 0, true},
+                          {2, 0, false}, {12, 0, false}, {0, -1, false}};
+    for (const Case& c : cases) {
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, 99);
+        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x24, TextBoxFlags::PALETTE);
+        statics.hintWord = 0x002;
+        statics.pickLayer = c.pickLayer;
+        statics.selectedActor = c.previous;
+        pickAt(600, 300);  // on no hotspot
+        ASSERT_EQ(statics.selectedActor, -1);
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), c.idle ? BAR_ICON_IDLE : 99)
+            << "layer " << c.pickLayer << ", previous " << c.previous;
+        EXPECT_EQ(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, c.idle ? 0x24 : BAR_TEXT_PALETTE), false)
+            << "layer " << c.pickLayer << ", previous " << c.previous;
+        EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, c.idle ? BAR_TEXT_PALETTE : 0x24))
+            << "layer " << c.pickLayer << ", previous " << c.previous;
+    }
+    statics.pickLayer = 0;
 }
 
 // In the tool's first mode a hotspot that follows an object is picked only while that object is at

@@ -623,6 +623,24 @@ TEST_F(TileMapTest, AWholeRedrawDrawsTheViewIntoTheCacheFromItsCorner) {
     }
 }
 
+// Each scene slot has its own tile size: going back to a slot resizes the cache's ring to its tiles,
+// so its map shows right at once.
+TEST_F(TileMapTest, BackInASceneSlotTheRingTakesThatSlotsTiles) {
+    makeMapOfBothHalves();  // slot 0: tiles of 36, a ring of 23 x 9
+    statics.sceneSlot = 1;
+    Game::setupBackground(kUndividingTilesetEntry, kLeftHalf, kUndividingTile, kUndividingTile, 0);
+    ASSERT_EQ((std::vector<int32_t>{statics.tileCacheWidth, statics.tileCacheHeight}),
+              (std::vector<int32_t>{26 * kUndividingTile, 12 * kUndividingTile}));
+    statics.sceneSlot = 0;
+    setView(400 + 3 * kTile, 162 + 2 * kTile, 0, 0);
+    Game::resetTileScroll();
+    EXPECT_EQ((std::vector<int32_t>{statics.tileCacheWidth, statics.tileCacheHeight}),
+              (std::vector<int32_t>{23 * kTile, 9 * kTile}));
+    Game::updateTileCache(true);
+    Game::blitTileCache(0, 64, 800, 324);
+    EXPECT_EQ(wrongViewPixels(kColours), 0);
+}
+
 TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
     makeMapOfBothHalves();
     setView(400 + 5 * kTile, 162, 0, 0);
