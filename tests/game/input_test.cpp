@@ -288,6 +288,29 @@ TEST_F(InputTest, TheLeftSoftkeysZoneIsTheBarsFirstHundredPixels) {
     }
 }
 
+// A softkey whose entry the table lacks does nothing: a negative entry, an entry whose sound word lies
+// past the table's end, or no table at all.
+TEST_F(InputTest, ASoftkeyWithoutItsEntryDoesNothing) {
+    m_application.m_pendingException = nullptr;
+    const struct {
+        const char* name;
+        int32_t entry;
+        int32_t tableLength;  // 0: no table
+    } cases[] = {{"entry -2", -2, 6}, {"entry 1 of a table of 5", 1, 5}, {"no table", 1, 0}};
+    for (const auto& c : cases) {
+        statics.references.softkeyTable = c.tableLength > 0 ? newShortArray(c.tableLength) : nullptr;
+        for (const int32_t key : {-7, -6}) {
+            statics.rightSoftkey = key == -7 ? c.entry : -1;
+            statics.leftSoftkey = key == -6 ? c.entry : -1;
+            statics.listSelection = 2;
+            press(key);
+            nextFrame();
+            release(key);
+            EXPECT_EQ(statics.listSelection, 2) << c.name << ", key " << key;
+        }
+    }
+}
+
 TEST_F(InputTest, TheInteractionModeIsRememberedOnce) {
     statics.hintWord = 0x1005;
     Game::setInteractionMode(0x121);

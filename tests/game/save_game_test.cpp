@@ -501,6 +501,28 @@ TEST_F(SaveGameTest, RoomPastASectionsValuesIsNeitherWrittenNorRead) {
     }
 }
 
+// A damaged size table whose last size is negative leaves the buffer shorter than the sections before
+// it: the location sections lying past its end are neither written nor read back.
+TEST_F(SaveGameTest, SectionsPastTheBuffersEndAreNeitherWrittenNorRead) {
+    std::vector<int16_t> sizes = kSizes;
+    sizes.back() = -20;
+    statics.references.saveSectionSizes = shorts(sizes);
+    restart();
+    Game::loadSaveData();
+    ASSERT_EQ(statics.references.saveBuffer->length, total());
+    ASSERT_LT(total(), Game::saveSectionOffset(11));
+    fillState(4);
+    for (int32_t section = 11; section <= 13; ++section) {
+        Game::writeSaveSection(section);
+    }
+    fillState(0);
+    const std::vector<int32_t> before = state();
+    for (int32_t section = 11; section <= 13; ++section) {
+        Game::readSaveSection(section);
+    }
+    EXPECT_EQ(state(), before);
+}
+
 TEST_F(SaveGameTest, EveryLocationReadsItsOwnSectionsBack) {
     // Sections 11..28 belong to locations 0..17, each holding two script flags and two actors.
     constexpr int32_t kAllLocations = 18;

@@ -155,7 +155,10 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
         {"138 case object 70", scriptCommand(OP_SET_OBJECT_BIT, {70, 0, 1, 1})},
         {"149 case object 70", scriptCommand(OP_SET_OBJECT_HEADER, {70, 1, 2, 3, 4})},
         {"150 question 3", scriptCommand(OP_SET_QUESTION_HIGHLIGHT, {3, 1})},
+        {"155 with no tooltip to place", scriptCommand(OP_SHOW_TOOLTIP, {1, 2, 3})},
     };
+    statics.references.tooltip = nullptr;
+    statics.tooltipShown = 0;
     const int32_t topState = Game::topStateId();
     BoolArray* questions = newBoolArray(3);
     statics.references.questionBlink = questions;
@@ -169,6 +172,7 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
         EXPECT_EQ(statics.selectedActor, 3) << c.name;
         EXPECT_EQ(Game::topStateId(), topState) << c.name;
         EXPECT_EQ(statics.questionHighlightsChanged, 0) << c.name;
+        EXPECT_EQ(statics.tooltipShown, 0) << c.name;
     }
 }
 

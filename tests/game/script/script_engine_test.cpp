@@ -36,6 +36,24 @@ Bytes arrayBytes(ByteArray* array) {
     return bytes;
 }
 
+// One selectable trigger actor (slot 0 of the rule actors) and one rule: its conditions, then that
+// actor's index and the script id.
+void useRule(const std::vector<uint32_t>& values) {
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.kind8Actors = slots;
+    ObjectArray* triggers = newObjectArray(0, 1);
+    (*slots)[0] = triggers;
+    CActor* trigger = newObject<CActor>();
+    (*triggers)[0] = trigger;
+    CActor::_init_(trigger);
+    CActor::allocParams(trigger, 9);
+    setRecordWord(trigger, ActorWord::state, ACTOR_SELECTABLE);
+    ObjectArray* rules = newObjectArray(0, 1);
+    statics.references.actorTriggers = rules;
+    IntArray* rule = intArrayOf(values);
+    (*rules)[0] = rule;
+}
+
 using ScriptEngineTest = ScriptTest;
 
 TEST_F(ScriptEngineTest, LoaderCopiesEachTrackWithItsStart) {
@@ -566,6 +584,21 @@ TEST_F(ScriptEngineTest, ATimedWaitEndedAnotherWayLeavesTheNextOneWhole) {
     }
 }
 
+// A script a rule starts at the end of another under fast-forward is fast-forwarded too: what it only
+// shows (here a flash on a later tick) is left out, and it runs to its end.
+TEST_F(ScriptEngineTest, FastForwardCarriesOnIntoAScriptARuleStartsAtAnEnd) {
+    useRule({static_cast<uint32_t>(Game::packTriggerCode(TRIGGER_INTERROGATION, 7, 0)), 0, 6});
+    load({{5, {commandTrack({{0, {kMark}}})}},
+          {6, {commandTrack({{0, {}}, {2, {scriptCommand(OP_START_FLASH, {4, 2})}}, {4, {kPhaseZero}}})}}});
+    statics.interrogationPhase = 7;
+    statics.flashTick = -1;
+    Game::runScript(5);
+    Game::runPendingScripts();
+    EXPECT_EQ(statics.interrogationPhase, 0) << "the rule's script ran to its end";
+    EXPECT_EQ(statics.flashTick, -1) << "no flash";
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+}
+
 TEST_F(ScriptEngineTest, FastForwardRunsToTheEndAndIsBounded) {
     load({{5, {commandTrack({{0, {waitFor(2), kMark}}, {40, {waitFor(9), kPhaseZero}}})}}});
     statics.interrogationPhase = 7;
@@ -578,19 +611,7 @@ TEST_F(ScriptEngineTest, FastForwardRunsToTheEndAndIsBounded) {
     EXPECT_EQ(trackPc(0, 0), 4);
 
     // A rule without conditions restarts its script at every end: fast-forward gives up.
-    ObjectArray* slots = newObjectArray(0, 4);
-    statics.references.kind8Actors = slots;
-    ObjectArray* triggers = newObjectArray(0, 1);
-    (*slots)[0] = triggers;
-    CActor* trigger = newObject<CActor>();
-    (*triggers)[0] = trigger;
-    CActor::_init_(trigger);
-    CActor::allocParams(trigger, 9);
-    setRecordWord(trigger, ActorWord::state, ACTOR_SELECTABLE);
-    ObjectArray* rules = newObjectArray(0, 1);
-    statics.references.actorTriggers = rules;
-    IntArray* rule = intArrayOf({0, 6});
-    (*rules)[0] = rule;
+    useRule({0, 6});
     load({{6, {commandTrack({{0, {kMark}}})}}});
     takeDebugOutput();
     Game::runScript(6);
