@@ -154,6 +154,38 @@ TEST_F(ExaminePanelTest, TheLeftSoftkeyConfirmsOnlyWhileItHasAnEntry) {
     }
 }
 
+// The panel's layer brings its own soft keys: with a left entry there, a tap on the left soft key
+// confirms the item under the frame.
+TEST_F(ExaminePanelTest, ThePanelTakesTheSoftkeysOfItsLayer) {
+    auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_EXAMINE_PANEL]);
+    (*pair)[0] = 6;
+    (*pair)[1] = 2;
+    statics.rightSoftkey = 3;
+    statics.leftSoftkey = 0;
+    openPanel();
+    EXPECT_EQ(statics.rightSoftkey, 6);
+    EXPECT_EQ(statics.leftSoftkey, 2);
+    stylusAt(50, 440, POINTER_RELEASED);
+    update();
+    EXPECT_EQ(statics.examineConfirmed, 1);
+    Game::popState();
+}
+
+// A panel left in the middle of a turn leaves the turn behind: the next one opens still on the item it
+// selects, and no turn runs on.
+TEST_F(ExaminePanelTest, APanelOpensStillOnItsItemAfterOneLeftMidTurn) {
+    statics.examineSelected = 2;
+    statics.examineTarget = 4;
+    statics.examineTurning = 1;
+    openPanel();
+    for (int32_t tick = 0; tick < 12; ++tick) {
+        update();
+        ASSERT_EQ(statics.hudLabel, kFirstLabel + 2) << "tick " << tick;
+    }
+    EXPECT_EQ(statics.examineSelected, 2);
+    Game::popState();
+}
+
 // With nothing held the panel names nothing, and remembers no label, so the next hotspot without a
 // name is no new label to reveal.
 TEST_F(ExaminePanelTest, WithNothingHeldThePanelNamesNothing) {

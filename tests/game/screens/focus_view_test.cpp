@@ -118,6 +118,38 @@ TEST_F(FocusViewTest, OpeningTheViewWithoutAHotspotStillStripesThePictureAndOpen
     Game::popState();
 }
 
+// The stripes cover the view from its left edge and the cache's top row, as wide and as tall as the
+// view: nothing right of it or below it is dimmed.
+TEST_F(FocusViewTest, TheStripesCoverTheViewAndNothingRightOfItOrBelowIt) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.viewX = 20;
+    statics.viewWidth = 600;
+    statics.viewY = 10;
+    statics.viewHeight = 300;
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    struct Point {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        uint16_t colour;
+    };
+    const Point points[] = {
+        {"the view's top left", 20, 0, kRed565},
+        {"left of the view", 19, 0, 0},
+        {"the view's right column", 619, 0, kRed565},
+        {"right of the view", 620, 0, 0},
+        {"the view's last stripe", 20, 298, kRed565},
+        {"the stripe below the view", 20, 300, 0},
+        {"right of the view's last stripe", 620, 298, 0},
+    };
+    for (const Point& p : points) {
+        EXPECT_EQ(cache.pixel(p.x, p.y), p.colour) << p.name;
+    }
+    Game::popState();
+}
+
 // On top, the view puts its own text (0x1703) in the bar, whatever was there.
 TEST_F(FocusViewTest, TheViewPutsItsTextInTheBar) {
     Canvas cache(800, 324);
