@@ -186,6 +186,28 @@ TEST_F(ExaminePanelTest, APanelOpensStillOnItsItemAfterOneLeftMidTurn) {
     Game::popState();
 }
 
+// The expected item's hint picture ends, and is forgotten, when the panel selects its item on opening
+// and when a screen comes over the panel.
+TEST_F(ExaminePanelTest, TheHintPictureEndsWhenThePanelSelectsAndUnderAScreen) {
+    auto newHint = [] {
+        const int32_t slot = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false);
+        EXPECT_GE(slot, 0);
+        statics.examineHintInstance = static_cast<int16_t>(slot);
+        return slot;
+    };
+    auto ending = [](int32_t slot) { return ((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING) != 0; };
+    const int32_t opened = newHint();
+    openPanel();
+    EXPECT_TRUE(ending(opened)) << "opened";
+    EXPECT_EQ(statics.examineHintInstance, -1) << "opened";
+    const int32_t covered = newHint();
+    Game::pushState(STATE_UNHANDLED_9);
+    EXPECT_TRUE(ending(covered)) << "under a screen";
+    EXPECT_EQ(statics.examineHintInstance, -1) << "under a screen";
+    Game::popState();
+    Game::popState();
+}
+
 // With nothing held the panel names nothing, and remembers no label, so the next hotspot without a
 // name is no new label to reveal.
 TEST_F(ExaminePanelTest, WithNothingHeldThePanelNamesNothing) {

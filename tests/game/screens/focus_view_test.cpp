@@ -1378,6 +1378,23 @@ TEST_F(FocusViewTest, TheViewShowsItsOwnSoftkeys) {
     Game::popState();
 }
 
+// Activated, the view shows the cursor the scene below hid.
+TEST_F(FocusViewTest, TheViewShowsTheCursorTheSceneBelowHid) {
+    (*statics.references.uiSprites)[kCursorSprite] = spriteOf(markerSprite(2, kRed));
+    Game::resetCursor();
+    Game::hideCursor();
+    const int32_t cursor = (*statics.references.cursorInstances)[CURSOR_MAIN];
+    ASSERT_GE(cursor, 0);
+    ASSERT_FALSE(Game::isSpriteInstanceVisible(cursor));
+    Game::beginStateParams();
+    Game::writeStateParam(3);
+    Game::pushState(STATE_FOCUS_VIEW);
+    Game::sendStateMessage(statics.stateLevel, MSG_ACTIVATE);
+    EXPECT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(cursor));
+    Game::popState();
+}
+
 // The view draws its frozen picture over the whole view, whatever clip the last drawing left.
 TEST_F(FocusViewTest, ThePictureIsDrawnOverTheWholeView) {
     const Canvas screen = useBackBuffer();

@@ -1043,8 +1043,9 @@ TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
 
 // Leaving the witness's room puts the station away: the overlay and the bar are shown again, the
 // witness, topic and hand-over are forgotten, the next room places its camera, the soft keys are no
-// longer the interrogation's, and a flash or shake under way stops.
+// longer the interrogation's, a flash or shake under way stops, and the caption bars close at once.
 TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
+    statics.captionBarsShown = 1;
     statics.showLayer12 = 0;
     statics.showLayer10 = 0;
     statics.stationOpen = 1;
@@ -1066,6 +1067,11 @@ TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
                                     statics.flashTick, statics.shakeTick}),
               (std::vector<int32_t>{1, 1, 0, 0, 1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(statics.references.witnessPortrait, nullptr);
+    const IntArray& transitions = *statics.references.transitions;
+    EXPECT_EQ((std::vector<int32_t>{statics.captionBarsShown, transitions[0], transitions[1], transitions[6],
+                                    transitions[7]}),
+              (std::vector<int32_t>{0, 1, 1, 1, 1}))
+        << "both caption bars close within one tick";
 }
 
 // The list's four arrow markers (4 to 7) go as the view is entered; choosing a topic takes the topic

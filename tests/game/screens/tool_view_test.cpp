@@ -589,26 +589,39 @@ TEST_F(ToolViewTest, TheReachOnlyGrowsAndRevealsThatMuch) {
         int32_t parameter;
         std::vector<int32_t> positions;
         std::vector<int32_t> reach;
+        int32_t centreX = 400;  // the view's centre in the scene, and the shake moving it
+        int32_t centreY = 162;
+        int32_t shakeX = 0;
+        int32_t shakeY = 0;
     };
+    // The positions are from the view's left edge (its top for the scanner) as the scene shows it.
     const Case cases[] = {
         {"lens, across", 1, {0, 30, 120, 60}, {0, 30, 120, 120}},
         {"scanner, down", 7, {50, 20, 90}, {50, 50, 90}},
+        {"lens, the scene scrolled and shaking", 1, {0, 30, 120, 60}, {0, 30, 120, 120}, 700, 162, 3, 0},
+        {"scanner, the view lower and shaking", 7, {50, 20, 90}, {50, 50, 90}, 400, 200, 0, 2},
     };
     for (const Case& c : cases) {
         Game::switchState(kBaseState, true);
+        statics.viewCentreX = c.centreX;
+        statics.viewCentreY = c.centreY;
+        statics.shakeX = c.shakeX;
+        statics.shakeY = c.shakeY;
         openTool(c.parameter);
         update();
         Game::postEvent(4);  // the cursor's first animation has run
-        statics.cameraX = statics.viewCentreX - statics.viewWidth / 2;
-        statics.cameraY = statics.viewCentreY - statics.viewHeight / 2;
+        const int32_t left = c.centreX + c.shakeX - statics.viewWidth / 2;
+        const int32_t top = c.centreY + c.shakeY - statics.viewHeight / 2;
+        statics.cameraX = left;
+        statics.cameraY = top;
         update();
         ASSERT_EQ(statics.toolReady, 1) << c.name;
         std::vector<int32_t> reach;
         for (int32_t position : c.positions) {
             if (c.parameter == 7) {
-                statics.cameraY = statics.viewCentreY - statics.viewHeight / 2 + position;
+                statics.cameraY = top + position;
             } else {
-                statics.cameraX = statics.viewCentreX - statics.viewWidth / 2 + position;
+                statics.cameraX = left + position;
             }
             statics.cameraTargetX = statics.cameraX;
             statics.cameraTargetY = statics.cameraY;
