@@ -970,12 +970,13 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
         portrait.elements.push_back({0, static_cast<int8_t>(4 * f), 0, 0});
         portrait.frames.push_back({1, static_cast<int16_t>(f + 1)});
     }
-    statics.references.witnessPortrait = spriteOf(portrait);
+    Sprite* loaded = spriteOf(portrait);
     struct Case {
         const char* name;
         int32_t phase;
         int32_t frame;  // -1: no portrait
         int32_t layer;  // the state's layer
+        bool loaded = true;  // false: the room has no portrait loaded
     };
     const Case cases[] = {
         {"the topics", 0, 0, GUI_LAYER_INTERROGATION},
@@ -983,9 +984,11 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
         {"an approach chosen: none", 2, -1, GUI_LAYER_INTERROGATION},
         {"the evidence: none", 3, -1, GUI_LAYER_INTERROGATION},
         {"the topics under the question layer: none", 0, -1, GUI_LAYER_QUESTION},
+        {"the topics without a portrait loaded: none", 0, -1, GUI_LAYER_INTERROGATION, false},
     };
     // Room 16's portrait place: (800 - 181, 388 - 195).
     for (const Case& c : cases) {
+        statics.references.witnessPortrait = c.loaded ? loaded : nullptr;
         const Canvas screen = useCanvas(kGameWidth, kGameHeight);
         statics.references.currentGraphics = screen.g;
         statics.interrogationPhase = c.phase;

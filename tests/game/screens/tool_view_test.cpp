@@ -412,6 +412,51 @@ TEST_F(ToolViewTest, EnteringDrawsTheWholeSceneIntoTheTileCache) {
     Game::popState();
 }
 
+// The scene drawn into the cache on entering holds the actors of the scene's shown layers: an object
+// on the scene's own layer shows (a white 20 x 10 block), one on the figures' layer, which the scene
+// does not show, does not.
+TEST_F(ToolViewTest, EnteringDrawsTheScenesShownActorsIntoTheTileCache) {
+    struct Case {
+        const char* name;
+        int32_t layerBits;
+        int32_t whitePixels;
+    };
+    const Case cases[] = {
+        {"the scene's own layer", 0x1, 200},
+        {"the figures' layer", ACTOR_LAYER_FIGURES, 0},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        Canvas cache(800, 324);
+        useStaleCacheOverAnEmptyScene(cache, 50);
+        statics.references.levelActors = nullptr;
+        statics.actorLayerMask = ACTOR_LAYERS_SCENE;
+        CActor* object = addActor(statics.references.levelActors, ACTOR_OBJECT,
+                                  ActorRecord()
+                                      .with(ActorWord::type, kObjectType)
+                                      .with(ActorWord::id, 1)
+                                      .with(ActorWord::x, 300)
+                                      .with(ActorWord::y, 100)
+                                      .with(ActorWord::animation, 0)
+                                      .with(ActorWord::state, ACTOR_VISIBLE)
+                                      .with(ActorWord::layerBits, c.layerBits)
+                                      .with(ObjectWord::layer, statics.paintLayer)
+                                      .with(ObjectWord::animationMode, 1));
+        object->spriteId = 0x80 | 6;
+        object->typeFlag = 1;
+        openTool(7);
+        int32_t white = 0;
+        for (int32_t y = 0; y < 324; ++y) {
+            for (int32_t x = 0; x < 800; ++x) {
+                white += cache.pixel(x, y) == kWhite565 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(white, c.whitePixels) << c.name;
+        Game::popState();
+        statics.references.levelActors = nullptr;
+    }
+}
+
 // Entering draws the whole scene unwrapped into the tile cache and marks it up to date; leaving
 // marks it stale again, so that the view below redraws every tile where its wrapped cache keeps it.
 TEST_F(ToolViewTest, LeavingLetsTheViewBelowRedrawTheTileCache) {
