@@ -75,6 +75,7 @@ TEST_F(ExaminePanelTest, TheStylusAndTheKeysMoveTheFrameOverTheItems) {
         {"pressed just below the list, on the lower arrow", 0, POINTER_PRESSED, kPanelX + 20, kListTop + 261,
          kFirstLabel, 0},
         {"pressed just left of the list", 0, POINTER_PRESSED, kPanelX, kListTop + 10, kFirstLabel, 0},
+        {"pressed just right of the list", 0, POINTER_PRESSED, kPanelX + 58, kListTop + 10, kFirstLabel, 0},
         {"the down key", KEY_DOWN, POINTER_NONE, 0, 0, kFirstLabel + 1, 1},
         {"the up key", KEY_UP, POINTER_NONE, 0, 0, kFirstLabel + 4, -1},
         {"a tap on the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315 - 5, kFirstLabel + 1, 1},
@@ -86,6 +87,10 @@ TEST_F(ExaminePanelTest, TheStylusAndTheKeysMoveTheFrameOverTheItems) {
         {"a tap just above the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 287, kFirstLabel, 0},
         {"a tap on the lower arrow's lowest line", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315, kFirstLabel + 1, 1},
         {"a tap below the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315 + 5, kFirstLabel, 0},
+        {"a tap on the lower arrow's right column", 0, POINTER_RELEASED, kPanelX + 58, kPanelY + 300, kFirstLabel + 1, 1},
+        {"a tap right of the lower arrow", 0, POINTER_RELEASED, kPanelX + 59, kPanelY + 300, kFirstLabel, 0},
+        {"a tap on the upper arrow's right column", 0, POINTER_RELEASED, kPanelX + 58, kPanelY - 20, kFirstLabel + 4, -1},
+        {"a tap right of the upper arrow", 0, POINTER_RELEASED, kPanelX + 59, kPanelY - 20, kFirstLabel, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

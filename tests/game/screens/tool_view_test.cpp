@@ -48,14 +48,17 @@ protected:
         std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
         std::vector<Bytes>& pack = packs[0];
         pack.resize(kCursorEntry + 1, buildTextPack({}));
-        // Fourteen animations of one step: animation 1 shows a 30 x 40 frame, the others 20 x 10.
+        // Fifteen animations of one step: animation 1 shows a 30 x 40 frame, 14 a 40 x 15 one, the
+        // others 20 x 10.
         SpriteDefinition cursor;
         cursor.modules = {{20, 10, std::vector<uint8_t>(200, 1), std::nullopt},
-                          {30, 40, std::vector<uint8_t>(1200, 1), std::nullopt}};
-        cursor.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
-        cursor.frames = {{1, 0}, {1, 1}};
-        for (int16_t animation = 0; animation < 14; ++animation) {
-            cursor.steps.push_back({static_cast<uint8_t>(animation == 1 ? 1 : 0), 1, 0, 0, 0});
+                          {30, 40, std::vector<uint8_t>(1200, 1), std::nullopt},
+                          {40, 15, std::vector<uint8_t>(600, 1), std::nullopt}};
+        cursor.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}};
+        cursor.frames = {{1, 0}, {1, 1}, {1, 2}};
+        for (int16_t animation = 0; animation < 15; ++animation) {
+            const int32_t frame = animation == 1 ? 1 : (animation == 14 ? 2 : 0);
+            cursor.steps.push_back({static_cast<uint8_t>(frame), 1, 0, 0, 0});
             cursor.animations.push_back({1, animation});
         }
         cursor.palettes = {{0, 0xFFFFFFFF}};
@@ -255,7 +258,7 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
 // corners, the largest width and height of their frames, whichever object comes first.
 TEST_F(ToolViewTest, TheFocusRectangleTakesTheSmallestCornerAndTheLargestSize) {
     struct Placed {
-        int32_t x, y, animation;  // animation 0: 20 x 10, 1: 30 x 40
+        int32_t x, y, animation;  // animation 0: 20 x 10, 1: 30 x 40, 14: 40 x 15
     };
     struct Case {
         const char* name;
@@ -267,6 +270,8 @@ TEST_F(ToolViewTest, TheFocusRectangleTakesTheSmallestCornerAndTheLargestSize) {
         {"the same, the other way round", {150, 90, 1}, {200, 10, 0}, {150, 10 + 64, 30, 40}},
         {"one left and high of the other", {120, 5, 1}, {300, 200, 0}, {120, 5 + 64, 30, 40}},
         {"the same, the other way round", {300, 200, 0}, {120, 5, 1}, {120, 5 + 64, 30, 40}},
+        {"one wider, the other taller", {100, 50, 14}, {100, 50, 1}, {100, 50 + 64, 40, 40}},
+        {"the same, the other way round", {100, 50, 1}, {100, 50, 14}, {100, 50 + 64, 40, 40}},
     };
     statics.focusLayer = kFocusLayer;
     for (const Case& c : cases) {
@@ -474,6 +479,7 @@ TEST_F(ToolViewTest, LeavingLetsTheViewBelowRedrawTheTileCache) {
         // Without a background the reset gives 0; the focus view keeps its own cache as it was.
         EXPECT_EQ(statics.lastTileColumn, inFocusView ? 15 : 0) << inFocusView;
         EXPECT_EQ(statics.lastTileRow, inFocusView ? 2 : 0) << inFocusView;
+        EXPECT_EQ(statics.toolReady, 0) << inFocusView << ": no scan waits for the focus scripts below";
         // The focus view gets its own layers back; the scene picks from layer 0 again.
         EXPECT_EQ(statics.pickLayer, inFocusView ? kFocusLayer : 0) << inFocusView;
         if (inFocusView) {
