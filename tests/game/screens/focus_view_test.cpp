@@ -318,6 +318,42 @@ TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) 
     EXPECT_EQ(statics.codeDigitCount, 4) << "no codes";
 }
 
+// Checking the code shows each typed digit on its digit actor (frame 10 for a digit not typed yet);
+// a digit whose actor the scene does not name shows nowhere, and no other actor changes.
+TEST_F(FocusViewTest, TheDigitActorsShowTheTypedDigits) {
+    ShortArray* targets = shortArrayOf({1, 2, 3, 4, 5, 6, 7, 8});
+    statics.references.codeTargets = targets;
+    struct Case {
+        const char* name;
+        std::vector<int16_t> digitActors;
+        std::vector<int32_t> frames;  // of level actors 0 to 4
+    };
+    const Case cases[] = {
+        {"four digit actors", {1, 2, 3, 4}, {55, 7, 10, 0, 3}},
+        {"three digit actors", {1, 2, 3}, {55, 7, 10, 0, 55}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CActor*> actors;
+        for (int32_t i = 0; i < 5; ++i) {
+            actors.push_back(makeActor(ActorRecord().with(ActorWord::animation, 55)));
+        }
+        setSlotTable(statics.references.levelActors, actors);
+        ShortArray* digitActors = shortArrayOf(c.digitActors);
+        statics.references.codeDigitActors = digitActors;
+        const std::vector<int16_t> digits = {7, -1, 0, 3};
+        for (int32_t k = 0; k < 4; ++k) {
+            (*statics.references.codeDigits)[k] = digits[k];
+        }
+        statics.codeDigitCount = 3;
+        EXPECT_EQ(screens::checkCodeEntry(), -1) << c.name;
+        std::vector<int32_t> frames;
+        for (int32_t i = 0; i < 5; ++i) {
+            frames.push_back(world::word(world::levelActor(i), ActorWord::animation));
+        }
+        EXPECT_EQ(frames, c.frames) << c.name;
+    }
+}
+
 TEST_F(FocusViewTest, AWrongCodeTypedInTheViewStartsItsScript) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     Canvas cache(800, 324);
@@ -1360,9 +1396,11 @@ TEST_F(ExamineReelTest, TheOkButtonLooksPressedUnderTheStylus) {
 // button's look, whatever the scene below showed.
 TEST_F(FocusViewTest, TheViewShowsItsOwnSoftkeys) {
     Game::setSoftkeyTexts(5, 6);
+    statics.rightSoftkey = 5;
     statics.rightSoftkeyFrame = 0;
     statics.leftSoftkeyFrame = 0;
     pushFocusView(3);
+    EXPECT_EQ(statics.rightSoftkey, 3);
     EXPECT_EQ(statics.references.rightSoftkeyShown, Game::getText(0x103));
     EXPECT_EQ(statics.references.leftSoftkeyShown, Game::getText(0x100));
     EXPECT_EQ(statics.rightSoftkeyFrame, kRightSoftkeyFrame);

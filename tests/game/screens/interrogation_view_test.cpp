@@ -1062,6 +1062,8 @@ TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
     statics.shakeTick = 2;
     ObjectArray* roomTexts = newObjectArray(0, 1);
     (*statics.references.textPacks)[kRoomTextPack] = roomTexts;
+    Sprite* portrait = spriteOf(blockSprite(2, 0, {kRed}));
+    statics.references.witnessPortrait = portrait;
     Game::interrogationViewState(0, MSG_EXIT);
     EXPECT_EQ((*statics.references.textPacks)[kRoomTextPack], nullptr) << "the room's texts go";
     EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10, statics.stationOpen,
@@ -1069,7 +1071,7 @@ TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
                                     statics.currentWitness, statics.topicIndex, statics.dialogCloseRequest,
                                     statics.flashTick, statics.shakeTick}),
               (std::vector<int32_t>{1, 1, 0, 0, 1, -1, -1, -1, -1, -1}));
-    EXPECT_EQ(statics.references.witnessPortrait, nullptr);
+    EXPECT_EQ(statics.references.witnessPortrait, nullptr) << "the next room loads its own witness";
     const IntArray& transitions = *statics.references.transitions;
     EXPECT_EQ((std::vector<int32_t>{statics.captionBarsShown, transitions[0], transitions[1], transitions[6],
                                     transitions[7]}),
