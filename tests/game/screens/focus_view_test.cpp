@@ -333,11 +333,11 @@ TEST_F(FocusViewTest, TheDigitActorsShowTheTypedDigits) {
         {"three digit actors", {1, 2, 3}, {55, 7, 10, 0, 55}},
     };
     for (const Case& c : cases) {
-        std::vector<CActor*> actors;
-        for (int32_t i = 0; i < 5; ++i) {
-            actors.push_back(makeActor(ActorRecord().with(ActorWord::animation, 55)));
+        CActor* actors[5] = {};  // a local array, which the collector's stack scan sees
+        for (CActor*& actor : actors) {
+            actor = makeActor(ActorRecord().with(ActorWord::animation, 55));
         }
-        setSlotTable(statics.references.levelActors, actors);
+        setSlotTable(statics.references.levelActors, std::vector<CActor*>(std::begin(actors), std::end(actors)));
         ShortArray* digitActors = shortArrayOf(c.digitActors);
         statics.references.codeDigitActors = digitActors;
         const std::vector<int16_t> digits = {7, -1, 0, 3};
