@@ -75,6 +75,7 @@ TEST_F(ExaminePanelTest, TheStylusAndTheKeysMoveTheFrameOverTheItems) {
         {"pressed just below the list, on the lower arrow", 0, POINTER_PRESSED, kPanelX + 20, kListTop + 261,
          kFirstLabel, 0},
         {"pressed just left of the list", 0, POINTER_PRESSED, kPanelX, kListTop + 10, kFirstLabel, 0},
+        {"pressed just right of the list", 0, POINTER_PRESSED, kPanelX + 58, kListTop + 10, kFirstLabel, 0},
         {"the down key", KEY_DOWN, POINTER_NONE, 0, 0, kFirstLabel + 1, 1},
         {"the up key", KEY_UP, POINTER_NONE, 0, 0, kFirstLabel + 4, -1},
         {"a tap on the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315 - 5, kFirstLabel + 1, 1},
@@ -86,6 +87,10 @@ TEST_F(ExaminePanelTest, TheStylusAndTheKeysMoveTheFrameOverTheItems) {
         {"a tap just above the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 287, kFirstLabel, 0},
         {"a tap on the lower arrow's lowest line", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315, kFirstLabel + 1, 1},
         {"a tap below the lower arrow", 0, POINTER_RELEASED, kPanelX + 30, kPanelY + 315 + 5, kFirstLabel, 0},
+        {"a tap on the lower arrow's right column", 0, POINTER_RELEASED, kPanelX + 58, kPanelY + 300, kFirstLabel + 1, 1},
+        {"a tap right of the lower arrow", 0, POINTER_RELEASED, kPanelX + 59, kPanelY + 300, kFirstLabel, 0},
+        {"a tap on the upper arrow's right column", 0, POINTER_RELEASED, kPanelX + 58, kPanelY - 20, kFirstLabel + 4, -1},
+        {"a tap right of the upper arrow", 0, POINTER_RELEASED, kPanelX + 59, kPanelY - 20, kFirstLabel, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +157,60 @@ TEST_F(ExaminePanelTest, TheLeftSoftkeyConfirmsOnlyWhileItHasAnEntry) {
         EXPECT_EQ(statics.examineConfirmed, c.confirmed);
         Game::popState();
     }
+}
+
+// The panel's layer brings its own soft keys: with a left entry there, a tap on the left soft key
+// confirms the item under the frame.
+TEST_F(ExaminePanelTest, ThePanelTakesTheSoftkeysOfItsLayer) {
+    auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_EXAMINE_PANEL]);
+    (*pair)[0] = 6;
+    (*pair)[1] = 2;
+    statics.rightSoftkey = 3;
+    statics.leftSoftkey = 0;
+    openPanel();
+    EXPECT_EQ(statics.rightSoftkey, 6);
+    EXPECT_EQ(statics.leftSoftkey, 2);
+    stylusAt(50, 440, POINTER_RELEASED);
+    update();
+    EXPECT_EQ(statics.examineConfirmed, 1);
+    Game::popState();
+}
+
+// A panel left in the middle of a turn leaves the turn behind: the next one opens still on the item it
+// selects, and no turn runs on.
+TEST_F(ExaminePanelTest, APanelOpensStillOnItsItemAfterOneLeftMidTurn) {
+    statics.examineSelected = 2;
+    statics.examineTarget = 4;
+    statics.examineTurning = 1;
+    openPanel();
+    for (int32_t tick = 0; tick < 12; ++tick) {
+        update();
+        ASSERT_EQ(statics.hudLabel, kFirstLabel + 2) << "tick " << tick;
+    }
+    EXPECT_EQ(statics.examineSelected, 2);
+    Game::popState();
+}
+
+// The expected item's hint picture ends, and is forgotten, when the panel selects its item on opening
+// and when a screen comes over the panel.
+TEST_F(ExaminePanelTest, TheHintPictureEndsWhenThePanelSelectsAndUnderAScreen) {
+    auto newHint = [] {
+        const int32_t slot = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false);
+        EXPECT_GE(slot, 0);
+        statics.examineHintInstance = static_cast<int16_t>(slot);
+        return slot;
+    };
+    auto ending = [](int32_t slot) { return ((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING) != 0; };
+    const int32_t opened = newHint();
+    openPanel();
+    EXPECT_TRUE(ending(opened)) << "opened";
+    EXPECT_EQ(statics.examineHintInstance, -1) << "opened";
+    const int32_t covered = newHint();
+    Game::pushState(STATE_UNHANDLED_9);
+    EXPECT_TRUE(ending(covered)) << "under a screen";
+    EXPECT_EQ(statics.examineHintInstance, -1) << "under a screen";
+    Game::popState();
+    Game::popState();
 }
 
 // With nothing held the panel names nothing, and remembers no label, so the next hotspot without a

@@ -118,6 +118,38 @@ TEST_F(FocusViewTest, OpeningTheViewWithoutAHotspotStillStripesThePictureAndOpen
     Game::popState();
 }
 
+// The stripes cover the view from its left edge and the cache's top row, as wide and as tall as the
+// view: nothing right of it or below it is dimmed.
+TEST_F(FocusViewTest, TheStripesCoverTheViewAndNothingRightOfItOrBelowIt) {
+    Canvas cache(800, 324);
+    statics.references.tileCache = cache.image;
+    statics.references.tileCacheGraphics = cache.g;
+    statics.viewX = 20;
+    statics.viewWidth = 600;
+    statics.viewY = 10;
+    statics.viewHeight = 300;
+    Game::openFocusView(3, static_cast<int32_t>(kRed));
+    struct Point {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        uint16_t colour;
+    };
+    const Point points[] = {
+        {"the view's top left", 20, 0, kRed565},
+        {"left of the view", 19, 0, 0},
+        {"the view's right column", 619, 0, kRed565},
+        {"right of the view", 620, 0, 0},
+        {"the view's last stripe", 20, 298, kRed565},
+        {"the stripe below the view", 20, 300, 0},
+        {"right of the view's last stripe", 620, 298, 0},
+    };
+    for (const Point& p : points) {
+        EXPECT_EQ(cache.pixel(p.x, p.y), p.colour) << p.name;
+    }
+    Game::popState();
+}
+
 // On top, the view puts its own text (0x1703) in the bar, whatever was there.
 TEST_F(FocusViewTest, TheViewPutsItsTextInTheBar) {
     Canvas cache(800, 324);
@@ -284,6 +316,42 @@ TEST_F(FocusViewTest, TheCodeEntryRunsTheFirstTheOtherAndEveryThirdWrongScript) 
     statics.codeDigitCount = 4;
     EXPECT_EQ(screens::checkCodeEntry(), -1) << "no codes";
     EXPECT_EQ(statics.codeDigitCount, 4) << "no codes";
+}
+
+// Checking the code shows each typed digit on its digit actor (frame 10 for a digit not typed yet);
+// a digit whose actor the scene does not name shows nowhere, and no other actor changes.
+TEST_F(FocusViewTest, TheDigitActorsShowTheTypedDigits) {
+    ShortArray* targets = shortArrayOf({1, 2, 3, 4, 5, 6, 7, 8});
+    statics.references.codeTargets = targets;
+    struct Case {
+        const char* name;
+        std::vector<int16_t> digitActors;
+        std::vector<int32_t> frames;  // of level actors 0 to 4
+    };
+    const Case cases[] = {
+        {"four digit actors", {1, 2, 3, 4}, {55, 7, 10, 0, 3}},
+        {"three digit actors", {1, 2, 3}, {55, 7, 10, 0, 55}},
+    };
+    for (const Case& c : cases) {
+        CActor* actors[5] = {};  // a local array, which the collector's stack scan sees
+        for (CActor*& actor : actors) {
+            actor = makeActor(ActorRecord().with(ActorWord::animation, 55));
+        }
+        setSlotTable(statics.references.levelActors, std::vector<CActor*>(std::begin(actors), std::end(actors)));
+        ShortArray* digitActors = shortArrayOf(c.digitActors);
+        statics.references.codeDigitActors = digitActors;
+        const std::vector<int16_t> digits = {7, -1, 0, 3};
+        for (int32_t k = 0; k < 4; ++k) {
+            (*statics.references.codeDigits)[k] = digits[k];
+        }
+        statics.codeDigitCount = 3;
+        EXPECT_EQ(screens::checkCodeEntry(), -1) << c.name;
+        std::vector<int32_t> frames;
+        for (int32_t i = 0; i < 5; ++i) {
+            frames.push_back(world::word(world::levelActor(i), ActorWord::animation));
+        }
+        EXPECT_EQ(frames, c.frames) << c.name;
+    }
 }
 
 TEST_F(FocusViewTest, AWrongCodeTypedInTheViewStartsItsScript) {
@@ -1328,9 +1396,11 @@ TEST_F(ExamineReelTest, TheOkButtonLooksPressedUnderTheStylus) {
 // button's look, whatever the scene below showed.
 TEST_F(FocusViewTest, TheViewShowsItsOwnSoftkeys) {
     Game::setSoftkeyTexts(5, 6);
+    statics.rightSoftkey = 5;
     statics.rightSoftkeyFrame = 0;
     statics.leftSoftkeyFrame = 0;
     pushFocusView(3);
+    EXPECT_EQ(statics.rightSoftkey, 3);
     EXPECT_EQ(statics.references.rightSoftkeyShown, Game::getText(0x103));
     EXPECT_EQ(statics.references.leftSoftkeyShown, Game::getText(0x100));
     EXPECT_EQ(statics.rightSoftkeyFrame, kRightSoftkeyFrame);
@@ -1343,6 +1413,23 @@ TEST_F(FocusViewTest, TheViewShowsItsOwnSoftkeys) {
     pushFocusView(3);
     EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr);
     EXPECT_EQ(statics.references.leftSoftkeyShown, Game::getText(0x100));
+    Game::popState();
+}
+
+// Activated, the view shows the cursor the scene below hid.
+TEST_F(FocusViewTest, TheViewShowsTheCursorTheSceneBelowHid) {
+    (*statics.references.uiSprites)[kCursorSprite] = spriteOf(markerSprite(2, kRed));
+    Game::resetCursor();
+    Game::hideCursor();
+    const int32_t cursor = (*statics.references.cursorInstances)[CURSOR_MAIN];
+    ASSERT_GE(cursor, 0);
+    ASSERT_FALSE(Game::isSpriteInstanceVisible(cursor));
+    Game::beginStateParams();
+    Game::writeStateParam(3);
+    Game::pushState(STATE_FOCUS_VIEW);
+    Game::sendStateMessage(statics.stateLevel, MSG_ACTIVATE);
+    EXPECT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(cursor));
     Game::popState();
 }
 

@@ -970,12 +970,13 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
         portrait.elements.push_back({0, static_cast<int8_t>(4 * f), 0, 0});
         portrait.frames.push_back({1, static_cast<int16_t>(f + 1)});
     }
-    statics.references.witnessPortrait = spriteOf(portrait);
+    Sprite* loaded = spriteOf(portrait);
     struct Case {
         const char* name;
         int32_t phase;
         int32_t frame;  // -1: no portrait
         int32_t layer;  // the state's layer
+        bool loaded = true;  // false: the room has no portrait loaded
     };
     const Case cases[] = {
         {"the topics", 0, 0, GUI_LAYER_INTERROGATION},
@@ -983,9 +984,11 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
         {"an approach chosen: none", 2, -1, GUI_LAYER_INTERROGATION},
         {"the evidence: none", 3, -1, GUI_LAYER_INTERROGATION},
         {"the topics under the question layer: none", 0, -1, GUI_LAYER_QUESTION},
+        {"the topics without a portrait loaded: none", 0, -1, GUI_LAYER_INTERROGATION, false},
     };
     // Room 16's portrait place: (800 - 181, 388 - 195).
     for (const Case& c : cases) {
+        statics.references.witnessPortrait = c.loaded ? loaded : nullptr;
         const Canvas screen = useCanvas(kGameWidth, kGameHeight);
         statics.references.currentGraphics = screen.g;
         statics.interrogationPhase = c.phase;
@@ -1043,8 +1046,9 @@ TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
 
 // Leaving the witness's room puts the station away: the overlay and the bar are shown again, the
 // witness, topic and hand-over are forgotten, the next room places its camera, the soft keys are no
-// longer the interrogation's, and a flash or shake under way stops.
+// longer the interrogation's, a flash or shake under way stops, and the caption bars close at once.
 TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
+    statics.captionBarsShown = 1;
     statics.showLayer12 = 0;
     statics.showLayer10 = 0;
     statics.stationOpen = 1;
@@ -1058,6 +1062,8 @@ TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
     statics.shakeTick = 2;
     ObjectArray* roomTexts = newObjectArray(0, 1);
     (*statics.references.textPacks)[kRoomTextPack] = roomTexts;
+    Sprite* portrait = spriteOf(blockSprite(2, 0, {kRed}));
+    statics.references.witnessPortrait = portrait;
     Game::interrogationViewState(0, MSG_EXIT);
     EXPECT_EQ((*statics.references.textPacks)[kRoomTextPack], nullptr) << "the room's texts go";
     EXPECT_EQ((std::vector<int32_t>{statics.showLayer12, statics.showLayer10, statics.stationOpen,
@@ -1065,7 +1071,12 @@ TEST_F(InterrogationViewTest, LeavingTheRoomPutsTheStationAway) {
                                     statics.currentWitness, statics.topicIndex, statics.dialogCloseRequest,
                                     statics.flashTick, statics.shakeTick}),
               (std::vector<int32_t>{1, 1, 0, 0, 1, -1, -1, -1, -1, -1}));
-    EXPECT_EQ(statics.references.witnessPortrait, nullptr);
+    EXPECT_EQ(statics.references.witnessPortrait, nullptr) << "the next room loads its own witness";
+    const IntArray& transitions = *statics.references.transitions;
+    EXPECT_EQ((std::vector<int32_t>{statics.captionBarsShown, transitions[0], transitions[1], transitions[6],
+                                    transitions[7]}),
+              (std::vector<int32_t>{0, 1, 1, 1, 1}))
+        << "both caption bars close within one tick";
 }
 
 // The list's four arrow markers (4 to 7) go as the view is entered; choosing a topic takes the topic

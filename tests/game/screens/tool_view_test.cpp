@@ -48,14 +48,17 @@ protected:
         std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
         std::vector<Bytes>& pack = packs[0];
         pack.resize(kCursorEntry + 1, buildTextPack({}));
-        // Fourteen animations of one step: animation 1 shows a 30 x 40 frame, the others 20 x 10.
+        // Fifteen animations of one step: animation 1 shows a 30 x 40 frame, 14 a 40 x 15 one, the
+        // others 20 x 10.
         SpriteDefinition cursor;
         cursor.modules = {{20, 10, std::vector<uint8_t>(200, 1), std::nullopt},
-                          {30, 40, std::vector<uint8_t>(1200, 1), std::nullopt}};
-        cursor.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
-        cursor.frames = {{1, 0}, {1, 1}};
-        for (int16_t animation = 0; animation < 14; ++animation) {
-            cursor.steps.push_back({static_cast<uint8_t>(animation == 1 ? 1 : 0), 1, 0, 0, 0});
+                          {30, 40, std::vector<uint8_t>(1200, 1), std::nullopt},
+                          {40, 15, std::vector<uint8_t>(600, 1), std::nullopt}};
+        cursor.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}};
+        cursor.frames = {{1, 0}, {1, 1}, {1, 2}};
+        for (int16_t animation = 0; animation < 15; ++animation) {
+            const int32_t frame = animation == 1 ? 1 : (animation == 14 ? 2 : 0);
+            cursor.steps.push_back({static_cast<uint8_t>(frame), 1, 0, 0, 0});
             cursor.animations.push_back({1, animation});
         }
         cursor.palettes = {{0, 0xFFFFFFFF}};
@@ -255,7 +258,7 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
 // corners, the largest width and height of their frames, whichever object comes first.
 TEST_F(ToolViewTest, TheFocusRectangleTakesTheSmallestCornerAndTheLargestSize) {
     struct Placed {
-        int32_t x, y, animation;  // animation 0: 20 x 10, 1: 30 x 40
+        int32_t x, y, animation;  // animation 0: 20 x 10, 1: 30 x 40, 14: 40 x 15
     };
     struct Case {
         const char* name;
@@ -267,6 +270,8 @@ TEST_F(ToolViewTest, TheFocusRectangleTakesTheSmallestCornerAndTheLargestSize) {
         {"the same, the other way round", {150, 90, 1}, {200, 10, 0}, {150, 10 + 64, 30, 40}},
         {"one left and high of the other", {120, 5, 1}, {300, 200, 0}, {120, 5 + 64, 30, 40}},
         {"the same, the other way round", {300, 200, 0}, {120, 5, 1}, {120, 5 + 64, 30, 40}},
+        {"one wider, the other taller", {100, 50, 14}, {100, 50, 1}, {100, 50 + 64, 40, 40}},
+        {"the same, the other way round", {100, 50, 1}, {100, 50, 14}, {100, 50 + 64, 40, 40}},
     };
     statics.focusLayer = kFocusLayer;
     for (const Case& c : cases) {
@@ -412,6 +417,51 @@ TEST_F(ToolViewTest, EnteringDrawsTheWholeSceneIntoTheTileCache) {
     Game::popState();
 }
 
+// The scene drawn into the cache on entering holds the actors of the scene's shown layers: an object
+// on the scene's own layer shows (a white 20 x 10 block), one on the figures' layer, which the scene
+// does not show, does not.
+TEST_F(ToolViewTest, EnteringDrawsTheScenesShownActorsIntoTheTileCache) {
+    struct Case {
+        const char* name;
+        int32_t layerBits;
+        int32_t whitePixels;
+    };
+    const Case cases[] = {
+        {"the scene's own layer", 0x1, 200},
+        {"the figures' layer", ACTOR_LAYER_FIGURES, 0},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        Canvas cache(800, 324);
+        useStaleCacheOverAnEmptyScene(cache, 50);
+        statics.references.levelActors = nullptr;
+        statics.actorLayerMask = ACTOR_LAYERS_SCENE;
+        CActor* object = addActor(statics.references.levelActors, ACTOR_OBJECT,
+                                  ActorRecord()
+                                      .with(ActorWord::type, kObjectType)
+                                      .with(ActorWord::id, 1)
+                                      .with(ActorWord::x, 300)
+                                      .with(ActorWord::y, 100)
+                                      .with(ActorWord::animation, 0)
+                                      .with(ActorWord::state, ACTOR_VISIBLE)
+                                      .with(ActorWord::layerBits, c.layerBits)
+                                      .with(ObjectWord::layer, statics.paintLayer)
+                                      .with(ObjectWord::animationMode, 1));
+        object->spriteId = 0x80 | 6;
+        object->typeFlag = 1;
+        openTool(7);
+        int32_t white = 0;
+        for (int32_t y = 0; y < 324; ++y) {
+            for (int32_t x = 0; x < 800; ++x) {
+                white += cache.pixel(x, y) == kWhite565 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(white, c.whitePixels) << c.name;
+        Game::popState();
+        statics.references.levelActors = nullptr;
+    }
+}
+
 // Entering draws the whole scene unwrapped into the tile cache and marks it up to date; leaving
 // marks it stale again, so that the view below redraws every tile where its wrapped cache keeps it.
 TEST_F(ToolViewTest, LeavingLetsTheViewBelowRedrawTheTileCache) {
@@ -429,6 +479,7 @@ TEST_F(ToolViewTest, LeavingLetsTheViewBelowRedrawTheTileCache) {
         // Without a background the reset gives 0; the focus view keeps its own cache as it was.
         EXPECT_EQ(statics.lastTileColumn, inFocusView ? 15 : 0) << inFocusView;
         EXPECT_EQ(statics.lastTileRow, inFocusView ? 2 : 0) << inFocusView;
+        EXPECT_EQ(statics.toolReady, 0) << inFocusView << ": no scan waits for the focus scripts below";
         // The focus view gets its own layers back; the scene picks from layer 0 again.
         EXPECT_EQ(statics.pickLayer, inFocusView ? kFocusLayer : 0) << inFocusView;
         if (inFocusView) {
@@ -589,26 +640,39 @@ TEST_F(ToolViewTest, TheReachOnlyGrowsAndRevealsThatMuch) {
         int32_t parameter;
         std::vector<int32_t> positions;
         std::vector<int32_t> reach;
+        int32_t centreX = 400;  // the view's centre in the scene, and the shake moving it
+        int32_t centreY = 162;
+        int32_t shakeX = 0;
+        int32_t shakeY = 0;
     };
+    // The positions are from the view's left edge (its top for the scanner) as the scene shows it.
     const Case cases[] = {
         {"lens, across", 1, {0, 30, 120, 60}, {0, 30, 120, 120}},
         {"scanner, down", 7, {50, 20, 90}, {50, 50, 90}},
+        {"lens, the scene scrolled and shaking", 1, {0, 30, 120, 60}, {0, 30, 120, 120}, 700, 162, 3, 0},
+        {"scanner, the view lower and shaking", 7, {50, 20, 90}, {50, 50, 90}, 400, 200, 0, 2},
     };
     for (const Case& c : cases) {
         Game::switchState(kBaseState, true);
+        statics.viewCentreX = c.centreX;
+        statics.viewCentreY = c.centreY;
+        statics.shakeX = c.shakeX;
+        statics.shakeY = c.shakeY;
         openTool(c.parameter);
         update();
         Game::postEvent(4);  // the cursor's first animation has run
-        statics.cameraX = statics.viewCentreX - statics.viewWidth / 2;
-        statics.cameraY = statics.viewCentreY - statics.viewHeight / 2;
+        const int32_t left = c.centreX + c.shakeX - statics.viewWidth / 2;
+        const int32_t top = c.centreY + c.shakeY - statics.viewHeight / 2;
+        statics.cameraX = left;
+        statics.cameraY = top;
         update();
         ASSERT_EQ(statics.toolReady, 1) << c.name;
         std::vector<int32_t> reach;
         for (int32_t position : c.positions) {
             if (c.parameter == 7) {
-                statics.cameraY = statics.viewCentreY - statics.viewHeight / 2 + position;
+                statics.cameraY = top + position;
             } else {
-                statics.cameraX = statics.viewCentreX - statics.viewWidth / 2 + position;
+                statics.cameraX = left + position;
             }
             statics.cameraTargetX = statics.cameraX;
             statics.cameraTargetY = statics.cameraY;
