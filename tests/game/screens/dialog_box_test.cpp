@@ -325,9 +325,9 @@ TEST_F(DialogBoxTest, ATapInTheSceneBandTurnsThePage) {
 }
 
 // A page arrow shows its pressed look while the stylus holds its zone, its normal look otherwise:
-// the next-page arrow (2, pressed 3) on a finished page with another after it (x 600..732, y
-// 100..204), the previous-page arrow (0, pressed 1) on a later page (strictly inside x 0..133, y
-// 120..225).
+// the next-page arrow (2, pressed 3) on a finished page with another after it (strictly inside x
+// 600..733, y 100..205), the previous-page arrow (0, pressed 1) on a later page (strictly inside x
+// 0..133, y 120..225).
 TEST_F(DialogBoxTest, APageArrowLooksPressedWhileHeld) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[5] = spriteOf(markerSprite(22, kRed));
@@ -359,6 +359,9 @@ TEST_F(DialogBoxTest, APageArrowLooksPressedWhileHeld) {
                        {"held on its zone's right edge", 733, 150, "V."},
                        {"held left of it", 590, 150, "V."},
                        {"held below it", 650, 210, "V."},
+                       {"held on its zone's top", 650, 100, "V."},
+                       {"held on its zone's left edge", 600, 150, "V."},
+                       {"held just below its zone", 650, 205, "V."},
                    });
     updateWithKeys(KEY_SELECT);
     readPage();
@@ -369,6 +372,8 @@ TEST_F(DialogBoxTest, APageArrowLooksPressedWhileHeld) {
                        {"held on its zone's top", 60, 120, "V."},
                        {"held right of it", 133, 170, "V."},
                        {"held below it", 60, 225, "V."},
+                       {"held inside its zone's far corner", 132, 224, ".V"},
+                       {"held on its zone's left edge", 0, 170, "V."},
                    });
 }
 
@@ -828,6 +833,46 @@ TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
     }
 }
 
+// A tap on the question list's up button (x 158..251, y 112..172, edges included) steps its selection
+// up, one on its down button (same x, from y 172 + 57 per row shown, 60 high) steps it down; a tap a
+// pixel beside either does neither.
+TEST_F(DialogBoxTest, TheQuestionListsButtonsAnswerTapsToTheirEdges) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    ShortArray* questions =
+        shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0, 4, 3, ACTION_CLOSE, 0});
+    (*sources)[15] = questions;
+    IntArray* layout = intArrayOf({300, 450, 300});  // the rows stand clear of the buttons
+    statics.references.interrogationLayout = layout;
+    struct Case {
+        int32_t x, y;
+        int32_t selection;  // from the middle row, 1
+    };
+    // Three rows: the down button lies at 172 + 57 * 3 = 343.
+    const Case cases[] = {
+        {158, 112, 0}, {251, 172, 0}, {251, 112, 0}, {158, 172, 0}, {157, 140, 1}, {252, 140, 1},
+        {200, 111, 1}, {200, 173, 1}, {158, 343, 2}, {251, 403, 2}, {251, 343, 2}, {158, 403, 2},
+        {157, 370, 1}, {252, 370, 1}, {200, 342, 1}, {200, 404, 1},
+    };
+    for (const Case& c : cases) {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1);
+        (*statics.references.drawListSelection)[0] = 1;
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ((*statics.references.drawListSelection)[0], c.selection) << "a tap at " << c.x << ", " << c.y;
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "a tap at " << c.x << ", " << c.y;
+        Game::popState();
+    }
+}
+
 // Until its list is up a question box offers no choice: the question layer's pair has no choose key
 // on the left, even where the data gives the pair no left entry at all.
 TEST_F(DialogBoxTest, AQuestionBoxOffersNoChoiceUntilItsListIsUp) {
@@ -1053,6 +1098,26 @@ TEST_F(DialogBoxTest, TheTopicsStateGivesTheListOrTheNextSign) {
     EXPECT_EQ((std::vector<bool>{pageArrowVisible(4), pageArrowVisible(5), pageArrowVisible(6), pageArrowVisible(7)}),
               std::vector<bool>(4, false));
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_QUESTION, 1)) << "the list's frame";
+    Game::popState();
+}
+
+// A speaker whose portrait is data entry 0 still has it loaded and shown.
+TEST_F(DialogBoxTest, APortraitOfTheFirstDataEntryIsShown) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    ByteArray* packs = statics.references.entryPack;
+    IntArray* indices = statics.references.entryIndex;
+    const int32_t pack = (*packs)[0];
+    const int32_t index = (*indices)[0];
+    (*packs)[0] = (*packs)[kPortraitEntry];
+    (*indices)[0] = (*indices)[kPortraitEntry];  // entry 0 reads as the portrait
+    setTips({{0, 0, 0}});
+    open(1, 0, 0);
+    (*packs)[0] = pack;
+    (*indices)[0] = index;
+    EXPECT_NE(statics.references.dialogPortrait, nullptr);
+    EXPECT_EQ((*statics.references.portraitCacheIds)[0], 0);
+    updateAndPaint();
+    EXPECT_NE(statics.dialogPortraitInstance, -1);
     Game::popState();
 }
 
