@@ -46,9 +46,9 @@ protected:
         return packs;
     }
 
-    void open(int32_t text, int32_t flags, int32_t speaker, int32_t width = 750) {
+    void open(int32_t text, int32_t flags, int32_t speaker, int32_t width = 750, int32_t animation = 0) {
         Game::beginStateParams();
-        for (int32_t value : {text, flags, speaker, width, 0}) {
+        for (int32_t value : {text, flags, speaker, width, animation}) {
             Game::writeStateParam(value);
         }
         Game::pushState(STATE_DIALOG_BOX);
@@ -694,6 +694,7 @@ TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwa
 // The speaker's portrait stands at its own place: per speaker (0 to 6; others as 0) an x offset from
 // the box's side (from the left, from the right, or centred) and a height above the view's foot, or
 // above the focus view's foot (388) over a focus view; on the left it is mirrored to face the panel.
+// It plays the animation the box was opened with (none given, -1, is the first).
 TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     setTips(std::vector<std::vector<int16_t>>(8, {0, 0, kPortraitEntry}));
@@ -704,6 +705,7 @@ TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
         int32_t flags;  // the side
         int32_t focusLayer;
         int32_t x, y;
+        int32_t animation = 0, played = 0;
     };
     const Case cases[] = {
         {0, 0x00, -1, 169, 374 - 189},         {1, 0x10, -1, 800 - 143, 374 - 201},
@@ -711,18 +713,21 @@ TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
         {4, 0x10, -1, 800 - 146, 374 - 185},   {5, 0x20, -1, (800 - 181) / 2, 374 - 195},
         {6, 0x00, -1, 167, 374 - 187},         {7, 0x00, -1, 169, 374 - 189},
         {1, 0x00, 3, 143, 388 - 201},          {6, 0x10, 3, 800 - 167, 388 - 187},
+        {0, 0x00, -1, 169, 374 - 189, 2, 2},   {0, 0x00, -1, 169, 374 - 189, -1, 0},
     };
     for (const Case& c : cases) {
         statics.focusLayer = c.focusLayer;
-        open(1, c.flags, c.speaker);
+        open(1, c.flags, c.speaker, 750, c.animation);
         updateAndPaint();
         const int32_t instance = statics.dialogPortraitInstance;
         ASSERT_NE(instance, -1) << "speaker " << c.speaker;
         EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[instance],
                                         (*statics.references.spriteInstanceY)[instance],
-                                        (*statics.references.spriteInstanceTransform)[instance]}),
-                  (std::vector<int32_t>{c.x, c.y, c.flags == 0x00 ? 1 : 0}))
-            << "speaker " << c.speaker << ", side " << c.flags << ", focus layer " << c.focusLayer;
+                                        (*statics.references.spriteInstanceTransform)[instance],
+                                        (*statics.references.spriteInstanceAnimation)[instance]}),
+                  (std::vector<int32_t>{c.x, c.y, c.flags == 0x00 ? 1 : 0, c.played}))
+            << "speaker " << c.speaker << ", side " << c.flags << ", focus layer " << c.focusLayer
+            << ", animation " << c.animation;
         Game::popState();
     }
     statics.focusLayer = -1;
@@ -835,14 +840,14 @@ TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
 
 // A tap on the question list's up button (x 158..251, y 112..172, edges included) steps its selection
 // up, one on its down button (same x, from y 172 + 57 per row shown, 60 high) steps it down; a tap a
-// pixel beside either does neither.
+// pixel beside either does neither. At most three rows count, however long the list.
 TEST_F(DialogBoxTest, TheQuestionListsButtonsAnswerTapsToTheirEdges) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
     ObjectArray* sources = newObjectArray(0, 16);
     statics.references.listSources = sources;
-    ShortArray* questions =
-        shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0, 4, 3, ACTION_CLOSE, 0});
+    ShortArray* questions = shortArrayOf(
+        {4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0, 4, 3, ACTION_CLOSE, 0, 4, 4, ACTION_CLOSE, 0});
     (*sources)[15] = questions;
     IntArray* layout = intArrayOf({300, 450, 300});  // the rows stand clear of the buttons
     statics.references.interrogationLayout = layout;
@@ -850,7 +855,7 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAnswerTapsToTheirEdges) {
         int32_t x, y;
         int32_t selection;  // from the middle row, 1
     };
-    // Three rows: the down button lies at 172 + 57 * 3 = 343.
+    // Four questions, of which three rows are shown: the down button lies at 172 + 57 * 3 = 343.
     const Case cases[] = {
         {158, 112, 0}, {251, 172, 0}, {251, 112, 0}, {158, 172, 0}, {157, 140, 1}, {252, 140, 1},
         {200, 111, 1}, {200, 173, 1}, {158, 343, 2}, {251, 403, 2}, {251, 343, 2}, {158, 403, 2},
@@ -884,6 +889,23 @@ TEST_F(DialogBoxTest, AQuestionBoxOffersNoChoiceUntilItsListIsUp) {
     update();
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 0);
     EXPECT_EQ(statics.leftSoftkey, 0) << "the left soft key is the first entry, not none";
+    Game::popState();
+}
+
+// Where the data gives the question layer no soft key pair at all, the list coming up shows no soft
+// keys.
+TEST_F(DialogBoxTest, AQuestionLayerWithoutASoftkeyPairShowsNoSoftkeys) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    (*statics.references.softkeyPairs)[GUI_LAYER_QUESTION] = nullptr;
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    statics.fullRedrawFrames = 0;  // none of the frames that set every layer's soft keys anew
+    m_clock.advance(500);
+    update();
+    ASSERT_EQ(statics.dialogQuestionsReady, 1);
+    EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{-1, -1}));
     Game::popState();
 }
 
@@ -976,22 +998,27 @@ TEST_F(DialogBoxTest, TheBackZoneToItsEdges) {
 }
 
 // At the station the view turns to the speaker: speakers from 4 on stand 60 to the right of the
-// middle, the others in it; a box without a speaker leaves the view where it was.
+// middle, the others in it; a box without a speaker leaves the view where it was. In a scene smaller
+// than the view that point lies past the far bounds, and the view takes them.
 TEST_F(DialogBoxTest, AtTheStationTheViewTurnsToTheSpeaker) {
     setTips(std::vector<std::vector<int16_t>>(6, {0, 0, kPortraitEntry}));
     statics.stationOpen = 1;
     statics.viewWidth = 400;
     statics.viewHeight = 300;
     statics.scrollLeft = 0;
-    statics.scrollRight = 2000;
-    statics.sceneHeight = 1000;  // room to move: the view comes to half its height down
     struct Case {
         int32_t speaker;
         int32_t centreX;
         int32_t centreY;
+        int32_t scrollRight = 2000, sceneHeight = 1000;  // room to move: the view comes to half its height down
     };
-    const Case cases[] = {{3, 200, 150}, {4, 260, 150}, {5, 260, 150}, {0, 200, 150}, {-1, 123, 123}};
+    const Case cases[] = {
+        {3, 200, 150}, {4, 260, 150}, {5, 260, 150}, {0, 200, 150}, {-1, 123, 123},
+        {3, 100, 50, 300, 200}, {4, 100, 50, 300, 200},
+    };
     for (const Case& c : cases) {
+        statics.scrollRight = c.scrollRight;
+        statics.sceneHeight = c.sceneHeight;
         statics.viewCentreX = 123;
         statics.viewCentreY = 123;
         open(1, 0, c.speaker);
@@ -1219,6 +1246,80 @@ TEST_F(DialogBoxTest, TheSolvedBitIsTheQuestionedWitnesssOwn) {
     statics.currentWitness = -1;
 }
 
+// A topic's solved bit is bit (topic % 16) of the witness's word 7 + topic / 16, for topics 0 to 79
+// (words 7 to 11); a later topic is never solved. A question box on a solved topic opens closed.
+TEST_F(DialogBoxTest, EachTopicHasItsOwnSolvedBit) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        int32_t topic;
+        int32_t word, bit;  // the one bit set, in witness 0's case object (52)
+        bool open;
+    };
+    const Case cases[] = {
+        {0, 7, 0, false},  {15, 7, 15, false}, {16, 8, 0, false}, {15, 8, 0, true},
+        {16, 7, 15, true}, {79, 11, 15, false}, {80, 12, 0, true},
+    };
+    for (const Case& c : cases) {
+        questionWitness(false);
+        (*statics.references.topicIds)[0] = static_cast<int16_t>(c.topic);
+        std::vector<int16_t> objects(54 * 12, 0);
+        objects[52 * 12 + c.word] = static_cast<int16_t>(1 << c.bit);
+        ShortArray* caseObjects = shortArrayOf(objects);
+        statics.references.caseObjects = caseObjects;
+        open(1, 0x100, -1);
+        EXPECT_EQ(statics.dialogTopicOpen, c.open ? 1 : 0) << "topic " << c.topic;
+        Game::popState();
+    }
+    statics.currentWitness = -1;
+}
+
+// On the first page there is nothing to go back to: the left key leaves the read page as it is, and
+// a tap in the Back zone turns the page on like any tap in the scene band.
+TEST_F(DialogBoxTest, OnTheFirstPageBackDoesNothing) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t keys;
+        int32_t tapX, tapY;  // -1: no tap
+        int32_t firstLine;
+    };
+    const Case cases[] = {
+        {"the left key", KEY_LEFT, -1, -1, 0},
+        {"a tap in the Back zone", 0, 60, 150, 3},
+    };
+    for (const Case& c : cases) {
+        open(2, 0, -1);
+        readPage();
+        if (c.tapX >= 0) {
+            stylusAt(c.tapX, c.tapY, POINTER_RELEASED);
+        }
+        updateWithKeys(c.keys);
+        stylusUp();
+        paint();
+        EXPECT_EQ(statics.dialogueFirstLine, c.firstLine) << c.name;
+        EXPECT_EQ(statics.dialogPageComplete, c.firstLine == 0 ? 1 : 0) << c.name << ": the page as it was read";
+        Game::popState();
+    }
+}
+
+// The box hides the bar's buttons, but one a script shows meanwhile answers: its key opens the case
+// file over the box. Each frame of the box drops the bar action the scene held.
+TEST_F(DialogBoxTest, ABarButtonShownWhileTheBoxIsUpAnswers) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    statics.hudBarShown = 1;
+    open(1, 0, -1);
+    update();
+    ASSERT_EQ(statics.rightBarButtonShown, 0);
+    statics.hudButtonAction = ACTION_OPEN_CASE_FILE;
+    update();
+    EXPECT_EQ(statics.hudButtonAction, -1);
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    statics.rightBarButtonShown = 1;  // as a script would show it
+    updateWithKeys(KEY_RIGHT_BAR_BUTTON);
+    EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    EXPECT_EQ(statics.browserMode, 3) << "the case file";
+}
+
 // Back on top the box clears the bar's text, and in an interrogation with the question list up it
 // shows the list's up and down buttons (page arrows 4 and 6) in their released looks.
 TEST_F(DialogBoxTest, BackOnTopTheBoxClearsTheBarTextAndShowsTheQuestionButtons) {
@@ -1348,8 +1449,9 @@ protected:
     }
 };
 
-// Back on top with the question list up, the box takes up its question layer with the buttons' released
-// looks only: the pressed looks a screen above left up go.
+// Covered by another screen, the box hides the question list's buttons; back on top with the list
+// up, it takes up its question layer with the buttons' released looks only: the pressed looks a
+// screen above left up go.
 TEST_F(DialogBoxQuestionButtonsTest, BackOnTopOnlyTheReleasedLooksOfTheQuestionButtonsShow) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
@@ -1358,7 +1460,9 @@ TEST_F(DialogBoxQuestionButtonsTest, BackOnTopOnlyTheReleasedLooksOfTheQuestionB
     readPage();
     m_clock.advance(500);
     update();
+    ASSERT_EQ(questionButtons(), (std::vector<bool>{true, false, true, false}));
     Game::dialogBoxState(level(), MSG_DEACTIVATE);
+    EXPECT_EQ(questionButtons(), std::vector<bool>(4, false)) << "covered";
     showAllQuestionButtons();  // the screen above pressed them
     Game::dialogBoxState(level(), MSG_ACTIVATE);
     EXPECT_EQ(questionButtons(), (std::vector<bool>{true, false, true, false})) << "back on top";
