@@ -405,6 +405,7 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ((*statics.references.portraitCacheIds)[0], kPortraitEntry);
     Game::popState();
+    EXPECT_EQ(statics.references.dialogPortrait, nullptr) << "the box closed takes its portrait away";
     open(1, 0, 0);
     EXPECT_EQ(statics.references.dialogPortrait, first) << "taken from the cache";
     Game::popState();
@@ -489,7 +490,7 @@ TEST_F(DialogBoxTest, ThePanelTailAndOverlayAreDrawnForTheSide) {
 }
 
 // The page arrows stand 16 pixels inside the panel's sides at its middle height; they hide while
-// another state covers the box and show again when it is back on top.
+// another state covers the box (pressed looks too) and show again when it is back on top.
 TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[5] = spriteOf(markerSprite(22, kRed));
@@ -520,6 +521,10 @@ TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
         EXPECT_EQ(place(which), std::make_pair(which < 2 ? statics.dialogBoxX + 16 : right - 16, middle)) << which;
     }
 
+    stylusAt(650, 150, POINTER_DRAGGED);  // on the next arrow: its pressed look
+    update();
+    stylusUp();
+    ASSERT_EQ(shown(), "V..V");
     Game::dialogBoxState(level(), MSG_DEACTIVATE);
     EXPECT_EQ(shown(), "....") << "covered";
     Game::dialogBoxState(level(), MSG_ACTIVATE);
@@ -569,6 +574,43 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
         updateWithKeys(c.keys);
         stylusUp();
         EXPECT_EQ(Game::topStateId(), c.chosen ? STATE_LOCATION_VIEW : STATE_DIALOG_BOX) << c.name;
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+    }
+}
+
+// A tap on the question list's rows (x from the layout's x over its width, y from its first row's
+// y over 57 per row less 15, edges included) chooses the selected question; one beside them does not.
+TEST_F(DialogBoxTest, TheQuestionListChoosesByATapOnItsRows) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
+    (*sources)[15] = questions;
+    IntArray* layout = intArrayOf({300, 450, 300});  // two rows: x 450..750, y 300..399
+    statics.references.interrogationLayout = layout;
+    struct Case {
+        int32_t x, y;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {600, 350, true},  {450, 300, true},  {750, 399, true},  {449, 350, false},
+        {751, 350, false}, {600, 299, false}, {600, 400, false},
+    };
+    for (const Case& c : cases) {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1);
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ(Game::topStateId(), c.chosen ? STATE_LOCATION_VIEW : STATE_DIALOG_BOX)
+            << "a tap at " << c.x << ", " << c.y;
         if (Game::topStateId() == STATE_DIALOG_BOX) {
             Game::popState();
         }
@@ -1397,6 +1439,27 @@ TEST_F(DialogBoxTest, ABoxOpenedOnAHighlightedQuestionKeepsItsQuestionLayer) {
         EXPECT_EQ(Game::isElementVisible(GUI_LAYER_QUESTION, 1), c.questionLayer) << c.name << ": the frame";
         Game::popState();
     }
+}
+
+// A full paint of the box shows its portrait while it is on top, and hides it when the box is painted
+// as the level under another screen.
+TEST_F(DialogBoxTest, AFullPaintShowsThePortraitOnlyOnTop) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    setTips({{0, 0, kPortraitEntry}});
+    open(1, 0, 0);
+    updateAndPaint();
+    const int32_t portrait = statics.dialogPortraitInstance;
+    ASSERT_GE(portrait, 0);
+    Game::setSpriteInstanceVisible(portrait, false);
+    statics.redrawBits = kRedrawEverything;
+    paint();
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(portrait)) << "on top";
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::setSpriteInstanceVisible(portrait, true);
+    Game::paintLevelBelow(statics.stateLevel, kRedrawEverything);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(portrait)) << "under another screen";
+    Game::popState();
+    Game::popState();
 }
 
 // A box put under another screen hides its portrait and its next sign; activated again it shows them.
