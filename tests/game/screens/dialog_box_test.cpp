@@ -175,27 +175,33 @@ TEST_F(DialogBoxTest, AShortTextCanBeReadAndLeft) {
     }
 }
 
+// Continue on a solved topic closes the box and starts the topic's script (the first script too).
 TEST_F(DialogBoxTest, InAnInterrogationContinueClosesOnlyOnceTheTopicIsSolved) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
-    loadLongScripts({40});
-    // Topic 1 (the one asked) runs script 40 once solved.
-    setSlotTable(statics.references.kind7Actors,
-                 {makeActor(ActorRecord().with(world::TopicWord::solvedScript, -1)),
-                  makeActor(ActorRecord().with(world::TopicWord::solvedScript, 40))});
-    questionWitness(false);
-    statics.interrogationPhase = 2;
-    open(1, 0x100, -1);
-    readPage();
-    updateWithKeys(KEY_SELECT);
-    EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "the question is still open";
-    EXPECT_EQ(statics.interrogationPhase, 2);
+    for (const int16_t script : {40, 0}) {
+        loadLongScripts({static_cast<uint16_t>(script)});
+        // Topic 1 (the one asked) runs the script once solved.
+        setSlotTable(statics.references.kind7Actors,
+                     {makeActor(ActorRecord().with(world::TopicWord::solvedScript, -1)),
+                      makeActor(ActorRecord().with(world::TopicWord::solvedScript, script))});
+        questionWitness(false);
+        statics.interrogationPhase = 2;
+        open(1, 0x100, -1);
+        readPage();
+        updateWithKeys(KEY_SELECT);
+        EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "the question is still open";
+        EXPECT_EQ(statics.interrogationPhase, 2);
 
-    (*statics.references.caseObjects)[52 * 12 + 7] = 1 << 1;
-    paint();
-    updateWithKeys(KEY_SELECT);
-    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
-    EXPECT_EQ(statics.interrogationPhase, 0);
-    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(40))) << "the topic's script has been started";
+        (*statics.references.caseObjects)[52 * 12 + 7] = 1 << 1;
+        paint();
+        updateWithKeys(KEY_SELECT);
+        EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << script;
+        EXPECT_EQ(statics.interrogationPhase, 0) << script;
+        EXPECT_TRUE(Game::isScriptRunning(Game::findScript(script))) << script << ": the topic's script has been started";
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+    }
 }
 
 TEST_F(DialogBoxTest, TheDebugTextSkipTurnsAPageStillBeingWritten) {
@@ -931,6 +937,25 @@ TEST_F(DialogBoxTest, AQuestionBoxOffersNoChoiceUntilItsListIsUp) {
     update();
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 0);
     EXPECT_EQ(statics.leftSoftkey, 0) << "the left soft key is the first entry, not none";
+    Game::popState();
+}
+
+// While the list is up the question layer's pair gives the soft keys on every frame, whatever set
+// others meanwhile.
+TEST_F(DialogBoxTest, WhileTheListIsUpItsPairKeepsTheSoftkeys) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[0] = 12;
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    m_clock.advance(500);
+    update();
+    ASSERT_EQ(statics.rightSoftkey, 12);
+    Game::setSoftkeys(8, 0);  // as a page set up again would
+    statics.fullRedrawFrames = 0;  // none of the frames that set every layer's soft keys anew
+    update();
+    EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{12, 0}));
     Game::popState();
 }
 
