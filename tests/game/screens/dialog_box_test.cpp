@@ -927,7 +927,8 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAnswerTapsToTheirEdges) {
 }
 
 // Until its list is up a question box offers no choice: the question layer's pair has no choose key
-// on the left, even where the data gives the pair no left entry at all.
+// on the left, even where the data gives the pair no left entry at all. Closed, it leaves the pair
+// with the choose key for the questioning screen under it.
 TEST_F(DialogBoxTest, AQuestionBoxOffersNoChoiceUntilItsListIsUp) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]);
@@ -938,6 +939,8 @@ TEST_F(DialogBoxTest, AQuestionBoxOffersNoChoiceUntilItsListIsUp) {
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 0);
     EXPECT_EQ(statics.leftSoftkey, 0) << "the left soft key is the first entry, not none";
     Game::popState();
+    EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 5)
+        << "closed, the box leaves the question layer its choose key";
 }
 
 // While the list is up the question layer's pair gives the soft keys on every frame, whatever set
