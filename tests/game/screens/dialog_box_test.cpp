@@ -587,7 +587,8 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
 }
 
 // A tap on the question list's rows (x from the layout's x over its width, y from its first row's
-// y over 57 per row less 15, edges included) chooses the selected question; one beside them does not.
+// y over 57 per row less 15, edges included) chooses the selected question; one beside them does not,
+// nor one anywhere without a layout.
 TEST_F(DialogBoxTest, TheQuestionListChoosesByATapOnItsRows) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
@@ -621,6 +622,18 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByATapOnItsRows) {
             Game::popState();
         }
     }
+
+    // Without a layout the rows have no width: a tap at the screen's left edge chooses nothing.
+    statics.references.interrogationLayout = nullptr;
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    m_clock.advance(500);
+    update();
+    stylusAt(1, 20, POINTER_RELEASED);
+    update();
+    stylusUp();
+    EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "no layout";
 }
 
 // The right soft key of a dialogue: the witness's while one is questioned, the map's on the map,
