@@ -46,9 +46,9 @@ protected:
         return packs;
     }
 
-    void open(int32_t text, int32_t flags, int32_t speaker, int32_t width = 750) {
+    void open(int32_t text, int32_t flags, int32_t speaker, int32_t width = 750, int32_t animation = 0) {
         Game::beginStateParams();
-        for (int32_t value : {text, flags, speaker, width, 0}) {
+        for (int32_t value : {text, flags, speaker, width, animation}) {
             Game::writeStateParam(value);
         }
         Game::pushState(STATE_DIALOG_BOX);
@@ -175,27 +175,33 @@ TEST_F(DialogBoxTest, AShortTextCanBeReadAndLeft) {
     }
 }
 
+// Continue on a solved topic closes the box and starts the topic's script (the first script too).
 TEST_F(DialogBoxTest, InAnInterrogationContinueClosesOnlyOnceTheTopicIsSolved) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
-    loadLongScripts({40});
-    // Topic 1 (the one asked) runs script 40 once solved.
-    setSlotTable(statics.references.kind7Actors,
-                 {makeActor(ActorRecord().with(world::TopicWord::solvedScript, -1)),
-                  makeActor(ActorRecord().with(world::TopicWord::solvedScript, 40))});
-    questionWitness(false);
-    statics.interrogationPhase = 2;
-    open(1, 0x100, -1);
-    readPage();
-    updateWithKeys(KEY_SELECT);
-    EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "the question is still open";
-    EXPECT_EQ(statics.interrogationPhase, 2);
+    for (const int16_t script : {40, 0}) {
+        loadLongScripts({static_cast<uint16_t>(script)});
+        // Topic 1 (the one asked) runs the script once solved.
+        setSlotTable(statics.references.kind7Actors,
+                     {makeActor(ActorRecord().with(world::TopicWord::solvedScript, -1)),
+                      makeActor(ActorRecord().with(world::TopicWord::solvedScript, script))});
+        questionWitness(false);
+        statics.interrogationPhase = 2;
+        open(1, 0x100, -1);
+        readPage();
+        updateWithKeys(KEY_SELECT);
+        EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "the question is still open";
+        EXPECT_EQ(statics.interrogationPhase, 2);
 
-    (*statics.references.caseObjects)[52 * 12 + 7] = 1 << 1;
-    paint();
-    updateWithKeys(KEY_SELECT);
-    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
-    EXPECT_EQ(statics.interrogationPhase, 0);
-    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(40))) << "the topic's script has been started";
+        (*statics.references.caseObjects)[52 * 12 + 7] = 1 << 1;
+        paint();
+        updateWithKeys(KEY_SELECT);
+        EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << script;
+        EXPECT_EQ(statics.interrogationPhase, 0) << script;
+        EXPECT_TRUE(Game::isScriptRunning(Game::findScript(script))) << script << ": the topic's script has been started";
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+    }
 }
 
 TEST_F(DialogBoxTest, TheDebugTextSkipTurnsAPageStillBeingWritten) {
@@ -325,9 +331,9 @@ TEST_F(DialogBoxTest, ATapInTheSceneBandTurnsThePage) {
 }
 
 // A page arrow shows its pressed look while the stylus holds its zone, its normal look otherwise:
-// the next-page arrow (2, pressed 3) on a finished page with another after it (x 600..732, y
-// 100..204), the previous-page arrow (0, pressed 1) on a later page (strictly inside x 0..133, y
-// 120..225).
+// the next-page arrow (2, pressed 3) on a finished page with another after it (strictly inside x
+// 600..733, y 100..205), the previous-page arrow (0, pressed 1) on a later page (strictly inside x
+// 0..133, y 120..225).
 TEST_F(DialogBoxTest, APageArrowLooksPressedWhileHeld) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[5] = spriteOf(markerSprite(22, kRed));
@@ -359,6 +365,9 @@ TEST_F(DialogBoxTest, APageArrowLooksPressedWhileHeld) {
                        {"held on its zone's right edge", 733, 150, "V."},
                        {"held left of it", 590, 150, "V."},
                        {"held below it", 650, 210, "V."},
+                       {"held on its zone's top", 650, 100, "V."},
+                       {"held on its zone's left edge", 600, 150, "V."},
+                       {"held just below its zone", 650, 205, "V."},
                    });
     updateWithKeys(KEY_SELECT);
     readPage();
@@ -369,6 +378,8 @@ TEST_F(DialogBoxTest, APageArrowLooksPressedWhileHeld) {
                        {"held on its zone's top", 60, 120, "V."},
                        {"held right of it", 133, 170, "V."},
                        {"held below it", 60, 225, "V."},
+                       {"held inside its zone's far corner", 132, 224, ".V"},
+                       {"held on its zone's left edge", 0, 170, "V."},
                    });
 }
 
@@ -400,6 +411,7 @@ TEST_F(DialogBoxTest, ThePortraitIsLoadedOnceForTheSameSpeaker) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ((*statics.references.portraitCacheIds)[0], kPortraitEntry);
     Game::popState();
+    EXPECT_EQ(statics.references.dialogPortrait, nullptr) << "the box closed takes its portrait away";
     open(1, 0, 0);
     EXPECT_EQ(statics.references.dialogPortrait, first) << "taken from the cache";
     Game::popState();
@@ -484,7 +496,7 @@ TEST_F(DialogBoxTest, ThePanelTailAndOverlayAreDrawnForTheSide) {
 }
 
 // The page arrows stand 16 pixels inside the panel's sides at its middle height; they hide while
-// another state covers the box and show again when it is back on top.
+// another state covers the box (pressed looks too) and show again when it is back on top.
 TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[5] = spriteOf(markerSprite(22, kRed));
@@ -515,6 +527,10 @@ TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
         EXPECT_EQ(place(which), std::make_pair(which < 2 ? statics.dialogBoxX + 16 : right - 16, middle)) << which;
     }
 
+    stylusAt(650, 150, POINTER_DRAGGED);  // on the next arrow: its pressed look
+    update();
+    stylusUp();
+    ASSERT_EQ(shown(), "V..V");
     Game::dialogBoxState(level(), MSG_DEACTIVATE);
     EXPECT_EQ(shown(), "....") << "covered";
     Game::dialogBoxState(level(), MSG_ACTIVATE);
@@ -568,6 +584,56 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
             Game::popState();
         }
     }
+}
+
+// A tap on the question list's rows (x from the layout's x over its width, y from its first row's
+// y over 57 per row less 15, edges included) chooses the selected question; one beside them does not,
+// nor one anywhere without a layout.
+TEST_F(DialogBoxTest, TheQuestionListChoosesByATapOnItsRows) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
+    (*sources)[15] = questions;
+    IntArray* layout = intArrayOf({300, 450, 300});  // two rows: x 450..750, y 300..399
+    statics.references.interrogationLayout = layout;
+    struct Case {
+        int32_t x, y;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {600, 350, true},  {450, 300, true},  {750, 399, true},  {449, 350, false},
+        {751, 350, false}, {600, 299, false}, {600, 400, false},
+    };
+    for (const Case& c : cases) {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1);
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ(Game::topStateId(), c.chosen ? STATE_LOCATION_VIEW : STATE_DIALOG_BOX)
+            << "a tap at " << c.x << ", " << c.y;
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+    }
+
+    // Without a layout the rows have no width: a tap at the screen's left edge chooses nothing.
+    statics.references.interrogationLayout = nullptr;
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    m_clock.advance(500);
+    update();
+    stylusAt(1, 20, POINTER_RELEASED);
+    update();
+    stylusUp();
+    EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "no layout";
 }
 
 // The right soft key of a dialogue: the witness's while one is questioned, the map's on the map,
@@ -689,6 +755,7 @@ TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwa
 // The speaker's portrait stands at its own place: per speaker (0 to 6; others as 0) an x offset from
 // the box's side (from the left, from the right, or centred) and a height above the view's foot, or
 // above the focus view's foot (388) over a focus view; on the left it is mirrored to face the panel.
+// It plays the animation the box was opened with (none given, -1, is the first).
 TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     setTips(std::vector<std::vector<int16_t>>(8, {0, 0, kPortraitEntry}));
@@ -699,6 +766,7 @@ TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
         int32_t flags;  // the side
         int32_t focusLayer;
         int32_t x, y;
+        int32_t animation = 0, played = 0;
     };
     const Case cases[] = {
         {0, 0x00, -1, 169, 374 - 189},         {1, 0x10, -1, 800 - 143, 374 - 201},
@@ -706,18 +774,21 @@ TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
         {4, 0x10, -1, 800 - 146, 374 - 185},   {5, 0x20, -1, (800 - 181) / 2, 374 - 195},
         {6, 0x00, -1, 167, 374 - 187},         {7, 0x00, -1, 169, 374 - 189},
         {1, 0x00, 3, 143, 388 - 201},          {6, 0x10, 3, 800 - 167, 388 - 187},
+        {0, 0x00, -1, 169, 374 - 189, 2, 2},   {0, 0x00, -1, 169, 374 - 189, -1, 0},
     };
     for (const Case& c : cases) {
         statics.focusLayer = c.focusLayer;
-        open(1, c.flags, c.speaker);
+        open(1, c.flags, c.speaker, 750, c.animation);
         updateAndPaint();
         const int32_t instance = statics.dialogPortraitInstance;
         ASSERT_NE(instance, -1) << "speaker " << c.speaker;
         EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[instance],
                                         (*statics.references.spriteInstanceY)[instance],
-                                        (*statics.references.spriteInstanceTransform)[instance]}),
-                  (std::vector<int32_t>{c.x, c.y, c.flags == 0x00 ? 1 : 0}))
-            << "speaker " << c.speaker << ", side " << c.flags << ", focus layer " << c.focusLayer;
+                                        (*statics.references.spriteInstanceTransform)[instance],
+                                        (*statics.references.spriteInstanceAnimation)[instance]}),
+                  (std::vector<int32_t>{c.x, c.y, c.flags == 0x00 ? 1 : 0, c.played}))
+            << "speaker " << c.speaker << ", side " << c.flags << ", focus layer " << c.focusLayer
+            << ", animation " << c.animation;
         Game::popState();
     }
     statics.focusLayer = -1;
@@ -828,8 +899,49 @@ TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
     }
 }
 
+// A tap on the question list's up button (x 158..251, y 112..172, edges included) steps its selection
+// up, one on its down button (same x, from y 172 + 57 per row shown, 60 high) steps it down; a tap a
+// pixel beside either does neither. At most three rows count, however long the list.
+TEST_F(DialogBoxTest, TheQuestionListsButtonsAnswerTapsToTheirEdges) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    ObjectArray* sources = newObjectArray(0, 16);
+    statics.references.listSources = sources;
+    ShortArray* questions = shortArrayOf(
+        {4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0, 4, 3, ACTION_CLOSE, 0, 4, 4, ACTION_CLOSE, 0});
+    (*sources)[15] = questions;
+    IntArray* layout = intArrayOf({300, 450, 300});  // the rows stand clear of the buttons
+    statics.references.interrogationLayout = layout;
+    struct Case {
+        int32_t x, y;
+        int32_t selection;  // from the middle row, 1
+    };
+    // Four questions, of which three rows are shown: the down button lies at 172 + 57 * 3 = 343.
+    const Case cases[] = {
+        {158, 112, 0}, {251, 172, 0}, {251, 112, 0}, {158, 172, 0}, {157, 140, 1}, {252, 140, 1},
+        {200, 111, 1}, {200, 173, 1}, {158, 343, 2}, {251, 403, 2}, {251, 343, 2}, {158, 403, 2},
+        {157, 370, 1}, {252, 370, 1}, {200, 342, 1}, {200, 404, 1},
+    };
+    for (const Case& c : cases) {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1);
+        (*statics.references.drawListSelection)[0] = 1;
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ((*statics.references.drawListSelection)[0], c.selection) << "a tap at " << c.x << ", " << c.y;
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "a tap at " << c.x << ", " << c.y;
+        Game::popState();
+    }
+}
+
 // Until its list is up a question box offers no choice: the question layer's pair has no choose key
-// on the left, even where the data gives the pair no left entry at all.
+// on the left, even where the data gives the pair no left entry at all. Closed, it leaves the pair
+// with the choose key for the questioning screen under it.
 TEST_F(DialogBoxTest, AQuestionBoxOffersNoChoiceUntilItsListIsUp) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     auto* pair = static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]);
@@ -839,6 +951,44 @@ TEST_F(DialogBoxTest, AQuestionBoxOffersNoChoiceUntilItsListIsUp) {
     update();
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 0);
     EXPECT_EQ(statics.leftSoftkey, 0) << "the left soft key is the first entry, not none";
+    Game::popState();
+    EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 5)
+        << "closed, the box leaves the question layer its choose key";
+}
+
+// While the list is up the question layer's pair gives the soft keys on every frame, whatever set
+// others meanwhile.
+TEST_F(DialogBoxTest, WhileTheListIsUpItsPairKeepsTheSoftkeys) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[0] = 12;
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    m_clock.advance(500);
+    update();
+    ASSERT_EQ(statics.rightSoftkey, 12);
+    Game::setSoftkeys(8, 0);  // as a page set up again would
+    statics.fullRedrawFrames = 0;  // none of the frames that set every layer's soft keys anew
+    update();
+    EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{12, 0}));
+    Game::popState();
+}
+
+// Where the data gives the question layer no soft key pair at all, the list coming up shows no soft
+// keys.
+TEST_F(DialogBoxTest, AQuestionLayerWithoutASoftkeyPairShowsNoSoftkeys) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    (*statics.references.softkeyPairs)[GUI_LAYER_QUESTION] = nullptr;
+    questionWitness(false);
+    open(1, 0x100, -1);
+    readPage();
+    statics.fullRedrawFrames = 0;  // none of the frames that set every layer's soft keys anew
+    m_clock.advance(500);
+    update();
+    ASSERT_EQ(statics.dialogQuestionsReady, 1);
+    EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{-1, -1}));
     Game::popState();
 }
 
@@ -931,22 +1081,27 @@ TEST_F(DialogBoxTest, TheBackZoneToItsEdges) {
 }
 
 // At the station the view turns to the speaker: speakers from 4 on stand 60 to the right of the
-// middle, the others in it; a box without a speaker leaves the view where it was.
+// middle, the others in it; a box without a speaker leaves the view where it was. In a scene smaller
+// than the view that point lies past the far bounds, and the view takes them.
 TEST_F(DialogBoxTest, AtTheStationTheViewTurnsToTheSpeaker) {
     setTips(std::vector<std::vector<int16_t>>(6, {0, 0, kPortraitEntry}));
     statics.stationOpen = 1;
     statics.viewWidth = 400;
     statics.viewHeight = 300;
     statics.scrollLeft = 0;
-    statics.scrollRight = 2000;
-    statics.sceneHeight = 1000;  // room to move: the view comes to half its height down
     struct Case {
         int32_t speaker;
         int32_t centreX;
         int32_t centreY;
+        int32_t scrollRight = 2000, sceneHeight = 1000;  // room to move: the view comes to half its height down
     };
-    const Case cases[] = {{3, 200, 150}, {4, 260, 150}, {5, 260, 150}, {0, 200, 150}, {-1, 123, 123}};
+    const Case cases[] = {
+        {3, 200, 150}, {4, 260, 150}, {5, 260, 150}, {0, 200, 150}, {-1, 123, 123},
+        {3, 100, 50, 300, 200}, {4, 100, 50, 300, 200},
+    };
     for (const Case& c : cases) {
+        statics.scrollRight = c.scrollRight;
+        statics.sceneHeight = c.sceneHeight;
         statics.viewCentreX = 123;
         statics.viewCentreY = 123;
         open(1, 0, c.speaker);
@@ -1056,6 +1211,26 @@ TEST_F(DialogBoxTest, TheTopicsStateGivesTheListOrTheNextSign) {
     Game::popState();
 }
 
+// A speaker whose portrait is data entry 0 still has it loaded and shown.
+TEST_F(DialogBoxTest, APortraitOfTheFirstDataEntryIsShown) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    ByteArray* packs = statics.references.entryPack;
+    IntArray* indices = statics.references.entryIndex;
+    const int32_t pack = (*packs)[0];
+    const int32_t index = (*indices)[0];
+    (*packs)[0] = (*packs)[kPortraitEntry];
+    (*indices)[0] = (*indices)[kPortraitEntry];  // entry 0 reads as the portrait
+    setTips({{0, 0, 0}});
+    open(1, 0, 0);
+    (*packs)[0] = pack;
+    (*indices)[0] = index;
+    EXPECT_NE(statics.references.dialogPortrait, nullptr);
+    EXPECT_EQ((*statics.references.portraitCacheIds)[0], 0);
+    updateAndPaint();
+    EXPECT_NE(statics.dialogPortraitInstance, -1);
+    Game::popState();
+}
+
 // A portrait cache slot out of the cache's range reads as its first slot.
 TEST_F(DialogBoxTest, APortraitCacheSlotOutOfRangeIsTheFirst) {
     setTips({{0, 0, kPortraitEntry}});
@@ -1154,6 +1329,80 @@ TEST_F(DialogBoxTest, TheSolvedBitIsTheQuestionedWitnesssOwn) {
     statics.currentWitness = -1;
 }
 
+// A topic's solved bit is bit (topic % 16) of the witness's word 7 + topic / 16, for topics 0 to 79
+// (words 7 to 11); a later topic is never solved. A question box on a solved topic opens closed.
+TEST_F(DialogBoxTest, EachTopicHasItsOwnSolvedBit) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        int32_t topic;
+        int32_t word, bit;  // the one bit set, in witness 0's case object (52)
+        bool open;
+    };
+    const Case cases[] = {
+        {0, 7, 0, false},  {15, 7, 15, false}, {16, 8, 0, false}, {15, 8, 0, true},
+        {16, 7, 15, true}, {79, 11, 15, false}, {80, 12, 0, true},
+    };
+    for (const Case& c : cases) {
+        questionWitness(false);
+        (*statics.references.topicIds)[0] = static_cast<int16_t>(c.topic);
+        std::vector<int16_t> objects(54 * 12, 0);
+        objects[52 * 12 + c.word] = static_cast<int16_t>(1 << c.bit);
+        ShortArray* caseObjects = shortArrayOf(objects);
+        statics.references.caseObjects = caseObjects;
+        open(1, 0x100, -1);
+        EXPECT_EQ(statics.dialogTopicOpen, c.open ? 1 : 0) << "topic " << c.topic;
+        Game::popState();
+    }
+    statics.currentWitness = -1;
+}
+
+// On the first page there is nothing to go back to: the left key leaves the read page as it is, and
+// a tap in the Back zone turns the page on like any tap in the scene band.
+TEST_F(DialogBoxTest, OnTheFirstPageBackDoesNothing) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t keys;
+        int32_t tapX, tapY;  // -1: no tap
+        int32_t firstLine;
+    };
+    const Case cases[] = {
+        {"the left key", KEY_LEFT, -1, -1, 0},
+        {"a tap in the Back zone", 0, 60, 150, 3},
+    };
+    for (const Case& c : cases) {
+        open(2, 0, -1);
+        readPage();
+        if (c.tapX >= 0) {
+            stylusAt(c.tapX, c.tapY, POINTER_RELEASED);
+        }
+        updateWithKeys(c.keys);
+        stylusUp();
+        paint();
+        EXPECT_EQ(statics.dialogueFirstLine, c.firstLine) << c.name;
+        EXPECT_EQ(statics.dialogPageComplete, c.firstLine == 0 ? 1 : 0) << c.name << ": the page as it was read";
+        Game::popState();
+    }
+}
+
+// The box hides the bar's buttons, but one a script shows meanwhile answers: its key opens the case
+// file over the box. Each frame of the box drops the bar action the scene held.
+TEST_F(DialogBoxTest, ABarButtonShownWhileTheBoxIsUpAnswers) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    statics.hudBarShown = 1;
+    open(1, 0, -1);
+    update();
+    ASSERT_EQ(statics.rightBarButtonShown, 0);
+    statics.hudButtonAction = ACTION_OPEN_CASE_FILE;
+    update();
+    EXPECT_EQ(statics.hudButtonAction, -1);
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
+    statics.rightBarButtonShown = 1;  // as a script would show it
+    updateWithKeys(KEY_RIGHT_BAR_BUTTON);
+    EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    EXPECT_EQ(statics.browserMode, 3) << "the case file";
+}
+
 // Back on top the box clears the bar's text, and in an interrogation with the question list up it
 // shows the list's up and down buttons (page arrows 4 and 6) in their released looks.
 TEST_F(DialogBoxTest, BackOnTopTheBoxClearsTheBarTextAndShowsTheQuestionButtons) {
@@ -1233,6 +1482,27 @@ TEST_F(DialogBoxTest, ABoxOpenedOnAHighlightedQuestionKeepsItsQuestionLayer) {
     }
 }
 
+// A full paint of the box shows its portrait while it is on top, and hides it when the box is painted
+// as the level under another screen.
+TEST_F(DialogBoxTest, AFullPaintShowsThePortraitOnlyOnTop) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    setTips({{0, 0, kPortraitEntry}});
+    open(1, 0, 0);
+    updateAndPaint();
+    const int32_t portrait = statics.dialogPortraitInstance;
+    ASSERT_GE(portrait, 0);
+    Game::setSpriteInstanceVisible(portrait, false);
+    statics.redrawBits = kRedrawEverything;
+    paint();
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(portrait)) << "on top";
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::setSpriteInstanceVisible(portrait, true);
+    Game::paintLevelBelow(statics.stateLevel, kRedrawEverything);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible(portrait)) << "under another screen";
+    Game::popState();
+    Game::popState();
+}
+
 // A box put under another screen hides its portrait and its next sign; activated again it shows them.
 TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
@@ -1283,8 +1553,9 @@ protected:
     }
 };
 
-// Back on top with the question list up, the box takes up its question layer with the buttons' released
-// looks only: the pressed looks a screen above left up go.
+// Covered by another screen, the box hides the question list's buttons; back on top with the list
+// up, it takes up its question layer with the buttons' released looks only: the pressed looks a
+// screen above left up go.
 TEST_F(DialogBoxQuestionButtonsTest, BackOnTopOnlyTheReleasedLooksOfTheQuestionButtonsShow) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
@@ -1293,7 +1564,9 @@ TEST_F(DialogBoxQuestionButtonsTest, BackOnTopOnlyTheReleasedLooksOfTheQuestionB
     readPage();
     m_clock.advance(500);
     update();
+    ASSERT_EQ(questionButtons(), (std::vector<bool>{true, false, true, false}));
     Game::dialogBoxState(level(), MSG_DEACTIVATE);
+    EXPECT_EQ(questionButtons(), std::vector<bool>(4, false)) << "covered";
     showAllQuestionButtons();  // the screen above pressed them
     Game::dialogBoxState(level(), MSG_ACTIVATE);
     EXPECT_EQ(questionButtons(), (std::vector<bool>{true, false, true, false})) << "back on top";
