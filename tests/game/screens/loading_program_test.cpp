@@ -888,9 +888,13 @@ TEST_F(LoadingProgramTest, EnteringReadiesTheLoadingScreensElements) {
 }
 
 // The loading state takes the soft keys away while it runs.
-// While it loads, the state shows neither soft keys nor the cursor.
+// While it loads, the state shows neither soft keys nor the cursor; the soft keys' bar (a red bar of
+// layer 11 at the top left here), which the screen below had up, stays down even when a soft key is
+// set while it loads.
 TEST_F(LoadingProgramTest, TheLoadingStateHasNoSoftkeysAndNoCursor) {
+    setLayer(GUI_LAYER_SOFTKEYS, {colourRect(0xF00, 0, 0, 4, 2)});
     Game::setSoftkeys(3, 4);
+    statics.softkeyLayerActive = 0;
     Game::showCursor();
     ASSERT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
     statics.loadingMode = LOADING_MENU;
@@ -900,6 +904,44 @@ TEST_F(LoadingProgramTest, TheLoadingStateHasNoSoftkeysAndNoCursor) {
     EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{-1, -1}));
     EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
     EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[CURSOR_MAIN]));
+
+    Game::setSoftkeys(3, 4);
+    Canvas canvas = useCanvas();
+    statics.references.currentGraphics = canvas.g;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(canvas, 0, 0, 6), "......") << "no soft keys' bar";
+}
+
+// Waiting for the tap that ends it, the loading screen takes a tap anywhere on the picture, its
+// edges and corners too; the stylus held down is no tap.
+TEST_F(LoadingProgramTest, ATapAnywhereOnThePictureEndsTheWait) {
+    struct Case {
+        int32_t x, y;
+        int32_t pointer;
+        bool ends;
+    };
+    const Case cases[] = {
+        {400, 0, POINTER_RELEASED, true},   {400, 480, POINTER_RELEASED, true}, {0, 240, POINTER_RELEASED, true},
+        {800, 240, POINTER_RELEASED, true}, {0, 0, POINTER_RELEASED, true},     {800, 480, POINTER_RELEASED, true},
+        {400, 240, POINTER_PRESSED, false},
+    };
+    for (const Case& c : cases) {
+        switchToState(STATE_LOCATION_VIEW);
+        statics.loadingMode = LOADING_LOCATION;
+        start({STEP_LOADING_SCREEN, STEP_END});
+        update();  // the loading screen
+        update();  // the end: the wait for the tap
+        ASSERT_EQ(statics.loadingAwaitTap, 1);
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM) << "without a tap";
+        statics.pointerState = c.pointer;
+        statics.pointerX = 480 - c.y;
+        statics.pointerY = c.x;
+        statics.lastTapTime = -1000000;
+        update();
+        EXPECT_EQ(Game::topStateId() != STATE_LOADING_PROGRAM, c.ends) << c.x << ", " << c.y;
+        Game::resetPointer();
+    }
 }
 
 // A sprite step naming a slot the table does not have is damaged data and said so; the scene set-up

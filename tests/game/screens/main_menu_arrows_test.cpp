@@ -136,6 +136,30 @@ TEST_F(MainMenuArrowsTest, TheArrowsAnotherScreenLeftUpAreHiddenWhileTheMenuLoad
     EXPECT_EQ(looks(), "V.V.");
 }
 
+// Back on top after another screen whose list moved the arrows and showed them, the menu puts them
+// back over its buttons and shows only their normal looks.
+TEST_F(MainMenuArrowsTest, BackOnTopTheMenuPutsTheArrowsBackInPlace) {
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    Game::pushState(STATE_UNHANDLED_9);
+    frame();
+    for (int32_t which = 0; which < 4; ++which) {
+        Game::setSpriteInstancePosition(arrow(which), 100 + which, 50 + which);
+        Game::setSpriteInstanceVisible(arrow(which), true);
+    }
+    Game::popState();
+    frame();
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    const std::vector<int32_t> up = {400, 217};
+    const std::vector<int32_t> down = {400, 435};
+    for (int32_t which = 0; which < 4; ++which) {
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[arrow(which)],
+                                        (*statics.references.spriteInstanceY)[arrow(which)]}),
+                  which < 2 ? up : down)
+            << "arrow " << which;
+    }
+    EXPECT_EQ(looks(), "V.V.");
+}
+
 TEST_F(MainMenuArrowsTest, HoldingOrDraggingOverAButtonMovesTheHighlightOnceArmed) {
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     auto selection = [this] { return (*statics.references.drawListSelection)[statics.currentDrawList]; };

@@ -368,6 +368,21 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     EXPECT_EQ(Sprite::getCurrentPalette(font(1)), 0) << "a font of one palette";
 }
 
+// Leaving the menu lets go of its icon (icon slot 4); the other icons stay.
+TEST_F(MainMenuTest, LeavingTheMenuLetsGoOfItsIcon) {
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    ObjectArray* icons = statics.references.iconSprites;
+    ASSERT_GE(icons->length, 5);
+    for (int32_t icon : {3, 4}) {
+        (*statics.references.iconSprites)[icon] = spriteOf(blockSprite(2, 1, {kRed}));
+    }
+    Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_EQ((*statics.references.iconSprites)[4], nullptr) << "the menu's icon";
+    EXPECT_NE((*statics.references.iconSprites)[3], nullptr) << "another icon";
+}
+
 // The menu paints its layer where the layer puts its elements: a red bar of layer 8 at (20, 420),
 // 10 x 2, stands on rows 420 and 421 from x 20, whole every frame.
 TEST_F(MainMenuTest, TheMenuPaintsItsLayerInPlace) {
