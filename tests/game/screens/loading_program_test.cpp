@@ -100,12 +100,16 @@ TEST_F(LoadingProgramTest, OneStepAFrameWithTheCapOffThenATapContinues) {
         if (frame == 5) {
             statics.keysPressed = KEY_SELECT;
         }
+        (*statics.references.guiDirty)[GUI_LAYER_LOADING] = 0;
         update();
-        frames.push_back({statics.loadingStep, statics.frameCapEnabled, statics.loadingAwaitTap, Game::topStateId()});
+        // The two progress elements (4 and 5) are drawn again after each step.
+        const int32_t progressDirty = ((*statics.references.guiDirty)[GUI_LAYER_LOADING] >> 4) & 3;
+        frames.push_back(
+            {statics.loadingStep, statics.frameCapEnabled, statics.loadingAwaitTap, Game::topStateId(), progressDirty});
     }
     const std::vector<std::vector<int32_t>> expected = {
-        {1, 0, 0, STATE_LOADING_PROGRAM}, {2, 0, 0, STATE_LOADING_PROGRAM}, {3, 0, 0, STATE_LOADING_PROGRAM},
-        {3, 1, 1, STATE_LOADING_PROGRAM}, {3, 1, 1, STATE_LOADING_PROGRAM}, {3, 1, 1, STATE_LOCATION_VIEW},
+        {1, 0, 0, STATE_LOADING_PROGRAM, 3}, {2, 0, 0, STATE_LOADING_PROGRAM, 3}, {3, 0, 0, STATE_LOADING_PROGRAM, 3},
+        {3, 1, 1, STATE_LOADING_PROGRAM, 0}, {3, 1, 1, STATE_LOADING_PROGRAM, 0}, {3, 1, 1, STATE_LOCATION_VIEW, 0},
     };
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(statics.loadingCount, 0) << "the program is emptied on exit";
@@ -604,7 +608,8 @@ TEST_F(LoadingProgramTest, HeldItemsStopAtThirteen) {
 }
 
 // The comparison scene (location 7) takes the backdrop of its object's kind: value 13 of the object's
-// flag table (entry 6), whatever the object's state.
+// flag table (entry 6), whatever the object's state; the mini-game's object n is case object n + 4,
+// the only one with a flag table here.
 TEST_F(LoadingProgramTest, TheComparisonSceneTakesTheBackdropOfItsObjectsKind) {
     constexpr int32_t kObject = 14;  // the mini-game object 10
     struct Case {
@@ -631,7 +636,11 @@ TEST_F(LoadingProgramTest, TheComparisonSceneTakesTheBackdropOfItsObjectsKind) {
     };
     for (const Case& c : cases) {
         std::vector<int16_t> objects(70 * 12, 0);
+        for (int32_t record = 0; record < 70; ++record) {
+            objects[static_cast<std::size_t>(record * 12 + 1)] = static_cast<int16_t>(0xFF00);  // no flag table
+        }
         objects[kObject * 12] = 0x403;  // listed and done: a state no backdrop is chosen by
+        objects[kObject * 12 + 1] = 0;  // flag table 0
         ShortArray* records = shortArrayOf(objects);
         statics.references.caseObjects = records;
         std::vector<int16_t> table(14, 0);
