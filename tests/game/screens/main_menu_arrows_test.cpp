@@ -218,4 +218,29 @@ TEST_F(MainMenuArrowsTest, TheHighlightFollowsTheStylusOverEveryButtonInView) {
     }
 }
 
+// The stylus held on a button wins over the down or up key of the same update: the highlight goes to
+// that button and no further.
+TEST_F(MainMenuArrowsTest, AButtonHeldWinsOverTheKeysOfTheSameUpdate) {
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    Game::loadFonts();  // the buttons' font: three buttons in view
+    frame();
+    statics.menuTouchArmed = 1;
+    struct Case {
+        const char* name;
+        int32_t keys;
+        int32_t button;
+    };
+    const Case cases[] = {
+        {"the down key, held on the second button", KEY_DOWN, 1},
+        {"the up key, held on the third button", KEY_UP, 2},
+        {"the up key, held on the first button", KEY_UP, 0},
+    };
+    for (const Case& c : cases) {
+        stylusAt(400, 247 + 60 * c.button + 30, POINTER_PRESSED);
+        updateWithKeys(c.keys);
+        stylusUp();
+        EXPECT_EQ(statics.listSelection, c.button) << c.name;
+    }
+}
+
 }  // namespace

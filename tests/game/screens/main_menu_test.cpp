@@ -478,4 +478,22 @@ TEST_F(MainMenuSoundTest, TheMenuSilencesTheGameAndPlaysTheTitleTune) {
     EXPECT_FALSE(SoundServer::isPlaying(kTitleMusic)) << "leaving";
 }
 
+// With parameter 1 the loading ends on the title page over the menu: the page opens with both its
+// option bytes cleared, and the title tune starts with it.
+TEST_F(MainMenuSoundTest, AfterLoadingParameterOneOpensTheTitlePageOverTheMenu) {
+    m_clock.advance(1000);
+    statics.pageOptions[0] = 1;
+    statics.pageOptions[1] = 3;
+    openMenu(1);
+    for (int32_t frame = 0; frame < 4 && Game::topStateId() == STATE_LOADING_PROGRAM; ++frame) {
+        update();
+    }
+    ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    EXPECT_EQ((*statics.references.stateStack)[statics.stateLevel - 1] & ~kStateActivated, STATE_MAIN_MENU);
+    EXPECT_EQ((std::vector<int32_t>{statics.pageOptions[0], statics.pageOptions[1]}), (std::vector<int32_t>{0, 0}));
+    EXPECT_TRUE(SoundServer::isPlaying(kTitleMusic));
+    update();  // the page's first update reads its page
+    EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], GUI_PAGE_TITLE);
+}
+
 }  // namespace
