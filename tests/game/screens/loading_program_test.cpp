@@ -1093,6 +1093,29 @@ TEST_F(LoadingSaveTest, TheSaveStepsStoreTheGame) {
     EXPECT_EQ(readBack(), (std::vector<int32_t>{0, 0})) << "the new-save step: nothing to read back";
 }
 
+// The scene set-up reads the game back from the save as it enters the location: the progress flags
+// saved before (section 4 here) come back over what the game held.
+TEST_F(LoadingProgramTest, TheSceneSetUpReadsTheSavedProgressBack) {
+    ShortArray* sizes = shortArrayOf({10, 2, 2, 8, 3, 8, 8, 8, 8, 8});
+    statics.references.saveSectionSizes = sizes;
+    ByteArray* buffer = byteArrayOf(Bytes(65, 0));  // no section written yet
+    statics.references.saveBuffer = buffer;
+    ShortArray* flags = statics.references.progressFlags;
+    ASSERT_GE(flags->length, 2);
+    (*flags)[0] = 5;
+    (*flags)[1] = 6;
+    Game::writeSaveSection(4);
+    (*statics.references.progressFlags)[0] = 0;
+    (*statics.references.progressFlags)[1] = 0;
+    statics.currentLocation = 2;
+    statics.loadingMode = LOADING_MENU;
+    statics.loadingCount = 0;
+    start({STEP_SCENE_SETUP, STEP_END});
+    update();
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.progressFlags)[0], (*statics.references.progressFlags)[1]}),
+              (std::vector<int32_t>{5, 6}));
+}
+
 // A tile slot's tileset comes with the images of each of its palettes, drawn in its first.
 class TileSlotTilesetTest : public LoadingProgramTest {
 protected:
