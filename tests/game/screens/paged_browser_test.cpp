@@ -1330,24 +1330,28 @@ TEST_F(BrowserTest, EveryUpdateClearsTheHudButtonsAction) {
     }
 }
 
-// Over the station, the pages (with no selector open) name the station on the bar.
-TEST_F(BrowserTest, OverTheStationThePagesNameIt) {
+// Over the station, the pages (with no selector open) name the station on the bar; the selector
+// names the case file there, over the station too.
+TEST_F(BrowserTest, TheBarNamesTheStationUnderThePagesAndTheCaseFileUnderTheSelector) {
     setCaseObjects({evidence(4, 4, -1, -1, 0)});
     struct Case {
         const char* name;
+        int32_t mode;
         int8_t stationOpen;
         int8_t selectorOpen;
         int32_t label;
     };
     const Case cases[] = {
-        {"the station, no selector", 1, 0, 0x1706},
-        {"the station, a selector open", 1, 1, 0x77},
-        {"no station", 0, 0, 0x77},
+        {"the station, no selector", 2, 1, 0, 0x1706},
+        {"the station, a selector open", 2, 1, 1, 0x77},
+        {"no station", 2, 0, 0, 0x77},
+        {"the selector", 3, 0, 1, 0x170A},
+        {"the selector over the station", 3, 1, 1, 0x170A},
     };
     for (const Case& c : cases) {
         setCollected({4});
         statics.stationOpen = c.stationOpen;
-        openBrowser(2, 0, -1, 0);
+        openBrowser(c.mode, 0, -1, 0);
         statics.browserSelectorOpen = c.selectorOpen;
         Game::setElementParam(GUI_LAYER_BAR, 7, 0x77);
         update();
