@@ -307,6 +307,30 @@ TEST_F(MainMenuTest, ATapOnAButtonChoosesThatButtonsItem) {
     }
 }
 
+// Once armed, the buttons take taps from x 201 to 599 and from y 248 to 426, those edges too: such a
+// tap presses select.
+TEST_F(MainMenuTest, TheButtonsTakeTapsToTheEdgesOfTheirZone) {
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    statics.menuTouchArmed = 1;
+    struct Case {
+        int32_t x, y;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {201, 280, true},  {599, 280, true},  {200, 280, false}, {600, 280, false},
+        {400, 248, true},  {400, 426, true},  {400, 247, false}, {400, 427, false},
+    };
+    for (const Case& c : cases) {
+        statics.pendingPressed = 0;
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ((statics.pendingPressed & KEY_SELECT) != 0, c.pressed) << "a tap at " << c.x << ", " << c.y;
+    }
+}
+
 // A tap on a button wins over the down key pressed in the same frame: the tapped button's item is
 // chosen and the highlight stays on it.
 TEST_F(MainMenuTest, ATapOnAButtonWinsOverTheDownKeyOfTheSameFrame) {
@@ -442,12 +466,12 @@ TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
               (std::vector<int32_t>{0, 0, 800, 480}));
 }
 
-// The menu with two tunes among the data (the title tune, sound 102, and another, 121) and a sound
-// output the test drives.
+// The menu with two tunes among the data (the title tune, sound 102, and another, 121), the click
+// (115) and a sound output the test drives.
 class MainMenuSoundTest : public WithSoundsHeard<MainMenuTest> {
 protected:
     static constexpr int32_t kOtherTune = 121;
-    std::vector<int32_t> soundEntries() const override { return {kTitleMusic, kOtherTune}; }
+    std::vector<int32_t> soundEntries() const override { return {kTitleMusic, kOtherTune, kClickSound}; }
 };
 
 // Entering the menu silences what played before; once it is on top the title tune starts, once;
@@ -494,6 +518,24 @@ TEST_F(MainMenuSoundTest, AfterLoadingParameterOneOpensTheTitlePageOverTheMenu) 
     EXPECT_TRUE(SoundServer::isPlaying(kTitleMusic));
     update();  // the page's first update reads its page
     EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], GUI_PAGE_TITLE);
+}
+
+// The choice, once confirmed, clicks once (the click is not looped).
+TEST_F(MainMenuSoundTest, TheConfirmedChoiceClicksOnce) {
+    loadItemScripts();
+    m_clock.advance(1000);
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    statics.menuActionFired = 0;
+    typeKey(kSelect);
+    for (int32_t update = 0; update < 20 && statics.menuActionFired == 0; ++update) {
+        frame();
+    }
+    ASSERT_NE(statics.menuActionFired, 0);
+    EXPECT_TRUE(SoundServer::isPlaying(kClickSound));
+    ASSERT_GE(SoundServer::statics.currentSound, 0);
+    EXPECT_EQ((*SoundServer::statics.references.playerLoops)[SoundServer::statics.currentSound], 1);
 }
 
 }  // namespace
