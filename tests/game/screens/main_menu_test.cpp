@@ -11,6 +11,7 @@
 #include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
@@ -446,7 +447,8 @@ TEST_F(MainMenuTest, WithoutFontsTheMenuComesAndGoes) {
     statics.references.fonts = fonts;
 }
 
-// On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left.
+// On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left, and
+// the cursor is hidden.
 TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
     openMenu(0);
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
@@ -459,7 +461,10 @@ TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
     for (int32_t i = 0; i < 4; ++i) {
         statics.viewClip[i] = 7;
     }
+    Game::showCursor();
+    ASSERT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
     update();
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the cursor hidden";
     EXPECT_EQ((std::vector<int32_t>{statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight}),
               (std::vector<int32_t>{0, 0, 800, 480}));
     EXPECT_EQ((std::vector<int32_t>{statics.viewClip[0], statics.viewClip[1], statics.viewClip[2], statics.viewClip[3]}),
