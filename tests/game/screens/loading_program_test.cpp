@@ -100,12 +100,16 @@ TEST_F(LoadingProgramTest, OneStepAFrameWithTheCapOffThenATapContinues) {
         if (frame == 5) {
             statics.keysPressed = KEY_SELECT;
         }
+        (*statics.references.guiDirty)[GUI_LAYER_LOADING] = 0;
         update();
-        frames.push_back({statics.loadingStep, statics.frameCapEnabled, statics.loadingAwaitTap, Game::topStateId()});
+        // The two progress elements (4 and 5) are drawn again after each step.
+        const int32_t progressDirty = ((*statics.references.guiDirty)[GUI_LAYER_LOADING] >> 4) & 3;
+        frames.push_back(
+            {statics.loadingStep, statics.frameCapEnabled, statics.loadingAwaitTap, Game::topStateId(), progressDirty});
     }
     const std::vector<std::vector<int32_t>> expected = {
-        {1, 0, 0, STATE_LOADING_PROGRAM}, {2, 0, 0, STATE_LOADING_PROGRAM}, {3, 0, 0, STATE_LOADING_PROGRAM},
-        {3, 1, 1, STATE_LOADING_PROGRAM}, {3, 1, 1, STATE_LOADING_PROGRAM}, {3, 1, 1, STATE_LOCATION_VIEW},
+        {1, 0, 0, STATE_LOADING_PROGRAM, 3}, {2, 0, 0, STATE_LOADING_PROGRAM, 3}, {3, 0, 0, STATE_LOADING_PROGRAM, 3},
+        {3, 1, 1, STATE_LOADING_PROGRAM, 0}, {3, 1, 1, STATE_LOADING_PROGRAM, 0}, {3, 1, 1, STATE_LOCATION_VIEW, 0},
     };
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(statics.loadingCount, 0) << "the program is emptied on exit";
@@ -604,7 +608,8 @@ TEST_F(LoadingProgramTest, HeldItemsStopAtThirteen) {
 }
 
 // The comparison scene (location 7) takes the backdrop of its object's kind: value 13 of the object's
-// flag table (entry 6), whatever the object's state.
+// flag table (entry 6), whatever the object's state; the mini-game's object n is case object n + 4,
+// the only one with a flag table here.
 TEST_F(LoadingProgramTest, TheComparisonSceneTakesTheBackdropOfItsObjectsKind) {
     constexpr int32_t kObject = 14;  // the mini-game object 10
     struct Case {
@@ -631,7 +636,11 @@ TEST_F(LoadingProgramTest, TheComparisonSceneTakesTheBackdropOfItsObjectsKind) {
     };
     for (const Case& c : cases) {
         std::vector<int16_t> objects(70 * 12, 0);
+        for (int32_t record = 0; record < 70; ++record) {
+            objects[static_cast<std::size_t>(record * 12 + 1)] = static_cast<int16_t>(0xFF00);  // no flag table
+        }
         objects[kObject * 12] = 0x403;  // listed and done: a state no backdrop is chosen by
+        objects[kObject * 12 + 1] = 0;  // flag table 0
         ShortArray* records = shortArrayOf(objects);
         statics.references.caseObjects = records;
         std::vector<int16_t> table(14, 0);
@@ -888,9 +897,13 @@ TEST_F(LoadingProgramTest, EnteringReadiesTheLoadingScreensElements) {
 }
 
 // The loading state takes the soft keys away while it runs.
-// While it loads, the state shows neither soft keys nor the cursor.
+// While it loads, the state shows neither soft keys nor the cursor; the soft keys' bar (a red bar of
+// layer 11 at the top left here), which the screen below had up, stays down even when a soft key is
+// set while it loads.
 TEST_F(LoadingProgramTest, TheLoadingStateHasNoSoftkeysAndNoCursor) {
+    setLayer(GUI_LAYER_SOFTKEYS, {colourRect(0xF00, 0, 0, 4, 2)});
     Game::setSoftkeys(3, 4);
+    statics.softkeyLayerActive = 0;
     Game::showCursor();
     ASSERT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
     statics.loadingMode = LOADING_MENU;
@@ -900,6 +913,44 @@ TEST_F(LoadingProgramTest, TheLoadingStateHasNoSoftkeysAndNoCursor) {
     EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{-1, -1}));
     EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
     EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[CURSOR_MAIN]));
+
+    Game::setSoftkeys(3, 4);
+    Canvas canvas = useCanvas();
+    statics.references.currentGraphics = canvas.g;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(canvas, 0, 0, 6), "......") << "no soft keys' bar";
+}
+
+// Waiting for the tap that ends it, the loading screen takes a tap anywhere on the picture, its
+// edges and corners too; the stylus held down is no tap.
+TEST_F(LoadingProgramTest, ATapAnywhereOnThePictureEndsTheWait) {
+    struct Case {
+        int32_t x, y;
+        int32_t pointer;
+        bool ends;
+    };
+    const Case cases[] = {
+        {400, 0, POINTER_RELEASED, true},   {400, 480, POINTER_RELEASED, true}, {0, 240, POINTER_RELEASED, true},
+        {800, 240, POINTER_RELEASED, true}, {0, 0, POINTER_RELEASED, true},     {800, 480, POINTER_RELEASED, true},
+        {400, 240, POINTER_PRESSED, false},
+    };
+    for (const Case& c : cases) {
+        switchToState(STATE_LOCATION_VIEW);
+        statics.loadingMode = LOADING_LOCATION;
+        start({STEP_LOADING_SCREEN, STEP_END});
+        update();  // the loading screen
+        update();  // the end: the wait for the tap
+        ASSERT_EQ(statics.loadingAwaitTap, 1);
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM) << "without a tap";
+        statics.pointerState = c.pointer;
+        statics.pointerX = 480 - c.y;
+        statics.pointerY = c.x;
+        statics.lastTapTime = -1000000;
+        update();
+        EXPECT_EQ(Game::topStateId() != STATE_LOADING_PROGRAM, c.ends) << c.x << ", " << c.y;
+        Game::resetPointer();
+    }
 }
 
 // A sprite step naming a slot the table does not have is damaged data and said so; the scene set-up
@@ -1040,6 +1091,29 @@ TEST_F(LoadingSaveTest, TheSaveStepsStoreTheGame) {
     statics.currentLocation = 1;
     run({STEP_NEW_SAVE, STEP_END});
     EXPECT_EQ(readBack(), (std::vector<int32_t>{0, 0})) << "the new-save step: nothing to read back";
+}
+
+// The scene set-up reads the game back from the save as it enters the location: the progress flags
+// saved before (section 4 here) come back over what the game held.
+TEST_F(LoadingProgramTest, TheSceneSetUpReadsTheSavedProgressBack) {
+    ShortArray* sizes = shortArrayOf({10, 2, 2, 8, 3, 8, 8, 8, 8, 8});
+    statics.references.saveSectionSizes = sizes;
+    ByteArray* buffer = byteArrayOf(Bytes(65, 0));  // no section written yet
+    statics.references.saveBuffer = buffer;
+    ShortArray* flags = statics.references.progressFlags;
+    ASSERT_GE(flags->length, 2);
+    (*flags)[0] = 5;
+    (*flags)[1] = 6;
+    Game::writeSaveSection(4);
+    (*statics.references.progressFlags)[0] = 0;
+    (*statics.references.progressFlags)[1] = 0;
+    statics.currentLocation = 2;
+    statics.loadingMode = LOADING_MENU;
+    statics.loadingCount = 0;
+    start({STEP_SCENE_SETUP, STEP_END});
+    update();
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.progressFlags)[0], (*statics.references.progressFlags)[1]}),
+              (std::vector<int32_t>{5, 6}));
 }
 
 // A tile slot's tileset comes with the images of each of its palettes, drawn in its first.

@@ -136,6 +136,30 @@ TEST_F(MainMenuArrowsTest, TheArrowsAnotherScreenLeftUpAreHiddenWhileTheMenuLoad
     EXPECT_EQ(looks(), "V.V.");
 }
 
+// Back on top after another screen whose list moved the arrows and showed them, the menu puts them
+// back over its buttons and shows only their normal looks.
+TEST_F(MainMenuArrowsTest, BackOnTopTheMenuPutsTheArrowsBackInPlace) {
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    Game::pushState(STATE_UNHANDLED_9);
+    frame();
+    for (int32_t which = 0; which < 4; ++which) {
+        Game::setSpriteInstancePosition(arrow(which), 100 + which, 50 + which);
+        Game::setSpriteInstanceVisible(arrow(which), true);
+    }
+    Game::popState();
+    frame();
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    const std::vector<int32_t> up = {400, 217};
+    const std::vector<int32_t> down = {400, 435};
+    for (int32_t which = 0; which < 4; ++which) {
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[arrow(which)],
+                                        (*statics.references.spriteInstanceY)[arrow(which)]}),
+                  which < 2 ? up : down)
+            << "arrow " << which;
+    }
+    EXPECT_EQ(looks(), "V.V.");
+}
+
 TEST_F(MainMenuArrowsTest, HoldingOrDraggingOverAButtonMovesTheHighlightOnceArmed) {
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     auto selection = [this] { return (*statics.references.drawListSelection)[statics.currentDrawList]; };
@@ -191,6 +215,31 @@ TEST_F(MainMenuArrowsTest, TheHighlightFollowsTheStylusOverEveryButtonInView) {
         EXPECT_EQ(statics.listSelection, c.button) << c.name;
         EXPECT_EQ(selection(), c.button) << c.name << ": the list's own highlight";
         EXPECT_EQ(statics.confirmArmed, 0) << c.name << ": nothing chosen";
+    }
+}
+
+// The stylus held on a button wins over the down or up key of the same update: the highlight goes to
+// that button and no further.
+TEST_F(MainMenuArrowsTest, AButtonHeldWinsOverTheKeysOfTheSameUpdate) {
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    Game::loadFonts();  // the buttons' font: three buttons in view
+    frame();
+    statics.menuTouchArmed = 1;
+    struct Case {
+        const char* name;
+        int32_t keys;
+        int32_t button;
+    };
+    const Case cases[] = {
+        {"the down key, held on the second button", KEY_DOWN, 1},
+        {"the up key, held on the third button", KEY_UP, 2},
+        {"the up key, held on the first button", KEY_UP, 0},
+    };
+    for (const Case& c : cases) {
+        stylusAt(400, 247 + 60 * c.button + 30, POINTER_PRESSED);
+        updateWithKeys(c.keys);
+        stylusUp();
+        EXPECT_EQ(statics.listSelection, c.button) << c.name;
     }
 }
 

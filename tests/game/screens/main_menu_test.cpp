@@ -11,6 +11,7 @@
 #include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
+#include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
@@ -307,6 +308,30 @@ TEST_F(MainMenuTest, ATapOnAButtonChoosesThatButtonsItem) {
     }
 }
 
+// Once armed, the buttons take taps from x 201 to 599 and from y 248 to 426, those edges too: such a
+// tap presses select.
+TEST_F(MainMenuTest, TheButtonsTakeTapsToTheEdgesOfTheirZone) {
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    statics.menuTouchArmed = 1;
+    struct Case {
+        int32_t x, y;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {201, 280, true},  {599, 280, true},  {200, 280, false}, {600, 280, false},
+        {400, 248, true},  {400, 426, true},  {400, 247, false}, {400, 427, false},
+    };
+    for (const Case& c : cases) {
+        statics.pendingPressed = 0;
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ((statics.pendingPressed & KEY_SELECT) != 0, c.pressed) << "a tap at " << c.x << ", " << c.y;
+    }
+}
+
 // A tap on a button wins over the down key pressed in the same frame: the tapped button's item is
 // chosen and the highlight stays on it.
 TEST_F(MainMenuTest, ATapOnAButtonWinsOverTheDownKeyOfTheSameFrame) {
@@ -368,6 +393,21 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     EXPECT_EQ(Sprite::getCurrentPalette(font(1)), 0) << "a font of one palette";
 }
 
+// Leaving the menu lets go of its icon (icon slot 4); the other icons stay.
+TEST_F(MainMenuTest, LeavingTheMenuLetsGoOfItsIcon) {
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    ObjectArray* icons = statics.references.iconSprites;
+    ASSERT_GE(icons->length, 5);
+    for (int32_t icon : {3, 4}) {
+        (*statics.references.iconSprites)[icon] = spriteOf(blockSprite(2, 1, {kRed}));
+    }
+    Game::switchState(STATE_UNHANDLED_9);
+    EXPECT_EQ((*statics.references.iconSprites)[4], nullptr) << "the menu's icon";
+    EXPECT_NE((*statics.references.iconSprites)[3], nullptr) << "another icon";
+}
+
 // The menu paints its layer where the layer puts its elements: a red bar of layer 8 at (20, 420),
 // 10 x 2, stands on rows 420 and 421 from x 20, whole every frame.
 TEST_F(MainMenuTest, TheMenuPaintsItsLayerInPlace) {
@@ -407,7 +447,8 @@ TEST_F(MainMenuTest, WithoutFontsTheMenuComesAndGoes) {
     statics.references.fonts = fonts;
 }
 
-// On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left.
+// On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left, and
+// the cursor is hidden.
 TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
     openMenu(0);
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
@@ -420,19 +461,22 @@ TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
     for (int32_t i = 0; i < 4; ++i) {
         statics.viewClip[i] = 7;
     }
+    Game::showCursor();
+    ASSERT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
     update();
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the cursor hidden";
     EXPECT_EQ((std::vector<int32_t>{statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight}),
               (std::vector<int32_t>{0, 0, 800, 480}));
     EXPECT_EQ((std::vector<int32_t>{statics.viewClip[0], statics.viewClip[1], statics.viewClip[2], statics.viewClip[3]}),
               (std::vector<int32_t>{0, 0, 800, 480}));
 }
 
-// The menu with two tunes among the data (the title tune, sound 102, and another, 121) and a sound
-// output the test drives.
+// The menu with two tunes among the data (the title tune, sound 102, and another, 121), the click
+// (115) and a sound output the test drives.
 class MainMenuSoundTest : public WithSoundsHeard<MainMenuTest> {
 protected:
     static constexpr int32_t kOtherTune = 121;
-    std::vector<int32_t> soundEntries() const override { return {kTitleMusic, kOtherTune}; }
+    std::vector<int32_t> soundEntries() const override { return {kTitleMusic, kOtherTune, kClickSound}; }
 };
 
 // Entering the menu silences what played before; once it is on top the title tune starts, once;
@@ -461,6 +505,42 @@ TEST_F(MainMenuSoundTest, TheMenuSilencesTheGameAndPlaysTheTitleTune) {
     m_clock.advance(1000);
     Game::switchState(STATE_UNHANDLED_9);
     EXPECT_FALSE(SoundServer::isPlaying(kTitleMusic)) << "leaving";
+}
+
+// With parameter 1 the loading ends on the title page over the menu: the page opens with both its
+// option bytes cleared, and the title tune starts with it.
+TEST_F(MainMenuSoundTest, AfterLoadingParameterOneOpensTheTitlePageOverTheMenu) {
+    m_clock.advance(1000);
+    statics.pageOptions[0] = 1;
+    statics.pageOptions[1] = 3;
+    openMenu(1);
+    for (int32_t frame = 0; frame < 4 && Game::topStateId() == STATE_LOADING_PROGRAM; ++frame) {
+        update();
+    }
+    ASSERT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    EXPECT_EQ((*statics.references.stateStack)[statics.stateLevel - 1] & ~kStateActivated, STATE_MAIN_MENU);
+    EXPECT_EQ((std::vector<int32_t>{statics.pageOptions[0], statics.pageOptions[1]}), (std::vector<int32_t>{0, 0}));
+    EXPECT_TRUE(SoundServer::isPlaying(kTitleMusic));
+    update();  // the page's first update reads its page
+    EXPECT_EQ((*statics.references.stateLayer)[statics.stateLevel], GUI_PAGE_TITLE);
+}
+
+// The choice, once confirmed, clicks once (the click is not looped).
+TEST_F(MainMenuSoundTest, TheConfirmedChoiceClicksOnce) {
+    loadItemScripts();
+    m_clock.advance(1000);
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    statics.menuActionFired = 0;
+    typeKey(kSelect);
+    for (int32_t update = 0; update < 20 && statics.menuActionFired == 0; ++update) {
+        frame();
+    }
+    ASSERT_NE(statics.menuActionFired, 0);
+    EXPECT_TRUE(SoundServer::isPlaying(kClickSound));
+    ASSERT_GE(SoundServer::statics.currentSound, 0);
+    EXPECT_EQ((*SoundServer::statics.references.playerLoops)[SoundServer::statics.currentSound], 1);
 }
 
 }  // namespace

@@ -407,6 +407,38 @@ TEST_F(BrowserTest, TheTabsTakeTapsOnTheirRowToItsEdges) {
     }
 }
 
+// With its left soft key up, the selector takes a tap on the left soft key's zone (x 0 to 100, y 397
+// to 479, both edges too) as the choice of the highlighted category; without that soft key, nothing.
+TEST_F(BrowserTest, TheLeftSoftkeyZoneChoosesTheHighlightedCategoryToItsEdges) {
+    struct Case {
+        int32_t x, y;
+        int32_t leftSoftkey;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {0, 397, 1, true},   {100, 479, 1, true},  {90, 479, 1, true},  {100, 420, 1, true},
+        {101, 479, 1, false}, {0, 396, 1, false}, {50, 440, 0, false},
+    };
+    for (const Case& c : cases) {
+        openBrowser(3, 0, -1, 0);
+        update();
+        const int32_t level = statics.stateLevel;
+        auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+        (*items)[4] = 4;  // the second category, actionable
+        (*items)[4 + 2] = 11;
+        (*items)[4 + 3] = 0x2000;  // its action closes the selector
+        statics.browserEmpty = 0;
+        (*statics.references.drawListSelection)[2] = 1;
+        statics.browserTab = 1;
+        statics.leftSoftkey = c.leftSoftkey;
+        tap(c.x, c.y, 1, 1);
+        update();
+        Game::resetPointer();
+        EXPECT_EQ(statics.stateLevel < level, c.chosen) << "a tap at " << c.x << ", " << c.y;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
 // A selector left with the right soft key opens again on its first tab: the stylus on the third tab
 // then selects the third category.
 TEST_F(BrowserTest, TheSelectorLeftWithTheSoftkeyOpensAgainOnItsFirstTab) {
@@ -1298,24 +1330,28 @@ TEST_F(BrowserTest, EveryUpdateClearsTheHudButtonsAction) {
     }
 }
 
-// Over the station, the pages (with no selector open) name the station on the bar.
-TEST_F(BrowserTest, OverTheStationThePagesNameIt) {
+// Over the station, the pages (with no selector open) name the station on the bar; the selector
+// names the case file there, over the station too.
+TEST_F(BrowserTest, TheBarNamesTheStationUnderThePagesAndTheCaseFileUnderTheSelector) {
     setCaseObjects({evidence(4, 4, -1, -1, 0)});
     struct Case {
         const char* name;
+        int32_t mode;
         int8_t stationOpen;
         int8_t selectorOpen;
         int32_t label;
     };
     const Case cases[] = {
-        {"the station, no selector", 1, 0, 0x1706},
-        {"the station, a selector open", 1, 1, 0x77},
-        {"no station", 0, 0, 0x77},
+        {"the station, no selector", 2, 1, 0, 0x1706},
+        {"the station, a selector open", 2, 1, 1, 0x77},
+        {"no station", 2, 0, 0, 0x77},
+        {"the selector", 3, 0, 1, 0x170A},
+        {"the selector over the station", 3, 1, 1, 0x170A},
     };
     for (const Case& c : cases) {
         setCollected({4});
         statics.stationOpen = c.stationOpen;
-        openBrowser(2, 0, -1, 0);
+        openBrowser(c.mode, 0, -1, 0);
         statics.browserSelectorOpen = c.selectorOpen;
         Game::setElementParam(GUI_LAYER_BAR, 7, 0x77);
         update();
