@@ -106,6 +106,16 @@ TEST_F(HudTest, ArrowHeadsHaveAnEdgeAroundTheirFill) {
          1, 5, 4, 1, true,
          {"........", "........", ".RR.....", ".RGR....", ".RGGR...", ".RRRRR..", "........", "........"}},
         {"any direction above 3 points left", 6, 5, 4, 5, true, leftHalf},
+        {"right, upper half, from the left edge",
+         0, 5, 4, 1, true,
+         {"........", "........", "RR......", "RGR.....", "RGGR....", "RRRRR...", "........", "........"}},
+        // Up and down heads cut to their middle columns: the base row's two end pixels go.
+        {"up, middle columns, its tip on the top row",
+         4, 3, 3, 0, true,
+         {"....R...", "...RGR..", "..RGGGR.", "..RRRRR.", "........", "........", "........", "........"}},
+        {"down, middle columns",
+         4, 4, 3, 2, true,
+         {"........", "........", "........", "........", "..RRRRR.", "..RGGGR.", "...RGR..", "....R..."}},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(8, 8);
