@@ -443,6 +443,16 @@ TEST_F(SubViewScreensTest, TheFoundPairsStripIsCentredWithTheFoundSymbolsInTheir
         }
         EXPECT_EQ(column, ".." + std::string(37, 'W') + "....") << c.name << ": the strip's rows";
     }
+    // A full strip of 32 slots starts at x 0; its last slot, given a 30 pixel wide picture, is drawn
+    // up to the screen's last column.
+    SpriteDefinition wideDefinition = symbolsDefinition;
+    wideDefinition.modules = {solidModule(30, 3, 1), solidModule(30, 3, 2)};
+    (*sprites)[1] = spriteOf(wideDefinition);
+    screen.clear();
+    IntArray* full = intArrayOf(std::vector<uint32_t>(32, free));
+    statics.references.matchedSymbols = full;
+    Game::pairGameViewState(level(), MSG_PAINT);
+    EXPECT_EQ(row(screen, 60, 794, 6), "WWWWWW") << "the last slot reaches column 799";
 }
 
 TEST_F(SubViewScreensTest, ThePairGamesTimeRunsOutIntoTheNoticeThenTheLossPopup) {
