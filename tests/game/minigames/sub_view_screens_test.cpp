@@ -311,6 +311,28 @@ TEST_F(SubViewScreensTest, TheComparisonsEntryClearsItsScreensSoftkeys) {
     EXPECT_EQ((*statics.references.dataPacks)[12], nullptr);
 }
 
+// A soft key table of only five pairs has no pair for the comparison's screen: neither its entry nor
+// its running look writes one. (A sixth pair lies just past the table's end, where a reader that
+// went one too far would find it.)
+TEST_F(SubViewScreensTest, AShortSoftkeyTableHasNoComparisonPairToSet) {
+    ObjectArray* pairs = newObjectArray(0, 6);
+    statics.references.softkeyPairs = pairs;
+    ShortArray* pair = shortArrayOf({0, 6, 7});
+    (*pairs)[5] = pair;
+    pairs->length = 5;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_COMPARISON);
+    Game::pushState(STATE_PICTURE_COMPARISON);
+    EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{0, 6, 7})) << "entry";
+    const int32_t comparison = Game::topStateId() == STATE_LOADING_PROGRAM ? level() - 1 : level();
+    setCandidates(3);
+    statics.compareRound = 1;
+    statics.minigamePhase = -1;
+    Game::comparisonViewState(comparison, MSG_UPDATE);
+    EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{0, 6, 7})) << "look";
+    pairs->length = 6;
+}
+
 // A comparison left before its look begins has no look to answer: a signal still blinking from an
 // earlier one, ending later over the slider, asks for no answer.
 TEST_F(SubViewScreensTest, AComparisonLeftBeforeItsLookLeavesNoLookToAnswer) {
