@@ -1068,6 +1068,17 @@ TEST_F(GuiInstancesTest, ADownArrowInAnySlotSitsOnTheBottomEdge) {
     }
 }
 
+// While a level below is painted (a single level deep too), the scroll arrows stay where they are.
+TEST_F(GuiInstancesTest, ALevelPaintedBelowLeavesTheScrollArrowsAsTheyAre) {
+    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    Game::placeScrollArrows(12, 20, 6, 100, true, true, markerSlot(1), markerSlot(3));
+    statics.underlayPaintDepth = 1;
+    Game::placeScrollArrows(40, 60, 6, 100, false, false, markerSlot(1), markerSlot(3));
+    statics.underlayPaintDepth = 0;
+    EXPECT_EQ(shown(1), (std::vector<int32_t>{12, 20}));
+    EXPECT_EQ(shown(3), (std::vector<int32_t>{12, 20 + 100 - kArrowHeight}));
+}
+
 // A scrolling text shows the text its parameter names, text 0 included; -1 shows none.
 TEST_F(GuiInstancesTest, AScrollingTextShowsTheTextItNames) {
     for (const int16_t text : {0, -1}) {
