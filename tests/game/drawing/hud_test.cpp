@@ -189,10 +189,11 @@ TEST_F(HudTest, PipsAreFullUpToTheRatingStep) {
     (*statics.references.iconSprites)[1] = pips;
     statics.ratingStep = 2;
     Canvas canvas = useCanvas(20, 4);
-    // A pips element: one pip every 4 pixels.
-    setLayer(3, {{GUI_TYPE_PIPS, 4, 0, 0, 0, 40, 2, -1}});
+    // A pips element at (1, 2): one pip every 4 pixels.
+    setLayer(3, {{GUI_TYPE_PIPS, 4, 0, 1, 2, 40, 2, -1}});
     Game::drawGuiElement(3, 0, false);
-    EXPECT_EQ(row(canvas, 0), "RR..RR..GG..GG......");
+    EXPECT_EQ(row(canvas, 1), "....................");
+    EXPECT_EQ(row(canvas, 2), ".RR..RR..GG..GG.....");
     Canvas none = useCanvas(20, 4);
     Game::drawPips(0, 0, 40, 2, 0);
     EXPECT_EQ(none.inkBox()[2], 0);
