@@ -672,6 +672,7 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
         {"the first step", 8, 0, 0, "R", {1, 4}},
         {"step 4 of 8: half the animation", 8, 3, 0, "B", {3, 4}},
         {"the last step", 8, 7, 0, "W", {4, 4}},
+        {"the only step of a one-step program", 1, 0, 0, "W", {4, 4}},
         {"a step before the first", 8, -5, 0, "R", {1, 4}},
         {"an animation without steps", 8, 3, 1, ".", {-1, -1}},
     };
