@@ -672,6 +672,7 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
         {"the first step", 8, 0, 0, "R", {1, 4}},
         {"step 4 of 8: half the animation", 8, 3, 0, "B", {3, 4}},
         {"the last step", 8, 7, 0, "W", {4, 4}},
+        {"the only step of a one-step program", 1, 0, 0, "W", {4, 4}},
         {"a step before the first", 8, -5, 0, "R", {1, 4}},
         {"an animation without steps", 8, 3, 1, ".", {-1, -1}},
     };
@@ -1066,6 +1067,17 @@ TEST_F(GuiInstancesTest, ADownArrowInAnySlotSitsOnTheBottomEdge) {
         Game::placeScrollArrows(12, 20, 6, 100, false, true, markerSlot(1), slot);
         EXPECT_EQ(shown(down), (std::vector<int32_t>{12, 20 + 100 - kArrowHeight})) << "slot " << slot;
     }
+}
+
+// While a level below is painted (a single level deep too), the scroll arrows stay where they are.
+TEST_F(GuiInstancesTest, ALevelPaintedBelowLeavesTheScrollArrowsAsTheyAre) {
+    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    Game::placeScrollArrows(12, 20, 6, 100, true, true, markerSlot(1), markerSlot(3));
+    statics.underlayPaintDepth = 1;
+    Game::placeScrollArrows(40, 60, 6, 100, false, false, markerSlot(1), markerSlot(3));
+    statics.underlayPaintDepth = 0;
+    EXPECT_EQ(shown(1), (std::vector<int32_t>{12, 20}));
+    EXPECT_EQ(shown(3), (std::vector<int32_t>{12, 20 + 100 - kArrowHeight}));
 }
 
 // A scrolling text shows the text its parameter names, text 0 included; -1 shows none.

@@ -106,6 +106,16 @@ TEST_F(HudTest, ArrowHeadsHaveAnEdgeAroundTheirFill) {
          1, 5, 4, 1, true,
          {"........", "........", ".RR.....", ".RGR....", ".RGGR...", ".RRRRR..", "........", "........"}},
         {"any direction above 3 points left", 6, 5, 4, 5, true, leftHalf},
+        {"right, upper half, from the left edge",
+         0, 5, 4, 1, true,
+         {"........", "........", "RR......", "RGR.....", "RGGR....", "RRRRR...", "........", "........"}},
+        // Up and down heads cut to their middle columns: the base row's two end pixels go.
+        {"up, middle columns, its tip on the top row",
+         4, 3, 3, 0, true,
+         {"....R...", "...RGR..", "..RGGGR.", "..RRRRR.", "........", "........", "........", "........"}},
+        {"down, middle columns",
+         4, 4, 3, 2, true,
+         {"........", "........", "........", "........", "..RRRRR.", "..RGGGR.", "...RGR..", "....R..."}},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(8, 8);
@@ -179,10 +189,11 @@ TEST_F(HudTest, PipsAreFullUpToTheRatingStep) {
     (*statics.references.iconSprites)[1] = pips;
     statics.ratingStep = 2;
     Canvas canvas = useCanvas(20, 4);
-    // A pips element: one pip every 4 pixels.
-    setLayer(3, {{GUI_TYPE_PIPS, 4, 0, 0, 0, 40, 2, -1}});
+    // A pips element at (1, 2): one pip every 4 pixels.
+    setLayer(3, {{GUI_TYPE_PIPS, 4, 0, 1, 2, 40, 2, -1}});
     Game::drawGuiElement(3, 0, false);
-    EXPECT_EQ(row(canvas, 0), "RR..RR..GG..GG......");
+    EXPECT_EQ(row(canvas, 1), "....................");
+    EXPECT_EQ(row(canvas, 2), ".RR..RR..GG..GG.....");
     Canvas none = useCanvas(20, 4);
     Game::drawPips(0, 0, 40, 2, 0);
     EXPECT_EQ(none.inkBox()[2], 0);

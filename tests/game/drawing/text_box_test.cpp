@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "tests/game/drawing/drawing_test_support.h"
@@ -651,10 +652,24 @@ TEST_F(TextBoxTest, TheNextPageArrowIsThereWhileALaterPageIs) {
         }
         statics.dialogueShown = 1;
         statics.dialogueFirstLine = c.firstLine;
+        // Arrows going away end even when their animation was held.
+        const std::vector<int32_t> former = {next(0), next(1)};
+        for (const int32_t slot : former) {
+            if (!c.arrow && slot >= 0) {
+                (*statics.references.spriteInstanceFlags)[slot] |= INSTANCE_HELD;
+            }
+        }
         Game::setupDialoguePage(false);
         if (!c.arrow) {
             EXPECT_EQ(next(0), -1) << c.name;
             EXPECT_EQ(next(1), -1) << c.name;
+            for (const int32_t slot : former) {
+                if (slot >= 0) {
+                    EXPECT_EQ((*statics.references.spriteInstanceFlags)[slot] & (INSTANCE_ENDING | INSTANCE_HELD),
+                              INSTANCE_ENDING)
+                        << c.name << ", slot " << slot;
+                }
+            }
             continue;
         }
         ASSERT_GE(next(0), 0) << c.name;

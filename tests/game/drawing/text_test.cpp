@@ -1,5 +1,7 @@
 // Bitmap fonts: measuring, the in-text codes and what drawing leaves behind, anchors, wrapping and
 // the page drawer's reveal.
+#include <utility>
+
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "tests/game/drawing/sprite_test_support.h"
@@ -102,6 +104,17 @@ TEST_F(TextTest, MeasuringCountsTheSpacingBetweenGlyphsOnly) {
     EXPECT_EQ(text.measuredWidth, 123);
     EXPECT_EQ(text.rangeFrom, -1);
     EXPECT_EQ(text.rangeTo, -1);
+}
+
+// A game font takes the spacing of its current palette; a palette past its last takes the last's.
+TEST_F(TextTest, AGameFontsSpacingFollowsItsPaletteUpToTheLast) {
+    const std::pair<int32_t, int16_t> cases[] = {{2, 0}, {3, 1}, {4, 1}, {5, 1}};  // four palettes
+    for (const auto& [palette, spacing] : cases) {
+        Sprite::setCurrentPalette(font, palette);
+        font->charSpacing = 9;
+        Game::setFontSpacing(font);
+        EXPECT_EQ(font->charSpacing, spacing) << "palette " << palette;
+    }
 }
 
 TEST_F(TextTest, CodesChangeThePaletteWhileDrawingAndThePaletteIsRestored) {

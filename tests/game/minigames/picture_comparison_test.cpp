@@ -29,6 +29,7 @@ constexpr int32_t kLargeReference = 13;  // 11 x 10: a cell is worth less than 1
 constexpr int32_t kLargeSame = 14;
 constexpr int32_t kSmallReference = 15;  // 5 x 4, all tile 1
 constexpr int32_t kOneOfTwenty = 16;     // 19 of 20 cells match: 95 %
+constexpr int32_t kOneCell = 17;         // 1 x 1, tile 1
 
 std::vector<int16_t> tiles(int32_t count, int32_t differing) {
     std::vector<int16_t> values(static_cast<std::size_t>(count), 1);
@@ -49,6 +50,7 @@ protected:
         pack[kLargeSame] = buildMapPiece(11, 10, tiles(110, 0));
         pack[kSmallReference] = buildMapPiece(5, 4, tiles(20, 0));
         pack[kOneOfTwenty] = buildMapPiece(5, 4, tiles(20, 1));
+        pack[kOneCell] = buildMapPiece(1, 1, tiles(1, 0));
         return {pack};
     }
     void SetUp() override {
@@ -130,6 +132,7 @@ TEST_F(PictureComparisonTest, ScanOutcomes) {
          {kWrong, kTryAgain}, 0},
         {"95 % answered different with a candidate to come: the next one", kSmallReference, kOneOfTwenty, 0, 1, 3,
          0, {kNext}, 0},
+        {"a matching picture of a single cell is the same", kOneCell, kOneCell, 1, 1, 2, 1, {kFound, kNext}, 0x208},
     };
     ShortArray* templates = newShortArray(3 * 14);
     statics.references.menuTemplates = templates;
@@ -148,7 +151,8 @@ TEST_F(PictureComparisonTest, ScanOutcomes) {
         statics.compareMatchedCells = 0;
         statics.minigamePhase = 2;
         // One step per cell, and one that finds no cell left and judges.
-        const int32_t cells = c.reference == kLargeReference ? 110 : c.reference == kSmallReference ? 20 : 25;
+        const std::map<uint32_t, int32_t> cellCounts = {{kLargeReference, 110}, {kSmallReference, 20}, {kOneCell, 1}};
+        const int32_t cells = cellCounts.count(c.reference) != 0 ? cellCounts.at(c.reference) : 25;
         for (int32_t step = 0; step <= cells; ++step) {
             Game::sequenceGameStep();
         }

@@ -311,6 +311,28 @@ TEST_F(SubViewScreensTest, TheComparisonsEntryClearsItsScreensSoftkeys) {
     EXPECT_EQ((*statics.references.dataPacks)[12], nullptr);
 }
 
+// A soft key table of only five pairs has no pair for the comparison's screen: neither its entry nor
+// its running look writes one. (A sixth pair lies just past the table's end, where a reader that
+// went one too far would find it.)
+TEST_F(SubViewScreensTest, AShortSoftkeyTableHasNoComparisonPairToSet) {
+    ObjectArray* pairs = newObjectArray(0, 6);
+    statics.references.softkeyPairs = pairs;
+    ShortArray* pair = shortArrayOf({0, 6, 7});
+    (*pairs)[5] = pair;
+    pairs->length = 5;
+    Game::beginStateParams();
+    Game::writeStateParam(LOCATION_COMPARISON);
+    Game::pushState(STATE_PICTURE_COMPARISON);
+    EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{0, 6, 7})) << "entry";
+    const int32_t comparison = Game::topStateId() == STATE_LOADING_PROGRAM ? level() - 1 : level();
+    setCandidates(3);
+    statics.compareRound = 1;
+    statics.minigamePhase = -1;
+    Game::comparisonViewState(comparison, MSG_UPDATE);
+    EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{0, 6, 7})) << "look";
+    pairs->length = 6;
+}
+
 // A comparison left before its look begins has no look to answer: a signal still blinking from an
 // earlier one, ending later over the slider, asks for no answer.
 TEST_F(SubViewScreensTest, AComparisonLeftBeforeItsLookLeavesNoLookToAnswer) {
@@ -443,6 +465,16 @@ TEST_F(SubViewScreensTest, TheFoundPairsStripIsCentredWithTheFoundSymbolsInTheir
         }
         EXPECT_EQ(column, ".." + std::string(37, 'W') + "....") << c.name << ": the strip's rows";
     }
+    // A full strip of 32 slots starts at x 0; its last slot, given a 30 pixel wide picture, is drawn
+    // up to the screen's last column.
+    SpriteDefinition wideDefinition = symbolsDefinition;
+    wideDefinition.modules = {solidModule(30, 3, 1), solidModule(30, 3, 2)};
+    (*sprites)[1] = spriteOf(wideDefinition);
+    screen.clear();
+    IntArray* full = intArrayOf(std::vector<uint32_t>(32, free));
+    statics.references.matchedSymbols = full;
+    Game::pairGameViewState(level(), MSG_PAINT);
+    EXPECT_EQ(row(screen, 60, 794, 6), "WWWWWW") << "the last slot reaches column 799";
 }
 
 TEST_F(SubViewScreensTest, ThePairGamesTimeRunsOutIntoTheNoticeThenTheLossPopup) {

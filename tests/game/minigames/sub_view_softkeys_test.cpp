@@ -261,6 +261,23 @@ TEST_F(SubViewSoftkeysTest, TheComparisonsActivationHidesTheCursor) {
     EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the cursor stays hidden";
 }
 
+// The board is played on its cards: each of its frames puts the main cursor away and leaves its
+// companion as it is.
+TEST_F(SubViewSoftkeysTest, EachBoardFrameHidesTheMainCursor) {
+    statics.sceneSlot = 0;
+    setBackground();
+    Game::resetCursor();
+    ShortArray* cursor = statics.references.cursorInstances;
+    for (const int32_t index : {CURSOR_MAIN, CURSOR_COMPANION}) {
+        ASSERT_GE((*cursor)[index], 0) << index;
+        Game::setSpriteInstanceVisible((*cursor)[index], true);
+    }
+    statics.minigamePhase = 5;  // won: no timer step
+    Game::pairGameViewState(level(), MSG_UPDATE);
+    EXPECT_FALSE(Game::isSpriteInstanceVisible((*cursor)[CURSOR_MAIN]));
+    EXPECT_TRUE(Game::isSpriteInstanceVisible((*cursor)[CURSOR_COMPANION]));
+}
+
 // The comparison's activation checks the scene's triggers: a rule without conditions on a selectable
 // actor starts its script.
 TEST_F(SubViewSoftkeysTest, TheComparisonsActivationChecksTheTriggers) {
