@@ -69,6 +69,14 @@ protected:
         ShortArray* caseObjects = shortArrayOf(objects);
         statics.references.caseObjects = caseObjects;
     }
+    // The questions of list 15, the interrogation's list: groups of {4, text, action, 0}.
+    static constexpr std::initializer_list<int16_t> kTwoQuestions = {4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0};
+    void giveQuestions(const std::vector<int16_t>& questions) {
+        ObjectArray* sources = newObjectArray(0, 16);
+        statics.references.listSources = sources;
+        ShortArray* list = shortArrayOf(questions);
+        (*statics.references.listSources)[15] = list;
+    }
     void setTips(const std::vector<std::vector<int16_t>>& rows) {
         ObjectArray* tips = newObjectArray(0, static_cast<int32_t>(rows.size()));
         statics.references.loadingTips = tips;
@@ -543,10 +551,7 @@ TEST_F(DialogBoxTest, ThePageArrowsFollowThePanelAndTheBoxsTurnOnTop) {
 TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
-    ObjectArray* sources = newObjectArray(0, 16);
-    statics.references.listSources = sources;
-    ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
-    (*sources)[15] = questions;
+    giveQuestions(kTwoQuestions);
     struct Case {
         const char* name;
         int32_t keys;
@@ -592,10 +597,7 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
 TEST_F(DialogBoxTest, TheQuestionListChoosesByATapOnItsRows) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
-    ObjectArray* sources = newObjectArray(0, 16);
-    statics.references.listSources = sources;
-    ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
-    (*sources)[15] = questions;
+    giveQuestions(kTwoQuestions);
     IntArray* layout = intArrayOf({300, 450, 300});  // two rows: x 450..750, y 300..399
     statics.references.interrogationLayout = layout;
     struct Case {
@@ -800,10 +802,7 @@ TEST_F(DialogBoxTest, EachSpeakersPortraitStandsInItsPlace) {
 TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
-    ObjectArray* sources = newObjectArray(0, 16);
-    statics.references.listSources = sources;
-    ShortArray* questions = shortArrayOf({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0});
-    (*sources)[15] = questions;
+    giveQuestions(kTwoQuestions);
     IntArray* layout = intArrayOf({300, 250, 400});  // the rows' first y, their x and width
     statics.references.interrogationLayout = layout;
     struct Case {
@@ -863,15 +862,13 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
 TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
-    ObjectArray* sources = newObjectArray(0, 16);
-    statics.references.listSources = sources;
     struct Case {
         const char* name;
         std::vector<int16_t> questions;
         int32_t from, keys, to;
         bool redrawn;
     };
-    const std::vector<int16_t> two = {4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0};
+    const std::vector<int16_t> two = kTwoQuestions;
     const Case cases[] = {
         {"down", two, 0, KEY_DOWN, 1, true},
         {"up", two, 1, KEY_UP, 0, true},
@@ -881,8 +878,7 @@ TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
         {"a single question", {4, 1, ACTION_CLOSE, 0}, 0, KEY_DOWN, 0, false},
     };
     for (const Case& c : cases) {
-        ShortArray* questions = shortArrayOf(c.questions);
-        (*statics.references.listSources)[15] = questions;
+        giveQuestions(c.questions);
         questionWitness(false);
         open(1, 0x100, -1);
         readPage();
@@ -905,11 +901,7 @@ TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
 TEST_F(DialogBoxTest, TheQuestionListsButtonsAnswerTapsToTheirEdges) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
-    ObjectArray* sources = newObjectArray(0, 16);
-    statics.references.listSources = sources;
-    ShortArray* questions = shortArrayOf(
-        {4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0, 4, 3, ACTION_CLOSE, 0, 4, 4, ACTION_CLOSE, 0});
-    (*sources)[15] = questions;
+    giveQuestions({4, 1, ACTION_CLOSE, 0, 4, 2, ACTION_CLOSE, 0, 4, 3, ACTION_CLOSE, 0, 4, 4, ACTION_CLOSE, 0});
     IntArray* layout = intArrayOf({300, 450, 300});  // the rows stand clear of the buttons
     statics.references.interrogationLayout = layout;
     struct Case {
@@ -1192,10 +1184,7 @@ TEST_F(DialogBoxTest, TheTopicsStateGivesTheListOrTheNextSign) {
         Game::popState();
     }
 
-    ObjectArray* sources = newObjectArray(0, 16);
-    statics.references.listSources = sources;
-    ShortArray* questions = shortArrayOf({4, 1, -1, 0});
-    (*sources)[15] = questions;
+    giveQuestions({4, 1, -1, 0});
     questionWitness(false);
     open(1, 0x100, -1);
     readPage();

@@ -69,18 +69,22 @@ protected:
         return text;
     }
     void drag(int32_t x, int32_t y) { Game::pointerDragged(game(), 480 - y, x); }
+    // Both up looks stand at (400, 217), both down looks at (400, 435).
+    void expectArrowsInPlace() const {
+        const std::vector<int32_t> up = {400, 217};
+        const std::vector<int32_t> down = {400, 435};
+        for (int32_t which = 0; which < 4; ++which) {
+            EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[arrow(which)],
+                                            (*statics.references.spriteInstanceY)[arrow(which)]}),
+                      which < 2 ? up : down)
+                << "arrow " << which;
+        }
+    }
 };
 
 TEST_F(MainMenuArrowsTest, TheHeldArrowShowsItsPressedLook) {
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
-    const std::vector<int32_t> up = {400, 217};
-    const std::vector<int32_t> down = {400, 435};
-    for (int32_t which = 0; which < 4; ++which) {
-        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[arrow(which)],
-                                        (*statics.references.spriteInstanceY)[arrow(which)]}),
-                  which < 2 ? up : down)
-            << "arrow " << which;
-    }
+    expectArrowsInPlace();
     struct Case {
         const char* name;
         int32_t x, y;
@@ -149,14 +153,7 @@ TEST_F(MainMenuArrowsTest, BackOnTopTheMenuPutsTheArrowsBackInPlace) {
     Game::popState();
     frame();
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
-    const std::vector<int32_t> up = {400, 217};
-    const std::vector<int32_t> down = {400, 435};
-    for (int32_t which = 0; which < 4; ++which) {
-        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[arrow(which)],
-                                        (*statics.references.spriteInstanceY)[arrow(which)]}),
-                  which < 2 ? up : down)
-            << "arrow " << which;
-    }
+    expectArrowsInPlace();
     EXPECT_EQ(looks(), "V.V.");
 }
 

@@ -163,6 +163,21 @@ protected:
         }
         return texts;
     }
+    // Opens the selector with its second category highlighted on the second tab, that category
+    // actionable and its action closing the selector; gives the level the selector stands on.
+    int32_t openSelectorOnAClosingCategory() {
+        openBrowser(3, 0, -1, 0);
+        update();
+        const int32_t level = statics.stateLevel;
+        auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+        (*items)[4] = 4;  // the second category, actionable
+        (*items)[4 + 2] = 11;
+        (*items)[4 + 3] = 0x2000;  // its action closes the selector
+        statics.browserEmpty = 0;
+        (*statics.references.drawListSelection)[2] = 1;
+        statics.browserTab = 1;
+        return level;
+    }
 };
 
 TEST_F(BrowserTest, AnEvidencePageShowsItsObject) {
@@ -389,16 +404,7 @@ TEST_F(BrowserTest, TheTabsTakeTapsOnTheirRowToItsEdges) {
     };
     const Case cases[] = {{330, true}, {397, true}, {329, false}, {398, false}};
     for (const Case& c : cases) {
-        openBrowser(3, 0, -1, 0);
-        update();
-        const int32_t level = statics.stateLevel;
-        auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
-        (*items)[4] = 4;  // the second category, actionable
-        (*items)[4 + 2] = 11;
-        (*items)[4 + 3] = 0x2000;  // its action closes the selector
-        statics.browserEmpty = 0;
-        (*statics.references.drawListSelection)[2] = 1;
-        statics.browserTab = 1;
+        const int32_t level = openSelectorOnAClosingCategory();
         tap(400, c.y, 1, 1);  // on the second tab (283 to 516)
         update();
         Game::resetPointer();
@@ -420,16 +426,7 @@ TEST_F(BrowserTest, TheLeftSoftkeyZoneChoosesTheHighlightedCategoryToItsEdges) {
         {101, 479, 1, false}, {0, 396, 1, false}, {50, 440, 0, false},
     };
     for (const Case& c : cases) {
-        openBrowser(3, 0, -1, 0);
-        update();
-        const int32_t level = statics.stateLevel;
-        auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
-        (*items)[4] = 4;  // the second category, actionable
-        (*items)[4 + 2] = 11;
-        (*items)[4 + 3] = 0x2000;  // its action closes the selector
-        statics.browserEmpty = 0;
-        (*statics.references.drawListSelection)[2] = 1;
-        statics.browserTab = 1;
+        const int32_t level = openSelectorOnAClosingCategory();
         statics.leftSoftkey = c.leftSoftkey;
         tap(c.x, c.y, 1, 1);
         update();
