@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "game/drawing/gui.h"
 #include "runtime/string.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
@@ -171,6 +172,25 @@ TEST_F(DataTest, MissingDataAnswersNull) {
     Game::loadDataPack(0);
     EXPECT_EQ(Game::getText(0), nullptr);
     EXPECT_EQ(Game::countRecords(0), 0);
+    // Without the GUI tables the game still has its 27 layers, all empty, and says none were read.
+    takeDebugOutput();
+    Game::loadGuiTables();
+    ASSERT_NE(statics.references.guiLayers, nullptr);
+    ASSERT_EQ(statics.references.guiLayers->length, kGuiLayerCount);
+    for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+        EXPECT_EQ(static_cast<ShortArray*>((*statics.references.guiLayers)[layer])->length, 0) << layer;
+    }
+    EXPECT_TRUE(debugOutputContains("GUI data: 0 layers instead of 27")) << capturedDebugOutput();
+
+    serve({{bytesOf("x")}});
+    // An empty index is not taken, and its file is closed.
+    m_resources[kGameDataIndexName] = Bytes{};
+    publishResources();
+    statics.references.entryPack = nullptr;
+    const int openBefore = openFileCount();
+    Game::loadDataIndex();
+    EXPECT_EQ(statics.references.entryPack, nullptr);
+    EXPECT_EQ(openFileCount(), openBefore);
 
     serve({{bytesOf("x")}});
     EXPECT_EQ(Game::getDataEntry(-1), nullptr);

@@ -114,6 +114,7 @@ TEST_F(FrameTest, FrameTimeTurnsIntoAtMostOneTickPerFrame) {
         {"exactly 83", {83}, {0}},
         {"just over 83", {84}, {1}},
         {"a clock that went back starts counting again", {50, -100, 84}, {0, 0, 1}},
+        {"a clock that went back starts counting from nothing", {50, -100, 83, 1}, {0, 0, 0, 1}},
     };
     startGame();
     for (const Case& c : cases) {
@@ -127,6 +128,34 @@ TEST_F(FrameTest, FrameTimeTurnsIntoAtMostOneTickPerFrame) {
             EXPECT_EQ(statics.gameTick, c.ticks[i]) << c.name << ", frame " << i;
             EXPECT_GE(statics.tickAccumulator, 0) << c.name;
         }
+    }
+}
+
+// The synthetic hold presses its key on each of its frames; once they run out the key is released
+// and later frames press nothing and leave the last key alone.
+TEST_F(FrameTest, ASyntheticHoldPressesItsKeyUntilItsFramesRunOut) {
+    startGame();
+    m_clock.advance(40);
+    paintFrame();  // the first state's activation frame, which clears input
+    statics.keyHoldCode = 19;
+    statics.keyHoldFrames = 2;
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        m_clock.advance(40);
+        paintFrame();
+        EXPECT_EQ(statics.keysPressed & KEY_UP, KEY_UP) << "frame " << frame;
+        EXPECT_EQ(statics.keyHoldFrames, 1 - frame) << "frame " << frame;
+    }
+    m_clock.advance(40);
+    paintFrame();
+    EXPECT_EQ(statics.keysPressed, 0);
+    EXPECT_EQ(statics.keysReleased & KEY_UP, KEY_UP);
+    EXPECT_EQ(statics.keyHoldCode, -1);
+    javax_microedition_lcdui_Canvas::tableOf(game()).keyPressed(game(), 53);  // a key without a bit
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        m_clock.advance(40);
+        paintFrame();
+        EXPECT_EQ(statics.keyHoldFrames, 0) << "after, frame " << frame;
+        EXPECT_EQ(statics.lastKeyCode, 53) << "after, frame " << frame;
     }
 }
 

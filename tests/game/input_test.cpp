@@ -7,6 +7,7 @@
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/sounds_heard.h"
 
 namespace {
 
@@ -307,6 +308,41 @@ TEST_F(InputTest, ASoftkeyWithoutItsEntryDoesNothing) {
             nextFrame();
             release(key);
             EXPECT_EQ(statics.listSelection, 2) << c.name << ", key " << key;
+        }
+    }
+}
+
+// The input tests with the two softkey sounds among the data (115, a click; 116, the right softkey's
+// click) and a sound output the test drives itself.
+class SoftkeySoundTest : public WithSoundsHeard<InputTest> {
+protected:
+    std::vector<int32_t> soundEntries() const override { return {115, 116}; }
+};
+
+// A softkey's entry names its sound in its third word: 0 the right softkey's click, 1 the click,
+// anything else none; the sound is played once.
+TEST_F(SoftkeySoundTest, ASoftkeysEntryPlaysItsSoundOnce) {
+    m_application.m_pendingException = nullptr;
+    const struct {
+        int16_t soundKind;
+        int32_t heard;  // -1: none
+    } cases[] = {{0, 116}, {1, 115}, {2, -1}};
+    for (const auto& c : cases) {
+        SoundServer::stopSound();
+        m_clock.advance(1000);
+        statics.references.softkeyTable = newShortArray(6);
+        (*statics.references.softkeyTable)[5] = c.soundKind;
+        statics.rightSoftkey = -1;
+        statics.leftSoftkey = 1;
+        press(-6);
+        nextFrame();
+        release(-6);
+        for (const int32_t sound : {115, 116}) {
+            EXPECT_EQ(SoundServer::isPlaying(sound), sound == c.heard) << "kind " << c.soundKind << ", sound " << sound;
+        }
+        if (c.heard != -1) {
+            EXPECT_EQ((*SoundServer::statics.references.playerLoops)[SoundServer::statics.currentSound], 1)
+                << "kind " << c.soundKind << ": played once";
         }
     }
 }

@@ -379,6 +379,36 @@ TEST_F(HudTest, HighlightRectanglesFlipNegativeSizesAndShowTheirLabelOnceStill) 
     EXPECT_EQ(off.inkBox()[2], 0) << "switched off on the summary page";
 }
 
+// The second highlight bar stays off while the topics page is on top, at any state level, the
+// first state's included; the first bar shows all the same.
+TEST_F(HudTest, TheSecondHighlightBarIsHiddenUnderTheTopicsPage) {
+    IntArray& bars = *statics.references.highlightBars;
+    const int32_t blue = static_cast<int32_t>(kBlue);
+    const int32_t records[2][5] = {{blue, 2, 3, 10, 4}, {blue, 30, 20, 8, 6}};
+    for (int32_t r = 0; r < 2; ++r) {
+        for (int32_t i = 0; i < 5; ++i) {
+            bars[r * drawing::kHighlightRecordSize + i] = records[r][i];
+        }
+    }
+    const struct {
+        int32_t level;
+        int32_t page;
+        std::vector<int32_t> box;
+    } cases[] = {
+        {0, GUI_PAGE_TOPICS, {2, 3, 10, 4}},
+        {2, GUI_PAGE_TOPICS, {2, 3, 10, 4}},
+        {0, GUI_PAGE_TOPICS - 1, {2, 3, 36, 23}},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas = useCanvas(60, 40);
+        statics.references.currentGraphics = canvas.g;
+        statics.stateLevel = c.level;
+        (*statics.references.stateLayer)[c.level] = c.page;
+        Game::drawHighlightRects();
+        EXPECT_EQ(canvas.inkBox(), c.box) << "level " << c.level << ", page " << c.page;
+    }
+}
+
 // The overlay layer's redraw brings the highlight bars over it, while the layer is shown.
 TEST_F(HudTest, TheOverlaysRedrawDrawsTheHighlightBarsOverIt) {
     setLayer(GUI_LAYER_OVERLAY, {});

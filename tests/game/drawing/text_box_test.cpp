@@ -450,6 +450,28 @@ TEST_F(TextBoxTest, ADialogueTextOfMoreThanTwelvePagesShowsTheFirstTwelve) {
     EXPECT_EQ(statics.dialoguePage, kDialoguePageCount - 1);
 }
 
+// A page the page table does not hold (or no table at all) counts no lines: the dialogue has more
+// while its first line is short of the line count, and the next page starts on that same line.
+TEST_F(TextBoxTest, APageOutsideThePageTableCountsNoLines) {
+    const struct {
+        const char* name;
+        bool withTable;
+        int8_t page;
+    } cases[] = {{"a page past the table", true, 2}, {"a negative page", true, -1}, {"no table", false, 0}};
+    for (const auto& c : cases) {
+        statics.references.dialoguePageLines = c.withTable ? byteArrayOf(Bytes{3, 3}) : nullptr;
+        statics.dialoguePage = c.page;
+        statics.dialogueLineCount = 3;
+        statics.dialogueFirstLine = 2;
+        EXPECT_TRUE(Game::moreDialogueText()) << c.name;
+        EXPECT_TRUE(Game::nextDialoguePage()) << c.name;
+        EXPECT_EQ(statics.dialogueFirstLine, 2) << c.name;
+        statics.dialogueFirstLine = 3;
+        EXPECT_FALSE(Game::moreDialogueText()) << c.name;
+        EXPECT_FALSE(Game::nextDialoguePage()) << c.name;
+    }
+}
+
 // A page of the dialogue offers the witness's right softkey while one is questioned, else the
 // dialogue's; the left one shows nothing; and the whole screen is drawn again for it.
 TEST_F(TextBoxTest, ADialoguePagesRightSoftkeyIsTheWitnesssWhileOneIsQuestioned) {

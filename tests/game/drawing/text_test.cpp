@@ -445,4 +445,23 @@ TEST_F(TextTest, PagesAnchorVerticallyOnceAndKeepAtMost199Breaks) {
     EXPECT_EQ((*statics.references.lineBreaks)[199], 250);
 }
 
+// The dialogue text on show is the queue's entry before the count shown; none (-1) before the first
+// is shown, past the queue's end, or without a queue.
+TEST_F(TextTest, TheCurrentDialogueTextIsTheLastOneShown) {
+    ShortArray* queue = newShortArray(3);
+    (*queue)[0] = 40;
+    (*queue)[1] = 41;
+    (*queue)[2] = 42;
+    const struct {
+        bool withQueue;
+        int32_t shown;
+        int32_t text;
+    } cases[] = {{true, 0, -1}, {true, 1, 40}, {true, 2, 41}, {true, 3, 42}, {true, 4, -1}, {false, 1, -1}};
+    for (const auto& c : cases) {
+        statics.references.dialogueQueue = c.withQueue ? queue : nullptr;
+        statics.dialogueShown = c.shown;
+        EXPECT_EQ(Game::currentDialogueText(), c.text) << "shown " << c.shown << (c.withQueue ? "" : ", no queue");
+    }
+}
+
 }  // namespace
