@@ -146,6 +146,16 @@ TEST_F(LoadingProgramTest, TextsReadRedrawTheScreenAndASceneSlotRedrawsTheTileCa
     // Without a background the reset gives 0.
     EXPECT_EQ(statics.lastTileColumn, 0);
     EXPECT_EQ(statics.lastTileRow, 0);
+
+    // A program without the loading screen reads its texts and leaves the screen's layer alone.
+    Game::popState();
+    statics.loadingMode = LOADING_MENU;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_LOADING] = 0;
+    Game::addLoadingStep(STEP_TEXT_PACKS, kStartupTextPack);
+    Game::addLoadingStep(STEP_END, -1);
+    Game::pushState(STATE_LOADING_PROGRAM);
+    update();
+    EXPECT_FALSE(drawnWhole()) << "texts read without the loading screen";
 }
 
 // The interface and icon sprite steps put the entry named by the argument's low half into the slot of
