@@ -307,6 +307,29 @@ protected:
     }
 };
 
+// A constants table that ends after entry 98, the last one the scene set-up names.
+class ShortConstantsTest : public LoadingProgramTest {
+protected:
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        LoadingProgramTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants.resize(99);
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+};
+
+// The scene set-up names only constants the table holds: it says nothing of a missing one.
+TEST_F(ShortConstantsTest, TheSceneSetUpNamesNoConstantPastEntry98) {
+    statics.currentLocation = 5;
+    takeDebugOutput();
+    start({STEP_SCENE_SETUP, STEP_END});
+    for (int32_t frame = 0; frame < 3 && Game::topStateId() == STATE_LOADING_PROGRAM; ++frame) {
+        update();
+    }
+    const std::string output = takeDebugOutput();
+    EXPECT_EQ(output.find("string constant"), std::string::npos) << output;
+}
+
 // It sizes the locations it reaches and writes nothing past its end.
 TEST_F(ShortSectionSizesTest, OnlyTheLocationsItReachesAreSized) {
     statics.loadingMode = LOADING_MENU;
