@@ -594,6 +594,20 @@ TEST_F(SaveGameTest, AStoreThatFailsToCloseStillLoadsAndTheNextSaveWorks) {
     EXPECT_TRUE(Game::writeSaveData());
 }
 
+// A new store whose first record cannot be written still has its index written as the load closes
+// it, and the game plays on a cleared buffer.
+TEST_F(SaveGameTest, ANewStoreWhoseRecordCannotBeWrittenIsStillWrittenAsItCloses) {
+    const std::filesystem::path folder(recordStoreFolder);
+    const std::filesystem::path blocked = folder / (std::string("rms_tidewatch.db_1.db") + kReplacementSuffix);
+    std::filesystem::create_directories(blocked / "in-the-way");
+    ASSERT_FALSE(std::filesystem::exists(folder / "rms_tidewatch.db"));
+    Game::loadSaveData();
+    std::filesystem::remove_all(blocked);
+    EXPECT_TRUE(std::filesystem::exists(folder / "rms_tidewatch.db"));
+    ASSERT_NE(statics.references.saveBuffer, nullptr);
+    EXPECT_EQ(statics.references.saveBuffer->length, total());
+}
+
 // With the object heap full the store cannot even be opened: the save fails and goes no further.
 TEST_F(SaveGameTest, ASaveThatCannotOpenTheStoreFails) {
     Game::loadSaveData();

@@ -593,6 +593,17 @@ TEST_F(PairGameTest, LeavingBeforeTheFirstDealScoresNothing) {
     }
 }
 
+// The deal starts the clock afresh and takes its first step in the same update.
+TEST_F(PairGameTest, TheDealTakesTheTimersFirstStep) {
+    buildCardScene(12);
+    statics.minigamePhase = 0;
+    statics.minigameElapsed = 500;
+    statics.frameDelta = 33;
+    Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
+    EXPECT_NE(statics.minigamePhase, 0);
+    EXPECT_EQ(statics.minigameElapsed, 33);
+}
+
 }  // namespace
 
 TEST_F(PairGameTest, TheSubViewsKeepTheHintWordsFlagBits) {

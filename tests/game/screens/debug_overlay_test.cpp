@@ -64,6 +64,9 @@ TEST_F(DebugOverlayTest, KeySequencesToggleTheirFlag) {
         {"two keys in one frame count once",
          {KEY_RIGHT_SOFTKEY | KEY_UP, KEY_UP, KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY},
          true},
+        {"the sequence starts afresh once done: its last key alone does nothing",
+         {KEY_RIGHT_SOFTKEY, KEY_UP, KEY_LEFT_SOFTKEY, KEY_UP, KEY_RIGHT_SOFTKEY, KEY_RIGHT_SOFTKEY},
+         true},
     };
     for (const Case& c : cases) {
         (*statics.references.debugFlags)[0] = false;

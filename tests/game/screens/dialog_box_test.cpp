@@ -639,7 +639,7 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByATapOnItsRows) {
 }
 
 // The right soft key of a dialogue: the witness's while one is questioned, the map's on the map,
-// the plain dialogue's elsewhere; the bar's buttons are hidden while it is up.
+// the plain dialogue's elsewhere, and no left one; the bar's buttons are hidden while it is up.
 TEST_F(DialogBoxTest, TheRightSoftkeyFollowsWhereTheDialogueIs) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     struct Case {
@@ -663,6 +663,7 @@ TEST_F(DialogBoxTest, TheRightSoftkeyFollowsWhereTheDialogueIs) {
         open(1, 0, -1);
         update();
         EXPECT_EQ(statics.rightSoftkey, c.softkey) << c.name;
+        EXPECT_EQ(statics.leftSoftkey, 0) << c.name << ": no left soft key";
         EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON)) << c.name << ": the bar's buttons go";
         EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON)) << c.name << ": the bar's buttons go";
         Game::popState();

@@ -94,11 +94,15 @@ TEST_F(FocusViewTest, OpeningTheViewWithoutAHotspotStillStripesThePictureAndOpen
     statics.references.tileCache = cache.image;
     statics.references.tileCacheGraphics = cache.g;
     statics.viewHeight = 324;
+    statics.pickLayer = 2;
+    statics.paintLayer = 2;
     Game::openFocusView(3, static_cast<int32_t>(kRed));
     EXPECT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);
     EXPECT_EQ(statics.focusLayer, 3);
     EXPECT_EQ(statics.pickLayer, 3);
     EXPECT_EQ(statics.paintLayer, 3);
+    EXPECT_EQ(statics.previousPickLayer, 2) << "the scene's own layer is remembered";
+    EXPECT_EQ(statics.previousPaintLayer, 2);
     EXPECT_EQ(cache.pixel(10, 0), kRed565);
     EXPECT_EQ(cache.pixel(10, 1), 0) << "a stripe every second row";
     EXPECT_EQ(cache.pixel(10, 322), kRed565);
@@ -401,6 +405,7 @@ TEST_F(FocusViewTest, TheCodeMessagesBoxIsOutlinedBlackAndWhite) {
         {"the outer outline's corner", 16, 68, 0},      {"the outer outline's left", 16, 100, 0},
         {"the outer outline's right", 783, 100, 0},     {"the inner outline's corner", 18, 70, kWhite565},
         {"the inner outline's left", 18, 100, kWhite565}, {"the inside", 21, 72, 0},
+        {"the outer outline's bottom, left of the inner one", 17, 128, 0},
     };
     for (const Point& point : points) {
         EXPECT_EQ(backBuffer.pixel(point.x, point.y), point.colour) << point.name;

@@ -1,5 +1,5 @@
 // GUI pages: what leaving each page does, the two-update confirm, the rating gauge, the option
-// page's rows raised with the in-game menu and not, taps on a plain page, and the mode page's right
+// page's rows raised with the in-game menu and not, taps on a plain page, a tap turning an option, and the mode page's right
 // soft key under the topics page.
 #include <algorithm>
 #include <iterator>
@@ -8,6 +8,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/input.h"
+#include "game/sound_server.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -279,6 +280,19 @@ TEST_F(GuiPageTest, TheOptionRowUnderTheStylusIsHighlightedAfterTheKeysMovedIt) 
         updateWithKeys(KEY_UP);
         updateWithKeys(KEY_UP);
     }
+}
+
+// A tap on an option row highlights it and turns that option: on the first row, the sound.
+TEST_F(GuiPageTest, ATapOnAnOptionRowTurnsItsOption) {
+    statics.pageRow = 1;
+    statics.pageScroll = 0;
+    openPage(GUI_PAGE_OPTIONS);
+    const bool soundWasOn = SoundServer::statics.soundEnabled != 0;
+    stylusAt(400, 204 + 30, POINTER_RELEASED);
+    update();
+    stylusUp();
+    EXPECT_EQ(statics.pageRow, 0);
+    EXPECT_EQ(SoundServer::statics.soundEnabled != 0, !soundWasOn);
 }
 
 TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {

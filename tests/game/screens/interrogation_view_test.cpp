@@ -722,7 +722,8 @@ TEST_F(InterrogationViewTest, ConfirmingAnApproachRunsItsScript) {
     }
 }
 
-// A topic's single approach, chosen without the list, runs its script as a confirmed one does.
+// A topic's single approach, chosen without the list, runs its script as a confirmed one does, and
+// the topic list is put away.
 TEST_F(InterrogationViewTest, ASingleApproachRunsItsScript) {
     ScriptTrack track;
     track.keyframes = {{100, {}}};
@@ -733,9 +734,11 @@ TEST_F(InterrogationViewTest, ASingleApproachRunsItsScript) {
     statics.interrogationPhase = 1;
     statics.topicIndex = 1;  // topic 3: approach 103 alone
     Game::buildInterrogationList();
+    Game::showElement(GUI_LAYER_INTERROGATION, 0);
     update();
     EXPECT_EQ(statics.interrogationPhase, 2);
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(36)));
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 0)) << "the list is put away";
 }
 
 // Choosing a topic with a single approach goes straight to the chosen approach, and the rules are
@@ -1007,7 +1010,7 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
 
 // The keys step the list's selection one row at a time, and its window of four rows follows: down past
 // the last row shown, it scrolls so that the selection is the last one shown; up past the first, the
-// selection is the first shown. Every step has the list drawn again.
+// selection is the first shown; down at the last row stays there. Every step has the list drawn again.
 TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
     statics.interrogationPhase = 1;
     statics.topicIndex = 2;  // topic 0's approaches, and rows enough to scroll
@@ -1016,7 +1019,7 @@ TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
         Game::addListItem(0x0700 + row, 0xA08, 0, 3);
     }
     const int32_t count = (*statics.references.drawListCount)[3];
-    ASSERT_GE(count, 7);
+    ASSERT_EQ(count, 8);
     (*statics.references.drawListSelection)[3] = 0;
     (*statics.references.drawListFirst)[3] = 0;
     statics.interrogationSeenPhase = 1;
@@ -1030,15 +1033,15 @@ TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
         steps.push_back({(*statics.references.drawListSelection)[3], (*statics.references.drawListFirst)[3],
                          (*statics.references.guiDirty)[3] & 1});
     };
-    for (int32_t i = 0; i < 6; ++i) {
-        step(KEY_DOWN);
+    for (int32_t i = 0; i < 8; ++i) {
+        step(KEY_DOWN);  // the last one at the last row stays there
     }
     for (int32_t i = 0; i < 5; ++i) {
         step(KEY_UP);
     }
     const std::vector<std::vector<int32_t>> expected = {
-        {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 1, 1}, {5, 2, 1}, {6, 3, 1},
-        {5, 3, 1}, {4, 3, 1}, {3, 3, 1}, {2, 2, 1}, {1, 1, 1},
+        {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 1, 1}, {5, 2, 1}, {6, 3, 1}, {7, 4, 1}, {7, 4, 1},
+        {6, 4, 1}, {5, 4, 1}, {4, 4, 1}, {3, 3, 1}, {2, 2, 1},
     };
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(statics.interrogationPhase, 1);

@@ -146,6 +146,16 @@ TEST_F(LoadingProgramTest, TextsReadRedrawTheScreenAndASceneSlotRedrawsTheTileCa
     // Without a background the reset gives 0.
     EXPECT_EQ(statics.lastTileColumn, 0);
     EXPECT_EQ(statics.lastTileRow, 0);
+
+    // A program without the loading screen reads its texts and leaves the screen's layer alone.
+    Game::popState();
+    statics.loadingMode = LOADING_MENU;
+    (*statics.references.guiRedrawMode)[GUI_LAYER_LOADING] = 0;
+    Game::addLoadingStep(STEP_TEXT_PACKS, kStartupTextPack);
+    Game::addLoadingStep(STEP_END, -1);
+    Game::pushState(STATE_LOADING_PROGRAM);
+    update();
+    EXPECT_FALSE(drawnWhole()) << "texts read without the loading screen";
 }
 
 // The interface and icon sprite steps put the entry named by the argument's low half into the slot of
@@ -296,6 +306,29 @@ protected:
         return packs;
     }
 };
+
+// A constants table that ends after entry 98, the last one the scene set-up names.
+class ShortConstantsTest : public LoadingProgramTest {
+protected:
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        LoadingProgramTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants.resize(99);
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+};
+
+// The scene set-up names only constants the table holds: it says nothing of a missing one.
+TEST_F(ShortConstantsTest, TheSceneSetUpNamesNoConstantPastEntry98) {
+    statics.currentLocation = 5;
+    takeDebugOutput();
+    start({STEP_SCENE_SETUP, STEP_END});
+    for (int32_t frame = 0; frame < 3 && Game::topStateId() == STATE_LOADING_PROGRAM; ++frame) {
+        update();
+    }
+    const std::string output = takeDebugOutput();
+    EXPECT_EQ(output.find("string constant"), std::string::npos) << output;
+}
 
 // It sizes the locations it reaches and writes nothing past its end.
 TEST_F(ShortSectionSizesTest, OnlyTheLocationsItReachesAreSized) {
