@@ -927,6 +927,25 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
         EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.x, c.y}))
             << c.name;
     }
+    // A scene that does not scroll across (both limits at 400) is narrower than the cursor: a target
+    // right of the left limit plus half the cursor rests there, one left of it at the right limit less
+    // half the cursor.
+    const int32_t narrow[][2] = {{500, 400 + 20}, {300, 400 - 20}};
+    for (const auto& n : narrow) {
+        statics.scrollLeft = 400;
+        statics.scrollRight = 400;
+        Game::setCameraNow(400, 162);
+        statics.cursorWidth = 40;
+        statics.cursorHeight = 10;
+        statics.toolViewMode = 0;
+        statics.hintWord = 0x201 | HINT_CURSOR_HIDDEN;
+        statics.cameraTargetX = n[0];
+        statics.cameraTargetY = 200;
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.cameraX, n[1]) << "target " << n[0];
+    }
+    statics.scrollLeft = 0;
+    statics.scrollRight = 1600;
     // Mode 3's select area, 291 x 177 at (256, 127) on the screen, takes a tap on its edges as select.
     struct Tap {
         int32_t toolMode;
