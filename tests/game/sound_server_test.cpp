@@ -370,6 +370,22 @@ TEST_F(SampleSoundsTest, PreloadingDropsOnlyTheSoundPack) {
     EXPECT_EQ(cachedId(), 123);
 }
 
+// The preload reads the sound pack whole before its sounds: a pack whose entry count is far more than
+// it holds is reported as damaged there, and the sounds are still read one by one.
+TEST_F(SampleSoundsTest, PreloadingReadsTheSoundPackWhole) {
+    const std::string packName = gameDataPackName(16);
+    Bytes pack = m_resources[packName];
+    ASSERT_GE(pack.size(), 4u);
+    pack[0] = 0x7F;
+    m_resources[packName] = pack;
+    publishResources();
+    takeDebugOutput();
+    SoundServer::preloadSounds();
+    EXPECT_NE(takeDebugOutput().find("data pack: entry count"), std::string::npos);
+    EXPECT_EQ(cachedId(), 123);
+    EXPECT_NE(cached(), nullptr);
+}
+
 // A pause over the main menu stops the title music; a while after the resume it comes back, but only
 // if it was playing at that pause: a later pause with something else playing leaves it silent.
 TEST_F(SampleSoundsTest, TheTitleMusicComesBackAfterAPauseOnlyIfItWasPlaying) {

@@ -613,6 +613,15 @@ TEST_F(ActionsTest, TheModePageShowsTheModesFourScoresAndTheirSum) {
         Game::selectPageItem(GUI_PAGE_MODE, turn.asked, 0);
         EXPECT_EQ(shown(), expected(turn.mode)) << "asked " << turn.asked;
     }
+    // A mode the value table has no row for (no table at all, or one of two rows) shows zeros.
+    ObjectArray* modeValues = statics.references.modeValues;
+    ObjectArray* twoRows = newObjectArray(0, 2);
+    for (ObjectArray* table : {static_cast<ObjectArray*>(nullptr), twoRows}) {
+        statics.references.modeValues = table;
+        Game::selectPageItem(GUI_PAGE_MODE, 2, 0);
+        EXPECT_EQ(shown(), (std::vector<int32_t>{0x1806 + 2, 0, 0, 0, 0, 0})) << (table == nullptr ? "none" : "two rows");
+    }
+    statics.references.modeValues = modeValues;
 }
 
 // The topics popup's rows replace it with a topic page (list 0 or 1, each with its title, the page's

@@ -456,6 +456,13 @@ TEST_F(CaptionFontTest, TheCaptionBarsTakeTheFirstFontsFirstPaletteAndItsSpacing
     font = static_cast<Sprite*>((*statics.references.fonts)[0]);
     EXPECT_EQ(font->currentPalette, 0);
     EXPECT_EQ(font->charSpacing, 0);
+
+    // An empty font table leaves the font alone and the bars still come.
+    ObjectArray* noFonts = newObjectArray(0, 0);
+    statics.references.fonts = noFonts;
+    statics.captionBarsShown = 0;
+    Game::execScriptCommand(OP_SHOW_CAPTION_BARS, byteArrayOf(bytes), 0, 0, 0);
+    EXPECT_EQ(statics.captionBarsShown, 1);
 }
 
 // Command 136 shades the scene in the 32-bit colour it carries, all four bytes of it, and opens the

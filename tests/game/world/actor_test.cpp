@@ -338,6 +338,10 @@ TEST_F(ActorTest, SetsUpTheScene) {
     EXPECT_EQ(Game::nextSelectableHotspot(3), 0);
     EXPECT_EQ(Game::previousSelectableHotspot(2), 0);
     EXPECT_EQ(Game::previousSelectableHotspot(0), 3);
+    // With only the first hotspot left, stepping back from it wraps round to it again.
+    setRecordWord(CActor::findById(6), ActorWord::state, 0);
+    setRecordWord(CActor::findById(7), ActorWord::state, 0);
+    EXPECT_EQ(Game::previousSelectableHotspot(0), 0);
 
     // The object's two steps of two ticks: the end is reached on the sixth tick.
     int32_t ticks = 1;

@@ -214,10 +214,12 @@ TEST_F(LocationTest, RemovingAndAddingStepsKeepTheProgramInBounds) {
 
     program(repeat(100, kLoadingCapacity));
     Game::addLoadingStep(10, -1);
+    EXPECT_NE(takeDebugOutput().find("loading step 10: the program already holds 60 steps"), std::string::npos);
     world::insertLoadingStepBeforeEnd(33, -1);
     EXPECT_EQ(statics.loadingCount, kLoadingCapacity);
     EXPECT_EQ(ops(), repeat(100, kLoadingCapacity));
-    EXPECT_NE(takeDebugOutput().find("already holds 60 steps"), std::string::npos);
+    // The refused insertion names its own step.
+    EXPECT_NE(takeDebugOutput().find("loading step 33: the program already holds 60 steps"), std::string::npos);
 }
 
 TEST_F(LocationTest, GoingToALocationByKind) {

@@ -17,6 +17,8 @@
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
+#include "runtime/application.h"
+#include "runtime/java_io.h"
 #include "runtime/string.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/sprite_test_support.h"
@@ -197,6 +199,32 @@ TEST_F(SceneModesTest, TheMapsSteppingButtonsBesideTheHotspotStepToo) {
     sceneFrame();
     Game::pickHotspot();
     EXPECT_EQ(statics.selectedActor, 0) << "the left button";
+}
+
+// Beside a hotspot the stepping buttons print where they stand: the left one's x, the right one's x
+// and their top, each after its own label.
+TEST_F(SceneModesTest, TheSteppingButtonsPrintWhereTheyStand) {
+    RuntimeReferenceStatics& runtime = getStaticClass()->m_references;
+    java_io_PrintStream* console = runtime.java_lang_System_out;
+    java_io_ByteArrayOutputStream* sink = java_io_ByteArrayOutputStream::make();
+    java_io_PrintStream* printer = newObject<java_io_PrintStream>();
+    ASSERT_NE(printer, nullptr);
+    java_io_PrintStream::_init_(printer, sink);
+    runtime.java_lang_System_out = printer;
+    statics.currentLocation = 1;
+    statics.hintWord = 0x803;
+    pickAt(130, 120);
+    sceneFrame();
+    runtime.java_lang_System_out = console;
+    ByteArray* bytes = java_io_ByteArrayOutputStream::toByteArray(sink);
+    std::string printed;
+    for (int32_t i = 0; bytes != nullptr && i < bytes->length; ++i) {
+        printed.push_back(static_cast<char>((*bytes)[i]));
+    }
+    auto label = [](int32_t constant) { return toUtf8(StaticClass::getStringConstant(constant)); };
+    // The left hotspot's rectangle is (100, 164, 60, 40) on the screen.
+    const std::string expected = label(42) + "7\n" + label(43) + "167\n" + label(44) + "153\n";
+    EXPECT_NE(printed.find(expected), std::string::npos) << printed;
 }
 
 // A tap counts on a stepping button's edges, not a pixel beyond: the right button beside the left
@@ -927,6 +955,25 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
         EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.x, c.y}))
             << c.name;
     }
+    // A scene that does not scroll across (both limits at 400) is narrower than the cursor: a target
+    // right of the left limit plus half the cursor rests there, one left of it at the right limit less
+    // half the cursor.
+    const int32_t narrow[][2] = {{500, 400 + 20}, {300, 400 - 20}};
+    for (const auto& n : narrow) {
+        statics.scrollLeft = 400;
+        statics.scrollRight = 400;
+        Game::setCameraNow(400, 162);
+        statics.cursorWidth = 40;
+        statics.cursorHeight = 10;
+        statics.toolViewMode = 0;
+        statics.hintWord = 0x201 | HINT_CURSOR_HIDDEN;
+        statics.cameraTargetX = n[0];
+        statics.cameraTargetY = 200;
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.cameraX, n[1]) << "target " << n[0];
+    }
+    statics.scrollLeft = 0;
+    statics.scrollRight = 1600;
     // Mode 3's select area, 291 x 177 at (256, 127) on the screen, takes a tap on its edges as select.
     struct Tap {
         int32_t toolMode;

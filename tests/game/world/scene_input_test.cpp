@@ -910,6 +910,16 @@ TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
         EXPECT_EQ(overlayLabel(), c.label) << c.place;
         stylusUp();
     }
+    // A key that moves the keypad onto a button without an actor keeps the hotspot selected before.
+    ShortArray* doorOnly = shortArrayOf(std::vector<int16_t>{-1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1});
+    statics.references.chainActors = doorOnly;
+    statics.chainPosition = 4;
+    statics.selectedActor = 1;
+    statics.keysPressed = KEY_RIGHT;
+    Game::updateSceneInput();
+    statics.keysPressed = 0;
+    EXPECT_EQ(statics.chainPosition, 5);
+    EXPECT_EQ(statics.selectedActor, 1);
     statics.references.chainActors = nullptr;
 }
 

@@ -356,6 +356,8 @@ TEST_F(TileMapTest, ABackgroundFromATileSlotShowsInTheSlotsTilesetAndPalette) {
     Game::clearTileSlots();
     loadTileSlot({kLeftHalf, kRightHalf});
     Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 1);
+    // The scene takes the slot's own tileset rather than loading it again.
+    EXPECT_EQ((*statics.references.sceneTileset)[statics.sceneSlot], (*statics.references.tileSlotSprites)[0]);
     Game::buildMapFromTileSlot(intArrayOf({kLeftHalf, kRightHalf}), 0, 1, true);
     setView(400 + 3 * kTile, 162 + 2 * kTile, 0, 0);
     Game::resetTileScroll();
