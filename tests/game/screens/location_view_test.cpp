@@ -827,6 +827,11 @@ TEST_F(LocationViewTest, TheHotspotLabelStandsCentredOverTheHotspotInsideTheView
         EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
         EXPECT_EQ(canvas.pixel(c.panelX + 199, y), 0);
         EXPECT_EQ(canvas.pixel(c.panelX + 200, y), border);
+        // The panel is 22 high, rows 142 to 163 inside its border.
+        EXPECT_EQ(canvas.pixel(c.panelX + 100, 64 + 100 - 23), border);
+        EXPECT_EQ(canvas.pixel(c.panelX + 100, 64 + 100 - 22), 0);
+        EXPECT_EQ(canvas.pixel(c.panelX + 100, 64 + 100 - 1), 0);
+        EXPECT_EQ(canvas.pixel(c.panelX + 100, 64 + 100), border);
     }
     // The label's text is written on the panel (y 142 to 163) and nowhere below it.
     setRecordWord(door, world::ActorWord::x, 300);
@@ -915,6 +920,9 @@ TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture
         }
         EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
         EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth - 1, y), 0);
+        // 22 high: rows 200 to 221 inside, the bottom border under them.
+        EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth / 2, 200 + 21), 0);
+        EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth / 2, 200 + 22), border);
         if (c.panelX + c.panelWidth < 800) {
             EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth, y), border);
         }
