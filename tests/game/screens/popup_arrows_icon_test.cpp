@@ -170,11 +170,11 @@ TEST_F(PopupArrowsIconTest, AChoiceMadeAgainOverTheBlinkTakesTheArrowsDown) {
     Game::popState();
     framesUntilOpen();
     ASSERT_EQ(statics.confirmArmed, 1);
-    EXPECT_EQ(looks(), "V.V.") << "on top again";
+    ASSERT_EQ(looks(), "V.V.") << "on top again";
     pressKey(23);
     frame();
-    EXPECT_EQ(Game::topStateId(), STATE_POPUP_MENU);
-    EXPECT_EQ(statics.confirmArmed, 0) << "carried out";
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    ASSERT_EQ(statics.confirmArmed, 0) << "carried out";
     EXPECT_EQ(looks(), "....");
 }
 
