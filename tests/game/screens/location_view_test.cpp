@@ -19,6 +19,7 @@
 #include "game/input.h"
 #include "game/screens/scene_views.h"
 #include "game/script/events.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
@@ -300,6 +301,28 @@ TEST_F(LocationViewTest, TheActivationChoosesTheBarAndTitle) {
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 3), c.titleIcon) << c.name;
         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), kTitle) << c.name;
         EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
+    }
+}
+
+// Activated, the sub-locations' host starts the entry script of a case object ready to advance (state
+// bits 0x208; here the door's script); another location does not.
+TEST_F(LocationViewTest, TheSubLocationsHostStartsTheEntryScriptOfAnObjectReadyToAdvance) {
+    for (const int32_t location : {LOCATION_SUB_HOST, 2}) {
+        SCOPED_TRACE(location);
+        switchToState(STATE_UNHANDLED_9);
+        ShortArray* objects = newShortArray(kCaseObjectCount * kCaseObjectWords);
+        statics.references.caseObjects = objects;
+        for (int32_t object = 0; object < kCaseObjectCount; ++object) {
+            (*objects)[object * kCaseObjectWords + 1] = -256;  // no flag table
+        }
+        (*objects)[kFirstCaseObject * kCaseObjectWords] = 0x208;
+        (*objects)[kFirstCaseObject * kCaseObjectWords + 1] = 0;  // flag table 0
+        ObjectArray* tables = newObjectArray(0, 1);
+        statics.references.flagTables = tables;
+        ShortArray* table = shortArrayOf({0, -1, 0, -1, 0, kDoorScript});
+        (*tables)[0] = table;
+        enterLocation(location);
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(kDoorScript)), location == LOCATION_SUB_HOST);
     }
 }
 
@@ -827,6 +850,9 @@ TEST_F(LocationViewTest, TheHotspotLabelStandsCentredOverTheHotspotInsideTheView
         EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
         EXPECT_EQ(canvas.pixel(c.panelX + 199, y), 0);
         EXPECT_EQ(canvas.pixel(c.panelX + 200, y), border);
+        // The panel is 22 high: its top border on row 141, row 142 inside.
+        EXPECT_EQ(canvas.pixel(c.panelX + 100, 64 + 100 - 23), border);
+        EXPECT_EQ(canvas.pixel(c.panelX + 100, 64 + 100 - 22), 0);
     }
     // The label's text is written on the panel (y 142 to 163) and nowhere below it.
     setRecordWord(door, world::ActorWord::x, 300);
@@ -915,6 +941,9 @@ TEST_F(LocationViewTest, TheTooltipStandsOnAPanelAsWideAsItsTextInsideThePicture
         }
         EXPECT_EQ(canvas.pixel(c.panelX, y), 0);
         EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth - 1, y), 0);
+        // 22 high: rows 200 to 221 inside, the bottom border under them.
+        EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth / 2, 200 + 21), 0);
+        EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth / 2, 200 + 22), border);
         if (c.panelX + c.panelWidth < 800) {
             EXPECT_EQ(canvas.pixel(c.panelX + c.panelWidth, y), border);
         }

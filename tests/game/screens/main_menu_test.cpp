@@ -231,6 +231,22 @@ TEST_F(MainMenuTest, EachArrowShowsItsPressedLookUnderTheStylusAndItsNormalLookO
     }
 }
 
+// Without marker instances the menu's arrows are no one: the sprite in the first instance slot stays
+// shown where it stands.
+TEST_F(MainMenuTest, WithoutMarkersTheArrowsTouchNoOtherSprite) {
+    statics.references.markerInstances = nullptr;
+    const int32_t slot = Game::newSpriteInstance(nullptr, 0, 7, 9, 0, 0, END_LOOP, false);
+    ASSERT_EQ(slot, 0);
+    Game::setSpriteInstanceVisible(slot, true);
+    openMenu(0);
+    frames(3);
+    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
+    ASSERT_EQ(statics.references.markerInstances, nullptr);
+    EXPECT_TRUE(Game::isSpriteInstanceVisible(slot));
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot]}),
+              (std::vector<int32_t>{7, 9}));
+}
+
 TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
     loadItemScripts();
     openMenu(0);

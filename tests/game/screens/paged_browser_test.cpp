@@ -983,6 +983,10 @@ TEST_F(BrowserTest, ThePagingArrowsLieAcrossElementTwo) {
         statics.paused = 0;
         EXPECT_EQ(placed(16), (std::vector<int32_t>{c.leftX, c.y2})) << c.name;
         EXPECT_EQ(placed(18), (std::vector<int32_t>{c.rightX, c.y2})) << c.name;
+        // Turning the page (two objects are enough) places them again, over the element as it now lies.
+        Game::setElementRect(1, 2, c.x + 10, c.y, c.w, c.h);
+        update(KEY_RIGHT);
+        EXPECT_EQ(placed(16), (std::vector<int32_t>{c.leftX + 10, c.y2})) << c.name << ": page turned";
         Game::popStatesUntil(kBaseState);
     }
 }
@@ -1225,7 +1229,7 @@ TEST_F(BrowserTest, EveryChangeAsksForAFullRedraw) {
             ShortArray* list = shortArrayOf({0, 0x100, 0, -1, 0, -1, 0, -1, 0, 0, 0, -1, 0, 0, 1, 0x207, 1, 0x208, 1,
                                              0x209});
             Game::buildFlagList(list, statics.stateLevel);
-            (*statics.references.drawListSelection)[0] = 1;
+            (*statics.references.drawListSelection)[0] = c.action == kListUp ? 2 : 1;
             statics.redrawBits = 0;
             if (c.action == kListDown) {
                 update(KEY_DOWN);
@@ -1237,7 +1241,7 @@ TEST_F(BrowserTest, EveryChangeAsksForAFullRedraw) {
         }
         EXPECT_EQ(statics.redrawBits & 15, 15) << c.name;
         if (c.action == kListDown || c.action == kListUp) {
-            EXPECT_EQ((*statics.references.drawListSelection)[0], c.action == kListDown ? 2 : 0) << c.name;
+            EXPECT_EQ((*statics.references.drawListSelection)[0], c.action == kListDown ? 2 : 1) << c.name;
         }
         Game::popStatesUntil(kBaseState);
     }

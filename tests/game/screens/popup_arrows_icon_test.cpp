@@ -154,6 +154,30 @@ TEST_F(PopupArrowsIconTest, ALongListShowsItsArrowsAndTheHeldOneLooksPressed) {
     EXPECT_EQ(looks(), "....") << "choosing";
 }
 
+// A choice armed, covered while it blinks and chosen again once on top (the arrows back up): the
+// arrows go as the choice is carried out, the popup staying.
+TEST_F(PopupArrowsIconTest, AChoiceMadeAgainOverTheBlinkTakesTheArrowsDown) {
+    auto* items = static_cast<ShortArray*>((*statics.references.listSources)[kLongSource]);
+    for (int32_t item = 0; item * 4 + 2 < items->length; ++item) {
+        (*items)[item * 4 + 2] = ACTION_NONE;
+    }
+    screens::openPopup(kLongTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    pressKey(23);
+    frame();
+    ASSERT_EQ(statics.confirmArmed, 1);
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::popState();
+    framesUntilOpen();
+    ASSERT_EQ(statics.confirmArmed, 1);
+    ASSERT_EQ(looks(), "V.V.") << "on top again";
+    pressKey(23);
+    frame();
+    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+    ASSERT_EQ(statics.confirmArmed, 0) << "carried out";
+    EXPECT_EQ(looks(), "....");
+}
+
 TEST_F(PopupArrowsIconTest, FiveItemsMakeAListLong) {
     struct Case {
         const char* name;
@@ -437,6 +461,7 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
     (*statics.references.uiSprites)[kIconSprite] = nullptr;
     (*statics.references.frameRect)[3] = 300;
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, 0, -1), 19 + 118) << "no icon";
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, -1, -1, kIconSprite, 0, -1), 118) << "no icon, no text";
     // The title's palette (5) is past the first font's four: the measure leaves the font on its last.
     auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
     ASSERT_EQ(font->paletteCount, 4);

@@ -387,9 +387,12 @@ TEST_F(ToolViewTest, TheLeaveRules) {
     };
     for (const LeaveCase& c : cases) {
         Game::switchState(kBaseState, true);
+        statics.toolViewExitAllowed = 1;  // left allowed by an earlier tool: a new one starts closed
         openTool(7);
         update();
-        statics.toolViewExitAllowed = c.exitAllowed ? 1 : 0;
+        if (c.exitAllowed) {
+            statics.toolViewExitAllowed = 1;
+        }
         if (c.closeEvent) {
             Game::postEvent(0x10F);
         }
@@ -414,6 +417,19 @@ TEST_F(ToolViewTest, EnteringDrawsTheWholeSceneIntoTheTileCache) {
     openTool(7);
     EXPECT_EQ(cache.pixel(10, 10), 0);
     EXPECT_EQ(cache.pixel(790, 300), 0);
+    Game::popState();
+}
+
+// The stripes tool stripes the freshly drawn scene in the cache every second row, from the view's top.
+TEST_F(ToolViewTest, EnteringTheStripesStripesTheCacheEverySecondRow) {
+    Canvas cache(800, 324);
+    useStaleCacheOverAnEmptyScene(cache, 50);
+    openTool(6);
+    std::string column;
+    for (int32_t y = 0; y < 8; ++y) {
+        column += cache.pixel(400, y) == 0 ? '.' : 's';
+    }
+    EXPECT_EQ(column, "s.s.s.s.");
     Game::popState();
 }
 
@@ -775,6 +791,16 @@ TEST_F(ToolViewTest, EachToolHasItsOwnCursorSprite) {
         EXPECT_EQ(statics.references.toolCursorSprite, sprites[c.entry - 6]);
         EXPECT_EQ(Game::getSpriteInstanceSprite((*statics.references.cursorInstances)[0]), sprites[c.entry - 6]);
     }
+    // Without the UI sprites the tool has no cursor sprite, and opens all the same.
+    ObjectArray* uiSprites = statics.references.uiSprites;
+    statics.references.uiSprites = nullptr;
+    Game::switchState(kBaseState, true);
+    openTool(1);
+    update();
+    EXPECT_EQ(statics.references.toolCursorSprite, nullptr);
+    EXPECT_EQ(Game::topStateId(), STATE_TOOL_VIEW);
+    Game::switchState(kBaseState, true);
+    statics.references.uiSprites = uiSprites;
 }
 
 // The scene's cursor companion (here a look of its own) does not come along into the tool: entering
