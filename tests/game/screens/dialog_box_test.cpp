@@ -77,6 +77,15 @@ protected:
         ShortArray* list = shortArrayOf(questions);
         (*statics.references.listSources)[15] = list;
     }
+    // An interrogation box over an unsolved topic, its page read and, half a second on, its
+    // question list up.
+    void openWithTheQuestionsUp() {
+        questionWitness(false);
+        open(1, 0x100, -1);
+        readPage();
+        m_clock.advance(500);
+        update();
+    }
     void setTips(const std::vector<std::vector<int16_t>>& rows) {
         ObjectArray* tips = newObjectArray(0, static_cast<int32_t>(rows.size()));
         statics.references.loadingTips = tips;
@@ -568,11 +577,7 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByTheSelectKey) {
     (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[0] = 12;
     (*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[2] = 7;  // not a soft key
     for (const Case& c : cases) {
-        questionWitness(false);
-        open(1, 0x100, -1);
-        readPage();
-        m_clock.advance(500);
-        update();
+        openWithTheQuestionsUp();
         ASSERT_EQ(statics.dialogQuestionsReady, 1) << c.name;
         EXPECT_EQ((*statics.references.stateLayer)[level()], GUI_LAYER_QUESTION) << c.name;
         EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.softkeyPairs)[GUI_LAYER_QUESTION]))[1], 5)
@@ -609,11 +614,7 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByATapOnItsRows) {
         {751, 350, false}, {600, 299, false}, {600, 400, false},
     };
     for (const Case& c : cases) {
-        questionWitness(false);
-        open(1, 0x100, -1);
-        readPage();
-        m_clock.advance(500);
-        update();
+        openWithTheQuestionsUp();
         ASSERT_EQ(statics.dialogQuestionsReady, 1);
         stylusAt(c.x, c.y, POINTER_RELEASED);
         update();
@@ -880,11 +881,7 @@ TEST_F(DialogBoxTest, TheQuestionListsKeysStepItsSelectionRound) {
     };
     for (const Case& c : cases) {
         giveQuestions(c.questions);
-        questionWitness(false);
-        open(1, 0x100, -1);
-        readPage();
-        m_clock.advance(500);
-        update();
+        openWithTheQuestionsUp();
         ASSERT_EQ(statics.dialogQuestionsReady, 1) << c.name;
         (*statics.references.drawListSelection)[0] = c.from;
         (*statics.references.guiRedrawMode)[GUI_LAYER_QUESTION] = 0;
@@ -916,11 +913,7 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAnswerTapsToTheirEdges) {
         {157, 370, 1}, {252, 370, 1}, {200, 342, 1}, {200, 404, 1},
     };
     for (const Case& c : cases) {
-        questionWitness(false);
-        open(1, 0x100, -1);
-        readPage();
-        m_clock.advance(500);
-        update();
+        openWithTheQuestionsUp();
         ASSERT_EQ(statics.dialogQuestionsReady, 1);
         (*statics.references.drawListSelection)[0] = 1;
         stylusAt(c.x, c.y, POINTER_RELEASED);
@@ -1434,11 +1427,7 @@ TEST_F(DialogBoxTest, BackOnTopTheBoxClearsTheBarTextAndShowsTheQuestionButtons)
 TEST_F(DialogBoxTest, BackOnTopTheBoxTakesUpItsQuestionLayerAgain) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     makeMarkers();
-    questionWitness(false);
-    open(1, 0x100, -1);
-    readPage();
-    m_clock.advance(500);
-    update();
+    openWithTheQuestionsUp();
     ASSERT_EQ(statics.dialogQuestionsReady, 1);
     Game::dialogBoxState(level(), MSG_DEACTIVATE);
     statics.currentDrawList = 2;
