@@ -302,6 +302,19 @@ TEST_F(SubViewScreensTest, TheComparisonsEntryClearsItsScreensSoftkeys) {
     statics.minigamePhase = -1;
     Game::comparisonViewState(comparison, MSG_UPDATE);
     EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{2, 14, 7}));
+    // It names them only while the pair's first is unnamed, whatever the second holds.
+    struct Look {
+        std::vector<int16_t> before;
+        std::vector<int32_t> after;
+    };
+    const Look looks[] = {{{0, 9, 7}, {2, 14, 7}}, {{9, 0, 7}, {9, 0, 7}}};
+    for (const Look& look : looks) {
+        for (int32_t i = 0; i < 3; ++i) {
+            (*pair)[i] = look.before[i];
+        }
+        Game::comparisonViewState(comparison, MSG_UPDATE);
+        EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), look.after) << look.before[0];
+    }
     // Leaving it lets its pictures' data pack go.
     ObjectArray* packs = newObjectArray(0, 16);
     statics.references.dataPacks = packs;
