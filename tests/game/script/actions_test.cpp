@@ -118,6 +118,7 @@ TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
 
     useSaveBuffer(false);
     statics.gameFlags |= 0xE;
+    statics.previousLocation = 3;  // the new game comes from no location, whatever the menu had left
     EXPECT_EQ(Game::doAction(ACTION_CHOOSE_NEW_GAME_MODE, 2), 0);
     EXPECT_TRUE(loadingOverLocationView()) << "no question without a saved game";
     EXPECT_EQ(statistic(16), 2);

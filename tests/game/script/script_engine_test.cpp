@@ -150,6 +150,23 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     EXPECT_FALSE(Game::isAnyScriptRunning());
 }
 
+// A script missing one of its run-time tables has no track to step: it ends at its first tick and
+// runs nothing.
+TEST_F(ScriptEngineTest, AScriptMissingARunTimeTableEndsAtItsFirstTick) {
+    ObjectArray** tables[] = {&statics.references.scriptTracks, &statics.references.trackPc,
+                              &statics.references.trackSmooth, &statics.references.trackActor,
+                              &statics.references.trackResume};
+    for (std::size_t t = 0; t < std::size(tables); ++t) {
+        load({{5, {commandTrack({{0, {kMark}}})}}});
+        statics.toolViewExitAllowed = 0;
+        *tables[t] = nullptr;
+        Game::runScript(5);
+        Game::scriptTick();
+        EXPECT_EQ(scriptTime(0), SCRIPT_ENDED) << "table " << t;
+        EXPECT_EQ(statics.toolViewExitAllowed, 0) << "table " << t;
+    }
+}
+
 // Every track opcode (0..99) has its operand size: a keyframe holding each once is walked by the
 // loader and by the tick to exactly its end, where the next keyframe's command runs.
 TEST_F(ScriptEngineTest, EveryTrackOpcodeOnceIsWalkedToExactlyItsEnd) {
