@@ -643,9 +643,21 @@ TEST_F(PairGameTest, TheDealTakesTheTimersFirstStep) {
     statics.minigamePhase = 0;
     statics.minigameElapsed = 500;
     statics.frameDelta = 33;
+    // The timer's layer: elements that draw nothing.
+    if (statics.references.guiLayers == nullptr) {
+        ObjectArray* layers = newObjectArray(0, kGuiLayerCount);
+        statics.references.guiLayers = layers;
+    }
+    ShortArray* timer = newShortArray(4 * GuiElement::SIZE);
+    (*statics.references.guiLayers)[GUI_LAYER_TIMER] = timer;
+    for (int32_t i = 0; i < 4; ++i) {
+        (*timer)[i * GuiElement::SIZE + GuiElement::TYPE] = GUI_TYPE_NOTHING;
+    }
+    auto frameFlags = [timer]() -> int16_t& { return (*timer)[GUI_TIMER_FRAME * GuiElement::SIZE + GuiElement::FLAGS]; };
     Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
     EXPECT_NE(statics.minigamePhase, 0);
     EXPECT_EQ(statics.minigameElapsed, 33);
+    EXPECT_EQ(frameFlags() & GUI_CHANGED, GUI_CHANGED) << "the timer's frame is drawn afresh with the deal";
 }
 
 }  // namespace
