@@ -307,6 +307,17 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     Game::isElementVisible(GUI_LAYER_INTERROGATION, 1);
          },
          401},
+        // The list is the interview layer's own element 0: a first layer of one element has no say.
+        {"148 hides the question list whatever the first layer holds", scriptCommand(OP_IDLE_INTERROGATION),
+         [] {
+             Game::showElement(GUI_LAYER_INTERROGATION, 0);
+             static_cast<ShortArray*>((*statics.references.guiLayers)[0])->length = GuiElement::SIZE;
+         },
+         [] {
+             static_cast<ShortArray*>((*statics.references.guiLayers)[0])->length = 16 * GuiElement::SIZE;
+             return Game::isElementVisible(GUI_LAYER_INTERROGATION, 0) ? 1 : 0;
+         },
+         0},
         {"148 hides the question list's four arrows, not the page's", scriptCommand(OP_IDLE_INTERROGATION),
          [] {
              statics.references.pageArrowInstances = shortArrayOf({10, 11, 12, 13, 14, 15, 16, 17});
