@@ -295,6 +295,8 @@ TEST_F(CaseScoreTest, MapProgressFollowsTheSignInFocus) {
         {"the camera still moving", 1, 2, 1, 0, 4, false},
         {"a location not yet on the map", 1, 2, 0, 0, 0, false},
         {"the sub-location host has no counters", 1, LOCATION_SUB_HOST, 1, 0, 0, false},
+        {"nor has the interrogation room", 1, LOCATION_INTERROGATION, 1, 0, 0, false},
+        {"the last location's sign", 1, kLocationCount - 1, 2, 0, 0, true},
     };
     for (const Case& c : cases) {
         for (int32_t location = 0; location < kLocationCount; ++location) {
