@@ -7,6 +7,7 @@
 
 #include "device/device_statics.h"
 #include "device/media.h"
+#include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/script/script.h"
@@ -48,6 +49,7 @@ protected:
         Game::sizeBoard(flags);
         Game::dealCards();
     }
+    std::pair<int32_t, int32_t> setUpTappableBoard();
 };
 
 TEST_F(PairGameTest, SizesTheBoard) {
@@ -504,11 +506,12 @@ TEST_F(PairGameTest, WrongPairsTurnBackOnePairPerFrame) {
     }
 }
 
-TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
+// A dealt board of twelve cards in its scene: grid stepping with the cursor jumping to its point,
+// card-sized hotspots on the scene's pick layer, so the frame's pick finds the card the board input
+// focused; the game won, so no timer steps. Answers card 5's corner (row 1, column 1).
+std::pair<int32_t, int32_t> PairGameTest::setUpTappableBoard() {
     buildCardScene(12);
     deal(0, 0);
-    // The board's scene: grid stepping with the cursor jumping to its point, card-sized hotspots on
-    // the scene's pick layer, so the frame's pick finds the card the board input focused.
     statics.hintWord = 4;
     statics.pickLayer = 0;
     statics.sceneWidth = 800;
@@ -522,13 +525,18 @@ TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
         setRecordWord(hotspot, HotspotWord::width, 44);
         setRecordWord(hotspot, HotspotWord::height, 44);
     }
-    statics.minigamePhase = 5;  // won: no timer step
+    statics.minigamePhase = 5;
     m_clock.advance(10000);
-    // Card 5 (row 1, column 1), its centre turned onto the portrait screen.
     auto* row = static_cast<ObjectArray*>((*statics.references.cardPositions)[1]);
     auto* corner = static_cast<IntArray*>((*row)[1]);
-    const int32_t screenX = 480 - ((*corner)[1] + 22);
-    const int32_t screenY = (*corner)[0] + 22;
+    return {(*corner)[0], (*corner)[1]};
+}
+
+TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
+    const auto [cornerX, cornerY] = setUpTappableBoard();
+    // Card 5's centre turned onto the portrait screen.
+    const int32_t screenX = 480 - (cornerY + 22);
+    const int32_t screenY = cornerX + 22;
 
     statics.selectedActor = -1;
     statics.pointerState = POINTER_PRESSED;
@@ -545,6 +553,42 @@ TEST_F(PairGameTest, ATapOnACardIsUsedUpAndAPressSelects) {
     // The tap runs the selected card's action (its script turns it) and no other test sees it.
     EXPECT_EQ(statics.pointerState, POINTER_NONE) << "a tap is used up";
     EXPECT_EQ(statics.pointerX, -1);
+}
+
+// A card answers a tap from its edges on (44 x 44 from its corner, both edges in) and a press only
+// strictly inside them; a pixel beyond is in the gap between the cards.
+TEST_F(PairGameTest, ACardsTapZoneTakesItsEdgesAndItsPressZoneDoesNot) {
+    const auto [cornerX, cornerY] = setUpTappableBoard();
+    struct Case {
+        int32_t dx;
+        int32_t dy;
+        bool pressSelects;
+        bool tapUsedUp;
+    };
+    const Case cases[] = {
+        {-1, 22, false, false}, {0, 22, false, true}, {1, 22, true, true},   {43, 22, true, true},
+        {44, 22, false, true},  {45, 22, false, false}, {22, -1, false, false}, {22, 0, false, true},
+        {22, 1, true, true},    {22, 43, true, true},  {22, 44, false, true}, {22, 45, false, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool tap : {false, true}) {
+            statics.selectedActor = -1;
+            // The view at rest where the board set it, not following the last case's focus.
+            Game::setViewCentre(400, 162);
+            statics.cameraTargetX = 400;
+            statics.cameraTargetY = 162;
+            statics.pointerState = tap ? POINTER_RELEASED : POINTER_PRESSED;
+            statics.pointerX = 480 - (cornerY + c.dy);
+            statics.pointerY = cornerX + c.dx;
+            Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
+            if (tap) {
+                EXPECT_EQ(statics.pointerState == POINTER_NONE, c.tapUsedUp) << "a tap at " << c.dx << ", " << c.dy;
+            } else {
+                EXPECT_EQ(statics.selectedActor == 5, c.pressSelects) << "a press at " << c.dx << ", " << c.dy;
+            }
+            Game::resetPointer();
+        }
+    }
 }
 
 // A board won marks the case object the game was opened from (the browsed one) as won, whatever
@@ -599,9 +643,21 @@ TEST_F(PairGameTest, TheDealTakesTheTimersFirstStep) {
     statics.minigamePhase = 0;
     statics.minigameElapsed = 500;
     statics.frameDelta = 33;
+    // The timer's layer: elements that draw nothing.
+    if (statics.references.guiLayers == nullptr) {
+        ObjectArray* layers = newObjectArray(0, kGuiLayerCount);
+        statics.references.guiLayers = layers;
+    }
+    ShortArray* timer = newShortArray(4 * GuiElement::SIZE);
+    (*statics.references.guiLayers)[GUI_LAYER_TIMER] = timer;
+    for (int32_t i = 0; i < 4; ++i) {
+        (*timer)[i * GuiElement::SIZE + GuiElement::TYPE] = GUI_TYPE_NOTHING;
+    }
+    auto frameFlags = [timer]() -> int16_t& { return (*timer)[GUI_TIMER_FRAME * GuiElement::SIZE + GuiElement::FLAGS]; };
     Game::pairGameViewState(statics.stateLevel, MSG_UPDATE);
     EXPECT_NE(statics.minigamePhase, 0);
     EXPECT_EQ(statics.minigameElapsed, 33);
+    EXPECT_EQ(frameFlags() & GUI_CHANGED, GUI_CHANGED) << "the timer's frame is drawn afresh with the deal";
 }
 
 }  // namespace

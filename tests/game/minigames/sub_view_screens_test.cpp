@@ -302,6 +302,19 @@ TEST_F(SubViewScreensTest, TheComparisonsEntryClearsItsScreensSoftkeys) {
     statics.minigamePhase = -1;
     Game::comparisonViewState(comparison, MSG_UPDATE);
     EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{2, 14, 7}));
+    // It names them only while the pair's first is unnamed, whatever the second holds.
+    struct Look {
+        std::vector<int16_t> before;
+        std::vector<int32_t> after;
+    };
+    const Look looks[] = {{{0, 9, 7}, {2, 14, 7}}, {{9, 0, 7}, {9, 0, 7}}};
+    for (const Look& look : looks) {
+        for (int32_t i = 0; i < 3; ++i) {
+            (*pair)[i] = look.before[i];
+        }
+        Game::comparisonViewState(comparison, MSG_UPDATE);
+        EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), look.after) << look.before[0];
+    }
     // Leaving it lets its pictures' data pack go.
     ObjectArray* packs = newObjectArray(0, 16);
     statics.references.dataPacks = packs;
@@ -795,6 +808,34 @@ TEST_F(SubViewScreensTest, TheComparisonsScanWaitsForTheCacheAfterItsActivation)
     Game::comparisonViewState(level(), MSG_UPDATE);
     EXPECT_EQ(statics.compareStep, 0);
     statics.references.sceneMap = nullptr;
+}
+
+// A scene slot without a tile size has no cache to wait for: the scan goes on at once. With a size,
+// a cache whose last drawn tile is still the reset one is waited for.
+TEST_F(SubViewScreensTest, TheComparisonsScanWaitsOnlyForACacheOfSizedTiles) {
+    struct Case {
+        int32_t tileWidth;
+        int32_t tileHeight;
+        bool scans;
+    };
+    const Case cases[] = {{10, 10, false}, {0, 10, true}, {10, 0, true}, {-1, 10, true}, {10, -1, true}};
+    statics.sceneSlot = 0;
+    setCandidates(3);
+    for (const Case& c : cases) {
+        IntArray* tileWidths = intArrayOf({static_cast<uint32_t>(c.tileWidth)});
+        statics.references.sceneTileWidth = tileWidths;
+        IntArray* tileHeights = intArrayOf({static_cast<uint32_t>(c.tileHeight)});
+        statics.references.sceneTileHeight = tileHeights;
+        statics.tileCacheWidth = 100;
+        statics.tileCacheHeight = 100;
+        statics.lastTileColumn = -10;
+        statics.lastTileRow = -10;
+        statics.compareRound = 1;
+        statics.minigamePhase = minigames::PHASE_COMPARING;
+        statics.compareStep = 0;
+        Game::comparisonViewState(level(), MSG_UPDATE);
+        EXPECT_EQ(statics.compareStep, c.scans ? 1 : 0) << c.tileWidth << " x " << c.tileHeight;
+    }
 }
 
 }  // namespace

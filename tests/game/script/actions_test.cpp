@@ -118,6 +118,7 @@ TEST_F(ActionsTest, ANewGameAsksBeforeReplacingASavedOne) {
 
     useSaveBuffer(false);
     statics.gameFlags |= 0xE;
+    statics.previousLocation = 3;  // the new game comes from no location, whatever the menu had left
     EXPECT_EQ(Game::doAction(ACTION_CHOOSE_NEW_GAME_MODE, 2), 0);
     EXPECT_TRUE(loadingOverLocationView()) << "no question without a saved game";
     EXPECT_EQ(statistic(16), 2);
@@ -326,6 +327,23 @@ TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
     EXPECT_EQ(topRecord(MenuTemplate::body), -1) << "the title alone";
     EXPECT_EQ(topRecord(MenuTemplate::iconSprite), 133);
     EXPECT_EQ(topRecord(MenuTemplate::y), statics.viewY + 58);
+}
+
+// Saving writes the game's nine sections itself, whether or not a location's sections follow: away
+// from any location only those nine are marked written.
+TEST_F(ActionsTest, SavingWritesTheNineGameSections) {
+    statics.references.saveSectionSizes = shortArrayOf({32});
+    Game::loadSaveData();
+    ByteArray* buffer = statics.references.saveBuffer;
+    ASSERT_EQ(buffer->length, 32);
+    for (int32_t i = 0; i < buffer->length; ++i) {
+        (*buffer)[i] = 0;
+    }
+    statics.currentLocation = -1;
+    Game::doAction(ACTION_SAVE_GAME, 0);
+    for (int32_t i = 0; i < buffer->length; ++i) {
+        EXPECT_EQ((*buffer)[i], i < 9 ? 1 : 0) << "the header of section " << i + 1;
+    }
 }
 
 // The options list (action 2) shows each of its three rows; a row the summary has marked shows its

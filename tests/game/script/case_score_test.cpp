@@ -77,6 +77,11 @@ TEST_F(CaseScoreTest, RatesAndScores) {
          6156,
          {0, 0, 8}},
         {"evidence without approaches rates the investigation alone", {{11, 1}, {12, 1}, {16, 1}}, 1500, 6156, {0, 0, 10}},
+        {"restored counts of evidence and topics that weigh nothing rate the investigation 0",
+         {{11, 1}, {12, -1}, {15, 2}, {16, 2}},
+         0,
+         6156,
+         {0, 0, 0}},
         {"a difficulty outside 0..2 scores nothing", {{4, 5}, {5, 5}, {16, 5}}, 0, 6154, {10, 0, 0}},
         {"ratings 14, 74 and 14 round to 1, 7 and 1 stars",
          {{4, 1}, {5, 7}, {6, 74}, {7, 1}, {13, 1}, {14, 7}, {16, 1}},
@@ -290,6 +295,8 @@ TEST_F(CaseScoreTest, MapProgressFollowsTheSignInFocus) {
         {"the camera still moving", 1, 2, 1, 0, 4, false},
         {"a location not yet on the map", 1, 2, 0, 0, 0, false},
         {"the sub-location host has no counters", 1, LOCATION_SUB_HOST, 1, 0, 0, false},
+        {"nor has the interrogation room", 1, LOCATION_INTERROGATION, 1, 0, 0, false},
+        {"the last location's sign", 1, kLocationCount - 1, 2, 0, 0, true},
     };
     for (const Case& c : cases) {
         for (int32_t location = 0; location < kLocationCount; ++location) {

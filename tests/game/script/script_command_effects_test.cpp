@@ -307,6 +307,17 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
                     Game::isElementVisible(GUI_LAYER_INTERROGATION, 1);
          },
          401},
+        // The list is the interview layer's own element 0: a first layer of one element has no say.
+        {"148 hides the question list whatever the first layer holds", scriptCommand(OP_IDLE_INTERROGATION),
+         [] {
+             Game::showElement(GUI_LAYER_INTERROGATION, 0);
+             static_cast<ShortArray*>((*statics.references.guiLayers)[0])->length = GuiElement::SIZE;
+         },
+         [] {
+             static_cast<ShortArray*>((*statics.references.guiLayers)[0])->length = 16 * GuiElement::SIZE;
+             return Game::isElementVisible(GUI_LAYER_INTERROGATION, 0) ? 1 : 0;
+         },
+         0},
         {"148 hides the question list's four arrows, not the page's", scriptCommand(OP_IDLE_INTERROGATION),
          [] {
              statics.references.pageArrowInstances = shortArrayOf({10, 11, 12, 13, 14, 15, 16, 17});
@@ -925,6 +936,33 @@ TEST_F(ScriptEffectsTest, CaseObjectQueries) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.query(), c.expected) << c.name;
+    }
+}
+
+// The kinds of case object the counts and collections walk: 0 record 2 alone, 1 records 67..69, 2
+// the case objects 4..65; any other kind none.
+TEST_F(ScriptEffectsTest, EachKindOfCaseObjectIsItsRangeOfRecords) {
+    makeCaseTables(8, 12);
+    for (int32_t o = 0; o < kCaseObjectCount; ++o) {
+        (*statics.references.caseObjects)[o * kCaseObjectWords] = 4;  // every one met
+    }
+    struct Case {
+        int32_t kind;
+        int32_t count;
+        int32_t first;
+        int32_t last;
+    };
+    const Case cases[] = {{0, 1, 2, 2}, {1, 3, 67, 69}, {2, 62, 4, 65}, {3, 0, -1, -1}, {-1, 0, -1, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::countObjectsOfKind(c.kind, 0, -1), c.count) << "kind " << c.kind;
+        statics.references.collectedObjects = nullptr;
+        statics.collectedObjectCount = 0;
+        Game::collectObjectsOfKind(c.kind, 0, -1);
+        const int32_t n = statics.collectedObjectCount;
+        EXPECT_EQ(n, c.count) << "kind " << c.kind;
+        IntArray* found = statics.references.collectedObjects;
+        EXPECT_EQ(n > 0 ? (*found)[0] : -1, c.first) << "kind " << c.kind;
+        EXPECT_EQ(n > 0 ? (*found)[n - 1] : -1, c.last) << "kind " << c.kind;
     }
 }
 

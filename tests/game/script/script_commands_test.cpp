@@ -176,6 +176,27 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
     }
 }
 
+// The shake steps 12 times per 30 ticks; x wraps past the amplitude, y (a step ahead) at it.
+TEST_F(ScriptCommandsTest, JitterStepsTwelveTimesPerThirtyTicks) {
+    struct Case {
+        int32_t tick;
+        int32_t x;
+        int32_t y;
+    };
+    const Case cases[] = {{0, 0, 1}, {2, 0, 1}, {3, 1, 2}, {5, 2, 3}, {24, 9, 10},
+                          {25, 10, 11}, {27, 10, 11}, {28, 11, 12}, {29, 11, 12}, {30, 12, 13}};
+    statics.eventCount = 0;
+    Game::startJitter(100, 20);
+    int32_t tick = 0;
+    for (const Case& c : cases) {
+        for (; tick <= c.tick; ++tick) {
+            Game::updateJitter();
+        }
+        EXPECT_EQ((std::vector<int32_t>{statics.jitterX, statics.jitterY}), (std::vector<int32_t>{c.x, c.y}))
+            << "tick " << c.tick;
+    }
+}
+
 TEST_F(ScriptCommandsTest, JitterWithoutAmplitudeKeepsStill) {
     struct Case {
         const char* name;

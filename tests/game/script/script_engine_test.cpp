@@ -36,9 +36,9 @@ Bytes arrayBytes(ByteArray* array) {
     return bytes;
 }
 
-// One selectable trigger actor (slot 0 of the rule actors) and one rule: its conditions, then that
+// One selectable trigger actor (slot 0 of the rule actors) and rules, each its conditions, then that
 // actor's index and the script id.
-void useRule(const std::vector<uint32_t>& values) {
+void useRules(const std::vector<std::vector<uint32_t>>& values) {
     ObjectArray* slots = newObjectArray(0, 4);
     statics.references.kind8Actors = slots;
     ObjectArray* triggers = newObjectArray(0, 1);
@@ -48,11 +48,14 @@ void useRule(const std::vector<uint32_t>& values) {
     CActor::_init_(trigger);
     CActor::allocParams(trigger, 9);
     setRecordWord(trigger, ActorWord::state, ACTOR_SELECTABLE);
-    ObjectArray* rules = newObjectArray(0, 1);
+    ObjectArray* rules = newObjectArray(0, static_cast<int32_t>(values.size()));
     statics.references.actorTriggers = rules;
-    IntArray* rule = intArrayOf(values);
-    (*rules)[0] = rule;
+    for (std::size_t r = 0; r < values.size(); ++r) {
+        IntArray* rule = intArrayOf(values[r]);
+        (*rules)[static_cast<int32_t>(r)] = rule;
+    }
 }
+void useRule(const std::vector<uint32_t>& values) { useRules({values}); }
 
 using ScriptEngineTest = ScriptTest;
 
@@ -145,6 +148,23 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     Game::runScript(72);
     Game::scriptTick();
     EXPECT_FALSE(Game::isAnyScriptRunning());
+}
+
+// A script missing one of its run-time tables has no track to step: it ends at its first tick and
+// runs nothing.
+TEST_F(ScriptEngineTest, AScriptMissingARunTimeTableEndsAtItsFirstTick) {
+    ObjectArray** tables[] = {&statics.references.scriptTracks, &statics.references.trackPc,
+                              &statics.references.trackSmooth, &statics.references.trackActor,
+                              &statics.references.trackResume};
+    for (std::size_t t = 0; t < std::size(tables); ++t) {
+        load({{5, {commandTrack({{0, {kMark}}})}}});
+        statics.toolViewExitAllowed = 0;
+        *tables[t] = nullptr;
+        Game::runScript(5);
+        Game::scriptTick();
+        EXPECT_EQ(scriptTime(0), SCRIPT_ENDED) << "table " << t;
+        EXPECT_EQ(statics.toolViewExitAllowed, 0) << "table " << t;
+    }
 }
 
 // Every track opcode (0..99) has its operand size: a keyframe holding each once is walked by the
@@ -618,6 +638,36 @@ TEST_F(ScriptEngineTest, FastForwardRunsToTheEndAndIsBounded) {
     Game::runPendingScripts();
     EXPECT_FALSE(Game::isAnyScriptRunning());
     EXPECT_NE(takeDebugOutput().find("fast-forward stopped after"), std::string::npos);
+}
+
+// Fast-forward gives up only after its whole bound of ticks: a chain of five scripts of 30,000 ticks
+// each, each started by a rule at the end of the one before (actor 200's state counts them), runs
+// to its last end.
+TEST_F(ScriptEngineTest, FastForwardRunsAChainLongerThanHalfItsBound) {
+    constexpr int16_t kLinks = 5;
+    addActor(200, 0, 0, 0);
+    std::vector<std::vector<uint32_t>> rules;
+    std::vector<ScriptDefinition> scripts;
+    for (int16_t link = 0; link < kLinks; ++link) {
+        std::vector<ScriptCommand> last = {scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {200, static_cast<int16_t>(link + 1)})};
+        if (link == kLinks - 1) {
+            last.push_back(kMark);
+        }
+        scripts.push_back({static_cast<uint16_t>(10 + link), {commandTrack({{12000, last}})}});
+        if (link > 0) {
+            rules.push_back({static_cast<uint32_t>(Game::packTriggerCode(TRIGGER_ACTOR_STATE, link, 200)), 0,
+                             static_cast<uint32_t>(10 + link)});
+        }
+    }
+    useRules(rules);
+    load(scripts);
+    takeDebugOutput();
+    Game::runScript(10);
+    Game::runPendingScripts();
+    EXPECT_EQ(recordWord(CActor::findById(200), ActorWord::state), kLinks) << "every link ran to its end";
+    EXPECT_EQ(statics.toolViewExitAllowed, 1);
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+    EXPECT_EQ(takeDebugOutput().find("fast-forward stopped after"), std::string::npos);
 }
 
 TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
