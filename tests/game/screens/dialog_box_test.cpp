@@ -1511,6 +1511,58 @@ TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
     Game::endSpriteInstance(other);
 }
 
+// A panel as wide as the screen is drawn out to both its sides: a box 798 wide stands at x 1, its
+// border in columns 0 and 799, whatever the level below drew there.
+TEST_F(DialogBoxTest, AScreenWidePanelIsDrawnToBothSides) {
+    const Canvas screen = useBackBuffer();
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    open(1, 0, -1, 798);
+    update();
+    ASSERT_EQ(statics.dialogBoxX, 1);
+    fill(screen, kBlue);
+    statics.redrawBits = kRedrawEverything;
+    paint();
+    const int32_t middle = statics.dialogBoxY + statics.dialogBoxHeight / 2;
+    EXPECT_EQ(row(screen, middle, 0, 2), "?.") << "the left border, then the fill";
+    EXPECT_EQ(row(screen, middle, 798, 2), ".?") << "the fill, then the right border";
+    Game::popState();
+}
+
+// A box opened over a box whose portrait is up (by a script of its frame) starts without that
+// portrait's instance: with a speaker of its own it shows its own portrait in its own place, without
+// one it shows none, and the portrait of the box below stays hidden under it.
+TEST_F(DialogBoxTest, ABoxOverABoxShowsOnlyItsOwnPortrait) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    setTips({{0, 0, kPortraitEntry}, {0, 0, kOtherPortraitEntry}});
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    for (const int32_t speaker : {-1, 1}) {
+        open(1, 0, 0);
+        updateAndPaint();
+        const int32_t below = statics.dialogPortraitInstance;
+        ASSERT_GE(below, 0) << "speaker " << speaker;
+        open(1, 0x10, speaker);
+        updateAndPaint();
+        const int32_t own = statics.dialogPortraitInstance;
+        EXPECT_FALSE(Game::isSpriteInstanceVisible(below)) << "speaker " << speaker << ": the portrait below";
+        if (speaker == -1) {
+            EXPECT_EQ(own, -1) << "no speaker, no portrait";
+        } else {
+            ASSERT_GE(own, 0);
+            EXPECT_NE(own, below);
+            EXPECT_TRUE(Game::isSpriteInstanceVisible(own));
+            EXPECT_EQ(Game::getSpriteInstanceSprite(own), statics.references.dialogPortrait);
+            EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[own],
+                                            (*statics.references.spriteInstanceY)[own]}),
+                      (std::vector<int32_t>{800 - 143, 374 - 201}))
+                << "speaker 1's place on the right";
+        }
+        Game::popState();
+        Game::popState();
+    }
+}
+
 }  // namespace
 
 namespace {

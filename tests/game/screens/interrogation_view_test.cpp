@@ -564,6 +564,73 @@ TEST_F(InterrogationViewTest, TheListsArrowsAnswerTheStylusToTheirEdges) {
     }
 }
 
+// A tap confirms the selected row anywhere over the rows shown (x 180 to 440, from y 109 down 58.5
+// rows of topics or 57 of approaches a row, less 15, edges included), unless an arrow took it first;
+// the approaches also answer a tap on their own button (x 193 to 289, y 272 to 294) left free by the
+// rows and the down arrow. The down arrow of the approaches stands at 111 + 57 a row.
+TEST_F(InterrogationViewTest, ATapOnTheRowsOrTheButtonConfirms) {
+    struct Case {
+        const char* name;
+        int32_t phase;  // 0 the topics, 1 the approaches
+        int32_t rows;
+        int32_t x, y;
+        int32_t confirmed;  // 1: the next phase; 0: still this one
+        int32_t selection;  // from 0, when not confirmed
+    };
+    const Case cases[] = {
+        {"the topics' rows, top right corner", 0, 3, 440, 109, 1, 0},
+        {"the topics' rows, bottom right corner", 0, 3, 440, 269, 1, 0},
+        {"below the topics' rows", 0, 3, 440, 270, 0, 0},
+        {"above the topics' rows", 0, 3, 440, 108, 0, 0},
+        {"the topics' rows, left edge", 0, 3, 180, 200, 1, 0},
+        {"left of the topics' rows", 0, 3, 179, 200, 0, 0},
+        {"right of the topics' rows", 0, 3, 441, 200, 0, 0},
+        {"four topics: the rows' foot", 0, 4, 440, 328, 1, 0},
+        {"four topics: below it", 0, 4, 440, 329, 0, 0},
+        {"the approaches' rows, bottom right corner", 1, 2, 440, 208, 1, 0},
+        {"below the approaches' rows", 1, 2, 440, 209, 0, 0},
+        {"three approaches: the rows' foot", 1, 3, 440, 265, 1, 0},
+        {"three approaches: below it", 1, 3, 440, 266, 0, 0},
+        {"the button's top left corner", 1, 3, 193, 272, 1, 0},
+        {"the button's right edge", 1, 3, 289, 281, 1, 0},
+        {"left of the button", 1, 3, 192, 275, 0, 0},
+        {"right of the button", 1, 3, 290, 275, 0, 0},
+        {"above the button", 1, 3, 200, 271, 0, 0},
+        {"the button's foot", 1, 2, 200, 294, 1, 0},
+        {"below the button", 1, 2, 200, 295, 0, 0},
+        {"two approaches: the down arrow's foot, over the button", 1, 2, 200, 292, 0, 1},
+        {"on the approaches' down arrow's top", 1, 3, 200, 282, 0, 1},
+        {"above the approaches' down arrow, right of the button", 1, 3, 300, 281, 0, 0},
+        {"on the approaches' down arrow's foot", 1, 3, 300, 349, 0, 1},
+        {"below the approaches' down arrow", 1, 3, 300, 350, 0, 0},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = c.phase;
+        statics.topicIndex = 2;  // topic 0: two approaches
+        Game::buildInterrogationList();
+        while ((*statics.references.drawListCount)[3] < c.rows) {
+            Game::addListItem(0x0700, 0xA08, 4, 3);
+        }
+        ASSERT_EQ((*statics.references.drawListCount)[3], c.rows) << c.name;
+        statics.interrogationSeenPhase = c.phase;
+        statics.interrogationPhaseTime = 0;
+        statics.pointerState = POINTER_RELEASED;
+        statics.pointerY = c.x;
+        statics.pointerX = kGameHeight - c.y;
+        statics.lastTapTime = -1000000;
+        statics.keysPressed = 0;
+        update();
+        Game::resetPointer();
+        if (c.confirmed != 0) {
+            EXPECT_EQ(statics.interrogationPhase, c.phase == 0 ? 1 : 2) << c.name;
+        } else {
+            EXPECT_EQ((std::vector<int32_t>{statics.interrogationPhase, (*statics.references.drawListSelection)[3]}),
+                      (std::vector<int32_t>{c.phase, c.selection}))
+                << c.name;
+        }
+    }
+}
+
 // A tap on the left soft key's zone chooses the selected topic only while that key has an entry; the
 // right bar button opens the case file over the room.
 TEST_F(InterrogationViewTest, TheSoftKeyAndTheBarButtonInTheRoom) {
@@ -937,6 +1004,8 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     (*statics.references.drawListSelection)[3] = 4;
     (*statics.references.drawListFirst)[3] = 2;
     (*statics.references.drawListLast)[3] = 5;
+    Game::addListItem(0x0700, 0xA08, 4, 3);
+    Game::addListItem(0x0701, 0xA08, 4, 3);
     statics.stationOpen = 0;
     statics.interrogationPhase = 3;
     Game::goToLocation(1, kWitnessRoom);
@@ -945,6 +1014,7 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     EXPECT_EQ((*statics.references.drawListSelection)[3], 0) << "the list starts at its top";
     EXPECT_EQ((*statics.references.drawListFirst)[3], 0) << "the list starts at its top";
     EXPECT_EQ((*statics.references.drawListLast)[3], 0) << "the list starts at its top";
+    EXPECT_EQ(listTexts(), std::vector<int32_t>{}) << "the last room's topics are gone";
     ASSERT_EQ(statics.currentWitness, kWitnessRoom);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 0x150B);
     const int32_t level = statics.stateLevel - 1;
