@@ -1078,6 +1078,58 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
     }
 }
 
+// Each of the three witnesses' rooms (15, 16, 17) has its own: the wrong approach and the wrong
+// evidence are answered from its dialogue pack (0x2A00, 0x2B00, 0x2900; one of five variants by the
+// game's tick, the wrong approach's five texts on), its witness (the room less 11) speaking on the
+// right; and its portrait stands at its own place (800 less its width, 388 less its height).
+TEST_F(InterrogationViewTest, EachRoomHasItsOwnAnswersAndPortraitPlace) {
+    struct Case {
+        int32_t room;
+        int32_t tick;
+        int32_t pack;
+        int32_t portraitX, portraitY;
+    };
+    const Case cases[] = {
+        {15, 9, 0x2A00, 800 - 146, 388 - 185},
+        {16, 7, 0x2B00, 800 - 181, 388 - 195},
+        {17, 5, 0x2900, 800 - 167, 388 - 187},
+    };
+    Sprite* portrait = spriteOf(blockSprite(2, 1, {kRed}));
+    for (const Case& c : cases) {
+        statics.currentLocation = kWitnessRoom;
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.interrogationPhase = 1;
+        statics.topicIndex = 2;  // topic 0: approach 101 is wrong, and object 8 is no evidence of it
+        Game::buildInterrogationList();
+        statics.currentLocation = c.room;
+        statics.gameTick = c.tick;
+        statics.approachIndex = 0;
+        statics.interrogationPhase = 2;
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << c.room;
+        EXPECT_EQ(dialogueParams(), (std::vector<int32_t>{c.pack + c.tick % 5 + 5, 0x10, c.room - 11, 750, 3}))
+            << "room " << c.room << ": the wrong approach";
+        Game::popState();
+        statics.interrogationPhase = 3;
+        statics.dialogCloseRequest = 8;
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << c.room;
+        EXPECT_EQ(dialogueParams(), (std::vector<int32_t>{c.pack + c.tick % 5, 0x10, c.room - 11, 750, 0}))
+            << "room " << c.room << ": the wrong evidence";
+        Game::popState();
+
+        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = screen.g;
+        statics.references.witnessPortrait = portrait;
+        statics.interrogationPhase = 0;
+        (*statics.references.stateLayer)[0] = GUI_LAYER_INTERROGATION;
+        Game::interrogationViewState(0, MSG_PAINT);
+        EXPECT_EQ(row(screen, c.portraitY - 1, c.portraitX - 2, 6), "......") << "room " << c.room;
+        EXPECT_EQ(row(screen, c.portraitY, c.portraitX - 2, 6), "..RR..") << "room " << c.room << ": the portrait";
+    }
+}
+
 // The keys step the list's selection one row at a time, and its window of four rows follows: down past
 // the last row shown, it scrolls so that the selection is the last one shown; up past the first, the
 // selection is the first shown; down at the last row stays there. Every step has the list drawn again.
