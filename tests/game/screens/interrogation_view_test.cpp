@@ -316,6 +316,10 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
                              .with(BackgroundWord::cameraX, 30)
                              .with(BackgroundWord::cameraY, 20)
                              .with(BackgroundWord::title, 321)
+                             .with(BackgroundWord::leftButton, 1)
+                             .with(BackgroundWord::rightButton, 0)
+                             .with(BackgroundWord::rightSoftkey, 7)
+                             .with(BackgroundWord::leftSoftkey, 3)
                              .with(BackgroundWord::music, -1)
                              .build();
     background->linkIndex = -1;
@@ -347,6 +351,10 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
         statics.hintWord &= ~HINT_CURSOR_HIDDEN;
         statics.selectedActor = 3;
         statics.paintLayer = 5;
+        statics.scrollLeft = 10;  // the scroll bounds of the scene before
+        statics.scrollRight = 20;
+        Game::setSoftkeys(-1, -1);
+        Game::setBar(-1, 0, 0, 1);
         const int32_t level = c.entered ? statics.stateLevel - 1 : statics.stateLevel;
         Game::interrogationViewState(level, MSG_ACTIVATE);
         EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
@@ -358,6 +366,16 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
             << c.name;
         EXPECT_EQ(statics.softkeyLayerActive, 0) << c.name;
         EXPECT_EQ(statics.showLayer10, 1) << c.name << ": the bar is shown";
+        EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{7, 3}))
+            << c.name << ": the room's soft keys, right then left";
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT),
+                                        Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), statics.leftBarButtonShown,
+                                        statics.rightBarButtonShown}),
+                  (std::vector<int32_t>{0x150B, BAR_ICON_IDLE, 1, 0}))
+            << c.name << ": the bar names the questioning, with the room's buttons";
+        EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}),
+                  (std::vector<int32_t>{0, statics.sceneWidth}))
+            << c.name << ": the whole scene to scroll over";
         EXPECT_EQ((statics.hintWord & HINT_CURSOR_HIDDEN) != 0, c.cursorHidden) << c.name;
         EXPECT_EQ((std::vector<int32_t>{statics.selectedActor, statics.paintLayer}), (std::vector<int32_t>{-1, 0}))
             << c.name << ": nothing selected, the scene's own layer painted";
