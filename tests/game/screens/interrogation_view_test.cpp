@@ -1148,6 +1148,49 @@ TEST_F(InterrogationViewTest, EachRoomHasItsOwnAnswersAndPortraitPlace) {
     }
 }
 
+// A topic or an approach that names no actor sends the questioning back to the topics, with nothing
+// said or counted: no topic chosen, a topic whose first approach is no actor, an approach chosen that
+// is no actor.
+TEST_F(InterrogationViewTest, AQuestionOfNoActorGoesBackToTheTopics) {
+    struct Case {
+        const char* name;
+        int32_t phase;
+        int32_t topicIndex;
+        int16_t topicId;   // the topic at that index; -1: as the list gave it
+        int16_t approachId;  // the first approach's id in the list; -1: as the list gave it
+    };
+    const Case cases[] = {
+        {"no topic chosen", 1, -1, -1, -1},
+        {"a topic without a first approach", 1, 0, 2, -1},
+        {"an approach that is no actor", 2, 2, -1, 999},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.interrogationPhase = 1;
+        statics.topicIndex = 2;  // topic 0
+        Game::buildInterrogationList();
+        if (c.topicId >= 0) {
+            (*statics.references.topicIds)[c.topicIndex] = c.topicId;
+        }
+        if (c.approachId >= 0) {
+            (*statics.references.approachIds)[0] = c.approachId;
+        }
+        statics.topicIndex = c.topicIndex;
+        statics.approachIndex = 0;
+        statics.interrogationPhase = c.phase;
+        statics.interrogationSeenPhase = c.phase;
+        statics.interrogationPhaseTime = 0;
+        const std::vector<int32_t> counted = {statistic(11), statistic(12), statistic(13), statistic(14)};
+        update();
+        EXPECT_EQ(statics.interrogationPhase, 0) << c.name;
+        EXPECT_EQ(Game::topStateId(), STATE_UNHANDLED_9) << c.name << ": nothing said";
+        EXPECT_EQ((std::vector<int32_t>{statistic(11), statistic(12), statistic(13), statistic(14)}), counted)
+            << c.name << ": nothing counted";
+        Game::popStatesUntil(STATE_UNHANDLED_9);
+    }
+}
+
 // The keys step the list's selection one row at a time, and its window of four rows follows: down past
 // the last row shown, it scrolls so that the selection is the last one shown; up past the first, the
 // selection is the first shown; down at the last row stays there. Every step has the list drawn again.
