@@ -1563,6 +1563,61 @@ TEST_F(DialogBoxTest, ABoxOverABoxShowsOnlyItsOwnPortrait) {
     }
 }
 
+// Back on top a question box (in an interrogation, or opened on a highlighted question) names the
+// room in the HUD label, as plain text; a plain box leaves the label as it was.
+TEST_F(DialogBoxTest, BackOnTopAQuestionBoxNamesTheRoom) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t flags;
+        int8_t highlighted;
+        bool named;
+    };
+    const Case cases[] = {
+        {"a plain box", 0, 0, false},
+        {"in an interrogation", 0x100, 0, true},
+        {"on a highlighted question", 0, 1, true},
+    };
+    const int32_t title = world::backgroundWord(world::BackgroundWord::title);
+    ASSERT_NE(title, 77);
+    for (const Case& c : cases) {
+        questionWitness(false);
+        statics.questionHighlighted = c.highlighted;
+        open(1, c.flags, -1);
+        update();
+        Game::dialogBoxState(level(), MSG_DEACTIVATE);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, 77);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
+        Game::dialogBoxState(level(), MSG_ACTIVATE);
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL),
+                                        drawing::elementField(drawing::guiLayer(GUI_LAYER_OVERLAY), GUI_OVERLAY_LABEL,
+                                                              GuiElement::TYPE)}),
+                  c.named ? (std::vector<int32_t>{title, GUI_TYPE_TEXT})
+                          : (std::vector<int32_t>{77, GUI_TYPE_TYPEWRITER}))
+            << c.name;
+        Game::popState();
+        statics.questionHighlighted = 0;
+    }
+    statics.currentWitness = -1;
+}
+
+// A box that comes back on top has its page read again before it answers: Continue in the update
+// before its first paint does nothing, and in the one after it turns the page.
+TEST_F(DialogBoxTest, BackOnTopTheBoxAnswersOnlyOnceItsPageIsPainted) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    open(2, 0, -1);
+    readPage();
+    ASSERT_EQ(statics.dialogPageComplete, 1);
+    Game::dialogBoxState(level(), MSG_DEACTIVATE);
+    Game::dialogBoxState(level(), MSG_ACTIVATE);
+    updateWithKeys(KEY_SELECT);
+    EXPECT_EQ(statics.dialogueFirstLine, 0) << "before its paint";
+    readPage();
+    updateWithKeys(KEY_SELECT);
+    EXPECT_EQ(statics.dialogueFirstLine, 3) << "once painted";
+    Game::popState();
+}
+
 }  // namespace
 
 namespace {
