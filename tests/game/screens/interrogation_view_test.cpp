@@ -2,9 +2,11 @@
 // lists, the evidence chains (with broken and circular ones), and the phases from a chosen topic to
 // its solution, with the wrong-approach and wrong-evidence dialogues; question highlights kept to
 // their room.
+#include <map>
 #include <string>
 #include <vector>
 
+#include "device/device_statics.h"
 #include "game/drawing/gui.h"
 #include "game/frame.h"
 #include "game/game.h"
@@ -1299,6 +1301,41 @@ TEST_F(InterrogationViewTest, EnteringAndChoosingATopicTakeTheListsDecorationsAw
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 0)) << "the topic list";
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1)) << "its arrow element";
     EXPECT_EQ(markersShown(), std::vector<bool>(4, false)) << "chosen";
+}
+
+// The room over a record store the game can keep its save in.
+class StoredSaveInterrogationViewTest : public InterrogationViewTest {
+protected:
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        InterrogationViewTest::prepareResources(resources);
+        resources["constants.bin"] = buildConstantsPool(recordStoreTestConstants());
+    }
+};
+
+// Leaving the witness's room while its scripts are the ones loaded writes the room into the save and
+// stores it: a new start finds the room's section written. Scripts of another place write nothing.
+TEST_F(StoredSaveInterrogationViewTest, LeavingTheRoomOfTheLoadedScriptsStoresTheSave) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;  // the header: one byte per section after it
+    sizes[kFirstLocationSection + kWitnessRoom] = 8;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    for (const bool roomsScripts : {false, true}) {
+        statics.references.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+        Game::loadSaveData();
+        ASSERT_NE(statics.references.saveBuffer, nullptr);
+        ASSERT_EQ((*statics.references.saveBuffer)[kFirstLocationSection + kWitnessRoom - 1], 0) << roomsScripts;
+        statics.currentLocation = kWitnessRoom;
+        statics.scriptsLocation = roomsScripts ? kWitnessRoom : 3;
+        Game::interrogationViewState(0, MSG_EXIT);
+        statics.references.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+        Game::loadSaveData();
+        ASSERT_NE(statics.references.saveBuffer, nullptr);
+        EXPECT_EQ((*statics.references.saveBuffer)[kFirstLocationSection + kWitnessRoom - 1], roomsScripts ? 1 : 0)
+            << (roomsScripts ? "the room's scripts" : "another place's scripts");
+    }
+    statics.references.saveBuffer = nullptr;
 }
 
 }  // namespace
