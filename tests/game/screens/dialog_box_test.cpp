@@ -1618,6 +1618,30 @@ TEST_F(DialogBoxTest, BackOnTopTheBoxAnswersOnlyOnceItsPageIsPainted) {
     Game::popState();
 }
 
+// The question list stands over the panel: every paint of the box, which draws the panel again, draws
+// the whole question layer over it again, frame after frame.
+TEST_F(DialogBoxTest, EveryPaintDrawsTheQuestionLayerOverThePanel) {
+    const Canvas screen = useBackBuffer();
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    makeMarkers();
+    questionWitness(false);
+    open(1, 0x100, -1);  // on the left: the layer is not shifted
+    readPage();
+    update();
+    const int32_t y = statics.dialogBoxY + 10;
+    std::vector<GuiElementDefinition> layer(17);
+    layer[5] = colourRect(0x0F0, 300, y, 4, 2);
+    setLayer(GUI_LAYER_QUESTION, layer);
+    (*statics.references.guiRedrawMode)[GUI_LAYER_QUESTION] |= GUI_REDRAW_FULL;
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        updateAndPaint();
+        EXPECT_EQ(row(screen, y + 1, 298, 8), "..GGGG..") << "frame " << frame;
+    }
+    Game::popState();
+    statics.currentWitness = -1;
+}
+
 }  // namespace
 
 namespace {
