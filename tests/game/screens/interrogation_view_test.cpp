@@ -413,6 +413,11 @@ TEST_F(InterrogationViewTest, EnteringARoomLoadsItsWitnesssPortrait) {
         Game::goToLocation(1, kWitnessRoom);
         ASSERT_EQ(statics.currentWitness, kWitnessRoom) << c.name << ": the room read from the view's parameter";
         EXPECT_EQ(statics.references.witnessPortrait != nullptr, c.loaded) << c.name;
+        // Loaded, it shows with the topics at room 16's place, (800 - 181, 388 - 195).
+        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = screen.g;
+        Game::interrogationViewState(statics.stateLevel - 1, MSG_PAINT);
+        EXPECT_EQ(row(screen, 388 - 195, 800 - 181 - 2, 8), c.loaded ? "..WWWW.." : "........") << c.name;
     }
 }
 
