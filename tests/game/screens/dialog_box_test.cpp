@@ -39,6 +39,8 @@ protected:
         portrait.elements = {{0, 0, 0, 0}};
         portrait.frames = {{1, 0}};
         portrait.palettes = {{0, kWhite}};
+        portrait.steps = {{0, 1, 0, 0, 0}};
+        portrait.animations = {{1, 0}};
         portrait.encoding = 0x64F0;
         packs[0].resize(kOtherPortraitEntry + 1, buildTextPack({}));
         packs[0][kPortraitEntry] = buildSprite(portrait);
@@ -1640,6 +1642,21 @@ TEST_F(DialogBoxTest, EveryPaintDrawsTheQuestionLayerOverThePanel) {
     }
     Game::popState();
     statics.currentWitness = -1;
+}
+
+// The speaker's portrait is drawn: speaker 0's white square stands at its place on the left, (169,
+// 374 - 189), mirrored, from the frame after the paint that made it on.
+TEST_F(DialogBoxTest, TheSpeakersPortraitIsDrawn) {
+    const Canvas screen = useBackBuffer();
+    setTips({{0, 0, kPortraitEntry}});
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    open(1, 0, 0);
+    updateAndPaint();
+    ASSERT_GE(statics.dialogPortraitInstance, 0);
+    frame();
+    EXPECT_EQ(row(screen, 374 - 189, 169 - 6, 8), "..WWWW..") << "mirrored to face the panel: left of its place";
+    Game::popState();
 }
 
 }  // namespace
