@@ -1198,6 +1198,49 @@ TEST_F(InterrogationViewTest, AQuestionOfNoActorGoesBackToTheTopics) {
     }
 }
 
+// The statistics count the approaches chosen (14; the right ones 13) and the evidence shown (12; the
+// right pieces 11) only while the topic is unsolved: not a topic's single approach, and not when
+// nothing was presented.
+TEST_F(InterrogationViewTest, OnlyTheQuestionsOfAnUnsolvedTopicAreCounted) {
+    struct Case {
+        const char* name;
+        int32_t phase;
+        int32_t topicIndex;  // 2: topic 0, its approaches 101 (wrong) and 102; 1: topic 3, approach 103 alone
+        int32_t approachIndex;
+        int32_t presented;
+        bool solved;
+        std::vector<int32_t> counted;  // statistics 11 to 14, from 0
+    };
+    const Case cases[] = {
+        {"the right approach", 2, 2, 1, -1, false, {0, 0, 1, 1}},
+        {"a wrong approach", 2, 2, 0, -1, false, {0, 0, 0, 1}},
+        {"the right approach to a solved topic", 2, 2, 1, -1, true, {0, 0, 0, 0}},
+        {"a single approach", 2, 1, 0, -1, false, {0, 0, 0, 0}},
+        {"the right evidence", 3, 2, 1, 9, false, {1, 1, 0, 0}},
+        {"wrong evidence", 3, 2, 1, 8, false, {0, 1, 0, 0}},
+        {"nothing presented", 3, 2, 1, -1, false, {0, 0, 0, 0}},
+        {"the right evidence for a solved topic", 3, 2, 1, 9, true, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = static_cast<int16_t>(c.solved ? 0b1001 : 0);
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.interrogationPhase = 1;
+        statics.topicIndex = c.topicIndex;
+        Game::buildInterrogationList();
+        statics.approachIndex = c.approachIndex;
+        statics.dialogCloseRequest = c.presented;
+        statics.interrogationPhase = c.phase;
+        for (int32_t statistic = 11; statistic <= 14; ++statistic) {
+            (*statics.references.statistics)[statistic] = 0;
+        }
+        update();
+        EXPECT_EQ((std::vector<int32_t>{statistic(11), statistic(12), statistic(13), statistic(14)}), c.counted)
+            << c.name;
+        Game::popStatesUntil(STATE_UNHANDLED_9);
+    }
+}
+
 // The keys step the list's selection one row at a time, and its window of four rows follows: down past
 // the last row shown, it scrolls so that the selection is the last one shown; up past the first, the
 // selection is the first shown; down at the last row stays there. Every step has the list drawn again.
