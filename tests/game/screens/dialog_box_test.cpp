@@ -833,6 +833,7 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
         {"on the first row near its left end", 252, 300 + 10, {true, false, true, false}, 1, 0},
         {"on the first row's first inner line", 400, 301, {true, false, true, false}, 1, 0},
+        {"on the first row's last inner line, which the second overlaps", 400, 344, {true, false, true, false}, 1, 0},
         {"past the first row's last inner line", 400, 345, {true, false, true, false}, 0, 1},
     };
     for (const Case& c : cases) {
@@ -1315,27 +1316,30 @@ TEST_F(DialogBoxTest, TheSolvedBitIsTheQuestionedWitnesssOwn) {
 }
 
 // A topic's solved bit is bit (topic % 16) of the witness's word 7 + topic / 16, for topics 0 to 79
-// (words 7 to 11); a later topic is never solved. A question box on a solved topic opens closed.
+// (words 7 to 11); a later topic is never solved, nor is none chosen. A question box on a solved topic
+// opens closed.
 TEST_F(DialogBoxTest, EachTopicHasItsOwnSolvedBit) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     struct Case {
         int32_t topic;
         int32_t word, bit;  // the one bit set, in witness 0's case object (52)
         bool open;
+        int32_t topicIndex = 0;  // -1: no topic chosen, whatever the first one is
     };
     const Case cases[] = {
         {0, 7, 0, false},  {15, 7, 15, false}, {16, 8, 0, false}, {15, 8, 0, true},
-        {16, 7, 15, true}, {79, 11, 15, false}, {80, 12, 0, true},
+        {16, 7, 15, true}, {79, 11, 15, false}, {80, 12, 0, true}, {0, 7, 0, true, -1},
     };
     for (const Case& c : cases) {
         questionWitness(false);
         (*statics.references.topicIds)[0] = static_cast<int16_t>(c.topic);
+        statics.topicIndex = c.topicIndex;
         std::vector<int16_t> objects(54 * 12, 0);
         objects[52 * 12 + c.word] = static_cast<int16_t>(1 << c.bit);
         ShortArray* caseObjects = shortArrayOf(objects);
         statics.references.caseObjects = caseObjects;
         open(1, 0x100, -1);
-        EXPECT_EQ(statics.dialogTopicOpen, c.open ? 1 : 0) << "topic " << c.topic;
+        EXPECT_EQ(statics.dialogTopicOpen, c.open ? 1 : 0) << "topic " << c.topic << " at " << c.topicIndex;
         Game::popState();
     }
     statics.currentWitness = -1;

@@ -494,12 +494,13 @@ TEST_F(InterrogationViewTest, TheListsArrowShowsWhileTopicsOrApproachesAreOffere
 }
 
 // The topic rows answer the held stylus over 45 pixels from each row's top, rows 58.5 pixels apart
-// from y 109, x 180 to 439.
+// from y 109, x 180 to 439; the approaches' rows stand 57 pixels apart.
 TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
     struct Case {
         const char* name;
         int32_t x, y;
         int32_t selected;
+        int32_t phase = 0;  // 1: the approaches
     };
     const Case cases[] = {
         {"row 1", 200, 170, 1},
@@ -510,12 +511,17 @@ TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
         {"right of row 1", 440, 180, 0},
         {"left of row 1", 179, 180, 0},
         {"where a row past the last would be", 200, 300, 0},
+        {"row 2's top line", 200, 226, 0},
+        {"row 2's first inner line", 200, 227, 2},
+        {"the second approach's top line", 200, 166, 0, 1},
+        {"the second approach's first inner line", 200, 167, 1, 1},
     };
     for (const Case& c : cases) {
-        statics.interrogationPhase = 0;
+        statics.interrogationPhase = c.phase;
+        statics.topicIndex = 2;  // topic 0: two approaches
         Game::buildInterrogationList();
         (*statics.references.drawListSelection)[3] = 0;
-        statics.interrogationSeenPhase = 0;
+        statics.interrogationSeenPhase = c.phase;
         statics.interrogationPhaseTime = 0;
         statics.pointerState = POINTER_DRAGGED;
         statics.pointerY = c.x;
@@ -523,7 +529,7 @@ TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
         statics.keysPressed = 0;
         update();
         EXPECT_EQ((*statics.references.drawListSelection)[3], c.selected) << c.name;
-        EXPECT_EQ(statics.interrogationPhase, 0) << c.name;
+        EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name;
     }
     Game::resetPointer();
 }
@@ -1031,6 +1037,10 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     (*statics.references.drawListLast)[3] = 5;
     Game::addListItem(0x0700, 0xA08, 4, 3);
     Game::addListItem(0x0701, 0xA08, 4, 3);
+    // And a topic, evidence handed over and the room's soft keys put up, all in the last room.
+    statics.topicIndex = 2;
+    statics.dialogCloseRequest = 4;
+    statics.interrogationNeedsSoftkeys = 0;
     statics.stationOpen = 0;
     statics.interrogationPhase = 3;
     Game::goToLocation(1, kWitnessRoom);
@@ -1040,6 +1050,9 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     EXPECT_EQ((*statics.references.drawListFirst)[3], 0) << "the list starts at its top";
     EXPECT_EQ((*statics.references.drawListLast)[3], 0) << "the list starts at its top";
     EXPECT_EQ(listTexts(), std::vector<int32_t>{}) << "the last room's topics are gone";
+    EXPECT_EQ((std::vector<int32_t>{statics.topicIndex, statics.dialogCloseRequest, statics.interrogationNeedsSoftkeys}),
+              (std::vector<int32_t>{-1, -1, 1}))
+        << "no topic, nothing handed over, the room's soft keys to put up";
     ASSERT_EQ(statics.currentWitness, kWitnessRoom);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 0x150B);
     const int32_t level = statics.stateLevel - 1;
@@ -1050,7 +1063,9 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
         Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
     }
     statics.interrogationPlaceCamera = 0;
+    statics.showLayer12 = 0;  // as a screen without the overlay left it
     Game::interrogationViewState(level, MSG_ACTIVATE);
+    EXPECT_EQ(statics.showLayer12, 1) << "the overlay is shown";
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1));
     for (int32_t marker = 3; marker <= 8; ++marker) {
         EXPECT_EQ(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]),
