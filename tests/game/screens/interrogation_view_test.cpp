@@ -1258,7 +1258,8 @@ TEST_F(InterrogationViewTest, OnlyTheQuestionsOfAnUnsolvedTopicAreCounted) {
 
 // The keys step the list's selection one row at a time, and its window of four rows follows: down past
 // the last row shown, it scrolls so that the selection is the last one shown; up past the first, the
-// selection is the first shown; down at the last row stays there. Every step has the list drawn again.
+// selection is the first shown; down at the last row and up at the first stay there, and a list
+// without rows keeps the first. Every step has the list drawn again.
 TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
     statics.interrogationPhase = 1;
     statics.topicIndex = 2;  // topic 0's approaches, and rows enough to scroll
@@ -1284,15 +1285,23 @@ TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
     for (int32_t i = 0; i < 8; ++i) {
         step(KEY_DOWN);  // the last one at the last row stays there
     }
-    for (int32_t i = 0; i < 5; ++i) {
-        step(KEY_UP);
+    for (int32_t i = 0; i < 8; ++i) {
+        step(KEY_UP);  // the first one at the first row stays there
     }
     const std::vector<std::vector<int32_t>> expected = {
         {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 1, 1}, {5, 2, 1}, {6, 3, 1}, {7, 4, 1}, {7, 4, 1},
-        {6, 4, 1}, {5, 4, 1}, {4, 4, 1}, {3, 3, 1}, {2, 2, 1},
+        {6, 4, 1}, {5, 4, 1}, {4, 4, 1}, {3, 3, 1}, {2, 2, 1}, {1, 1, 1}, {0, 0, 1}, {0, 0, 1},
     };
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(statics.interrogationPhase, 1);
+
+    // A list without rows keeps its selection at the first.
+    Game::resetDrawList(3);
+    for (const int32_t keys : {KEY_DOWN, KEY_UP}) {
+        steps.clear();
+        step(keys);
+        EXPECT_EQ(steps[0][0], 0) << keys;
+    }
 }
 
 // Leaving the witness's room puts the station away: the overlay and the bar are shown again, the
