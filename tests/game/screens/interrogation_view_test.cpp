@@ -16,6 +16,7 @@
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "game/script/script.h"
+#include "runtime/java_lang.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
@@ -909,6 +910,46 @@ TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) 
     update();
     EXPECT_EQ(statics.interrogationPhase, 3);
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(35))) << "the rule, after the right approach";
+
+    // And when one of a topic's several approaches is confirmed: the rule for the chosen approach's phase.
+    Game::resetScripts();
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 2;  // topic 0: approaches 101 and 102
+    Game::buildInterrogationList();
+    statics.interrogationSeenPhase = 1;
+    statics.interrogationPhaseTime = 0;
+    statics.keysPressed = KEY_SELECT;
+    update();
+    statics.keysPressed = 0;
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "the rule, after an approach is confirmed";
+}
+
+// The topics and the approaches answer the keys once half a second has passed since they came up,
+// not a millisecond before.
+TEST_F(InterrogationViewTest, TheListsAnswerFromTheHalfSecondOn) {
+    struct Case {
+        int32_t phase;
+        int64_t elapsed;
+        int32_t after;
+    };
+    const Case cases[] = {{0, 499, 0}, {0, 500, 1}, {1, 499, 1}, {1, 500, 2}};
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.interrogationPhase = c.phase;
+        statics.topicIndex = 2;  // topic 0: approaches 101 and 102
+        Game::buildInterrogationList();
+        statics.interrogationSeenPhase = c.phase;
+        statics.interrogationPhaseTime = java_lang_System::currentTimeMillis() - c.elapsed;
+        statics.keysPressed = KEY_SELECT;
+        Game::interrogationViewState(0, MSG_UPDATE);
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.interrogationPhase, c.after) << "phase " << c.phase << ", " << c.elapsed << " ms on";
+        Game::popStatesUntil(STATE_UNHANDLED_9);
+    }
 }
 
 // A phase's input delay starts when the topics or the approaches come up, not with the other phases:
