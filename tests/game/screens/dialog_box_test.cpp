@@ -1746,7 +1746,8 @@ TEST_F(DialogBoxTest, EachPaintDrawsTheSoftkeyBarOverTheBox) {
     Game::popState();
 }
 
-// A box opened over one whose next sign is up takes that sign to its own lower right corner.
+// A box opened over one whose next sign is up keeps that sign while its own page is written, then takes
+// it to its own lower right corner.
 TEST_F(DialogBoxTest, ABoxOverABoxTakesTheNextSignToItsOwnCorner) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
@@ -1756,6 +1757,11 @@ TEST_F(DialogBoxTest, ABoxOverABoxTakesTheNextSignToItsOwnCorner) {
     const int32_t sign = statics.dialogNextInstance;
     ASSERT_GE(sign, 0);
     open(1, 0, -1, 400);
+    statics.frameDelta = 1;  // the typewriter shows no letter yet
+    updateAndPaint();
+    statics.frameDelta = 33;
+    ASSERT_EQ(statics.dialogPageComplete, 0);
+    EXPECT_EQ(statics.dialogNextInstance, sign) << "kept while the new page is written";
     readPage();
     paint();
     ASSERT_EQ(statics.dialogNextInstance, sign) << "the same instance";
