@@ -1255,7 +1255,7 @@ TEST_F(InterrogationViewTest, AQuestionOfNoActorGoesBackToTheTopics) {
 }
 
 // The statistics count the approaches chosen (14; the right ones 13) and the evidence shown (12; the
-// right pieces 11) only while the topic is unsolved: not a topic's single approach, and not when
+// right ones 11) only while the topic is unsolved: not a topic's single approach, and not when
 // nothing was presented.
 TEST_F(InterrogationViewTest, OnlyTheQuestionsOfAnUnsolvedTopicAreCounted) {
     struct Case {
