@@ -39,6 +39,8 @@ protected:
         portrait.elements = {{0, 0, 0, 0}};
         portrait.frames = {{1, 0}};
         portrait.palettes = {{0, kWhite}};
+        portrait.steps = {{0, 1, 0, 0, 0}};
+        portrait.animations = {{1, 0}};
         portrait.encoding = 0x64F0;
         packs[0].resize(kOtherPortraitEntry + 1, buildTextPack({}));
         packs[0][kPortraitEntry] = buildSprite(portrait);
@@ -831,6 +833,7 @@ TEST_F(DialogBoxTest, TheQuestionListsButtonsAndRowsFollowTheStylus) {
         {"on the first row", 400, 300 + 10, {true, false, true, false}, 1, 0},
         {"on the first row near its left end", 252, 300 + 10, {true, false, true, false}, 1, 0},
         {"on the first row's first inner line", 400, 301, {true, false, true, false}, 1, 0},
+        {"on the first row's last inner line, which the second overlaps", 400, 344, {true, false, true, false}, 1, 0},
         {"past the first row's last inner line", 400, 345, {true, false, true, false}, 0, 1},
     };
     for (const Case& c : cases) {
@@ -1313,27 +1316,30 @@ TEST_F(DialogBoxTest, TheSolvedBitIsTheQuestionedWitnesssOwn) {
 }
 
 // A topic's solved bit is bit (topic % 16) of the witness's word 7 + topic / 16, for topics 0 to 79
-// (words 7 to 11); a later topic is never solved. A question box on a solved topic opens closed.
+// (words 7 to 11); a later topic is never solved, nor is none chosen. A question box on a solved topic
+// opens closed.
 TEST_F(DialogBoxTest, EachTopicHasItsOwnSolvedBit) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     struct Case {
         int32_t topic;
         int32_t word, bit;  // the one bit set, in witness 0's case object (52)
         bool open;
+        int32_t topicIndex = 0;  // -1: no topic chosen, whatever the first one is
     };
     const Case cases[] = {
         {0, 7, 0, false},  {15, 7, 15, false}, {16, 8, 0, false}, {15, 8, 0, true},
-        {16, 7, 15, true}, {79, 11, 15, false}, {80, 12, 0, true},
+        {16, 7, 15, true}, {79, 11, 15, false}, {80, 12, 0, true}, {0, 7, 0, true, -1},
     };
     for (const Case& c : cases) {
         questionWitness(false);
         (*statics.references.topicIds)[0] = static_cast<int16_t>(c.topic);
+        statics.topicIndex = c.topicIndex;
         std::vector<int16_t> objects(54 * 12, 0);
         objects[52 * 12 + c.word] = static_cast<int16_t>(1 << c.bit);
         ShortArray* caseObjects = shortArrayOf(objects);
         statics.references.caseObjects = caseObjects;
         open(1, 0x100, -1);
-        EXPECT_EQ(statics.dialogTopicOpen, c.open ? 1 : 0) << "topic " << c.topic;
+        EXPECT_EQ(statics.dialogTopicOpen, c.open ? 1 : 0) << "topic " << c.topic << " at " << c.topicIndex;
         Game::popState();
     }
     statics.currentWitness = -1;
@@ -1511,6 +1517,152 @@ TEST_F(DialogBoxTest, ABoxUnderAnotherScreenHidesItsPortraitAndSign) {
     Game::endSpriteInstance(other);
 }
 
+// A panel as wide as the screen is drawn out to both its sides: a box 798 wide stands at x 1, its
+// border in columns 0 and 799, whatever the level below drew there.
+TEST_F(DialogBoxTest, AScreenWidePanelIsDrawnToBothSides) {
+    const Canvas screen = useBackBuffer();
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    open(1, 0, -1, 798);
+    update();
+    ASSERT_EQ(statics.dialogBoxX, 1);
+    fill(screen, kBlue);
+    statics.redrawBits = kRedrawEverything;
+    paint();
+    const int32_t middle = statics.dialogBoxY + statics.dialogBoxHeight / 2;
+    EXPECT_EQ(row(screen, middle, 0, 2), "?.") << "the left border, then the fill";
+    EXPECT_EQ(row(screen, middle, 798, 2), ".?") << "the fill, then the right border";
+    Game::popState();
+}
+
+// A box opened over a box whose portrait is up (by a script of its frame) starts without that
+// portrait's instance: with a speaker of its own it shows its own portrait in its own place, without
+// one it shows none, and the portrait of the box below stays hidden under it.
+TEST_F(DialogBoxTest, ABoxOverABoxShowsOnlyItsOwnPortrait) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    setTips({{0, 0, kPortraitEntry}, {0, 0, kOtherPortraitEntry}});
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    for (const int32_t speaker : {-1, 1}) {
+        open(1, 0, 0);
+        updateAndPaint();
+        const int32_t below = statics.dialogPortraitInstance;
+        ASSERT_GE(below, 0) << "speaker " << speaker;
+        open(1, 0x10, speaker);
+        updateAndPaint();
+        const int32_t own = statics.dialogPortraitInstance;
+        EXPECT_FALSE(Game::isSpriteInstanceVisible(below)) << "speaker " << speaker << ": the portrait below";
+        if (speaker == -1) {
+            EXPECT_EQ(own, -1) << "no speaker, no portrait";
+        } else {
+            ASSERT_GE(own, 0);
+            EXPECT_NE(own, below);
+            EXPECT_TRUE(Game::isSpriteInstanceVisible(own));
+            EXPECT_EQ(Game::getSpriteInstanceSprite(own), statics.references.dialogPortrait);
+            EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[own],
+                                            (*statics.references.spriteInstanceY)[own]}),
+                      (std::vector<int32_t>{800 - 143, 374 - 201}))
+                << "speaker 1's place on the right";
+        }
+        Game::popState();
+        Game::popState();
+    }
+}
+
+// Back on top a question box (in an interrogation, or opened on a highlighted question) names the
+// room in the HUD label, as plain text; a plain box leaves the label as it was.
+TEST_F(DialogBoxTest, BackOnTopAQuestionBoxNamesTheRoom) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    struct Case {
+        const char* name;
+        int32_t flags;
+        int8_t highlighted;
+        bool named;
+    };
+    const Case cases[] = {
+        {"a plain box", 0, 0, false},
+        {"in an interrogation", 0x100, 0, true},
+        {"on a highlighted question", 0, 1, true},
+    };
+    const int32_t title = world::backgroundWord(world::BackgroundWord::title);
+    ASSERT_NE(title, 77);
+    for (const Case& c : cases) {
+        questionWitness(false);
+        statics.questionHighlighted = c.highlighted;
+        open(1, c.flags, -1);
+        update();
+        Game::dialogBoxState(level(), MSG_DEACTIVATE);
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, 77);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TYPEWRITER);
+        Game::dialogBoxState(level(), MSG_ACTIVATE);
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL),
+                                        drawing::elementField(drawing::guiLayer(GUI_LAYER_OVERLAY), GUI_OVERLAY_LABEL,
+                                                              GuiElement::TYPE)}),
+                  c.named ? (std::vector<int32_t>{title, GUI_TYPE_TEXT})
+                          : (std::vector<int32_t>{77, GUI_TYPE_TYPEWRITER}))
+            << c.name;
+        Game::popState();
+        statics.questionHighlighted = 0;
+    }
+    statics.currentWitness = -1;
+}
+
+// A box that comes back on top has its page read again before it answers: Continue in the update
+// before its first paint does nothing, and in the one after it turns the page.
+TEST_F(DialogBoxTest, BackOnTopTheBoxAnswersOnlyOnceItsPageIsPainted) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    open(2, 0, -1);
+    readPage();
+    ASSERT_EQ(statics.dialogPageComplete, 1);
+    Game::dialogBoxState(level(), MSG_DEACTIVATE);
+    Game::dialogBoxState(level(), MSG_ACTIVATE);
+    updateWithKeys(KEY_SELECT);
+    EXPECT_EQ(statics.dialogueFirstLine, 0) << "before its paint";
+    readPage();
+    updateWithKeys(KEY_SELECT);
+    EXPECT_EQ(statics.dialogueFirstLine, 3) << "once painted";
+    Game::popState();
+}
+
+// The question list stands over the panel: every paint of the box, which draws the panel again, draws
+// the whole question layer over it again, frame after frame.
+TEST_F(DialogBoxTest, EveryPaintDrawsTheQuestionLayerOverThePanel) {
+    const Canvas screen = useBackBuffer();
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    makeMarkers();
+    questionWitness(false);
+    open(1, 0x100, -1);  // on the left: the layer is not shifted
+    readPage();
+    update();
+    const int32_t y = statics.dialogBoxY + 10;
+    std::vector<GuiElementDefinition> layer(17);
+    layer[5] = colourRect(0x0F0, 300, y, 4, 2);
+    setLayer(GUI_LAYER_QUESTION, layer);
+    (*statics.references.guiRedrawMode)[GUI_LAYER_QUESTION] |= GUI_REDRAW_FULL;
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        updateAndPaint();
+        EXPECT_EQ(row(screen, y + 1, 298, 8), "..GGGG..") << "frame " << frame;
+    }
+    Game::popState();
+    statics.currentWitness = -1;
+}
+
+// The speaker's portrait is drawn: speaker 0's white square stands at its place on the left, (169,
+// 374 - 189), mirrored, from the frame after the paint that made it on.
+TEST_F(DialogBoxTest, TheSpeakersPortraitIsDrawn) {
+    const Canvas screen = useBackBuffer();
+    setTips({{0, 0, kPortraitEntry}});
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    open(1, 0, 0);
+    updateAndPaint();
+    ASSERT_GE(statics.dialogPortraitInstance, 0);
+    frame();
+    EXPECT_EQ(row(screen, 374 - 189, 169 - 6, 8), "..WWWW..") << "mirrored to face the panel: left of its place";
+    Game::popState();
+}
+
 }  // namespace
 
 namespace {
@@ -1594,7 +1746,8 @@ TEST_F(DialogBoxTest, EachPaintDrawsTheSoftkeyBarOverTheBox) {
     Game::popState();
 }
 
-// A box opened over one whose next sign is up takes that sign to its own lower right corner.
+// A box opened over one whose next sign is up keeps that sign while its own page is written, then takes
+// it to its own lower right corner.
 TEST_F(DialogBoxTest, ABoxOverABoxTakesTheNextSignToItsOwnCorner) {
     [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
     (*statics.references.uiSprites)[2] = spriteOf(markerSprite(22, kRed));
@@ -1604,6 +1757,11 @@ TEST_F(DialogBoxTest, ABoxOverABoxTakesTheNextSignToItsOwnCorner) {
     const int32_t sign = statics.dialogNextInstance;
     ASSERT_GE(sign, 0);
     open(1, 0, -1, 400);
+    statics.frameDelta = 1;  // the typewriter shows no letter yet
+    updateAndPaint();
+    statics.frameDelta = 33;
+    ASSERT_EQ(statics.dialogPageComplete, 0);
+    EXPECT_EQ(statics.dialogNextInstance, sign) << "kept while the new page is written";
     readPage();
     paint();
     ASSERT_EQ(statics.dialogNextInstance, sign) << "the same instance";

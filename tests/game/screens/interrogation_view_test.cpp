@@ -2,9 +2,11 @@
 // lists, the evidence chains (with broken and circular ones), and the phases from a chosen topic to
 // its solution, with the wrong-approach and wrong-evidence dialogues; question highlights kept to
 // their room.
+#include <map>
 #include <string>
 #include <vector>
 
+#include "device/device_statics.h"
 #include "game/drawing/gui.h"
 #include "game/frame.h"
 #include "game/game.h"
@@ -14,6 +16,7 @@
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "game/script/script.h"
+#include "runtime/java_lang.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
@@ -316,6 +319,10 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
                              .with(BackgroundWord::cameraX, 30)
                              .with(BackgroundWord::cameraY, 20)
                              .with(BackgroundWord::title, 321)
+                             .with(BackgroundWord::leftButton, 1)
+                             .with(BackgroundWord::rightButton, 0)
+                             .with(BackgroundWord::rightSoftkey, 7)
+                             .with(BackgroundWord::leftSoftkey, 3)
                              .with(BackgroundWord::music, -1)
                              .build();
     background->linkIndex = -1;
@@ -347,6 +354,10 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
         statics.hintWord &= ~HINT_CURSOR_HIDDEN;
         statics.selectedActor = 3;
         statics.paintLayer = 5;
+        statics.scrollLeft = 10;  // the scroll bounds of the scene before
+        statics.scrollRight = 20;
+        Game::setSoftkeys(-1, -1);
+        Game::setBar(-1, 0, 0, 1);
         const int32_t level = c.entered ? statics.stateLevel - 1 : statics.stateLevel;
         Game::interrogationViewState(level, MSG_ACTIVATE);
         EXPECT_EQ(statics.cameraX, c.cameraX) << c.name;
@@ -358,6 +369,16 @@ TEST_F(InterrogationViewTest, EnteringARoomPutsTheCameraAtItsStartingPoint) {
             << c.name;
         EXPECT_EQ(statics.softkeyLayerActive, 0) << c.name;
         EXPECT_EQ(statics.showLayer10, 1) << c.name << ": the bar is shown";
+        EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey}), (std::vector<int32_t>{7, 3}))
+            << c.name << ": the room's soft keys, right then left";
+        EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT),
+                                        Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), statics.leftBarButtonShown,
+                                        statics.rightBarButtonShown}),
+                  (std::vector<int32_t>{0x150B, BAR_ICON_IDLE, 1, 0}))
+            << c.name << ": the bar names the questioning, with the room's buttons";
+        EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}),
+                  (std::vector<int32_t>{0, statics.sceneWidth}))
+            << c.name << ": the whole scene to scroll over";
         EXPECT_EQ((statics.hintWord & HINT_CURSOR_HIDDEN) != 0, c.cursorHidden) << c.name;
         EXPECT_EQ((std::vector<int32_t>{statics.selectedActor, statics.paintLayer}), (std::vector<int32_t>{-1, 0}))
             << c.name << ": nothing selected, the scene's own layer painted";
@@ -393,6 +414,11 @@ TEST_F(InterrogationViewTest, EnteringARoomLoadsItsWitnesssPortrait) {
         Game::goToLocation(1, kWitnessRoom);
         ASSERT_EQ(statics.currentWitness, kWitnessRoom) << c.name << ": the room read from the view's parameter";
         EXPECT_EQ(statics.references.witnessPortrait != nullptr, c.loaded) << c.name;
+        // Loaded, it shows with the topics at room 16's place, (800 - 181, 388 - 195).
+        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = screen.g;
+        Game::interrogationViewState(statics.stateLevel - 1, MSG_PAINT);
+        EXPECT_EQ(row(screen, 388 - 195, 800 - 181 - 2, 8), c.loaded ? "..WWWW.." : "........") << c.name;
     }
 }
 
@@ -469,12 +495,13 @@ TEST_F(InterrogationViewTest, TheListsArrowShowsWhileTopicsOrApproachesAreOffere
 }
 
 // The topic rows answer the held stylus over 45 pixels from each row's top, rows 58.5 pixels apart
-// from y 109, x 180 to 439.
+// from y 109, x 180 to 439; the approaches' rows stand 57 pixels apart.
 TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
     struct Case {
         const char* name;
         int32_t x, y;
         int32_t selected;
+        int32_t phase = 0;  // 1: the approaches
     };
     const Case cases[] = {
         {"row 1", 200, 170, 1},
@@ -485,12 +512,17 @@ TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
         {"right of row 1", 440, 180, 0},
         {"left of row 1", 179, 180, 0},
         {"where a row past the last would be", 200, 300, 0},
+        {"row 2's top line", 200, 226, 0},
+        {"row 2's first inner line", 200, 227, 2},
+        {"the second approach's top line", 200, 166, 0, 1},
+        {"the second approach's first inner line", 200, 167, 1, 1},
     };
     for (const Case& c : cases) {
-        statics.interrogationPhase = 0;
+        statics.interrogationPhase = c.phase;
+        statics.topicIndex = 2;  // topic 0: two approaches
         Game::buildInterrogationList();
         (*statics.references.drawListSelection)[3] = 0;
-        statics.interrogationSeenPhase = 0;
+        statics.interrogationSeenPhase = c.phase;
         statics.interrogationPhaseTime = 0;
         statics.pointerState = POINTER_DRAGGED;
         statics.pointerY = c.x;
@@ -498,7 +530,7 @@ TEST_F(InterrogationViewTest, TheHeldStylusSelectsTheTopicRowUnderIt) {
         statics.keysPressed = 0;
         update();
         EXPECT_EQ((*statics.references.drawListSelection)[3], c.selected) << c.name;
-        EXPECT_EQ(statics.interrogationPhase, 0) << c.name;
+        EXPECT_EQ(statics.interrogationPhase, c.phase) << c.name;
     }
     Game::resetPointer();
 }
@@ -561,6 +593,73 @@ TEST_F(InterrogationViewTest, TheListsArrowsAnswerTheStylusToTheirEdges) {
             << c.name;
         EXPECT_EQ(statics.interrogationPhase, 0) << c.name;
         Game::resetPointer();
+    }
+}
+
+// A tap confirms the selected row anywhere over the rows shown (x 180 to 440, from y 109 down 58.5
+// rows of topics or 57 of approaches a row, less 15, edges included), unless an arrow took it first;
+// the approaches also answer a tap on their own button (x 193 to 289, y 272 to 294) left free by the
+// rows and the down arrow. The down arrow of the approaches stands at 111 + 57 a row.
+TEST_F(InterrogationViewTest, ATapOnTheRowsOrTheButtonConfirms) {
+    struct Case {
+        const char* name;
+        int32_t phase;  // 0 the topics, 1 the approaches
+        int32_t rows;
+        int32_t x, y;
+        int32_t confirmed;  // 1: the next phase; 0: still this one
+        int32_t selection;  // from 0, when not confirmed
+    };
+    const Case cases[] = {
+        {"the topics' rows, top right corner", 0, 3, 440, 109, 1, 0},
+        {"the topics' rows, bottom right corner", 0, 3, 440, 269, 1, 0},
+        {"below the topics' rows", 0, 3, 440, 270, 0, 0},
+        {"above the topics' rows", 0, 3, 440, 108, 0, 0},
+        {"the topics' rows, left edge", 0, 3, 180, 200, 1, 0},
+        {"left of the topics' rows", 0, 3, 179, 200, 0, 0},
+        {"right of the topics' rows", 0, 3, 441, 200, 0, 0},
+        {"four topics: the rows' foot", 0, 4, 440, 328, 1, 0},
+        {"four topics: below it", 0, 4, 440, 329, 0, 0},
+        {"the approaches' rows, bottom right corner", 1, 2, 440, 208, 1, 0},
+        {"below the approaches' rows", 1, 2, 440, 209, 0, 0},
+        {"three approaches: the rows' foot", 1, 3, 440, 265, 1, 0},
+        {"three approaches: below it", 1, 3, 440, 266, 0, 0},
+        {"the button's top left corner", 1, 3, 193, 272, 1, 0},
+        {"the button's right edge", 1, 3, 289, 281, 1, 0},
+        {"left of the button", 1, 3, 192, 275, 0, 0},
+        {"right of the button", 1, 3, 290, 275, 0, 0},
+        {"above the button", 1, 3, 200, 271, 0, 0},
+        {"the button's foot", 1, 2, 200, 294, 1, 0},
+        {"below the button", 1, 2, 200, 295, 0, 0},
+        {"two approaches: the down arrow's foot, over the button", 1, 2, 200, 292, 0, 1},
+        {"on the approaches' down arrow's top", 1, 3, 200, 282, 0, 1},
+        {"above the approaches' down arrow, right of the button", 1, 3, 300, 281, 0, 0},
+        {"on the approaches' down arrow's foot", 1, 3, 300, 349, 0, 1},
+        {"below the approaches' down arrow", 1, 3, 300, 350, 0, 0},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = c.phase;
+        statics.topicIndex = 2;  // topic 0: two approaches
+        Game::buildInterrogationList();
+        while ((*statics.references.drawListCount)[3] < c.rows) {
+            Game::addListItem(0x0700, 0xA08, 4, 3);
+        }
+        ASSERT_EQ((*statics.references.drawListCount)[3], c.rows) << c.name;
+        statics.interrogationSeenPhase = c.phase;
+        statics.interrogationPhaseTime = 0;
+        statics.pointerState = POINTER_RELEASED;
+        statics.pointerY = c.x;
+        statics.pointerX = kGameHeight - c.y;
+        statics.lastTapTime = -1000000;
+        statics.keysPressed = 0;
+        update();
+        Game::resetPointer();
+        if (c.confirmed != 0) {
+            EXPECT_EQ(statics.interrogationPhase, c.phase == 0 ? 1 : 2) << c.name;
+        } else {
+            EXPECT_EQ((std::vector<int32_t>{statics.interrogationPhase, (*statics.references.drawListSelection)[3]}),
+                      (std::vector<int32_t>{c.phase, c.selection}))
+                << c.name;
+        }
     }
 }
 
@@ -811,6 +910,46 @@ TEST_F(InterrogationViewTest, ASingleApproachIsChosenAndItsPhaseRulesRunAtOnce) 
     update();
     EXPECT_EQ(statics.interrogationPhase, 3);
     EXPECT_TRUE(Game::isScriptRunning(Game::findScript(35))) << "the rule, after the right approach";
+
+    // And when one of a topic's several approaches is confirmed: the rule for the chosen approach's phase.
+    Game::resetScripts();
+    statics.interrogationPhase = 0;
+    Game::buildInterrogationList();
+    statics.interrogationPhase = 1;
+    statics.topicIndex = 2;  // topic 0: approaches 101 and 102
+    Game::buildInterrogationList();
+    statics.interrogationSeenPhase = 1;
+    statics.interrogationPhaseTime = 0;
+    statics.keysPressed = KEY_SELECT;
+    update();
+    statics.keysPressed = 0;
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_TRUE(Game::isScriptRunning(Game::findScript(33))) << "the rule, after an approach is confirmed";
+}
+
+// The topics and the approaches answer the keys once half a second has passed since they came up,
+// not a millisecond before.
+TEST_F(InterrogationViewTest, TheListsAnswerFromTheHalfSecondOn) {
+    struct Case {
+        int32_t phase;
+        int64_t elapsed;
+        int32_t after;
+    };
+    const Case cases[] = {{0, 499, 0}, {0, 500, 1}, {1, 499, 1}, {1, 500, 2}};
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.interrogationPhase = c.phase;
+        statics.topicIndex = 2;  // topic 0: approaches 101 and 102
+        Game::buildInterrogationList();
+        statics.interrogationSeenPhase = c.phase;
+        statics.interrogationPhaseTime = java_lang_System::currentTimeMillis() - c.elapsed;
+        statics.keysPressed = KEY_SELECT;
+        Game::interrogationViewState(0, MSG_UPDATE);
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.interrogationPhase, c.after) << "phase " << c.phase << ", " << c.elapsed << " ms on";
+        Game::popStatesUntil(STATE_UNHANDLED_9);
+    }
 }
 
 // A phase's input delay starts when the topics or the approaches come up, not with the other phases:
@@ -937,6 +1076,12 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     (*statics.references.drawListSelection)[3] = 4;
     (*statics.references.drawListFirst)[3] = 2;
     (*statics.references.drawListLast)[3] = 5;
+    Game::addListItem(0x0700, 0xA08, 4, 3);
+    Game::addListItem(0x0701, 0xA08, 4, 3);
+    // And a topic, evidence handed over and the room's soft keys put up, all in the last room.
+    statics.topicIndex = 2;
+    statics.dialogCloseRequest = 4;
+    statics.interrogationNeedsSoftkeys = 0;
     statics.stationOpen = 0;
     statics.interrogationPhase = 3;
     Game::goToLocation(1, kWitnessRoom);
@@ -945,6 +1090,10 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
     EXPECT_EQ((*statics.references.drawListSelection)[3], 0) << "the list starts at its top";
     EXPECT_EQ((*statics.references.drawListFirst)[3], 0) << "the list starts at its top";
     EXPECT_EQ((*statics.references.drawListLast)[3], 0) << "the list starts at its top";
+    EXPECT_EQ(listTexts(), std::vector<int32_t>{}) << "the last room's topics are gone";
+    EXPECT_EQ((std::vector<int32_t>{statics.topicIndex, statics.dialogCloseRequest, statics.interrogationNeedsSoftkeys}),
+              (std::vector<int32_t>{-1, -1, 1}))
+        << "no topic, nothing handed over, the room's soft keys to put up";
     ASSERT_EQ(statics.currentWitness, kWitnessRoom);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 0x150B);
     const int32_t level = statics.stateLevel - 1;
@@ -955,7 +1104,9 @@ TEST_F(InterrogationViewTest, EnteringAndActivatingSetTheLabelAndHideTheListsDec
         Game::setSpriteInstanceVisible((*statics.references.markerInstances)[marker], true);
     }
     statics.interrogationPlaceCamera = 0;
+    statics.showLayer12 = 0;  // as a screen without the overlay left it
     Game::interrogationViewState(level, MSG_ACTIVATE);
+    EXPECT_EQ(statics.showLayer12, 1) << "the overlay is shown";
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1));
     for (int32_t marker = 3; marker <= 8; ++marker) {
         EXPECT_EQ(Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]),
@@ -1008,9 +1159,148 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
     }
 }
 
+// Each of the three witnesses' rooms (15, 16, 17) has its own: the wrong approach and the wrong
+// evidence are answered from its dialogue pack (0x2A00, 0x2B00, 0x2900; one of five variants by the
+// game's tick, the wrong approach's five texts on), its witness (the room less 11) speaking on the
+// right; and its portrait stands at its own place (800 less its width, 388 less its height).
+TEST_F(InterrogationViewTest, EachRoomHasItsOwnAnswersAndPortraitPlace) {
+    struct Case {
+        int32_t room;
+        int32_t tick;
+        int32_t pack;
+        int32_t portraitX, portraitY;
+    };
+    const Case cases[] = {
+        {15, 9, 0x2A00, 800 - 146, 388 - 185},
+        {16, 7, 0x2B00, 800 - 181, 388 - 195},
+        {17, 5, 0x2900, 800 - 167, 388 - 187},
+    };
+    Sprite* portrait = spriteOf(blockSprite(2, 1, {kRed}));
+    for (const Case& c : cases) {
+        statics.currentLocation = kWitnessRoom;
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.interrogationPhase = 1;
+        statics.topicIndex = 2;  // topic 0: approach 101 is wrong, and object 8 is no evidence of it
+        Game::buildInterrogationList();
+        statics.currentLocation = c.room;
+        statics.gameTick = c.tick;
+        statics.approachIndex = 0;
+        statics.interrogationPhase = 2;
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << c.room;
+        EXPECT_EQ(dialogueParams(), (std::vector<int32_t>{c.pack + c.tick % 5 + 5, 0x10, c.room - 11, 750, 3}))
+            << "room " << c.room << ": the wrong approach";
+        Game::popState();
+        statics.interrogationPhase = 3;
+        statics.dialogCloseRequest = 8;
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << c.room;
+        EXPECT_EQ(dialogueParams(), (std::vector<int32_t>{c.pack + c.tick % 5, 0x10, c.room - 11, 750, 0}))
+            << "room " << c.room << ": the wrong evidence";
+        Game::popState();
+
+        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = screen.g;
+        statics.references.witnessPortrait = portrait;
+        statics.interrogationPhase = 0;
+        (*statics.references.stateLayer)[0] = GUI_LAYER_INTERROGATION;
+        Game::interrogationViewState(0, MSG_PAINT);
+        EXPECT_EQ(row(screen, c.portraitY - 1, c.portraitX - 2, 6), "......") << "room " << c.room;
+        EXPECT_EQ(row(screen, c.portraitY, c.portraitX - 2, 6), "..RR..") << "room " << c.room << ": the portrait";
+    }
+}
+
+// A topic or an approach that names no actor sends the questioning back to the topics, with nothing
+// said or counted: no topic chosen, a topic whose first approach is no actor, an approach chosen that
+// is no actor.
+TEST_F(InterrogationViewTest, AQuestionOfNoActorGoesBackToTheTopics) {
+    struct Case {
+        const char* name;
+        int32_t phase;
+        int32_t topicIndex;
+        int16_t topicId;   // the topic at that index; -1: as the list gave it
+        int16_t approachId;  // the first approach's id in the list; -1: as the list gave it
+    };
+    const Case cases[] = {
+        {"no topic chosen", 1, -1, -1, -1},
+        {"a topic without a first approach", 1, 0, 2, -1},
+        {"an approach that is no actor", 2, 2, -1, 999},
+    };
+    for (const Case& c : cases) {
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.interrogationPhase = 1;
+        statics.topicIndex = 2;  // topic 0
+        Game::buildInterrogationList();
+        if (c.topicId >= 0) {
+            (*statics.references.topicIds)[c.topicIndex] = c.topicId;
+        }
+        if (c.approachId >= 0) {
+            (*statics.references.approachIds)[0] = c.approachId;
+        }
+        statics.topicIndex = c.topicIndex;
+        statics.approachIndex = 0;
+        statics.interrogationPhase = c.phase;
+        statics.interrogationSeenPhase = c.phase;
+        statics.interrogationPhaseTime = 0;
+        const std::vector<int32_t> counted = {statistic(11), statistic(12), statistic(13), statistic(14)};
+        update();
+        EXPECT_EQ(statics.interrogationPhase, 0) << c.name;
+        EXPECT_EQ(Game::topStateId(), STATE_UNHANDLED_9) << c.name << ": nothing said";
+        EXPECT_EQ((std::vector<int32_t>{statistic(11), statistic(12), statistic(13), statistic(14)}), counted)
+            << c.name << ": nothing counted";
+        Game::popStatesUntil(STATE_UNHANDLED_9);
+    }
+}
+
+// The statistics count the approaches chosen (14; the right ones 13) and the evidence shown (12; the
+// right ones 11) only while the topic is unsolved: not a topic's single approach, and not when
+// nothing was presented.
+TEST_F(InterrogationViewTest, OnlyTheQuestionsOfAnUnsolvedTopicAreCounted) {
+    struct Case {
+        const char* name;
+        int32_t phase;
+        int32_t topicIndex;  // 2: topic 0, its approaches 101 (wrong) and 102; 1: topic 3, approach 103 alone
+        int32_t approachIndex;
+        int32_t presented;
+        bool solved;
+        std::vector<int32_t> counted;  // statistics 11 to 14, from 0
+    };
+    const Case cases[] = {
+        {"the right approach", 2, 2, 1, -1, false, {0, 0, 1, 1}},
+        {"a wrong approach", 2, 2, 0, -1, false, {0, 0, 0, 1}},
+        {"the right approach to a solved topic", 2, 2, 1, -1, true, {0, 0, 0, 0}},
+        {"a single approach", 2, 1, 0, -1, false, {0, 0, 0, 0}},
+        {"the right evidence", 3, 2, 1, 9, false, {1, 1, 0, 0}},
+        {"wrong evidence", 3, 2, 1, 8, false, {0, 1, 0, 0}},
+        {"nothing presented", 3, 2, 1, -1, false, {0, 0, 0, 0}},
+        {"the right evidence for a solved topic", 3, 2, 1, 9, true, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = static_cast<int16_t>(c.solved ? 0b1001 : 0);
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        statics.interrogationPhase = 1;
+        statics.topicIndex = c.topicIndex;
+        Game::buildInterrogationList();
+        statics.approachIndex = c.approachIndex;
+        statics.dialogCloseRequest = c.presented;
+        statics.interrogationPhase = c.phase;
+        for (int32_t statistic = 11; statistic <= 14; ++statistic) {
+            (*statics.references.statistics)[statistic] = 0;
+        }
+        update();
+        EXPECT_EQ((std::vector<int32_t>{statistic(11), statistic(12), statistic(13), statistic(14)}), c.counted)
+            << c.name;
+        Game::popStatesUntil(STATE_UNHANDLED_9);
+    }
+}
+
 // The keys step the list's selection one row at a time, and its window of four rows follows: down past
 // the last row shown, it scrolls so that the selection is the last one shown; up past the first, the
-// selection is the first shown; down at the last row stays there. Every step has the list drawn again.
+// selection is the first shown; down at the last row and up at the first stay there, and a list
+// without rows keeps the first. Every step has the list drawn again.
 TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
     statics.interrogationPhase = 1;
     statics.topicIndex = 2;  // topic 0's approaches, and rows enough to scroll
@@ -1036,15 +1326,23 @@ TEST_F(InterrogationViewTest, TheKeysStepTheListAndItsWindowFollows) {
     for (int32_t i = 0; i < 8; ++i) {
         step(KEY_DOWN);  // the last one at the last row stays there
     }
-    for (int32_t i = 0; i < 5; ++i) {
-        step(KEY_UP);
+    for (int32_t i = 0; i < 8; ++i) {
+        step(KEY_UP);  // the first one at the first row stays there
     }
     const std::vector<std::vector<int32_t>> expected = {
         {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 1, 1}, {5, 2, 1}, {6, 3, 1}, {7, 4, 1}, {7, 4, 1},
-        {6, 4, 1}, {5, 4, 1}, {4, 4, 1}, {3, 3, 1}, {2, 2, 1},
+        {6, 4, 1}, {5, 4, 1}, {4, 4, 1}, {3, 3, 1}, {2, 2, 1}, {1, 1, 1}, {0, 0, 1}, {0, 0, 1},
     };
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(statics.interrogationPhase, 1);
+
+    // A list without rows keeps its selection at the first.
+    Game::resetDrawList(3);
+    for (const int32_t keys : {KEY_DOWN, KEY_UP}) {
+        steps.clear();
+        step(keys);
+        EXPECT_EQ(steps[0][0], 0) << keys;
+    }
 }
 
 // Leaving the witness's room puts the station away: the overlay and the bar are shown again, the
@@ -1116,6 +1414,41 @@ TEST_F(InterrogationViewTest, EnteringAndChoosingATopicTakeTheListsDecorationsAw
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 0)) << "the topic list";
     EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_INTERROGATION, 1)) << "its arrow element";
     EXPECT_EQ(markersShown(), std::vector<bool>(4, false)) << "chosen";
+}
+
+// The room over a record store the game can keep its save in.
+class StoredSaveInterrogationViewTest : public InterrogationViewTest {
+protected:
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        InterrogationViewTest::prepareResources(resources);
+        resources["constants.bin"] = buildConstantsPool(recordStoreTestConstants());
+    }
+};
+
+// Leaving the witness's room while its scripts are the ones loaded writes the room into the save and
+// stores it: a new start finds the room's section written. Scripts of another place write nothing.
+TEST_F(StoredSaveInterrogationViewTest, LeavingTheRoomOfTheLoadedScriptsStoresTheSave) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;  // the header: one byte per section after it
+    sizes[kFirstLocationSection + kWitnessRoom] = 8;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    for (const bool roomsScripts : {false, true}) {
+        statics.references.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+        Game::loadSaveData();
+        ASSERT_NE(statics.references.saveBuffer, nullptr);
+        ASSERT_EQ((*statics.references.saveBuffer)[kFirstLocationSection + kWitnessRoom - 1], 0) << roomsScripts;
+        statics.currentLocation = kWitnessRoom;
+        statics.scriptsLocation = roomsScripts ? kWitnessRoom : 3;
+        Game::interrogationViewState(0, MSG_EXIT);
+        statics.references.saveBuffer = nullptr;
+        deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+        Game::loadSaveData();
+        ASSERT_NE(statics.references.saveBuffer, nullptr);
+        EXPECT_EQ((*statics.references.saveBuffer)[kFirstLocationSection + kWitnessRoom - 1], roomsScripts ? 1 : 0)
+            << (roomsScripts ? "the room's scripts" : "another place's scripts");
+    }
+    statics.references.saveBuffer = nullptr;
 }
 
 }  // namespace
