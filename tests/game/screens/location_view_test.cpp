@@ -604,6 +604,26 @@ TEST_F(StoredSaveLocationViewTest, LeavingStoresTheSave) {
     statics.references.saveBuffer = nullptr;
 }
 
+// Entering stores the save at once: a new start goes on from the location entered, though its
+// loading program has not run yet.
+TEST_F(StoredSaveLocationViewTest, EnteringStoresTheSave) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;
+    sizes[2] = 2;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    Game::loadSaveData();
+    ASSERT_NE(statics.references.saveBuffer, nullptr);
+    Game::goToLocation(1, 4);
+    statics.references.saveBuffer = nullptr;
+    deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    Game::loadSaveData();
+    ByteArray* save = statics.references.saveBuffer;
+    ASSERT_NE(save, nullptr);
+    const int32_t at = Game::saveSectionOffset(2);
+    EXPECT_EQ(((*save)[at] & 0xFF) | ((*save)[at + 1] & 0xFF) << 8, 4);
+    statics.references.saveBuffer = nullptr;
+}
+
 TEST_F(LocationViewTest, SoftkeyLabelsAreTheTextsAndOnlyAChangeRepaints) {
     ByteArray* left = Game::getText(2);
     ByteArray* right = Game::getText(4);

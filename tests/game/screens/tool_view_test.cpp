@@ -196,7 +196,8 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         Game::popState();
         EXPECT_EQ(statics.toolViewMode, 0) << name;
         EXPECT_EQ(statics.pickLayer, 0) << name;
-        EXPECT_EQ(statics.scrollRight, -1) << name;
+        EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}), (std::vector<int32_t>{0, -1}))
+            << name << ": the bounds left for the screen below to set";
         EXPECT_EQ(statics.references.toolCursorSprite, nullptr) << name;
     }
 }
