@@ -1115,6 +1115,25 @@ TEST_F(FocusViewTest, OpeningTheViewDrawsOnlyTheScenesShownLayersIntoTheCache) {
     Game::popState();
 }
 
+// Every paint of the view shows the soft keys' buttons again, also one that redraws no layer whole.
+TEST_F(FocusViewTest, EveryPaintOfTheViewShowsTheSoftkeyButtons) {
+    pushFocusView(3);
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    statics.references.drawGraphics = canvas.g;
+    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+    statics.references.leftSoftkeyShown = byteArrayOf("L");
+    statics.leftSoftkeyFrame = 1;
+    statics.softkeyBarDirty = 0;
+    statics.showLayer10 = 0;  // no bar layer redrawn whole, which would mark the buttons anyway
+    statics.showLayer12 = 0;
+    fill(canvas, kWhite);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
+    statics.references.leftSoftkeyShown = nullptr;
+    Game::popState();
+}
+
 // The view's left soft key is entry 0, which does nothing: the one of the scene below (entry 13, a
 // page) is not carried over.
 TEST_F(FocusViewTest, TheLeftSoftkeyOfTheSceneBelowDoesNothingInTheView) {

@@ -131,6 +131,7 @@ TEST_F(LocationViewTest, TheEntryChoosesTheProgram) {
         statics.locationSixLoaded = c.sixLoaded;
         statics.sceneSlot = 3;
         statics.dialogInterrogation = 1;  // as an interrogation's dialogue left it
+        statics.selectedActor = 1;
         Game::goToLocation(1, c.location);
         const std::vector<int32_t> ops = program();
         EXPECT_EQ(stack(), c.stack) << c.name;
@@ -143,6 +144,7 @@ TEST_F(LocationViewTest, TheEntryChoosesTheProgram) {
         EXPECT_EQ(statics.scrollRight, -1) << c.name;
         EXPECT_EQ(statics.viewInitialised, 0) << c.name;
         EXPECT_EQ(statics.dialogInterrogation, 0) << c.name << ": a browser opened here is no interrogation's";
+        EXPECT_EQ(statics.selectedActor, -1) << c.name << ": nothing selected";
     }
 }
 
@@ -1235,7 +1237,7 @@ TEST_F(LocationMusicTest, TheMusicsTurnStopsWhatPlaysEvenWhenTheMusicMustWait) {
 }
 
 // A room whose hint asks for the stepping buttons shows them as the cursor and its companion
-// (animations 10 and 11) when the view places the cursor.
+// (animations 10 and 11, looping with no event) when the view places the cursor.
 class SteppingRoomTest : public LocationViewTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override {
@@ -1255,6 +1257,11 @@ TEST_F(SteppingRoomTest, TheCursorShowsTheSteppingButtons) {
     };
     EXPECT_EQ(animation(CURSOR_MAIN), 10);
     EXPECT_EQ(animation(CURSOR_COMPANION), 11);
+    // They loop without raising an event each time round.
+    for (const int32_t cursor : {CURSOR_MAIN, CURSOR_COMPANION}) {
+        EXPECT_EQ((*statics.references.spriteInstanceEndEvent)[(*statics.references.cursorInstances)[cursor]], 0)
+            << "cursor " << cursor;
+    }
 }
 
 }  // namespace
