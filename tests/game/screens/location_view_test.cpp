@@ -433,6 +433,7 @@ TEST_F(LocationViewTest, TheActivationSizesTheSceneAndTheViewByTheMap) {
         (*statics.references.sceneMapHeight)[slot] = c.rows;
         (*statics.references.sceneTileWidth)[slot] = 10;
         (*statics.references.sceneTileHeight)[slot] = 10;
+        statics.scrollLeft = -10;  // as a tool left it
         statics.scrollRight = -1;
         screens::setUpSceneBand();
         EXPECT_EQ((std::vector<int32_t>{statics.sceneWidth, statics.sceneHeight}), c.scene) << c.name;
