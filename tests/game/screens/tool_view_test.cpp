@@ -203,6 +203,16 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
     }
 }
 
+// Entering hides the bar's centre frame and nothing of another layer (here the timer's element 10).
+TEST_F(ToolViewTest, EnteringHidesTheBarsCentreFrameAlone) {
+    setLayer(GUI_LAYER_TIMER, std::vector<GuiElementDefinition>(11));
+    Game::showElement(GUI_LAYER_TIMER, 10);
+    Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
+    openTool(1);
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME));
+    EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_TIMER, 10));
+}
+
 TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
     statics.focusLayer = kFocusLayer;
     // Two selectable objects: animation 0 (20 x 10) at (100, 50) and animation 1 (30 x 40) at
