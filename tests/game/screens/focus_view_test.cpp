@@ -223,6 +223,30 @@ TEST_F(FocusViewTest, TheSnapshotLeavesTheViewCentreAsItWas) {
     Game::popState();
 }
 
+// A hotspot beyond the view's right edge (at x 1000 of a scene 1600 wide) is snapshotted from the
+// scene drawn with the view centred on it: its blue backdrop, not what lies outside the cache.
+TEST_F(FocusViewTest, AHotspotBeyondTheViewIsSnapshottedFromTheSceneCentredOnIt) {
+    Canvas cache(800, 324);
+    useStaleCacheOverAnEmptyScene(cache, 50);
+    ObjectArray* backgrounds = newObjectArray(0, 1);
+    statics.references.backgroundActors = backgrounds;
+    (*statics.references.backgroundActors)[0] = makeActor(ActorRecord().with(BackgroundWord::backdropColour, 0x0000FF));
+    statics.viewHeight = 324;
+    CActor* hotspot = makeActor(hotspotRecord(1, 1000, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    CActor* provider = makeActor(hotspotRecord(2, 1000, 5, 4, 2).with(HotspotWord::pickLayer, 3));
+    hotspot->linkIndex = 1;
+    setSlotTable(statics.references.hotspotActors, {hotspot, provider});
+    Game::openFocusView(3, static_cast<int32_t>(kBlue));
+    ASSERT_NE(hotspot->snapshot, nullptr);
+    Canvas shown(4, 2);
+    fill(shown, kGreen);
+    Graphics::drawImage(shown.g, hotspot->snapshot, 0, 0, Graphics::TOP | Graphics::LEFT);
+    EXPECT_EQ(row(shown, 0) + row(shown, 1), "BBBBBBBB");
+    EXPECT_EQ(statics.viewCentreX, 400) << "put back";
+    statics.references.backgroundActors = nullptr;
+    Game::popState();
+}
+
 // The view lies in the cache from its own left edge: the snapshot is cut from there.
 TEST_F(FocusViewTest, TheSnapshotIsCutWhereTheViewLiesInTheCache) {
     Canvas cache(800, 324);
@@ -1112,6 +1136,25 @@ TEST_F(FocusViewTest, OpeningTheViewDrawsOnlyTheScenesShownLayersIntoTheCache) {
     }
     EXPECT_GT(white, 0) << "the scene's own layer";
     EXPECT_EQ(red, 0) << "the figures' layer, not shown in the scene";
+    Game::popState();
+}
+
+// Every paint of the view shows the soft keys' buttons again, also one that redraws no layer whole.
+TEST_F(FocusViewTest, EveryPaintOfTheViewShowsTheSoftkeyButtons) {
+    pushFocusView(3);
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    statics.references.drawGraphics = canvas.g;
+    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+    statics.references.leftSoftkeyShown = byteArrayOf("L");
+    statics.leftSoftkeyFrame = 1;
+    statics.softkeyBarDirty = 0;
+    statics.showLayer10 = 0;  // no bar layer redrawn whole, which would mark the buttons anyway
+    statics.showLayer12 = 0;
+    fill(canvas, kWhite);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
+    statics.references.leftSoftkeyShown = nullptr;
     Game::popState();
 }
 

@@ -130,6 +130,8 @@ TEST_F(LocationViewTest, TheEntryChoosesTheProgram) {
         statics.loadingCount = 0;
         statics.locationSixLoaded = c.sixLoaded;
         statics.sceneSlot = 3;
+        statics.dialogInterrogation = 1;  // as an interrogation's dialogue left it
+        statics.selectedActor = 1;
         Game::goToLocation(1, c.location);
         const std::vector<int32_t> ops = program();
         EXPECT_EQ(stack(), c.stack) << c.name;
@@ -141,6 +143,8 @@ TEST_F(LocationViewTest, TheEntryChoosesTheProgram) {
         EXPECT_EQ(statics.sceneSlot, c.sceneSlotAfter) << c.name;
         EXPECT_EQ(statics.scrollRight, -1) << c.name;
         EXPECT_EQ(statics.viewInitialised, 0) << c.name;
+        EXPECT_EQ(statics.dialogInterrogation, 0) << c.name << ": a browser opened here is no interrogation's";
+        EXPECT_EQ(statics.selectedActor, -1) << c.name << ": nothing selected";
     }
 }
 
@@ -163,13 +167,17 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
     EXPECT_EQ(statics.pickLayer, 0) << "the arrival layer is picked in the first frame only";
     EXPECT_EQ(statics.previousPickLayer, 4);
 
-    // Something pushed over the view and popped: camera and cursor stay where they were.
+    // Something pushed over the view and popped: camera and cursor stay where they were; the layer
+    // it painted is put aside.
     Game::setCameraNow(500, 200);
     Game::pushState(STATE_UNHANDLED_9);
     update();
     EXPECT_EQ(statics.viewCoverCount, 1);
+    statics.paintLayer = 9;
     Game::popState();
     update();
+    EXPECT_EQ((std::vector<int32_t>{statics.previousPaintLayer, statics.paintLayer}), (std::vector<int32_t>{9, 0}))
+        << "the paint layer put aside, the scene's own painted";
     EXPECT_EQ(statics.cameraX, 500);
     EXPECT_EQ(statics.cameraY, 200);
     EXPECT_EQ(statics.viewCentreX, 400);
@@ -425,6 +433,7 @@ TEST_F(LocationViewTest, TheActivationSizesTheSceneAndTheViewByTheMap) {
         (*statics.references.sceneMapHeight)[slot] = c.rows;
         (*statics.references.sceneTileWidth)[slot] = 10;
         (*statics.references.sceneTileHeight)[slot] = 10;
+        statics.scrollLeft = -10;  // as a tool left it
         statics.scrollRight = -1;
         screens::setUpSceneBand();
         EXPECT_EQ((std::vector<int32_t>{statics.sceneWidth, statics.sceneHeight}), c.scene) << c.name;
@@ -458,6 +467,40 @@ TEST_F(LocationViewTest, TheActivationCountsTheLocationsClues) {
     update();
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_OPEN_CLUES), 2);
     EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_TOTAL), 3);
+}
+
+// Back on the map from a screen over it, with the sign of the place the player came from in focus
+// again, the top bar shows that place's clue counter in place of the map's hint.
+TEST_F(LocationViewTest, BackOnTheMapTheSignInFocusShowsItsPlacesCounter) {
+    ShortArray* table = statics.references.locationTable;
+    (*table)[2 * kLocationRecordSize + LOCATION_MAP_STATE] = 1;
+    (*table)[2 * kLocationRecordSize + LOCATION_MAP_ACTOR] = static_cast<int16_t>(kDoor.id);
+    ObjectArray* lists = newObjectArray(0, kLocationCount);
+    statics.references.locationClueLists = lists;
+    ShortArray* clues = shortArrayOf({10, 11, 12});
+    (*statics.references.locationClueLists)[2] = clues;
+    std::vector<int16_t> objects(20 * 12, 0);
+    objects[11 * 12] = 1;  // clue 11 solved
+    ShortArray* records = shortArrayOf(objects);
+    statics.references.caseObjects = records;
+    enterLocation(2);
+    switchToState(STATE_UNHANDLED_9);
+    enterLocation(LOCATION_MAP);
+    update();  // past the arrival layer's pick
+    ASSERT_EQ(statics.selectedActor, 0) << "the door, location 2's sign";
+    Game::setCameraNow(500, 200);  // the camera moved off the sign while the screen was over the map
+    Game::pushState(STATE_UNHANDLED_9);
+    update();
+    for (int32_t element : {GUI_OVERLAY_OPEN_CLUES, GUI_OVERLAY_CLUE_TOTAL}) {
+        Game::setElementParam(GUI_LAYER_OVERLAY, element, -5);
+    }
+    Game::popState();
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_OPEN_CLUES), 2);
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_TOTAL), 3);
+    for (int32_t element : {GUI_OVERLAY_HINT, GUI_OVERLAY_HINT_PARAM}) {
+        EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_OVERLAY, element)) << "the map's hint, element " << element;
+    }
 }
 
 TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
@@ -508,6 +551,36 @@ TEST_F(LocationViewTest, LeavingSavesUnloadsAndStopsBlinking) {
         for (int32_t field = 0; field < snapshot->length; ++field) {
             EXPECT_EQ((*snapshot)[field], -1) << c.name << ": snapshot field " << field;
         }
+    }
+}
+
+// Leaving closes the caption bars in one frame, the captions' font back in its first palette; left
+// in the cinema mode (no cursor), it also gives the bottom bar and the cursor back.
+TEST_F(LocationViewTest, LeavingClosesTheCaptionBarsAndEndsTheCinemaMode) {
+    struct Case {
+        const char* name;
+        int8_t cursorOff;
+        int8_t hudBarShownAfter;
+    };
+    const Case cases[] = {{"with the cursor", 0, 0}, {"in the cinema mode", 1, 1}};
+    IntArray* bars = statics.references.highlightBars;
+    auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        switchToState(STATE_UNHANDLED_9);
+        enterLocation(2);
+        Game::showCaptionBars(1, 92, 0);
+        Game::updateTransitions();
+        ASSERT_EQ((*bars)[4], 92) << "the upper bar shown";
+        font->currentPalette = 2;
+        statics.cursorOff = c.cursorOff;
+        statics.hudBarShown = 0;
+        switchToState(STATE_UNHANDLED_9);
+        Game::updateTransitions();
+        EXPECT_EQ((*bars)[4], 0) << "closed in one frame";
+        EXPECT_EQ(font->currentPalette, 0);
+        EXPECT_EQ(statics.cursorOff, 0);
+        EXPECT_EQ(statics.hudBarShown, c.hudBarShownAfter);
     }
 }
 
@@ -601,6 +674,26 @@ TEST_F(StoredSaveLocationViewTest, LeavingStoresTheSave) {
     const int32_t at = Game::saveSectionOffset(kFirstLocationSection + 2);
     const std::vector<int8_t> section(&(*save)[at], &(*save)[at] + 8);
     EXPECT_TRUE(std::find(section.begin(), section.end(), kNewState) != section.end()) << "the door's new state";
+    statics.references.saveBuffer = nullptr;
+}
+
+// Entering stores the save at once: a new start goes on from the location entered, though its
+// loading program has not run yet.
+TEST_F(StoredSaveLocationViewTest, EnteringStoresTheSave) {
+    std::vector<int16_t> sizes(32, 0);
+    sizes[0] = 31;
+    sizes[2] = 2;
+    statics.references.saveSectionSizes = shortArrayOf(sizes);
+    Game::loadSaveData();
+    ASSERT_NE(statics.references.saveBuffer, nullptr);
+    Game::goToLocation(1, 4);
+    statics.references.saveBuffer = nullptr;
+    deviceStatics().references.javax_microedition_rms_RecordStore_openStores = nullptr;
+    Game::loadSaveData();
+    ByteArray* save = statics.references.saveBuffer;
+    ASSERT_NE(save, nullptr);
+    const int32_t at = Game::saveSectionOffset(2);
+    EXPECT_EQ(((*save)[at] & 0xFF) | ((*save)[at + 1] & 0xFF) << 8, 4);
     statics.references.saveBuffer = nullptr;
 }
 
@@ -799,6 +892,8 @@ TEST_F(LocationViewTest, TheCaptionBarsCloseInTheirDuration) {
         font->currentPalette = 2;
         font->charSpacing = 9;
         Game::closeCinemaBars(c.duration);
+        IntArray* motions = statics.references.transitions;
+        EXPECT_EQ((std::vector<int32_t>{(*motions)[5], (*motions)[11]}), (std::vector<int32_t>{1, 1})) << "both bars' mode";
         EXPECT_EQ(font->currentPalette, 0);
         EXPECT_EQ(font->charSpacing, (*statics.references.fontSpacingFont0)[0]);
         int32_t frames = 0;
@@ -808,8 +903,26 @@ TEST_F(LocationViewTest, TheCaptionBarsCloseInTheirDuration) {
         }
         EXPECT_EQ(frames, c.frames);
         EXPECT_EQ((*bars)[10], 0) << "the lower bar closed with it";
+        // Colour, x, y, width and height: black, along the picture's top and bottom edges.
+        EXPECT_EQ(std::vector<int32_t>(&(*bars)[0], &(*bars)[0] + 5), (std::vector<int32_t>{0, 0, 0, 800, 0}));
+        EXPECT_EQ(std::vector<int32_t>(&(*bars)[6], &(*bars)[6] + 5), (std::vector<int32_t>{0, 0, 480, 800, 0}));
         EXPECT_EQ(statics.captionBarsShown, 0);
     }
+}
+
+// The captions' font goes back to its first palette when it has one, even its only one; a font of no
+// palettes to none (-1).
+TEST_F(LocationViewTest, ClosingTheCaptionBarsTakesTheFontsFirstPaletteIfAny) {
+    auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    const int32_t palettes = font->paletteCount;
+    for (const auto& [count, palette] : {std::pair{1, 0}, std::pair{0, -1}}) {
+        font->paletteCount = count;
+        font->currentPalette = 5;
+        Game::closeCinemaBars(1);
+        EXPECT_EQ(font->currentPalette, palette) << count << " palettes";
+    }
+    font->paletteCount = palettes;
+    font->currentPalette = 0;
 }
 
 // A hotspot's label stands on a panel 200 wide centred over the hotspot, kept 1 pixel inside the
@@ -1111,11 +1224,21 @@ TEST_F(LocationMusicTest, TheMusicsTurnStopsWhatPlaysEvenWhenTheMusicMustWait) {
     m_clock.advance(1000);
     screens::startPickAndMusic();
     EXPECT_TRUE(SoundServer::isPlaying(kMusic));
+    EXPECT_EQ((*SoundServer::statics.references.playerLoops)[0], 1) << "played once";
     EXPECT_EQ(statics.musicPending, 0);
+    // A room without music of its own leaves what plays, and its music stays pending.
+    setRecordWord(world::actorAt(statics.references.backgroundActors, statics.sceneSlot), world::BackgroundWord::music, -1);
+    m_clock.advance(1000);
+    SoundServer::playSound(kJingle, 1);
+    statics.musicPending = 1;
+    m_clock.advance(1000);
+    screens::startPickAndMusic();
+    EXPECT_TRUE(SoundServer::isPlaying(kJingle));
+    EXPECT_EQ(statics.musicPending, 1);
 }
 
 // A room whose hint asks for the stepping buttons shows them as the cursor and its companion
-// (animations 10 and 11) when the view places the cursor.
+// (animations 10 and 11, looping with no event) when the view places the cursor.
 class SteppingRoomTest : public LocationViewTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override {
@@ -1135,6 +1258,11 @@ TEST_F(SteppingRoomTest, TheCursorShowsTheSteppingButtons) {
     };
     EXPECT_EQ(animation(CURSOR_MAIN), 10);
     EXPECT_EQ(animation(CURSOR_COMPANION), 11);
+    // They loop without raising an event each time round.
+    for (const int32_t cursor : {CURSOR_MAIN, CURSOR_COMPANION}) {
+        EXPECT_EQ((*statics.references.spriteInstanceEndEvent)[(*statics.references.cursorInstances)[cursor]], 0)
+            << "cursor " << cursor;
+    }
 }
 
 }  // namespace
@@ -1164,7 +1292,9 @@ TEST_F(LocationViewTest, OnlyTheMapAdvancesTheTextReveal) {
 }
 
 // With the clue markers option on below the highest game mode, the view takes the markers of its
-// hotspots down when another screen comes over it; otherwise it leaves them be.
+// hotspots down once the idle hint is gone: when another screen comes over it (which ends the hint),
+// as it is painted, and as location 6, whose scenes stay, is left (also from under another screen);
+// otherwise it leaves them be.
 TEST_F(LocationViewTest, AScreenOverTheViewTakesTheCluesMarkersDown) {
     struct Case {
         const char* name;
@@ -1177,21 +1307,40 @@ TEST_F(LocationViewTest, AScreenOverTheViewTakesTheCluesMarkersDown) {
         {"markers on, the highest mode", 2, GAME_FLAG_CLUE_MARKERS, false},
         {"markers off", 1, 0, false},
     };
+    enum class When { Covered, Painted, Left };
     Sprite* sprite = spriteOf(blockSprite(4, 1, {kRed}));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        switchToState(STATE_UNHANDLED_9);
-        statics.gameFlags = 0;
-        enterLocation(2);
-        const int32_t marker = Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_HOLD, false);
-        statics.idleHintShown = 1;  // the markers are up
-        world::setWord(world::hotspotAt(0), ActorWord::clueMarker, marker + 1);
-        (*statics.references.statistics)[STAT_GAME_MODE] = c.mode;
-        statics.gameFlags = c.flags;
-        Game::pushState(STATE_UNHANDLED_9);
-        EXPECT_EQ(world::word(world::hotspotAt(0), ActorWord::clueMarker), c.takenDown ? -1 : marker + 1);
-        EXPECT_EQ(((*statics.references.spriteInstanceFlags)[marker] & INSTANCE_ENDING) != 0, c.takenDown);
-        statics.gameFlags = 0;
-        Game::endSpriteInstance(marker);
+    lcdui::Graphics* screen = lcdui::Image::getGraphics(game()->backBuffer);
+    for (const When when : {When::Covered, When::Painted, When::Left}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << static_cast<int>(when));
+            switchToState(STATE_UNHANDLED_9);
+            statics.gameFlags = 0;
+            statics.locationSixLoaded = 0;
+            enterLocation(LOCATION_INTERROGATION);
+            if (when == When::Left) {
+                // Left from under another screen (the stack cleared): the leaving alone sees the marker.
+                Game::pushState(STATE_UNHANDLED_9);
+            }
+            const int32_t marker = Game::newSpriteInstance(sprite, 0, 0, 0, 0, 0, END_HOLD, false);
+            statics.idleHintShown = when == When::Covered ? 1 : 0;  // the cover itself ends the hint
+            world::setWord(world::hotspotAt(0), ActorWord::clueMarker, marker + 1);
+            (*statics.references.statistics)[STAT_GAME_MODE] = c.mode;
+            statics.gameFlags = c.flags;
+            CActor* hotspot = world::hotspotAt(0);
+            switch (when) {
+                case When::Covered: Game::pushState(STATE_UNHANDLED_9); break;
+                case When::Painted:
+                    statics.references.currentGraphics = screen;
+                    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+                    break;
+                case When::Left: switchToState(STATE_UNHANDLED_9); break;
+            }
+            ASSERT_EQ(world::hotspotAt(0), hotspot) << "the scene's hotspots stay";
+            EXPECT_EQ(world::word(hotspot, ActorWord::clueMarker), c.takenDown ? -1 : marker + 1);
+            EXPECT_EQ(((*statics.references.spriteInstanceFlags)[marker] & INSTANCE_ENDING) != 0, c.takenDown);
+            statics.gameFlags = 0;
+            Game::endSpriteInstance(marker);
+        }
     }
+    statics.locationSixLoaded = 0;
 }

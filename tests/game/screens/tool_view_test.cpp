@@ -48,8 +48,8 @@ protected:
         std::vector<std::vector<Bytes>> packs = DrawingTest::gameData();
         std::vector<Bytes>& pack = packs[0];
         pack.resize(kCursorEntry + 1, buildTextPack({}));
-        // Fifteen animations of one step: animation 1 shows a 30 x 40 frame, 14 a 40 x 15 one, the
-        // others 20 x 10.
+        // Fifteen animations of one step: animations 1 and 5 show a 30 x 40 frame, 12 and 14 a
+        // 40 x 15 one, the others 20 x 10.
         SpriteDefinition cursor;
         cursor.modules = {{20, 10, std::vector<uint8_t>(200, 1), std::nullopt},
                           {30, 40, std::vector<uint8_t>(1200, 1), std::nullopt},
@@ -57,7 +57,7 @@ protected:
         cursor.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}};
         cursor.frames = {{1, 0}, {1, 1}, {1, 2}};
         for (int16_t animation = 0; animation < 15; ++animation) {
-            const int32_t frame = animation == 1 ? 1 : (animation == 14 ? 2 : 0);
+            const int32_t frame = animation == 1 || animation == 5 ? 1 : (animation == 12 || animation == 14 ? 2 : 0);
             cursor.steps.push_back({static_cast<uint8_t>(frame), 1, 0, 0, 0});
             cursor.animations.push_back({1, animation});
         }
@@ -144,10 +144,11 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         int32_t hint;
         int32_t ready;
         int32_t cameraX, cameraY;  // where entering puts the tool: the view's left at 0, its top at 64
+        int32_t width, height;     // its first animation's frame: the stripes' (5) is 30 x 40
     };
     const Case cases[] = {
-        {1, 1, 1, 0x662, 0, 10, 0},  {6, 2, 2, 0x666, 0, 10, 0}, {10, 3, 13, 0x662, 1, 390, 157},
-        {7, 4, 3, 0x667, 0, 0, 18}, {0, 4, 3, 0x667, 0, 0, 18},
+        {1, 1, 1, 0x662, 0, 10, 0, 20, 10},  {6, 2, 2, 0x666, 0, 15, 0, 30, 40}, {10, 3, 13, 0x662, 1, 390, 157, 20, 10},
+        {7, 4, 3, 0x667, 0, 0, 18, 20, 10}, {0, 4, 3, 0x667, 0, 0, 18, 20, 10},
     };
     for (const Case& c : cases) {
         const std::string name = "parameter " + std::to_string(c.parameter);
@@ -176,8 +177,8 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         EXPECT_EQ(statics.hintWord & 0xF000, 0x2000) << name << ": the flags stay, the cursor shown";
         EXPECT_EQ(statics.hintWord & 0xFFF, c.hint) << name;
         EXPECT_EQ(statics.toolReady, c.ready) << name;
-        EXPECT_EQ(statics.toolCursorWidth, 20) << name;
-        EXPECT_EQ(statics.toolCursorHeight, 10) << name;
+        EXPECT_EQ(statics.toolCursorWidth, c.width) << name;
+        EXPECT_EQ(statics.toolCursorHeight, c.height) << name;
         EXPECT_EQ((std::vector<bool>{Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON),
                                      Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON),
                                      Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME)}),
@@ -196,9 +197,20 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         Game::popState();
         EXPECT_EQ(statics.toolViewMode, 0) << name;
         EXPECT_EQ(statics.pickLayer, 0) << name;
-        EXPECT_EQ(statics.scrollRight, -1) << name;
+        EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}), (std::vector<int32_t>{0, -1}))
+            << name << ": the bounds left for the screen below to set";
         EXPECT_EQ(statics.references.toolCursorSprite, nullptr) << name;
     }
+}
+
+// Entering hides the bar's centre frame and nothing of another layer (here the timer's element 10).
+TEST_F(ToolViewTest, EnteringHidesTheBarsCentreFrameAlone) {
+    setLayer(GUI_LAYER_TIMER, std::vector<GuiElementDefinition>(11));
+    Game::showElement(GUI_LAYER_TIMER, 10);
+    Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
+    openTool(1);
+    EXPECT_FALSE(Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME));
+    EXPECT_TRUE(Game::isElementVisible(GUI_LAYER_TIMER, 10));
 }
 
 TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
