@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/screens/screens.h"
+#include "game/script/events.h"
 #include "game/world/camera.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/java_values.h"
@@ -347,6 +348,72 @@ TEST_F(ExaminePanelTest, AScreenOverThePanelHidesItsFrame) {
     Game::popState();
     for (int32_t slot : others) {
         Game::endSpriteInstance(slot);
+    }
+}
+
+// Once the cursor's animation has run (after a choice was judged with the chosen icon), the bar's
+// centre shows the examine icon again; the panel closing in that update leaves it so, and the chosen
+// icon stays while the animation runs on.
+TEST_F(ExaminePanelTest, TheBarGetsTheExamineIconBackWhenTheCursorsAnimationEnds) {
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended ? "the animation ended" : "still running");
+        openPanel();
+        Game::setBarIcon(7);
+        if (ended) {
+            Game::postEvent(EVENT_CURSOR_ANIMATION_ENDED | EVENT_ONCE);
+        }
+        Game::postEvent(EVENT_PROCEED | EVENT_ONCE);
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << "the panel closed";
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), ended ? 8 : 7);
+        EXPECT_EQ(Game::findEvent(EVENT_CURSOR_ANIMATION_ENDED), -1) << "the event is taken";
+    }
+}
+
+// The panel has a row for each held item, five at most, and stands centred on the cursor's height
+// inside the scene band (y 64 to 388). Painted, its column (the column sprite's top, a piece per row
+// and the foot) runs down from the panel's top; the frame stands on the middle row, or the row nearest
+// it, and the item's name panel beside it.
+TEST_F(ExaminePanelTest, ThePanelHasARowForEachHeldItemUpToFive) {
+    struct Case {
+        int32_t held;
+        int32_t rows;
+        int32_t y;         // the panel's top
+        int32_t frameRow;  // the row the frame is on
+    };
+    const Case cases[] = {{1, 1, 181, 0}, {2, 2, 154, 1}, {3, 3, 127, 1}, {4, 4, 100, 2}, {6, 5, 73, 2}, {7, 5, 73, 2}};
+    // The column sprite: every frame a 2 x 2 red block at the point it is painted at.
+    (*statics.references.uiSprites)[4] = spriteOf(blockSprite(2, 14, {kRed}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " held");
+        std::vector<int16_t> records;
+        for (int16_t i = 0; i < c.held; ++i) {
+            records.insert(records.end(), {1, static_cast<int16_t>(100 + i), static_cast<int16_t>(kFirstLabel + i),
+                                           static_cast<int16_t>(300 + i), static_cast<int16_t>(10 + i), 0});
+        }
+        statics.references.objectRecords = shortArrayOf(records);
+        Game::rebuildHeldItems();
+        Game::pushState(STATE_EXAMINE_PANEL);
+        update();
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        paint();
+        std::vector<int32_t> column;
+        for (int32_t y = 0; y < kGameHeight; ++y) {
+            if (screen.pixel(kPanelX, y) == kRed565 && (y == 0 || screen.pixel(kPanelX, y - 1) != kRed565)) {
+                column.push_back(y);
+            }
+        }
+        std::vector<int32_t> expected = {c.y};
+        for (int32_t row = 0; row <= c.rows; ++row) {
+            expected.push_back(c.y + 23 + 54 * row);
+        }
+        EXPECT_EQ(column, expected) << "the column's top, rows and foot";
+        const int32_t frameY = c.y + 147 + 54 * (c.frameRow - 2);
+        EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], frameY) << "the frame";
+        EXPECT_EQ(screen.pixel(kPanelX + 63 + 83, frameY + 11), 0xDEFB) << "the name panel";
+        EXPECT_EQ(screen.pixel(kPanelX + 63 + 83, frameY + 11 + 23), 0) << "below the name panel";
+        Game::popState();
     }
 }
 

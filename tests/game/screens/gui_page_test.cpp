@@ -98,6 +98,7 @@ TEST_F(GuiPageTest, OnlyTheConfirmPagesStayForTheirConfirmation) {
         updateWithKeys(KEY_SELECT);
         EXPECT_EQ(statics.stateLevel == level && (*statics.references.stateLayer)[level] == c.page, c.confirm);
         EXPECT_EQ(statics.confirmArmed, c.confirm ? 1 : 0);
+        EXPECT_EQ(statics.confirmBlink, 0) << "the frame that shows the confirmation does not blink";
         statics.confirmArmed = 0;
         statics.confirmCounter = 0;
         Game::popStatesUntil(STATE_LOCATION_VIEW);
@@ -293,6 +294,61 @@ TEST_F(GuiPageTest, ATapOnAnOptionRowTurnsItsOption) {
     stylusUp();
     EXPECT_EQ(statics.pageRow, 0);
     EXPECT_EQ(SoundServer::statics.soundEnabled != 0, !soundWasOn);
+}
+
+// Each option row takes taps over its 400 x 60 from x 200, its edges included (a tap on the line two
+// rows share goes to the upper one), from y 204, or 139 while the in-game menu is raised; a tap turns
+// that row's option only and leaves the highlight on it. A tap beside the rows turns nothing.
+TEST_F(GuiPageTest, ATapTurnsTheOptionOfTheRowItLandsOn) {
+    struct Case {
+        const char* name;
+        int8_t raised;
+        int32_t x, y;
+        const char* turned;  // options 0..3, T turned
+        int32_t row;         // the highlighted row afterwards
+    };
+    const Case cases[] = {
+        {"the third row", 0, 400, 204 + 2 * 60 + 30, "..T.", 2},
+        {"the fourth row", 0, 400, 204 + 3 * 60 + 30, "...T", 3},
+        {"the second row", 0, 400, 204 + 60 + 30, ".T..", 1},
+        {"the first row's top line", 0, 400, 204, "T...", 0},
+        {"above the rows", 0, 400, 203, "....", 1},
+        {"the line between the third and fourth rows", 0, 400, 204 + 3 * 60, "..T.", 2},
+        {"the fourth row's last line", 0, 400, 204 + 4 * 60, "...T", 3},
+        {"below the rows", 0, 400, 204 + 4 * 60 + 1, "....", 1},
+        {"the third row's left edge", 0, 200, 204 + 2 * 60 + 30, "..T.", 2},
+        {"left of the third row", 0, 199, 204 + 2 * 60 + 30, "....", 1},
+        {"the third row's right edge", 0, 600, 204 + 2 * 60 + 30, "..T.", 2},
+        {"right of the third row", 0, 601, 204 + 2 * 60 + 30, "....", 1},
+        {"raised, the third row", 1, 400, 139 + 2 * 60 + 30, "..T.", 2},
+        {"raised, the first row's top line", 1, 400, 139, "T...", 0},
+        {"raised, above the rows", 1, 400, 138, "....", 1},
+        {"raised, the fourth row's last line", 1, 400, 139 + 4 * 60, "...T", 3},
+        {"raised, below the rows", 1, 400, 139 + 4 * 60 + 1, "....", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterLocationView();
+        statics.raisedMenu = c.raised;
+        statics.pageRow = 1;
+        openPage(GUI_PAGE_OPTIONS);
+        constexpr int32_t kOff = 0x1104;
+        for (int32_t option = 0; option < 4; ++option) {
+            Game::setElementParam(GUI_PAGE_OPTIONS, 12 + option, kOff);
+        }
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        std::string turned;
+        for (int32_t option = 0; option < 4; ++option) {
+            turned += Game::getElementParam(GUI_PAGE_OPTIONS, 12 + option) != kOff ? 'T' : '.';
+        }
+        EXPECT_EQ(turned, c.turned);
+        EXPECT_EQ(statics.pageRow, c.row);
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    }
+    statics.raisedMenu = 0;
+    SoundServer::statics.soundEnabled = 0;
 }
 
 TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {
