@@ -3,6 +3,7 @@
 // sees of it is the HUD label, which names the item under the frame, and the frame itself, hidden
 // while another screen is over the panel.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/screens/screens.h"
@@ -413,6 +414,41 @@ TEST_F(ExaminePanelTest, ThePanelHasARowForEachHeldItemUpToFive) {
         EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], frameY) << "the frame";
         EXPECT_EQ(screen.pixel(kPanelX + 63 + 83, frameY + 11), 0xDEFB) << "the name panel";
         EXPECT_EQ(screen.pixel(kPanelX + 63 + 83, frameY + 11 + 23), 0) << "below the name panel";
+        Game::popState();
+    }
+}
+
+// The panel stands 11 pixels right of the cursor, or 65 left of it where a panel that near would
+// reach past x 672; the frame stands in its column's left or right side, and the item's name panel
+// right of the panel or, with the panel in the screen's right half, left of it.
+TEST_F(ExaminePanelTest, ThePanelStandsBesideTheCursorOnTheSideWithRoom) {
+    struct Case {
+        int32_t cursorX;
+        int32_t x;      // the panel's column
+        int32_t frameX;
+        int32_t nameX;  // the name panel's left edge
+    };
+    const Case cases[] = {
+        {200, 211, 214, 274}, {389, 400, 403, 463}, {390, 401, 451, 225}, {671, 682, 732, 506}, {672, 607, 657, 431},
+    };
+    (*statics.references.uiSprites)[4] = spriteOf(blockSprite(2, 14, {kRed}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "the cursor at x " << c.cursorX);
+        statics.cameraX = c.cursorX;
+        Game::pushState(STATE_EXAMINE_PANEL);
+        update();
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        paint();
+        const std::string top = row(screen, kPanelY, 0, kGameWidth);
+        EXPECT_EQ(top.find('R'), static_cast<std::size_t>(c.x)) << "the column's top";
+        const int32_t frameY = kPanelY + 147;
+        EXPECT_EQ((*statics.references.spriteInstanceX)[statics.examineFrameInstance], c.frameX) << "the frame";
+        int32_t nameX = -1;
+        for (int32_t x = 0; x < kGameWidth && nameX < 0; ++x) {
+            nameX = screen.pixel(x, frameY + 11) == 0xDEFB ? x : -1;
+        }
+        EXPECT_EQ(nameX, c.nameX) << "the name panel";
         Game::popState();
     }
 }

@@ -450,6 +450,44 @@ TEST_F(GuiPageTest, TheModePageOfTheMainMenuStandsOverTheMenusBackdrop) {
     statics.inMainMenu = 0;
 }
 
+// While the in-game menu is raised the options page is painted 65 pixels higher, with its rows; the
+// other pages stay in place.
+TEST_F(GuiPageTest, TheOptionsPageIsPaintedHigherWhileTheMenuIsRaised) {
+    struct Case {
+        const char* name;
+        int32_t page;
+        int8_t raised;
+        int32_t y;  // where the page's red bar, at y 300 in its layer, is painted
+    };
+    const Case cases[] = {
+        {"the options page, raised", GUI_PAGE_OPTIONS, 1, 235},
+        {"the options page", GUI_PAGE_OPTIONS, 0, 300},
+        {"a plain page, raised", GUI_PAGE_TITLE, 1, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GuiElementDefinition> elements(17);
+        elements[0] = colourRect(0xF00, 20, 300, 10, 2);
+        setLayer(c.page, elements);
+        enterLocationView();
+        statics.raisedMenu = c.raised;
+        openPage(c.page);
+        Canvas canvas = useBackBuffer();
+        statics.references.drawGraphics = canvas.g;
+        fill(canvas, kWhite);
+        statics.redrawBits = 0;
+        paint();
+        std::vector<int32_t> red;
+        for (int32_t y = 0; y < kGameHeight; ++y) {
+            if (canvas.pixel(25, y) == kRed565) {
+                red.push_back(y);
+            }
+        }
+        EXPECT_EQ(red, (std::vector<int32_t>{c.y, c.y + 1}));
+    }
+    statics.raisedMenu = 0;
+}
+
 // The result, tip and summary pages (20 to 22) paint without the soft keys' layer; the pages beside
 // them keep it.
 TEST_F(GuiPageTest, TheResultAndSummaryPagesPaintWithoutTheSoftkeyLayer) {
