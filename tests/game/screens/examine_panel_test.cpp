@@ -453,4 +453,55 @@ TEST_F(ExaminePanelTest, ThePanelStandsBesideTheCursorOnTheSideWithRoom) {
     }
 }
 
+// The expected item's hint picture stands 14 pixels right of the panel's left and below the top of the
+// reel row that shows the item; when the reel turns with the item in its first row (the one sliding
+// out), the picture ends.
+TEST_F(ExaminePanelTest, TheHintPictureStandsOnTheExpectedItemsRow) {
+    struct Case {
+        const char* name;
+        int32_t record;  // the hotspot's record: rows 0 to 4 show records 3, 4, 0, 1 and 2
+        bool turning;    // turning forward, at its start: every row a row higher, one more below
+        int32_t y;       // the picture's place; -1 ended
+    };
+    const Case cases[] = {
+        {"the first row", 3, false, kPanelY + 23 + 14},
+        {"the middle row", 0, false, kPanelY + 23 + 2 * 54 + 14},
+        {"the last row", 2, false, kPanelY + 23 + 4 * 54 + 14},
+        {"turning, the middle row", 0, true, kPanelY + 23 + 54 + 14},
+        {"turning, the first row", 3, true, -1},
+    };
+    (*statics.references.uiSprites)[3] = spriteOf(blockSprite(2, 15, {kRed, kGreen, kBlue}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* hotspot =
+            makeActor(ActorRecord(kHotspotWords).with(HotspotWord::script, 7).with(HotspotWord::objectRecord, c.record));
+        setSlotTable(statics.references.hotspotActors, {hotspot});
+        statics.selectedActor = 0;
+        openPanel();
+        const int32_t hint = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false);
+        ASSERT_GE(hint, 0);
+        statics.examineHintInstance = static_cast<int16_t>(hint);
+        if (c.turning) {
+            statics.examineTarget = 1;
+            statics.examineTurning = 1;
+            statics.examineTurnOffset = 0;
+        }
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        paint();
+        if (c.y < 0) {
+            EXPECT_EQ(statics.examineHintInstance, -1);
+            EXPECT_NE((*statics.references.spriteInstanceFlags)[hint] & INSTANCE_ENDING, 0);
+        } else {
+            EXPECT_EQ(statics.examineHintInstance, hint);
+            EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[hint],
+                                            (*statics.references.spriteInstanceY)[hint]}),
+                      (std::vector<int32_t>{kPanelX + 14, c.y}));
+            Game::endSpriteInstance(hint);
+        }
+        statics.examineTurning = 0;
+        Game::popState();
+    }
+}
+
 }  // namespace
