@@ -9,6 +9,7 @@
 #include "game/drawing/gui.h"
 #include "game/input.h"
 #include "game/sound_server.h"
+#include "game/world/camera.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -103,6 +104,70 @@ TEST_F(GuiPageTest, OnlyTheConfirmPagesStayForTheirConfirmation) {
         statics.confirmCounter = 0;
         Game::popStatesUntil(STATE_LOCATION_VIEW);
     }
+}
+
+// A confirm page takes a tap on the left soft key's zone (100 x 82 from (0, 397), its edges included)
+// as its confirmation while that key has an entry.
+TEST_F(GuiPageTest, ATapOnTheLeftSoftkeyConfirmsWhileItHasAnEntry) {
+    struct Case {
+        const char* name;
+        int16_t leftSoftkey;
+        int32_t x, y;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"the key", 1, 50, 440, true},
+        {"the key without an entry", 0, 50, 440, false},
+        {"its right edge", 1, 100, 440, true},
+        {"right of it", 1, 101, 440, false},
+        {"its top edge", 1, 50, 397, true},
+        {"above it", 1, 50, 396, false},
+        {"its bottom left corner", 1, 0, 479, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterLocationView();
+        openPage(GUI_PAGE_SUMMARY);
+        statics.leftSoftkey = c.leftSoftkey;
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ(statics.confirmArmed, c.confirmed ? 1 : 0);
+        EXPECT_EQ(statics.confirmCounter, c.confirmed ? 1 : 0) << "the frame that shows it";
+        statics.confirmArmed = 0;
+        statics.confirmCounter = 0;
+    }
+}
+
+// Leaving after the confirmation takes the stylus's last report away and stamps the time of the last
+// tap: the screen below takes no tap in the next 100 milliseconds.
+TEST_F(GuiPageTest, LeavingAfterAConfirmationSpendsTheStylus) {
+    statics.inMainMenu = 1;
+    openPage(GUI_PAGE_MODE);
+    updateWithKeys(KEY_SELECT);
+    stylusAt(400, 300, POINTER_RELEASED);
+    statics.lastTapTime = -1000000;
+    update();
+    ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    EXPECT_EQ(statics.pointerState, POINTER_NONE);
+    statics.pointerState = POINTER_RELEASED;
+    statics.pointerX = kGameHeight - 300;
+    statics.pointerY = 400;
+    EXPECT_FALSE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, false)) << "at once";
+    m_clock.advance(100);
+    EXPECT_TRUE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, false)) << "100 milliseconds later";
+    stylusUp();
+    statics.inMainMenu = 0;
+}
+
+// A page brought back on top hides the scene's cursor.
+TEST_F(GuiPageTest, APageBackOnTopHidesTheCursor) {
+    openPage(GUI_PAGE_TITLE);
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::popState();
+    Game::showCursor();
+    update();
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
 }
 
 TEST_F(GuiPageTest, TheModePageOfTheMainMenuShowsItsSoftKeysAndLowersTheRightOneUnderTheTopicsPage) {
