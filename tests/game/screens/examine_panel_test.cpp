@@ -184,7 +184,9 @@ TEST_F(ExaminePanelTest, APanelOpensStillOnItsItemAfterOneLeftMidTurn) {
     statics.examineSelected = 2;
     statics.examineTarget = 4;
     statics.examineTurning = 1;
+    statics.savedBarText = 0x77;  // a bar text a hotspot's own text put aside
     openPanel();
+    EXPECT_EQ(statics.savedBarText, -1) << "the text put aside does not come back over the panel's";
     for (int32_t tick = 0; tick < 12; ++tick) {
         update();
         ASSERT_EQ(statics.hudLabel, kFirstLabel + 2) << "tick " << tick;
@@ -502,6 +504,28 @@ TEST_F(ExaminePanelTest, TheHintPictureStandsOnTheExpectedItemsRow) {
         statics.examineTurning = 0;
         Game::popState();
     }
+}
+
+// While the panel is open the HUD label runs as a marquee; once it is closed the label is centred
+// again. Closing ends the panel's frame and forgets it, so that the next panel ends no other picture,
+// such as one that took the frame's slot since.
+TEST_F(ExaminePanelTest, ClosingThePanelPutsTheLabelBackAndEndsOnlyItsFrame) {
+    auto labelAlignment = [this] { return field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::FLAGS) & 0x300; };
+    auto ending = [](int32_t slot) { return ((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING) != 0; };
+    openPanel();
+    EXPECT_EQ(labelAlignment(), 0x300) << "a marquee";
+    const int32_t frame = statics.examineFrameInstance;
+    Game::popState();
+    EXPECT_EQ(labelAlignment(), 0x200) << "centred";
+    EXPECT_TRUE(ending(frame)) << "the frame";
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    const int32_t other = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false);
+    ASSERT_EQ(other, frame) << "the frame's slot, free again";
+    openPanel();
+    EXPECT_FALSE(ending(other)) << "the picture in the old frame's slot";
+    Game::popState();
+    Game::endSpriteInstance(other);
 }
 
 }  // namespace
