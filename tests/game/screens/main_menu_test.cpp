@@ -409,6 +409,16 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     EXPECT_EQ(Sprite::getCurrentPalette(font(1)), 0) << "a font of one palette";
 }
 
+// Entering, the menu lists its buttons from its own list source at once, as the damaged-data notice
+// stays quiet: the five buttons without a save and mode values.
+TEST_F(MainMenuTest, EnteringTheMenuListsItsButtonsFromItsSource) {
+    takeDebugOutput();
+    openMenu(0);
+    ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    EXPECT_EQ((*statics.references.drawListCount)[0], 5);
+    EXPECT_EQ(takeDebugOutput().find("list source"), std::string::npos) << "no damaged data reported";
+}
+
 // Leaving the menu lets go of its icon (icon slot 4); the other icons stay.
 TEST_F(MainMenuTest, LeavingTheMenuLetsGoOfItsIcon) {
     openMenu(0);
