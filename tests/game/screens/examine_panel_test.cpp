@@ -374,9 +374,9 @@ TEST_F(ExaminePanelTest, TheBarGetsTheExamineIconBackWhenTheCursorsAnimationEnds
 }
 
 // The panel has a row for each held item, five at most, and stands centred on the cursor's height
-// inside the scene band (y 64 to 388). Painted, its column (the column sprite's top, a row frame for each row
-// and the foot) runs down from the panel's top; the frame stands on the middle row, or the row nearest
-// it, and the item's name panel beside it.
+// inside the scene band (y 64 to 388). Painted, its column (the column sprite's top, a row frame for
+// each row and the foot) runs down from the panel's top; the frame stands on the middle row, or the
+// row nearest it, and the item's name panel beside it.
 TEST_F(ExaminePanelTest, ThePanelHasARowForEachHeldItemUpToFive) {
     struct Case {
         int32_t held;
