@@ -3,9 +3,11 @@
 // sees of it is the HUD label, which names the item under the frame, and the frame itself, hidden
 // while another screen is over the panel.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/screens/screens.h"
+#include "game/script/events.h"
 #include "game/world/camera.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/java_values.h"
@@ -182,7 +184,9 @@ TEST_F(ExaminePanelTest, APanelOpensStillOnItsItemAfterOneLeftMidTurn) {
     statics.examineSelected = 2;
     statics.examineTarget = 4;
     statics.examineTurning = 1;
+    statics.savedBarText = 0x77;  // a bar text a hotspot's own text put aside
     openPanel();
+    EXPECT_EQ(statics.savedBarText, -1) << "the text put aside does not come back over the panel's";
     for (int32_t tick = 0; tick < 12; ++tick) {
         update();
         ASSERT_EQ(statics.hudLabel, kFirstLabel + 2) << "tick " << tick;
@@ -348,6 +352,180 @@ TEST_F(ExaminePanelTest, AScreenOverThePanelHidesItsFrame) {
     for (int32_t slot : others) {
         Game::endSpriteInstance(slot);
     }
+}
+
+// Once the cursor's animation has run (after a choice was judged with the chosen icon), the bar's
+// centre shows the examine icon again; the panel closing in that update leaves it so, and the chosen
+// icon stays while the animation runs on.
+TEST_F(ExaminePanelTest, TheBarGetsTheExamineIconBackWhenTheCursorsAnimationEnds) {
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended ? "the animation ended" : "still running");
+        openPanel();
+        Game::setBarIcon(7);
+        if (ended) {
+            Game::postEvent(EVENT_CURSOR_ANIMATION_ENDED | EVENT_ONCE);
+        }
+        Game::postEvent(EVENT_PROCEED | EVENT_ONCE);
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << "the panel closed";
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), ended ? 8 : 7);
+        EXPECT_EQ(Game::findEvent(EVENT_CURSOR_ANIMATION_ENDED), -1) << "the event is taken";
+    }
+}
+
+// The panel has a row for each held item, five at most, and stands centred on the cursor's height
+// inside the scene band (y 64 to 388). Painted, its column (the column sprite's top, a row frame for
+// each row and the foot) runs down from the panel's top; the frame stands on the middle row, or the
+// row nearest it, and the item's name panel beside it.
+TEST_F(ExaminePanelTest, ThePanelHasARowForEachHeldItemUpToFive) {
+    struct Case {
+        int32_t held;
+        int32_t rows;
+        int32_t y;         // the panel's top
+        int32_t frameRow;  // the row the frame is on
+    };
+    const Case cases[] = {{1, 1, 181, 0}, {2, 2, 154, 1}, {3, 3, 127, 1}, {4, 4, 100, 2}, {6, 5, 73, 2}, {7, 5, 73, 2}};
+    // The column sprite: every frame a 2 x 2 red block at the point it is painted at.
+    (*statics.references.uiSprites)[4] = spriteOf(blockSprite(2, 14, {kRed}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " held");
+        std::vector<int16_t> records;
+        for (int16_t i = 0; i < c.held; ++i) {
+            records.insert(records.end(), {1, static_cast<int16_t>(100 + i), static_cast<int16_t>(kFirstLabel + i),
+                                           static_cast<int16_t>(300 + i), static_cast<int16_t>(10 + i), 0});
+        }
+        statics.references.objectRecords = shortArrayOf(records);
+        Game::rebuildHeldItems();
+        Game::pushState(STATE_EXAMINE_PANEL);
+        update();
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        paint();
+        std::vector<int32_t> column;
+        for (int32_t y = 0; y < kGameHeight; ++y) {
+            if (screen.pixel(kPanelX, y) == kRed565 && (y == 0 || screen.pixel(kPanelX, y - 1) != kRed565)) {
+                column.push_back(y);
+            }
+        }
+        std::vector<int32_t> expected = {c.y};
+        for (int32_t row = 0; row <= c.rows; ++row) {
+            expected.push_back(c.y + 23 + 54 * row);
+        }
+        EXPECT_EQ(column, expected) << "the column's top, rows and foot";
+        const int32_t frameY = c.y + 147 + 54 * (c.frameRow - 2);
+        EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], frameY) << "the frame";
+        EXPECT_EQ(screen.pixel(kPanelX + 63 + 83, frameY + 11), 0xDEFB) << "the name panel";
+        EXPECT_EQ(screen.pixel(kPanelX + 63 + 83, frameY + 11 + 23), 0) << "below the name panel";
+        Game::popState();
+    }
+}
+
+// The panel stands 11 pixels right of the cursor, or 65 left of it where a panel that near would
+// reach past x 672; the frame stands in its column's left or right side, and the item's name panel
+// right of the panel or, with the panel in the screen's right half, left of it.
+TEST_F(ExaminePanelTest, ThePanelStandsBesideTheCursorOnTheSideWithRoom) {
+    struct Case {
+        int32_t cursorX;
+        int32_t x;      // the panel's column
+        int32_t frameX;
+        int32_t nameX;  // the name panel's left edge
+    };
+    const Case cases[] = {
+        {200, 211, 214, 274}, {389, 400, 403, 463}, {390, 401, 451, 225}, {671, 682, 732, 506}, {672, 607, 657, 431},
+    };
+    (*statics.references.uiSprites)[4] = spriteOf(blockSprite(2, 14, {kRed}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "the cursor at x " << c.cursorX);
+        statics.cameraX = c.cursorX;
+        Game::pushState(STATE_EXAMINE_PANEL);
+        update();
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        paint();
+        const std::string top = row(screen, kPanelY, 0, kGameWidth);
+        EXPECT_EQ(top.find('R'), static_cast<std::size_t>(c.x)) << "the column's top";
+        const int32_t frameY = kPanelY + 147;
+        EXPECT_EQ((*statics.references.spriteInstanceX)[statics.examineFrameInstance], c.frameX) << "the frame";
+        int32_t nameX = -1;
+        for (int32_t x = 0; x < kGameWidth && nameX < 0; ++x) {
+            nameX = screen.pixel(x, frameY + 11) == 0xDEFB ? x : -1;
+        }
+        EXPECT_EQ(nameX, c.nameX) << "the name panel";
+        Game::popState();
+    }
+}
+
+// The expected item's hint picture stands 14 pixels right of the panel's left and below the top of the
+// reel row that shows the item; when the reel turns with the item in its first row (the one sliding
+// out), the picture ends.
+TEST_F(ExaminePanelTest, TheHintPictureStandsOnTheExpectedItemsRow) {
+    struct Case {
+        const char* name;
+        int32_t record;  // the hotspot's record: rows 0 to 4 show records 3, 4, 0, 1 and 2
+        bool turning;    // turning forward, at its start: every row a row higher, one more below
+        int32_t y;       // the picture's place; -1 ended
+    };
+    const Case cases[] = {
+        {"the first row", 3, false, kPanelY + 23 + 14},
+        {"the middle row", 0, false, kPanelY + 23 + 2 * 54 + 14},
+        {"the last row", 2, false, kPanelY + 23 + 4 * 54 + 14},
+        {"turning, the middle row", 0, true, kPanelY + 23 + 54 + 14},
+        {"turning, the first row", 3, true, -1},
+    };
+    (*statics.references.uiSprites)[3] = spriteOf(blockSprite(2, 15, {kRed, kGreen, kBlue}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* hotspot =
+            makeActor(ActorRecord(kHotspotWords).with(HotspotWord::script, 7).with(HotspotWord::objectRecord, c.record));
+        setSlotTable(statics.references.hotspotActors, {hotspot});
+        statics.selectedActor = 0;
+        openPanel();
+        const int32_t hint = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false);
+        ASSERT_GE(hint, 0);
+        statics.examineHintInstance = static_cast<int16_t>(hint);
+        if (c.turning) {
+            statics.examineTarget = 1;
+            statics.examineTurning = 1;
+            statics.examineTurnOffset = 0;
+        }
+        Canvas screen = useBackBuffer();
+        statics.references.drawGraphics = screen.g;
+        paint();
+        if (c.y < 0) {
+            EXPECT_EQ(statics.examineHintInstance, -1);
+            EXPECT_NE((*statics.references.spriteInstanceFlags)[hint] & INSTANCE_ENDING, 0);
+        } else {
+            EXPECT_EQ(statics.examineHintInstance, hint);
+            EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[hint],
+                                            (*statics.references.spriteInstanceY)[hint]}),
+                      (std::vector<int32_t>{kPanelX + 14, c.y}));
+            Game::endSpriteInstance(hint);
+        }
+        statics.examineTurning = 0;
+        Game::popState();
+    }
+}
+
+// While the panel is open the HUD label runs as a marquee; once it is closed the label is centred
+// again. Closing ends the panel's frame and forgets it, so that the next panel ends no other picture,
+// such as one that took the frame's slot since.
+TEST_F(ExaminePanelTest, ClosingThePanelPutsTheLabelBackAndEndsOnlyItsFrame) {
+    auto labelAlignment = [this] { return field(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GuiElement::FLAGS) & 0x300; };
+    auto ending = [](int32_t slot) { return ((*statics.references.spriteInstanceFlags)[slot] & INSTANCE_ENDING) != 0; };
+    openPanel();
+    EXPECT_EQ(labelAlignment(), 0x300) << "a marquee";
+    const int32_t frame = statics.examineFrameInstance;
+    Game::popState();
+    EXPECT_EQ(labelAlignment(), 0x200) << "centred";
+    EXPECT_TRUE(ending(frame)) << "the frame";
+    Game::updateSpriteInstances(-1);
+    Game::updateSpriteInstances(-1);
+    const int32_t other = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_HOLD, false);
+    ASSERT_EQ(other, frame) << "the frame's slot, free again";
+    openPanel();
+    EXPECT_FALSE(ending(other)) << "the picture in the old frame's slot";
+    Game::popState();
+    Game::endSpriteInstance(other);
 }
 
 }  // namespace

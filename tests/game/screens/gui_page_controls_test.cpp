@@ -238,6 +238,13 @@ TEST_F(GuiPageControlsTest, TheOptionsListPutsUpItsButtonsOnlyForAnActionableThi
         stylusAt(400, 360, POINTER_PRESSED);
         update();
         EXPECT_EQ(pageArrowVisible(7), c.buttons) << "down, pressed";
+        EXPECT_FALSE(pageArrowVisible(5)) << "up, not pressed";
+        // And while it is on the up button (350, 123, 100, 60).
+        stylusAt(400, 150, POINTER_PRESSED);
+        update();
+        EXPECT_EQ(pageArrowVisible(5), c.buttons) << "up, pressed";
+        EXPECT_FALSE(pageArrowVisible(4)) << "up, released";
+        EXPECT_FALSE(pageArrowVisible(7)) << "down, not pressed";
         stylusUp();
         Game::popState();
         for (int32_t i = 4; i < 8; ++i) {

@@ -9,6 +9,7 @@
 #include "game/drawing/gui.h"
 #include "game/input.h"
 #include "game/sound_server.h"
+#include "game/world/camera.h"
 #include "tests/game/screens/screen_test_support.h"
 
 namespace {
@@ -98,10 +99,75 @@ TEST_F(GuiPageTest, OnlyTheConfirmPagesStayForTheirConfirmation) {
         updateWithKeys(KEY_SELECT);
         EXPECT_EQ(statics.stateLevel == level && (*statics.references.stateLayer)[level] == c.page, c.confirm);
         EXPECT_EQ(statics.confirmArmed, c.confirm ? 1 : 0);
+        EXPECT_EQ(statics.confirmBlink, 0) << "the frame that shows the confirmation does not blink";
         statics.confirmArmed = 0;
         statics.confirmCounter = 0;
         Game::popStatesUntil(STATE_LOCATION_VIEW);
     }
+}
+
+// A confirm page takes a tap on the left soft key's zone (100 x 82 from (0, 397), its edges included)
+// as its confirmation while that key has an entry.
+TEST_F(GuiPageTest, ATapOnTheLeftSoftkeyConfirmsWhileItHasAnEntry) {
+    struct Case {
+        const char* name;
+        int16_t leftSoftkey;
+        int32_t x, y;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"the key", 1, 50, 440, true},
+        {"the key without an entry", 0, 50, 440, false},
+        {"its right edge", 1, 100, 440, true},
+        {"right of it", 1, 101, 440, false},
+        {"its top edge", 1, 50, 397, true},
+        {"above it", 1, 50, 396, false},
+        {"its bottom left corner", 1, 0, 479, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterLocationView();
+        openPage(GUI_PAGE_SUMMARY);
+        statics.leftSoftkey = c.leftSoftkey;
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        EXPECT_EQ(statics.confirmArmed, c.confirmed ? 1 : 0);
+        EXPECT_EQ(statics.confirmCounter, c.confirmed ? 1 : 0) << "the frame that shows it";
+        statics.confirmArmed = 0;
+        statics.confirmCounter = 0;
+    }
+}
+
+// Leaving after the confirmation takes the stylus's last report away and stamps the time of the last
+// tap: the screen below takes no tap in the next 100 milliseconds.
+TEST_F(GuiPageTest, LeavingAfterAConfirmationSpendsTheStylus) {
+    statics.inMainMenu = 1;
+    openPage(GUI_PAGE_MODE);
+    updateWithKeys(KEY_SELECT);
+    stylusAt(400, 300, POINTER_RELEASED);
+    statics.lastTapTime = -1000000;
+    update();
+    ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    EXPECT_EQ(statics.pointerState, POINTER_NONE);
+    statics.pointerState = POINTER_RELEASED;
+    statics.pointerX = kGameHeight - 300;
+    statics.pointerY = 400;
+    EXPECT_FALSE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, false)) << "at once";
+    m_clock.advance(100);
+    EXPECT_TRUE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, false)) << "100 milliseconds later";
+    stylusUp();
+    statics.inMainMenu = 0;
+}
+
+// A page brought back on top hides the scene's cursor.
+TEST_F(GuiPageTest, APageBackOnTopHidesTheCursor) {
+    openPage(GUI_PAGE_TITLE);
+    Game::pushState(STATE_UNHANDLED_9);
+    Game::popState();
+    Game::showCursor();
+    update();
+    EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
 }
 
 TEST_F(GuiPageTest, TheModePageOfTheMainMenuShowsItsSoftKeysAndLowersTheRightOneUnderTheTopicsPage) {
@@ -295,6 +361,61 @@ TEST_F(GuiPageTest, ATapOnAnOptionRowTurnsItsOption) {
     EXPECT_EQ(SoundServer::statics.soundEnabled != 0, !soundWasOn);
 }
 
+// Each option row takes taps over its 400 x 60 from x 200, its edges included (a tap on the line two
+// rows share goes to the upper one), from y 204, or 139 while the in-game menu is raised; a tap turns
+// that row's option only and leaves the highlight on it. A tap beside the rows turns nothing.
+TEST_F(GuiPageTest, ATapTurnsTheOptionOfTheRowItLandsOn) {
+    struct Case {
+        const char* name;
+        int8_t raised;
+        int32_t x, y;
+        const char* turned;  // options 0..3, T turned
+        int32_t row;         // the highlighted row afterwards
+    };
+    const Case cases[] = {
+        {"the third row", 0, 400, 204 + 2 * 60 + 30, "..T.", 2},
+        {"the fourth row", 0, 400, 204 + 3 * 60 + 30, "...T", 3},
+        {"the second row", 0, 400, 204 + 60 + 30, ".T..", 1},
+        {"the first row's top line", 0, 400, 204, "T...", 0},
+        {"above the rows", 0, 400, 203, "....", 1},
+        {"the line between the third and fourth rows", 0, 400, 204 + 3 * 60, "..T.", 2},
+        {"the fourth row's last line", 0, 400, 204 + 4 * 60, "...T", 3},
+        {"below the rows", 0, 400, 204 + 4 * 60 + 1, "....", 1},
+        {"the third row's left edge", 0, 200, 204 + 2 * 60 + 30, "..T.", 2},
+        {"left of the third row", 0, 199, 204 + 2 * 60 + 30, "....", 1},
+        {"the third row's right edge", 0, 600, 204 + 2 * 60 + 30, "..T.", 2},
+        {"right of the third row", 0, 601, 204 + 2 * 60 + 30, "....", 1},
+        {"raised, the third row", 1, 400, 139 + 2 * 60 + 30, "..T.", 2},
+        {"raised, the first row's top line", 1, 400, 139, "T...", 0},
+        {"raised, above the rows", 1, 400, 138, "....", 1},
+        {"raised, the fourth row's last line", 1, 400, 139 + 4 * 60, "...T", 3},
+        {"raised, below the rows", 1, 400, 139 + 4 * 60 + 1, "....", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterLocationView();
+        statics.raisedMenu = c.raised;
+        statics.pageRow = 1;
+        openPage(GUI_PAGE_OPTIONS);
+        constexpr int32_t kOff = 0x1104;
+        for (int32_t option = 0; option < 4; ++option) {
+            Game::setElementParam(GUI_PAGE_OPTIONS, 12 + option, kOff);
+        }
+        stylusAt(c.x, c.y, POINTER_RELEASED);
+        update();
+        stylusUp();
+        std::string turned;
+        for (int32_t option = 0; option < 4; ++option) {
+            turned += Game::getElementParam(GUI_PAGE_OPTIONS, 12 + option) != kOff ? 'T' : '.';
+        }
+        EXPECT_EQ(turned, c.turned);
+        EXPECT_EQ(statics.pageRow, c.row);
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
+    }
+    statics.raisedMenu = 0;
+    SoundServer::statics.soundEnabled = 0;
+}
+
 TEST_F(GuiPageTest, APlainPageKeepsArrowTapsAndLeavesOnAnyOtherTap) {
     makeMarkers();
     openPage(GUI_PAGE_TITLE);
@@ -392,6 +513,44 @@ TEST_F(GuiPageTest, TheModePageOfTheMainMenuStandsOverTheMenusBackdrop) {
         Game::popStatesUntil(STATE_LOCATION_VIEW);
     }
     statics.inMainMenu = 0;
+}
+
+// While the in-game menu is raised the options page is painted 65 pixels higher, with its rows; the
+// other pages stay in place.
+TEST_F(GuiPageTest, TheOptionsPageIsPaintedHigherWhileTheMenuIsRaised) {
+    struct Case {
+        const char* name;
+        int32_t page;
+        int8_t raised;
+        int32_t y;  // where the page's red bar, at y 300 in its layer, is painted
+    };
+    const Case cases[] = {
+        {"the options page, raised", GUI_PAGE_OPTIONS, 1, 235},
+        {"the options page", GUI_PAGE_OPTIONS, 0, 300},
+        {"a plain page, raised", GUI_PAGE_TITLE, 1, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GuiElementDefinition> elements(17);
+        elements[0] = colourRect(0xF00, 20, 300, 10, 2);
+        setLayer(c.page, elements);
+        enterLocationView();
+        statics.raisedMenu = c.raised;
+        openPage(c.page);
+        Canvas canvas = useBackBuffer();
+        statics.references.drawGraphics = canvas.g;
+        fill(canvas, kWhite);
+        statics.redrawBits = 0;
+        paint();
+        std::vector<int32_t> red;
+        for (int32_t y = 0; y < kGameHeight; ++y) {
+            if (canvas.pixel(25, y) == kRed565) {
+                red.push_back(y);
+            }
+        }
+        EXPECT_EQ(red, (std::vector<int32_t>{c.y, c.y + 1}));
+    }
+    statics.raisedMenu = 0;
 }
 
 // The result, tip and summary pages (20 to 22) paint without the soft keys' layer; the pages beside

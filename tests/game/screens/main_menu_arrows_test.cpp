@@ -157,6 +157,14 @@ TEST_F(MainMenuArrowsTest, BackOnTopTheMenuPutsTheArrowsBackInPlace) {
     EXPECT_EQ(looks(), "V.V.");
 }
 
+// A screen coming over the menu takes the menu's arrows down.
+TEST_F(MainMenuArrowsTest, AScreenOverTheMenuTakesItsArrowsDown) {
+    ASSERT_EQ(looks(), "V.V.");
+    Game::pushState(STATE_UNHANDLED_9);
+    EXPECT_EQ(looks(), "....");
+    Game::popState();
+}
+
 TEST_F(MainMenuArrowsTest, HoldingOrDraggingOverAButtonMovesTheHighlightOnceArmed) {
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     auto selection = [this] { return (*statics.references.drawListSelection)[statics.currentDrawList]; };

@@ -381,9 +381,11 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     ASSERT_EQ(font(0)->paletteCount, 4);
     ASSERT_EQ(font(1)->paletteCount, 2);
     Sprite::setCurrentPalette(font(0), 3);
+    statics.savedFontPalette = 2;  // as a highlight in an earlier text left it
     openMenu(0);
     ASSERT_NE(font(0), nullptr);
     EXPECT_EQ(Sprite::getCurrentPalette(font(0)), 0) << "entering";
+    EXPECT_EQ(statics.savedFontPalette, 0) << "the palette a text's highlight goes back to";
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     Game::loadFonts();  // as the loading program left them
@@ -407,6 +409,16 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     ASSERT_EQ(font(1)->paletteCount, 1);
     Game::switchState(STATE_UNHANDLED_9);
     EXPECT_EQ(Sprite::getCurrentPalette(font(1)), 0) << "a font of one palette";
+}
+
+// Entering, the menu lists its buttons from its own list source at once, as the damaged-data notice
+// stays quiet: the five buttons without a save and mode values.
+TEST_F(MainMenuTest, EnteringTheMenuListsItsButtonsFromItsSource) {
+    takeDebugOutput();
+    openMenu(0);
+    ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
+    EXPECT_EQ((*statics.references.drawListCount)[0], 5);
+    EXPECT_EQ(takeDebugOutput().find("list source"), std::string::npos) << "no damaged data reported";
 }
 
 // Leaving the menu lets go of its icon (icon slot 4); the other icons stay.
@@ -463,8 +475,8 @@ TEST_F(MainMenuTest, WithoutFontsTheMenuComesAndGoes) {
     statics.references.fonts = fonts;
 }
 
-// On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left, and
-// the cursor is hidden.
+// On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left, the
+// cursor is hidden and the soft keys' layer is drawn again after a page that went without it.
 TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
     openMenu(0);
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
@@ -479,8 +491,10 @@ TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
     }
     Game::showCursor();
     ASSERT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);
+    statics.softkeyLayerActive = -1;
     update();
     EXPECT_NE(statics.hintWord & HINT_CURSOR_HIDDEN, 0) << "the cursor hidden";
+    EXPECT_EQ(statics.softkeyLayerActive, 0) << "the soft keys' layer";
     EXPECT_EQ((std::vector<int32_t>{statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight}),
               (std::vector<int32_t>{0, 0, 800, 480}));
     EXPECT_EQ((std::vector<int32_t>{statics.viewClip[0], statics.viewClip[1], statics.viewClip[2], statics.viewClip[3]}),

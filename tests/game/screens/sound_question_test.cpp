@@ -188,7 +188,8 @@ TEST_F(SoundQuestionTest, ThePressedButtonsAreaIsStrictlyInsideIt) {
 }
 
 // The buttons (frame 12 highlighted, 11 plain, at x 221) over the black screen: the highlighted one
-// on the answer the highlight stands on, neither during the blink's off phase.
+// on the answer the highlight stands on, neither during the blink's off phase; the frame that shows
+// the confirmation shows them still.
 TEST_F(SoundQuestionTest, TheHighlightedButtonIsPaintedOnTheHighlightedAnswer) {
     SpriteDefinition buttons;
     buttons.palettes = {{0, kRed, kGreen}};
@@ -202,21 +203,30 @@ TEST_F(SoundQuestionTest, TheHighlightedButtonIsPaintedOnTheHighlightedAnswer) {
     struct Case {
         const char* name;
         bool upper;
-        int8_t blink;
+        int8_t blink;  // -1: as the select key, latched, leaves it
         std::string upperRow, lowerRow;  // from x 220, at y 190 and 250
     };
     const Case cases[] = {
         {"the upper answer", true, 0, ".GGGG.", ".RRRR."},
         {"the lower answer", false, 0, ".RRRR.", ".GGGG."},
         {"the blink's off phase", true, 1, "......", "......"},
+        {"the confirmation", true, -1, ".GGGG.", ".RRRR."},
     };
     for (const Case& c : cases) {
         ask(c.upper);
+        if (c.blink < 0) {
+            typeKey(kSelect);
+            frame();
+            ASSERT_EQ(statics.confirmArmed, 1) << c.name;
+        } else {
+            statics.confirmBlink = c.blink;
+        }
         statics.references.currentGraphics = canvas.g;
         fill(canvas, kBlue);
-        statics.confirmBlink = c.blink;
         Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
         statics.confirmBlink = 0;
+        statics.confirmArmed = 0;
+        statics.confirmCounter = 0;
         EXPECT_EQ(row(canvas, 190, 220, 6), c.upperRow) << c.name;
         EXPECT_EQ(row(canvas, 250, 220, 6), c.lowerRow) << c.name;
         EXPECT_EQ(row(canvas, 0, 0, 2), "..") << c.name << ": black from the screen's left edge";
