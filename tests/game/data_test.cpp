@@ -330,6 +330,33 @@ TEST_F(DataTest, TextPacksCountTheEntriesOfTheFirstEightPacks) {
     EXPECT_EQ(statics.references.textPacks->length, 9);
 }
 
+// Counts the entries and loads text pack 0 well below the frames of the test and of a later count,
+// so that no stale copy of their addresses left on the stack keeps them alive; answers how many texts
+// the pack holds.
+__attribute__((noinline)) int32_t countAndLoadDeep() {
+    volatile char padding[16 * 1024];
+    padding[0] = 0;
+    Game::countDataEntries();
+    ObjectArray* texts = Game::loadTextPack(0);
+    padding[sizeof padding - 1] = padding[0];
+    return texts != nullptr ? texts->length : -1;
+}
+
+// Counting the entries again lets go of the old text pack table first: with the object heap full, the
+// texts it held are what makes room for reading the packs and for the new table.
+TEST_F(DataTest, CountingAgainMakesRoomFromTheOldTextPacks) {
+    serve({{buildTextPack(std::vector<std::string>(255, "t")), buildTextPack({})}});
+    ASSERT_EQ(countAndLoadDeep(), 255);
+    // Holds arrays until no other fits, and lets them go afterwards.
+    ObjectArray* volatile held = newObjectArray(0, 60000);
+    const int32_t count = fillObjectHeap(held);
+    ASSERT_LT(count, held->length) << "the heap never filled";
+    Game::countDataEntries();
+    const int32_t length = statics.references.textPacks != nullptr ? statics.references.textPacks->length : -1;
+    letGoOfHeap(held, count);
+    EXPECT_EQ(length, 2);
+}
+
 // Every text entry of a pack, or only the one entry asked for (entry 0 too).
 TEST_F(DataTest, ReloadingTheTextPacksOfAPack) {
     serve({{buildTextPack({"a"}), buildTextPack({"e"})}, {buildTextPack({"b"}), buildTextPack({"c", "d"})}});

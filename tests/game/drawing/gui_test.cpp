@@ -420,6 +420,10 @@ TEST_F(GuiTest, FormatDigits) {
         {1234, 1, ',', std::string(3, '\0') + "1,234"},
         {7, 2, 0, std::string(6, '\0') + "07"},
         {0, 1, ',', std::string(7, '\0') + "0"},
+        {1, 1, ',', std::string(7, '\0') + "1"},
+        {0, 0, ',', zeros},
+        {5, 3, ',', std::string(5, '\0') + "005"},
+        {5, 4, ',', std::string(4, '\0') + ",005"},
         {0, 2, 0, std::string(6, '\0') + "00"},
         {999, 1, ',', std::string(5, '\0') + "999"},
         {1000, 1, ',', std::string(3, '\0') + "1,000"},
@@ -788,6 +792,7 @@ TEST_F(GuiTest, TheOptionsListStartsOnTheOptionRow) {
     statics.underlayPaintDepth = 0;
 }
 
+// The labels shown are the texts the softkey table gives the entries (entry n: text n % 2 here).
 TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
     struct Case {
         const char* name;
@@ -795,29 +800,40 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
         int32_t left;
         bool topicPage;
         std::vector<int32_t> result;  // right, left, right frame, left frame, right offset y
+        const char* labels;           // right label / left label, empty for none
     };
     const Case cases[] = {
-        {"continue", 8, 0, false, {8, 0, 13, 15, 0}},
-        {"continue while questioning", 10, -1, false, {10, -1, 13, 0, 0}},
-        {"entry 9 continues too", 9, 3, false, {9, 3, 13, 15, 0}},
-        {"any other right entry", 3, 2, false, {3, 2, 17, 15, 0}},
-        {"the back entry", -1, 14, false, {-1, 14, 0, 19, 0}},
-        {"left entry 5 is entry 0", 3, 5, false, {3, 0, 17, 15, 0}},
-        {"left entry 11 is entry 0", 3, 11, false, {3, 0, 17, 15, 0}},
-        {"none", -1, -1, false, {-1, -1, 0, 0, 0}},
-        {"on the topic page the right button is lower", 3, -1, true, {3, -1, 17, 0, 15}},
-        {"but not the continue button", 8, -1, true, {8, -1, 13, 0, 0}},
+        {"continue", 8, 0, false, {8, 0, 13, 15, 0}, "AB/AB"},
+        {"continue while questioning", 10, -1, false, {10, -1, 13, 0, 0}, "AB/"},
+        {"entry 9 continues too", 9, 3, false, {9, 3, 13, 15, 0}, "ABCDEFGH/ABCDEFGH"},
+        {"any other right entry", 3, 2, false, {3, 2, 17, 15, 0}, "ABCDEFGH/AB"},
+        {"the back entry", -1, 14, false, {-1, 14, 0, 19, 0}, "/AB"},
+        {"left entry 5 is entry 0", 3, 5, false, {3, 0, 17, 15, 0}, "ABCDEFGH/AB"},
+        {"left entry 11 is entry 0", 3, 11, false, {3, 0, 17, 15, 0}, "ABCDEFGH/AB"},
+        {"none", -1, -1, false, {-1, -1, 0, 0, 0}, "/"},
+        {"on the topic page the right button is lower", 3, -1, true, {3, -1, 17, 0, 15}, "ABCDEFGH/"},
+        {"but not the continue button", 8, -1, true, {8, -1, 13, 0, 0}, "AB/"},
     };
+    std::vector<int16_t> table;
+    for (int16_t entry = 0; entry < 16; ++entry) {
+        table.insert(table.end(), {static_cast<int16_t>(entry % 2), entry, 0});
+    }
+    ShortArray* softkeyTable = shortArrayOf(table);
+    statics.references.softkeyTable = softkeyTable;
     IntArray* stack = statics.references.stateStack;
     const int32_t savedState = (*stack)[statics.stateLevel];
     for (const Case& c : cases) {
         (*stack)[statics.stateLevel] = c.topicPage ? STATE_GUI_PAGE : savedState;
         setTopStateLayer(c.topicPage ? GUI_PAGE_TOPICS : -1);
         statics.softkeyBarDirty = 0;
+        statics.references.leftSoftkeyShown = statics.references.rightSoftkeyShown = Game::getText(1);
         Game::setSoftkeys(c.right, c.left);
         EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey, statics.rightSoftkeyFrame,
                                         statics.leftSoftkeyFrame, statics.rightSoftkeyOffsetY}),
                   c.result)
+            << c.name;
+        EXPECT_EQ(stringOf(statics.references.rightSoftkeyShown) + "/" + stringOf(statics.references.leftSoftkeyShown),
+                  c.labels)
             << c.name;
         EXPECT_EQ(statics.softkeyBarDirty, 1) << c.name;
     }
@@ -1066,6 +1082,37 @@ TEST_F(GuiInstancesTest, ADownArrowInAnySlotSitsOnTheBottomEdge) {
         const int32_t slot = markerSlot(down);
         Game::placeScrollArrows(12, 20, 6, 100, false, true, markerSlot(1), slot);
         EXPECT_EQ(shown(down), (std::vector<int32_t>{12, 20 + 100 - kArrowHeight})) << "slot " << slot;
+    }
+}
+
+// Each arrow is placed only when it is shown; a hidden one is hidden where it was.
+TEST_F(GuiInstancesTest, AScrollArrowMovesOnlyWhenItIsShown) {
+    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    struct Case {
+        bool showUp;
+        bool showDown;
+        std::vector<int32_t> up;    // x, y, visible
+        std::vector<int32_t> down;  // x, y, visible
+    };
+    const Case cases[] = {
+        {false, false, {1, 2, 0}, {1, 2, 0}},
+        {true, false, {12, 20, 1}, {1, 2, 0}},
+        {false, true, {1, 2, 0}, {12, 20 + 100 - kArrowHeight, 1}},
+        {true, true, {12, 20, 1}, {12, 20 + 100 - kArrowHeight, 1}},
+    };
+    auto place = [](int32_t slot) {
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
+                                    (*statics.references.spriteInstanceY)[slot],
+                                    Game::isSpriteInstanceVisible(slot) ? 1 : 0};
+    };
+    for (const Case& c : cases) {
+        for (const int32_t marker : {1, 3}) {
+            Game::setSpriteInstancePosition(markerSlot(marker), 1, 2);
+            Game::setSpriteInstanceVisible(markerSlot(marker), !c.showUp);
+        }
+        Game::placeScrollArrows(12, 20, 6, 100, c.showUp, c.showDown, markerSlot(1), markerSlot(3));
+        EXPECT_EQ(place(markerSlot(1)), c.up) << c.showUp << c.showDown;
+        EXPECT_EQ(place(markerSlot(3)), c.down) << c.showUp << c.showDown;
     }
 }
 

@@ -314,16 +314,29 @@ TEST_F(SpriteTest, ASpriteWithoutModulesHasFramesAndAnimationsButNoPalettes) {
     SpriteDefinition definition;
     definition.frames = {{0, 0}, {0, 0}};
     definition.steps = {{1, 24, 0, 0, 0}, {0, 5, 0, 0, 0}};
-    definition.animations = {{2, 0}};
+    definition.animations = {{2, 0}, {1, 1}};
     Sprite* sprite = spriteOf(definition);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->moduleCount, 0);
     EXPECT_EQ(sprite->palettes, nullptr);
     EXPECT_EQ(sprite->paletteCount, 0);
     EXPECT_EQ(sprite->frameElementCounts->length, 2);
-    EXPECT_EQ(Sprite::getAnimStepCount(sprite, 0), 2);
-    EXPECT_EQ(Sprite::getStepDuration(sprite, 0, 0), 60);  // 24 x 30 / 12
-    EXPECT_EQ(Sprite::getStepDuration(sprite, 0, 1), 12);  // 12.5, the fraction dropped
+    // An animation or step past the tables has no steps and no duration.
+    struct Case {
+        int32_t anim;
+        int32_t step;
+        int32_t steps;
+        int32_t duration;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 60},  // 24 x 30 / 12
+        {0, 1, 2, 12},  // 12.5, the fraction dropped
+        {0, 2, 2, 0},   {0, -1, 2, 0}, {1, 0, 1, 12}, {1, 1, 1, 0}, {2, 0, 0, 0}, {-1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sprite::getAnimStepCount(sprite, c.anim), c.steps) << c.anim;
+        EXPECT_EQ(Sprite::getStepDuration(sprite, c.anim, c.step), c.duration) << c.anim << " step " << c.step;
+    }
 }
 
 // Two opaque modules and frames that nest with flips, for bounds and painting.
