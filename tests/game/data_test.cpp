@@ -485,6 +485,39 @@ TEST_F(DataTest, TheTableLoadersFillTheirStatics) {
     }
 }
 
+// The held-item list has room for every object record, never fewer than 13; a list already long
+// enough is kept with what it holds.
+TEST_F(DataTest, TheHeldItemListHasRoomForEveryObjectRecord) {
+    struct Case {
+        int32_t listBefore;  // 0: none
+        int32_t records;
+        int32_t length;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, 0, 13, false},  {0, 1, 13, false},  {0, 13, 13, false}, {0, 14, 14, false},
+        {13, 13, 13, true}, {13, 14, 14, false}, {20, 14, 20, true}, {14, 15, 15, false},
+    };
+    for (const Case& c : cases) {
+        ByteWriter objects;
+        writeShortArray(objects, std::vector<int16_t>(static_cast<std::size_t>(6 * c.records), 1), 6);
+        std::vector<Bytes> pack(57);
+        pack[56] = objects.data();
+        serve({pack});
+        IntArray* before = c.listBefore > 0 ? newIntArray(c.listBefore) : nullptr;
+        if (before != nullptr) {
+            (*before)[0] = 77;
+        }
+        statics.references.examineItems = before;
+        Game::loadObjectRecords();
+        IntArray* after = statics.references.examineItems;
+        ASSERT_NE(after, nullptr) << c.records;
+        EXPECT_EQ(after->length, c.length) << c.listBefore << " for " << c.records;
+        EXPECT_EQ(after == before, c.kept) << c.listBefore << " for " << c.records;
+        EXPECT_EQ((*after)[0], c.kept ? 77 : 0) << c.listBefore << " for " << c.records;
+    }
+}
+
 TEST_F(DataTest, ByteArrayNumbers) {
     ByteArray* data = newByteArray(6);
     EXPECT_EQ(Game::writeIntBE(data, 0, 0x01020304), 4);

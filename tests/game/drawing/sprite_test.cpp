@@ -726,6 +726,41 @@ TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {
     EXPECT_EQ((*statics.references.iconSprites)[4], imagesOnly);
 }
 
+// Palette 1's images of the modules in the range asked for, each its own ('C') or shared with
+// palette 0 ('S'): the range is cut to the sprite's modules, and a missing source palette shares none.
+TEST_F(SpriteTest, BuildingCachesCoversTheModuleRangeAskedFor) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(2, 2, 1), solidModule(3, 2, 1), solidModule(2, 3, 1)};
+    definition.palettes = {{0, kRed}, {0, kGreen}};
+    struct Case {
+        int32_t first;
+        int32_t last;
+        int32_t share;
+        const char* images;
+    };
+    const Case cases[] = {
+        {0, -1, -1, "CCC"}, {1, 1, -1, ".C."}, {-2, 0, -1, "C.."}, {2, 9, -1, "..C"},
+        {1, -1, -1, ".CC"}, {0, -1, 0, "SSS"}, {1, 2, 0, ".SS"},   {-1, 0, 0, "S.."},
+        {0, 5, 0, "SSS"},   {0, -1, 2, "..."},
+    };
+    for (const Case& c : cases) {
+        Sprite* sprite = spriteOf(definition);
+        ASSERT_NE(sprite, nullptr);
+        if (c.share >= 0) {
+            Sprite::buildPaletteCaches(sprite, 0, 0, -1, -1);
+        }
+        Sprite::buildPaletteCaches(sprite, 1, c.first, c.last, c.share);
+        std::string images;
+        for (int32_t m = 0; m < 3; ++m) {
+            auto* own = static_cast<ObjectArray*>((*sprite->imageCaches)[1]);
+            auto* first = static_cast<ObjectArray*>((*sprite->imageCaches)[0]);
+            Object* image = own != nullptr ? (*own)[m] : nullptr;
+            images += image == nullptr ? '.' : first != nullptr && (*first)[m] == image ? 'S' : 'C';
+        }
+        EXPECT_EQ(images, c.images) << c.first << ".." << c.last << " sharing " << c.share;
+    }
+}
+
 TEST_F(SpriteTest, TheSampleArchivesLogosAndFontsLoadAndDraw) {
     serveEntries(sampleGamePacks());
     Canvas canvas(kGameWidth, kGameHeight);
