@@ -267,6 +267,7 @@ TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
     };
     const Case cases[] = {
         {"mode 0 keeps the limit", 0, 20000, 20000},
+        {"mode 1 takes a tenth off", 1, 20000, 18000},
         {"mode 2 takes a fifth off", 2, 20000, 16000},
         {"a mode above 2 counts as 2", 9, 20000, 16000},
         {"a negative mode counts as 0", -4, 20000, 20000},
