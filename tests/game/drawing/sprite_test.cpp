@@ -2,6 +2,7 @@
 // bounds against what painting covers, the painting rules at the screen's edges, and the image
 // caches with loading and releasing.
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "game/drawing/sprite.h"
@@ -124,6 +125,36 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
     Sprite* unknown = spriteOf(rawModuleSprite(0x1234, 4, 2, 1, {1, 2}));
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(Sprite::decodeModule(unknown, 0), nullptr);
+}
+
+// A module decodes only with its data, its offsets, a palette of the sprite's and the shared buffer.
+TEST_F(SpriteTest, AModuleIsNotDecodedWithoutItsDataPaletteOrBuffer) {
+    IntArray* buffer = Sprite::statics.references.pixelBuffer;
+    struct Case {
+        const char* what;
+        std::function<void(Sprite*)> change;
+        int32_t module;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"all there", [](Sprite*) {}, 1, true},
+        {"palette -1", [](Sprite* s) { s->currentPalette = -1; }, 0, false},
+        {"a palette past the sprite's", [](Sprite* s) { s->currentPalette = s->paletteCount; }, 0, false},
+        {"no buffer", [](Sprite*) { Sprite::statics.references.pixelBuffer = nullptr; }, 0, false},
+        {"no module data", [](Sprite* s) { s->moduleData = nullptr; }, 0, false},
+        {"no module offsets", [](Sprite* s) { s->moduleOffsets = nullptr; }, 0, false},
+        {"module -1", [](Sprite*) {}, -1, false},
+        {"a module past the last", [](Sprite*) {}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SpriteDefinition definition = rawModuleSprite(0x5602, 4, 1, 1, {1});
+        definition.palettes.push_back(indexPalette(4));
+        Sprite* sprite = spriteOf(definition);
+        ASSERT_NE(sprite, nullptr) << c.what;
+        c.change(sprite);
+        EXPECT_EQ(Sprite::decodeModule(sprite, c.module) != nullptr, c.decoded) << c.what;
+        Sprite::statics.references.pixelBuffer = buffer;
+    }
 }
 
 // A final run may reach past the module's pixels, and past the shared buffer with a module that fills
