@@ -406,6 +406,14 @@ TEST_F(GuiTest, ARedrawOfALayerOutsideTheSetOrWithoutItsArraysDrawsNothing) {
         EXPECT_EQ(mode(kLayer), GUI_REDRAW_FULL) << c.name << ": the layer's mode stays";
         EXPECT_EQ(dirty(kLayer), 0) << c.name;
     }
+    // Drawn straight without a dirty set, none of its first 32 elements counts as dirty.
+    Canvas canvas = useCanvas(20, 8);
+    setLayer(kLayer, {colourRect(kRed12, 0, 0, 10, 8)});
+    IntArray* dirtyBits = statics.references.guiDirty;
+    statics.references.guiDirty = nullptr;
+    Game::drawGuiLayer(kLayer, false);
+    statics.references.guiDirty = dirtyBits;
+    EXPECT_EQ(row(canvas, 4), "....................");
 }
 
 TEST_F(GuiTest, FormatDigits) {
