@@ -979,6 +979,8 @@ namespace {
 class GuiInstancesTest : public GuiTest {
 protected:
     static constexpr int32_t kTipSpriteEntry = 40;
+    static constexpr int32_t kOtherTipSpriteEntry = 41;
+    static constexpr int32_t kSmallTipSpriteEntry = 42;
     static constexpr int32_t kArrowHeight = 4;
 
     // Every animation one step of a 6 x 4 block.
@@ -1000,6 +1002,14 @@ protected:
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = GuiTest::gameData();
         packs[0][kTipSpriteEntry] = buildSprite(markerSprite(3));
+        // A second picture with the most palettes, many small arrays to let go of, and a third
+        // without modules, which takes few.
+        SpriteDefinition manyPalettes = markerSprite(1);
+        manyPalettes.palettes.assign(16, {0, kRed});
+        packs[0][kOtherTipSpriteEntry] = buildSprite(manyPalettes);
+        SpriteDefinition noModules;
+        noModules.frames = {{0, 0}};
+        packs[0][kSmallTipSpriteEntry] = buildSprite(noModules);
         return packs;
     }
     void SetUp() override {
@@ -1015,6 +1025,15 @@ protected:
         }
     }
     int32_t markerSlot(int32_t marker) const { return (*statics.references.markerInstances)[marker]; }
+    // Tips 0, 1 and 2 show the pictures of these data entries.
+    static void setTipPictures(const std::vector<int16_t>& entries) {
+        ObjectArray* tips = newObjectArray(0, static_cast<int32_t>(entries.size()));
+        statics.references.loadingTips = tips;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            ShortArray* record = shortArrayOf({0x10, 0x11, entries[i]});
+            (*statics.references.loadingTips)[static_cast<int32_t>(i)] = record;
+        }
+    }
     // Where the marker is, or {} when it is hidden.
     std::vector<int32_t> shown(int32_t marker) const {
         const int32_t slot = markerSlot(marker);
@@ -1181,6 +1200,53 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     }
     EXPECT_EQ(statics.eventCount, 0);
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
+}
+
+// One tip picture is kept: a tip of the same picture keeps it, a tip of another replaces it and lets
+// the last one's images go; tip -1 answers the one kept.
+TEST_F(GuiInstancesTest, ATipOfAnotherPictureReplacesTheOneKept) {
+    setTipPictures({kTipSpriteEntry, kOtherTipSpriteEntry, kOtherTipSpriteEntry});
+    Sprite* first = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(statics.references.tipSprite, first);
+    EXPECT_EQ(statics.tipSpriteEntry, kTipSpriteEntry);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, -1), first);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 0), first) << "the same picture is not read again";
+    EXPECT_NE(first->imageCaches, nullptr);
+
+    Sprite* second = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->imageCaches, nullptr) << "the last picture's images are let go";
+    EXPECT_EQ(second->paletteCount, 16);
+    EXPECT_EQ(statics.tipSpriteEntry, kOtherTipSpriteEntry);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 2), second) << "another tip of the same picture";
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, -1), second);
+}
+
+// Loads tip 0's picture well below the frames of the test and of a later load, so that no stale copy
+// of its address left on the stack keeps it alive.
+__attribute__((noinline)) bool loadTipPictureDeep() {
+    volatile char padding[16 * 1024];
+    padding[0] = 0;
+    const bool loaded = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 0) != nullptr;
+    padding[sizeof padding - 1] = padding[0];
+    return loaded;
+}
+
+// The kept picture is let go of before the next one is read: with the object heap full, the last
+// picture's arrays are what makes room for it.
+TEST_F(GuiInstancesTest, TheKeptTipPictureMakesRoomForTheNext) {
+    setTipPictures({kOtherTipSpriteEntry, kSmallTipSpriteEntry});
+    ASSERT_TRUE(loadTipPictureDeep());
+    // Holds arrays until no other fits, and lets them go afterwards.
+    ObjectArray* volatile held = newObjectArray(0, 60000);
+    const int32_t count = fillObjectHeap(held);
+    ASSERT_LT(count, held->length) << "the heap never filled";
+    const bool loaded = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 1) != nullptr;
+    letGoOfHeap(held, count);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(statics.tipSpriteEntry, kSmallTipSpriteEntry);
 }
 
 // A tip the table does not have, or whose record names no picture, shows none and says so.
