@@ -504,6 +504,11 @@ TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {
                                     (*statics.references.spriteInstanceY)[flash]}),
               (std::vector<int32_t>{18, 31}))
         << "at the top bar's case counter";
+    // On draw layer 0, in the markers' first palette, untransformed.
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceLayer)[flash],
+                                    (*statics.references.spriteInstancePalette)[flash],
+                                    (*statics.references.spriteInstanceTransform)[flash]}),
+              (std::vector<int32_t>{0, 0, 0}));
     // The flash plays its animation once and goes, posting no event for the scripts.
     statics.eventCount = 0;
     for (int32_t frame = 0; frame < 10; ++frame) {
