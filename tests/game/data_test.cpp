@@ -359,16 +359,26 @@ TEST_F(DataTest, CountingAgainMakesRoomFromTheOldTextPacks) {
 
 // Every text entry of a pack, or only the one entry asked for (entry 0 too).
 TEST_F(DataTest, ReloadingTheTextPacksOfAPack) {
-    serve({{buildTextPack({"a"}), buildTextPack({"e"})}, {buildTextPack({"b"}), buildTextPack({"c", "d"})}});
+    serve({{buildTextPack({"a"}), buildTextPack({"e"})},
+           {buildTextPack({"b"}), buildTextPack({"c", "d"})},
+           {buildTextPack({"f"})}});
     Game::countDataEntries();
     Game::reloadTextPacks(1, -1);
     EXPECT_EQ(Game::getText(0x0000), nullptr);
+    EXPECT_EQ(Game::getText(0x0100), nullptr);
     EXPECT_EQ(stringOf(Game::getText(0x0200)), "b");
     EXPECT_EQ(stringOf(Game::getText(0x0301)), "d");
+    EXPECT_EQ(Game::getText(0x0400), nullptr) << "the next pack's entry is not its";
     EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
     Game::reloadTextPacks(0, 0);
     EXPECT_EQ(stringOf(Game::getText(0x0000)), "a");
     EXPECT_EQ(Game::getText(0x0100), nullptr) << "only the entry asked for";
+    EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
+    // Every entry of the first pack.
+    Game::unloadTextPack(0);
+    Game::reloadTextPacks(0, -1);
+    EXPECT_EQ(stringOf(Game::getText(0x0000)), "a");
+    EXPECT_EQ(stringOf(Game::getText(0x0100)), "e");
     EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
 }
 
