@@ -568,6 +568,7 @@ TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
     statics.references.locationClueLists = lists;
     (*statics.references.locationClueLists)[1] = shortArrayOf({5});
     (*statics.references.locationClueLists)[2] = shortArrayOf({4, 5, 6});
+    (*statics.references.locationClueLists)[0] = shortArrayOf({5, 6});
     (*statics.references.caseObjects)[5 * 12] = 1;  // object 5 is done
     struct Case {
         const char* name;
@@ -579,7 +580,9 @@ TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
     const Case cases[] = {
         {"two of three open", 2, 2, {16, 2, 3}, true},
         {"none open leaves the icon unlit", 1, 2, {0, 0, 1}, true},
+        {"one open lights it", 0, 2, {16, 1, 2}, true},
         {"location 5 hides the counter", 2, 5, {16, 2, 3}, false},
+        {"location 6 hides it too", 2, 6, {16, 2, 3}, false},
     };
     for (const Case& c : cases) {
         statics.currentLocation = c.location;
