@@ -1237,6 +1237,11 @@ __attribute__((noinline)) bool loadTipPictureDeep() {
 // The kept picture is let go of before the next one is read: with the object heap full, the last
 // picture's arrays are what makes room for it.
 TEST_F(GuiInstancesTest, TheKeptTipPictureMakesRoomForTheNext) {
+#if defined(TIDEWATCH_SANITIZE)
+    // In the unoptimised sanitizer build the load's own frames keep copies of the kept picture's
+    // address where the collector's stack scan finds them, so its room is never given back there.
+    GTEST_SKIP() << "needs the optimised build's frames";
+#endif
     setTipPictures({kOtherTipSpriteEntry, kSmallTipSpriteEntry});
     ASSERT_TRUE(loadTipPictureDeep());
     // Holds arrays until no other fits, and lets them go afterwards.
