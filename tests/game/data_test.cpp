@@ -330,18 +330,55 @@ TEST_F(DataTest, TextPacksCountTheEntriesOfTheFirstEightPacks) {
     EXPECT_EQ(statics.references.textPacks->length, 9);
 }
 
+// Counts the entries and loads text pack 0 well below the frames of the test and of a later count,
+// so that no stale copy of their addresses left on the stack keeps them alive; answers how many texts
+// the pack holds.
+__attribute__((noinline)) int32_t countAndLoadDeep() {
+    volatile char padding[16 * 1024];
+    padding[0] = 0;
+    Game::countDataEntries();
+    ObjectArray* texts = Game::loadTextPack(0);
+    padding[sizeof padding - 1] = padding[0];
+    return texts != nullptr ? texts->length : -1;
+}
+
+// Counting the entries again lets go of the old text pack table first: with the object heap full, the
+// texts it held are what makes room for reading the packs and for the new table.
+TEST_F(DataTest, CountingAgainMakesRoomFromTheOldTextPacks) {
+    serve({{buildTextPack(std::vector<std::string>(255, "t")), buildTextPack({})}});
+    ASSERT_EQ(countAndLoadDeep(), 255);
+    // Holds arrays until no other fits, and lets them go afterwards.
+    ObjectArray* volatile held = newObjectArray(0, 60000);
+    const int32_t count = fillObjectHeap(held);
+    ASSERT_LT(count, held->length) << "the heap never filled";
+    Game::countDataEntries();
+    const int32_t length = statics.references.textPacks != nullptr ? statics.references.textPacks->length : -1;
+    letGoOfHeap(held, count);
+    EXPECT_EQ(length, 2);
+}
+
 // Every text entry of a pack, or only the one entry asked for (entry 0 too).
 TEST_F(DataTest, ReloadingTheTextPacksOfAPack) {
-    serve({{buildTextPack({"a"}), buildTextPack({"e"})}, {buildTextPack({"b"}), buildTextPack({"c", "d"})}});
+    serve({{buildTextPack({"a"}), buildTextPack({"e"})},
+           {buildTextPack({"b"}), buildTextPack({"c", "d"})},
+           {buildTextPack({"f"})}});
     Game::countDataEntries();
     Game::reloadTextPacks(1, -1);
     EXPECT_EQ(Game::getText(0x0000), nullptr);
+    EXPECT_EQ(Game::getText(0x0100), nullptr);
     EXPECT_EQ(stringOf(Game::getText(0x0200)), "b");
     EXPECT_EQ(stringOf(Game::getText(0x0301)), "d");
+    EXPECT_EQ(Game::getText(0x0400), nullptr) << "the next pack's entry is not its";
     EXPECT_EQ((*statics.references.dataPacks)[1], nullptr);
     Game::reloadTextPacks(0, 0);
     EXPECT_EQ(stringOf(Game::getText(0x0000)), "a");
     EXPECT_EQ(Game::getText(0x0100), nullptr) << "only the entry asked for";
+    EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
+    // Every entry of the first pack.
+    Game::unloadTextPack(0);
+    Game::reloadTextPacks(0, -1);
+    EXPECT_EQ(stringOf(Game::getText(0x0000)), "a");
+    EXPECT_EQ(stringOf(Game::getText(0x0100)), "e");
     EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
 }
 
@@ -455,6 +492,39 @@ TEST_F(DataTest, TheTableLoadersFillTheirStatics) {
     };
     for (const Value& value : values) {
         EXPECT_EQ(value.actual, value.expected) << value.name;
+    }
+}
+
+// The held-item list has room for every object record, never fewer than 13; a list already long
+// enough is kept with what it holds.
+TEST_F(DataTest, TheHeldItemListHasRoomForEveryObjectRecord) {
+    struct Case {
+        int32_t listBefore;  // 0: none
+        int32_t records;
+        int32_t length;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, 0, 13, false},  {0, 1, 13, false},  {0, 13, 13, false}, {0, 14, 14, false},
+        {13, 13, 13, true}, {13, 14, 14, false}, {20, 14, 20, true}, {14, 15, 15, false},
+    };
+    for (const Case& c : cases) {
+        ByteWriter objects;
+        writeShortArray(objects, std::vector<int16_t>(static_cast<std::size_t>(6 * c.records), 1), 6);
+        std::vector<Bytes> pack(57);
+        pack[56] = objects.data();
+        serve({pack});
+        IntArray* before = c.listBefore > 0 ? newIntArray(c.listBefore) : nullptr;
+        if (before != nullptr) {
+            (*before)[0] = 77;
+        }
+        statics.references.examineItems = before;
+        Game::loadObjectRecords();
+        IntArray* after = statics.references.examineItems;
+        ASSERT_NE(after, nullptr) << c.records;
+        EXPECT_EQ(after->length, c.length) << c.listBefore << " for " << c.records;
+        EXPECT_EQ(after == before, c.kept) << c.listBefore << " for " << c.records;
+        EXPECT_EQ((*after)[0], c.kept ? 77 : 0) << c.listBefore << " for " << c.records;
     }
 }
 

@@ -406,6 +406,14 @@ TEST_F(GuiTest, ARedrawOfALayerOutsideTheSetOrWithoutItsArraysDrawsNothing) {
         EXPECT_EQ(mode(kLayer), GUI_REDRAW_FULL) << c.name << ": the layer's mode stays";
         EXPECT_EQ(dirty(kLayer), 0) << c.name;
     }
+    // Drawn straight without a dirty set, none of its first 32 elements counts as dirty.
+    Canvas canvas = useCanvas(20, 8);
+    setLayer(kLayer, {colourRect(kRed12, 0, 0, 10, 8)});
+    IntArray* dirtyBits = statics.references.guiDirty;
+    statics.references.guiDirty = nullptr;
+    Game::drawGuiLayer(kLayer, false);
+    statics.references.guiDirty = dirtyBits;
+    EXPECT_EQ(row(canvas, 4), "....................");
 }
 
 TEST_F(GuiTest, FormatDigits) {
@@ -420,6 +428,10 @@ TEST_F(GuiTest, FormatDigits) {
         {1234, 1, ',', std::string(3, '\0') + "1,234"},
         {7, 2, 0, std::string(6, '\0') + "07"},
         {0, 1, ',', std::string(7, '\0') + "0"},
+        {1, 1, ',', std::string(7, '\0') + "1"},
+        {0, 0, ',', zeros},
+        {5, 3, ',', std::string(5, '\0') + "005"},
+        {5, 4, ',', std::string(4, '\0') + ",005"},
         {0, 2, 0, std::string(6, '\0') + "00"},
         {999, 1, ',', std::string(5, '\0') + "999"},
         {1000, 1, ',', std::string(3, '\0') + "1,000"},
@@ -788,6 +800,7 @@ TEST_F(GuiTest, TheOptionsListStartsOnTheOptionRow) {
     statics.underlayPaintDepth = 0;
 }
 
+// The labels shown are the texts the softkey table gives the entries (entry n: text n % 2 here).
 TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
     struct Case {
         const char* name;
@@ -795,29 +808,40 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
         int32_t left;
         bool topicPage;
         std::vector<int32_t> result;  // right, left, right frame, left frame, right offset y
+        const char* labels;           // right label / left label, empty for none
     };
     const Case cases[] = {
-        {"continue", 8, 0, false, {8, 0, 13, 15, 0}},
-        {"continue while questioning", 10, -1, false, {10, -1, 13, 0, 0}},
-        {"entry 9 continues too", 9, 3, false, {9, 3, 13, 15, 0}},
-        {"any other right entry", 3, 2, false, {3, 2, 17, 15, 0}},
-        {"the back entry", -1, 14, false, {-1, 14, 0, 19, 0}},
-        {"left entry 5 is entry 0", 3, 5, false, {3, 0, 17, 15, 0}},
-        {"left entry 11 is entry 0", 3, 11, false, {3, 0, 17, 15, 0}},
-        {"none", -1, -1, false, {-1, -1, 0, 0, 0}},
-        {"on the topic page the right button is lower", 3, -1, true, {3, -1, 17, 0, 15}},
-        {"but not the continue button", 8, -1, true, {8, -1, 13, 0, 0}},
+        {"continue", 8, 0, false, {8, 0, 13, 15, 0}, "AB/AB"},
+        {"continue while questioning", 10, -1, false, {10, -1, 13, 0, 0}, "AB/"},
+        {"entry 9 continues too", 9, 3, false, {9, 3, 13, 15, 0}, "ABCDEFGH/ABCDEFGH"},
+        {"any other right entry", 3, 2, false, {3, 2, 17, 15, 0}, "ABCDEFGH/AB"},
+        {"the back entry", -1, 14, false, {-1, 14, 0, 19, 0}, "/AB"},
+        {"left entry 5 is entry 0", 3, 5, false, {3, 0, 17, 15, 0}, "ABCDEFGH/AB"},
+        {"left entry 11 is entry 0", 3, 11, false, {3, 0, 17, 15, 0}, "ABCDEFGH/AB"},
+        {"none", -1, -1, false, {-1, -1, 0, 0, 0}, "/"},
+        {"on the topic page the right button is lower", 3, -1, true, {3, -1, 17, 0, 15}, "ABCDEFGH/"},
+        {"but not the continue button", 8, -1, true, {8, -1, 13, 0, 0}, "AB/"},
     };
+    std::vector<int16_t> table;
+    for (int16_t entry = 0; entry < 16; ++entry) {
+        table.insert(table.end(), {static_cast<int16_t>(entry % 2), entry, 0});
+    }
+    ShortArray* softkeyTable = shortArrayOf(table);
+    statics.references.softkeyTable = softkeyTable;
     IntArray* stack = statics.references.stateStack;
     const int32_t savedState = (*stack)[statics.stateLevel];
     for (const Case& c : cases) {
         (*stack)[statics.stateLevel] = c.topicPage ? STATE_GUI_PAGE : savedState;
         setTopStateLayer(c.topicPage ? GUI_PAGE_TOPICS : -1);
         statics.softkeyBarDirty = 0;
+        statics.references.leftSoftkeyShown = statics.references.rightSoftkeyShown = Game::getText(1);
         Game::setSoftkeys(c.right, c.left);
         EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey, statics.rightSoftkeyFrame,
                                         statics.leftSoftkeyFrame, statics.rightSoftkeyOffsetY}),
                   c.result)
+            << c.name;
+        EXPECT_EQ(stringOf(statics.references.rightSoftkeyShown) + "/" + stringOf(statics.references.leftSoftkeyShown),
+                  c.labels)
             << c.name;
         EXPECT_EQ(statics.softkeyBarDirty, 1) << c.name;
     }
@@ -955,6 +979,8 @@ namespace {
 class GuiInstancesTest : public GuiTest {
 protected:
     static constexpr int32_t kTipSpriteEntry = 40;
+    static constexpr int32_t kOtherTipSpriteEntry = 41;
+    static constexpr int32_t kSmallTipSpriteEntry = 42;
     static constexpr int32_t kArrowHeight = 4;
 
     // Every animation one step of a 6 x 4 block.
@@ -976,6 +1002,14 @@ protected:
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = GuiTest::gameData();
         packs[0][kTipSpriteEntry] = buildSprite(markerSprite(3));
+        // A second picture with the most palettes, many small arrays to let go of, and a third
+        // without modules, which takes few.
+        SpriteDefinition manyPalettes = markerSprite(1);
+        manyPalettes.palettes.assign(16, {0, kRed});
+        packs[0][kOtherTipSpriteEntry] = buildSprite(manyPalettes);
+        SpriteDefinition noModules;
+        noModules.frames = {{0, 0}};
+        packs[0][kSmallTipSpriteEntry] = buildSprite(noModules);
         return packs;
     }
     void SetUp() override {
@@ -991,6 +1025,15 @@ protected:
         }
     }
     int32_t markerSlot(int32_t marker) const { return (*statics.references.markerInstances)[marker]; }
+    // Tips 0, 1 and 2 show the pictures of these data entries.
+    static void setTipPictures(const std::vector<int16_t>& entries) {
+        ObjectArray* tips = newObjectArray(0, static_cast<int32_t>(entries.size()));
+        statics.references.loadingTips = tips;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            ShortArray* record = shortArrayOf({0x10, 0x11, entries[i]});
+            (*statics.references.loadingTips)[static_cast<int32_t>(i)] = record;
+        }
+    }
     // Where the marker is, or {} when it is hidden.
     std::vector<int32_t> shown(int32_t marker) const {
         const int32_t slot = markerSlot(marker);
@@ -1069,6 +1112,37 @@ TEST_F(GuiInstancesTest, ADownArrowInAnySlotSitsOnTheBottomEdge) {
     }
 }
 
+// Each arrow is placed only when it is shown; a hidden one is hidden where it was.
+TEST_F(GuiInstancesTest, AScrollArrowMovesOnlyWhenItIsShown) {
+    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    struct Case {
+        bool showUp;
+        bool showDown;
+        std::vector<int32_t> up;    // x, y, visible
+        std::vector<int32_t> down;  // x, y, visible
+    };
+    const Case cases[] = {
+        {false, false, {1, 2, 0}, {1, 2, 0}},
+        {true, false, {12, 20, 1}, {1, 2, 0}},
+        {false, true, {1, 2, 0}, {12, 20 + 100 - kArrowHeight, 1}},
+        {true, true, {12, 20, 1}, {12, 20 + 100 - kArrowHeight, 1}},
+    };
+    auto place = [](int32_t slot) {
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
+                                    (*statics.references.spriteInstanceY)[slot],
+                                    Game::isSpriteInstanceVisible(slot) ? 1 : 0};
+    };
+    for (const Case& c : cases) {
+        for (const int32_t marker : {1, 3}) {
+            Game::setSpriteInstancePosition(markerSlot(marker), 1, 2);
+            Game::setSpriteInstanceVisible(markerSlot(marker), !c.showUp);
+        }
+        Game::placeScrollArrows(12, 20, 6, 100, c.showUp, c.showDown, markerSlot(1), markerSlot(3));
+        EXPECT_EQ(place(markerSlot(1)), c.up) << c.showUp << c.showDown;
+        EXPECT_EQ(place(markerSlot(3)), c.down) << c.showUp << c.showDown;
+    }
+}
+
 // While a level below is painted (a single level deep too), the scroll arrows stay where they are.
 TEST_F(GuiInstancesTest, ALevelPaintedBelowLeavesTheScrollArrowsAsTheyAre) {
     [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
@@ -1126,6 +1200,58 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     }
     EXPECT_EQ(statics.eventCount, 0);
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
+}
+
+// One tip picture is kept: a tip of the same picture keeps it, a tip of another replaces it and lets
+// the last one's images go; tip -1 answers the one kept.
+TEST_F(GuiInstancesTest, ATipOfAnotherPictureReplacesTheOneKept) {
+    setTipPictures({kTipSpriteEntry, kOtherTipSpriteEntry, kOtherTipSpriteEntry});
+    Sprite* first = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(statics.references.tipSprite, first);
+    EXPECT_EQ(statics.tipSpriteEntry, kTipSpriteEntry);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, -1), first);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 0), first) << "the same picture is not read again";
+    EXPECT_NE(first->imageCaches, nullptr);
+
+    Sprite* second = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->imageCaches, nullptr) << "the last picture's images are let go";
+    EXPECT_EQ(second->paletteCount, 16);
+    EXPECT_EQ(statics.tipSpriteEntry, kOtherTipSpriteEntry);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 2), second) << "another tip of the same picture";
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, -1), second);
+}
+
+// Loads tip 0's picture well below the frames of the test and of a later load, so that no stale copy
+// of its address left on the stack keeps it alive.
+__attribute__((noinline)) bool loadTipPictureDeep() {
+    volatile char padding[16 * 1024];
+    padding[0] = 0;
+    const bool loaded = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 0) != nullptr;
+    padding[sizeof padding - 1] = padding[0];
+    return loaded;
+}
+
+// The kept picture is let go of before the next one is read: with the object heap full, the last
+// picture's arrays are what makes room for it.
+TEST_F(GuiInstancesTest, TheKeptTipPictureMakesRoomForTheNext) {
+#if defined(TIDEWATCH_SANITIZE)
+    // In the unoptimised sanitizer build the load's own frames keep copies of the kept picture's
+    // address where the collector's stack scan finds them, so its room is never given back there.
+    GTEST_SKIP() << "needs the optimised build's frames";
+#endif
+    setTipPictures({kOtherTipSpriteEntry, kSmallTipSpriteEntry});
+    ASSERT_TRUE(loadTipPictureDeep());
+    // Holds arrays until no other fits, and lets them go afterwards.
+    ObjectArray* volatile held = newObjectArray(0, 60000);
+    const int32_t count = fillObjectHeap(held);
+    ASSERT_LT(count, held->length) << "the heap never filled";
+    const bool loaded = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 1) != nullptr;
+    letGoOfHeap(held, count);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(statics.tipSpriteEntry, kSmallTipSpriteEntry);
 }
 
 // A tip the table does not have, or whose record names no picture, shows none and says so.

@@ -267,6 +267,7 @@ TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
     };
     const Case cases[] = {
         {"mode 0 keeps the limit", 0, 20000, 20000},
+        {"mode 1 takes a tenth off", 1, 20000, 18000},
         {"mode 2 takes a fifth off", 2, 20000, 16000},
         {"a mode above 2 counts as 2", 9, 20000, 16000},
         {"a negative mode counts as 0", -4, 20000, 20000},
@@ -503,6 +504,11 @@ TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {
                                     (*statics.references.spriteInstanceY)[flash]}),
               (std::vector<int32_t>{18, 31}))
         << "at the top bar's case counter";
+    // On draw layer 0, in the markers' first palette, untransformed.
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceLayer)[flash],
+                                    (*statics.references.spriteInstancePalette)[flash],
+                                    (*statics.references.spriteInstanceTransform)[flash]}),
+              (std::vector<int32_t>{0, 0, 0}));
     // The flash plays its animation once and goes, posting no event for the scripts.
     statics.eventCount = 0;
     for (int32_t frame = 0; frame < 10; ++frame) {
@@ -562,6 +568,7 @@ TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
     statics.references.locationClueLists = lists;
     (*statics.references.locationClueLists)[1] = shortArrayOf({5});
     (*statics.references.locationClueLists)[2] = shortArrayOf({4, 5, 6});
+    (*statics.references.locationClueLists)[0] = shortArrayOf({5, 6});
     (*statics.references.caseObjects)[5 * 12] = 1;  // object 5 is done
     struct Case {
         const char* name;
@@ -573,7 +580,9 @@ TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
     const Case cases[] = {
         {"two of three open", 2, 2, {16, 2, 3}, true},
         {"none open leaves the icon unlit", 1, 2, {0, 0, 1}, true},
+        {"one open lights it", 0, 2, {16, 1, 2}, true},
         {"location 5 hides the counter", 2, 5, {16, 2, 3}, false},
+        {"location 6 hides it too", 2, 6, {16, 2, 3}, false},
     };
     for (const Case& c : cases) {
         statics.currentLocation = c.location;

@@ -362,7 +362,9 @@ TEST_F(SpriteInstancesTest, AnInstanceOverTheTopBarHasTheBarDrawnAgainUnderIt) {
     for (const Case& c : {Case{"over the bar", 30, 0, 0, true}, Case{"over the bar's last row", 61, 0, 0, true},
                           Case{"below the bar", 64, 0, 0, false},
                           Case{"a point below the bar, the block drawn from 2 rows above it", 65, -3, -2, true},
-                          Case{"a point in the bar, the block drawn 5 rows below it", 59, 3, 5, false}}) {
+                          Case{"a point in the bar, the block drawn 5 rows below it", 59, 3, 5, false},
+                          Case{"its last row on the screen's first", -2, 0, 0, true},
+                          Case{"ending just above the screen", -3, 0, 0, false}}) {
         drawing::resetSpriteInstances();
         (*statics.references.guiDirty)[GUI_LAYER_OVERLAY] = 0;
         canvas.clear();
@@ -370,12 +372,14 @@ TEST_F(SpriteInstancesTest, AnInstanceOverTheTopBarHasTheBarDrawnAgainUnderIt) {
         const int32_t slot = Game::newSpriteInstance(sprite, 0, 4, c.y, 0, 0, END_LOOP, false);
         Game::drawSpriteInstances(0, true);
         EXPECT_EQ((*statics.references.guiDirty)[GUI_LAYER_OVERLAY], c.barDrawnAgain ? -1 : 0) << c.what;
-        // The box left behind is where the block shows.
+        // The box left behind is where the block shows (where it is on the screen).
         const std::vector<int32_t> box = {(*statics.references.spriteInstanceBoxX)[slot],
                                           (*statics.references.spriteInstanceBoxY)[slot],
                                           (*statics.references.spriteInstanceBoxWidth)[slot],
                                           (*statics.references.spriteInstanceBoxHeight)[slot]};
-        EXPECT_EQ(box, canvas.inkBox()) << c.what;
+        if (c.y + c.dy >= 0) {
+            EXPECT_EQ(box, canvas.inkBox()) << c.what;
+        }
         EXPECT_EQ(box, (std::vector<int32_t>{4 + c.dx, c.y + c.dy, 4, 3})) << c.what;
     }
 }

@@ -2,6 +2,7 @@
 // bounds against what painting covers, the painting rules at the screen's edges, and the image
 // caches with loading and releasing.
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "game/drawing/sprite.h"
@@ -124,6 +125,36 @@ TEST_F(SpriteTest, DecodesTheSevenEncodings) {
     Sprite* unknown = spriteOf(rawModuleSprite(0x1234, 4, 2, 1, {1, 2}));
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(Sprite::decodeModule(unknown, 0), nullptr);
+}
+
+// A module decodes only with its data, its offsets, a palette of the sprite's and the shared buffer.
+TEST_F(SpriteTest, AModuleIsNotDecodedWithoutItsDataPaletteOrBuffer) {
+    IntArray* buffer = Sprite::statics.references.pixelBuffer;
+    struct Case {
+        const char* what;
+        std::function<void(Sprite*)> change;
+        int32_t module;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"all there", [](Sprite*) {}, 1, true},
+        {"palette -1", [](Sprite* s) { s->currentPalette = -1; }, 0, false},
+        {"a palette past the sprite's", [](Sprite* s) { s->currentPalette = s->paletteCount; }, 0, false},
+        {"no buffer", [](Sprite*) { Sprite::statics.references.pixelBuffer = nullptr; }, 0, false},
+        {"no module data", [](Sprite* s) { s->moduleData = nullptr; }, 0, false},
+        {"no module offsets", [](Sprite* s) { s->moduleOffsets = nullptr; }, 0, false},
+        {"module -1", [](Sprite*) {}, -1, false},
+        {"a module past the last", [](Sprite*) {}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SpriteDefinition definition = rawModuleSprite(0x5602, 4, 1, 1, {1});
+        definition.palettes.push_back(indexPalette(4));
+        Sprite* sprite = spriteOf(definition);
+        ASSERT_NE(sprite, nullptr) << c.what;
+        c.change(sprite);
+        EXPECT_EQ(Sprite::decodeModule(sprite, c.module) != nullptr, c.decoded) << c.what;
+        Sprite::statics.references.pixelBuffer = buffer;
+    }
 }
 
 // A final run may reach past the module's pixels, and past the shared buffer with a module that fills
@@ -314,16 +345,29 @@ TEST_F(SpriteTest, ASpriteWithoutModulesHasFramesAndAnimationsButNoPalettes) {
     SpriteDefinition definition;
     definition.frames = {{0, 0}, {0, 0}};
     definition.steps = {{1, 24, 0, 0, 0}, {0, 5, 0, 0, 0}};
-    definition.animations = {{2, 0}};
+    definition.animations = {{2, 0}, {1, 1}};
     Sprite* sprite = spriteOf(definition);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->moduleCount, 0);
     EXPECT_EQ(sprite->palettes, nullptr);
     EXPECT_EQ(sprite->paletteCount, 0);
     EXPECT_EQ(sprite->frameElementCounts->length, 2);
-    EXPECT_EQ(Sprite::getAnimStepCount(sprite, 0), 2);
-    EXPECT_EQ(Sprite::getStepDuration(sprite, 0, 0), 60);  // 24 x 30 / 12
-    EXPECT_EQ(Sprite::getStepDuration(sprite, 0, 1), 12);  // 12.5, the fraction dropped
+    // An animation or step past the tables has no steps and no duration.
+    struct Case {
+        int32_t anim;
+        int32_t step;
+        int32_t steps;
+        int32_t duration;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 60},  // 24 x 30 / 12
+        {0, 1, 2, 12},  // 12.5, the fraction dropped
+        {0, 2, 2, 0},   {0, -1, 2, 0}, {1, 0, 1, 12}, {1, 1, 1, 0}, {2, 0, 0, 0}, {-1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sprite::getAnimStepCount(sprite, c.anim), c.steps) << c.anim;
+        EXPECT_EQ(Sprite::getStepDuration(sprite, c.anim, c.step), c.duration) << c.anim << " step " << c.step;
+    }
 }
 
 // Two opaque modules and frames that nest with flips, for bounds and painting.
@@ -711,6 +755,41 @@ TEST_F(SpriteTest, CachesAreSharedFreedLoadedAndReleased) {
     EXPECT_EQ((*statics.references.iconSprites)[6], nullptr);
     EXPECT_EQ(imagesOnly->imageCaches, nullptr);
     EXPECT_EQ((*statics.references.iconSprites)[4], imagesOnly);
+}
+
+// Palette 1's images of the modules in the range asked for, each its own ('C') or shared with
+// palette 0 ('S'): the range is cut to the sprite's modules, and a missing source palette shares none.
+TEST_F(SpriteTest, BuildingCachesCoversTheModuleRangeAskedFor) {
+    SpriteDefinition definition;
+    definition.modules = {solidModule(2, 2, 1), solidModule(3, 2, 1), solidModule(2, 3, 1)};
+    definition.palettes = {{0, kRed}, {0, kGreen}};
+    struct Case {
+        int32_t first;
+        int32_t last;
+        int32_t share;
+        const char* images;
+    };
+    const Case cases[] = {
+        {0, -1, -1, "CCC"}, {1, 1, -1, ".C."}, {-2, 0, -1, "C.."}, {2, 9, -1, "..C"},
+        {1, -1, -1, ".CC"}, {0, -1, 0, "SSS"}, {1, 2, 0, ".SS"},   {-1, 0, 0, "S.."},
+        {0, 5, 0, "SSS"},   {0, -1, 2, "..."},
+    };
+    for (const Case& c : cases) {
+        Sprite* sprite = spriteOf(definition);
+        ASSERT_NE(sprite, nullptr);
+        if (c.share >= 0) {
+            Sprite::buildPaletteCaches(sprite, 0, 0, -1, -1);
+        }
+        Sprite::buildPaletteCaches(sprite, 1, c.first, c.last, c.share);
+        std::string images;
+        for (int32_t m = 0; m < 3; ++m) {
+            auto* own = static_cast<ObjectArray*>((*sprite->imageCaches)[1]);
+            auto* first = static_cast<ObjectArray*>((*sprite->imageCaches)[0]);
+            Object* image = own != nullptr ? (*own)[m] : nullptr;
+            images += image == nullptr ? '.' : first != nullptr && (*first)[m] == image ? 'S' : 'C';
+        }
+        EXPECT_EQ(images, c.images) << c.first << ".." << c.last << " sharing " << c.share;
+    }
 }
 
 TEST_F(SpriteTest, TheSampleArchivesLogosAndFontsLoadAndDraw) {
