@@ -206,6 +206,46 @@ TEST_F(LoadingProgramTest, TheSpriteStepsStoreTheirEntryInTheSlotTheyName) {
     }
 }
 
+// Entries 95 and 98: the two icons of location 5, one and three pixels wide.
+class LocationFiveIconsTest : public LoadingProgramTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        packs[0].resize(99, buildTextPack({}));
+        packs[0][95] = buildSprite(blockSprite(1, 1, {kRed, kGreen}));
+        packs[0][98] = buildSprite(blockSprite(3, 1, {kRed, kGreen}));
+        return packs;
+    }
+};
+
+// Location 5's step queues its two icons at the program's end: entry 98 into icon slot 6, entry 95
+// into slot 5, each a frame of its own; then the program ends there.
+TEST_F(LocationFiveIconsTest, TheLocationFiveStepQueuesItsTwoIcons) {
+    ObjectArray* icons = statics.references.iconSprites;
+    for (int32_t slot = 0; slot < icons->length; ++slot) {
+        (*icons)[slot] = nullptr;
+    }
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_LOCATION_5_ICONS});
+    std::vector<std::vector<int32_t>> frames;  // the step reached, then each slot's sprite width (0: none)
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        update();
+        std::vector<int32_t> seen{Game::topStateId() == STATE_LOADING_PROGRAM ? statics.loadingStep : -1};
+        for (int32_t slot = 0; slot < icons->length; ++slot) {
+            auto* sprite = static_cast<Sprite*>((*statics.references.iconSprites)[slot]);
+            seen.push_back(sprite != nullptr ? Sprite::getModuleWidth(sprite, 0) : 0);
+        }
+        frames.push_back(seen);
+    }
+    const std::vector<std::vector<int32_t>> expected = {
+        {1, 0, 0, 0, 0, 0, 0, 0},
+        {2, 0, 0, 0, 0, 0, 0, 3},
+        {3, 0, 0, 0, 0, 0, 1, 3},
+        {-1, 0, 0, 0, 0, 0, 1, 3},
+    };
+    EXPECT_EQ(frames, expected);
+}
+
 // The tile cache step makes an 828 x 324 picture with a graphics to draw into it, its size noted.
 TEST_F(LoadingProgramTest, TheTileCacheStepMakesTheCachePicture) {
     start({STEP_TILE_CACHE, STEP_END});

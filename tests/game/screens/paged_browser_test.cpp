@@ -1386,6 +1386,34 @@ TEST_F(BrowserTest, ThePagesLayerIsPaintedInPlace) {
     EXPECT_EQ(row(canvas, 110, 138, 4), "RR..");
 }
 
+// Leaving the pages lets their picture go: pages opened again and painted before a page is shown
+// (the game paused as they open) show no picture left from the pages before. The picture element
+// (22, 243, 64 x 64) holds the 4 x 4 white picture in its middle.
+TEST_F(BrowserTest, LeavingThePagesLetsTheirPictureGo) {
+    setCaseObjects({evidence(4, 4, -1, 3, 0)});
+    struct Case {
+        const char* name;
+        int8_t paused;
+        const char* middle;  // the picture element's row 273 from x 51
+    };
+    const Case cases[] = {
+        {"a page with its picture", 0, ".WWWW."},
+        {"opened again, paused", 1, "......"},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        setCollected({4});
+        openBrowser(2, 0, -1, 0);
+        statics.paused = c.paused;
+        update();
+        statics.paused = 0;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(row(canvas, 273, 51, 6), c.middle) << c.name;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
 // A page of value 1 gives the page button its icon (5) and its label's flags (24) as it is shown, on
 // turning the page too.
 TEST_F(BrowserTest, AValueOnePageSetsThePageButtonsLook) {
