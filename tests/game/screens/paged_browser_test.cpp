@@ -1386,6 +1386,61 @@ TEST_F(BrowserTest, ThePagesLayerIsPaintedInPlace) {
     EXPECT_EQ(row(canvas, 110, 138, 4), "RR..");
 }
 
+// Each mode shows the page's object in its own elements: the names its name in element 5 of their
+// layer, the portraits in element 8 (their title), the evidence its name in element 8, the page's
+// number in element 3 and the number of objects in element 5. The others stay as they were.
+TEST_F(BrowserTest, EachModeShowsThePagesObjectInItsOwnElements) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, -1, 0)});
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t layer;
+        std::vector<int32_t> params;  // elements 3, 5 and 8 of the mode's layer, then of the other one
+    };
+    const Case cases[] = {
+        {"names", 0, 0, {0x77, 0x109, 0x77, 0x77, 0x77, 0x77}},
+        {"portraits", 1, 1, {0x77, 0x77, 0x109, 0x77, 0x77, 0x77}},
+        {"evidence", 2, 1, {2, 3, 0x109, 0x77, 0x77, 0x77}},
+    };
+    for (const Case& c : cases) {
+        setCollected({4, 9, 12});
+        openBrowser(c.mode, 0, -1, 0);
+        for (int32_t layer : {0, 1}) {
+            for (int32_t element : {3, 5, 8}) {
+                Game::setElementParam(layer, element, 0x77);
+            }
+        }
+        Game::showBrowserPage(1, statics.stateLevel);
+        std::vector<int32_t> params;
+        for (int32_t layer : {c.layer, 1 - c.layer}) {
+            for (int32_t element : {3, 5, 8}) {
+                params.push_back(param(layer, element));
+            }
+        }
+        EXPECT_EQ(params, c.params) << c.name;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// The bar's label names what the page button does with the page's object, by the value the pages
+// serve: none without a value.
+TEST_F(BrowserTest, TheBarsLabelNamesThePageButtonsValue) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    struct Case {
+        int32_t value;
+        int32_t label;
+    };
+    const Case cases[] = {{0, 0x1513}, {1, 0x1512}, {2, 0x1515}, {3, 0x1514}, {4, 0x77}, {-1, 0x77}};
+    for (const Case& c : cases) {
+        setCollected({4});
+        openBrowser(2, 0, c.value, 1);
+        Game::setElementParam(GUI_LAYER_BAR, 7, 0x77);
+        Game::showBrowserPage(0, statics.stateLevel);
+        EXPECT_EQ(param(GUI_LAYER_BAR, 7), c.label) << "value " << c.value;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
 // Leaving the pages lets their picture go: pages opened again and painted before a page is shown
 // (the game paused as they open) show no picture left from the pages before. The picture element
 // (22, 243, 64 x 64) holds the 4 x 4 white picture in its middle.
