@@ -411,6 +411,21 @@ TEST_F(BrowserTest, TheTabsTakeTapsOnTheirRowToItsEdges) {
         EXPECT_EQ(statics.stateLevel < level, c.chosen) << "a tap at y " << c.y;
         Game::popStatesUntil(kBaseState);
     }
+    // Across, the row runs from the first tab's left edge (x 50) to the third's right one (x 749); a
+    // tap on any tab chooses the highlighted category.
+    struct Across {
+        int32_t x;
+        bool chosen;
+    };
+    const Across across[] = {{50, true}, {749, true}, {49, false}, {750, false}};
+    for (const Across& c : across) {
+        const int32_t level = openSelectorOnAClosingCategory();
+        tap(c.x, 360, 1, 1);
+        update();
+        Game::resetPointer();
+        EXPECT_EQ(statics.stateLevel < level, c.chosen) << "a tap at x " << c.x;
+        Game::popStatesUntil(kBaseState);
+    }
 }
 
 // With its left soft key up, the selector takes a tap on the left soft key's zone (x 0 to 100, y 397
@@ -434,6 +449,39 @@ TEST_F(BrowserTest, TheLeftSoftkeyZoneChoosesTheHighlightedCategoryToItsEdges) {
         EXPECT_EQ(statics.stateLevel < level, c.chosen) << "a tap at " << c.x << ", " << c.y;
         Game::popStatesUntil(kBaseState);
     }
+}
+
+// The stylus held on a tab highlights that tab's category: the tabs lie from x 50, 283 and 516, 233
+// wide, from y 330, 67 high, and a held stylus counts only strictly inside them.
+TEST_F(BrowserTest, TheStylusHeldOnATabHighlightsItStrictlyInside) {
+    const CaseObjectDefinition recordTwo{2, 4, {{0, 0x100}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}, {1, 0x207}}};
+    setCaseObjects({recordTwo, evidence(4, 4, -1, -1, 0), evidence(67, 4, -1, -1, 0)});
+    openBrowser(3, 0, -1, 0);
+    update();
+    struct Case {
+        int32_t x, y;
+        int32_t from;
+        int32_t tab;  // the category and tab highlighted afterwards
+    };
+    const Case cases[] = {
+        {51, 350, 1, 0},  {50, 350, 1, 1},  {282, 350, 1, 0}, {283, 350, 1, 1}, {284, 350, 0, 1},
+        {283, 350, 0, 0}, {515, 350, 0, 1}, {516, 350, 0, 0}, {517, 350, 0, 2}, {748, 350, 0, 2},
+        {749, 350, 0, 0}, {400, 331, 0, 1}, {400, 330, 0, 0}, {400, 396, 0, 1}, {400, 397, 0, 0},
+        {600, 360, 0, 2}, {100, 360, 2, 0},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.drawListSelection)[2] = c.from;
+        statics.browserTab = c.from;
+        statics.pointerState = POINTER_PRESSED;
+        statics.pointerX = 480 - c.y;
+        statics.pointerY = c.x;
+        update();
+        Game::resetPointer();
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.drawListSelection)[2], statics.browserTab}),
+                  (std::vector<int32_t>{c.tab, c.tab}))
+            << "the stylus at " << c.x << ", " << c.y << " from tab " << c.from;
+    }
+    Game::popStatesUntil(kBaseState);
 }
 
 // A selector left with the right soft key opens again on its first tab: the stylus on the third tab
