@@ -335,6 +335,55 @@ TEST_F(LoadingProgramTest, TheTextEntryStepsReadTheEntryTheyName) {
     }
 }
 
+// Eight packs: pack 0's sixty entries, one text entry in each of packs 1 to 6 (entries 60 to 65)
+// and two in pack 7 (entries 66 and 67).
+class TextPacksTest : public LoadingProgramTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        packs.resize(8, {buildTextPack({"OTHER"})});
+        packs[7] = {buildTextPack({"SEVEN"}), buildTextPack({"LAST"})};
+        return packs;
+    }
+};
+
+// The steps that read a pack's texts read every text entry of their pack, and only that pack's;
+// the pack itself is not kept.
+TEST_F(TextPacksTest, ThePackStepsReadTheTextsOfTheirPack) {
+    struct Case {
+        const char* name;
+        int32_t op;
+        int32_t argument;
+        std::vector<bool> loaded;  // entries 7, 65, 66 and 67
+    };
+    const Case cases[] = {
+        {"pack 7's step", STEP_PACK_7_TEXTS, -1, {false, false, true, true}},
+        {"the texts step naming pack 7", STEP_TEXT_PACKS, 7, {false, false, true, true}},
+        {"the texts step naming pack 6", STEP_TEXT_PACKS, 6, {false, true, false, false}},
+    };
+    const int32_t entries[] = {7, 65, 66, 67};
+    for (const Case& c : cases) {
+        for (int32_t entry : entries) {
+            Game::unloadTextPack(entry);
+        }
+        statics.loadingMode = LOADING_MENU;
+        Game::addLoadingStep(c.op, c.argument);
+        start({STEP_END});
+        update();
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name;
+        std::vector<bool> loaded;
+        for (int32_t entry : entries) {
+            loaded.push_back((*statics.references.textPacks)[entry] != nullptr);
+        }
+        EXPECT_EQ(loaded, c.loaded) << c.name;
+        EXPECT_EQ((*statics.references.dataPacks)[c.argument == -1 ? 7 : c.argument], nullptr) << c.name;
+        if (ByteArray* first = Game::getText(66 << 8); c.loaded[2] && first != nullptr) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&(*first)[0]), first->length), "SEVEN") << c.name;
+        }
+    }
+}
+
 // A sizes entry that ends at the second location's section.
 class ShortSectionSizesTest : public LoadingProgramTest {
 protected:

@@ -241,6 +241,13 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
     EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x209, 0x207}));
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListFlags)[0]))[0], 0x48);
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListKind)[0]))[0], 4);
+
+    // A lone word at the end of a table (an odd length) is no entry, whatever it holds.
+    ShortArray* odd = shortArrayOf({0, 0x100, 0, -1, 0, -1, 0, -1, 0, 0, 0, -1, 0, 0, 1, 0x207, 0, 0x208, 1, 0x209,
+                                    2, 0x20A, 1});
+    Game::resetDrawList(0);
+    Game::buildFlagList(odd, statics.stateLevel);
+    EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x209, 0x207})) << "an odd length";
 }
 
 // The browser in every mode shows the bar and takes its two buttons away while it is open.
