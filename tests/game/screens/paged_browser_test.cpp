@@ -652,6 +652,22 @@ TEST_F(BrowserTest, EachCategoryIsOpenByItsOwnObjectsAndTheSelectorIsEmptyOnlyWi
     }
 }
 
+// A list source of two categories: the selector marks those two, and says the third is missing.
+TEST_F(BrowserTest, ASelectorOverTwoCategoriesSaysTheThirdIsMissing) {
+    const CaseObjectDefinition recordTwo{2, 4, {{0, 0x100}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}, {1, 0x207}}};
+    setCaseObjects({recordTwo, evidence(4, 4, -1, -1, 0)});
+    ShortArray* two = shortArrayOf({0, 0x301, ACTION_BROWSE_NAMES, 0, 0, 0x302, ACTION_BROWSE_PORTRAITS, 0});
+    (*statics.references.listSources)[14] = two;
+    takeDebugOutput();
+    openBrowser(3, 0, -1, 0);
+    const std::string output = takeDebugOutput();
+    auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+    EXPECT_EQ((std::vector<int32_t>{(*items)[0], (*items)[4]}), (std::vector<int32_t>{4, 16}));
+    EXPECT_NE(output.find("browser: list source 14 has no item 2"), std::string::npos) << output;
+    EXPECT_EQ(output.find("has no item 1"), std::string::npos) << output;
+    Game::popStatesUntil(kBaseState);
+}
+
 // A page of a record that names no flag table, or one past the tables, or of any record while there
 // are no tables, shows no name and no flags.
 TEST_F(BrowserTest, APageOfAnObjectWithoutAFlagTableShowsNoName) {
