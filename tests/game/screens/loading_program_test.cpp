@@ -300,6 +300,14 @@ TEST_F(LoadingProgramTest, EntryFiftyFourMakesTheLocationTables) {
     EXPECT_EQ((*statics.references.saveSectionSizes)[10], 2) << "other sections keep their size";
     EXPECT_EQ((*statics.references.saveSectionSizes)[kFirstLocationSection + kLocationCount], 2)
         << "the section after the last location's too";
+
+    // Without the location table there is no location to count.
+    statics.references.locationTable = nullptr;
+    start({STEP_ACTOR_COUNTS, STEP_END});
+    update();
+    update();
+    ASSERT_NE(statics.references.locationActorCounts, nullptr);
+    EXPECT_EQ(statics.references.locationActorCounts->length, 0) << "no table";
 }
 
 // The steps that read one text entry: the entry their argument names (-1: none).

@@ -1512,6 +1512,29 @@ TEST_F(BrowserTest, TheBarsLabelNamesThePageButtonsValue) {
     }
 }
 
+// The case file's paint, the pages' as the selector's, gives the bar's side buttons their look under
+// the held stylus.
+TEST_F(BrowserTest, ThePaintPressesTheBarsSideButtonUnderTheStylus) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (int32_t mode : {2, 3}) {
+        setCollected({4});
+        openBrowser(mode, 0, -1, 0);
+        update();
+        statics.hudBarShown = 1;
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_IDLE);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, BAR_RIGHT_BUTTON_PRESSED);
+        statics.pointerState = POINTER_PRESSED;
+        statics.pointerX = 480 - 420;
+        statics.pointerY = 190;  // on the left button
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        Game::resetPointer();
+        EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED) << "mode " << mode;
+        EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), BAR_RIGHT_BUTTON_IDLE) << "mode " << mode;
+        statics.hudBarShown = 0;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
 // Leaving the pages lets their picture go: pages opened again and painted before a page is shown
 // (the game paused as they open) show no picture left from the pages before. The picture element
 // (22, 243, 64 x 64) holds the 4 x 4 white picture in its middle.
