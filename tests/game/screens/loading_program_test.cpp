@@ -992,6 +992,33 @@ TEST_F(LoadingProgramTest, TheLoadingScreenPicksItsTipByTheTick) {
     }
 }
 
+// Leaving, the loading state puts the frame cap back and ends the tip's picture, let go of its hold so
+// that it can go; without a picture there is none to end.
+TEST_F(LoadingProgramTest, LeavingEndsTheTipsPictureAndPutsTheFrameCapBack) {
+    for (const bool tip : {true, false}) {
+        SCOPED_TRACE(tip ? "with the tip's picture" : "without one");
+        Sprite* picture = spriteOf(markerSprite(2, kRed));
+        const int32_t slot = Game::newSpriteInstance(picture, 0, 10, 10, 1, 0, END_HOLD, false, false, -1, -1, 0, 0);
+        (*statics.references.spriteInstanceFlags)[slot] =
+            static_cast<int8_t>((*statics.references.spriteInstanceFlags)[slot] | INSTANCE_HELD);
+        statics.tipPictureInstance = static_cast<int16_t>(tip ? slot : -1);
+        statics.loadingMode = LOADING_MENU;
+        statics.loadingCount = 0;
+        start({STEP_PAUSE, STEP_END});
+        update();
+        ASSERT_EQ(statics.frameCapEnabled, 0) << "off while loading";
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+        EXPECT_EQ(statics.frameCapEnabled, 1);
+        EXPECT_EQ(statics.tipPictureInstance, -1);
+        const int32_t flags = (*statics.references.spriteInstanceFlags)[slot];
+        EXPECT_EQ((std::vector<bool>{(flags & INSTANCE_ENDING) != 0, (flags & INSTANCE_HELD) != 0}),
+                  (std::vector<bool>{tip, !tip}))
+            << "ending, held";
+        Game::endSpriteInstance(slot);
+    }
+}
+
 // Entering the loading state readies its screen: the tap-to-continue elements (11, 12) hidden, the
 // progress (4, 5), the working sign (13) and the tip (3) shown; in start-up mode the screen is not
 // used and keeps its elements as they were.
