@@ -248,6 +248,12 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
     Game::resetDrawList(0);
     Game::buildFlagList(odd, statics.stateLevel);
     EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x209, 0x207})) << "an odd length";
+
+    // A selection below the list's first item comes to its first.
+    (*statics.references.drawListSelection)[0] = -1;
+    Game::resetDrawList(0);
+    Game::buildFlagList(table, statics.stateLevel);
+    EXPECT_EQ((*statics.references.drawListSelection)[0], 0) << "from below the first";
 }
 
 // The browser in every mode shows the bar and takes its two buttons away while it is open.
@@ -1532,6 +1538,115 @@ TEST_F(BrowserTest, ThePaintPressesTheBarsSideButtonUnderTheStylus) {
         EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), BAR_RIGHT_BUTTON_IDLE) << "mode " << mode;
         statics.hudBarShown = 0;
         Game::popStatesUntil(kBaseState);
+    }
+}
+
+// Every paint of the case file draws its layer whole, a frame after another too, and the top bar's
+// overlay over it while that is shown.
+TEST_F(BrowserTest, EveryPaintDrawsTheLayerWholeAndTheOverlayWhileShown) {
+    for (int32_t layer : {1, 2}) {
+        std::vector<GuiElementDefinition> elements(12);
+        elements[0] = colourRect(0xF00, 100, 100, 4, 2);
+        setLayer(layer, elements);
+    }
+    std::vector<GuiElementDefinition> overlay(15);
+    overlay[0] = colourRect(0x0F0, 300, 10, 4, 2);
+    setLayer(GUI_LAYER_OVERLAY, overlay);
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (int32_t mode : {2, 3}) {
+        for (const int8_t overlayShown : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", overlay " << int{overlayShown});
+            Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+            statics.references.currentGraphics = canvas.g;
+            setCollected({4});
+            openBrowser(mode, 0, -1, 0);
+            update();
+            statics.showLayer12 = overlayShown;
+            for (int32_t paint = 0; paint < 2; ++paint) {
+                fill(canvas, kBlue);  // what the frame before left
+                (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
+                Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+                EXPECT_EQ(row(canvas, 100, 98, 8), "BBRRRRBB") << "paint " << paint;
+                EXPECT_EQ(row(canvas, 10, 298, 8), overlayShown != 0 ? "BBGGGGBB" : "BBBBBBBB") << "paint " << paint;
+            }
+            Game::popStatesUntil(kBaseState);
+        }
+    }
+    statics.showLayer12 = 1;
+}
+
+// The paint puts back the list the case file shows, whatever a screen over it made current: the
+// selector's tabs (list 2) then step with Right, the pages' flags (list 0) with Down.
+TEST_F(BrowserTest, ThePaintMakesTheShownListCurrentAgain) {
+    const CaseObjectDefinition recordTwo{2, 4, {{0, 0x100}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}, {1, 0x207}}};
+    setCaseObjects({recordTwo, evidence(4, 4, -1, -1, 0), evidence(67, 4, -1, -1, 0)});
+    openBrowser(3, 0, -1, 0);
+    update();
+    statics.currentDrawList = 0;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    update(KEY_RIGHT);
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.drawListSelection)[2], statics.browserTab}),
+              (std::vector<int32_t>{1, 1}))
+        << "the selector's tabs";
+
+    setCollected({4});
+    openBrowser(2, 0, -1, 0);
+    update();
+    ShortArray* flags = shortArrayOf({0, 0x100, 0, -1, 0, -1, 0, -1, 0, 0, 0, -1, 0, 0, 1, 0x207, 1, 0x208, 1, 0x209});
+    Game::buildFlagList(flags, statics.stateLevel);
+    (*statics.references.drawListSelection)[0] = 0;
+    (*statics.references.drawListSelection)[2] = 1;
+    statics.currentDrawList = 2;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    update(KEY_DOWN);
+    EXPECT_EQ((*statics.references.drawListSelection)[0], 1) << "the pages' flags";
+    Game::popStatesUntil(kBaseState);
+}
+
+// The activation of the pages asks for everything to be painted again, even paused (no page shown
+// then); the case file in both kinds gives the soft keys' layer back, which a loading screen took.
+TEST_F(BrowserTest, TheActivationAsksForAFullRedrawAndGivesTheSoftkeysLayerBack) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (int32_t mode : {2, 3}) {
+        setCollected({4});
+        openBrowser(mode, 0, -1, 0);
+        statics.fullRedrawFrames = 0;
+        statics.redrawBits = 0;
+        statics.softkeyLayerActive = -1;
+        statics.paused = 1;
+        update();
+        statics.paused = 0;
+        if (mode == 2) {
+            EXPECT_EQ(statics.redrawBits & 15, 15) << "mode " << mode;
+        }
+        EXPECT_EQ(statics.softkeyLayerActive, 0) << "mode " << mode;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// A go to the map left pending by pages closed before their next update does not carry over to the
+// pages opened next: they stay until their own page button is pressed.
+TEST_F(BrowserTest, PagesOpenedAfreshHaveNoGoPending) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    setCollected({4});
+    statics.browserGoPending = 1;
+    openBrowser(2, 0, 2, 1);
+    update();
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    Game::popStatesUntil(kBaseState);
+}
+
+// Leaving the case file, pages or selector, shows the bar again for the screen below.
+TEST_F(BrowserTest, LeavingShowsTheBarAgain) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (int32_t mode : {2, 3}) {
+        setCollected({4});
+        openBrowser(mode, 0, -1, 0);
+        update();
+        statics.showLayer10 = 0;
+        Game::popState();
+        EXPECT_EQ(statics.showLayer10, 1) << "mode " << mode;
     }
 }
 
