@@ -157,6 +157,15 @@ TEST_F(DebugSlotsTest, SlotEightSetsTheCaseFlagsFromTheSixthOnAndSavesThem) {
     (*static_cast<ShortArray*>((*statics.references.flagTables)[1]))[12] = 0x300;
     Game::readSaveSection(9);
     EXPECT_TRUE(Game::isFlagSet(1, 6));
+
+    // Without the flag tables, or without the case objects, there is nothing to set.
+    ObjectArray* tables = statics.references.flagTables;
+    statics.references.flagTables = nullptr;
+    raise(8);
+    statics.references.flagTables = tables;
+    statics.references.caseObjects = nullptr;
+    raise(8);
+    EXPECT_EQ(levels(2), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(DebugSlotsTest, SlotElevenSetsTheProgressBitOnlyInTheMainMenu) {
