@@ -272,6 +272,12 @@ TEST_F(LoadingProgramTest, WithoutTheLoadingScreenTheEndPopsAtOnce) {
     update();
     update();
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+
+    // The wait for a tap of a program before (ended by a tap) is not this one's.
+    statics.loadingAwaitTap = 1;
+    start({STEP_END});
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << "a wait left from before";
 }
 
 TEST_F(LoadingProgramTest, EntryFiftyFourMakesTheLocationTables) {
@@ -390,6 +396,30 @@ TEST_F(TextPacksTest, ThePackStepsReadTheTextsOfTheirPack) {
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(&(*first)[0]), first->length), "SEVEN") << c.name;
         }
     }
+}
+
+// Location 1's script entry counts one script.
+class OneScriptLocationTest : public LoadingProgramTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        packs[0][43] = Bytes{1, 0};
+        return packs;
+    }
+};
+
+// A location of one script gets its one done byte.
+TEST_F(OneScriptLocationTest, ALocationOfOneScriptHasItsDoneByte) {
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_LOCATIONS, STEP_END});
+    update();
+    update();
+    ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    std::vector<int32_t> scripts;
+    for (int32_t location = 0; location < 3; ++location) {
+        scripts.push_back(static_cast<ByteArray*>((*statics.references.locationScriptFlags)[location])->length);
+    }
+    EXPECT_EQ(scripts, (std::vector<int32_t>{3, 1, 0}));
 }
 
 // A sizes entry that ends at the second location's section.
@@ -847,6 +877,41 @@ TEST_F(LoadingProgramTest, ATileSlotNoTableDescribesIsDamagedDataAndSaidSo) {
     }
 }
 
+// A tile slot's map list names its maps' count after its sixteen places: the slot gets a piece for
+// each, none for a count of 0 or below, and no more than the sixteen places hold.
+TEST_F(LoadingProgramTest, ATileSlotGetsAPieceForEachMapItsListCounts) {
+    struct Case {
+        int32_t count;
+        int32_t pieces;
+    };
+    const Case cases[] = {{0, 0}, {-3, 0}, {1, 1}, {2, 2}, {16, 16}, {20, 16}};
+    for (const Case& c : cases) {
+        IntArray* tilesets = newIntArray(kTileSlots);
+        statics.references.tileSlotTilesets = tilesets;
+        for (int32_t slot = 0; slot < kTileSlots; ++slot) {
+            (*tilesets)[slot] = -1;
+        }
+        ObjectArray* maps = newObjectArray(0, kTileSlots);
+        statics.references.tileSlotMaps = maps;
+        IntArray* list = newIntArray(kTileSlotMaps + 1);
+        (*statics.references.tileSlotMaps)[1] = list;
+        for (int32_t place = 0; place < kTileSlotMaps; ++place) {
+            (*list)[place] = 5000;  // maps the data does not hold: empty pieces
+        }
+        (*list)[kTileSlotMaps] = c.count;
+        statics.loadingCount = 0;
+        Game::addLoadingStep(STEP_TILE_SLOT, 1);
+        Game::addLoadingStep(STEP_END, -1);
+        Game::pushState(STATE_LOADING_PROGRAM);
+        update();
+        auto* pieces = static_cast<ObjectArray*>((*statics.references.tileSlotPieces)[1]);
+        ASSERT_NE(pieces, nullptr) << "a count of " << c.count;
+        EXPECT_EQ(pieces->length, c.pieces) << "a count of " << c.count;
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    }
+}
+
 // The scene's viewport step picks the scene's layer (keeping the one before) and paints the figures'
 // layer with the scene's only while the clue markers option is on.
 TEST_F(LoadingProgramTest, TheSceneViewportStepPicksTheSceneAndItsActorLayers) {
@@ -1262,6 +1327,8 @@ TEST_F(LoadingProgramTest, TheSceneSetUpReadsTheSavedProgressBack) {
     (*flags)[0] = 5;
     (*flags)[1] = 6;
     Game::writeSaveSection(4);
+    statics.currentLocation = 1;  // the location saved before
+    Game::writeSaveSection(2);
     (*statics.references.progressFlags)[0] = 0;
     (*statics.references.progressFlags)[1] = 0;
     statics.currentLocation = 2;
@@ -1271,6 +1338,7 @@ TEST_F(LoadingProgramTest, TheSceneSetUpReadsTheSavedProgressBack) {
     update();
     EXPECT_EQ((std::vector<int32_t>{(*statics.references.progressFlags)[0], (*statics.references.progressFlags)[1]}),
               (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(statics.currentLocation, 2) << "the location entered is saved first, and stays";
 }
 
 // A tile slot's tileset comes with the images of each of its palettes, drawn in its first.
