@@ -988,6 +988,34 @@ TEST_F(PortraitBrowserTest, APortraitPageListsThreeEntriesThenTheRaisedFlags) {
     EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x401, 0x402, 0x403, 0x409, 0x407}));
 }
 
+// Person 67's portrait: frames 0 to 3 a red 4 x 4 block, frame 4 a white one.
+class PortraitFrameTest : public PortraitBrowserTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = PortraitBrowserTest::gameData();
+        SpriteDefinition portrait;
+        portrait.modules = {{4, 4, std::vector<uint8_t>(16, 1), std::nullopt},
+                            {4, 4, std::vector<uint8_t>(16, 2), std::nullopt}};
+        portrait.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+        portrait.frames = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 0}};
+        portrait.palettes = {{0, 0xFFFFFFFF, 0xFFFF0000}};
+        packs[0][kPortraitEntry] = buildSprite(portrait);
+        return packs;
+    }
+};
+
+// A portrait page shows frame 4 of the person's portrait, in the middle of the picture element
+// (22, 236, 227 x 120).
+TEST_F(PortraitFrameTest, APortraitPageShowsFrameFourOfThePortrait) {
+    setCaseObjects({person(67, 4)});
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    openBrowser(1, 0, -1, 0);
+    update();
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(canvas, 295, 132, 6), ".WWWW.");
+}
+
 TEST_F(PortraitBrowserTest, PagesThroughEveryMarkedPersonTheLastOneIncluded) {
     // Marked objects outside the persons' range stay out of the portrait pages.
     setCaseObjects({person(2, 4), person(66, 4), person(67, 4), person(68, 8), person(69, 4)});
