@@ -112,6 +112,11 @@ TEST_F(LoadingProgramTest, OneStepAFrameWithTheCapOffThenATapContinues) {
         {3, 1, 1, STATE_LOADING_PROGRAM, 0}, {3, 1, 1, STATE_LOADING_PROGRAM, 0}, {3, 1, 1, STATE_LOCATION_VIEW, 0},
     };
     EXPECT_EQ(frames, expected);
+    // The wait showed the tap-to-continue elements (11, 12) and took the working sign (13) down.
+    EXPECT_EQ((std::vector<bool>{Game::isElementVisible(GUI_LAYER_LOADING, 11),
+                                 Game::isElementVisible(GUI_LAYER_LOADING, 12),
+                                 Game::isElementVisible(GUI_LAYER_LOADING, 13)}),
+              (std::vector<bool>{true, true, false}));
     EXPECT_EQ(statics.loadingCount, 0) << "the program is emptied on exit";
     EXPECT_EQ((*statics.references.stateLayer)[1], -1);
 }
@@ -1171,6 +1176,13 @@ TEST_F(LoadingProgramTest, ATapAnywhereOnThePictureEndsTheWait) {
         statics.lastTapTime = -1000000;
         update();
         EXPECT_EQ(Game::topStateId() != STATE_LOADING_PROGRAM, c.ends) << c.x << ", " << c.y;
+        if (c.ends) {
+            // The tap is used up: a release at once after it is no tap of its own for the screen below.
+            statics.pointerState = POINTER_RELEASED;
+            statics.pointerX = 240;
+            statics.pointerY = 400;
+            EXPECT_FALSE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight)) << c.x << ", " << c.y;
+        }
         Game::resetPointer();
     }
 }
