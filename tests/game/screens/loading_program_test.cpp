@@ -882,12 +882,12 @@ TEST_F(LoadingProgramTest, ATileSlotNoTableDescribesIsDamagedDataAndSaidSo) {
     }
 }
 
-// A tile slot's map list names its maps' count after its sixteen places: the slot gets a piece for
+// A tile slot's map list names its maps' count after its sixteen places: the slot gets a map for
 // each, none for a count of 0 or below, and no more than the sixteen places hold.
-TEST_F(LoadingProgramTest, ATileSlotGetsAPieceForEachMapItsListCounts) {
+TEST_F(LoadingProgramTest, ATileSlotGetsAMapForEachItsListCounts) {
     struct Case {
         int32_t count;
-        int32_t pieces;
+        int32_t maps;
     };
     const Case cases[] = {{0, 0}, {-3, 0}, {1, 1}, {2, 2}, {16, 16}, {20, 16}};
     for (const Case& c : cases) {
@@ -901,7 +901,7 @@ TEST_F(LoadingProgramTest, ATileSlotGetsAPieceForEachMapItsListCounts) {
         IntArray* list = newIntArray(kTileSlotMaps + 1);
         (*statics.references.tileSlotMaps)[1] = list;
         for (int32_t place = 0; place < kTileSlotMaps; ++place) {
-            (*list)[place] = 5000;  // maps the data does not hold: empty pieces
+            (*list)[place] = 5000;  // maps the data does not hold: empty ones
         }
         (*list)[kTileSlotMaps] = c.count;
         statics.loadingCount = 0;
@@ -909,9 +909,9 @@ TEST_F(LoadingProgramTest, ATileSlotGetsAPieceForEachMapItsListCounts) {
         Game::addLoadingStep(STEP_END, -1);
         Game::pushState(STATE_LOADING_PROGRAM);
         update();
-        auto* pieces = static_cast<ObjectArray*>((*statics.references.tileSlotPieces)[1]);
-        ASSERT_NE(pieces, nullptr) << "a count of " << c.count;
-        EXPECT_EQ(pieces->length, c.pieces) << "a count of " << c.count;
+        auto* loaded = static_cast<ObjectArray*>((*statics.references.tileSlotPieces)[1]);
+        ASSERT_NE(loaded, nullptr) << "a count of " << c.count;
+        EXPECT_EQ(loaded->length, c.maps) << "a count of " << c.count;
         update();
         ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     }
