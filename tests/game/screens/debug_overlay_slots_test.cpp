@@ -1,6 +1,8 @@
 // What the debug overlay's one-shot slots change once their flag is set (the three places solved,
 // the case flags, the progress bit, the object records, the mini-game's object, the debug menu and
-// the slot without an effect), what the save holds afterwards, and the two memory lines.
+// the slot without an effect), what the save holds afterwards, the two memory lines, and the signs of
+// the map that slot ten shows.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "runtime/string.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_statics.h"
+#include "tests/game/world/scene_test_support.h"
 
 namespace {
 
@@ -154,6 +157,15 @@ TEST_F(DebugSlotsTest, SlotEightSetsTheCaseFlagsFromTheSixthOnAndSavesThem) {
     (*static_cast<ShortArray*>((*statics.references.flagTables)[1]))[12] = 0x300;
     Game::readSaveSection(9);
     EXPECT_TRUE(Game::isFlagSet(1, 6));
+
+    // Without the flag tables, or without the case objects, there is nothing to set.
+    ObjectArray* tables = statics.references.flagTables;
+    statics.references.flagTables = nullptr;
+    raise(8);
+    statics.references.flagTables = tables;
+    statics.references.caseObjects = nullptr;
+    raise(8);
+    EXPECT_EQ(levels(2), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(DebugSlotsTest, SlotElevenSetsTheProgressBitOnlyInTheMainMenu) {
@@ -260,6 +272,51 @@ TEST_F(DebugSlotsTest, TheMemoryLinesShowKilobytesAndTheRest) {
     Game::updateDebugOverlay();
     EXPECT_EQ(line(2), nullptr);
     hooks = saved;
+}
+
+// The map's scene: a hidden sign (21) and a shown one (22).
+class DebugMapTest : public SceneTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = SceneTest::gameData();
+        packs[0].resize(std::max<std::size_t>(packs[0].size(), kSceneEntry + 1));
+        packs[0][kSceneEntry] = buildLevelRecords({hotspotRecord({21, 300, 100, 80, 60, 0, 0, -1, 0x0101, -1, -1}),
+                                                   hotspotRecord({22, 100, 50, 10, 6, 2, 0, -1, 0x0102, -1, -1})});
+        return packs;
+    }
+};
+
+// Slot ten, on the map only, opens every location, shows every sign and focuses the first one it
+// can step to: its name on the overlay's label, the camera on its middle.
+TEST_F(DebugMapTest, SlotTenShowsEverySignOfTheMapAndFocusesTheFirst) {
+    struct Case {
+        const char* name;
+        int32_t location;
+        std::vector<int32_t> states;  // of the two signs
+        int32_t label;
+        int32_t mapState;  // of the last location
+    };
+    const Case cases[] = {
+        {"elsewhere", 2, {0, 2}, 0x77, 0},
+        {"on the map", LOCATION_MAP, {6, 6}, 0x0101, 2},
+    };
+    for (const Case& c : cases) {
+        statics.currentLocation = c.location;
+        statics.previousLocation = -1;
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, 0x77);
+        (*statics.references.debugFlags)[10] = true;
+        Game::applyCheatFlags();
+        std::vector<int32_t> states;
+        auto* signs = static_cast<ObjectArray*>((*statics.references.hotspotActors)[0]);
+        for (int32_t i = 0; i < signs->length; ++i) {
+            states.push_back(world::word(static_cast<CActor*>((*signs)[i]), world::ActorWord::state));
+        }
+        EXPECT_EQ(states, c.states) << c.name;
+        EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), c.label) << c.name;
+        EXPECT_EQ(world::locationValue(kLocationCount - 1, LOCATION_MAP_STATE), c.mapState) << c.name;
+    }
+    EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{340, 130}))
+        << "the camera on the first sign's middle";
 }
 
 }  // namespace

@@ -256,6 +256,11 @@ TEST_F(DebugOverlayTest, LinesAreDrawnOverTheFrame) {
     const int32_t box = javax_microedition_lcdui_Font::getHeight(javax_microedition_lcdui_Font::getDefaultFont()) + 2;
     EXPECT_EQ(backBufferPixel(0, 2 * box - 1), 0xFFFF) << "the second line's box, to its last row";
     EXPECT_EQ(backBufferPixel(0, 2 * box), 0) << "below the second line";
+    // Across, each box is the line's width and two more.
+    const int32_t width = javax_microedition_lcdui_Font::stringWidth(javax_microedition_lcdui_Font::getDefaultFont(),
+                                                                     StaticClass::getStringConstant(16));
+    EXPECT_EQ(backBufferPixel(width + 1, 0), 0xFFFF) << "the first box's last column";
+    EXPECT_EQ(backBufferPixel(width + 2, 0), 0) << "right of the first box";
     EXPECT_EQ(backBufferPixel(700, 300), 0) << "nothing else";
     EXPECT_EQ(Graphics::getClipX(g), 100);
     EXPECT_EQ(Graphics::getClipY(g), 100);

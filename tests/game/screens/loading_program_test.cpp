@@ -112,6 +112,11 @@ TEST_F(LoadingProgramTest, OneStepAFrameWithTheCapOffThenATapContinues) {
         {3, 1, 1, STATE_LOADING_PROGRAM, 0}, {3, 1, 1, STATE_LOADING_PROGRAM, 0}, {3, 1, 1, STATE_LOCATION_VIEW, 0},
     };
     EXPECT_EQ(frames, expected);
+    // The wait showed the tap-to-continue elements (11, 12) and took the working sign (13) down.
+    EXPECT_EQ((std::vector<bool>{Game::isElementVisible(GUI_LAYER_LOADING, 11),
+                                 Game::isElementVisible(GUI_LAYER_LOADING, 12),
+                                 Game::isElementVisible(GUI_LAYER_LOADING, 13)}),
+              (std::vector<bool>{true, true, false}));
     EXPECT_EQ(statics.loadingCount, 0) << "the program is emptied on exit";
     EXPECT_EQ((*statics.references.stateLayer)[1], -1);
 }
@@ -206,6 +211,46 @@ TEST_F(LoadingProgramTest, TheSpriteStepsStoreTheirEntryInTheSlotTheyName) {
     }
 }
 
+// Entries 95 and 98: the two icons of location 5, one and three pixels wide.
+class LocationFiveIconsTest : public LoadingProgramTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        packs[0].resize(99, buildTextPack({}));
+        packs[0][95] = buildSprite(blockSprite(1, 1, {kRed, kGreen}));
+        packs[0][98] = buildSprite(blockSprite(3, 1, {kRed, kGreen}));
+        return packs;
+    }
+};
+
+// Location 5's step queues its two icons at the program's end: entry 98 into icon slot 6, entry 95
+// into slot 5, each a frame of its own; then the program ends there.
+TEST_F(LocationFiveIconsTest, TheLocationFiveStepQueuesItsTwoIcons) {
+    ObjectArray* icons = statics.references.iconSprites;
+    for (int32_t slot = 0; slot < icons->length; ++slot) {
+        (*icons)[slot] = nullptr;
+    }
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_LOCATION_5_ICONS});
+    std::vector<std::vector<int32_t>> frames;  // the step reached, then each slot's sprite width (0: none)
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        update();
+        std::vector<int32_t> seen{Game::topStateId() == STATE_LOADING_PROGRAM ? statics.loadingStep : -1};
+        for (int32_t slot = 0; slot < icons->length; ++slot) {
+            auto* sprite = static_cast<Sprite*>((*statics.references.iconSprites)[slot]);
+            seen.push_back(sprite != nullptr ? Sprite::getModuleWidth(sprite, 0) : 0);
+        }
+        frames.push_back(seen);
+    }
+    const std::vector<std::vector<int32_t>> expected = {
+        {1, 0, 0, 0, 0, 0, 0, 0},
+        {2, 0, 0, 0, 0, 0, 0, 3},
+        {3, 0, 0, 0, 0, 0, 1, 3},
+        {-1, 0, 0, 0, 0, 0, 1, 3},
+    };
+    EXPECT_EQ(frames, expected);
+}
+
 // The tile cache step makes an 828 x 324 picture with a graphics to draw into it, its size noted.
 TEST_F(LoadingProgramTest, TheTileCacheStepMakesTheCachePicture) {
     start({STEP_TILE_CACHE, STEP_END});
@@ -232,6 +277,12 @@ TEST_F(LoadingProgramTest, WithoutTheLoadingScreenTheEndPopsAtOnce) {
     update();
     update();
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+
+    // The wait for a tap of a program before (ended by a tap) is not this one's.
+    statics.loadingAwaitTap = 1;
+    start({STEP_END});
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << "a wait left from before";
 }
 
 TEST_F(LoadingProgramTest, EntryFiftyFourMakesTheLocationTables) {
@@ -260,6 +311,14 @@ TEST_F(LoadingProgramTest, EntryFiftyFourMakesTheLocationTables) {
     EXPECT_EQ((*statics.references.saveSectionSizes)[10], 2) << "other sections keep their size";
     EXPECT_EQ((*statics.references.saveSectionSizes)[kFirstLocationSection + kLocationCount], 2)
         << "the section after the last location's too";
+
+    // Without the location table there is no location to count.
+    statics.references.locationTable = nullptr;
+    start({STEP_ACTOR_COUNTS, STEP_END});
+    update();
+    update();
+    ASSERT_NE(statics.references.locationActorCounts, nullptr);
+    EXPECT_EQ(statics.references.locationActorCounts->length, 0) << "no table";
 }
 
 // The steps that read one text entry: the entry their argument names (-1: none).
@@ -293,6 +352,79 @@ TEST_F(LoadingProgramTest, TheTextEntryStepsReadTheEntryTheyName) {
         EXPECT_EQ(text(kStartupTextPack << 8 | 3), c.load) << c.name;
         EXPECT_EQ(text(kFifthTextPack << 8), c.five) << c.name;
     }
+}
+
+// Eight packs: pack 0's sixty entries, one text entry in each of packs 1 to 6 (entries 60 to 65)
+// and two in pack 7 (entries 66 and 67).
+class TextPacksTest : public LoadingProgramTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        packs.resize(8, {buildTextPack({"OTHER"})});
+        packs[7] = {buildTextPack({"SEVEN"}), buildTextPack({"LAST"})};
+        return packs;
+    }
+};
+
+// The steps that read a pack's texts read every text entry of their pack, and only that pack's;
+// the pack itself is not kept.
+TEST_F(TextPacksTest, ThePackStepsReadTheTextsOfTheirPack) {
+    struct Case {
+        const char* name;
+        int32_t op;
+        int32_t argument;
+        std::vector<bool> loaded;  // entries 7, 65, 66 and 67
+    };
+    const Case cases[] = {
+        {"pack 7's step", STEP_PACK_7_TEXTS, -1, {false, false, true, true}},
+        {"the texts step naming pack 7", STEP_TEXT_PACKS, 7, {false, false, true, true}},
+        {"the texts step naming pack 6", STEP_TEXT_PACKS, 6, {false, true, false, false}},
+    };
+    const int32_t entries[] = {7, 65, 66, 67};
+    for (const Case& c : cases) {
+        for (int32_t entry : entries) {
+            Game::unloadTextPack(entry);
+        }
+        statics.loadingMode = LOADING_MENU;
+        Game::addLoadingStep(c.op, c.argument);
+        start({STEP_END});
+        update();
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW) << c.name;
+        std::vector<bool> loaded;
+        for (int32_t entry : entries) {
+            loaded.push_back((*statics.references.textPacks)[entry] != nullptr);
+        }
+        EXPECT_EQ(loaded, c.loaded) << c.name;
+        EXPECT_EQ((*statics.references.dataPacks)[c.argument == -1 ? 7 : c.argument], nullptr) << c.name;
+        if (ByteArray* first = Game::getText(66 << 8); c.loaded[2] && first != nullptr) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&(*first)[0]), first->length), "SEVEN") << c.name;
+        }
+    }
+}
+
+// Location 1's script entry counts one script.
+class OneScriptLocationTest : public LoadingProgramTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = LoadingProgramTest::gameData();
+        packs[0][43] = Bytes{1, 0};
+        return packs;
+    }
+};
+
+// A location of one script gets its one done byte.
+TEST_F(OneScriptLocationTest, ALocationOfOneScriptHasItsDoneByte) {
+    statics.loadingMode = LOADING_MENU;
+    start({STEP_LOCATIONS, STEP_END});
+    update();
+    update();
+    ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    std::vector<int32_t> scripts;
+    for (int32_t location = 0; location < 3; ++location) {
+        scripts.push_back(static_cast<ByteArray*>((*statics.references.locationScriptFlags)[location])->length);
+    }
+    EXPECT_EQ(scripts, (std::vector<int32_t>{3, 1, 0}));
 }
 
 // A sizes entry that ends at the second location's section.
@@ -750,6 +882,41 @@ TEST_F(LoadingProgramTest, ATileSlotNoTableDescribesIsDamagedDataAndSaidSo) {
     }
 }
 
+// A tile slot's map list names its maps' count after its sixteen places: the slot gets a map for
+// each, none for a count of 0 or below, and no more than the sixteen places hold.
+TEST_F(LoadingProgramTest, ATileSlotGetsAMapForEachItsListCounts) {
+    struct Case {
+        int32_t count;
+        int32_t maps;
+    };
+    const Case cases[] = {{0, 0}, {-3, 0}, {1, 1}, {2, 2}, {16, 16}, {20, 16}};
+    for (const Case& c : cases) {
+        IntArray* tilesets = newIntArray(kTileSlots);
+        statics.references.tileSlotTilesets = tilesets;
+        for (int32_t slot = 0; slot < kTileSlots; ++slot) {
+            (*tilesets)[slot] = -1;
+        }
+        ObjectArray* maps = newObjectArray(0, kTileSlots);
+        statics.references.tileSlotMaps = maps;
+        IntArray* list = newIntArray(kTileSlotMaps + 1);
+        (*statics.references.tileSlotMaps)[1] = list;
+        for (int32_t place = 0; place < kTileSlotMaps; ++place) {
+            (*list)[place] = 5000;  // maps the data does not hold: empty ones
+        }
+        (*list)[kTileSlotMaps] = c.count;
+        statics.loadingCount = 0;
+        Game::addLoadingStep(STEP_TILE_SLOT, 1);
+        Game::addLoadingStep(STEP_END, -1);
+        Game::pushState(STATE_LOADING_PROGRAM);
+        update();
+        auto* loaded = static_cast<ObjectArray*>((*statics.references.tileSlotPieces)[1]);
+        ASSERT_NE(loaded, nullptr) << "a count of " << c.count;
+        EXPECT_EQ(loaded->length, c.maps) << "a count of " << c.count;
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+    }
+}
+
 // The scene's viewport step picks the scene's layer (keeping the one before) and paints the figures'
 // layer with the scene's only while the clue markers option is on.
 TEST_F(LoadingProgramTest, TheSceneViewportStepPicksTheSceneAndItsActorLayers) {
@@ -895,6 +1062,33 @@ TEST_F(LoadingProgramTest, TheLoadingScreenPicksItsTipByTheTick) {
     }
 }
 
+// Leaving, the loading state puts the frame cap back and ends the tip's picture, let go of its hold so
+// that it can go; without a picture there is none to end.
+TEST_F(LoadingProgramTest, LeavingEndsTheTipsPictureAndPutsTheFrameCapBack) {
+    for (const bool tip : {true, false}) {
+        SCOPED_TRACE(tip ? "with the tip's picture" : "without one");
+        Sprite* picture = spriteOf(markerSprite(2, kRed));
+        const int32_t slot = Game::newSpriteInstance(picture, 0, 10, 10, 1, 0, END_HOLD, false, false, -1, -1, 0, 0);
+        (*statics.references.spriteInstanceFlags)[slot] =
+            static_cast<int8_t>((*statics.references.spriteInstanceFlags)[slot] | INSTANCE_HELD);
+        statics.tipPictureInstance = static_cast<int16_t>(tip ? slot : -1);
+        statics.loadingMode = LOADING_MENU;
+        statics.loadingCount = 0;
+        start({STEP_PAUSE, STEP_END});
+        update();
+        ASSERT_EQ(statics.frameCapEnabled, 0) << "off while loading";
+        update();
+        ASSERT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
+        EXPECT_EQ(statics.frameCapEnabled, 1);
+        EXPECT_EQ(statics.tipPictureInstance, -1);
+        const int32_t flags = (*statics.references.spriteInstanceFlags)[slot];
+        EXPECT_EQ((std::vector<bool>{(flags & INSTANCE_ENDING) != 0, (flags & INSTANCE_HELD) != 0}),
+                  (std::vector<bool>{tip, !tip}))
+            << "ending, held";
+        Game::endSpriteInstance(slot);
+    }
+}
+
 // Entering the loading state readies its screen: the tap-to-continue elements (11, 12) hidden, the
 // progress (4, 5), the working sign (13) and the tip (3) shown; in start-up mode the screen is not
 // used and keeps its elements as they were.
@@ -982,6 +1176,13 @@ TEST_F(LoadingProgramTest, ATapAnywhereOnThePictureEndsTheWait) {
         statics.lastTapTime = -1000000;
         update();
         EXPECT_EQ(Game::topStateId() != STATE_LOADING_PROGRAM, c.ends) << c.x << ", " << c.y;
+        if (c.ends) {
+            // The tap is used up: a release at once after it is no tap of its own for the screen below.
+            statics.pointerState = POINTER_RELEASED;
+            statics.pointerX = 240;
+            statics.pointerY = 400;
+            EXPECT_FALSE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight)) << c.x << ", " << c.y;
+        }
         Game::resetPointer();
     }
 }
@@ -1138,6 +1339,8 @@ TEST_F(LoadingProgramTest, TheSceneSetUpReadsTheSavedProgressBack) {
     (*flags)[0] = 5;
     (*flags)[1] = 6;
     Game::writeSaveSection(4);
+    statics.currentLocation = 1;  // the location saved before
+    Game::writeSaveSection(2);
     (*statics.references.progressFlags)[0] = 0;
     (*statics.references.progressFlags)[1] = 0;
     statics.currentLocation = 2;
@@ -1147,6 +1350,7 @@ TEST_F(LoadingProgramTest, TheSceneSetUpReadsTheSavedProgressBack) {
     update();
     EXPECT_EQ((std::vector<int32_t>{(*statics.references.progressFlags)[0], (*statics.references.progressFlags)[1]}),
               (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(statics.currentLocation, 2) << "the location entered is saved first, and stays";
 }
 
 // A tile slot's tileset comes with the images of each of its palettes, drawn in its first.

@@ -241,6 +241,19 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
     EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x209, 0x207}));
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListFlags)[0]))[0], 0x48);
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListKind)[0]))[0], 4);
+
+    // A lone word at the end of a table (an odd length) is no entry, whatever it holds.
+    ShortArray* odd = shortArrayOf({0, 0x100, 0, -1, 0, -1, 0, -1, 0, 0, 0, -1, 0, 0, 1, 0x207, 0, 0x208, 1, 0x209,
+                                    2, 0x20A, 1});
+    Game::resetDrawList(0);
+    Game::buildFlagList(odd, statics.stateLevel);
+    EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x209, 0x207})) << "an odd length";
+
+    // A selection below the list's first item comes to its first.
+    (*statics.references.drawListSelection)[0] = -1;
+    Game::resetDrawList(0);
+    Game::buildFlagList(table, statics.stateLevel);
+    EXPECT_EQ((*statics.references.drawListSelection)[0], 0) << "from below the first";
 }
 
 // The browser in every mode shows the bar and takes its two buttons away while it is open.
@@ -411,6 +424,21 @@ TEST_F(BrowserTest, TheTabsTakeTapsOnTheirRowToItsEdges) {
         EXPECT_EQ(statics.stateLevel < level, c.chosen) << "a tap at y " << c.y;
         Game::popStatesUntil(kBaseState);
     }
+    // Across, the row runs from the first tab's left edge (x 50) to the third's right one (x 749); a
+    // tap on any tab chooses the highlighted category.
+    struct Across {
+        int32_t x;
+        bool chosen;
+    };
+    const Across across[] = {{50, true}, {749, true}, {49, false}, {750, false}};
+    for (const Across& c : across) {
+        const int32_t level = openSelectorOnAClosingCategory();
+        tap(c.x, 360, 1, 1);
+        update();
+        Game::resetPointer();
+        EXPECT_EQ(statics.stateLevel < level, c.chosen) << "a tap at x " << c.x;
+        Game::popStatesUntil(kBaseState);
+    }
 }
 
 // With its left soft key up, the selector takes a tap on the left soft key's zone (x 0 to 100, y 397
@@ -434,6 +462,39 @@ TEST_F(BrowserTest, TheLeftSoftkeyZoneChoosesTheHighlightedCategoryToItsEdges) {
         EXPECT_EQ(statics.stateLevel < level, c.chosen) << "a tap at " << c.x << ", " << c.y;
         Game::popStatesUntil(kBaseState);
     }
+}
+
+// The stylus held on a tab highlights that tab's category: the tabs lie from x 50, 283 and 516, 233
+// wide, from y 330, 67 high, and a held stylus counts only strictly inside them.
+TEST_F(BrowserTest, TheStylusHeldOnATabHighlightsItStrictlyInside) {
+    const CaseObjectDefinition recordTwo{2, 4, {{0, 0x100}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}, {1, 0x207}}};
+    setCaseObjects({recordTwo, evidence(4, 4, -1, -1, 0), evidence(67, 4, -1, -1, 0)});
+    openBrowser(3, 0, -1, 0);
+    update();
+    struct Case {
+        int32_t x, y;
+        int32_t from;
+        int32_t tab;  // the category and tab highlighted afterwards
+    };
+    const Case cases[] = {
+        {51, 350, 1, 0},  {50, 350, 1, 1},  {282, 350, 1, 0}, {283, 350, 1, 1}, {284, 350, 0, 1},
+        {283, 350, 0, 0}, {515, 350, 0, 1}, {516, 350, 0, 0}, {517, 350, 0, 2}, {748, 350, 0, 2},
+        {749, 350, 0, 0}, {400, 331, 0, 1}, {400, 330, 0, 0}, {400, 396, 0, 1}, {400, 397, 0, 0},
+        {600, 360, 0, 2}, {100, 360, 2, 0},
+    };
+    for (const Case& c : cases) {
+        (*statics.references.drawListSelection)[2] = c.from;
+        statics.browserTab = c.from;
+        statics.pointerState = POINTER_PRESSED;
+        statics.pointerX = 480 - c.y;
+        statics.pointerY = c.x;
+        update();
+        Game::resetPointer();
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.drawListSelection)[2], statics.browserTab}),
+                  (std::vector<int32_t>{c.tab, c.tab}))
+            << "the stylus at " << c.x << ", " << c.y << " from tab " << c.from;
+    }
+    Game::popStatesUntil(kBaseState);
 }
 
 // A selector left with the right soft key opens again on its first tab: the stylus on the third tab
@@ -595,6 +656,22 @@ TEST_F(BrowserTest, EachCategoryIsOpenByItsOwnObjectsAndTheSelectorIsEmptyOnlyWi
         EXPECT_EQ(statics.browserEmpty, c.empty);
         Game::popState();
     }
+}
+
+// A list source of two categories: the selector marks those two, and says the third is missing.
+TEST_F(BrowserTest, ASelectorOverTwoCategoriesSaysTheThirdIsMissing) {
+    const CaseObjectDefinition recordTwo{2, 4, {{0, 0x100}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}, {1, 0x207}}};
+    setCaseObjects({recordTwo, evidence(4, 4, -1, -1, 0)});
+    ShortArray* two = shortArrayOf({0, 0x301, ACTION_BROWSE_NAMES, 0, 0, 0x302, ACTION_BROWSE_PORTRAITS, 0});
+    (*statics.references.listSources)[14] = two;
+    takeDebugOutput();
+    openBrowser(3, 0, -1, 0);
+    const std::string output = takeDebugOutput();
+    auto* items = static_cast<ShortArray*>((*statics.references.listSources)[14]);
+    EXPECT_EQ((std::vector<int32_t>{(*items)[0], (*items)[4]}), (std::vector<int32_t>{4, 16}));
+    EXPECT_NE(output.find("browser: list source 14 has no item 2"), std::string::npos) << output;
+    EXPECT_EQ(output.find("has no item 1"), std::string::npos) << output;
+    Game::popStatesUntil(kBaseState);
 }
 
 // A page of a record that names no flag table, or one past the tables, or of any record while there
@@ -909,6 +986,34 @@ TEST_F(PortraitBrowserTest, APortraitPageListsThreeEntriesThenTheRaisedFlags) {
     openBrowser(1, 0, -1, 0);
     update();
     EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x401, 0x402, 0x403, 0x409, 0x407}));
+}
+
+// Person 67's portrait: frames 0 to 3 a red 4 x 4 block, frame 4 a white one.
+class PortraitFrameTest : public PortraitBrowserTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = PortraitBrowserTest::gameData();
+        SpriteDefinition portrait;
+        portrait.modules = {{4, 4, std::vector<uint8_t>(16, 1), std::nullopt},
+                            {4, 4, std::vector<uint8_t>(16, 2), std::nullopt}};
+        portrait.elements = {{0, 0, 0, 0}, {1, 0, 0, 0}};
+        portrait.frames = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 0}};
+        portrait.palettes = {{0, 0xFFFFFFFF, 0xFFFF0000}};
+        packs[0][kPortraitEntry] = buildSprite(portrait);
+        return packs;
+    }
+};
+
+// A portrait page shows frame 4 of the person's portrait, in the middle of the picture element
+// (22, 236, 227 x 120).
+TEST_F(PortraitFrameTest, APortraitPageShowsFrameFourOfThePortrait) {
+    setCaseObjects({person(67, 4)});
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    openBrowser(1, 0, -1, 0);
+    update();
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(row(canvas, 295, 132, 6), ".WWWW.");
 }
 
 TEST_F(PortraitBrowserTest, PagesThroughEveryMarkedPersonTheLastOneIncluded) {
@@ -1384,6 +1489,221 @@ TEST_F(BrowserTest, ThePagesLayerIsPaintedInPlace) {
     Canvas canvas = paintOneObjectBrowser();
     EXPECT_EQ(row(canvas, 110, 98, 4), "..RR");
     EXPECT_EQ(row(canvas, 110, 138, 4), "RR..");
+}
+
+// Each mode shows the page's object in its own elements: the names its name in element 5 of their
+// layer, the portraits in element 8 (their title), the evidence its name in element 8, the page's
+// number in element 3 and the number of objects in element 5. The others stay as they were.
+TEST_F(BrowserTest, EachModeShowsThePagesObjectInItsOwnElements) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0), evidence(9, 4, -1, -1, 0), evidence(12, 4, -1, -1, 0)});
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t layer;
+        std::vector<int32_t> params;  // elements 3, 5 and 8 of the mode's layer, then of the other one
+    };
+    const Case cases[] = {
+        {"names", 0, 0, {0x77, 0x109, 0x77, 0x77, 0x77, 0x77}},
+        {"portraits", 1, 1, {0x77, 0x77, 0x109, 0x77, 0x77, 0x77}},
+        {"evidence", 2, 1, {2, 3, 0x109, 0x77, 0x77, 0x77}},
+    };
+    for (const Case& c : cases) {
+        setCollected({4, 9, 12});
+        openBrowser(c.mode, 0, -1, 0);
+        for (int32_t layer : {0, 1}) {
+            for (int32_t element : {3, 5, 8}) {
+                Game::setElementParam(layer, element, 0x77);
+            }
+        }
+        Game::showBrowserPage(1, statics.stateLevel);
+        std::vector<int32_t> params;
+        for (int32_t layer : {c.layer, 1 - c.layer}) {
+            for (int32_t element : {3, 5, 8}) {
+                params.push_back(param(layer, element));
+            }
+        }
+        EXPECT_EQ(params, c.params) << c.name;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// The bar's label names what the page button does with the page's object, by the value the pages
+// serve: none without a value.
+TEST_F(BrowserTest, TheBarsLabelNamesThePageButtonsValue) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    struct Case {
+        int32_t value;
+        int32_t label;
+    };
+    const Case cases[] = {{0, 0x1513}, {1, 0x1512}, {2, 0x1515}, {3, 0x1514}, {4, 0x77}, {-1, 0x77}};
+    for (const Case& c : cases) {
+        setCollected({4});
+        openBrowser(2, 0, c.value, 1);
+        Game::setElementParam(GUI_LAYER_BAR, 7, 0x77);
+        Game::showBrowserPage(0, statics.stateLevel);
+        EXPECT_EQ(param(GUI_LAYER_BAR, 7), c.label) << "value " << c.value;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// The case file's paint, the pages' as the selector's, gives the bar's side buttons their look under
+// the held stylus.
+TEST_F(BrowserTest, ThePaintPressesTheBarsSideButtonUnderTheStylus) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (int32_t mode : {2, 3}) {
+        setCollected({4});
+        openBrowser(mode, 0, -1, 0);
+        update();
+        statics.hudBarShown = 1;
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_IDLE);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, BAR_RIGHT_BUTTON_PRESSED);
+        statics.pointerState = POINTER_PRESSED;
+        statics.pointerX = 480 - 420;
+        statics.pointerY = 190;  // on the left button
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        Game::resetPointer();
+        EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED) << "mode " << mode;
+        EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), BAR_RIGHT_BUTTON_IDLE) << "mode " << mode;
+        statics.hudBarShown = 0;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// Every paint of the case file draws its layer whole, a frame after another too, and the top bar's
+// overlay over it while that is shown.
+TEST_F(BrowserTest, EveryPaintDrawsTheLayerWholeAndTheOverlayWhileShown) {
+    for (int32_t layer : {1, 2}) {
+        std::vector<GuiElementDefinition> elements(12);
+        elements[0] = colourRect(0xF00, 100, 100, 4, 2);
+        setLayer(layer, elements);
+    }
+    std::vector<GuiElementDefinition> overlay(15);
+    overlay[0] = colourRect(0x0F0, 300, 10, 4, 2);
+    setLayer(GUI_LAYER_OVERLAY, overlay);
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (int32_t mode : {2, 3}) {
+        for (const int8_t overlayShown : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", overlay " << int{overlayShown});
+            Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+            statics.references.currentGraphics = canvas.g;
+            setCollected({4});
+            openBrowser(mode, 0, -1, 0);
+            update();
+            statics.showLayer12 = overlayShown;
+            for (int32_t paint = 0; paint < 2; ++paint) {
+                fill(canvas, kBlue);  // what the frame before left
+                (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
+                Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+                EXPECT_EQ(row(canvas, 100, 98, 8), "BBRRRRBB") << "paint " << paint;
+                EXPECT_EQ(row(canvas, 10, 298, 8), overlayShown != 0 ? "BBGGGGBB" : "BBBBBBBB") << "paint " << paint;
+            }
+            Game::popStatesUntil(kBaseState);
+        }
+    }
+    statics.showLayer12 = 1;
+}
+
+// The paint puts back the list the case file shows, whatever a screen over it made current: the
+// selector's tabs (list 2) then step with Right, the pages' flags (list 0) with Down.
+TEST_F(BrowserTest, ThePaintMakesTheShownListCurrentAgain) {
+    const CaseObjectDefinition recordTwo{2, 4, {{0, 0x100}, {0, -1}, {0, -1}, {0, -1}, {0, 0}, {0, -1}, {0, 0}, {1, 0x207}}};
+    setCaseObjects({recordTwo, evidence(4, 4, -1, -1, 0), evidence(67, 4, -1, -1, 0)});
+    openBrowser(3, 0, -1, 0);
+    update();
+    statics.currentDrawList = 0;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    update(KEY_RIGHT);
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.drawListSelection)[2], statics.browserTab}),
+              (std::vector<int32_t>{1, 1}))
+        << "the selector's tabs";
+
+    setCollected({4});
+    openBrowser(2, 0, -1, 0);
+    update();
+    ShortArray* flags = shortArrayOf({0, 0x100, 0, -1, 0, -1, 0, -1, 0, 0, 0, -1, 0, 0, 1, 0x207, 1, 0x208, 1, 0x209});
+    Game::buildFlagList(flags, statics.stateLevel);
+    (*statics.references.drawListSelection)[0] = 0;
+    (*statics.references.drawListSelection)[2] = 1;
+    statics.currentDrawList = 2;
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    update(KEY_DOWN);
+    EXPECT_EQ((*statics.references.drawListSelection)[0], 1) << "the pages' flags";
+    Game::popStatesUntil(kBaseState);
+}
+
+// The activation of the pages asks for everything to be painted again, even paused (no page shown
+// then); the case file in both kinds gives the soft keys' layer back, which a loading screen took.
+TEST_F(BrowserTest, TheActivationAsksForAFullRedrawAndGivesTheSoftkeysLayerBack) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (int32_t mode : {2, 3}) {
+        setCollected({4});
+        openBrowser(mode, 0, -1, 0);
+        statics.fullRedrawFrames = 0;
+        statics.redrawBits = 0;
+        statics.softkeyLayerActive = -1;
+        statics.paused = 1;
+        update();
+        statics.paused = 0;
+        if (mode == 2) {
+            EXPECT_EQ(statics.redrawBits & 15, 15) << "mode " << mode;
+        }
+        EXPECT_EQ(statics.softkeyLayerActive, 0) << "mode " << mode;
+        Game::popStatesUntil(kBaseState);
+    }
+}
+
+// A go to the map left pending by pages closed before their next update does not carry over to the
+// pages opened next: they stay until their own page button is pressed.
+TEST_F(BrowserTest, PagesOpenedAfreshHaveNoGoPending) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    setCollected({4});
+    statics.browserGoPending = 1;
+    openBrowser(2, 0, 2, 1);
+    update();
+    update();
+    EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
+    Game::popStatesUntil(kBaseState);
+}
+
+// Leaving the case file, pages or selector, shows the bar again for the screen below.
+TEST_F(BrowserTest, LeavingShowsTheBarAgain) {
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (int32_t mode : {2, 3}) {
+        setCollected({4});
+        openBrowser(mode, 0, -1, 0);
+        update();
+        statics.showLayer10 = 0;
+        Game::popState();
+        EXPECT_EQ(statics.showLayer10, 1) << "mode " << mode;
+    }
+}
+
+// Leaving the pages lets their picture go: pages opened again and painted before a page is shown
+// (the game paused as they open) show no picture left from the pages before. The picture element
+// (22, 243, 64 x 64) holds the 4 x 4 white picture in its middle.
+TEST_F(BrowserTest, LeavingThePagesLetsTheirPictureGo) {
+    setCaseObjects({evidence(4, 4, -1, 3, 0)});
+    struct Case {
+        const char* name;
+        int8_t paused;
+        const char* middle;  // the picture element's row 273 from x 51
+    };
+    const Case cases[] = {
+        {"a page with its picture", 0, ".WWWW."},
+        {"opened again, paused", 1, "......"},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        setCollected({4});
+        openBrowser(2, 0, -1, 0);
+        statics.paused = c.paused;
+        update();
+        statics.paused = 0;
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(row(canvas, 273, 51, 6), c.middle) << c.name;
+        Game::popStatesUntil(kBaseState);
+    }
 }
 
 // A page of value 1 gives the page button its icon (5) and its label's flags (24) as it is shown, on
