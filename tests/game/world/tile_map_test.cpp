@@ -311,6 +311,8 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
         Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 1);
         Game::buildMapFromTileSlot(intArrayOf({kLeftHalf, kRightHalf}), 0, 1, true);
         ASSERT_NE(Game::compareTileCell(0), -1) << c.name;
+        auto* tileset = static_cast<Sprite*>((*statics.references.sceneTileset)[0]);
+        ASSERT_NE(tileset->imageCaches, nullptr) << c.name;
 
         ObjectArray* rules = newObjectArray(0, 1);
         statics.references.actorTriggers = rules;
@@ -321,6 +323,7 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
         EXPECT_EQ(statics.references.levelSprites == nullptr, c.forgetsTheScene) << c.name << ": the level's sprites";
         EXPECT_EQ(statics.references.actorTriggers == nullptr, c.forgetsTheScene) << c.name;
         EXPECT_EQ(Game::compareTileCell(0), -1) << c.name << ": no cell to compare";
+        EXPECT_EQ(tileset->imageCaches, nullptr) << c.name << ": the tileset's images let go";
         backBufferPixel(10, 100) = 0x1234;
         Game::blitTileCache(0, 64, 800, 324);
         EXPECT_EQ(backBufferPixel(10, 100), 0x1234) << c.name << ": no background drawn";
