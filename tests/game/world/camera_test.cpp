@@ -296,8 +296,9 @@ TEST_F(CameraBarTest, TheCameraPointJumpsOntoTheBarAndOffItAgain) {
 }
 
 // Entering the bar moves the point up first: a point that entered over a shortcut button (y 410) is
-// above it after the move (y 361) and presses nothing on that frame.
-TEST_F(CameraBarTest, EnteringTheBarOverAButtonPressesNothing) {
+// above it after the move (y 361) and presses nothing on that frame, unless the cursor below it
+// still reaches the button.
+TEST_F(CameraBarTest, EnteringTheBarOverAButtonPressesOnlyWhatTheCursorStillReaches) {
     statics.leftBarButtonShown = 1;
     Game::setCamera(190, 346);  // on the screen at y 410
     Game::updateCameraBar();
@@ -305,6 +306,17 @@ TEST_F(CameraBarTest, EnteringTheBarOverAButtonPressesNothing) {
     EXPECT_EQ(statics.cameraY, 346 - 49);
     EXPECT_EQ(statics.hudButtonAction, -1);
     EXPECT_EQ(cursorAnimation(), 1);
+    // A cursor tall enough to reach the button after the move (its bottom at 361 + 60) presses it
+    // at once; entering marks the bar's centre changed all the same.
+    Game::setCamera(190, 200);
+    Game::updateCameraBar();  // off the bar again
+    ASSERT_NE(hint(), HINT_ON_BAR);
+    statics.cursorHeight = 60;
+    Game::setCamera(190, 346);
+    Game::clearElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED);
+    Game::updateCameraBar();
+    EXPECT_EQ(statics.hudButtonAction, ACTION_OPEN_POPUP_3);
+    EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED));
 }
 
 // The bar starts at screen row 388: a point on that row enters it, one row above does not.
