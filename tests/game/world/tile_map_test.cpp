@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/script/script.h"
@@ -785,14 +786,21 @@ TEST_F(TileMapTest, ACellOfAOneCellPictureIsTheWholeShare) {
     }
 }
 
-// A mini-game timer reset runs its whole time again: 958 ms end on the 30th frame of 33 ms.
+// A mini-game timer reset runs its whole time again: 958 ms end on the 30th frame of 33 ms. The reset
+// marks the timer's frame changed, so the bar is drawn again whole.
 TEST_F(TileMapTest, AResetMiniGameTimerRunsItsWholeTimeAgain) {
+    ObjectArray* layers = newObjectArray(0, kGuiLayerCount);
+    statics.references.guiLayers = layers;
+    ShortArray* timer = shortArrayOf(guiLayerShorts({GuiElementDefinition{}, GuiElementDefinition{}}));
+    (*statics.references.guiLayers)[GUI_LAYER_TIMER] = timer;
     statics.frameDelta = 33;
     Game::startMinigameTimer(958, 100);
     for (int32_t frame = 0; frame < 10; ++frame) {
         Game::stepMinigameTimer();
     }
+    ASSERT_FALSE(Game::testElementFlags(GUI_LAYER_TIMER, GUI_TIMER_FRAME, GUI_CHANGED));
     Game::resetMinigameTimer();
+    EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_TIMER, GUI_TIMER_FRAME, GUI_CHANGED));
     int32_t frames = 1;
     while (Game::stepMinigameTimer() && frames < 100) {
         ++frames;
