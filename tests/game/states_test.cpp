@@ -444,8 +444,10 @@ TEST_F(StatesTest, DeactivationSavesTheListSelectionAndResumeRestoresIt) {
     (*statics.references.drawListSelection)[2] = 5;
     Game::sendStateMessage(0, MSG_PAUSE);
     (*statics.references.drawListSelection)[2] = 0;
+    statics.listScroll = 3;
     Game::sendStateMessage(0, MSG_RESUME);
     EXPECT_EQ((*statics.references.drawListSelection)[2], 5);
+    EXPECT_EQ(statics.listScroll, 0) << "the list shown from its top again";
 }
 
 // The wave of waving texts moves 6 a frame, not while a menu is raised, and starts again past a
