@@ -407,8 +407,8 @@ TEST_F(SaveGameTest, ARecordOfAnotherSizeIsNotUsed) {
 TEST_F(SaveGameTest, WritesStayInsideTheirSection) {
     const struct {
         int32_t section;
-        int16_t size;  // the table's size for it, smaller than its data
-    } cases[] = {{3, 10}, {8, 100}, {9, 3}, {12, 1}, {5, 1}};
+        int16_t size;  // the table's size for it, smaller than its data; 0: no room at all
+    } cases[] = {{3, 10}, {8, 100}, {9, 3}, {12, 1}, {5, 1}, {9, 0}, {3, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
         statics.references.saveSectionSizes = shorts(kSizes);

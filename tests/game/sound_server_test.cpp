@@ -387,12 +387,14 @@ TEST_F(SampleSoundsTest, PreloadingReadsTheSoundPackWhole) {
 }
 
 // A pause over the main menu stops the title music; a while after the resume it comes back, but only
-// if it was playing at that pause: a later pause with something else playing leaves it silent.
+// if it was playing at that pause: a later pause with something else playing leaves it silent. The
+// while is 1000 ms of frames, each counting its own time up to 75 ms.
 TEST_F(SampleSoundsTest, TheTitleMusicComesBackAfterAPauseOnlyIfItWasPlaying) {
     startGame();
+    Game::pushState(STATE_UNHANDLED_9);  // a screen of no handler: its frames do the common work only
     statics.inMainMenu = 1;
-    statics.frameDelta = 100;  // longer frames count down by 75 at most
-    const auto pauseAndResume = [&](int32_t playing) {
+    // The frames after the resume: the first one's time, the others', and how many.
+    const auto pauseAndResume = [&](int32_t playing, int32_t first = 100, int32_t then = 100, int32_t frames = 15) {
         m_clock.advance(100);
         SoundServer::playSound(playing);
         Game::sendStateMessage(statics.stateLevel, MSG_PAUSE);
@@ -400,18 +402,35 @@ TEST_F(SampleSoundsTest, TheTitleMusicComesBackAfterAPauseOnlyIfItWasPlaying) {
         Game::sendStateMessage(statics.stateLevel, MSG_RESUME);
         m_clock.advance(100);
         std::vector<bool> heard;
-        for (int32_t frame = 0; frame < 15; ++frame) {
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            statics.frameDelta = frame == 0 ? first : then;
             Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
             heard.push_back(SoundServer::isPlaying(kTitleMusic));
         }
         return heard;
     };
-    std::vector<bool> comesBack(15, false);
-    for (std::size_t frame = 13; frame < comesBack.size(); ++frame) {
-        comesBack[frame] = true;  // 1000 ms in steps of 75
-    }
-    EXPECT_EQ(pauseAndResume(kTitleMusic), comesBack);
+    const auto heardFrom = [](std::size_t frame, std::size_t frames) {
+        std::vector<bool> heard(frames, false);
+        for (std::size_t f = frame; f < frames; ++f) {
+            heard[f] = true;
+        }
+        return heard;
+    };
+    EXPECT_EQ(pauseAndResume(kTitleMusic), heardFrom(13, 15)) << "1000 ms in steps of 75";
     EXPECT_EQ(pauseAndResume(115), std::vector<bool>(15, false));
+    const struct {
+        const char* name;
+        int32_t first, then;
+        std::size_t back;  // the first frame that hears it
+    } timings[] = {
+        {"frames of 50: the 20th reaches 1000", 50, 50, 19},
+        {"frames of 37: the 27th reaches 999, the 28th 1036", 37, 37, 27},
+        {"20, then 75 a frame: 980 left after 13 more", 20, 100, 14},
+        {"30, then 75 a frame: 970 left, gone after 13 more", 30, 100, 13},
+    };
+    for (const auto& t : timings) {
+        EXPECT_EQ(pauseAndResume(kTitleMusic, t.first, t.then, 30), heardFrom(t.back, 30)) << t.name;
+    }
 }
 
 // The title music playing at a pause outside the main menu does not come back after the resume.

@@ -125,6 +125,38 @@ TEST_F(StatesTest, MessageSequences) {
     }
 }
 
+// A state covered or left hears its deactivation and its exit as no longer active (a paint then would
+// be dropped, and a state it opens would not deactivate it twice); a pause deactivates it and leaves it
+// active, so that the resume finds it so.
+std::vector<std::pair<int32_t, bool>> g_heardActive;  // (message, the state's entry active when heard)
+
+TEST_F(StatesTest, ADeactivatedOrLeftStateHearsItAsNoLongerActive) {
+    using Heard = std::vector<std::pair<int32_t, bool>>;
+    const struct {
+        const char* name;
+        void (*change)();
+        Heard heard;
+    } cases[] = {
+        {"covered by a push", [] { Game::pushState(10); }, {{MSG_DEACTIVATE, false}, {MSG_ENTER, false}}},
+        {"popped", [] { Game::popState(); }, {{MSG_DEACTIVATE, false}, {MSG_EXIT, false}}},
+        {"switched out", [] { Game::switchState(10); }, {{MSG_DEACTIVATE, false}, {MSG_EXIT, false}, {MSG_ENTER, false}}},
+        {"paused", [] { Game::sendStateMessage(statics.stateLevel, MSG_PAUSE); },
+         {{MSG_PAUSE, true}, {MSG_DEACTIVATE, true}}},
+    };
+    for (const auto& c : cases) {
+        Game::switchState(4, true);
+        Game::pushState(9);
+        frame();  // state 9 active
+        Game::stateObserver = [](int32_t, int32_t level, int32_t message) {
+            g_heardActive.emplace_back(message, ((*statics.references.stateStack)[level] & kStateActivated) != 0);
+        };
+        g_heardActive.clear();
+        c.change();
+        Game::stateObserver = nullptr;
+        EXPECT_EQ(g_heardActive, c.heard) << c.name;
+    }
+}
+
 TEST_F(StatesTest, AResumeRedrawsTheNextFourFrames) {
     frame();
     Game::sendStateMessage(0, MSG_PAUSE);
@@ -412,8 +444,10 @@ TEST_F(StatesTest, DeactivationSavesTheListSelectionAndResumeRestoresIt) {
     (*statics.references.drawListSelection)[2] = 5;
     Game::sendStateMessage(0, MSG_PAUSE);
     (*statics.references.drawListSelection)[2] = 0;
+    statics.listScroll = 3;
     Game::sendStateMessage(0, MSG_RESUME);
     EXPECT_EQ((*statics.references.drawListSelection)[2], 5);
+    EXPECT_EQ(statics.listScroll, 0) << "the list shown from its top again";
 }
 
 // The wave of waving texts moves 6 a frame, not while a menu is raised, and starts again past a

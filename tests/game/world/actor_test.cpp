@@ -450,6 +450,7 @@ TEST_F(ActorTest, ParallaxOffsets) {
         int16_t x, factor, left, right, width;
         int32_t offset;
     };
+    constexpr int16_t kNoWidth = -1;  // the record stops before the width word
     const Case cases[] = {
         {"no factor: the view's left edge", 1, 1000, 2, 0, 0, 0, 0, 0, 602},
         {"a faster layer", 1, 600, 0, 0, 50, 0, 0, 0, 300},
@@ -464,17 +465,21 @@ TEST_F(ActorTest, ParallaxOffsets) {
         {"a linked hotspot's scale", 2, 1400, 0, 0, 100, 0, 0, 0, 2000},
         {"an object without a sprite has no width: held on its right limit", 3, 800, 0, 400, 50, 0, 400, 20, 0},
         {"other kinds", 5, 600, 0, 0, 50, 0, 0, 0, 0},
+        {"a hotspot whose record ends before its width has none: held on its right limit", 1, 800, 0, 400, 50, 0,
+         400, kNoWidth, 0},
     };
     statics.viewWidth = 800;
     for (const Case& c : cases) {
         // Objects and hotspots share the parallax words; the width is a hotspot's.
-        CActor* actor = ActorRecord(kHotspotWords)
-                            .with(ActorWord::x, c.x)
-                            .with(ObjectWord::parallax, c.factor)
-                            .with(ObjectWord::leftLimit, c.left)
-                            .with(ObjectWord::rightLimit, c.right)
-                            .with(HotspotWord::width, c.width)
-                            .build();
+        ActorRecord record(world::wordIndex(HotspotWord::width));
+        record.with(ActorWord::x, c.x)
+            .with(ObjectWord::parallax, c.factor)
+            .with(ObjectWord::leftLimit, c.left)
+            .with(ObjectWord::rightLimit, c.right);
+        if (c.width != kNoWidth) {
+            record.with(HotspotWord::width, c.width).with(HotspotWord::followedObject, 0);
+        }
+        CActor* actor = record.build();
         actor->kind = c.kind;
         statics.viewCentreX = c.centre;
         statics.shakeX = c.shake;

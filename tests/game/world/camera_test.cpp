@@ -296,8 +296,9 @@ TEST_F(CameraBarTest, TheCameraPointJumpsOntoTheBarAndOffItAgain) {
 }
 
 // Entering the bar moves the point up first: a point that entered over a shortcut button (y 410) is
-// above it after the move (y 361) and presses nothing on that frame.
-TEST_F(CameraBarTest, EnteringTheBarOverAButtonPressesNothing) {
+// above it after the move (y 361) and presses nothing on that frame, unless the cursor below it
+// still reaches the button.
+TEST_F(CameraBarTest, EnteringTheBarOverAButtonPressesOnlyWhatTheCursorStillReaches) {
     statics.leftBarButtonShown = 1;
     Game::setCamera(190, 346);  // on the screen at y 410
     Game::updateCameraBar();
@@ -305,6 +306,17 @@ TEST_F(CameraBarTest, EnteringTheBarOverAButtonPressesNothing) {
     EXPECT_EQ(statics.cameraY, 346 - 49);
     EXPECT_EQ(statics.hudButtonAction, -1);
     EXPECT_EQ(cursorAnimation(), 1);
+    // A cursor tall enough to reach the button after the move (its bottom at 361 + 60) presses it
+    // at once; entering marks the bar's centre changed all the same.
+    Game::setCamera(190, 200);
+    Game::updateCameraBar();  // off the bar again
+    ASSERT_NE(hint(), HINT_ON_BAR);
+    statics.cursorHeight = 60;
+    Game::setCamera(190, 346);
+    Game::clearElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED);
+    Game::updateCameraBar();
+    EXPECT_EQ(statics.hudButtonAction, ACTION_OPEN_POPUP_3);
+    EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED));
 }
 
 // The bar starts at screen row 388: a point on that row enters it, one row above does not.
@@ -380,7 +392,8 @@ TEST_F(CameraBarTest, OnTheBarTheCursorsBottomDecidesWhetherTheBarTakesTheLabel)
 // Over a shown shortcut button the first frame sets its action, shows it pressed with the centre frame
 // and names it on the bar; the next frame clears all of that again (the buttons idle, the centre
 // frame hidden), and so on frame by frame. Each frame asks for the cursor's part of the bar
-// to be drawn again. Leaving the bar from a pressed button lets it go.
+// to be drawn again, and the frame that lets the button go marks the bar's centre changed, so that
+// the centre is painted again over the cursor. Leaving the bar from a pressed button lets it go.
 TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
     struct Case {
         const char* name;
@@ -400,12 +413,14 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
         std::vector<std::vector<int32_t>> frames;
         for (int32_t frame = 0; frame < 3; ++frame) {
             (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] = 0;
+            Game::clearElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED);
             Game::updateCameraBar();
             frames.push_back({statics.hudButtonAction, cursorAnimation(), label(),
                               Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME),
                               Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME),
                               Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME) ? 1 : 0,
-                              (*statics.references.guiRedrawMode)[GUI_LAYER_BAR]});
+                              (*statics.references.guiRedrawMode)[GUI_LAYER_BAR],
+                              Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED) ? 1 : 0});
         }
         const bool left = c.pressedFrame == BAR_LEFT_BUTTON_PRESSED;
         const std::vector<int32_t> pressed = {c.action,
@@ -414,9 +429,10 @@ TEST_F(CameraBarTest, OverAShortcutButtonActionAndCursorAlternateFrameByFrame) {
                                               left ? BAR_LEFT_BUTTON_PRESSED : BAR_LEFT_BUTTON_IDLE,
                                               left ? BAR_RIGHT_BUTTON_IDLE : BAR_RIGHT_BUTTON_PRESSED,
                                               1,
-                                              GUI_REDRAW_CURSOR};
+                                              GUI_REDRAW_CURSOR,
+                                              0};
         const std::vector<int32_t> released = {
-            -1, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0, GUI_REDRAW_CURSOR};
+            -1, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE, 0, GUI_REDRAW_CURSOR, 1};
         EXPECT_EQ(frames, (std::vector<std::vector<int32_t>>{pressed, released, pressed})) << c.name;
         // Leaving straight from the pressed button lets it go and hides the centre frame.
         Game::setCamera(c.x, 200);

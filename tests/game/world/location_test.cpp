@@ -13,6 +13,7 @@
 #include "game/world/location.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/sounds_heard.h"
 #include "tests/support/java_values.h"
 
 namespace {
@@ -317,6 +318,41 @@ TEST_F(LocationTest, ANewOrContinuedGameGoesToItsFirstLocation) {
         EXPECT_EQ(Program(all.begin(), all.begin() + std::min(all.size(), c.program.size())), c.program) << c.name;
         Game::beginReadingStateParams(0);
         EXPECT_EQ(Game::readStateParam(), c.location) << c.name;
+    }
+}
+
+// Leaving the map clicks, by any way of going to a location; a continued game is at the place it goes
+// on from before it goes there, so one saved after the credits leaves the map with the click too.
+class LocationSoundTest : public WithSoundsHeard<LocationTest> {
+protected:
+    std::vector<int32_t> soundEntries() const override { return {kClickSound}; }
+};
+
+TEST_F(LocationSoundTest, LeavingTheMapClicks) {
+    const struct {
+        const char* name;
+        int32_t at;
+        void (*go)();
+        bool click;
+    } cases[] = {
+        {"from the map to a place", LOCATION_MAP, [] { Game::goToLocation(1, 4); }, true},
+        {"from a place to the map", 4, [] { Game::goToLocation(1, LOCATION_MAP); }, false},
+        {"from a place back", 4, [] { Game::goToLocation(-1, 0); }, false},
+        {"continued after the credits: from the map", LOCATION_AFTER_SCROLLER,
+         [] { world::buildContinueProgram(LOCATION_AFTER_SCROLLER); }, true},
+        {"continued on the map", LOCATION_MAP, [] { world::buildContinueProgram(LOCATION_MAP); }, true},
+        {"continued in a sub-location: from its host", LOCATION_COMPARISON,
+         [] { world::buildContinueProgram(LOCATION_COMPARISON); }, false},
+    };
+    for (const auto& c : cases) {
+        switchToState(STATE_LOCATION_VIEW);
+        statics.loadingCount = 0;
+        statics.previousLocation = 4;
+        statics.currentLocation = c.at;
+        SoundServer::stopSound();
+        m_clock.advance(1000);
+        c.go();
+        EXPECT_EQ(SoundServer::isPlaying(kClickSound), c.click) << c.name;
     }
 }
 

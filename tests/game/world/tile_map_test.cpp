@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/script/script.h"
@@ -311,6 +312,8 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
         Game::setupBackground(kTilesetEntry, kLeftHalf, kTile, kTile, 1);
         Game::buildMapFromTileSlot(intArrayOf({kLeftHalf, kRightHalf}), 0, 1, true);
         ASSERT_NE(Game::compareTileCell(0), -1) << c.name;
+        auto* tileset = static_cast<Sprite*>((*statics.references.sceneTileset)[0]);
+        ASSERT_NE(tileset->imageCaches, nullptr) << c.name;
 
         ObjectArray* rules = newObjectArray(0, 1);
         statics.references.actorTriggers = rules;
@@ -321,6 +324,7 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
         EXPECT_EQ(statics.references.levelSprites == nullptr, c.forgetsTheScene) << c.name << ": the level's sprites";
         EXPECT_EQ(statics.references.actorTriggers == nullptr, c.forgetsTheScene) << c.name;
         EXPECT_EQ(Game::compareTileCell(0), -1) << c.name << ": no cell to compare";
+        EXPECT_EQ(tileset->imageCaches, nullptr) << c.name << ": the tileset's images let go";
         backBufferPixel(10, 100) = 0x1234;
         Game::blitTileCache(0, 64, 800, 324);
         EXPECT_EQ(backBufferPixel(10, 100), 0x1234) << c.name << ": no background drawn";
@@ -782,14 +786,21 @@ TEST_F(TileMapTest, ACellOfAOneCellPictureIsTheWholeShare) {
     }
 }
 
-// A mini-game timer reset runs its whole time again: 958 ms end on the 30th frame of 33 ms.
+// A mini-game timer reset runs its whole time again: 958 ms end on the 30th frame of 33 ms. The reset
+// marks the timer's frame changed, so the bar is drawn again whole.
 TEST_F(TileMapTest, AResetMiniGameTimerRunsItsWholeTimeAgain) {
+    ObjectArray* layers = newObjectArray(0, kGuiLayerCount);
+    statics.references.guiLayers = layers;
+    ShortArray* timer = shortArrayOf(guiLayerShorts({GuiElementDefinition{}, GuiElementDefinition{}}));
+    (*statics.references.guiLayers)[GUI_LAYER_TIMER] = timer;
     statics.frameDelta = 33;
     Game::startMinigameTimer(958, 100);
     for (int32_t frame = 0; frame < 10; ++frame) {
         Game::stepMinigameTimer();
     }
+    ASSERT_FALSE(Game::testElementFlags(GUI_LAYER_TIMER, GUI_TIMER_FRAME, GUI_CHANGED));
     Game::resetMinigameTimer();
+    EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_TIMER, GUI_TIMER_FRAME, GUI_CHANGED));
     int32_t frames = 1;
     while (Game::stepMinigameTimer() && frames < 100) {
         ++frames;
