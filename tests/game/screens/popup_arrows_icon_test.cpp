@@ -375,6 +375,9 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
     };
     for (const Case& c : cases) {
         Game::openMenu(kTitleText, -1, kIconSprite, c.animation);
+        frame();
+        ASSERT_GT(statics.popupIconInstance, 0) << c.name;
+        EXPECT_FALSE(Game::isSpriteInstanceVisible(statics.popupIconInstance)) << c.name << ": while the panel opens";
         ASSERT_GT(framesUntilOpen(), 0) << c.name;
         frame();
         const int32_t slot = statics.popupIconInstance;
@@ -462,10 +465,13 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
     (*statics.references.frameRect)[3] = 300;
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, 0, -1), 19 + 118) << "no icon";
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, -1, -1, kIconSprite, 0, -1), 118) << "no icon, no text";
-    // The title's palette (5) is past the first font's four: the measure leaves the font on its last.
+    // The title's palette (5) is past the first font's four: the measure leaves the font on its last;
+    // a body, measured after the title, leaves it on the body's first palette.
     auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
     ASSERT_EQ(font->paletteCount, 4);
     EXPECT_EQ(Sprite::getCurrentPalette(font), 3);
+    Game::measurePopupHeight(kPanelWidth, kTitleText, kItemA, -1, -1, -1);
+    EXPECT_EQ(Sprite::getCurrentPalette(font), 0) << "after a body";
 }
 
 // The stylus picks among the first three rows from the list's top only: in a list of four, a tap on
@@ -499,11 +505,24 @@ TEST_F(PopupArrowsIconTest, EveryListSourceAddsTheListsRowsToThePanel) {
     EXPECT_GT(withList, textOnly);
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 0), withList) << "list source 0";
     // Rows that would take the panel's text and list past its template's list height are left out
-    // (the 118 of the panel's frame are added after).
+    // (the 118 of the panel's frame are added after); a row that reaches the height exactly stays. The
+    // rows but the last take 22 px (a 10 px line and the 12 px gap).
     int16_t& limit = (*statics.references.menuStack)[(statics.menuDepth - 1) * MenuTemplate::SIZE +
                                                       MenuTemplate::maxListHeight];
-    limit = static_cast<int16_t>(textOnly - 118 + 6);
-    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 8), textOnly + 6) << "no row fits";
+    struct Case {
+        const char* name;
+        int32_t room;  // the list height left for rows
+        int32_t rows;  // the rows' height kept
+    };
+    const Case cases[] = {{"no row fits", 0, 0},
+                          {"a px short of the first row", 21, 0},
+                          {"the first row exactly", 22, 22},
+                          {"a px short of the second", 43, 22},
+                          {"the second row exactly", 44, 44}};
+    for (const Case& c : cases) {
+        limit = static_cast<int16_t>(textOnly - 118 + 6 + c.room);
+        EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 8), textOnly + 6 + c.rows) << c.name;
+    }
     Game::popState();
     frame();
 }

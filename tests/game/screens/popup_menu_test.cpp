@@ -388,6 +388,32 @@ TEST_F(PopupMenuTest, AnItemThatDoesNotFitEndsTheList) {
     EXPECT_EQ((*statics.references.drawListLast)[0], 2) << "the button list of 7 shows three";
 }
 
+// An item left less than a pixel of room is measured and drawn (as nothing) with no text flags of
+// its own: it leaves the first font on its first palette, the second font as it was; with a pixel of
+// room it takes its own flags (palette 2).
+TEST_F(PopupMenuTest, AnItemWithNoRoomTakesNoTextFlags) {
+    const Canvas canvas = useCanvas(800, 480);
+    ASSERT_NE(canvas.g, nullptr);
+    auto* font0 = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    auto* font1 = static_cast<Sprite*>((*statics.references.fonts)[1]);
+    struct Case {
+        int32_t height;  // the list's; its first row starts 3 px down
+        int32_t palette0;
+    };
+    for (const Case& c : {Case{3, 0}, Case{4, 2}}) {
+        SCOPED_TRACE(c.height);
+        statics.currentDrawList = 0;
+        Game::resetDrawList(0);
+        Game::addListItem(kItemA, 2 << TextBoxFlags::PALETTE_SHIFT, 4, 0);
+        Sprite::setCurrentPalette(font0, 3);
+        Sprite::setCurrentPalette(font1, 3);
+        Game::drawMenuList(0, 0, 400, c.height, MENU_VARIANT_PLAIN);
+        EXPECT_EQ((*statics.references.drawListLast)[0], -1) << "nothing shown";
+        EXPECT_EQ(Sprite::getCurrentPalette(font0), c.palette0);
+        EXPECT_EQ(Sprite::getCurrentPalette(font1), 3);
+    }
+}
+
 TEST_F(PopupMenuTest, MovingTheSelectionRedrawsTheListItsTabRowAndArrows) {
     constexpr int32_t kLayer = 7;
     setLayer(kLayer, {{GUI_TYPE_NOTHING}, {GUI_TYPE_MENU_LIST}, {GUI_TYPE_MENU_LIST}, {GUI_TYPE_TAB_ROW},
@@ -859,6 +885,31 @@ TEST_F(PopupMenuTest, EachPaintDrawsTheOverlayLayerWhileItIsShown) {
     }
     statics.showLayer12 = 0;
     statics.inMainMenu = 0;
+}
+
+// A choice carried out that keeps the popup starts the rows' count again from the current choice:
+// a tap on the first row then takes the current choice (B) again, not the first item (A, which
+// would close the popup).
+TEST_F(PopupMenuTest, AfterAChoiceTheRowsCountFromTheCurrentChoice) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    const int32_t level = statics.stateLevel;
+    pressKey(20);
+    frame();
+    pressKey(23);
+    frame();
+    frame();  // choice B carried out
+    ASSERT_EQ(statics.stateLevel, level);
+    ASSERT_EQ(selection(), 1);
+    m_clock.advance(1000);
+    tap(400, statics.popupListY + 30);
+    frame();  // the row becomes current and presses the select key
+    EXPECT_EQ(selection(), 1);
+    frame();
+    ASSERT_EQ(statics.confirmArmed, 1) << "the tap chose";
+    frame();
+    EXPECT_EQ(statics.confirmArmed, 0);
+    EXPECT_EQ(statics.stateLevel, level) << "B carried out again";
 }
 
 // Carrying out a choice lets the stylus go: a stylus held outside the list while the select key
