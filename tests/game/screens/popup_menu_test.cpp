@@ -183,12 +183,28 @@ TEST_F(PopupMenuTest, OverTheMainMenuThePopupsSoftKeyLooksPressedWhileHeld) {
 }
 
 TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
-    screens::openPopup(kCentredTemplate);
-    frame();
-    const int32_t height = (statics.popupTargetHeight - 100) / 256;
-    EXPECT_EQ(topRecord(MenuTemplate::x), 400 - kPanelWidth / 2);
-    EXPECT_EQ(topRecord(MenuTemplate::y), 64 + 160 - height / 2);
-    EXPECT_EQ(statics.popupX, 200);
+    struct Case {
+        int32_t viewX, viewY, viewWidth, viewHeight;
+    };
+    const Case cases[] = {{0, 64, 800, 320}, {40, 30, 600, 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a view at " << c.viewX << ", " << c.viewY);
+        statics.viewX = c.viewX;
+        statics.viewY = c.viewY;
+        statics.viewWidth = c.viewWidth;
+        statics.viewHeight = c.viewHeight;
+        screens::openPopup(kCentredTemplate);
+        frame();
+        const int32_t height = (statics.popupTargetHeight - 100) / 256;
+        const int32_t x = c.viewX + c.viewWidth / 2 - kPanelWidth / 2;
+        const int32_t y = c.viewY + c.viewHeight / 2 - height / 2;
+        EXPECT_EQ(topRecord(MenuTemplate::x), x);
+        EXPECT_EQ(topRecord(MenuTemplate::y), y);
+        EXPECT_EQ(statics.popupX, x);
+        EXPECT_EQ(statics.popupY, y);
+        Game::popState();
+        frame();
+    }
 }
 
 // A popup whose list comes from list source 0 carries out its items' actions like any other.
@@ -327,6 +343,7 @@ TEST_F(PopupMenuTest, ListVariantsNamingAThirdOrFourthFontMeasureWithTheFirst) {
     EXPECT_EQ(measure(0), withoutList + 6 + 54);
     EXPECT_EQ(measure(2), measure(0));
     EXPECT_EQ(measure(3), measure(0));
+    EXPECT_EQ(measure(1), measure(0)) << "the second font, of the same glyphs";
 }
 
 TEST_F(PopupMenuTest, ListSelection) {
