@@ -448,6 +448,52 @@ TEST_F(PopupMenuTest, MovingTheSelectionRedrawsTheListItsTabRowAndArrows) {
     EXPECT_EQ(dirty(kLayer), 0b11010);  // the first menu list, the tab row and the list arrows
 }
 
+// In the soft key style a tap anywhere on the scene band (y 64 to 388, edges included) chooses, once
+// the panel has opened; a popup in the plain style takes no such tap.
+TEST_F(PopupMenuTest, InTheSoftkeyStyleATapOnTheSceneChooses) {
+    GuiTables tables = menuTables();
+    const std::vector<int16_t> softkeyStyle = menuTemplate(kTitleText, MENU_OPTION_SOFTKEY_STYLE, 0, -1);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), softkeyStyle.begin(), softkeyStyle.end());
+    serve(tables);
+    Game::loadGuiTables();
+    constexpr int32_t kSoftkeyStyleTemplate = 11;
+    struct Case {
+        const char* name;
+        int32_t popup;
+        bool opened;  // tapped once the panel has opened, else in its first frame
+        int32_t x, y;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"the middle", kSoftkeyStyleTemplate, true, 400, 200, true},
+        {"the left", kSoftkeyStyleTemplate, true, 20, 200, true},
+        {"above the band", kSoftkeyStyleTemplate, true, 400, 63, false},
+        {"the band's top row", kSoftkeyStyleTemplate, true, 400, 64, true},
+        {"the band's bottom edge", kSoftkeyStyleTemplate, true, 400, 388, true},
+        {"below the band", kSoftkeyStyleTemplate, true, 400, 389, false},
+        {"while the panel opens", kSoftkeyStyleTemplate, false, 400, 200, false},
+        {"the plain style", kCentredTemplate, true, 400, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens::openPopup(c.popup);
+        frame();
+        if (c.opened) {
+            ASSERT_GT(framesUntilOpen(), 0);
+        }
+        const int32_t level = statics.stateLevel;
+        m_clock.advance(1000);
+        tap(c.x, c.y);
+        frame();
+        frame();
+        EXPECT_EQ(statics.stateLevel, c.chosen ? level - 1 : level);
+        while (statics.stateLevel >= level) {
+            Game::popState();
+        }
+        frame();
+    }
+}
+
 // A popup without the soft key style puts its hint in the bar and stands 100 / 256 pixels taller for
 // the soft keys; one in the soft key style leaves the bar's text alone.
 TEST_F(PopupMenuTest, OnlyAPopupWithoutTheSoftkeyStyleShowsTheBarHint) {

@@ -129,6 +129,21 @@ TEST_F(TextScrollerTest, TheBandDrawsItsPartlyVisibleBottomLine) {
     }
 }
 
+// A line wider than the screen is drawn across the band's whole width, first column and last, and
+// not above the band.
+TEST_F(TextScrollerTest, ALineWiderThanTheScreenFillsTheBandsWidth) {
+    scroll(std::string(200, 'M'));
+    statics.scrollPos = 0;
+    statics.scrollPosFixed = 0;
+    statics.scrollSpeed = 0;
+    frame();
+    const uint16_t paper = backBufferPixel(0, 200);
+    for (const int32_t x : {0, 1, 798, 799}) {
+        EXPECT_NE(backBufferPixel(x, 66), paper) << "x " << x;
+        EXPECT_EQ(backBufferPixel(x, 63), backBufferPixel(x, 200)) << "above the band, x " << x;
+    }
+}
+
 }  // namespace
 
 // Covered by another screen before its first update, the scroller under it shows its start: the text
