@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/sound_server.h"
+#include "game/world/camera.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/menu_test_support.h"
@@ -908,12 +909,15 @@ TEST_F(PopupMenuMusicTest, ClosingTheInGameMenuStartsTheRoomsMusicAgain) {
 
 namespace {
 
-// Opening a popup hides both bar buttons, their frames too.
+// Opening a popup hides both bar buttons, their frames too, and the scene's cursor.
 TEST_F(PopupMenuTest, OpeningHidesBothBarButtons) {
     Game::showLeftBarButton();
     Game::showRightBarButton();
+    statics.cursorOff = 0;
+    statics.hintWord = 0;
     screens::openPopup(kChoiceTemplate);
     frame();
+    EXPECT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, HINT_CURSOR_HIDDEN) << "the cursor";
     struct Case {
         const char* name;
         int32_t element;
@@ -989,6 +993,63 @@ TEST_F(PopupMenuTest, CarryingOutAChoiceLetsTheStylusGo) {
     frame();  // choice B carried out
     ASSERT_EQ(statics.stateLevel, level);
     EXPECT_EQ(statics.pointerState, POINTER_NONE);
+}
+
+// Each update of an open popup puts the bar's idle icon back and its text in the bar's palette.
+TEST_F(PopupMenuTest, EachUpdatePutsTheBarsIdleIconAndTextPaletteBack) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, 99);
+    Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x24, TextBoxFlags::PALETTE);
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), BAR_ICON_IDLE);
+    EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE));
+    EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x24 & ~BAR_TEXT_PALETTE));
+}
+
+// The shading option lays black lines over every other row of the view (x 40 to 639, y 30 to 429
+// here), from its top row, before the panel is drawn; without it the view stays as it is.
+TEST_F(PopupMenuTest, TheShadingOptionStripesTheView) {
+    GuiTables tables = menuTables();
+    const std::vector<int16_t> shaded = menuTemplate(kTitleText, MENU_OPTION_SHADE, 0, -1);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), shaded.begin(), shaded.end());
+    serve(tables);
+    Game::loadGuiTables();
+    constexpr int32_t kShadedTemplate = 11;
+    statics.viewX = 40;
+    statics.viewY = 30;
+    statics.viewWidth = 600;
+    statics.viewHeight = 400;
+    const uint16_t black = toRGB565(0xFF000000);
+    struct Point {
+        int32_t x, y;
+        bool striped;
+    };
+    const Point points[] = {{40, 30, true},   {40, 31, false},  {39, 30, false}, {639, 428, true},
+                            {639, 429, false}, {640, 428, false}, {100, 29, false}, {100, 430, false}};
+    for (const bool shade : {true, false}) {
+        SCOPED_TRACE(shade ? "shaded" : "plain");
+        screens::openPopup(shade ? kShadedTemplate : kChoiceTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        frame();
+        for (const Point& p : points) {
+            EXPECT_EQ(backBufferPixel(p.x, p.y) == black, shade && p.striped) << p.x << ", " << p.y;
+        }
+        Game::popState();
+        frame();
+    }
+}
+
+// Sixteen popups may stand open on one another: a seventeenth is not opened, and said.
+TEST_F(PopupMenuTest, NoMoreThanSixteenPopupsStandOpen) {
+    for (const int32_t depth : {15, 16}) {
+        statics.menuDepth = depth;
+        takeDebugOutput();
+        EXPECT_EQ(screens::copyMenuTemplate(kChoiceTemplate), depth < 16) << depth;
+        EXPECT_EQ(takeDebugOutput().find("popup menu: 16 popups are open already") != std::string::npos, depth == 16)
+            << depth;
+    }
+    statics.menuDepth = 0;
 }
 
 }  // namespace
