@@ -586,19 +586,23 @@ TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
         markers.animations.push_back({1, animation});
     }
     (*statics.references.uiSprites)[kMarkerSprite] = spriteOf(markers);
-    // Text 5, "W W W W W W W W", beside the 4 x 4 icon: a line fewer at each step up in width.
+    // Text 5, "W W W W W W W W", beside the 4 x 4 icon (animation 0) or the 12 x 16 one (animation 1,
+    // wider than the box): a line fewer at each step up in width.
     struct Case {
+        int32_t animation;
         int32_t width;
         int32_t height;
     };
-    const Case cases[] = {{71, 171}, {72, 154}, {111, 154}, {112, 137}};
+    const Case cases[] = {{0, 71, 171}, {0, 72, 154}, {0, 111, 154}, {0, 112, 137},
+                          {1, 81, 171}, {1, 82, 154}, {1, 121, 154}, {1, 122, 137}};
     for (const Case& c : cases) {
-        EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height) << "width " << c.width;
+        EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, c.animation, -1), c.height)
+            << "animation " << c.animation << ", width " << c.width;
     }
     // Without the icon's sprite the icon takes no width: the same lines at 4 px less.
     Sprite* icon = static_cast<Sprite*>((*statics.references.uiSprites)[kIconSprite]);
     (*statics.references.uiSprites)[kIconSprite] = nullptr;
-    for (const Case& c : {Case{67, 171}, Case{68, 154}}) {
+    for (const Case& c : {Case{0, 67, 171}, Case{0, 68, 154}}) {
         EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height)
             << "no icon, width " << c.width;
     }

@@ -813,6 +813,36 @@ TEST_F(PopupMenuTest, AListOfThreeTakesTheStylusBelowY150Only) {
     }
 }
 
+// A list of three low on the screen takes the stylus on its first row only strictly above y 330.
+TEST_F(PopupMenuTest, ALowListOfThreeTakesTheStylusAboveY330Only) {
+    GuiTables tables = menuTables();
+    std::vector<int16_t> record = menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, kChoiceSource);
+    record[MenuTemplate::y] = 280;
+    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    serve(tables);
+    Game::loadGuiTables();
+    struct Case {
+        int32_t y;
+        int32_t selected;  // from the second item
+    };
+    for (const Case& c : {Case{329, 0}, Case{330, 1}}) {
+        screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+        ASSERT_GT(framesUntilOpen(), 0);
+        pressKey(20);  // down
+        frame();
+        ASSERT_EQ(selection(), 1);
+        ASSERT_LT(statics.popupListY, 325) << "the first row reaches past y 330";
+        ASSERT_GT(statics.popupListY, 270);
+        touch(400, c.y);
+        frame();
+        EXPECT_EQ(selection(), c.selected) << "the stylus at y " << c.y;
+        lift(1, 1);
+        frame();
+        Game::popState();
+        frame();
+    }
+}
+
 // A list of two stands lower: its rows take the stylus strictly inside y 187 to 247 and 247 to 307.
 TEST_F(PopupMenuTest, ATwoItemListsRowsStandLower) {
     GuiTables tables = menuTables();
