@@ -377,9 +377,17 @@ TEST_F(PopupMenuTest, ListSelection) {
         }
         (*statics.references.drawListSelection)[1] = c.from;
         (*statics.references.drawListLast)[1] = static_cast<int32_t>(c.kinds.size()) - 1;
+        // A list cursor's instance goes when the selection moves.
+        const int32_t cursor = Game::newSpriteInstance(spriteOf(blockSprite(4, 4, {kRed})), 0, 0, 0, 0, 0, END_LOOP, false);
+        ASSERT_GE(cursor, 0);
+        statics.listCursorInstance = static_cast<int16_t>(cursor);
         const bool changed = Game::setListSelection(c.index, c.wrap);
         EXPECT_EQ(selection(), c.expected);
         EXPECT_EQ(changed, c.expected != c.from);
+        EXPECT_EQ(statics.listCursorInstance, changed ? -1 : cursor);
+        EXPECT_EQ(((*statics.references.spriteInstanceFlags)[cursor] & INSTANCE_ENDING) != 0, changed);
+        Game::endSpriteInstance(cursor);
+        statics.listCursorInstance = -1;
     }
 }
 
@@ -1010,7 +1018,8 @@ TEST_F(PopupMenuTest, AfterAChoiceTheRowsCountFromTheCurrentChoice) {
 }
 
 // Carrying out a choice lets the stylus go: a stylus held outside the list while the select key
-// chooses B, which keeps the popup, is not down any more.
+// chooses B, which keeps the popup, is not down any more; a blink another screen left is over, and
+// a tap on a row right after the choice is not taken.
 TEST_F(PopupMenuTest, CarryingOutAChoiceLetsTheStylusGo) {
     screens::openPopup(kChoiceTemplate);
     ASSERT_GT(framesUntilOpen(), 0);
@@ -1020,9 +1029,15 @@ TEST_F(PopupMenuTest, CarryingOutAChoiceLetsTheStylusGo) {
     touch(20, 20);
     pressKey(23);
     frame();
+    statics.confirmBlink = 1;
     frame();  // choice B carried out
     ASSERT_EQ(statics.stateLevel, level);
     EXPECT_EQ(statics.pointerState, POINTER_NONE);
+    EXPECT_EQ(statics.confirmBlink, 0);
+    tap(400, statics.popupListY + 30);
+    frame();
+    frame();
+    EXPECT_EQ(statics.confirmArmed, 0) << "the tap right after the choice";
 }
 
 // Each update of an open popup puts the bar's idle icon back and its text in the bar's palette.
