@@ -401,8 +401,12 @@ TEST_F(PopupMenuTest, AnItemThatDoesNotFitEndsTheList) {
     for (int16_t text : {kItemA, kItemB, kLongItem, kItemC}) {
         Game::addListItem(text, TextBoxFlags::WRAP, 4, 0);
     }
+    // A flag's place a list drawn before remembered is forgotten: none of these items is flagged.
+    statics.itemFlagPos[0] = 5;
+    statics.itemFlagPos[1] = 6;
     Game::drawMenuList(0, 0, 40, 60, MENU_VARIANT_PLAIN);
     EXPECT_EQ((*statics.references.drawListLast)[0], 1);
+    EXPECT_EQ((std::vector<int32_t>{statics.itemFlagPos[0], statics.itemFlagPos[1]}), (std::vector<int32_t>{-1, -1}));
 
     Game::drawMenuList(0, 0, 40, 400, MENU_VARIANT_PLAIN);
     EXPECT_EQ((*statics.references.drawListLast)[0], 3) << "with room for all";

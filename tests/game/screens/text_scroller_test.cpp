@@ -53,6 +53,7 @@ TEST_F(TextScrollerTest, TheVersionGoesIntoTheTextWhereItFits) {
         {"without room for the line break the text stays", "Ver X.0ab", "1.2.3", "Ver X.0ab", 1},
         {"a text without X. stays", "One\nTwo\rThree", "2.5", "One\nTwo\rThree", 3},
         {"X. as the text's last two bytes", "Ver X.", "7", "Ver 7\r", 2},
+        {"X. as the text's first two bytes", "X.0 rest", "2.5", "2.5\rrest", 2},
     };
     for (const Case& c : cases) {
         setVersion(c.version);
