@@ -363,6 +363,29 @@ TEST_F(PopupArrowsIconTest, ALongListsRowsTakeTheStylusFromY150) {
     }
 }
 
+// A tap on a long list's down arrow (x 333 to 466, y 337 to 404, edges included) moves the choice
+// down, one on its up arrow (y 85 to 145) up, round the list's start; a tap beside them moves nothing.
+TEST_F(PopupArrowsIconTest, ATapOnALongListsArrowMovesTheChoice) {
+    struct Case {
+        int32_t x, y;
+        int32_t selected;  // from the first item
+    };
+    const Case cases[] = {{400, 370, 1}, {333, 337, 1}, {466, 404, 1}, {332, 370, 0}, {400, 405, 0},
+                          {400, 115, 4}, {333, 85, 4},  {466, 145, 4}, {467, 115, 0}, {400, 84, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a tap at " << c.x << ", " << c.y);
+        screens::openPopup(kFiveTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        ASSERT_EQ(selection(), 0);
+        m_clock.advance(1000);
+        tap(c.x, c.y);
+        frame();
+        EXPECT_EQ(selection(), c.selected);
+        Game::popState();
+        frame();
+    }
+}
+
 TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
     struct Case {
         const char* name;

@@ -59,22 +59,25 @@ TEST_F(PopupMenuTest, OverTheMainMenuThePanelsContentsAreDrawnWhenItHasOpened) {
 }
 
 // Over the main menu an open panel is painted again only when its choice moves or a choice carried
-// out keeps it open: a dot left on it stays until then.
+// out keeps it open: a dot left on it stays until then. Over any other screen it is painted every
+// frame.
 TEST_F(PopupMenuTest, OverTheMainMenuAnOpenPanelIsPaintedAgainOnlyOnAChange) {
     struct Case {
         const char* name;
         std::vector<int32_t> keysBefore;  // one a frame, before the dot
         int32_t key;                      // pressed in the dot's frame, -1 none
         bool dotStays;
+        int8_t mainMenu = 1;
     };
     const Case cases[] = {
         {"nothing pressed", {}, -1, true},
         {"the down key", {}, 20, false},
         {"choice B carried out, which keeps the popup", {20, 23}, -1, false},
+        {"nothing pressed, not over the main menu", {}, -1, false, 0},
     };
-    statics.inMainMenu = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        statics.inMainMenu = c.mainMenu;
         screens::openPopup(kChoiceTemplate);
         ASSERT_GT(framesUntilOpen(), 0);
         frame();
@@ -206,6 +209,24 @@ TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
         Game::popState();
         frame();
     }
+}
+
+// A popup over list source 0 shows that source's items, not those a popup before it showed.
+TEST_F(PopupMenuTest, APopupOverListSourceZeroShowsItsItems) {
+    GuiTables tables = menuTables();
+    tables.listSources[0] = listItem(4, kItemA, ACTION_CLOSE, 0);
+    const std::vector<int16_t> record = menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, 0);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    serve(tables);
+    Game::loadGuiTables();
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    ASSERT_EQ((*statics.references.drawListCount)[1], 3);
+    Game::popState();
+    frame();
+    screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+    ASSERT_GT(framesUntilOpen(), 0);
+    EXPECT_EQ((*statics.references.drawListCount)[1], 1);
 }
 
 // A popup whose list comes from list source 0 carries out its items' actions like any other.
