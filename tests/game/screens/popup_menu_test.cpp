@@ -227,6 +227,9 @@ TEST_F(PopupMenuTest, APopupOverListSourceZeroShowsItsItems) {
     screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
     ASSERT_GT(framesUntilOpen(), 0);
     EXPECT_EQ((*statics.references.drawListCount)[1], 1);
+    (*statics.references.drawListLast)[1] = -1;
+    frame();
+    EXPECT_EQ((*statics.references.drawListLast)[1], 0) << "its item drawn";
 }
 
 // A popup whose list comes from list source 0 carries out its items' actions like any other.
