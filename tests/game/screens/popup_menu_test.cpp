@@ -914,9 +914,12 @@ class PopupMenuMusicTest : public WithSoundsHeard<PopupMenuTest> {
 protected:
     static constexpr int32_t kMusic = 121;
     std::vector<int32_t> soundEntries() const override { return {kMusic}; }
-    // The scene's room record, with its music or none.
+    // The scene's room record, with its music, none (-1), or without the music word (kNoMusicWord).
+    static constexpr int16_t kNoMusicWord = -2;
     static void setRoomMusic(int16_t music) {
-        CActor* room = ActorRecord(kBackgroundWords).with(ActorWord::id, 1).with(BackgroundWord::music, music).build();
+        CActor* room = music == kNoMusicWord
+                           ? ActorRecord(0).with(ActorWord::id, 1).build()
+                           : ActorRecord(kBackgroundWords).with(ActorWord::id, 1).with(BackgroundWord::music, music).build();
         room->linkIndex = -1;
         ObjectArray* slots = newObjectArray(0, 4);
         statics.references.backgroundActors = slots;
@@ -935,11 +938,14 @@ TEST_F(PopupMenuMusicTest, ClosingTheInGameMenuStartsTheRoomsMusicAgain) {
         int32_t popup;   // its template then
         int16_t music;
         bool heard;
+        bool playedInMenu = false;  // the sound started again while the menu is open
     };
     const Case cases[] = {
         {"the location's menu", ACTION_OPEN_LOCATION_MENU, -1, kMusic, true},
         {"the map's menu", ACTION_OPEN_MAP_MENU, -1, kMusic, true},
         {"a room without music", ACTION_OPEN_LOCATION_MENU, -1, -1, false},
+        {"a room without a music word, a sound started in the menu", ACTION_OPEN_LOCATION_MENU, -1, kNoMusicWord, false,
+         true},
         {"an ordinary popup", -1, kChoiceTemplate, kMusic, true},
         {"the in-game menu's list opened as an ordinary popup", -1, MENU_TEMPLATE_IN_GAME, kMusic, true},
     };
@@ -960,6 +966,11 @@ TEST_F(PopupMenuMusicTest, ClosingTheInGameMenuStartsTheRoomsMusicAgain) {
         }
         ASSERT_GT(framesUntilOpen(), 0);
         m_clock.advance(1000);
+        if (c.playedInMenu) {
+            SoundServer::playSound(kMusic, 1);
+            ASSERT_TRUE(SoundServer::isPlaying(kMusic));
+            m_clock.advance(1000);
+        }
         Game::popState();
         EXPECT_EQ(SoundServer::isPlaying(kMusic), c.heard);
         EXPECT_EQ(statics.musicPending, 0);
