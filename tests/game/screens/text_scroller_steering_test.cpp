@@ -81,6 +81,8 @@ TEST_F(TextScrollerSteeringTest, TheStylusAndTheKeysSteerTheText) {
         {"dragged far back: at least -0x2100", 0, POINTER_DRAGGED, 140, 200, 100, false, 0, -0x2100},
         {"held still: the text stops", 0, POINTER_PRESSED, 200, 200, 100, false, 0x180, 0},
         {"held on the skip button: unchanged", 0, POINTER_PRESSED, 40, 30, 750, false, 0x180, 0x180},
+        {"dragged on the skip button: unchanged", 0, POINTER_DRAGGED, 42, 40, 750, false, 0x180, 0x180},
+        {"dragged on the bar left of the skip button", 0, POINTER_DRAGGED, 52, 50, 450, false, 0x100, 2 * kSteer * 5},
         {"the first sample takes the reference", 0, POINTER_PRESSED, 202, 200, 100, true, 0x100, 0x100 + kAuto},
         {"left alone it speeds up", 0, POINTER_NONE, -1, -1, -1, false, 0x100, 0x100 + kAuto},
         {"on its own to two pixels at most", 0, POINTER_NONE, -1, -1, -1, false, 0x1F0, 0x200},
