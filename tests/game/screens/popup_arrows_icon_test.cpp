@@ -363,6 +363,29 @@ TEST_F(PopupArrowsIconTest, ALongListsRowsTakeTheStylusFromY150) {
     }
 }
 
+// A tap on a long list's down arrow (x 333 to 466, y 337 to 404, edges included) moves the choice
+// down, one on its up arrow (y 85 to 145) up, round the list's start; a tap beside them moves nothing.
+TEST_F(PopupArrowsIconTest, ATapOnALongListsArrowMovesTheChoice) {
+    struct Case {
+        int32_t x, y;
+        int32_t selected;  // from the first item
+    };
+    const Case cases[] = {{400, 370, 1}, {333, 337, 1}, {466, 404, 1}, {332, 370, 0}, {400, 405, 0},
+                          {400, 115, 4}, {333, 85, 4},  {466, 145, 4}, {467, 115, 0}, {400, 84, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a tap at " << c.x << ", " << c.y);
+        screens::openPopup(kFiveTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        ASSERT_EQ(selection(), 0);
+        m_clock.advance(1000);
+        tap(c.x, c.y);
+        frame();
+        EXPECT_EQ(selection(), c.selected);
+        Game::popState();
+        frame();
+    }
+}
+
 TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
     struct Case {
         const char* name;
@@ -375,6 +398,9 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
     };
     for (const Case& c : cases) {
         Game::openMenu(kTitleText, -1, kIconSprite, c.animation);
+        frame();
+        ASSERT_GT(statics.popupIconInstance, 0) << c.name;
+        EXPECT_FALSE(Game::isSpriteInstanceVisible(statics.popupIconInstance)) << c.name << ": while the panel opens";
         ASSERT_GT(framesUntilOpen(), 0) << c.name;
         frame();
         const int32_t slot = statics.popupIconInstance;
@@ -462,10 +488,13 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
     (*statics.references.frameRect)[3] = 300;
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, kIconSprite, 0, -1), 19 + 118) << "no icon";
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, -1, -1, kIconSprite, 0, -1), 118) << "no icon, no text";
-    // The title's palette (5) is past the first font's four: the measure leaves the font on its last.
+    // The title's palette (5) is past the first font's four: the measure leaves the font on its last;
+    // a body, measured after the title, leaves it on the body's first palette.
     auto* font = static_cast<Sprite*>((*statics.references.fonts)[0]);
     ASSERT_EQ(font->paletteCount, 4);
     EXPECT_EQ(Sprite::getCurrentPalette(font), 3);
+    Game::measurePopupHeight(kPanelWidth, kTitleText, kItemA, -1, -1, -1);
+    EXPECT_EQ(Sprite::getCurrentPalette(font), 0) << "after a body";
 }
 
 // The stylus picks among the first three rows from the list's top only: in a list of four, a tap on
@@ -499,11 +528,24 @@ TEST_F(PopupArrowsIconTest, EveryListSourceAddsTheListsRowsToThePanel) {
     EXPECT_GT(withList, textOnly);
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 0), withList) << "list source 0";
     // Rows that would take the panel's text and list past its template's list height are left out
-    // (the 118 of the panel's frame are added after).
+    // (the 118 of the panel's frame are added after); a row that reaches the height exactly stays. The
+    // rows but the last take 22 px (a 10 px line and the 12 px gap).
     int16_t& limit = (*statics.references.menuStack)[(statics.menuDepth - 1) * MenuTemplate::SIZE +
                                                       MenuTemplate::maxListHeight];
-    limit = static_cast<int16_t>(textOnly - 118 + 6);
-    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 8), textOnly + 6) << "no row fits";
+    struct Case {
+        const char* name;
+        int32_t room;  // the list height left for rows
+        int32_t rows;  // the rows' height kept
+    };
+    const Case cases[] = {{"no row fits", 0, 0},
+                          {"a px short of the first row", 21, 0},
+                          {"the first row exactly", 22, 22},
+                          {"a px short of the second", 43, 22},
+                          {"the second row exactly", 44, 44}};
+    for (const Case& c : cases) {
+        limit = static_cast<int16_t>(textOnly - 118 + 6 + c.room);
+        EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, -1, -1, 8), textOnly + 6 + c.rows) << c.name;
+    }
     Game::popState();
     frame();
 }
@@ -567,19 +609,23 @@ TEST_F(PopupArrowsIconTest, TheIconsBoxNarrowsTheText) {
         markers.animations.push_back({1, animation});
     }
     (*statics.references.uiSprites)[kMarkerSprite] = spriteOf(markers);
-    // Text 5, "W W W W W W W W", beside the 4 x 4 icon: a line fewer at each step up in width.
+    // Text 5, "W W W W W W W W", beside the 4 x 4 icon (animation 0) or the 12 x 16 one (animation 1,
+    // wider than the box): a line fewer at each step up in width.
     struct Case {
+        int32_t animation;
         int32_t width;
         int32_t height;
     };
-    const Case cases[] = {{71, 171}, {72, 154}, {111, 154}, {112, 137}};
+    const Case cases[] = {{0, 71, 171}, {0, 72, 154}, {0, 111, 154}, {0, 112, 137},
+                          {1, 81, 171}, {1, 82, 154}, {1, 121, 154}, {1, 122, 137}};
     for (const Case& c : cases) {
-        EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height) << "width " << c.width;
+        EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, c.animation, -1), c.height)
+            << "animation " << c.animation << ", width " << c.width;
     }
     // Without the icon's sprite the icon takes no width: the same lines at 4 px less.
     Sprite* icon = static_cast<Sprite*>((*statics.references.uiSprites)[kIconSprite]);
     (*statics.references.uiSprites)[kIconSprite] = nullptr;
-    for (const Case& c : {Case{67, 171}, Case{68, 154}}) {
+    for (const Case& c : {Case{0, 67, 171}, Case{0, 68, 154}}) {
         EXPECT_EQ(Game::measurePopupHeight(c.width, 5, -1, kIconSprite, 0, -1), c.height)
             << "no icon, width " << c.width;
     }

@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/sound_server.h"
+#include "game/world/camera.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/menu_test_support.h"
@@ -58,22 +59,25 @@ TEST_F(PopupMenuTest, OverTheMainMenuThePanelsContentsAreDrawnWhenItHasOpened) {
 }
 
 // Over the main menu an open panel is painted again only when its choice moves or a choice carried
-// out keeps it open: a dot left on it stays until then.
+// out keeps it open: a dot left on it stays until then. Over any other screen it is painted every
+// frame.
 TEST_F(PopupMenuTest, OverTheMainMenuAnOpenPanelIsPaintedAgainOnlyOnAChange) {
     struct Case {
         const char* name;
         std::vector<int32_t> keysBefore;  // one a frame, before the dot
         int32_t key;                      // pressed in the dot's frame, -1 none
         bool dotStays;
+        int8_t mainMenu = 1;
     };
     const Case cases[] = {
         {"nothing pressed", {}, -1, true},
         {"the down key", {}, 20, false},
         {"choice B carried out, which keeps the popup", {20, 23}, -1, false},
+        {"nothing pressed, not over the main menu", {}, -1, false, 0},
     };
-    statics.inMainMenu = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        statics.inMainMenu = c.mainMenu;
         screens::openPopup(kChoiceTemplate);
         ASSERT_GT(framesUntilOpen(), 0);
         frame();
@@ -183,12 +187,49 @@ TEST_F(PopupMenuTest, OverTheMainMenuThePopupsSoftKeyLooksPressedWhileHeld) {
 }
 
 TEST_F(PopupMenuTest, TheCentringOptionPlacesThePanelInTheView) {
-    screens::openPopup(kCentredTemplate);
+    struct Case {
+        int32_t viewX, viewY, viewWidth, viewHeight;
+    };
+    const Case cases[] = {{0, 64, 800, 320}, {40, 30, 600, 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a view at " << c.viewX << ", " << c.viewY);
+        statics.viewX = c.viewX;
+        statics.viewY = c.viewY;
+        statics.viewWidth = c.viewWidth;
+        statics.viewHeight = c.viewHeight;
+        screens::openPopup(kCentredTemplate);
+        frame();
+        const int32_t height = (statics.popupTargetHeight - 100) / 256;
+        const int32_t x = c.viewX + c.viewWidth / 2 - kPanelWidth / 2;
+        const int32_t y = c.viewY + c.viewHeight / 2 - height / 2;
+        EXPECT_EQ(topRecord(MenuTemplate::x), x);
+        EXPECT_EQ(topRecord(MenuTemplate::y), y);
+        EXPECT_EQ(statics.popupX, x);
+        EXPECT_EQ(statics.popupY, y);
+        Game::popState();
+        frame();
+    }
+}
+
+// A popup over list source 0 shows that source's items, not those a popup before it showed.
+TEST_F(PopupMenuTest, APopupOverListSourceZeroShowsItsItems) {
+    GuiTables tables = menuTables();
+    tables.listSources[0] = listItem(4, kItemA, ACTION_CLOSE, 0);
+    const std::vector<int16_t> record = menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, 0);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    serve(tables);
+    Game::loadGuiTables();
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    ASSERT_EQ((*statics.references.drawListCount)[1], 3);
+    Game::popState();
     frame();
-    const int32_t height = (statics.popupTargetHeight - 100) / 256;
-    EXPECT_EQ(topRecord(MenuTemplate::x), 400 - kPanelWidth / 2);
-    EXPECT_EQ(topRecord(MenuTemplate::y), 64 + 160 - height / 2);
-    EXPECT_EQ(statics.popupX, 200);
+    screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+    ASSERT_GT(framesUntilOpen(), 0);
+    EXPECT_EQ((*statics.references.drawListCount)[1], 1);
+    (*statics.references.drawListLast)[1] = -1;
+    frame();
+    EXPECT_EQ((*statics.references.drawListLast)[1], 0) << "its item drawn";
 }
 
 // A popup whose list comes from list source 0 carries out its items' actions like any other.
@@ -327,6 +368,7 @@ TEST_F(PopupMenuTest, ListVariantsNamingAThirdOrFourthFontMeasureWithTheFirst) {
     EXPECT_EQ(measure(0), withoutList + 6 + 54);
     EXPECT_EQ(measure(2), measure(0));
     EXPECT_EQ(measure(3), measure(0));
+    EXPECT_EQ(measure(1), measure(0)) << "the second font, of the same glyphs";
 }
 
 TEST_F(PopupMenuTest, ListSelection) {
@@ -359,9 +401,17 @@ TEST_F(PopupMenuTest, ListSelection) {
         }
         (*statics.references.drawListSelection)[1] = c.from;
         (*statics.references.drawListLast)[1] = static_cast<int32_t>(c.kinds.size()) - 1;
+        // A list cursor's instance goes when the selection moves.
+        const int32_t cursor = Game::newSpriteInstance(spriteOf(blockSprite(4, 4, {kRed})), 0, 0, 0, 0, 0, END_LOOP, false);
+        ASSERT_GE(cursor, 0);
+        statics.listCursorInstance = static_cast<int16_t>(cursor);
         const bool changed = Game::setListSelection(c.index, c.wrap);
         EXPECT_EQ(selection(), c.expected);
         EXPECT_EQ(changed, c.expected != c.from);
+        EXPECT_EQ(statics.listCursorInstance, changed ? -1 : cursor);
+        EXPECT_EQ(((*statics.references.spriteInstanceFlags)[cursor] & INSTANCE_ENDING) != 0, changed);
+        Game::endSpriteInstance(cursor);
+        statics.listCursorInstance = -1;
     }
 }
 
@@ -375,8 +425,12 @@ TEST_F(PopupMenuTest, AnItemThatDoesNotFitEndsTheList) {
     for (int16_t text : {kItemA, kItemB, kLongItem, kItemC}) {
         Game::addListItem(text, TextBoxFlags::WRAP, 4, 0);
     }
+    // A flag's place a list drawn before remembered is forgotten: none of these items is flagged.
+    statics.itemFlagPos[0] = 5;
+    statics.itemFlagPos[1] = 6;
     Game::drawMenuList(0, 0, 40, 60, MENU_VARIANT_PLAIN);
     EXPECT_EQ((*statics.references.drawListLast)[0], 1);
+    EXPECT_EQ((std::vector<int32_t>{statics.itemFlagPos[0], statics.itemFlagPos[1]}), (std::vector<int32_t>{-1, -1}));
 
     Game::drawMenuList(0, 0, 40, 400, MENU_VARIANT_PLAIN);
     EXPECT_EQ((*statics.references.drawListLast)[0], 3) << "with room for all";
@@ -386,6 +440,32 @@ TEST_F(PopupMenuTest, AnItemThatDoesNotFitEndsTheList) {
     Game::addListItem(kItemC, 0, 4, 0);
     Game::drawMenuList(0, 0, 400, 400, MENU_VARIANT_BUTTONS);
     EXPECT_EQ((*statics.references.drawListLast)[0], 2) << "the button list of 7 shows three";
+}
+
+// An item left less than a pixel of room is measured and drawn (as nothing) with no text flags of
+// its own: it leaves the first font on its first palette, the second font as it was; with a pixel of
+// room it takes its own flags (palette 2).
+TEST_F(PopupMenuTest, AnItemWithNoRoomTakesNoTextFlags) {
+    const Canvas canvas = useCanvas(800, 480);
+    ASSERT_NE(canvas.g, nullptr);
+    auto* font0 = static_cast<Sprite*>((*statics.references.fonts)[0]);
+    auto* font1 = static_cast<Sprite*>((*statics.references.fonts)[1]);
+    struct Case {
+        int32_t height;  // the list's; its first row starts 3 px down
+        int32_t palette0;
+    };
+    for (const Case& c : {Case{3, 0}, Case{4, 2}}) {
+        SCOPED_TRACE(c.height);
+        statics.currentDrawList = 0;
+        Game::resetDrawList(0);
+        Game::addListItem(kItemA, 2 << TextBoxFlags::PALETTE_SHIFT, 4, 0);
+        Sprite::setCurrentPalette(font0, 3);
+        Sprite::setCurrentPalette(font1, 3);
+        Game::drawMenuList(0, 0, 400, c.height, MENU_VARIANT_PLAIN);
+        EXPECT_EQ((*statics.references.drawListLast)[0], -1) << "nothing shown";
+        EXPECT_EQ(Sprite::getCurrentPalette(font0), c.palette0);
+        EXPECT_EQ(Sprite::getCurrentPalette(font1), 3);
+    }
 }
 
 TEST_F(PopupMenuTest, MovingTheSelectionRedrawsTheListItsTabRowAndArrows) {
@@ -403,6 +483,52 @@ TEST_F(PopupMenuTest, MovingTheSelectionRedrawsTheListItsTabRowAndArrows) {
     (*statics.references.guiDirty)[kLayer] = 0;
     ASSERT_TRUE(Game::setListSelection(1, false));
     EXPECT_EQ(dirty(kLayer), 0b11010);  // the first menu list, the tab row and the list arrows
+}
+
+// In the soft key style a tap anywhere on the scene band (y 64 to 388, edges included) chooses, once
+// the panel has opened; a popup in the plain style takes no such tap.
+TEST_F(PopupMenuTest, InTheSoftkeyStyleATapOnTheSceneChooses) {
+    GuiTables tables = menuTables();
+    const std::vector<int16_t> softkeyStyle = menuTemplate(kTitleText, MENU_OPTION_SOFTKEY_STYLE, 0, -1);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), softkeyStyle.begin(), softkeyStyle.end());
+    serve(tables);
+    Game::loadGuiTables();
+    constexpr int32_t kSoftkeyStyleTemplate = 11;
+    struct Case {
+        const char* name;
+        int32_t popup;
+        bool opened;  // tapped once the panel has opened, else in its first frame
+        int32_t x, y;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"the middle", kSoftkeyStyleTemplate, true, 400, 200, true},
+        {"the left", kSoftkeyStyleTemplate, true, 20, 200, true},
+        {"above the band", kSoftkeyStyleTemplate, true, 400, 63, false},
+        {"the band's top row", kSoftkeyStyleTemplate, true, 400, 64, true},
+        {"the band's bottom edge", kSoftkeyStyleTemplate, true, 400, 388, true},
+        {"below the band", kSoftkeyStyleTemplate, true, 400, 389, false},
+        {"while the panel opens", kSoftkeyStyleTemplate, false, 400, 200, false},
+        {"the plain style", kCentredTemplate, true, 400, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens::openPopup(c.popup);
+        frame();
+        if (c.opened) {
+            ASSERT_GT(framesUntilOpen(), 0);
+        }
+        const int32_t level = statics.stateLevel;
+        m_clock.advance(1000);
+        tap(c.x, c.y);
+        frame();
+        frame();
+        EXPECT_EQ(statics.stateLevel, c.chosen ? level - 1 : level);
+        while (statics.stateLevel >= level) {
+            Game::popState();
+        }
+        frame();
+    }
 }
 
 // A popup without the soft key style puts its hint in the bar and stands 100 / 256 pixels taller for
@@ -723,6 +849,36 @@ TEST_F(PopupMenuTest, AListOfThreeTakesTheStylusBelowY150Only) {
     }
 }
 
+// A list of three low on the screen takes the stylus on its first row only strictly above y 330.
+TEST_F(PopupMenuTest, ALowListOfThreeTakesTheStylusAboveY330Only) {
+    GuiTables tables = menuTables();
+    std::vector<int16_t> record = menuTemplate(kTitleText, 0, MENU_VARIANT_BUTTONS, kChoiceSource);
+    record[MenuTemplate::y] = 280;
+    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    serve(tables);
+    Game::loadGuiTables();
+    struct Case {
+        int32_t y;
+        int32_t selected;  // from the second item
+    };
+    for (const Case& c : {Case{329, 0}, Case{330, 1}}) {
+        screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+        ASSERT_GT(framesUntilOpen(), 0);
+        pressKey(20);  // down
+        frame();
+        ASSERT_EQ(selection(), 1);
+        ASSERT_LT(statics.popupListY, 325) << "the first row reaches past y 330";
+        ASSERT_GT(statics.popupListY, 270);
+        touch(400, c.y);
+        frame();
+        EXPECT_EQ(selection(), c.selected) << "the stylus at y " << c.y;
+        lift(1, 1);
+        frame();
+        Game::popState();
+        frame();
+    }
+}
+
 // A list of two stands lower: its rows take the stylus strictly inside y 187 to 247 and 247 to 307.
 TEST_F(PopupMenuTest, ATwoItemListsRowsStandLower) {
     GuiTables tables = menuTables();
@@ -758,9 +914,12 @@ class PopupMenuMusicTest : public WithSoundsHeard<PopupMenuTest> {
 protected:
     static constexpr int32_t kMusic = 121;
     std::vector<int32_t> soundEntries() const override { return {kMusic}; }
-    // The scene's room record, with its music or none.
+    // The scene's room record, with its music, none (-1), or without the music word (kNoMusicWord).
+    static constexpr int16_t kNoMusicWord = -2;
     static void setRoomMusic(int16_t music) {
-        CActor* room = ActorRecord(kBackgroundWords).with(ActorWord::id, 1).with(BackgroundWord::music, music).build();
+        CActor* room = music == kNoMusicWord
+                           ? ActorRecord(0).with(ActorWord::id, 1).build()
+                           : ActorRecord(kBackgroundWords).with(ActorWord::id, 1).with(BackgroundWord::music, music).build();
         room->linkIndex = -1;
         ObjectArray* slots = newObjectArray(0, 4);
         statics.references.backgroundActors = slots;
@@ -779,11 +938,14 @@ TEST_F(PopupMenuMusicTest, ClosingTheInGameMenuStartsTheRoomsMusicAgain) {
         int32_t popup;   // its template then
         int16_t music;
         bool heard;
+        bool playedInMenu = false;  // the sound started again while the menu is open
     };
     const Case cases[] = {
         {"the location's menu", ACTION_OPEN_LOCATION_MENU, -1, kMusic, true},
         {"the map's menu", ACTION_OPEN_MAP_MENU, -1, kMusic, true},
         {"a room without music", ACTION_OPEN_LOCATION_MENU, -1, -1, false},
+        {"a room without a music word, a sound started in the menu", ACTION_OPEN_LOCATION_MENU, -1, kNoMusicWord, false,
+         true},
         {"an ordinary popup", -1, kChoiceTemplate, kMusic, true},
         {"the in-game menu's list opened as an ordinary popup", -1, MENU_TEMPLATE_IN_GAME, kMusic, true},
     };
@@ -804,6 +966,11 @@ TEST_F(PopupMenuMusicTest, ClosingTheInGameMenuStartsTheRoomsMusicAgain) {
         }
         ASSERT_GT(framesUntilOpen(), 0);
         m_clock.advance(1000);
+        if (c.playedInMenu) {
+            SoundServer::playSound(kMusic, 1);
+            ASSERT_TRUE(SoundServer::isPlaying(kMusic));
+            m_clock.advance(1000);
+        }
         Game::popState();
         EXPECT_EQ(SoundServer::isPlaying(kMusic), c.heard);
         EXPECT_EQ(statics.musicPending, 0);
@@ -819,12 +986,15 @@ TEST_F(PopupMenuMusicTest, ClosingTheInGameMenuStartsTheRoomsMusicAgain) {
 
 namespace {
 
-// Opening a popup hides both bar buttons, their frames too.
+// Opening a popup hides both bar buttons, their frames too, and the scene's cursor.
 TEST_F(PopupMenuTest, OpeningHidesBothBarButtons) {
     Game::showLeftBarButton();
     Game::showRightBarButton();
+    statics.cursorOff = 0;
+    statics.hintWord = 0;
     screens::openPopup(kChoiceTemplate);
     frame();
+    EXPECT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, HINT_CURSOR_HIDDEN) << "the cursor";
     struct Case {
         const char* name;
         int32_t element;
@@ -861,8 +1031,34 @@ TEST_F(PopupMenuTest, EachPaintDrawsTheOverlayLayerWhileItIsShown) {
     statics.inMainMenu = 0;
 }
 
+// A choice carried out that keeps the popup starts the rows' count again from the current choice:
+// a tap on the first row then takes the current choice (B) again, not the first item (A, which
+// would close the popup).
+TEST_F(PopupMenuTest, AfterAChoiceTheRowsCountFromTheCurrentChoice) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    const int32_t level = statics.stateLevel;
+    pressKey(20);
+    frame();
+    pressKey(23);
+    frame();
+    frame();  // choice B carried out
+    ASSERT_EQ(statics.stateLevel, level);
+    ASSERT_EQ(selection(), 1);
+    m_clock.advance(1000);
+    tap(400, statics.popupListY + 30);
+    frame();  // the row becomes current and presses the select key
+    EXPECT_EQ(selection(), 1);
+    frame();
+    ASSERT_EQ(statics.confirmArmed, 1) << "the tap chose";
+    frame();
+    EXPECT_EQ(statics.confirmArmed, 0);
+    EXPECT_EQ(statics.stateLevel, level) << "B carried out again";
+}
+
 // Carrying out a choice lets the stylus go: a stylus held outside the list while the select key
-// chooses B, which keeps the popup, is not down any more.
+// chooses B, which keeps the popup, is not down any more; a blink another screen left is over, and
+// a tap on a row right after the choice is not taken.
 TEST_F(PopupMenuTest, CarryingOutAChoiceLetsTheStylusGo) {
     screens::openPopup(kChoiceTemplate);
     ASSERT_GT(framesUntilOpen(), 0);
@@ -872,9 +1068,72 @@ TEST_F(PopupMenuTest, CarryingOutAChoiceLetsTheStylusGo) {
     touch(20, 20);
     pressKey(23);
     frame();
+    statics.confirmBlink = 1;
     frame();  // choice B carried out
     ASSERT_EQ(statics.stateLevel, level);
     EXPECT_EQ(statics.pointerState, POINTER_NONE);
+    EXPECT_EQ(statics.confirmBlink, 0);
+    tap(400, statics.popupListY + 30);
+    frame();
+    frame();
+    EXPECT_EQ(statics.confirmArmed, 0) << "the tap right after the choice";
+}
+
+// Each update of an open popup puts the bar's idle icon back and its text in the bar's palette.
+TEST_F(PopupMenuTest, EachUpdatePutsTheBarsIdleIconAndTextPaletteBack) {
+    screens::openPopup(kChoiceTemplate);
+    ASSERT_GT(framesUntilOpen(), 0);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, 99);
+    Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x24, TextBoxFlags::PALETTE);
+    update();
+    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE), BAR_ICON_IDLE);
+    EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE));
+    EXPECT_FALSE(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, 0x24 & ~BAR_TEXT_PALETTE));
+}
+
+// The shading option lays black lines over every other row of the view (x 40 to 639, y 30 to 429
+// here), from its top row, before the panel is drawn; without it the view stays as it is.
+TEST_F(PopupMenuTest, TheShadingOptionStripesTheView) {
+    GuiTables tables = menuTables();
+    const std::vector<int16_t> shaded = menuTemplate(kTitleText, MENU_OPTION_SHADE, 0, -1);
+    tables.menuTemplates.insert(tables.menuTemplates.end(), shaded.begin(), shaded.end());
+    serve(tables);
+    Game::loadGuiTables();
+    constexpr int32_t kShadedTemplate = 11;
+    statics.viewX = 40;
+    statics.viewY = 30;
+    statics.viewWidth = 600;
+    statics.viewHeight = 400;
+    const uint16_t black = toRGB565(0xFF000000);
+    struct Point {
+        int32_t x, y;
+        bool striped;
+    };
+    const Point points[] = {{40, 30, true},   {40, 31, false},  {39, 30, false}, {639, 428, true},
+                            {639, 429, false}, {640, 428, false}, {100, 29, false}, {100, 430, false}};
+    for (const bool shade : {true, false}) {
+        SCOPED_TRACE(shade ? "shaded" : "plain");
+        screens::openPopup(shade ? kShadedTemplate : kChoiceTemplate);
+        ASSERT_GT(framesUntilOpen(), 0);
+        frame();
+        for (const Point& p : points) {
+            EXPECT_EQ(backBufferPixel(p.x, p.y) == black, shade && p.striped) << p.x << ", " << p.y;
+        }
+        Game::popState();
+        frame();
+    }
+}
+
+// Sixteen popups may stand open on one another: a seventeenth is not opened, and said.
+TEST_F(PopupMenuTest, NoMoreThanSixteenPopupsStandOpen) {
+    for (const int32_t depth : {15, 16}) {
+        statics.menuDepth = depth;
+        takeDebugOutput();
+        EXPECT_EQ(screens::copyMenuTemplate(kChoiceTemplate), depth < 16) << depth;
+        EXPECT_EQ(takeDebugOutput().find("popup menu: 16 popups are open already") != std::string::npos, depth == 16)
+            << depth;
+    }
+    statics.menuDepth = 0;
 }
 
 }  // namespace

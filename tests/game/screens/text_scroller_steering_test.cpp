@@ -81,6 +81,8 @@ TEST_F(TextScrollerSteeringTest, TheStylusAndTheKeysSteerTheText) {
         {"dragged far back: at least -0x2100", 0, POINTER_DRAGGED, 140, 200, 100, false, 0, -0x2100},
         {"held still: the text stops", 0, POINTER_PRESSED, 200, 200, 100, false, 0x180, 0},
         {"held on the skip button: unchanged", 0, POINTER_PRESSED, 40, 30, 750, false, 0x180, 0x180},
+        {"dragged on the skip button: unchanged", 0, POINTER_DRAGGED, 42, 40, 750, false, 0x180, 0x180},
+        {"dragged on the bar left of the skip button", 0, POINTER_DRAGGED, 52, 50, 450, false, 0x100, 2 * kSteer * 5},
         {"the first sample takes the reference", 0, POINTER_PRESSED, 202, 200, 100, true, 0x100, 0x100 + kAuto},
         {"left alone it speeds up", 0, POINTER_NONE, -1, -1, -1, false, 0x100, 0x100 + kAuto},
         {"on its own to two pixels at most", 0, POINTER_NONE, -1, -1, -1, false, 0x1F0, 0x200},
@@ -260,6 +262,53 @@ TEST_F(TextScrollerSteeringTest, TheSkipStartsTheNextListsFromTheirFirstRows) {
     statics.keysPressed = 0;
     EXPECT_EQ(statics.listScroll, 0);
     EXPECT_EQ(statics.pageScroll, 0);
+}
+
+// Made active, the scroller takes the scene band as the view and puts the camera at once where its
+// room says, when the room's record holds the camera's words.
+TEST_F(TextScrollerSteeringTest, ItsActivationTakesTheBandAndTheRoomsCamera) {
+    struct Case {
+        const char* name;
+        bool cameraWords;
+        int32_t cameraX, cameraY;
+    };
+    const Case cases[] = {{"a room with its camera", true, 500, 200}, {"a room without", false, 123, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActorRecord record(0);
+        record.with(ActorWord::id, 1).with(BackgroundWord::cameraX, 500);
+        if (c.cameraWords) {
+            record.with(BackgroundWord::cameraY, 200);
+        }
+        CActor* room = record.build();
+        room->linkIndex = -1;
+        ObjectArray* slots = newObjectArray(0, 4);
+        statics.references.backgroundActors = slots;
+        statics.sceneSlot = 0;
+        (*slots)[0] = room;
+        statics.scrollLeft = 0;
+        statics.scrollRight = 2000;
+        statics.cursorWidth = 0;
+        statics.cursorHeight = 0;
+        statics.cameraX = 123;
+        statics.cameraY = 150;
+        Game::setViewport(5, 6, 7, 8);
+        scroll("One");
+        EXPECT_EQ((std::vector<int32_t>{statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight}),
+                  (std::vector<int32_t>{0, 64, 800, 324}));
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.cameraX, c.cameraY}));
+    }
+    statics.references.backgroundActors = nullptr;
+}
+
+// The soft keys' own layer is not drawn over the scroller, though the screen before it left it on.
+TEST_F(TextScrollerSteeringTest, TheSoftkeysLayerIsNotDrawnOverIt) {
+    scroll("One");
+    setLayer(GUI_LAYER_SOFTKEYS, {colourRect(0x0F0, 300, 420, 4, 2)});
+    statics.softkeyLayerActive = 0;
+    frame();
+    EXPECT_NE(backBufferPixel(301, 420), kGreen565);
+    EXPECT_EQ(statics.softkeyLayerActive, -1);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(TextScrollerTest, TheVersionGoesIntoTheTextWhereItFits) {
         {"without room for the line break the text stays", "Ver X.0ab", "1.2.3", "Ver X.0ab", 1},
         {"a text without X. stays", "One\nTwo\rThree", "2.5", "One\nTwo\rThree", 3},
         {"X. as the text's last two bytes", "Ver X.", "7", "Ver 7\r", 2},
+        {"X. as the text's first two bytes", "X.0 rest", "2.5", "2.5\rrest", 2},
     };
     for (const Case& c : cases) {
         setVersion(c.version);
@@ -126,6 +127,21 @@ TEST_F(TextScrollerTest, TheBandDrawsItsPartlyVisibleBottomLine) {
         EXPECT_NE(backBufferPixel(400, top), paper) << "the partly visible line at y " << top;
         EXPECT_NE(backBufferPixel(400, top - lineHeight), paper) << "the last whole line";
         EXPECT_EQ(backBufferPixel(400, 388), backBufferPixel(20, 388)) << "nothing below the band";
+    }
+}
+
+// A line wider than the screen is drawn across the band's whole width, first column and last, and
+// not above the band.
+TEST_F(TextScrollerTest, ALineWiderThanTheScreenFillsTheBandsWidth) {
+    scroll(std::string(200, 'M'));
+    statics.scrollPos = 0;
+    statics.scrollPosFixed = 0;
+    statics.scrollSpeed = 0;
+    frame();
+    const uint16_t paper = backBufferPixel(0, 200);
+    for (const int32_t x : {0, 1, 798, 799}) {
+        EXPECT_NE(backBufferPixel(x, 66), paper) << "x " << x;
+        EXPECT_EQ(backBufferPixel(x, 63), backBufferPixel(x, 200)) << "above the band, x " << x;
     }
 }
 
