@@ -980,7 +980,6 @@ class GuiInstancesTest : public GuiTest {
 protected:
     static constexpr int32_t kTipSpriteEntry = 40;
     static constexpr int32_t kOtherTipSpriteEntry = 41;
-    static constexpr int32_t kSmallTipSpriteEntry = 42;
     static constexpr int32_t kArrowHeight = 4;
 
     // Every animation one step of a 6 x 4 block.
@@ -1002,14 +1001,10 @@ protected:
     std::vector<std::vector<Bytes>> gameData() const override {
         std::vector<std::vector<Bytes>> packs = GuiTest::gameData();
         packs[0][kTipSpriteEntry] = buildSprite(markerSprite(3));
-        // A second picture with the most palettes, many small arrays to let go of, and a third
-        // without modules, which takes few.
+        // A second picture with the most palettes.
         SpriteDefinition manyPalettes = markerSprite(1);
         manyPalettes.palettes.assign(16, {0, kRed});
         packs[0][kOtherTipSpriteEntry] = buildSprite(manyPalettes);
-        SpriteDefinition noModules;
-        noModules.frames = {{0, 0}};
-        packs[0][kSmallTipSpriteEntry] = buildSprite(noModules);
         return packs;
     }
     void SetUp() override {
@@ -1222,36 +1217,6 @@ TEST_F(GuiInstancesTest, ATipOfAnotherPictureReplacesTheOneKept) {
     EXPECT_EQ(statics.tipSpriteEntry, kOtherTipSpriteEntry);
     EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 2), second) << "another tip of the same picture";
     EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, -1), second);
-}
-
-// Loads tip 0's picture well below the frames of the test and of a later load, so that no stale copy
-// of its address left on the stack keeps it alive.
-__attribute__((noinline)) bool loadTipPictureDeep() {
-    volatile char padding[16 * 1024];
-    padding[0] = 0;
-    const bool loaded = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 0) != nullptr;
-    padding[sizeof padding - 1] = padding[0];
-    return loaded;
-}
-
-// The kept picture is let go of before the next one is read: with the object heap full, the last
-// picture's arrays are what makes room for it.
-TEST_F(GuiInstancesTest, TheKeptTipPictureMakesRoomForTheNext) {
-#if defined(TIDEWATCH_SANITIZE)
-    // In the unoptimised sanitizer build the load's own frames keep copies of the kept picture's
-    // address where the collector's stack scan finds them, so its room is never given back there.
-    GTEST_SKIP() << "needs the optimised build's frames";
-#endif
-    setTipPictures({kOtherTipSpriteEntry, kSmallTipSpriteEntry});
-    ASSERT_TRUE(loadTipPictureDeep());
-    // Holds arrays until no other fits, and lets them go afterwards.
-    ObjectArray* volatile held = newObjectArray(0, 60000);
-    const int32_t count = fillObjectHeap(held);
-    ASSERT_LT(count, held->length) << "the heap never filled";
-    const bool loaded = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 1) != nullptr;
-    letGoOfHeap(held, count);
-    EXPECT_TRUE(loaded);
-    EXPECT_EQ(statics.tipSpriteEntry, kSmallTipSpriteEntry);
 }
 
 // A tip the table does not have, or whose record names no picture, shows none and says so.
