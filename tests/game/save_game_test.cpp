@@ -697,6 +697,19 @@ TEST_F(SaveGameTest, TheSaveActionStoresTheWholeGame) {
     for (std::size_t i = 1; i < values.size(); ++i) {
         EXPECT_EQ(values[i].read(), saved[i]) << values[i].name << ", read with the location";
     }
+
+    // A place outside the locations (0..17) reads nothing back, not even the shared sections.
+    for (int32_t location : {-1, 18}) {
+        SCOPED_TRACE(location);
+        fillState(0);
+        restart();
+        Game::loadSaveData();
+        statics.currentLocation = location;
+        Game::readLocationSections();
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            EXPECT_EQ(values[i].read(), 0) << values[i].name << ", read outside the locations";
+        }
+    }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/states.h"
+#include "runtime/application.h"
+#include "runtime/object_manager.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_statics.h"
 #include "tests/support/sample_story.h"
@@ -1198,7 +1200,7 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
 }
 
 // One tip picture is kept: a tip of the same picture keeps it, a tip of another replaces it and lets
-// the last one's images go; tip -1 answers the one kept.
+// the last one's images go, with a collection before the next is read; tip -1 answers the one kept.
 TEST_F(GuiInstancesTest, ATipOfAnotherPictureReplacesTheOneKept) {
     setTipPictures({kTipSpriteEntry, kOtherTipSpriteEntry, kOtherTipSpriteEntry});
     Sprite* first = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 0);
@@ -1209,8 +1211,11 @@ TEST_F(GuiInstancesTest, ATipOfAnotherPictureReplacesTheOneKept) {
     EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 0), first) << "the same picture is not read again";
     EXPECT_NE(first->imageCaches, nullptr);
 
+    // The heap has room for the next picture, so only the change itself collects.
+    const int32_t collections = getObjectManager()->m_collectionCount;
     Sprite* second = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, 1);
     ASSERT_NE(second, nullptr);
+    EXPECT_GT(getObjectManager()->m_collectionCount, collections) << "the change collects";
     EXPECT_NE(second, first);
     EXPECT_EQ(first->imageCaches, nullptr) << "the last picture's images are let go";
     EXPECT_EQ(second->paletteCount, 16);

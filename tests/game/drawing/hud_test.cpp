@@ -657,6 +657,7 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     // The first instance made, in slot 0, and kept to the scene's band.
     EXPECT_EQ(statics.examineFrameInstance, 0);
     EXPECT_EQ((*statics.references.spriteInstanceClipArea)[statics.examineFrameInstance], CLIP_SCENE_BAND);
+    EXPECT_EQ(Game::getSpriteInstanceAnim(statics.examineFrameInstance), 3) << "the left-hand look";
     statics.examineConfirmed = 1;
     Game::stepExamineReel(1);
     EXPECT_EQ(statics.examineFrameX[1], 157) << "a confirmed choice stays";

@@ -355,6 +355,18 @@ TEST_F(TextTest, PagesRevealTheirTextUpToTheEnd) {
     EXPECT_EQ(statics.textCharsDrawn, 4);
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 2 * kGlyphWidth, kGlyphHeight}));
 
+    // An end right at a line's start draws none of it but takes the codes that open it: the
+    // highlight there saves the palette in use (0), which the page's close then goes back to.
+    canvas.clear();
+    font->currentPalette = 0;
+    statics.savedFontPalette = 3;
+    statics.textRevealEnd = 3;
+    Sprite::drawTextPage(font, canvas.g, byteArrayOf("AB\n^HCD"), 0, 0, 0, 0, -1, -1);
+    EXPECT_EQ(statics.textCharsDrawn, 2);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{0, 0, 2 * kGlyphWidth, kGlyphHeight}));
+    EXPECT_EQ(statics.savedFontPalette, 0);
+    EXPECT_EQ(font->currentPalette, 0);
+
     // Lines from the second, with positions counted from its start: from 1 to 2 of "CDE".
     canvas.clear();
     statics.textDrawFrom = 1;
