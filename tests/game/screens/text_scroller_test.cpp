@@ -63,6 +63,15 @@ TEST_F(TextScrollerTest, TheVersionGoesIntoTheTextWhereItFits) {
     }
 }
 
+// Without a font the lines stand only the 10 px gap apart.
+TEST_F(TextScrollerTest, WithoutAFontTheLinesAreTheGapApart) {
+    ObjectArray* fonts = statics.references.fonts;
+    ASSERT_NE(fonts, nullptr);
+    (*fonts)[0] = nullptr;
+    scroll("One\nTwo\rThree");
+    EXPECT_EQ(statics.scrollTextHeight, 3 * 10);
+}
+
 TEST_F(TextScrollerTest, TheTextMovesTwoPixelsAFrameAndWrapsAtBothEnds) {
     scroll("One\nTwo");
     std::vector<int32_t> positions;
