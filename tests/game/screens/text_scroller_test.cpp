@@ -63,8 +63,8 @@ TEST_F(TextScrollerTest, TheVersionGoesIntoTheTextWhereItFits) {
     }
 }
 
-// Without a font the lines stand only the 10 px gap apart.
-TEST_F(TextScrollerTest, WithoutAFontTheLinesAreTheGapApart) {
+// Without a font a line takes only the 10 px gap.
+TEST_F(TextScrollerTest, WithoutAFontALineTakesOnlyTheGap) {
     ObjectArray* fonts = statics.references.fonts;
     ASSERT_NE(fonts, nullptr);
     (*fonts)[0] = nullptr;
