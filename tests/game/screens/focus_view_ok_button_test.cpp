@@ -170,6 +170,17 @@ TEST_F(FocusViewOkButtonTest, WithoutAHotspotTheContextActionRunsTheBarsShortcut
     }
 }
 
+// The shortcut runs with no argument: the comparison's answer action takes it as "no".
+TEST_F(FocusViewOkButtonTest, TheBarsShortcutRunsWithoutAnArgument) {
+    statics.selectedActor = -1;
+    statics.hintWord = HINT_ON_BAR;
+    statics.hudButtonAction = ACTION_ANSWER_COMPARISON;
+    statics.compareAnswer = 5;
+    Game::contextAction();
+    EXPECT_EQ(statics.minigamePhase, 2) << "the action ran";
+    EXPECT_EQ(statics.compareAnswer, 0);
+}
+
 // With no hotspot selected and no shortcut to run, the cursor answers: "no" (animation 4) from its
 // plain looks (0, 2, 4, 13), "nothing here" (5) from any look of its own; on the bar or off it.
 TEST_F(FocusViewOkButtonTest, WithNothingToDoTheCursorAnswers) {

@@ -1162,7 +1162,8 @@ TEST_F(InterrogationViewTest, ThePortraitShowsTheSelectedApproachsFrame) {
 // Each of the three witnesses' rooms (15, 16, 17) has its own: the wrong approach and the wrong
 // evidence are answered from its dialogue pack (0x2A00, 0x2B00, 0x2900; one of five variants by the
 // game's tick, the wrong approach's five texts on), its witness (the room less 11) speaking on the
-// right; and its portrait stands at its own place (800 less its width, 388 less its height).
+// right; and its portrait stands at its own place (800 less its width, 388 less its height). Any
+// other place takes room 15's.
 TEST_F(InterrogationViewTest, EachRoomHasItsOwnAnswersAndPortraitPlace) {
     struct Case {
         int32_t room;
@@ -1174,6 +1175,9 @@ TEST_F(InterrogationViewTest, EachRoomHasItsOwnAnswersAndPortraitPlace) {
         {15, 9, 0x2A00, 800 - 146, 388 - 185},
         {16, 7, 0x2B00, 800 - 181, 388 - 195},
         {17, 5, 0x2900, 800 - 167, 388 - 187},
+        // A view a script opened for a place that is no witness's room answers as room 15.
+        {14, 9, 0x2A00, 800 - 146, 388 - 185},
+        {18, 7, 0x2A00, 800 - 146, 388 - 185},
     };
     Sprite* portrait = spriteOf(blockSprite(2, 1, {kRed}));
     for (const Case& c : cases) {

@@ -132,6 +132,7 @@ TEST_F(LocationViewTest, TheEntryChoosesTheProgram) {
         statics.sceneSlot = 3;
         statics.dialogInterrogation = 1;  // as an interrogation's dialogue left it
         statics.selectedActor = 1;
+        statics.scrollLeft = 5;  // as a script's scroll limits left it
         Game::goToLocation(1, c.location);
         const std::vector<int32_t> ops = program();
         EXPECT_EQ(stack(), c.stack) << c.name;
@@ -141,6 +142,7 @@ TEST_F(LocationViewTest, TheEntryChoosesTheProgram) {
         EXPECT_EQ(ops.back(), STEP_END) << c.name;
         EXPECT_EQ(statics.locationSixLoaded, c.sixLoadedAfter) << c.name;
         EXPECT_EQ(statics.sceneSlot, c.sceneSlotAfter) << c.name;
+        EXPECT_EQ(statics.scrollLeft, 0) << c.name << ": the left scroll limit starts at the scene's edge";
         EXPECT_EQ(statics.scrollRight, -1) << c.name;
         EXPECT_EQ(statics.viewInitialised, 0) << c.name;
         EXPECT_EQ(statics.dialogInterrogation, 0) << c.name << ": a browser opened here is no interrogation's";

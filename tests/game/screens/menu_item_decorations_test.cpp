@@ -416,7 +416,7 @@ TEST_F(MenuItemDecorationsTest, EachVariantPlacesItsRowsAndButtons) {
 
 // Over the main menu the selected item's highlighted button (frame 12 of the buttons' sprite, x 220)
 // stands on the main menu's row its top falls in: above 307 at 252, from 307 to 367 at 312, from 368
-// at 372.
+// at 372; the item's text is written in its own box.
 TEST_F(MenuItemDecorationsTest, TheMainMenusHighlightedButtonStandsOnTheRowOfItsItem) {
     constexpr uint32_t kButtonInk = 0xFF8000;
     SpriteDefinition buttons;
@@ -446,6 +446,17 @@ TEST_F(MenuItemDecorationsTest, TheMainMenusHighlightedButtonStandsOnTheRowOfIts
             }
         }
         EXPECT_EQ(rows, std::vector<int32_t>{c.buttonY}) << "the item's top at " << c.itemTop;
+        // The item's own text, "AB" on one line, is written from its first line, centred in the box:
+        // its two glyphs close up to 9 x 10 inked pixels.
+        const uint16_t ground = canvas.pixel(799, 479);
+        int32_t inked = 0;
+        for (int32_t y = c.itemTop; y < c.itemTop + 40; ++y) {
+            for (int32_t x = 500; x < 700; ++x) {
+                inked += canvas.pixel(x, y) != ground ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inked, 90) << "the item's top at " << c.itemTop;
+        EXPECT_NE(canvas.pixel(600, c.itemTop + 20), ground) << "the item's top at " << c.itemTop;
     }
     (*statics.references.stateStack)[level] = entry;
 }

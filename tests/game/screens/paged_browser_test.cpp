@@ -1117,13 +1117,16 @@ TEST_F(BrowserTest, ThePageButtonLooksPressedWhileTheStylusIsOnIt) {
         {"painted, on", 0, true, true, 6, 0xC3},
         {"painted, off", 0, true, false, 5, 0xDB},
     };
+    // From every flag set and from none: no bit outside the look's own may be raised or dropped.
+    for (const int32_t start : {0xFF, 0x00})
     for (const Case& c : cases) {
+        SCOPED_TRACE(start);
         statics.dialogInterrogation = c.interrogation;
         setCollected({4});
         openBrowser(2, 0, 2, 1);
         update();  // the activation shows the page
         Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, 0x77);
-        Game::setElementFlags(GUI_LAYER_BAR, 7, 0xFF, 0xFFFF);
+        Game::setElementFlags(GUI_LAYER_BAR, 7, start, 0xFFFF);
         statics.pointerState = POINTER_PRESSED;
         statics.pointerX = 480 - (408 + 26);
         statics.pointerY = c.on ? 333 + 66 : 333 - 20;
@@ -1134,7 +1137,7 @@ TEST_F(BrowserTest, ThePageButtonLooksPressedWhileTheStylusIsOnIt) {
         }
         Game::resetPointer();
         EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_CENTRE), c.icon) << c.name;
-        EXPECT_EQ(field(GUI_LAYER_BAR, 7, GuiElement::FLAGS), c.labelFlags) << c.name;
+        EXPECT_EQ(field(GUI_LAYER_BAR, 7, GuiElement::FLAGS), (start & ~0x3C) | (c.labelFlags & 0x3C)) << c.name;
         EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << c.name;
         Game::popStatesUntil(kBaseState);
     }

@@ -495,6 +495,9 @@ TEST_F(PopupArrowsIconTest, ThePanelIsAsTallAsItsTextOrItsIcon) {
     EXPECT_EQ(Sprite::getCurrentPalette(font), 3);
     Game::measurePopupHeight(kPanelWidth, kTitleText, kItemA, -1, -1, -1);
     EXPECT_EQ(Sprite::getCurrentPalette(font), 0) << "after a body";
+    // Text 0 is a text like any other (here empty, still a line): only a negative id is no text.
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, 0, -1, -1, -1, -1), 19 + 118) << "text 0 as the title";
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, -1, 0, -1, -1, -1), 19 + 118) << "text 0 as the body";
 }
 
 // The stylus picks among the first three rows from the list's top only: in a list of four, a tap on

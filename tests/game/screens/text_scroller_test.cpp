@@ -63,6 +63,15 @@ TEST_F(TextScrollerTest, TheVersionGoesIntoTheTextWhereItFits) {
     }
 }
 
+// Without a font a line takes only the 10 px gap.
+TEST_F(TextScrollerTest, WithoutAFontALineTakesOnlyTheGap) {
+    ObjectArray* fonts = statics.references.fonts;
+    ASSERT_NE(fonts, nullptr);
+    (*fonts)[0] = nullptr;
+    scroll("One\nTwo\rThree");
+    EXPECT_EQ(statics.scrollTextHeight, 3 * 10);
+}
+
 TEST_F(TextScrollerTest, TheTextMovesTwoPixelsAFrameAndWrapsAtBothEnds) {
     scroll("One\nTwo");
     std::vector<int32_t> positions;
