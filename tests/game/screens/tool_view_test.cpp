@@ -264,6 +264,12 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
     Game::setViewport(0, 64, 800, 324);
     openTool(1);
     EXPECT_EQ(view(), (std::vector<int32_t>{0, 64, 800, 324})) << "no rectangle found, the view stays";
+    Game::popState();
+
+    // A focused hotspot that is not in the scene's table gives no rectangle either.
+    statics.focusedHotspot = 7;
+    openTool(1);
+    EXPECT_EQ(view(), (std::vector<int32_t>{0, 64, 800, 324})) << "no focused hotspot, the view stays";
 }
 
 // The rectangle the tool sweeps in a focus view: the smallest x and y of the selectable objects'
@@ -946,6 +952,18 @@ TEST_F(ToolViewTest, TheScannerClearsItsBandAndStripesTheRest) {
         expected += band ? '.' : (y % 2 == 1 ? 's' : 'W');
     }
     EXPECT_EQ(column, expected);
+    // Below the band the stripes start one row under the cursor's bottom (here on the even rows, the
+    // cursor one row lower) and stop ten rows above the view's bottom (64 + 324).
+    statics.cameraY = 101;
+    fill(canvas, kWhite);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    std::string bottom;
+    std::string expectedBottom;
+    for (int32_t y = 360; y < 388; ++y) {
+        bottom += canvas.pixel(400, y) == 0 ? '.' : canvas.pixel(400, y) == kWhite565 ? 'W' : 's';
+        expectedBottom += y < 378 && y % 2 == 0 ? 's' : 'W';
+    }
+    EXPECT_EQ(bottom, expectedBottom);
 }
 
 // A scanner closed from outside (a script popping it) leaves no scan behind: the next one opens its band

@@ -357,15 +357,18 @@ TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
     objectWord(kCaseObjectCount - 1, 1) = 1 << 8;
     const struct {
         const char* name;
+        int32_t table;                  // the object's flag table
         std::vector<int16_t> operands;  // object, number, scripts A, B, C
         std::vector<int32_t> entries;   // the values of entries 1..4
     } cases[] = {
-        {"the last object", {kCaseObjectCount - 1, 7, 40, 41, 42}, {40, 41, 42, 7}},
-        {"all given", {5, 9, 30, 31, 32}, {30, 31, 32, 9}},
-        {"zeros", {5, 0, 0, 0, 0}, {-1, -1, -1, 0}},
-        {"one script", {5, 4, 0, 33, 0}, {-1, 33, -1, 4}},
+        {"an object of the first table", 0, {4, 6, 34, 35, 36}, {34, 35, 36, 6}},
+        {"the last object", 1, {kCaseObjectCount - 1, 7, 40, 41, 42}, {40, 41, 42, 7}},
+        {"all given", 1, {5, 9, 30, 31, 32}, {30, 31, 32, 9}},
+        {"zeros", 1, {5, 0, 0, 0, 0}, {-1, -1, -1, 0}},
+        {"one script", 1, {5, 4, 0, 33, 0}, {-1, 33, -1, 4}},
     };
     for (const auto& c : cases) {
+        objectWord(c.operands[0], 1) = static_cast<int16_t>(c.table << 8);
         Bytes bytes;
         for (int16_t word : c.operands) {
             bytes.push_back(static_cast<uint8_t>(word & 0xFF));
@@ -375,7 +378,7 @@ TEST_F(CaseObjectsTest, TheHeaderCommandWritesScriptsAndNumber) {
         Game::execScriptCommand(OP_SET_OBJECT_HEADER, byteArrayOf(bytes), 0, 0, 0);
         std::vector<int32_t> entries;
         for (int32_t entry = 1; entry <= 4; ++entry) {
-            entries.push_back(flagWord(1, 2 * entry + 1));
+            entries.push_back(flagWord(c.table, 2 * entry + 1));
         }
         EXPECT_EQ(entries, c.entries) << c.name;
     }

@@ -642,32 +642,43 @@ TEST_F(ScriptEngineTest, FastForwardRunsToTheEndAndIsBounded) {
 
 // Fast-forward gives up only after its whole bound of ticks: a chain of five scripts of 30,000 ticks
 // each, each started by a rule at the end of the one before (actor 200's state counts them), runs
-// to its last end.
+// to its last end; a chain of ten (300,000 ticks) is cut short in its ninth link, past 2^18 ticks.
 TEST_F(ScriptEngineTest, FastForwardRunsAChainLongerThanHalfItsBound) {
-    constexpr int16_t kLinks = 5;
+    struct Case {
+        int16_t links;
+        int32_t linksEnded;
+        bool stopped;
+    };
+    const Case cases[] = {{5, 5, false}, {10, 8, true}};
     addActor(200, 0, 0, 0);
-    std::vector<std::vector<uint32_t>> rules;
-    std::vector<ScriptDefinition> scripts;
-    for (int16_t link = 0; link < kLinks; ++link) {
-        std::vector<ScriptCommand> last = {scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {200, static_cast<int16_t>(link + 1)})};
-        if (link == kLinks - 1) {
-            last.push_back(kMark);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.links);
+        setRecordWord(CActor::findById(200), ActorWord::state, 0);
+        statics.toolViewExitAllowed = 0;
+        std::vector<std::vector<uint32_t>> rules;
+        std::vector<ScriptDefinition> scripts;
+        for (int16_t link = 0; link < c.links; ++link) {
+            std::vector<ScriptCommand> last = {
+                scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {200, static_cast<int16_t>(link + 1)})};
+            if (link == c.links - 1) {
+                last.push_back(kMark);
+            }
+            scripts.push_back({static_cast<uint16_t>(10 + link), {commandTrack({{12000, last}})}});
+            if (link > 0) {
+                rules.push_back({static_cast<uint32_t>(Game::packTriggerCode(TRIGGER_ACTOR_STATE, link, 200)), 0,
+                                 static_cast<uint32_t>(10 + link)});
+            }
         }
-        scripts.push_back({static_cast<uint16_t>(10 + link), {commandTrack({{12000, last}})}});
-        if (link > 0) {
-            rules.push_back({static_cast<uint32_t>(Game::packTriggerCode(TRIGGER_ACTOR_STATE, link, 200)), 0,
-                             static_cast<uint32_t>(10 + link)});
-        }
+        useRules(rules);
+        load(scripts);
+        takeDebugOutput();
+        Game::runScript(10);
+        Game::runPendingScripts();
+        EXPECT_EQ(recordWord(CActor::findById(200), ActorWord::state), c.linksEnded) << "the links run to their end";
+        EXPECT_EQ(statics.toolViewExitAllowed, c.stopped ? 0 : 1);
+        EXPECT_FALSE(Game::isAnyScriptRunning());
+        EXPECT_EQ(takeDebugOutput().find("fast-forward stopped after") != std::string::npos, c.stopped);
     }
-    useRules(rules);
-    load(scripts);
-    takeDebugOutput();
-    Game::runScript(10);
-    Game::runPendingScripts();
-    EXPECT_EQ(recordWord(CActor::findById(200), ActorWord::state), kLinks) << "every link ran to its end";
-    EXPECT_EQ(statics.toolViewExitAllowed, 1);
-    EXPECT_FALSE(Game::isAnyScriptRunning());
-    EXPECT_EQ(takeDebugOutput().find("fast-forward stopped after"), std::string::npos);
 }
 
 TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {

@@ -342,6 +342,14 @@ TEST_F(ActorTest, SetsUpTheScene) {
     setRecordWord(CActor::findById(6), ActorWord::state, 0);
     setRecordWord(CActor::findById(7), ActorWord::state, 0);
     EXPECT_EQ(Game::previousSelectableHotspot(0), 0);
+    // Hotspots picked on layers 4, 6, 7 and 8 are never stepped to, whatever their state.
+    setRecordWord(CActor::findById(4), ActorWord::state, 0);
+    setRecordWord(CActor::findById(6), ActorWord::state, ACTOR_SELECTABLE);
+    for (int32_t layer = 0; layer <= 9; ++layer) {
+        setRecordWord(CActor::findById(6), HotspotWord::pickLayer, layer);
+        const bool unselectable = layer == 4 || layer == 6 || layer == 7 || layer == 8;
+        EXPECT_EQ(Game::nextSelectableHotspot(-1), unselectable ? -1 : 2) << "pick layer " << layer;
+    }
 
     // The object's two steps of two ticks: the end is reached on the sixth tick.
     int32_t ticks = 1;
@@ -775,6 +783,27 @@ TEST_F(ScenePaintTest, TheScenePaintsItsActorsWhileThereIsAView) {
         statics.references.drawGraphics = screen.g;
         Game::paintScene();
         EXPECT_EQ(screen.inkBox(), c.box);
+    }
+}
+
+// The focused actors (those of the layer painted before the focus view) paint only while a focus
+// layer is set; layer 0 is a focus layer like any other.
+TEST_F(ScenePaintTest, TheFocusedActorsPaintOnlyWhileThereIsAFocusLayer) {
+    const std::vector<int32_t> seen = onScreen();
+    ASSERT_EQ(seen[2], 10) << "the object shows on the screen";
+    statics.previousPaintLayer = 3;
+    struct Case {
+        int32_t focusLayer;
+        bool painted;
+    };
+    const Case cases[] = {{-1, false}, {0, true}, {3, true}};
+    for (const Case& c : cases) {
+        statics.focusLayer = c.focusLayer;
+        Canvas screen(800, 480);
+        statics.references.drawGraphics = screen.g;
+        Game::paintFocusedActors();
+        const std::vector<int32_t> nothing = {0, 0, 0, 0};
+        EXPECT_EQ(screen.inkBox(), c.painted ? seen : nothing) << "focus layer " << c.focusLayer;
     }
 }
 

@@ -317,6 +317,18 @@ TEST_F(CameraBarTest, EnteringTheBarOverAButtonPressesOnlyWhatTheCursorStillReac
     Game::updateCameraBar();
     EXPECT_EQ(statics.hudButtonAction, ACTION_OPEN_POPUP_3);
     EXPECT_TRUE(Game::testElementFlags(GUI_LAYER_BAR, GUI_BAR_CENTRE, GUI_CHANGED));
+    // The move also holds the point inside the scroll range: a point right of it (x 300, between the
+    // buttons) is brought back to x 190 and presses the left button from there.
+    Game::setCamera(190, 200);
+    Game::updateCameraBar();  // off the bar again
+    ASSERT_NE(hint(), HINT_ON_BAR);
+    statics.hudButtonAction = -1;
+    statics.scrollRight = 190;
+    statics.cameraX = 300;
+    statics.cameraY = 346;
+    Game::updateCameraBar();
+    EXPECT_EQ(statics.cameraX, 190);
+    EXPECT_EQ(statics.hudButtonAction, ACTION_OPEN_POPUP_3);
 }
 
 // The bar starts at screen row 388: a point on that row enters it, one row above does not.

@@ -82,6 +82,7 @@ TEST_F(SceneInputTest, StepGridIndexWrapsRound) {
         {"left inside the row", 4, 3, 4, -1, 0, 3},
         {"right inside the row", 3, 3, 4, 1, 0, 4},
         {"down onto the last row", 7, 3, 4, 0, 1, 10},
+        {"a sideways step past the last row comes back to the first row", 12, 3, 4, 1, 0, 1},
         {"no index", -1, 3, 4, 1, 0, -1},
         {"no board (no columns)", 5, 0, 0, 1, 0, -1},
     };
@@ -112,6 +113,7 @@ TEST_F(SceneInputTest, CursorAxisHoldsReversesReleasesAndClamps) {
         EXPECT_EQ(Game::updateCursorAxis(c.speed, 0x2248, 0x892, 0x300, 0xB00), c.expected) << c.name;
     }
     EXPECT_EQ(statics.cursorPulls[0], 0) << "keys pull nothing";
+    EXPECT_EQ(statics.cursorPulls[1], 0) << "keys pull nothing, the left keys neither";
 
     // A frame gap of four minutes (a clock jump) wraps as the game's own arithmetic does:
     // 240000 x 768 x 12 passes 2^31 and comes out negative, which the clamp holds to the minimum.
@@ -129,6 +131,10 @@ TEST_F(SceneInputTest, CursorAxisHoldsReversesReleasesAndClamps) {
     EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 304);
     EXPECT_EQ(statics.stylusInScene, 1);
     EXPECT_EQ(statics.cursorPulls[0], 1);
+    // Left of the target it pulls to the left.
+    touch(10, 200);
+    EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), -304);
+    EXPECT_EQ(statics.cursorPulls[1], 1);
 }
 
 TEST_F(SceneInputTest, PointInRectTakesEdgesAndTouchingRectanglesDoNotOverlap) {
