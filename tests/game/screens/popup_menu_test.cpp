@@ -18,7 +18,19 @@
 
 namespace {
 
-class PopupMenuTest : public MenuTest {};
+class PopupMenuTest : public MenuTest {
+protected:
+    // The template served after the menu tables' own: a popup in the soft key style.
+    static constexpr int32_t kSoftkeyStyleTemplate = 11;
+
+    void loadTablesWithTheSoftkeyStyle() {
+        GuiTables tables = menuTables();
+        const std::vector<int16_t> record = menuTemplate(kTitleText, MENU_OPTION_SOFTKEY_STYLE, 0, -1);
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+        serve(tables);
+        Game::loadGuiTables();
+    }
+};
 
 TEST_F(PopupMenuTest, ThePanelOpensInWidthThenInHeightIgnoringInput) {
     screens::openPopup(kChoiceTemplate);
@@ -104,11 +116,7 @@ TEST_F(PopupMenuTest, OverTheMainMenuAnOpenPanelIsPaintedAgainOnlyOnAChange) {
 // A popup in the soft key style puts its soft keys' layer under its panel only once it has opened,
 // not while it grows in height.
 TEST_F(PopupMenuTest, TheSoftkeyStylesKeysComeUnderThePanelOnceItHasOpened) {
-    GuiTables tables = menuTables();
-    const std::vector<int16_t> record = menuTemplate(kTitleText, MENU_OPTION_SOFTKEY_STYLE, 0, -1);
-    tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
-    serve(tables);
-    Game::loadGuiTables();
+    loadTablesWithTheSoftkeyStyle();
     // The keys' layer: a red bar at its origin, 10 x 2, drawn at (676, the panel's bottom + 2).
     std::vector<GuiElementDefinition> keys(24);
     keys[0] = colourRect(0xF00, 0, 0, 10, 2);
@@ -122,7 +130,7 @@ TEST_F(PopupMenuTest, TheSoftkeyStylesKeysComeUnderThePanelOnceItHasOpened) {
         }
         return rows;
     };
-    screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+    screens::openPopup(kSoftkeyStyleTemplate);
     int32_t heightFrames = 0;
     for (int32_t frame = 0; frame < 30 && statics.popupHeight < statics.popupTargetHeight; ++frame) {
         this->frame();
@@ -170,7 +178,7 @@ TEST_F(PopupMenuTest, OverTheMainMenuThePopupsSoftKeyLooksPressedWhileHeld) {
     serve(tables);
     Game::loadGuiTables();
     statics.inMainMenu = 1;
-    screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+    screens::openPopup(kSoftkeyStyleTemplate);
     ASSERT_GT(framesUntilOpen(), 0);
     frame();
     ASSERT_EQ(statics.leftSoftkeyFrame, 15);
@@ -224,7 +232,7 @@ TEST_F(PopupMenuTest, APopupOverListSourceZeroShowsItsItems) {
     ASSERT_EQ((*statics.references.drawListCount)[1], 3);
     Game::popState();
     frame();
-    screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+    screens::openPopup(kSoftkeyStyleTemplate);
     ASSERT_GT(framesUntilOpen(), 0);
     EXPECT_EQ((*statics.references.drawListCount)[1], 1);
     (*statics.references.drawListLast)[1] = -1;
@@ -488,12 +496,7 @@ TEST_F(PopupMenuTest, MovingTheSelectionRedrawsTheListItsTabRowAndArrows) {
 // In the soft key style a tap anywhere on the scene band (y 64 to 388, edges included) chooses, once
 // the panel has opened; a popup in the plain style takes no such tap.
 TEST_F(PopupMenuTest, InTheSoftkeyStyleATapOnTheSceneChooses) {
-    GuiTables tables = menuTables();
-    const std::vector<int16_t> softkeyStyle = menuTemplate(kTitleText, MENU_OPTION_SOFTKEY_STYLE, 0, -1);
-    tables.menuTemplates.insert(tables.menuTemplates.end(), softkeyStyle.begin(), softkeyStyle.end());
-    serve(tables);
-    Game::loadGuiTables();
-    constexpr int32_t kSoftkeyStyleTemplate = 11;
+    loadTablesWithTheSoftkeyStyle();
     struct Case {
         const char* name;
         int32_t popup;
@@ -534,12 +537,7 @@ TEST_F(PopupMenuTest, InTheSoftkeyStyleATapOnTheSceneChooses) {
 // A popup without the soft key style puts its hint in the bar and stands 100 / 256 pixels taller for
 // the soft keys; one in the soft key style leaves the bar's text alone.
 TEST_F(PopupMenuTest, OnlyAPopupWithoutTheSoftkeyStyleShowsTheBarHint) {
-    GuiTables tables = menuTables();
-    const std::vector<int16_t> softkeyStyle = menuTemplate(kTitleText, MENU_OPTION_SOFTKEY_STYLE, 0, -1);
-    tables.menuTemplates.insert(tables.menuTemplates.end(), softkeyStyle.begin(), softkeyStyle.end());
-    serve(tables);
-    Game::loadGuiTables();
-    constexpr int32_t kSoftkeyStyleTemplate = 11;
+    loadTablesWithTheSoftkeyStyle();
     struct Case {
         const char* name;
         int32_t popup;
@@ -862,7 +860,7 @@ TEST_F(PopupMenuTest, ALowListOfThreeTakesTheStylusAboveY330Only) {
         int32_t selected;  // from the second item
     };
     for (const Case& c : {Case{329, 0}, Case{330, 1}}) {
-        screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+        screens::openPopup(kSoftkeyStyleTemplate);
         ASSERT_GT(framesUntilOpen(), 0);
         pressKey(20);  // down
         frame();
@@ -897,7 +895,7 @@ TEST_F(PopupMenuTest, ATwoItemListsRowsStandLower) {
     };
     const Case cases[] = {{188, 0}, {246, 0}, {247, 0}, {248, 1}, {306, 1}};
     for (const Case& c : cases) {
-        screens::openPopup(static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE) - 1);
+        screens::openPopup(kSoftkeyStyleTemplate);
         ASSERT_GT(framesUntilOpen(), 0);
         touch(400, c.y);
         frame();
