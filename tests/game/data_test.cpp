@@ -247,6 +247,13 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
         {"array list count, one byte short", oneEntryIndex, packOf(joined(word(2), Bytes(7, 0))),
          [&] { return Game::readShortArrays(Game::openDataEntry(0), 1) == nullptr; },
          "array list: count 2 does not fit the 7 bytes left"},
+        // A pack that cannot hold its count adds none of it to the text pack slots.
+        {"pack entry count, one byte short, counting text packs", oneEntryIndex, joined(word(2), Bytes(7, 0)),
+         [&] {
+             Game::countDataEntries();
+             return statics.references.textPacks != nullptr && statics.references.textPacks->length == 0;
+         },
+         "data pack: entry count 2 does not fit the 7 bytes left"},
         {"pack entry count", oneEntryIndex, joined(word(0x10000000), word(0)),
          [&] {
              Game::loadDataPack(0);
@@ -380,6 +387,20 @@ TEST_F(DataTest, ReloadingTheTextPacksOfAPack) {
     EXPECT_EQ(stringOf(Game::getText(0x0000)), "a");
     EXPECT_EQ(stringOf(Game::getText(0x0100)), "e");
     EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
+
+    // A pack cut inside its last entry is not held, so none of its texts is read again (its first
+    // entry, whole on the file, neither) and the damage is said.
+    Game::unloadTextPack(0);
+    Game::unloadTextPack(1);
+    Bytes cut = m_resources[gameDataPackName(0)];
+    cut.pop_back();
+    m_resources[gameDataPackName(0)] = cut;
+    publishResources();
+    takeDebugOutput();
+    Game::reloadTextPacks(0, -1);
+    EXPECT_EQ(Game::getText(0x0000), nullptr);
+    EXPECT_EQ(Game::getText(0x0100), nullptr);
+    EXPECT_TRUE(debugOutputContains("data pack: entry length")) << capturedDebugOutput();
 }
 
 TEST_F(DataTest, CountingRecordsStopsAtANegativeLength) {

@@ -249,6 +249,39 @@ TEST_F(SaveGameTest, AShortCaseObjectTableComesBackWhole) {
     EXPECT_EQ(restored, expected);
 }
 
+// A section written from the whole case object table and read into a shorter one, or into none,
+// fills what the table holds and nothing past it; the section after it is still read.
+TEST_F(SaveGameTest, CaseObjectsReadIntoAShorterTableOrNone) {
+    Game::loadSaveData();
+    fillState(1);
+    Game::writeSaveSections();
+    auto values = [](const ShortArray* array) {
+        std::vector<int32_t> v;
+        for (int32_t i = 0; array != nullptr && i < array->length; ++i) {
+            v.push_back((*array)[i]);
+        }
+        return v;
+    };
+    const std::vector<int32_t> savedObjects = values(statics.references.caseObjects);
+    auto* lastFlagTable = static_cast<ShortArray*>((*statics.references.flagTables)[1]);
+    const std::vector<int32_t> savedFlags = values(lastFlagTable);
+    for (const int32_t records : {2, 0}) {
+        fillState(0);
+        ShortArray* objects = records > 0 ? newShortArray(records * 12) : nullptr;
+        ShortArray* after = newShortArray(67 * 12 + 36);  // may stand right after the table
+        statics.references.caseObjects = objects;
+        Game::readSaveSections();
+        std::vector<int32_t> expected;
+        for (int32_t i = 0; i < records * 12; ++i) {
+            expected.push_back(i % 12 == 0 || i % 12 == 2 ? savedObjects[static_cast<std::size_t>(i)] : 0);
+        }
+        EXPECT_EQ(values(objects), expected) << records << " records";
+        EXPECT_EQ(values(after), std::vector<int32_t>(static_cast<std::size_t>(after->length), 0))
+            << records << " records: nothing is written past the table";
+        EXPECT_EQ(values(lastFlagTable), savedFlags) << records << " records";
+    }
+}
+
 // The case objects' section holds 67 records and a tail of 36 values: in a section with room for
 // more, the bytes after the tail stay unwritten, and the value after the tail is not read back.
 TEST_F(SaveGameTest, TheCaseObjectsTailIs36Values) {

@@ -351,6 +351,26 @@ TEST_F(ScriptEngineTest, RunScriptQueuesOne) {
     EXPECT_EQ(statics.queuedScript, -1);
 }
 
+// Rewinding puts each track back at its start and forgets where it waited; a track with no start to
+// read (none, or shorter than its two start bytes) is set at 0.
+TEST_F(ScriptEngineTest, RewindingPutsEveryTrackAtItsStart) {
+    const ScriptTrack track = commandTrack({{0, {kMark}}, {5, {kMark}}});
+    load({{1, {track, track, track}}});
+    auto* tracks = static_cast<ObjectArray*>((*statics.references.scriptTracks)[0]);
+    (*tracks)[1] = nullptr;
+    ByteArray* oneByte = byteArrayOf({9});
+    (*tracks)[2] = oneByte;
+    auto* positions = static_cast<IntArray*>((*statics.references.trackPc)[0]);
+    auto* resumes = static_cast<IntArray*>((*statics.references.trackResume)[0]);
+    for (int32_t j = 0; j < 3; ++j) {
+        (*positions)[j] = 11;
+        (*resumes)[j] = 12;
+    }
+    Game::rewindScript(0);
+    EXPECT_EQ((std::vector<int32_t>{trackPc(0, 0), trackPc(0, 1), trackPc(0, 2)}), (std::vector<int32_t>{4, 0, 0}));
+    EXPECT_EQ((std::vector<int32_t>{(*resumes)[0], (*resumes)[1], (*resumes)[2]}), (std::vector<int32_t>{0, 0, 0}));
+}
+
 // A script started anew runs at its own pace: a fast-forward left on by whatever ran before goes off,
 // so that what it only shows (here a flash) is shown.
 TEST_F(ScriptEngineTest, AStartedScriptIsNotFastForwarded) {
