@@ -79,6 +79,8 @@ TEST_F(DataTest, AHeldPackAnswersWithItsOwnArrays) {
     EXPECT_EQ(Game::getDataEntry(1), entry);
     (*entry)[0] = 'T';
     EXPECT_EQ(stringOf(Game::getDataEntry(1)), "Two");
+    Game::loadDataPack(0);
+    EXPECT_EQ(stringOf(Game::getDataEntry(1)), "Two") << "a held pack is not read again";
     Game::freeDataPack(0);
     EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
     EXPECT_EQ(stringOf(Game::getDataEntry(1)), "two");
@@ -299,7 +301,8 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
 
 TEST_F(DataTest, TextPacks) {
     const std::string longText(300, 'w');
-    const Bytes pack = buildTextPack({"alpha", longText});
+    const std::string longestShortText(254, 's');  // the longest length a single byte gives
+    const Bytes pack = buildTextPack({"alpha", longText, longestShortText});
     // The escape: 255, then the 2-byte length 0x012C.
     ASSERT_EQ(pack[7], 255);
     EXPECT_EQ(pack[8], 0x01);
@@ -312,7 +315,8 @@ TEST_F(DataTest, TextPacks) {
     ASSERT_NE(Game::loadTextPack(0), nullptr);
     EXPECT_EQ(stringOf(Game::getText(0x0000)), "alpha");
     EXPECT_EQ(stringOf(Game::getText(0x0001)), longText);
-    EXPECT_EQ(Game::getText(0x0002), nullptr);
+    EXPECT_EQ(stringOf(Game::getText(0x0002)), longestShortText);
+    EXPECT_EQ(Game::getText(0x0003), nullptr);
     EXPECT_EQ(Game::getText(-1), nullptr);
 
     ObjectArray* empty = Game::loadTextPack(1);
