@@ -246,6 +246,22 @@ TEST_F(ScriptEngineTest, ScriptsRunningTogetherEachTakeEveryTick) {
               (std::vector<int32_t>{SCRIPT_ENDED, SCRIPT_IDLE, SCRIPT_ENDED}));
 }
 
+// A track whose keyframes are all taken stays at its end while the script's other tracks run on.
+TEST_F(ScriptEngineTest, AFinishedTrackStaysAtItsEndWhileTheOthersRun) {
+    load({{5, {commandTrack({{0, {kMark}}}), commandTrack({{0, {}}, {12, {kPhaseZero}}})}}});
+    statics.interrogationPhase = 7;
+    Game::runScript(5);
+    const int32_t end = track(0, 0)->length - 2;
+    for (int32_t tick = 0; tick < 30; ++tick) {
+        Game::scriptTick();
+        ASSERT_EQ(trackPc(0, 0), end) << "tick " << tick;
+    }
+    EXPECT_EQ(statics.interrogationPhase, 7);
+    Game::scriptTick();
+    EXPECT_EQ(statics.interrogationPhase, 0);
+    EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
+}
+
 TEST_F(ScriptEngineTest, AWaitInsideAKeyframeResumesItAtTheSameTime) {
     load({{5, {commandTrack({{0, {waitFor(2), kMark}}, {1, {kPhaseZero}}})}}});
     statics.interrogationPhase = 7;
