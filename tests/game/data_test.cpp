@@ -299,6 +299,47 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
     }
 }
 
+// The other side of the same checks: a count whose items end exactly with the data, each the
+// smallest such an item can be, is taken whole.
+TEST_F(DataTest, ACountThatJustFitsTheBytesLeftIsTaken) {
+    struct Case {
+        const char* name;
+        Bytes pack;  // pack 0 as stored
+        std::function<int32_t()> taken;  // how many items were read, -1 for none
+    };
+    auto length = [](ObjectArray* array) { return array != nullptr ? array->length : -1; };
+    const Case cases[] = {
+        {"pack entry count", buildDataPack({Bytes{}, Bytes{}}),
+         [&] {
+             Game::loadDataPack(0);
+             return length(static_cast<ObjectArray*>((*statics.references.dataPacks)[0]));
+         }},
+        {"pack entry count, counting text packs", buildDataPack({Bytes{}, Bytes{}}),
+         [&] {
+             Game::countDataEntries();
+             return length(statics.references.textPacks);
+         }},
+        {"text count", buildDataPack({Bytes{2, 0, 0}}), [&] { return length(Game::loadTextPack(0)); }},
+        {"short array count", buildDataPack({ByteWriter().u32be(2).u16be(1).u16be(2).data()}),
+         [&] {
+             ShortArray* values = Game::readShortArray(Game::openDataEntry(0), 1);
+             return values != nullptr ? values->length : -1;
+         }},
+        {"array list count", buildDataPack({ByteWriter().u32be(2).u32be(0).u32be(0).data()}),
+         [&] { return length(Game::readShortArrays(Game::openDataEntry(0), 1)); }},
+    };
+    for (const Case& c : cases) {
+        m_resources[kGameDataIndexName] = buildDataIndex(1, {dataIndexWord(0, 0), dataIndexWord(0, 1)});
+        m_resources[gameDataPackName(0)] = c.pack;
+        publishResources();
+        Game::loadDataIndex();
+        Game::countDataEntries();
+        takeDebugOutput();
+        EXPECT_EQ(c.taken(), 2) << c.name;
+        EXPECT_FALSE(debugOutputContains("does not fit")) << c.name << ": " << capturedDebugOutput();
+    }
+}
+
 TEST_F(DataTest, TextPacks) {
     const std::string longText(300, 'w');
     const std::string longestShortText(254, 's');  // the longest length a single byte gives
