@@ -249,6 +249,21 @@ TEST_F(CaseScoreTest, ABestScoreNeedsATableForItsDifficulty) {
     }
 }
 
+// Without a table of last scores, or with one too short for the band, the score is still the
+// difficulty's best and the summary still opens.
+TEST_F(CaseScoreTest, AScoreWithoutRoomForTheLastScoreIsStillTheBest) {
+    for (const int32_t length : {-1, 0}) {
+        ShortArray* last = length >= 0 ? newShortArray(length) : nullptr;
+        statics.references.progressValues = last;
+        (*static_cast<ShortArray*>((*statics.references.modeValues)[1]))[0] = 0;
+        setStatistics({{9, 1}, {13, 1}, {14, 1}, {16, 1}});
+        Game::computeCaseScore();
+        EXPECT_EQ(bestScore(1, 0), 3000) << length;
+        EXPECT_EQ(Game::getElementParam(20, 7), 6154) << length;
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << length;
+    }
+}
+
 // The score lands in the rank band of the case's progress (the highest raised case flag 6..11 of
 // table 0, bands 0..3), as the last score and as the difficulty's best; the last band has verdicts of
 // its own.
