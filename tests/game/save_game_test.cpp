@@ -303,6 +303,28 @@ TEST_F(SaveGameTest, TheCaseObjectsTailIs36Values) {
     EXPECT_EQ((*objects)[67 * 12 + 36], 0);
 }
 
+// The game flags come back as their 16 bits, the lowest and the highest too, never sign-extended;
+// the location as the signed value it was.
+TEST_F(SaveGameTest, FlagsAndLocationComeBackWhole) {
+    Game::loadSaveData();
+    const struct {
+        int32_t flags;
+        int32_t location;
+    } cases[] = {{0x0001, 0}, {0x8001, 2}, {0xFFFF, -1}, {0x7FFE, 0x7FFF}};
+    for (const auto& c : cases) {
+        statics.gameFlags = c.flags;
+        statics.currentLocation = c.location;
+        Game::writeSaveSection(1);
+        Game::writeSaveSection(2);
+        statics.gameFlags = 0;
+        statics.currentLocation = 5;
+        Game::readSaveSection(1);
+        Game::readSaveSection(2);
+        EXPECT_EQ(statics.gameFlags, c.flags) << c.flags;
+        EXPECT_EQ(statics.currentLocation, c.location) << c.location;
+    }
+}
+
 // A section read takes only what lies inside it: a value cut by the section's end is not read, and
 // a section past the locations' (29) or the header (0) reads into nothing.
 TEST_F(SaveGameTest, AReadTakesOnlyWhatTheSectionHolds) {
