@@ -79,6 +79,8 @@ TEST_F(DataTest, AHeldPackAnswersWithItsOwnArrays) {
     EXPECT_EQ(Game::getDataEntry(1), entry);
     (*entry)[0] = 'T';
     EXPECT_EQ(stringOf(Game::getDataEntry(1)), "Two");
+    Game::loadDataPack(0);
+    EXPECT_EQ(stringOf(Game::getDataEntry(1)), "Two") << "a held pack is not read again";
     Game::freeDataPack(0);
     EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
     EXPECT_EQ(stringOf(Game::getDataEntry(1)), "two");
@@ -247,6 +249,13 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
         {"array list count, one byte short", oneEntryIndex, packOf(joined(word(2), Bytes(7, 0))),
          [&] { return Game::readShortArrays(Game::openDataEntry(0), 1) == nullptr; },
          "array list: count 2 does not fit the 7 bytes left"},
+        // A pack that cannot hold its count adds none of it to the text pack slots.
+        {"pack entry count, one byte short, counting text packs", oneEntryIndex, joined(word(2), Bytes(7, 0)),
+         [&] {
+             Game::countDataEntries();
+             return statics.references.textPacks != nullptr && statics.references.textPacks->length == 0;
+         },
+         "data pack: entry count 2 does not fit the 7 bytes left"},
         {"pack entry count", oneEntryIndex, joined(word(0x10000000), word(0)),
          [&] {
              Game::loadDataPack(0);
@@ -290,9 +299,51 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
     }
 }
 
+// The other side of the same checks: a count whose items end exactly with the data, each the
+// smallest such an item can be, is taken whole.
+TEST_F(DataTest, ACountThatJustFitsTheBytesLeftIsTaken) {
+    struct Case {
+        const char* name;
+        Bytes pack;  // pack 0 as stored
+        std::function<int32_t()> taken;  // how many items were read, -1 for none
+    };
+    auto length = [](ObjectArray* array) { return array != nullptr ? array->length : -1; };
+    const Case cases[] = {
+        {"pack entry count", buildDataPack({Bytes{}, Bytes{}}),
+         [&] {
+             Game::loadDataPack(0);
+             return length(static_cast<ObjectArray*>((*statics.references.dataPacks)[0]));
+         }},
+        {"pack entry count, counting text packs", buildDataPack({Bytes{}, Bytes{}}),
+         [&] {
+             Game::countDataEntries();
+             return length(statics.references.textPacks);
+         }},
+        {"text count", buildDataPack({Bytes{2, 0, 0}}), [&] { return length(Game::loadTextPack(0)); }},
+        {"short array count", buildDataPack({ByteWriter().u32be(2).u16be(1).u16be(2).data()}),
+         [&] {
+             ShortArray* values = Game::readShortArray(Game::openDataEntry(0), 1);
+             return values != nullptr ? values->length : -1;
+         }},
+        {"array list count", buildDataPack({ByteWriter().u32be(2).u32be(0).u32be(0).data()}),
+         [&] { return length(Game::readShortArrays(Game::openDataEntry(0), 1)); }},
+    };
+    for (const Case& c : cases) {
+        m_resources[kGameDataIndexName] = buildDataIndex(1, {dataIndexWord(0, 0), dataIndexWord(0, 1)});
+        m_resources[gameDataPackName(0)] = c.pack;
+        publishResources();
+        Game::loadDataIndex();
+        Game::countDataEntries();
+        takeDebugOutput();
+        EXPECT_EQ(c.taken(), 2) << c.name;
+        EXPECT_FALSE(debugOutputContains("does not fit")) << c.name << ": " << capturedDebugOutput();
+    }
+}
+
 TEST_F(DataTest, TextPacks) {
     const std::string longText(300, 'w');
-    const Bytes pack = buildTextPack({"alpha", longText});
+    const std::string longestShortText(254, 's');  // the longest length a single byte gives
+    const Bytes pack = buildTextPack({"alpha", longText, longestShortText});
     // The escape: 255, then the 2-byte length 0x012C.
     ASSERT_EQ(pack[7], 255);
     EXPECT_EQ(pack[8], 0x01);
@@ -305,7 +356,8 @@ TEST_F(DataTest, TextPacks) {
     ASSERT_NE(Game::loadTextPack(0), nullptr);
     EXPECT_EQ(stringOf(Game::getText(0x0000)), "alpha");
     EXPECT_EQ(stringOf(Game::getText(0x0001)), longText);
-    EXPECT_EQ(Game::getText(0x0002), nullptr);
+    EXPECT_EQ(stringOf(Game::getText(0x0002)), longestShortText);
+    EXPECT_EQ(Game::getText(0x0003), nullptr);
     EXPECT_EQ(Game::getText(-1), nullptr);
 
     ObjectArray* empty = Game::loadTextPack(1);
@@ -380,6 +432,20 @@ TEST_F(DataTest, ReloadingTheTextPacksOfAPack) {
     EXPECT_EQ(stringOf(Game::getText(0x0000)), "a");
     EXPECT_EQ(stringOf(Game::getText(0x0100)), "e");
     EXPECT_EQ((*statics.references.dataPacks)[0], nullptr);
+
+    // A pack cut inside its last entry is not held, so none of its texts is read again (its first
+    // entry, whole on the file, neither) and the damage is said.
+    Game::unloadTextPack(0);
+    Game::unloadTextPack(1);
+    Bytes cut = m_resources[gameDataPackName(0)];
+    cut.pop_back();
+    m_resources[gameDataPackName(0)] = cut;
+    publishResources();
+    takeDebugOutput();
+    Game::reloadTextPacks(0, -1);
+    EXPECT_EQ(Game::getText(0x0000), nullptr);
+    EXPECT_EQ(Game::getText(0x0100), nullptr);
+    EXPECT_TRUE(debugOutputContains("data pack: entry length")) << capturedDebugOutput();
 }
 
 TEST_F(DataTest, CountingRecordsStopsAtANegativeLength) {

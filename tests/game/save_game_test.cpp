@@ -249,6 +249,39 @@ TEST_F(SaveGameTest, AShortCaseObjectTableComesBackWhole) {
     EXPECT_EQ(restored, expected);
 }
 
+// A section written from the whole case object table and read into a shorter one, or into none,
+// fills what the table holds and nothing past it; the section after it is still read.
+TEST_F(SaveGameTest, CaseObjectsReadIntoAShorterTableOrNone) {
+    Game::loadSaveData();
+    fillState(1);
+    Game::writeSaveSections();
+    auto values = [](const ShortArray* array) {
+        std::vector<int32_t> v;
+        for (int32_t i = 0; array != nullptr && i < array->length; ++i) {
+            v.push_back((*array)[i]);
+        }
+        return v;
+    };
+    const std::vector<int32_t> savedObjects = values(statics.references.caseObjects);
+    auto* lastFlagTable = static_cast<ShortArray*>((*statics.references.flagTables)[1]);
+    const std::vector<int32_t> savedFlags = values(lastFlagTable);
+    for (const int32_t records : {2, 0}) {
+        fillState(0);
+        ShortArray* objects = records > 0 ? newShortArray(records * 12) : nullptr;
+        ShortArray* after = newShortArray(67 * 12 + 36);  // may stand right after the table
+        statics.references.caseObjects = objects;
+        Game::readSaveSections();
+        std::vector<int32_t> expected;
+        for (int32_t i = 0; i < records * 12; ++i) {
+            expected.push_back(i % 12 == 0 || i % 12 == 2 ? savedObjects[static_cast<std::size_t>(i)] : 0);
+        }
+        EXPECT_EQ(values(objects), expected) << records << " records";
+        EXPECT_EQ(values(after), std::vector<int32_t>(static_cast<std::size_t>(after->length), 0))
+            << records << " records: nothing is written past the table";
+        EXPECT_EQ(values(lastFlagTable), savedFlags) << records << " records";
+    }
+}
+
 // The case objects' section holds 67 records and a tail of 36 values: in a section with room for
 // more, the bytes after the tail stay unwritten, and the value after the tail is not read back.
 TEST_F(SaveGameTest, TheCaseObjectsTailIs36Values) {
@@ -268,6 +301,28 @@ TEST_F(SaveGameTest, TheCaseObjectsTailIs36Values) {
     Game::readSaveSection(8);
     EXPECT_EQ((*objects)[67 * 12 + 35], 5);
     EXPECT_EQ((*objects)[67 * 12 + 36], 0);
+}
+
+// The game flags come back as their 16 bits, the lowest and the highest too, never sign-extended;
+// the location as the signed value it was.
+TEST_F(SaveGameTest, FlagsAndLocationComeBackWhole) {
+    Game::loadSaveData();
+    const struct {
+        int32_t flags;
+        int32_t location;
+    } cases[] = {{0x0001, 0}, {0x8001, 2}, {0xFFFF, -1}, {0x7FFE, 0x7FFF}};
+    for (const auto& c : cases) {
+        statics.gameFlags = c.flags;
+        statics.currentLocation = c.location;
+        Game::writeSaveSection(1);
+        Game::writeSaveSection(2);
+        statics.gameFlags = 0;
+        statics.currentLocation = 5;
+        Game::readSaveSection(1);
+        Game::readSaveSection(2);
+        EXPECT_EQ(statics.gameFlags, c.flags) << c.flags;
+        EXPECT_EQ(statics.currentLocation, c.location) << c.location;
+    }
 }
 
 // A section read takes only what lies inside it: a value cut by the section's end is not read, and

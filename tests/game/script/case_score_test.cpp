@@ -217,6 +217,53 @@ TEST_F(CaseScoreTest, BestScoresOnlyRise) {
     EXPECT_EQ(bestScore(2, 0), 0);
 }
 
+// The best score is kept only in the table of a known difficulty (0..2) that the game has: with no
+// tables, too few, or a difficulty past them, the score is still given and no table changes.
+TEST_F(CaseScoreTest, ABestScoreNeedsATableForItsDifficulty) {
+    struct Case {
+        const char* name;
+        int32_t tables;  // -1: none at all
+        int32_t difficulty;
+        int32_t score;
+    };
+    const Case cases[] = {
+        {"no tables", -1, 1, 3000},
+        {"two tables, difficulty 2", 2, 2, 6000},
+        {"four tables, difficulty 3", 4, 3, 0},
+        {"four tables, difficulty -1", 4, -1, 0},
+    };
+    for (const Case& c : cases) {
+        ObjectArray* tables = c.tables >= 0 ? newObjectArray(0, c.tables) : nullptr;
+        for (int32_t t = 0; t < c.tables; ++t) {
+            ShortArray* scores = newShortArray(4);
+            (*tables)[t] = scores;
+            (*scores)[0] = -1;
+        }
+        statics.references.modeValues = tables;
+        setStatistics({{9, 1}, {13, 1}, {14, 1}, {16, c.difficulty}});
+        Game::computeCaseScore();
+        EXPECT_EQ((*statics.references.progressValues)[0], c.score) << c.name;
+        for (int32_t t = 0; t < c.tables; ++t) {
+            EXPECT_EQ(bestScore(t, 0), -1) << c.name << ", table " << t;
+        }
+    }
+}
+
+// Without a table of last scores, or with one too short for the band, the score is still the
+// difficulty's best and the summary still opens.
+TEST_F(CaseScoreTest, AScoreWithoutRoomForTheLastScoreIsStillTheBest) {
+    for (const int32_t length : {-1, 0}) {
+        ShortArray* last = length >= 0 ? newShortArray(length) : nullptr;
+        statics.references.progressValues = last;
+        (*static_cast<ShortArray*>((*statics.references.modeValues)[1]))[0] = 0;
+        setStatistics({{9, 1}, {13, 1}, {14, 1}, {16, 1}});
+        Game::computeCaseScore();
+        EXPECT_EQ(bestScore(1, 0), 3000) << length;
+        EXPECT_EQ(Game::getElementParam(20, 7), 6154) << length;
+        EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE) << length;
+    }
+}
+
 // The score lands in the rank band of the case's progress (the highest raised case flag 6..11 of
 // table 0, bands 0..3), as the last score and as the difficulty's best; the last band has verdicts of
 // its own.

@@ -246,6 +246,22 @@ TEST_F(ScriptEngineTest, ScriptsRunningTogetherEachTakeEveryTick) {
               (std::vector<int32_t>{SCRIPT_ENDED, SCRIPT_IDLE, SCRIPT_ENDED}));
 }
 
+// A track whose keyframes are all taken stays at its end while the script's other tracks run on.
+TEST_F(ScriptEngineTest, AFinishedTrackStaysAtItsEndWhileTheOthersRun) {
+    load({{5, {commandTrack({{0, {kMark}}}), commandTrack({{0, {}}, {12, {kPhaseZero}}})}}});
+    statics.interrogationPhase = 7;
+    Game::runScript(5);
+    const int32_t end = track(0, 0)->length - 2;
+    for (int32_t tick = 0; tick < 30; ++tick) {
+        Game::scriptTick();
+        ASSERT_EQ(trackPc(0, 0), end) << "tick " << tick;
+    }
+    EXPECT_EQ(statics.interrogationPhase, 7);
+    Game::scriptTick();
+    EXPECT_EQ(statics.interrogationPhase, 0);
+    EXPECT_EQ(scriptTime(0), SCRIPT_ENDED);
+}
+
 TEST_F(ScriptEngineTest, AWaitInsideAKeyframeResumesItAtTheSameTime) {
     load({{5, {commandTrack({{0, {waitFor(2), kMark}}, {1, {kPhaseZero}}})}}});
     statics.interrogationPhase = 7;
@@ -349,6 +365,26 @@ TEST_F(ScriptEngineTest, RunScriptQueuesOne) {
     Game::runScript(2);
     EXPECT_TRUE(Game::isScriptRunning(1)) << "the queued id starts at once";
     EXPECT_EQ(statics.queuedScript, -1);
+}
+
+// Rewinding puts each track back at its start and forgets where it waited; a track with no start to
+// read (none, or shorter than its two start bytes) is set at 0.
+TEST_F(ScriptEngineTest, RewindingPutsEveryTrackAtItsStart) {
+    const ScriptTrack track = commandTrack({{0, {kMark}}, {5, {kMark}}});
+    load({{1, {track, track, track}}});
+    auto* tracks = static_cast<ObjectArray*>((*statics.references.scriptTracks)[0]);
+    (*tracks)[1] = nullptr;
+    ByteArray* oneByte = byteArrayOf({9});
+    (*tracks)[2] = oneByte;
+    auto* positions = static_cast<IntArray*>((*statics.references.trackPc)[0]);
+    auto* resumes = static_cast<IntArray*>((*statics.references.trackResume)[0]);
+    for (int32_t j = 0; j < 3; ++j) {
+        (*positions)[j] = 11;
+        (*resumes)[j] = 12;
+    }
+    Game::rewindScript(0);
+    EXPECT_EQ((std::vector<int32_t>{trackPc(0, 0), trackPc(0, 1), trackPc(0, 2)}), (std::vector<int32_t>{4, 0, 0}));
+    EXPECT_EQ((std::vector<int32_t>{(*resumes)[0], (*resumes)[1], (*resumes)[2]}), (std::vector<int32_t>{0, 0, 0}));
 }
 
 // A script started anew runs at its own pace: a fast-forward left on by whatever ran before goes off,
