@@ -182,6 +182,37 @@ TEST_F(GuiTest, AnElementOutsideTheClipOfAClippedDrawIsNotDrawnAndStaysDirty) {
     EXPECT_EQ(dirty(kLayer), 0);
 }
 
+// A clipped draw draws an element whose rectangle grown by 2 meets the clip by a single column or
+// row, over its parent, and leaves one the clip misses on any side dirty.
+TEST_F(GuiTest, AClippedDrawDrawsAnElementTheClipMeetsByOneLineAndNotOneItMisses) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> clip;
+        std::vector<int32_t> ink;  // width 0: not drawn
+    };
+    // The child covers 50..59 both ways, grown: 48..61.
+    const Case cases[] = {
+        {"the clip's last column is the grown left edge", {0, 0, 49, 80}, {48, 48, 1, 14}},
+        {"the clip ends just before it", {0, 0, 48, 80}, {0, 0, 0, 0}},
+        {"the clip's first column is the grown right edge", {61, 0, 19, 80}, {61, 48, 1, 14}},
+        {"the clip starts just after it", {62, 0, 18, 80}, {0, 0, 0, 0}},
+        {"the clip's last row is the grown top edge", {0, 0, 80, 49}, {48, 48, 14, 1}},
+        {"the clip ends just above it", {0, 0, 80, 48}, {0, 0, 0, 0}},
+        {"the clip's first row is the grown bottom edge", {0, 61, 80, 19}, {48, 61, 14, 1}},
+        {"the clip starts just below it", {0, 62, 80, 18}, {0, 0, 0, 0}},
+        {"a clip inside it", {52, 53, 3, 4}, {52, 53, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(80, 80);
+        setLayer(kLayer, {colourRect(kBlue12, 0, 0, 80, 80), colourRect(kRed12, 50, 50, 10, 10, 0)});
+        setDirty(kLayer, 0b10);
+        Graphics::setClip(canvas.g, c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+        Game::drawGuiLayer(kLayer, true);
+        EXPECT_EQ(canvas.inkBox(), c.ink) << c.name;
+        EXPECT_EQ(dirty(kLayer), c.ink[2] == 0 ? 0b10 : 0) << c.name;
+    }
+}
+
 // A changed element is drawn whole by the next clipped draw, and cut to the clip again after that.
 TEST_F(GuiTest, AChangedElementIsDrawnWholeOnceThenCutToTheClipAgain) {
     setLayer(kLayer, {colourRect(kRed12, 10, 10, 20, 20)});
@@ -790,6 +821,21 @@ TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {
     }
 }
 
+// A source number one past the table is no source, whatever lies after the table's end.
+TEST_F(GuiTest, ASourcePastTheTableBuildsAnEmptyList) {
+    ObjectArray* sources = newObjectArray(0, kDrawListCount + 1);
+    ObjectArray* kept = statics.references.listSources;
+    statics.references.listSources = sources;
+    ShortArray* items = shortArrayOf({0, 0x101, 0, 0});
+    (*sources)[kDrawListCount] = items;
+    sources->length = kDrawListCount;
+    Game::buildDrawList(kDrawListCount, 0, 1);
+    sources->length = kDrawListCount + 1;
+    statics.references.listSources = kept;
+    EXPECT_EQ((*statics.references.drawListCount)[1], 0);
+    EXPECT_TRUE(debugOutputContains("there is no list source 4"));
+}
+
 TEST_F(GuiTest, TheOptionsListStartsOnTheOptionRow) {
     setListSource(2, {0, 0x101, 0, 0, 0, 0x102, 0, 0, 0, 0x103, 0, 0});
     statics.pageRow = 2;
@@ -846,6 +892,10 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
                   c.labels)
             << c.name;
         EXPECT_EQ(statics.softkeyBarDirty, 1) << c.name;
+        // The same keys again, their labels already shown: the bar is still drawn anew.
+        statics.softkeyBarDirty = 0;
+        Game::setSoftkeys(c.right, c.left);
+        EXPECT_EQ(statics.softkeyBarDirty, 1) << c.name << " again";
     }
     (*stack)[statics.stateLevel] = savedState;
 }
