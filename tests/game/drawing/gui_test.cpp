@@ -389,6 +389,41 @@ TEST_F(GuiTest, RedrawModes) {
     }
 }
 
+// The cursor's box: from the view's centre on screen, the camera's lower point of before and now,
+// half the cursor to the left; as wide and high as the cursor and the camera's move together.
+TEST_F(GuiTest, ACursorRedrawDrawsTheCursorsBoxOverTheCamerasMove) {
+    statics.viewX = 1;
+    statics.viewY = 2;
+    statics.viewWidth = 20;
+    statics.viewHeight = 12;
+    statics.viewCentreX = 6;
+    statics.viewCentreY = 5;
+    statics.cursorWidth = 6;
+    statics.cursorHeight = 4;
+    struct Case {
+        const char* name;
+        int32_t previousX, x, previousY, y;
+        std::vector<int32_t> box;
+    };
+    const Case cases[] = {
+        {"moved left and down", 9, 4, 3, 7, {6, 6, 11, 8}},
+        {"moved right and up", 4, 9, 7, 3, {6, 6, 11, 8}},
+        {"not moved", 4, 4, 3, 3, {6, 6, 6, 4}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(40, 30);
+        setLayer(kLayer, {colourRect(kRed12, 0, 0, 40, 30)});
+        setMode(kLayer, GUI_REDRAW_CURSOR);
+        statics.previousCameraX = c.previousX;
+        statics.cameraX = c.x;
+        statics.previousCameraY = c.previousY;
+        statics.cameraY = c.y;
+        Game::redrawGuiLayer(kLayer, 0, 0);
+        EXPECT_EQ(canvas.inkBox(), c.box) << c.name;
+        EXPECT_EQ(mode(kLayer), 0) << c.name;
+    }
+}
+
 // A full redraw opens the whole screen: what is drawn after it without a clip of its own is not cut
 // to the clip that was there before, even when the layer has no elements to set one.
 TEST_F(GuiTest, AFullRedrawOfAnEmptyLayerLeavesTheWholeScreenOpen) {
@@ -848,6 +883,20 @@ TEST_F(GuiTest, TheOptionsListStartsOnTheOptionRow) {
     statics.underlayPaintDepth = 0;
 }
 
+// An item of the palette-4 bit takes palette 4 in place of the flags' palette bits and keeps their others.
+TEST_F(GuiTest, APaletteFourItemKeepsTheFlagsOtherBits) {
+    setListSource(1, {LIST_ITEM_PALETTE_4, 0x101, 0, 0, 0, 0x102, 0, 0});
+    struct Case {
+        int32_t flags;
+        int32_t paletteFour;  // the first item's flags; the second keeps the flags as they are
+    };
+    for (const Case& c : {Case{0x2C, 0x10}, Case{0x1EF, 0x1D3}, Case{0, 0x10}}) {
+        Game::buildDrawList(1, c.flags, 0);
+        EXPECT_EQ(listValue(statics.references.drawListFlags, 0, 0), c.paletteFour) << c.flags;
+        EXPECT_EQ(listValue(statics.references.drawListFlags, 0, 1), c.flags) << c.flags;
+    }
+}
+
 // The labels shown are the texts the softkey table gives the entries (entry n: text n % 2 here).
 TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
     struct Case {
@@ -882,8 +931,10 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
         (*stack)[statics.stateLevel] = c.topicPage ? STATE_GUI_PAGE : savedState;
         setTopStateLayer(c.topicPage ? GUI_PAGE_TOPICS : -1);
         statics.softkeyBarDirty = 0;
+        statics.rightSoftkeyOffsetX = 7;
         statics.references.leftSoftkeyShown = statics.references.rightSoftkeyShown = Game::getText(1);
         Game::setSoftkeys(c.right, c.left);
+        EXPECT_EQ(statics.rightSoftkeyOffsetX, 0) << c.name;
         EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey, statics.rightSoftkeyFrame,
                                         statics.leftSoftkeyFrame, statics.rightSoftkeyOffsetY}),
                   c.result)
@@ -954,6 +1005,81 @@ TEST_F(GuiTest, TheSoftkeyLayerIsRedrawnOverAFullRedrawOnlyWhileItIsActive) {
     statics.softkeyLayerActive = 0;
     Game::redrawSoftkeyLayer();
     EXPECT_EQ(row(canvas, 1, 0, 4), "RRRR");
+}
+
+TEST_F(GuiTest, TheSoftkeyLayerIsRedrawnWhenItsBarIsDirtyAndHasAKey) {
+    struct Case {
+        const char* name;
+        int8_t barDirty;
+        int8_t active;
+        int32_t right, left;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a right key", 1, 0, 3, -1, true},
+        {"a left key", 1, 0, -1, 4, true},
+        {"an active layer past 0", 1, 2, 3, 4, true},
+        {"no key", 1, 0, -1, -1, false},
+        {"the bar as drawn", 0, 0, 3, 4, false},
+        {"the layer inactive", 1, -1, 3, 4, false},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(8, 8);
+        setLayer(GUI_LAYER_SOFTKEYS, {colourRect(kRed12, 0, 0, 4, 4)});
+        statics.softkeyBarDirty = c.barDirty;
+        statics.softkeyLayerActive = c.active;
+        statics.rightSoftkey = c.right;
+        statics.leftSoftkey = c.left;
+        Game::redrawSoftkeyLayer();
+        EXPECT_EQ(row(canvas, 1, 0, 4), c.drawn ? "RRRR" : "....") << c.name;
+    }
+    // Without the redraw modes there is nothing to draw with.
+    Canvas canvas = useCanvas(8, 8);
+    IntArray* modes = statics.references.guiRedrawMode;
+    statics.references.guiRedrawMode = nullptr;
+    statics.softkeyBarDirty = 1;
+    statics.softkeyLayerActive = 0;
+    Game::redrawSoftkeyLayer();
+    statics.references.guiRedrawMode = modes;
+    EXPECT_EQ(row(canvas, 1, 0, 4), "....");
+}
+
+// The whole screen again: the top layer, the overlay and the bar layers each while shown, the
+// softkey bar even while a level below is painted, and the softkey layer made active once more.
+TEST_F(GuiTest, InvalidatingTheScreenRedrawsTheLayersShown) {
+    struct Case {
+        const char* name;
+        int8_t overlay, bar;
+        int32_t underlayPaintDepth;
+        int8_t active, activeAfter;
+    };
+    const Case cases[] = {
+        {"both shown", 1, 1, 0, 5, 0},
+        {"the overlay alone", 1, 0, 0, 1, 0},
+        {"the bar alone, a level below painted", 0, 1, 1, -1, -1},
+        {"neither", 0, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        setTopStateLayer(2);
+        for (const int32_t layer : {2, GUI_LAYER_OVERLAY, GUI_LAYER_BAR}) {
+            setMode(layer, 0);
+        }
+        statics.showLayer12 = c.overlay;
+        statics.showLayer10 = c.bar;
+        statics.underlayPaintDepth = c.underlayPaintDepth;
+        statics.softkeyLayerActive = c.active;
+        statics.softkeyBarDirty = 0;
+        statics.redrawBits = 0;
+        Game::invalidateScreen(statics.stateLevel);
+        EXPECT_EQ(mode(2), GUI_REDRAW_FULL) << c.name;
+        EXPECT_EQ(mode(GUI_LAYER_OVERLAY), c.overlay != 0 ? GUI_REDRAW_FULL : 0) << c.name;
+        EXPECT_EQ(mode(GUI_LAYER_BAR), c.bar != 0 ? GUI_REDRAW_FULL : 0) << c.name;
+        EXPECT_EQ(statics.softkeyLayerActive, c.activeAfter) << c.name;
+        EXPECT_EQ(statics.softkeyBarDirty, 1) << c.name;
+        EXPECT_EQ(statics.redrawBits, 15) << c.name;
+    }
+    statics.showLayer12 = statics.showLayer10 = 1;
+    statics.underlayPaintDepth = 0;
 }
 
 TEST_F(GuiTest, TheReaderKeepsExactly27Layers) {
