@@ -61,6 +61,15 @@ TEST_F(GuiElementTypesTest, EachFrameTypeDrawsFromItsOwnSprite) {
         Game::drawGuiElement(kLayer, 0, false);
         EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10, 2, c.width, 2})) << "type " << c.type << ": " << c.sprite;
     }
+    // The progress and the badge types name a ui sprite too; the types around the sprite types none.
+    Sprite* progress = blockSprite(1);
+    (*statics.references.uiSprites)[11] = progress;
+    Sprite* badge = blockSprite(1);
+    (*statics.references.uiSprites)[2] = badge;
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_PROGRESS, 0), progress);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_BADGE, 0), badge);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_NOTHING, 0), nullptr);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TAB_ROW, 0), nullptr);
 }
 
 class ListArrowAreasTest : public DrawingTest {

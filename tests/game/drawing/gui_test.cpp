@@ -783,6 +783,7 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
     (*static_cast<ShortArray*>((*statics.references.drawListFlags)[2]))[4] = 0x2C;  // from an earlier list
     (*statics.references.drawListFirst)[2] = 3;
     (*statics.references.drawListLast)[2] = 7;
+    statics.pageRow = 3;  // only the options list starts on it
     Game::buildDrawList(1, 0x2C, 2);
     ASSERT_EQ((*statics.references.drawListCount)[2], 4);
     const int32_t texts[] = {0x101, 0x103, 0x104, 0x105};
@@ -1215,9 +1216,12 @@ protected:
         }
         return {(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot]};
     }
+    // x, y, animation, draw layer, palette, transform.
     std::vector<int32_t> instance(int32_t slot) const {
-        return {(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot],
-                Game::getSpriteInstanceAnim(slot), (*statics.references.spriteInstanceLayer)[slot]};
+        const GameReferenceStatics& references = statics.references;
+        return {(*references.spriteInstanceX)[slot],       (*references.spriteInstanceY)[slot],
+                Game::getSpriteInstanceAnim(slot),         (*references.spriteInstanceLayer)[slot],
+                (*references.spriteInstancePalette)[slot], (*references.spriteInstanceTransform)[slot]};
     }
 };
 
@@ -1243,6 +1247,12 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
              statics.arrowUpPressed = 1;
          },
          {4, 5, 6, 7}, Places{{50, 20}, {50, 20}, {50, 20 + 100 - 2 * 38 - kArrowHeight}, {}}},
+        {"a full button list pressed down", buttonList,
+         [this] {
+             (*statics.references.drawListCount)[0] = 4;
+             statics.arrowDownPressed = 1;
+         },
+         {4, 5, 6, 7}, Places{{50, 20}, {}, {50, 20 + 100 - kArrowHeight}, {50, 20 + 100 - kArrowHeight}}},
         {"text at its top: only the down arrow", text, [this] { statics.textScroll = 0; }, {8, 9, 10, 11},
          Places{{}, {}, {12, textBottom}, {}}},
         {"text scrolled on: both arrows of the shown pair", text, [this] { statics.textScroll = 2; }, {8, 9, 10, 11},
@@ -1259,7 +1269,7 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
     };
     for (const Case& c : cases) {
         [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
-        statics.arrowUpPressed = 0;
+        statics.arrowUpPressed = statics.arrowDownPressed = 0;
         c.before();
         setLayer(kLayer, {c.element});
         Game::drawGuiElement(kLayer, 0, false);
@@ -1356,9 +1366,9 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
 
     ASSERT_NE(statics.tipPictureInstance, -1);
     EXPECT_EQ(Game::getSpriteInstanceSprite(statics.tipPictureInstance), statics.references.tipSprite);
-    EXPECT_EQ(instance(statics.tipPictureInstance), (std::vector<int32_t>{100 - 6, 80 - kArrowHeight, 2, 2}));
+    EXPECT_EQ(instance(statics.tipPictureInstance), (std::vector<int32_t>{100 - 6, 80 - kArrowHeight, 2, 2, 0, 0}));
     ASSERT_NE(statics.badgeInstance, -1);
-    EXPECT_EQ(instance(statics.badgeInstance), (std::vector<int32_t>{30, 40, 3, 2}));
+    EXPECT_EQ(instance(statics.badgeInstance), (std::vector<int32_t>{30, 40, 3, 2, 0, 0}));
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
     // The picture comes loaded for its first palette, ready to paint: as images, its pixel data let go.
     Canvas picture(10, 10);
