@@ -70,6 +70,13 @@ TEST_F(GuiElementTypesTest, EachFrameTypeDrawsFromItsOwnSprite) {
     EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_BADGE, 0), badge);
     EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_NOTHING, 0), nullptr);
     EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TAB_ROW, 0), nullptr);
+    // A table too short for the slot gives no sprite, whatever lies after its end.
+    ObjectArray* icons = statics.references.iconSprites;
+    const int32_t length = icons->length;
+    icons->length = 6;
+    EXPECT_EQ(Game::spriteForElementType(25, 0), nullptr);
+    icons->length = length;
+    EXPECT_NE(Game::spriteForElementType(25, 0), nullptr);
 }
 
 class ListArrowAreasTest : public DrawingTest {
