@@ -101,6 +101,17 @@ TEST_F(GuiTest, ElementOperationsMarkTheElementDirtyOnlyWhenTheyChangeIt) {
     EXPECT_TRUE(Game::testElementFlags(kLayer, 0, 0x3));
 }
 
+TEST_F(GuiTest, OnlyElements0To31OfALayerHaveADirtyBit) {
+    setDirty(kLayer, static_cast<int32_t>(0x80000001u));
+    EXPECT_TRUE(drawing::isDirty(kLayer, 0));
+    EXPECT_TRUE(drawing::isDirty(kLayer, 31));
+    EXPECT_FALSE(drawing::isDirty(kLayer, 1));
+    EXPECT_FALSE(drawing::isDirty(kLayer, 32));
+    EXPECT_FALSE(drawing::isDirty(kLayer, 63));
+    EXPECT_FALSE(drawing::isDirty(kLayer, -1));
+    EXPECT_FALSE(drawing::isDirty(kGuiLayerCount, 0));
+}
+
 TEST_F(GuiTest, AHiddenDirtyElementIsClearedWithoutDrawingAndShowingItDrawsIt) {
     Canvas canvas = useCanvas();
     setLayer(kLayer, {colourRect(kRed12, 0, 0, 4, 4, -1, GUI_HIDDEN)});
@@ -228,6 +239,19 @@ TEST_F(GuiTest, AChangedElementIsDrawnWholeOnceThenCutToTheClipAgain) {
     }
 }
 
+// A blinking or animating element is drawn whole by every clipped draw, as a changed one is once.
+TEST_F(GuiTest, ABlinkingOrAnimatingElementIsDrawnWholeByAClippedDraw) {
+    statics.gameTick = 0;  // lit
+    for (const int16_t flag : {GUI_CHANGED, GUI_BLINK, GUI_ANIMATING}) {
+        setLayer(kLayer, {colourRect(kRed12, 10, 10, 20, 20, -1, flag)});
+        Canvas canvas = useCanvas(60, 60);
+        Graphics::setClip(canvas.g, 0, 0, 15, 15);
+        setDirty(kLayer, 1);
+        Game::drawGuiLayer(kLayer, true);
+        EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10, 10, 20, 20})) << flag;
+    }
+}
+
 // Each element of a clipped draw is cut to the draw's clip, not to the element drawn before it.
 TEST_F(GuiTest, EachElementOfAClippedDrawStartsFromTheDrawsClip) {
     Canvas canvas = useCanvas(80, 80);
@@ -280,6 +304,20 @@ TEST_F(GuiTest, ParentsInACycleStopAtAFixedDepthAndAParentOutsideTheLayerIsNone)
     EXPECT_EQ(row(canvas, 1, 8, 8), "RRRRWWWW");
     EXPECT_EQ(dirty(kLayer), 0);
     EXPECT_TRUE(debugOutputContains("GUI layer 3: element 0's parents go deeper than 8"));
+}
+
+// A parent just past the layer, or one from 32 on (which has no dirty bit), never brings its child
+// along, whatever dirty bit stands at its number.
+TEST_F(GuiTest, AParentPastTheLayerOrWithoutADirtyBitBringsNoChild) {
+    for (const int16_t parent : {2, 32}) {
+        std::vector<GuiElementDefinition> elements(parent == 2 ? 2 : 33);
+        elements[1] = colourRect(kRed12, 0, 0, 4, 4, parent);
+        setLayer(kLayer, elements);
+        Canvas canvas = useCanvas(8, 8);
+        setDirty(kLayer, 0b101);  // element 0, and bit 2
+        Game::drawGuiLayer(kLayer, false);
+        EXPECT_EQ(row(canvas, 1, 0, 4), "....") << parent;
+    }
 }
 
 // A chain of 8 parents is drawn to its end; a ninth is too deep and is said so.
@@ -609,6 +647,14 @@ TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
     EXPECT_LT(mirrored.pixel(0, 3), mirrored.pixel(0, 5));
     EXPECT_EQ(mirrored.pixel(0, 6), mirrored.pixel(0, 4));
     EXPECT_EQ(mirrored.pixel(0, 7), mirrored.pixel(0, 3));
+    // Mirrored columns likewise: columns 6 and 7 repeat columns 4 and 3.
+    Canvas columns = useCanvas(8, 1);
+    setLayer(kLayer, {{GUI_TYPE_MIRRORED_COLUMN_GRADIENT, 0x000, 0xFFF, 0, 0, 8, 1}});
+    setDirty(kLayer, 1);
+    Game::drawGuiLayer(kLayer, false);
+    EXPECT_LT(columns.pixel(3, 0), columns.pixel(5, 0));
+    EXPECT_EQ(columns.pixel(6, 0), columns.pixel(4, 0));
+    EXPECT_EQ(columns.pixel(7, 0), columns.pixel(3, 0));
 
     // Each channel steps its own way: red up, green and blue down on the left; the other way on the right.
     Canvas channels = useCanvas(8, 4);
@@ -689,6 +735,18 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
         }
     }
     statics.raisedMenu = 0;
+    // The buttons need the options layer on top: the options layer under another, or another layer
+    // under the options layer, draws its gradient.
+    for (const bool optionsOnTop : {false, true}) {
+        Canvas canvas = useCanvas(230, 400);
+        statics.references.currentGraphics = canvas.g;
+        const int32_t layer = optionsOnTop ? 23 : GUI_PAGE_OPTIONS;
+        setTopStateLayer(optionsOnTop ? GUI_PAGE_OPTIONS : 23);
+        setLayer(layer, {{GUI_TYPE_COLUMN_GRADIENT, 0x000, 0x000, 0, 300, 4, 4}});
+        setDirty(layer, 1);
+        Game::drawGuiLayer(layer, false);
+        EXPECT_EQ(row(canvas, 208, 221, 1) + row(canvas, 328, 221, 1), "..") << optionsOnTop;
+    }
     // On a picture of the whole screen they leave all of it open.
     [[maybe_unused]] Canvas layer = useCanvas(230, 400);
     Canvas screen(kGameWidth, kGameHeight);
@@ -904,7 +962,7 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
         const char* name;
         int32_t right;
         int32_t left;
-        bool topicPage;
+        int32_t topicPage;  // 1: the topic page; 2: another page; 3: the topic layer of another state
         std::vector<int32_t> result;  // right, left, right frame, left frame, right offset y
         const char* labels;           // right label / left label, empty for none
     };
@@ -919,6 +977,8 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
         {"none", -1, -1, false, {-1, -1, 0, 0, 0}, "/"},
         {"on the topic page the right button is lower", 3, -1, true, {3, -1, 17, 0, 15}, "ABCDEFGH/"},
         {"but not the continue button", 8, -1, true, {8, -1, 13, 0, 0}, "AB/"},
+        {"another page's right button is not", 3, -1, 2, {3, -1, 17, 0, 0}, "ABCDEFGH/"},
+        {"nor the topic layer of another state", 3, -1, 3, {3, -1, 17, 0, 0}, "ABCDEFGH/"},
     };
     std::vector<int16_t> table;
     for (int16_t entry = 0; entry < 16; ++entry) {
@@ -929,8 +989,8 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
     IntArray* stack = statics.references.stateStack;
     const int32_t savedState = (*stack)[statics.stateLevel];
     for (const Case& c : cases) {
-        (*stack)[statics.stateLevel] = c.topicPage ? STATE_GUI_PAGE : savedState;
-        setTopStateLayer(c.topicPage ? GUI_PAGE_TOPICS : -1);
+        (*stack)[statics.stateLevel] = c.topicPage == 1 || c.topicPage == 2 ? STATE_GUI_PAGE : savedState;
+        setTopStateLayer(c.topicPage == 1 || c.topicPage == 3 ? GUI_PAGE_TOPICS : GUI_PAGE_OPTIONS);
         statics.softkeyBarDirty = 0;
         statics.rightSoftkeyOffsetX = 7;
         statics.references.leftSoftkeyShown = statics.references.rightSoftkeyShown = Game::getText(1);
@@ -955,6 +1015,7 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
 TEST_F(GuiTest, AStateLayerInstallsItsSoftkeyPairAndAsksForAFullRedraw) {
     GuiTables tables = guiTables();
     tables.softkeyPairs.resize(6);  // layers 6 and up have no pair array
+    tables.softkeyPairs[0] = {6, 7, 0};
     tables.softkeyPairs[2] = {3, 4, 0};
     tables.softkeyPairs[5] = {};
     serve(tables);
@@ -968,6 +1029,7 @@ TEST_F(GuiTest, AStateLayerInstallsItsSoftkeyPairAndAsksForAFullRedraw) {
     };
     const Case cases[] = {
         {"a layer with a pair", 2, 0, 3, 4},
+        {"the first layer", 0, 0, 6, 7},
         {"an empty pair array", 5, 0, -1, -1},
         {"a layer past the pair arrays", 6, 0, -1, -1},
         {"while a level below is painted", 2, 1, 9, 9},
