@@ -550,6 +550,11 @@ TEST_F(GuiTest, FormatDigits) {
         Game::formatDigits(c.value, text, c.minDigits, c.separator);
         EXPECT_EQ(stringOf(text), c.bytes) << c.value << " with " << c.minDigits << " digits";
     }
+    // A longer array gets its first 8 bytes written, the rest left as they were.
+    ByteArray* longer = newByteArray(9);
+    (*longer)[8] = 'x';
+    Game::formatDigits(7, longer, 2, 0);
+    EXPECT_EQ(stringOf(longer), std::string(6, '\0') + "07x");
 }
 
 TEST_F(GuiTest, NumberElementsDrawTheirDigits) {
@@ -885,6 +890,13 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
     ASSERT_EQ(Game::findListSourceItem(3), 0);
     Game::resetDrawList(2);
     EXPECT_EQ(Game::findListSourceItem(3), -1);
+    // An item added without a kind has the default one.
+    Game::addListItemDefault(0x300, 5, 2);
+    EXPECT_EQ((*statics.references.drawListCount)[2], 1);
+    EXPECT_EQ((std::vector<int32_t>{listValue(statics.references.drawListText, 2, 0),
+                                    listValue(statics.references.drawListFlags, 2, 0),
+                                    listValue(statics.references.drawListKind, 2, 0)}),
+              (std::vector<int32_t>{0x300, 5, kDefaultItemKind}));
 }
 
 TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {
@@ -1397,6 +1409,25 @@ TEST_F(GuiInstancesTest, ALevelPaintedBelowLeavesTheScrollArrowsAsTheyAre) {
     statics.underlayPaintDepth = 0;
     EXPECT_EQ(shown(1), (std::vector<int32_t>{12, 20}));
     EXPECT_EQ(shown(3), (std::vector<int32_t>{12, 20 + 100 - kArrowHeight}));
+}
+
+// What a scrolling text leaves below its box: its 19 wrapped lines (a word a line in the 12 pixels
+// left of the arrow column) less the 8 its box shows; and whether it can scroll up or down from the
+// line it is scrolled to.
+TEST_F(GuiInstancesTest, AScrollingTextCountsTheLinesLeftBelowItsBox) {
+    struct Case {
+        int32_t scroll;
+        std::vector<int32_t> result;  // lines left, up, down
+    };
+    for (const Case& c : {Case{0, {11, 0, 1}}, Case{1, {11, 1, 1}}, Case{10, {11, 1, 1}}, Case{11, {11, 1, 0}}}) {
+        [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+        statics.textScroll = c.scroll;
+        setLayer(kLayer, {{GUI_TYPE_SCROLLING_TEXT, 2, TextBoxFlags::WRAP, 0, 0, 23, 150, -1}});
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ((std::vector<int32_t>{statics.textScrollRest, statics.textScrollUp, statics.textScrollDown}),
+                  c.result)
+            << "scrolled to " << c.scroll;
+    }
 }
 
 // A scrolling text shows the text its parameter names, text 0 included; -1 shows none.
