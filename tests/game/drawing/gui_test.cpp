@@ -954,6 +954,17 @@ TEST_F(GuiTest, TheOptionsListStartsOnTheOptionRow) {
     statics.underlayPaintDepth = 0;
 }
 
+// A menu list element draws the current list's items from its own corner.
+TEST_F(GuiTest, AMenuListElementDrawsTheListInItsRectangle) {
+    Canvas canvas = useCanvas(200, 100);
+    statics.currentDrawList = 0;
+    Game::resetDrawList(0);
+    Game::addListItem(1, TextBoxFlags::WRAP | TextBoxFlags::TOP, 4, 0);
+    setLayer(kLayer, {{GUI_TYPE_MENU_LIST, 0, 0, 20, 50, 100, 20, -1}});
+    Game::drawGuiElement(kLayer, 0, false);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{20, 53, 40, 10}));
+}
+
 // An item of the palette-4 bit takes palette 4 in place of the flags' palette bits and keeps their others.
 TEST_F(GuiTest, APaletteFourItemKeepsTheFlagsOtherBits) {
     setListSource(1, {LIST_ITEM_PALETTE_4, 0x101, 0, 0, 0, 0x102, 0, 0});
@@ -1022,6 +1033,22 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
         EXPECT_EQ(statics.softkeyBarDirty, 1) << c.name << " again";
     }
     (*stack)[statics.stateLevel] = savedState;
+}
+
+// An entry just past the softkey table has no label, whatever lies after the table's end.
+TEST_F(GuiTest, ASoftkeyEntryPastTheTableHasNoLabel) {
+    std::vector<int16_t> table;
+    for (int16_t entry = 0; entry < 4; ++entry) {
+        table.insert(table.end(), {1, entry, 0});
+    }
+    ShortArray* softkeyTable = shortArrayOf(table);
+    statics.references.softkeyTable = softkeyTable;
+    softkeyTable->length = 9;
+    statics.references.leftSoftkeyShown = statics.references.rightSoftkeyShown = nullptr;
+    Game::setSoftkeys(3, 2);
+    softkeyTable->length = 12;
+    EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr);
+    EXPECT_EQ(stringOf(statics.references.leftSoftkeyShown), "ABCDEFGH");
 }
 
 TEST_F(GuiTest, AStateLayerInstallsItsSoftkeyPairAndAsksForAFullRedraw) {
