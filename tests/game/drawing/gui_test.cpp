@@ -1455,6 +1455,15 @@ TEST_F(GuiInstancesTest, AScrollingTextCountsTheLinesLeftBelowItsBox) {
                   c.result)
             << "scrolled to " << c.scroll;
     }
+    // The hidden pair of arrows is placed where the shown pair is: its up arrow on the column's top,
+    // its down arrow's bottom 30 rows lower (the height less 120).
+    for (const int32_t marker : {9, 11}) {
+        const int32_t slot = markerSlot(marker);
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
+                                        (*statics.references.spriteInstanceY)[slot]}),
+                  (std::vector<int32_t>{12, marker == 9 ? 37 : 37 + 30 - kArrowHeight}))
+            << "marker " << marker;
+    }
 }
 
 // A scrolling text shows the text its parameter names, text 0 included; -1 shows none.
