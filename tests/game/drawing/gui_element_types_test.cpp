@@ -177,6 +177,32 @@ TEST_F(ListArrowAreasTest, AnArrowThatCannotMoveTheListIsNeitherShownNorPressed)
     }
 }
 
+// A current list the game does not have shows no arrows, whatever lies after the lists' tables.
+TEST_F(ListArrowAreasTest, ACurrentListPastTheTablesShowsNoArrows) {
+    [[maybe_unused]] Canvas canvas = useCanvas();
+    // Each table is replaced by one an element longer, the list past the end able to move both ways;
+    // the replacements stay (the tables are the game's, reached from the statics throughout).
+    GameReferenceStatics& references = statics.references;
+    IntArray** tables[] = {&references.drawListCount, &references.drawListFirst, &references.drawListLast,
+                           &references.drawListSelection};
+    const int32_t values[] = {10, 3, 5, 4};
+    for (int32_t i = 0; i < 4; ++i) {
+        *tables[i] = newIntArray(kDrawListCount + 1);
+        (**tables[i])[kDrawListCount] = values[i];
+        (*tables[i])->length = kDrawListCount;
+    }
+    stylus(POINTER_NONE, 0, 0);
+    setLayer(kLayer, {{GUI_TYPE_LIST_ARROWS, 0, 0, 300, 200, 20, 100, -1}});
+    for (const int32_t list : {kDrawListCount, -1}) {
+        statics.currentDrawList = list;
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ(looks(), "....") << list;
+    }
+    for (IntArray** table : tables) {
+        (*table)->length = kDrawListCount + 1;
+    }
+}
+
 // A panel drawn over a list draws in its own rectangle and leaves the list's arrows as they were.
 TEST_F(ListArrowAreasTest, APanelLeavesTheListsArrowsAlone) {
     Canvas canvas = useCanvas(400, 400);

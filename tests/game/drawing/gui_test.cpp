@@ -929,15 +929,15 @@ TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {
 
 // A source number one past the table is no source, whatever lies after the table's end.
 TEST_F(GuiTest, ASourcePastTheTableBuildsAnEmptyList) {
-    ObjectArray* sources = newObjectArray(0, kDrawListCount + 1);
-    ObjectArray* kept = statics.references.listSources;
-    statics.references.listSources = sources;
+    // The table is replaced by one a source longer, the source past the end also source 0.
+    statics.references.listSources = newObjectArray(0, kDrawListCount + 1);
+    ObjectArray* sources = statics.references.listSources;
     ShortArray* items = shortArrayOf({0, 0x101, 0, 0});
+    (*sources)[0] = items;
     (*sources)[kDrawListCount] = items;
     sources->length = kDrawListCount;
     Game::buildDrawList(kDrawListCount, 0, 1);
     sources->length = kDrawListCount + 1;
-    statics.references.listSources = kept;
     EXPECT_EQ((*statics.references.drawListCount)[1], 0);
     EXPECT_TRUE(debugOutputContains("there is no list source 4"));
 }
