@@ -97,6 +97,10 @@ TEST_F(GuiTest, ElementOperationsMarkTheElementDirtyOnlyWhenTheyChangeIt) {
                                     (*statics.references.frameRect)[2], (*statics.references.frameRect)[3]}),
               (std::vector<int32_t>{5, 6, 7, 8}));
     EXPECT_EQ(Game::getElementParam(kLayer, 1), 7);
+    // An element the layer does not hold has parameter 0 and no flags, so it counts as shown.
+    EXPECT_EQ(Game::getElementParam(kLayer, 40), 0);
+    EXPECT_FALSE(Game::testElementFlags(kLayer, 40, 0xFFFF));
+    EXPECT_TRUE(Game::isElementVisible(kLayer, 40));
     EXPECT_TRUE(Game::isElementVisible(kLayer, 0));
     EXPECT_TRUE(Game::testElementFlags(kLayer, 0, 0x3));
 }
@@ -1107,6 +1111,22 @@ TEST_F(GuiTest, TheSoftkeyLayerIsRedrawnOverAFullRedrawOnlyWhileItIsActive) {
     statics.softkeyLayerActive = 0;
     Game::redrawSoftkeyLayer();
     EXPECT_EQ(row(canvas, 1, 0, 4), "RRRR");
+}
+
+// A level past the state layer table has no layer: neither set nor redrawn.
+TEST_F(GuiTest, ALevelPastTheStateLayerTableHasNoLayer) {
+    IntArray* layers = statics.references.stateLayer;
+    const int32_t level = statics.stateLevel;
+    const int32_t length = layers->length;
+    (*layers)[level] = 5;
+    setMode(5, 0);
+    layers->length = level;
+    Game::setStateLayer(7);
+    Game::invalidateStateLayer(level);
+    layers->length = length;
+    EXPECT_EQ((*layers)[level], 5);
+    EXPECT_EQ(mode(5), 0);
+    EXPECT_EQ(mode(7), 0);
 }
 
 TEST_F(GuiTest, TheSoftkeyLayerIsRedrawnWhenItsBarIsDirtyAndHasAKey) {
