@@ -837,6 +837,13 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
         EXPECT_EQ(row(canvas, 3, 2, 1), c.shown) << c.name;
         // The drawn step's box is left for a frame-rectangle redraw.
         EXPECT_EQ((std::vector<int32_t>{(*frameRect)[2], (*frameRect)[3]}), c.box) << c.name;
+        // A step drawn is cut to the element's rectangle, which what is drawn next is cut to too.
+        if (c.box[0] != -1) {
+            EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g),
+                                            Graphics::getClipWidth(canvas.g), Graphics::getClipHeight(canvas.g)}),
+                      (std::vector<int32_t>{2, 2, 4, 4}))
+                << c.name;
+        }
     }
 }
 
@@ -1532,6 +1539,17 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     }
     EXPECT_EQ(statics.eventCount, 0);
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
+}
+
+// A loading screen without a tip animation shows the picture's first.
+TEST_F(GuiInstancesTest, ATipPictureWithoutAnAnimationShowsTheFirst) {
+    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    setTipPictures({kTipSpriteEntry});
+    statics.tipAnim = -1;
+    setLayer(kLayer, {{GUI_TYPE_TIP_PICTURE, 0, 0, 100, 80, 10, 10, -1}});
+    Game::drawGuiElement(kLayer, 0, false);
+    ASSERT_NE(statics.tipPictureInstance, -1);
+    EXPECT_EQ(Game::getSpriteInstanceAnim(statics.tipPictureInstance), 0);
 }
 
 // One tip picture is kept: a tip of the same picture keeps it, a tip of another replaces it and lets
