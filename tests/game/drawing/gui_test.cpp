@@ -803,7 +803,7 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
         bar.frames.push_back({1, step});
         bar.steps.push_back({step, 1});
     }
-    bar.animations = {{4, 0}, {0, 0}};
+    bar.animations = {{4, 0}, {0, 0}, {1, 0}};
     Sprite* sprite = spriteOf(bar);
     (*statics.references.uiSprites)[11] = sprite;
     struct Case {
@@ -822,6 +822,7 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
         {"the only step of a one-step program", 1, 0, 0, "W", {4, 4}},
         {"a step before the first", 8, -5, 0, "R", {1, 4}},
         {"an animation without steps", 8, 3, 1, ".", {-1, -1}},
+        {"an animation of one step shows it throughout", 8, 7, 2, "R", {1, 4}},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(8, 8);
