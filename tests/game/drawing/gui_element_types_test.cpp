@@ -61,6 +61,22 @@ TEST_F(GuiElementTypesTest, EachFrameTypeDrawsFromItsOwnSprite) {
         Game::drawGuiElement(kLayer, 0, false);
         EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10, 2, c.width, 2})) << "type " << c.type << ": " << c.sprite;
     }
+    // The progress and the badge types name a ui sprite too; the types around the sprite types none.
+    Sprite* progress = blockSprite(1);
+    (*statics.references.uiSprites)[11] = progress;
+    Sprite* badge = blockSprite(1);
+    (*statics.references.uiSprites)[2] = badge;
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_PROGRESS, 0), progress);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_BADGE, 0), badge);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_NOTHING, 0), nullptr);
+    EXPECT_EQ(Game::spriteForElementType(GUI_TYPE_TAB_ROW, 0), nullptr);
+    // A table too short for the slot gives no sprite, whatever lies after its end.
+    ObjectArray* icons = statics.references.iconSprites;
+    const int32_t length = icons->length;
+    icons->length = 6;
+    EXPECT_EQ(Game::spriteForElementType(25, 0), nullptr);
+    icons->length = length;
+    EXPECT_NE(Game::spriteForElementType(25, 0), nullptr);
 }
 
 class ListArrowAreasTest : public DrawingTest {
@@ -158,6 +174,32 @@ TEST_F(ListArrowAreasTest, AnArrowThatCannotMoveTheListIsNeitherShownNorPressed)
         setLayer(kLayer, {{GUI_TYPE_LIST_ARROWS, 0, 0, 300, 200, 20, 100, -1}});
         Game::drawGuiElement(kLayer, 0, false);
         EXPECT_EQ(looks(), c.looks) << c.name;
+    }
+}
+
+// A current list the game does not have shows no arrows, whatever lies after the lists' tables.
+TEST_F(ListArrowAreasTest, ACurrentListPastTheTablesShowsNoArrows) {
+    [[maybe_unused]] Canvas canvas = useCanvas();
+    // Each table is replaced by one an element longer, the list past the end able to move both ways;
+    // the replacements stay (the tables are the game's, reached from the statics throughout).
+    GameReferenceStatics& references = statics.references;
+    IntArray** tables[] = {&references.drawListCount, &references.drawListFirst, &references.drawListLast,
+                           &references.drawListSelection};
+    const int32_t values[] = {10, 3, 5, 4};
+    for (int32_t i = 0; i < 4; ++i) {
+        *tables[i] = newIntArray(kDrawListCount + 1);
+        (**tables[i])[kDrawListCount] = values[i];
+        (*tables[i])->length = kDrawListCount;
+    }
+    stylus(POINTER_NONE, 0, 0);
+    setLayer(kLayer, {{GUI_TYPE_LIST_ARROWS, 0, 0, 300, 200, 20, 100, -1}});
+    for (const int32_t list : {kDrawListCount, -1}) {
+        statics.currentDrawList = list;
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ(looks(), "....") << list;
+    }
+    for (IntArray** table : tables) {
+        (*table)->length = kDrawListCount + 1;
     }
 }
 

@@ -97,8 +97,23 @@ TEST_F(GuiTest, ElementOperationsMarkTheElementDirtyOnlyWhenTheyChangeIt) {
                                     (*statics.references.frameRect)[2], (*statics.references.frameRect)[3]}),
               (std::vector<int32_t>{5, 6, 7, 8}));
     EXPECT_EQ(Game::getElementParam(kLayer, 1), 7);
+    // An element the layer does not hold has parameter 0 and no flags, so it counts as shown.
+    EXPECT_EQ(Game::getElementParam(kLayer, 40), 0);
+    EXPECT_FALSE(Game::testElementFlags(kLayer, 40, 0xFFFF));
+    EXPECT_TRUE(Game::isElementVisible(kLayer, 40));
     EXPECT_TRUE(Game::isElementVisible(kLayer, 0));
     EXPECT_TRUE(Game::testElementFlags(kLayer, 0, 0x3));
+}
+
+TEST_F(GuiTest, OnlyElements0To31OfALayerHaveADirtyBit) {
+    setDirty(kLayer, static_cast<int32_t>(0x80000001u));
+    EXPECT_TRUE(drawing::isDirty(kLayer, 0));
+    EXPECT_TRUE(drawing::isDirty(kLayer, 31));
+    EXPECT_FALSE(drawing::isDirty(kLayer, 1));
+    EXPECT_FALSE(drawing::isDirty(kLayer, 32));
+    EXPECT_FALSE(drawing::isDirty(kLayer, 63));
+    EXPECT_FALSE(drawing::isDirty(kLayer, -1));
+    EXPECT_FALSE(drawing::isDirty(kGuiLayerCount, 0));
 }
 
 TEST_F(GuiTest, AHiddenDirtyElementIsClearedWithoutDrawingAndShowingItDrawsIt) {
@@ -182,6 +197,37 @@ TEST_F(GuiTest, AnElementOutsideTheClipOfAClippedDrawIsNotDrawnAndStaysDirty) {
     EXPECT_EQ(dirty(kLayer), 0);
 }
 
+// A clipped draw draws an element whose rectangle grown by 2 meets the clip by a single column or
+// row, over its parent, and leaves one the clip misses on any side dirty.
+TEST_F(GuiTest, AClippedDrawDrawsAnElementTheClipMeetsByOneLineAndNotOneItMisses) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> clip;
+        std::vector<int32_t> ink;  // width 0: not drawn
+    };
+    // The child covers 50..59 both ways, grown: 48..61.
+    const Case cases[] = {
+        {"the clip's last column is the grown left edge", {0, 0, 49, 80}, {48, 48, 1, 14}},
+        {"the clip ends just before it", {0, 0, 48, 80}, {0, 0, 0, 0}},
+        {"the clip's first column is the grown right edge", {61, 0, 19, 80}, {61, 48, 1, 14}},
+        {"the clip starts just after it", {62, 0, 18, 80}, {0, 0, 0, 0}},
+        {"the clip's last row is the grown top edge", {0, 0, 80, 49}, {48, 48, 14, 1}},
+        {"the clip ends just above it", {0, 0, 80, 48}, {0, 0, 0, 0}},
+        {"the clip's first row is the grown bottom edge", {0, 61, 80, 19}, {48, 61, 14, 1}},
+        {"the clip starts just below it", {0, 62, 80, 18}, {0, 0, 0, 0}},
+        {"a clip inside it", {52, 53, 3, 4}, {52, 53, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(80, 80);
+        setLayer(kLayer, {colourRect(kBlue12, 0, 0, 80, 80), colourRect(kRed12, 50, 50, 10, 10, 0)});
+        setDirty(kLayer, 0b10);
+        Graphics::setClip(canvas.g, c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+        Game::drawGuiLayer(kLayer, true);
+        EXPECT_EQ(canvas.inkBox(), c.ink) << c.name;
+        EXPECT_EQ(dirty(kLayer), c.ink[2] == 0 ? 0b10 : 0) << c.name;
+    }
+}
+
 // A changed element is drawn whole by the next clipped draw, and cut to the clip again after that.
 TEST_F(GuiTest, AChangedElementIsDrawnWholeOnceThenCutToTheClipAgain) {
     setLayer(kLayer, {colourRect(kRed12, 10, 10, 20, 20)});
@@ -194,6 +240,19 @@ TEST_F(GuiTest, AChangedElementIsDrawnWholeOnceThenCutToTheClipAgain) {
         Game::drawGuiLayer(kLayer, true);
         EXPECT_EQ(canvas.inkBox(), box);
         EXPECT_EQ(row(canvas, 12, 10, 1), "G");
+    }
+}
+
+// A blinking or animating element is drawn whole by every clipped draw, as a changed one is once.
+TEST_F(GuiTest, ABlinkingOrAnimatingElementIsDrawnWholeByAClippedDraw) {
+    statics.gameTick = 0;  // lit
+    for (const int16_t flag : {GUI_CHANGED, GUI_BLINK, GUI_ANIMATING}) {
+        setLayer(kLayer, {colourRect(kRed12, 10, 10, 20, 20, -1, flag)});
+        Canvas canvas = useCanvas(60, 60);
+        Graphics::setClip(canvas.g, 0, 0, 15, 15);
+        setDirty(kLayer, 1);
+        Game::drawGuiLayer(kLayer, true);
+        EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10, 10, 20, 20})) << flag;
     }
 }
 
@@ -249,6 +308,20 @@ TEST_F(GuiTest, ParentsInACycleStopAtAFixedDepthAndAParentOutsideTheLayerIsNone)
     EXPECT_EQ(row(canvas, 1, 8, 8), "RRRRWWWW");
     EXPECT_EQ(dirty(kLayer), 0);
     EXPECT_TRUE(debugOutputContains("GUI layer 3: element 0's parents go deeper than 8"));
+}
+
+// A parent just past the layer, or one from 32 on (which has no dirty bit), never brings its child
+// along, whatever dirty bit stands at its number.
+TEST_F(GuiTest, AParentPastTheLayerOrWithoutADirtyBitBringsNoChild) {
+    for (const int16_t parent : {2, 32}) {
+        std::vector<GuiElementDefinition> elements(parent == 2 ? 2 : 33);
+        elements[1] = colourRect(kRed12, 0, 0, 4, 4, parent);
+        setLayer(kLayer, elements);
+        Canvas canvas = useCanvas(8, 8);
+        setDirty(kLayer, 0b101);  // element 0, and bit 2
+        Game::drawGuiLayer(kLayer, false);
+        EXPECT_EQ(row(canvas, 1, 0, 4), "....") << parent;
+    }
 }
 
 // A chain of 8 parents is drawn to its end; a ninth is too deep and is said so.
@@ -358,6 +431,41 @@ TEST_F(GuiTest, RedrawModes) {
     }
 }
 
+// The cursor's box: from the view's centre on screen, the camera's lower point of before and now,
+// half the cursor to the left; as wide and high as the cursor and the camera's move together.
+TEST_F(GuiTest, ACursorRedrawDrawsTheCursorsBoxOverTheCamerasMove) {
+    statics.viewX = 1;
+    statics.viewY = 2;
+    statics.viewWidth = 20;
+    statics.viewHeight = 12;
+    statics.viewCentreX = 6;
+    statics.viewCentreY = 5;
+    statics.cursorWidth = 6;
+    statics.cursorHeight = 4;
+    struct Case {
+        const char* name;
+        int32_t previousX, x, previousY, y;
+        std::vector<int32_t> box;
+    };
+    const Case cases[] = {
+        {"moved left and down", 9, 4, 3, 7, {6, 6, 11, 8}},
+        {"moved right and up", 4, 9, 7, 3, {6, 6, 11, 8}},
+        {"not moved", 4, 4, 3, 3, {6, 6, 6, 4}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(40, 30);
+        setLayer(kLayer, {colourRect(kRed12, 0, 0, 40, 30)});
+        setMode(kLayer, GUI_REDRAW_CURSOR);
+        statics.previousCameraX = c.previousX;
+        statics.cameraX = c.x;
+        statics.previousCameraY = c.previousY;
+        statics.cameraY = c.y;
+        Game::redrawGuiLayer(kLayer, 0, 0);
+        EXPECT_EQ(canvas.inkBox(), c.box) << c.name;
+        EXPECT_EQ(mode(kLayer), 0) << c.name;
+    }
+}
+
 // A full redraw opens the whole screen: what is drawn after it without a clip of its own is not cut
 // to the clip that was there before, even when the layer has no elements to set one.
 TEST_F(GuiTest, AFullRedrawOfAnEmptyLayerLeavesTheWholeScreenOpen) {
@@ -446,6 +554,11 @@ TEST_F(GuiTest, FormatDigits) {
         Game::formatDigits(c.value, text, c.minDigits, c.separator);
         EXPECT_EQ(stringOf(text), c.bytes) << c.value << " with " << c.minDigits << " digits";
     }
+    // A longer array gets its first 8 bytes written, the rest left as they were.
+    ByteArray* longer = newByteArray(9);
+    (*longer)[8] = 'x';
+    Game::formatDigits(7, longer, 2, 0);
+    EXPECT_EQ(stringOf(longer), std::string(6, '\0') + "07x");
 }
 
 TEST_F(GuiTest, NumberElementsDrawTheirDigits) {
@@ -543,6 +656,14 @@ TEST_F(GuiTest, GradientsStepEachChannelAndAZeroSpanDrawsNothing) {
     EXPECT_LT(mirrored.pixel(0, 3), mirrored.pixel(0, 5));
     EXPECT_EQ(mirrored.pixel(0, 6), mirrored.pixel(0, 4));
     EXPECT_EQ(mirrored.pixel(0, 7), mirrored.pixel(0, 3));
+    // Mirrored columns likewise: columns 6 and 7 repeat columns 4 and 3.
+    Canvas columns = useCanvas(8, 1);
+    setLayer(kLayer, {{GUI_TYPE_MIRRORED_COLUMN_GRADIENT, 0x000, 0xFFF, 0, 0, 8, 1}});
+    setDirty(kLayer, 1);
+    Game::drawGuiLayer(kLayer, false);
+    EXPECT_LT(columns.pixel(3, 0), columns.pixel(5, 0));
+    EXPECT_EQ(columns.pixel(6, 0), columns.pixel(4, 0));
+    EXPECT_EQ(columns.pixel(7, 0), columns.pixel(3, 0));
 
     // Each channel steps its own way: red up, green and blue down on the left; the other way on the right.
     Canvas channels = useCanvas(8, 4);
@@ -623,6 +744,18 @@ TEST_F(GuiTest, TheOptionButtonsShowOnTheOptionsLayerWithTheElementsRowHighlight
         }
     }
     statics.raisedMenu = 0;
+    // The buttons need the options layer on top: the options layer under another, or another layer
+    // under the options layer, draws its gradient.
+    for (const bool optionsOnTop : {false, true}) {
+        Canvas canvas = useCanvas(230, 400);
+        statics.references.currentGraphics = canvas.g;
+        const int32_t layer = optionsOnTop ? 23 : GUI_PAGE_OPTIONS;
+        setTopStateLayer(optionsOnTop ? GUI_PAGE_OPTIONS : 23);
+        setLayer(layer, {{GUI_TYPE_COLUMN_GRADIENT, 0x000, 0x000, 0, 300, 4, 4}});
+        setDirty(layer, 1);
+        Game::drawGuiLayer(layer, false);
+        EXPECT_EQ(row(canvas, 208, 221, 1) + row(canvas, 328, 221, 1), "..") << optionsOnTop;
+    }
     // On a picture of the whole screen they leave all of it open.
     [[maybe_unused]] Canvas layer = useCanvas(230, 400);
     Canvas screen(kGameWidth, kGameHeight);
@@ -670,7 +803,7 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
         bar.frames.push_back({1, step});
         bar.steps.push_back({step, 1});
     }
-    bar.animations = {{4, 0}, {0, 0}};
+    bar.animations = {{4, 0}, {0, 0}, {1, 0}};
     Sprite* sprite = spriteOf(bar);
     (*statics.references.uiSprites)[11] = sprite;
     struct Case {
@@ -689,6 +822,7 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
         {"the only step of a one-step program", 1, 0, 0, "W", {4, 4}},
         {"a step before the first", 8, -5, 0, "R", {1, 4}},
         {"an animation without steps", 8, 3, 1, ".", {-1, -1}},
+        {"an animation of one step shows it throughout", 8, 7, 2, "R", {1, 4}},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(8, 8);
@@ -704,6 +838,13 @@ TEST_F(GuiTest, ProgressShowsTheStepOfTheLoadingProgramAndNothingBeforeItHasStep
         EXPECT_EQ(row(canvas, 3, 2, 1), c.shown) << c.name;
         // The drawn step's box is left for a frame-rectangle redraw.
         EXPECT_EQ((std::vector<int32_t>{(*frameRect)[2], (*frameRect)[3]}), c.box) << c.name;
+        // A step drawn is cut to the element's rectangle, which what is drawn next is cut to too.
+        if (c.box[0] != -1) {
+            EXPECT_EQ((std::vector<int32_t>{Graphics::getClipX(canvas.g), Graphics::getClipY(canvas.g),
+                                            Graphics::getClipWidth(canvas.g), Graphics::getClipHeight(canvas.g)}),
+                      (std::vector<int32_t>{2, 2, 4, 4}))
+                << c.name;
+        }
     }
 }
 
@@ -717,6 +858,7 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
     (*static_cast<ShortArray*>((*statics.references.drawListFlags)[2]))[4] = 0x2C;  // from an earlier list
     (*statics.references.drawListFirst)[2] = 3;
     (*statics.references.drawListLast)[2] = 7;
+    statics.pageRow = 3;  // only the options list starts on it
     Game::buildDrawList(1, 0x2C, 2);
     ASSERT_EQ((*statics.references.drawListCount)[2], 4);
     const int32_t texts[] = {0x101, 0x103, 0x104, 0x105};
@@ -760,6 +902,13 @@ TEST_F(GuiTest, BuildingADrawListTakesTheEnabledItemsOfItsSourceWithTheirBits) {
     ASSERT_EQ(Game::findListSourceItem(3), 0);
     Game::resetDrawList(2);
     EXPECT_EQ(Game::findListSourceItem(3), -1);
+    // An item added without a kind has the default one.
+    Game::addListItemDefault(0x300, 5, 2);
+    EXPECT_EQ((*statics.references.drawListCount)[2], 1);
+    EXPECT_EQ((std::vector<int32_t>{listValue(statics.references.drawListText, 2, 0),
+                                    listValue(statics.references.drawListFlags, 2, 0),
+                                    listValue(statics.references.drawListKind, 2, 0)}),
+              (std::vector<int32_t>{0x300, 5, kDefaultItemKind}));
 }
 
 TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {
@@ -790,6 +939,21 @@ TEST_F(GuiTest, ADrawListHoldsAtMost64Items) {
     }
 }
 
+// A source number one past the table is no source, whatever lies after the table's end.
+TEST_F(GuiTest, ASourcePastTheTableBuildsAnEmptyList) {
+    // The table is replaced by one a source longer, the source past the end also source 0.
+    statics.references.listSources = newObjectArray(0, kDrawListCount + 1);
+    ObjectArray* sources = statics.references.listSources;
+    ShortArray* items = shortArrayOf({0, 0x101, 0, 0});
+    (*sources)[0] = items;
+    (*sources)[kDrawListCount] = items;
+    sources->length = kDrawListCount;
+    Game::buildDrawList(kDrawListCount, 0, 1);
+    sources->length = kDrawListCount + 1;
+    EXPECT_EQ((*statics.references.drawListCount)[1], 0);
+    EXPECT_TRUE(debugOutputContains("there is no list source 4"));
+}
+
 TEST_F(GuiTest, TheOptionsListStartsOnTheOptionRow) {
     setListSource(2, {0, 0x101, 0, 0, 0, 0x102, 0, 0, 0, 0x103, 0, 0});
     statics.pageRow = 2;
@@ -802,13 +966,38 @@ TEST_F(GuiTest, TheOptionsListStartsOnTheOptionRow) {
     statics.underlayPaintDepth = 0;
 }
 
+// A menu list element draws the current list's items from its own corner.
+TEST_F(GuiTest, AMenuListElementDrawsTheListInItsRectangle) {
+    Canvas canvas = useCanvas(200, 100);
+    statics.currentDrawList = 0;
+    Game::resetDrawList(0);
+    Game::addListItem(1, TextBoxFlags::WRAP | TextBoxFlags::TOP, 4, 0);
+    setLayer(kLayer, {{GUI_TYPE_MENU_LIST, 0, 0, 20, 50, 100, 20, -1}});
+    Game::drawGuiElement(kLayer, 0, false);
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{20, 53, 40, 10}));
+}
+
+// An item of the palette-4 bit takes palette 4 in place of the flags' palette bits and keeps their others.
+TEST_F(GuiTest, APaletteFourItemKeepsTheFlagsOtherBits) {
+    setListSource(1, {LIST_ITEM_PALETTE_4, 0x101, 0, 0, 0, 0x102, 0, 0});
+    struct Case {
+        int32_t flags;
+        int32_t paletteFour;  // the first item's flags; the second keeps the flags as they are
+    };
+    for (const Case& c : {Case{0x2C, 0x10}, Case{0x1EF, 0x1D3}, Case{0, 0x10}}) {
+        Game::buildDrawList(1, c.flags, 0);
+        EXPECT_EQ(listValue(statics.references.drawListFlags, 0, 0), c.paletteFour) << c.flags;
+        EXPECT_EQ(listValue(statics.references.drawListFlags, 0, 1), c.flags) << c.flags;
+    }
+}
+
 // The labels shown are the texts the softkey table gives the entries (entry n: text n % 2 here).
 TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
     struct Case {
         const char* name;
         int32_t right;
         int32_t left;
-        bool topicPage;
+        int32_t topicPage;  // 1: the topic page; 2: another page; 3: the topic layer of another state
         std::vector<int32_t> result;  // right, left, right frame, left frame, right offset y
         const char* labels;           // right label / left label, empty for none
     };
@@ -823,6 +1012,8 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
         {"none", -1, -1, false, {-1, -1, 0, 0, 0}, "/"},
         {"on the topic page the right button is lower", 3, -1, true, {3, -1, 17, 0, 15}, "ABCDEFGH/"},
         {"but not the continue button", 8, -1, true, {8, -1, 13, 0, 0}, "AB/"},
+        {"another page's right button is not", 3, -1, 2, {3, -1, 17, 0, 0}, "ABCDEFGH/"},
+        {"nor the topic layer of another state", 3, -1, 3, {3, -1, 17, 0, 0}, "ABCDEFGH/"},
     };
     std::vector<int16_t> table;
     for (int16_t entry = 0; entry < 16; ++entry) {
@@ -833,11 +1024,13 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
     IntArray* stack = statics.references.stateStack;
     const int32_t savedState = (*stack)[statics.stateLevel];
     for (const Case& c : cases) {
-        (*stack)[statics.stateLevel] = c.topicPage ? STATE_GUI_PAGE : savedState;
-        setTopStateLayer(c.topicPage ? GUI_PAGE_TOPICS : -1);
+        (*stack)[statics.stateLevel] = c.topicPage == 1 || c.topicPage == 2 ? STATE_GUI_PAGE : savedState;
+        setTopStateLayer(c.topicPage == 1 || c.topicPage == 3 ? GUI_PAGE_TOPICS : GUI_PAGE_OPTIONS);
         statics.softkeyBarDirty = 0;
+        statics.rightSoftkeyOffsetX = 7;
         statics.references.leftSoftkeyShown = statics.references.rightSoftkeyShown = Game::getText(1);
         Game::setSoftkeys(c.right, c.left);
+        EXPECT_EQ(statics.rightSoftkeyOffsetX, 0) << c.name;
         EXPECT_EQ((std::vector<int32_t>{statics.rightSoftkey, statics.leftSoftkey, statics.rightSoftkeyFrame,
                                         statics.leftSoftkeyFrame, statics.rightSoftkeyOffsetY}),
                   c.result)
@@ -846,13 +1039,34 @@ TEST_F(GuiTest, SoftkeysInstallTheirEntriesAndButtonFrames) {
                   c.labels)
             << c.name;
         EXPECT_EQ(statics.softkeyBarDirty, 1) << c.name;
+        // The same keys again, their labels already shown: the bar is still drawn anew.
+        statics.softkeyBarDirty = 0;
+        Game::setSoftkeys(c.right, c.left);
+        EXPECT_EQ(statics.softkeyBarDirty, 1) << c.name << " again";
     }
     (*stack)[statics.stateLevel] = savedState;
+}
+
+// An entry just past the softkey table has no label, whatever lies after the table's end.
+TEST_F(GuiTest, ASoftkeyEntryPastTheTableHasNoLabel) {
+    std::vector<int16_t> table;
+    for (int16_t entry = 0; entry < 4; ++entry) {
+        table.insert(table.end(), {1, entry, 0});
+    }
+    ShortArray* softkeyTable = shortArrayOf(table);
+    statics.references.softkeyTable = softkeyTable;
+    softkeyTable->length = 9;
+    statics.references.leftSoftkeyShown = statics.references.rightSoftkeyShown = nullptr;
+    Game::setSoftkeys(3, 2);
+    softkeyTable->length = 12;
+    EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr);
+    EXPECT_EQ(stringOf(statics.references.leftSoftkeyShown), "ABCDEFGH");
 }
 
 TEST_F(GuiTest, AStateLayerInstallsItsSoftkeyPairAndAsksForAFullRedraw) {
     GuiTables tables = guiTables();
     tables.softkeyPairs.resize(6);  // layers 6 and up have no pair array
+    tables.softkeyPairs[0] = {6, 7, 0};
     tables.softkeyPairs[2] = {3, 4, 0};
     tables.softkeyPairs[5] = {};
     serve(tables);
@@ -866,6 +1080,7 @@ TEST_F(GuiTest, AStateLayerInstallsItsSoftkeyPairAndAsksForAFullRedraw) {
     };
     const Case cases[] = {
         {"a layer with a pair", 2, 0, 3, 4},
+        {"the first layer", 0, 0, 6, 7},
         {"an empty pair array", 5, 0, -1, -1},
         {"a layer past the pair arrays", 6, 0, -1, -1},
         {"while a level below is painted", 2, 1, 9, 9},
@@ -904,6 +1119,97 @@ TEST_F(GuiTest, TheSoftkeyLayerIsRedrawnOverAFullRedrawOnlyWhileItIsActive) {
     statics.softkeyLayerActive = 0;
     Game::redrawSoftkeyLayer();
     EXPECT_EQ(row(canvas, 1, 0, 4), "RRRR");
+}
+
+// A level past the state layer table has no layer: neither set nor redrawn.
+TEST_F(GuiTest, ALevelPastTheStateLayerTableHasNoLayer) {
+    IntArray* layers = statics.references.stateLayer;
+    const int32_t level = statics.stateLevel;
+    const int32_t length = layers->length;
+    (*layers)[level] = 5;
+    setMode(5, 0);
+    layers->length = level;
+    Game::setStateLayer(7);
+    Game::invalidateStateLayer(level);
+    layers->length = length;
+    EXPECT_EQ((*layers)[level], 5);
+    EXPECT_EQ(mode(5), 0);
+    EXPECT_EQ(mode(7), 0);
+}
+
+TEST_F(GuiTest, TheSoftkeyLayerIsRedrawnWhenItsBarIsDirtyAndHasAKey) {
+    struct Case {
+        const char* name;
+        int8_t barDirty;
+        int8_t active;
+        int32_t right, left;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a right key", 1, 0, 3, -1, true},
+        {"a left key", 1, 0, -1, 4, true},
+        {"an active layer past 0", 1, 2, 3, 4, true},
+        {"no key", 1, 0, -1, -1, false},
+        {"the bar as drawn", 0, 0, 3, 4, false},
+        {"the layer inactive", 1, -1, 3, 4, false},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas(8, 8);
+        setLayer(GUI_LAYER_SOFTKEYS, {colourRect(kRed12, 0, 0, 4, 4)});
+        statics.softkeyBarDirty = c.barDirty;
+        statics.softkeyLayerActive = c.active;
+        statics.rightSoftkey = c.right;
+        statics.leftSoftkey = c.left;
+        Game::redrawSoftkeyLayer();
+        EXPECT_EQ(row(canvas, 1, 0, 4), c.drawn ? "RRRR" : "....") << c.name;
+    }
+    // Without the redraw modes there is nothing to draw with.
+    Canvas canvas = useCanvas(8, 8);
+    IntArray* modes = statics.references.guiRedrawMode;
+    statics.references.guiRedrawMode = nullptr;
+    statics.softkeyBarDirty = 1;
+    statics.softkeyLayerActive = 0;
+    Game::redrawSoftkeyLayer();
+    statics.references.guiRedrawMode = modes;
+    EXPECT_EQ(row(canvas, 1, 0, 4), "....");
+}
+
+// The whole screen again: the top layer, the overlay and the bar layers each while shown, the
+// softkey bar even while a level below is painted, and the softkey layer made active once more.
+TEST_F(GuiTest, InvalidatingTheScreenRedrawsTheLayersShown) {
+    struct Case {
+        const char* name;
+        int8_t overlay, bar;
+        int32_t underlayPaintDepth;
+        int8_t active, activeAfter;
+    };
+    const Case cases[] = {
+        {"both shown", 1, 1, 0, 5, 0},
+        {"the overlay alone", 1, 0, 0, 1, 0},
+        {"the bar alone, a level below painted", 0, 1, 1, -1, -1},
+        {"neither", 0, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        setTopStateLayer(2);
+        for (const int32_t layer : {2, GUI_LAYER_OVERLAY, GUI_LAYER_BAR}) {
+            setMode(layer, 0);
+        }
+        statics.showLayer12 = c.overlay;
+        statics.showLayer10 = c.bar;
+        statics.underlayPaintDepth = c.underlayPaintDepth;
+        statics.softkeyLayerActive = c.active;
+        statics.softkeyBarDirty = 0;
+        statics.redrawBits = 0;
+        Game::invalidateScreen(statics.stateLevel);
+        EXPECT_EQ(mode(2), GUI_REDRAW_FULL) << c.name;
+        EXPECT_EQ(mode(GUI_LAYER_OVERLAY), c.overlay != 0 ? GUI_REDRAW_FULL : 0) << c.name;
+        EXPECT_EQ(mode(GUI_LAYER_BAR), c.bar != 0 ? GUI_REDRAW_FULL : 0) << c.name;
+        EXPECT_EQ(statics.softkeyLayerActive, c.activeAfter) << c.name;
+        EXPECT_EQ(statics.softkeyBarDirty, 1) << c.name;
+        EXPECT_EQ(statics.redrawBits, 15) << c.name;
+    }
+    statics.showLayer12 = statics.showLayer10 = 1;
+    statics.underlayPaintDepth = 0;
 }
 
 TEST_F(GuiTest, TheReaderKeepsExactly27Layers) {
@@ -1039,9 +1345,12 @@ protected:
         }
         return {(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot]};
     }
+    // x, y, animation, draw layer, palette, transform.
     std::vector<int32_t> instance(int32_t slot) const {
-        return {(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot],
-                Game::getSpriteInstanceAnim(slot), (*statics.references.spriteInstanceLayer)[slot]};
+        const GameReferenceStatics& references = statics.references;
+        return {(*references.spriteInstanceX)[slot],       (*references.spriteInstanceY)[slot],
+                Game::getSpriteInstanceAnim(slot),         (*references.spriteInstanceLayer)[slot],
+                (*references.spriteInstancePalette)[slot], (*references.spriteInstanceTransform)[slot]};
     }
 };
 
@@ -1067,6 +1376,12 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
              statics.arrowUpPressed = 1;
          },
          {4, 5, 6, 7}, Places{{50, 20}, {50, 20}, {50, 20 + 100 - 2 * 38 - kArrowHeight}, {}}},
+        {"a full button list pressed down", buttonList,
+         [this] {
+             (*statics.references.drawListCount)[0] = 4;
+             statics.arrowDownPressed = 1;
+         },
+         {4, 5, 6, 7}, Places{{50, 20}, {}, {50, 20 + 100 - kArrowHeight}, {50, 20 + 100 - kArrowHeight}}},
         {"text at its top: only the down arrow", text, [this] { statics.textScroll = 0; }, {8, 9, 10, 11},
          Places{{}, {}, {12, textBottom}, {}}},
         {"text scrolled on: both arrows of the shown pair", text, [this] { statics.textScroll = 2; }, {8, 9, 10, 11},
@@ -1083,7 +1398,7 @@ TEST_F(GuiInstancesTest, ScrollArrowsShowWhereTheListOrTextCanMove) {
     };
     for (const Case& c : cases) {
         [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
-        statics.arrowUpPressed = 0;
+        statics.arrowUpPressed = statics.arrowDownPressed = 0;
         c.before();
         setLayer(kLayer, {c.element});
         Game::drawGuiElement(kLayer, 0, false);
@@ -1151,6 +1466,34 @@ TEST_F(GuiInstancesTest, ALevelPaintedBelowLeavesTheScrollArrowsAsTheyAre) {
     EXPECT_EQ(shown(3), (std::vector<int32_t>{12, 20 + 100 - kArrowHeight}));
 }
 
+// What a scrolling text leaves below its box: its 19 wrapped lines (a word a line in the 12 pixels
+// left of the arrow column) less the 8 its box shows; and whether it can scroll up or down from the
+// line it is scrolled to.
+TEST_F(GuiInstancesTest, AScrollingTextCountsTheLinesLeftBelowItsBox) {
+    struct Case {
+        int32_t scroll;
+        std::vector<int32_t> result;  // lines left, up, down
+    };
+    for (const Case& c : {Case{0, {11, 0, 1}}, Case{1, {11, 1, 1}}, Case{10, {11, 1, 1}}, Case{11, {11, 1, 0}}}) {
+        [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+        statics.textScroll = c.scroll;
+        setLayer(kLayer, {{GUI_TYPE_SCROLLING_TEXT, 2, TextBoxFlags::WRAP, 0, 0, 23, 150, -1}});
+        Game::drawGuiElement(kLayer, 0, false);
+        EXPECT_EQ((std::vector<int32_t>{statics.textScrollRest, statics.textScrollUp, statics.textScrollDown}),
+                  c.result)
+            << "scrolled to " << c.scroll;
+    }
+    // The hidden pair of arrows is placed where the shown pair is: its up arrow on the column's top,
+    // its down arrow's bottom 30 rows lower (the height less 120).
+    for (const int32_t marker : {9, 11}) {
+        const int32_t slot = markerSlot(marker);
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[slot],
+                                        (*statics.references.spriteInstanceY)[slot]}),
+                  (std::vector<int32_t>{12, marker == 9 ? 37 : 37 + 30 - kArrowHeight}))
+            << "marker " << marker;
+    }
+}
+
 // A scrolling text shows the text its parameter names, text 0 included; -1 shows none.
 TEST_F(GuiInstancesTest, AScrollingTextShowsTheTextItNames) {
     for (const int16_t text : {0, -1}) {
@@ -1180,9 +1523,9 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
 
     ASSERT_NE(statics.tipPictureInstance, -1);
     EXPECT_EQ(Game::getSpriteInstanceSprite(statics.tipPictureInstance), statics.references.tipSprite);
-    EXPECT_EQ(instance(statics.tipPictureInstance), (std::vector<int32_t>{100 - 6, 80 - kArrowHeight, 2, 2}));
+    EXPECT_EQ(instance(statics.tipPictureInstance), (std::vector<int32_t>{100 - 6, 80 - kArrowHeight, 2, 2, 0, 0}));
     ASSERT_NE(statics.badgeInstance, -1);
-    EXPECT_EQ(instance(statics.badgeInstance), (std::vector<int32_t>{30, 40, 3, 2}));
+    EXPECT_EQ(instance(statics.badgeInstance), (std::vector<int32_t>{30, 40, 3, 2, 0, 0}));
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
     // The picture comes loaded for its first palette, ready to paint: as images, its pixel data let go.
     Canvas picture(10, 10);
@@ -1197,6 +1540,17 @@ TEST_F(GuiInstancesTest, TheTipPictureAndTheBadgeMakeTheirInstanceOnce) {
     }
     EXPECT_EQ(statics.eventCount, 0);
     EXPECT_EQ(statics.spriteInstanceCount, kMarkerCount + 2);
+}
+
+// A loading screen without a tip animation shows the picture's first.
+TEST_F(GuiInstancesTest, ATipPictureWithoutAnAnimationShowsTheFirst) {
+    [[maybe_unused]] Canvas canvas = useCanvas();  // held where the collector sees it
+    setTipPictures({kTipSpriteEntry});
+    statics.tipAnim = -1;
+    setLayer(kLayer, {{GUI_TYPE_TIP_PICTURE, 0, 0, 100, 80, 10, 10, -1}});
+    Game::drawGuiElement(kLayer, 0, false);
+    ASSERT_NE(statics.tipPictureInstance, -1);
+    EXPECT_EQ(Game::getSpriteInstanceAnim(statics.tipPictureInstance), 0);
 }
 
 // One tip picture is kept: a tip of the same picture keeps it, a tip of another replaces it and lets
