@@ -233,6 +233,29 @@ TEST_F(SpriteInstancesTest, AStepPostsTheEventsOfItsFlags) {
     EXPECT_EQ(events(), std::vector<int32_t>{kEventA});
 }
 
+// An animation naming steps its sprite's step table does not hold (here the table is empty) runs
+// through them at a tick each and posts no step event, only its end event; no step is read.
+TEST_F(SpriteInstancesTest, StepsPastTheStepTablePostNoEvents) {
+    for (const int16_t first : {0, -2}) {
+        drawing::resetSpriteInstances();
+        statics.eventCount = 0;
+        SpriteDefinition definition = blockSprite({});
+        definition.animations = {{3, first}};
+        Sprite* sprite = spriteOf(definition);
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->animSteps, nullptr);
+        const int32_t slot = make(sprite, 0, END_LOOP, -1, 0x31);
+        (*statics.references.spriteInstanceStepEventA)[slot] = 0x1A;
+        (*statics.references.spriteInstanceStepEventB)[slot] = 0x1B;
+        tick(2);
+        EXPECT_EQ(step(slot), 2) << "first step " << first;
+        EXPECT_EQ(events(), std::vector<int32_t>{}) << "first step " << first;
+        tick();
+        EXPECT_EQ(step(slot), 0) << "first step " << first;
+        EXPECT_EQ(events(), std::vector<int32_t>{0x31}) << "first step " << first;
+    }
+}
+
 // A chain is followed once: the next animation runs in its own end mode, and chaining on from it
 // ends the slot.
 TEST_F(SpriteInstancesTest, AChainIsFollowedOnceInTheNextEndMode) {
