@@ -284,6 +284,23 @@ TEST_F(MirroredGlyphTest, FontZeroShowsAMirroredGlyphMirrored) {
     EXPECT_EQ(row(canvas, 35, 20, 2 * kTestGlyphWidth), "RRRRR....R");
 }
 
+// Font 1, the same, has no images made when it loads: its glyphs are drawn from their modules, where
+// a mirrored element shows as its module is.
+class MirroredGlyphInFontOneTest : public MirroredGlyphTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = MirroredGlyphTest::gameData();
+        packs[0][52] = packs[0][51];
+        return packs;
+    }
+};
+
+TEST_F(MirroredGlyphInFontOneTest, FontOneShowsAMirroredGlyphAsItsModuleIs) {
+    Canvas canvas = useCanvas();
+    Game::drawTextBox(text(kAB), 20, 30, 60, kTestGlyphHeight, TextBoxFlags::TOP | 1, 0);
+    EXPECT_EQ(row(canvas, 35, 20, 2 * kTestGlyphWidth), "RRRRRR....");
+}
+
 // Font 0 with an 'A' that stands 2 pixels left of its pen: "AB" advances 7 + 5.
 class LeaningGlyphTest : public TextBoxTest {
 protected:
@@ -641,6 +658,24 @@ TEST_F(TextBoxTest, ACompletedDialoguePageShowsWholeOnTheNextFrame) {
         for (const int32_t y : {secondLine - 17, secondLine}) {
             EXPECT_EQ(row(again, y, 27, kWordWidth + 1), std::string(kWordWidth, 'R') + ".") << frame << ", row " << y;
         }
+    }
+}
+
+// Without font 0 or a canvas to draw on, the dialogue's page draws nothing and counts as complete.
+TEST_F(TextBoxTest, ADialoguePageWithoutItsFontOrACanvasCountsAsComplete) {
+    for (const bool withFont : {true, false}) {
+        oneWordLines();
+        Game::clearDialogueQueue();
+        Game::pushDialogueText(2);
+        Game::setupDialoguePage(true);
+        Canvas canvas = useCanvas();
+        if (withFont) {
+            statics.references.drawGraphics = nullptr;
+        } else {
+            (*statics.references.fonts)[0] = nullptr;
+        }
+        EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3)) << (withFont ? "no canvas" : "no font");
+        EXPECT_EQ(canvas.inkBox()[2], 0) << (withFont ? "no canvas" : "no font");
     }
 }
 
