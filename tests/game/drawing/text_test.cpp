@@ -284,6 +284,10 @@ TEST_F(TextTest, GlyphOffsetsMoveGlyphsAndTheirAdvance) {
     EXPECT_EQ(Sprite::charWidth(offsets, 0xA0), 0);
     (*offsets->charMap)[0xA0] = 0;
     EXPECT_EQ(Sprite::charWidth(offsets, 0xA0), kSpaceWidth);
+    // Between glyphs it advances by its module less its offset, and the spacing: "A", 0xA0, "B" are
+    // 6 + 4 + 8 wide, less the last spacing.
+    Sprite::measureString(offsets, byteArrayOf("A\xA0" "B"), false);
+    EXPECT_EQ(text.measuredWidth, 6 + 4 + 8 - 1);
 
     // "B" advances 5 + 2 + 1, "A" 5 + 1; the last spacing is not counted.
     Sprite::measureString(offsets, byteArrayOf("BA"), false);
