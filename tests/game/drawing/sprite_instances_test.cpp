@@ -405,6 +405,18 @@ TEST_F(SpriteInstancesTest, AnInstanceOverTheTopBarHasTheBarDrawnAgainUnderIt) {
         }
         EXPECT_EQ(box, (std::vector<int32_t>{4 + c.dx, c.y + c.dy, 4, 3})) << c.what;
     }
+    // An instance whose block has no rows draws nothing over the bar: the bar stays as it is.
+    drawing::resetSpriteInstances();
+    (*statics.references.guiDirty)[GUI_LAYER_OVERLAY] = 0;
+    SpriteDefinition flat = blockSprite({{{5, 0}}});
+    flat.modules = {solidModule(4, 0, 1)};
+    Sprite* flatSprite = spriteOf(flat);
+    ASSERT_NE(flatSprite, nullptr);
+    const int32_t slot = Game::newSpriteInstance(flatSprite, 0, 4, 30, 0, 0, END_LOOP, false);
+    Game::drawSpriteInstances(0, true);
+    EXPECT_EQ((*statics.references.spriteInstanceBoxY)[slot], 30);
+    EXPECT_EQ((*statics.references.spriteInstanceBoxHeight)[slot], 0);
+    EXPECT_EQ((*statics.references.guiDirty)[GUI_LAYER_OVERLAY], 0) << "a block of no rows";
 }
 
 // Each clip area cuts what an instance draws to its own rectangle: the screen, the view's clip, the
