@@ -473,9 +473,14 @@ TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {
     const int32_t neverDrawn = Game::newSpriteInstance(sprite, 0, 10, 10, 0, 2, END_LOOP, false);
     const int32_t hidden = Game::newSpriteInstance(sprite, 0, 20, 20, 1, 0, END_LOOP, false);
     Game::setSpriteInstanceVisible(hidden, false);
-    (*statics.references.spriteInstanceBoxWidth)[hidden] = 9;
     const int32_t ended = Game::newSpriteInstance(sprite, 0, 26, 26, 0, 0, END_LOOP, false);
     Game::endSpriteInstance(ended);  // gone at its next tick, and not drawn before it
+    for (const int32_t slot : {hidden, ended}) {  // boxes of an earlier draw, which go
+        (*statics.references.spriteInstanceBoxX)[slot] = 9;
+        (*statics.references.spriteInstanceBoxY)[slot] = 9;
+        (*statics.references.spriteInstanceBoxWidth)[slot] = 9;
+        (*statics.references.spriteInstanceBoxHeight)[slot] = 9;
+    }
 
     Game::drawSpriteInstances(1, true);
     Game::drawSpriteInstances(0, true);
