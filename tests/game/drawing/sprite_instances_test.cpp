@@ -72,7 +72,12 @@ TEST_F(SpriteInstancesTest, TheSixtyFifthCreationFailsAndAReleasedSlotIsReused) 
     EXPECT_EQ(make(sprite, 0, END_LOOP), -1);
     EXPECT_EQ(statics.spriteInstanceCount, kSpriteInstanceSlots);
 
-    // The released slot had step events and a clip of its own: none of it stays with the slot.
+    // The released slot had step events, a clip and a drawn box of its own: none of it stays with
+    // the slot.
+    for (ShortArray* box : {statics.references.spriteInstanceBoxX, statics.references.spriteInstanceBoxY,
+                            statics.references.spriteInstanceBoxWidth, statics.references.spriteInstanceBoxHeight}) {
+        (*box)[slots[17]] = 9;
+    }
     (*statics.references.spriteInstanceStepEventA)[slots[17]] = 0x1A;
     (*statics.references.spriteInstanceStepEventB)[slots[17]] = 0x1B;
     Game::setSpriteInstanceClip(slots[17], CLIP_VIEW);
@@ -83,6 +88,10 @@ TEST_F(SpriteInstancesTest, TheSixtyFifthCreationFailsAndAReleasedSlotIsReused) 
     Sprite* eventful = spriteOf(blockSprite({{{0, 0}, {5, STEP_EVENT_A | STEP_EVENT_B}}}));
     EXPECT_EQ(make(eventful, 0, END_LOOP), slots[17]);
     EXPECT_EQ((*statics.references.spriteInstanceClipArea)[slots[17]], CLIP_SCREEN);
+    for (ShortArray* box : {statics.references.spriteInstanceBoxX, statics.references.spriteInstanceBoxY,
+                            statics.references.spriteInstanceBoxWidth, statics.references.spriteInstanceBoxHeight}) {
+        EXPECT_EQ((*box)[slots[17]], 0);
+    }
     EXPECT_EQ(make(sprite, 0, END_LOOP), -1);
     statics.eventCount = 0;
     tick();
