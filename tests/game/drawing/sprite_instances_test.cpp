@@ -427,11 +427,13 @@ TEST_F(SpriteInstancesTest, AnInstanceOverTheTopBarHasTheBarDrawnAgainUnderIt) {
     EXPECT_EQ((*statics.references.spriteInstanceBoxHeight)[slot], 0);
     EXPECT_EQ((*statics.references.guiDirty)[GUI_LAYER_OVERLAY], 0) << "a block of no rows";
     // Without the bar's table (its allocation failed) an instance over the bar is drawn all the same.
+    // It is drawn once before, so that nothing is made while the table is out of the statics.
+    drawing::resetSpriteInstances();
+    Game::newSpriteInstance(spriteOf(blockSprite({{{5, 0}}})), 0, 4, 30, 0, 0, END_LOOP, false);
+    Game::drawSpriteInstances(0, true);
+    canvas.clear();
     IntArray* dirty = statics.references.guiDirty;
     statics.references.guiDirty = nullptr;
-    drawing::resetSpriteInstances();
-    canvas.clear();
-    Game::newSpriteInstance(spriteOf(blockSprite({{{5, 0}}})), 0, 4, 30, 0, 0, END_LOOP, false);
     Game::drawSpriteInstances(0, true);
     statics.references.guiDirty = dirty;
     EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{4, 30, 4, 3})) << "no bar table";
