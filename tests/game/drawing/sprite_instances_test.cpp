@@ -72,7 +72,12 @@ TEST_F(SpriteInstancesTest, TheSixtyFifthCreationFailsAndAReleasedSlotIsReused) 
     EXPECT_EQ(make(sprite, 0, END_LOOP), -1);
     EXPECT_EQ(statics.spriteInstanceCount, kSpriteInstanceSlots);
 
-    // The released slot had step events and a clip of its own: none of it stays with the slot.
+    // The released slot had step events, a clip and a drawn box of its own: none of it stays with
+    // the slot.
+    for (ShortArray* box : {statics.references.spriteInstanceBoxX, statics.references.spriteInstanceBoxY,
+                            statics.references.spriteInstanceBoxWidth, statics.references.spriteInstanceBoxHeight}) {
+        (*box)[slots[17]] = 9;
+    }
     (*statics.references.spriteInstanceStepEventA)[slots[17]] = 0x1A;
     (*statics.references.spriteInstanceStepEventB)[slots[17]] = 0x1B;
     Game::setSpriteInstanceClip(slots[17], CLIP_VIEW);
@@ -83,6 +88,10 @@ TEST_F(SpriteInstancesTest, TheSixtyFifthCreationFailsAndAReleasedSlotIsReused) 
     Sprite* eventful = spriteOf(blockSprite({{{0, 0}, {5, STEP_EVENT_A | STEP_EVENT_B}}}));
     EXPECT_EQ(make(eventful, 0, END_LOOP), slots[17]);
     EXPECT_EQ((*statics.references.spriteInstanceClipArea)[slots[17]], CLIP_SCREEN);
+    for (ShortArray* box : {statics.references.spriteInstanceBoxX, statics.references.spriteInstanceBoxY,
+                            statics.references.spriteInstanceBoxWidth, statics.references.spriteInstanceBoxHeight}) {
+        EXPECT_EQ((*box)[slots[17]], 0);
+    }
     EXPECT_EQ(make(sprite, 0, END_LOOP), -1);
     statics.eventCount = 0;
     tick();
@@ -231,6 +240,29 @@ TEST_F(SpriteInstancesTest, AStepPostsTheEventsOfItsFlags) {
     statics.eventCount = 0;
     tick();
     EXPECT_EQ(events(), std::vector<int32_t>{kEventA});
+}
+
+// An animation naming steps its sprite's step table does not hold (here the table is empty) runs
+// through them at a tick each and posts no step event, only its end event; no step is read.
+TEST_F(SpriteInstancesTest, StepsPastTheStepTablePostNoEvents) {
+    for (const int16_t first : {0, -2}) {
+        drawing::resetSpriteInstances();
+        statics.eventCount = 0;
+        SpriteDefinition definition = blockSprite({});
+        definition.animations = {{3, first}};
+        Sprite* sprite = spriteOf(definition);
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->animSteps, nullptr);
+        const int32_t slot = make(sprite, 0, END_LOOP, -1, 0x31);
+        (*statics.references.spriteInstanceStepEventA)[slot] = 0x1A;
+        (*statics.references.spriteInstanceStepEventB)[slot] = 0x1B;
+        tick(2);
+        EXPECT_EQ(step(slot), 2) << "first step " << first;
+        EXPECT_EQ(events(), std::vector<int32_t>{}) << "first step " << first;
+        tick();
+        EXPECT_EQ(step(slot), 0) << "first step " << first;
+        EXPECT_EQ(events(), std::vector<int32_t>{0x31}) << "first step " << first;
+    }
 }
 
 // A chain is followed once: the next animation runs in its own end mode, and chaining on from it
@@ -382,6 +414,29 @@ TEST_F(SpriteInstancesTest, AnInstanceOverTheTopBarHasTheBarDrawnAgainUnderIt) {
         }
         EXPECT_EQ(box, (std::vector<int32_t>{4 + c.dx, c.y + c.dy, 4, 3})) << c.what;
     }
+    // An instance whose block has no rows draws nothing over the bar: the bar stays as it is.
+    drawing::resetSpriteInstances();
+    (*statics.references.guiDirty)[GUI_LAYER_OVERLAY] = 0;
+    SpriteDefinition flat = blockSprite({{{5, 0}}});
+    flat.modules = {solidModule(4, 0, 1)};
+    Sprite* flatSprite = spriteOf(flat);
+    ASSERT_NE(flatSprite, nullptr);
+    const int32_t slot = Game::newSpriteInstance(flatSprite, 0, 4, 30, 0, 0, END_LOOP, false);
+    Game::drawSpriteInstances(0, true);
+    EXPECT_EQ((*statics.references.spriteInstanceBoxY)[slot], 30);
+    EXPECT_EQ((*statics.references.spriteInstanceBoxHeight)[slot], 0);
+    EXPECT_EQ((*statics.references.guiDirty)[GUI_LAYER_OVERLAY], 0) << "a block of no rows";
+    // Without the bar's table (its allocation failed) an instance over the bar is drawn all the same.
+    // It is drawn once before, so that nothing is made while the table is out of the statics.
+    drawing::resetSpriteInstances();
+    Game::newSpriteInstance(spriteOf(blockSprite({{{5, 0}}})), 0, 4, 30, 0, 0, END_LOOP, false);
+    Game::drawSpriteInstances(0, true);
+    canvas.clear();
+    IntArray* dirty = statics.references.guiDirty;
+    statics.references.guiDirty = nullptr;
+    Game::drawSpriteInstances(0, true);
+    statics.references.guiDirty = dirty;
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{4, 30, 4, 3})) << "no bar table";
 }
 
 // Each clip area cuts what an instance draws to its own rectangle: the screen, the view's clip, the
@@ -438,9 +493,14 @@ TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {
     const int32_t neverDrawn = Game::newSpriteInstance(sprite, 0, 10, 10, 0, 2, END_LOOP, false);
     const int32_t hidden = Game::newSpriteInstance(sprite, 0, 20, 20, 1, 0, END_LOOP, false);
     Game::setSpriteInstanceVisible(hidden, false);
-    (*statics.references.spriteInstanceBoxWidth)[hidden] = 9;
     const int32_t ended = Game::newSpriteInstance(sprite, 0, 26, 26, 0, 0, END_LOOP, false);
     Game::endSpriteInstance(ended);  // gone at its next tick, and not drawn before it
+    for (const int32_t slot : {hidden, ended}) {  // boxes of an earlier draw, which go
+        (*statics.references.spriteInstanceBoxX)[slot] = 9;
+        (*statics.references.spriteInstanceBoxY)[slot] = 9;
+        (*statics.references.spriteInstanceBoxWidth)[slot] = 9;
+        (*statics.references.spriteInstanceBoxHeight)[slot] = 9;
+    }
 
     Game::drawSpriteInstances(1, true);
     Game::drawSpriteInstances(0, true);

@@ -49,6 +49,20 @@ protected:
     ByteArray* text(int32_t id) { return Game::getText(id); }
     Sprite* font(int32_t index) { return static_cast<Sprite*>((*statics.references.fonts)[index]); }
 
+    // A stand-in for ui sprite 5, the page arrows: red in its first palette, green in its second.
+    static Sprite* arrowSprite() {
+        SpriteDefinition definition = markerSprite(22, kRed);
+        definition.palettes.push_back({0, kGreen});
+        return spriteOf(definition);
+    }
+    // The ink at the origin of the arrows' layer drawn on a canvas of its own.
+    static uint16_t drawnArrowInk() {
+        Canvas canvas(4, 4);
+        statics.references.currentGraphics = canvas.g;
+        Game::drawSpriteInstances(2, false);
+        return canvas.pixel(0, 0);
+    }
+
     // The dialogue panel that wraps at one word a line.
     void oneWordLines() {
         statics.dialogBoxWidth = kWordWidth + 54;
@@ -72,6 +86,47 @@ TEST_F(TextBoxTest, LoadingTheFontsGivesThemTheCharacterMapSpacingAndPalettes) {
     EXPECT_EQ(font(0)->currentPalette, 0);
     EXPECT_EQ(font(1)->currentPalette, 1);
     EXPECT_EQ(font(1)->charSpacing, -1);  // font 1's spacing for palette 1
+}
+
+// Loading the fonts again loads only those missing from the table: a font still there is kept as it
+// is, one gone is read from its entry again (font 0 from entry 51, in red; font 1 from 52, in yellow)
+// and set up as at the start, font 1 in its second palette.
+TEST_F(TextBoxTest, LoadingTheFontsAgainLoadsOnlyTheMissingOnes) {
+    struct Case {
+        const char* name;
+        bool drop0;
+        bool drop1;
+    };
+    const Case cases[] = {
+        {"both there", false, false},
+        {"font 0 gone", true, false},
+        {"font 1 gone", false, true},
+        {"both gone", true, true},
+    };
+    for (const Case& c : cases) {
+        Sprite* before[] = {font(0), font(1)};
+        if (c.drop0) {
+            (*statics.references.fonts)[0] = nullptr;
+        }
+        if (c.drop1) {
+            (*statics.references.fonts)[1] = nullptr;
+        }
+        Game::loadFonts();
+        const bool dropped[] = {c.drop0, c.drop1};
+        for (int32_t index : {0, 1}) {
+            ASSERT_NE(font(index), nullptr) << c.name << ", font " << index;
+            if (!dropped[index]) {
+                EXPECT_EQ(font(index), before[index]) << c.name << ", font " << index << " is kept";
+            }
+            EXPECT_EQ(font(index)->charMap, statics.references.charMap) << c.name << ", font " << index;
+            EXPECT_EQ(font(index)->currentPalette, index) << c.name << ", font " << index;
+        }
+        for (const auto& [index, colour] : {std::pair<int32_t, char>{0, 'R'}, {1, 'Y'}}) {
+            Canvas canvas = useCanvas();
+            Game::drawTextBox(text(kAB), 0, 0, 60, 20, index, 0);
+            EXPECT_EQ(row(canvas, 5, 0, 3), std::string(3, colour)) << c.name << ", font " << index;
+        }
+    }
 }
 
 TEST_F(TextBoxTest, TheFitLoopDrawsOnlyTheLinesThatFitTheHeight) {
@@ -163,6 +218,48 @@ protected:
     }
 };
 
+// Font 0 whose space (module 0) is 12 rows tall, its glyphs 10: the lines are the space's height and
+// the spacing apart, 12 + 7.
+class TallSpaceTest : public TextBoxTest {
+protected:
+    static constexpr int32_t kSpaceHeight = kTestGlyphHeight + 2;
+    static constexpr int32_t kAdvance = kSpaceHeight + kFontLineSpacing;
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = TextBoxTest::gameData();
+        SpriteDefinition definition = redFont();
+        definition.modules[0] = solidModule(kTestSpaceWidth, kSpaceHeight, 0);
+        packs[0][51] = buildSprite(definition);
+        return packs;
+    }
+};
+
+// The fit loop counts the lines by the space's height: n lines need 19 n - 7 rows. A middle anchor
+// centres the page by the same advance and the line by the space's height.
+TEST_F(TallSpaceTest, LinesAreTheSpacesHeightAndTheSpacingApart) {
+    struct Case {
+        const char* name;
+        int32_t flags;
+        int32_t height;
+        int32_t lines;
+        int32_t top;  // of the ink, the box's top being row 5
+        int32_t inkHeight;
+    };
+    const Case cases[] = {
+        {"a row short of two lines", TextBoxFlags::TOP, 2 * kAdvance - kFontLineSpacing - 1, 1, 5, 10},
+        {"two lines", TextBoxFlags::TOP, 2 * kAdvance - kFontLineSpacing, 2, 5, kAdvance + 10},
+        {"a row short of three", TextBoxFlags::TOP, 3 * kAdvance - kFontLineSpacing - 1, 2, 5, kAdvance + 10},
+        {"three lines", TextBoxFlags::TOP, 3 * kAdvance - kFontLineSpacing, 3, 5, 2 * kAdvance + 10},
+        // Centred at 5 + 15, the page 19 / 2 rows up, the line half the space's 12 rows up.
+        {"two lines in the middle", TextBoxFlags::MIDDLE, 2 * kAdvance - kFontLineSpacing, 2, 5, kAdvance + 10},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = useCanvas();
+        EXPECT_EQ(Game::drawTextBox(text(5), 10, 5, kWordWidth, c.height, TextBoxFlags::WRAP | c.flags, 0), c.lines)
+            << c.name;
+        EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{10, c.top, kWordWidth, c.inkHeight})) << c.name;
+    }
+}
+
 // Font 0 with a 'B' whose left column alone is inked, its element mirrored.
 class MirroredGlyphTest : public TextBoxTest {
 protected:
@@ -185,6 +282,23 @@ TEST_F(MirroredGlyphTest, FontZeroShowsAMirroredGlyphMirrored) {
     Canvas canvas = useCanvas();
     Game::drawTextBox(text(kAB), 20, 30, 60, kTestGlyphHeight, TextBoxFlags::TOP, 0);
     EXPECT_EQ(row(canvas, 35, 20, 2 * kTestGlyphWidth), "RRRRR....R");
+}
+
+// Font 1, the same, has no images made when it loads: its glyphs are drawn from their modules, where
+// a mirrored element shows as its module is.
+class MirroredGlyphInFontOneTest : public MirroredGlyphTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = MirroredGlyphTest::gameData();
+        packs[0][52] = packs[0][51];
+        return packs;
+    }
+};
+
+TEST_F(MirroredGlyphInFontOneTest, FontOneShowsAMirroredGlyphAsItsModuleIs) {
+    Canvas canvas = useCanvas();
+    Game::drawTextBox(text(kAB), 20, 30, 60, kTestGlyphHeight, TextBoxFlags::TOP | 1, 0);
+    EXPECT_EQ(row(canvas, 35, 20, 2 * kTestGlyphWidth), "RRRRRR....");
 }
 
 // Font 0 with an 'A' that stands 2 pixels left of its pen: "AB" advances 7 + 5.
@@ -547,6 +661,24 @@ TEST_F(TextBoxTest, ACompletedDialoguePageShowsWholeOnTheNextFrame) {
     }
 }
 
+// Without font 0 or a canvas to draw on, the dialogue's page draws nothing and counts as complete.
+TEST_F(TextBoxTest, ADialoguePageWithoutItsFontOrACanvasCountsAsComplete) {
+    for (const bool withFont : {true, false}) {
+        oneWordLines();
+        Game::clearDialogueQueue();
+        Game::pushDialogueText(2);
+        Game::setupDialoguePage(true);
+        Canvas canvas = useCanvas();
+        if (withFont) {
+            statics.references.drawGraphics = nullptr;
+        } else {
+            (*statics.references.fonts)[0] = nullptr;
+        }
+        EXPECT_TRUE(Game::drawDialogueText(0, 0, 200, 60, 0, 3)) << (withFont ? "no canvas" : "no font");
+        EXPECT_EQ(canvas.inkBox()[2], 0) << (withFont ? "no canvas" : "no font");
+    }
+}
+
 // The dialogue wraps at the box's width less 54 and less the text's inset: two words of four
 // letters and a space take 44 pixels.
 TEST_F(TextBoxTest, TheDialogueWrapsAtTheBoxWidthLessItsMargins) {
@@ -585,8 +717,7 @@ TEST_F(TextBoxTest, TheFirstTextOfThePackIsShownAsDialogueToo) {
 }
 
 TEST_F(TextBoxTest, ThePreviousPageArrowIsThereWhileAnEarlierPageOrLineIs) {
-    const SpriteDefinition arrows = markerSprite(22, kRed);
-    Sprite* sprite = spriteOf(arrows);
+    Sprite* sprite = arrowSprite();
     (*statics.references.uiSprites)[5] = sprite;
     ShortArray* instances = statics.references.dialogArrowInstances;
     for (int32_t i = 0; i < 4; ++i) {
@@ -639,14 +770,16 @@ TEST_F(TextBoxTest, ThePreviousPageArrowIsThereWhileAnEarlierPageOrLineIs) {
             EXPECT_EQ((*statics.references.spriteInstanceLayer)[previous(which)], 2) << c.name << which;
             EXPECT_EQ((*statics.references.spriteInstanceX)[previous(which)], 0) << c.name << which;
             EXPECT_EQ((*statics.references.spriteInstanceY)[previous(which)], 0) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstancePalette)[previous(which)], 0) << c.name << which;
         }
+        EXPECT_EQ(drawnArrowInk(), kRed565) << c.name << ": in the sprite's first palette";
     }
 }
 
 // The next page arrow (animation 17, its pressed look 18 hidden) is there while a later page of
 // the text shown is; on its last page both of its instances go.
 TEST_F(TextBoxTest, TheNextPageArrowIsThereWhileALaterPageIs) {
-    Sprite* sprite = spriteOf(markerSprite(22, kRed));
+    Sprite* sprite = arrowSprite();
     (*statics.references.uiSprites)[5] = sprite;
     ShortArray* instances = statics.references.dialogArrowInstances;
     for (int32_t i = 0; i < 4; ++i) {
@@ -706,7 +839,9 @@ TEST_F(TextBoxTest, TheNextPageArrowIsThereWhileALaterPageIs) {
             EXPECT_EQ((*statics.references.spriteInstanceLayer)[next(which)], 2) << c.name << which;
             EXPECT_EQ((*statics.references.spriteInstanceX)[next(which)], 0) << c.name << which;
             EXPECT_EQ((*statics.references.spriteInstanceY)[next(which)], 0) << c.name << which;
+            EXPECT_EQ((*statics.references.spriteInstancePalette)[next(which)], 0) << c.name << which;
         }
+        EXPECT_EQ(drawnArrowInk(), kRed565) << c.name << ": in the sprite's first palette";
     }
 }
 

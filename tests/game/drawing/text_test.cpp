@@ -154,7 +154,9 @@ TEST_F(TextTest, PaletteCodes) {
     const std::vector<uint32_t> seven = {kRed, kGreen, kBlue, kWhite, kYellow, kCyan, kRed};
     const Case cases[] = {
         {"a digit is capped at the last palette", {kRed, kGreen, kBlue, kWhite}, 0, "^9", 3},
+        {"a digit names its palette, 0 too", {kRed, kGreen, kBlue, kWhite}, 2, "^0", 0},
         {"highlight is capped at the last palette", {kRed, kGreen, kBlue, kWhite}, 0, "^H", 3},
+        {"highlight is palette 5", seven, 0, "^H", 5},
         {"highlight off returns to the palette before it", seven, 1, "^H^2^h", 1},
         {"highlight in a highlight keeps the first one", seven, 2, "^H^H^h", 2},
         {"bold on from 2 is 3", seven, 2, "^B", 3},
@@ -195,6 +197,10 @@ TEST_F(TextTest, Anchors) {
         {"AB", Graphics::BOTTOM | Graphics::LEFT, {100, 40, 10, 10}},
         {"AB", Graphics::VCENTER | Graphics::HCENTER, {95, 45, 10, 10}},
         {"^1AB", Graphics::TOP | Graphics::RIGHT, {90, 50, 11, 10}},
+        // A new line starts back at the text's left, a line advance (10 + 7) lower; the anchor
+        // takes the height of all the lines.
+        {"AB\nC", Graphics::TOP | Graphics::LEFT, {100, 50, 10, 27}},
+        {"C\nAB", Graphics::BOTTOM | Graphics::LEFT, {100, 23, 10, 27}},
     };
     Canvas canvas(200, 100);
     for (const Case& c : cases) {
@@ -278,6 +284,10 @@ TEST_F(TextTest, GlyphOffsetsMoveGlyphsAndTheirAdvance) {
     EXPECT_EQ(Sprite::charWidth(offsets, 0xA0), 0);
     (*offsets->charMap)[0xA0] = 0;
     EXPECT_EQ(Sprite::charWidth(offsets, 0xA0), kSpaceWidth);
+    // Between glyphs it advances by its module less its offset, and the spacing: "A", 0xA0, "B" are
+    // 6 + 4 + 8 wide, less the last spacing.
+    Sprite::measureString(offsets, byteArrayOf("A\xA0" "B"), false);
+    EXPECT_EQ(text.measuredWidth, 6 + 4 + 8 - 1);
 
     // "B" advances 5 + 2 + 1, "A" 5 + 1; the last spacing is not counted.
     Sprite::measureString(offsets, byteArrayOf("BA"), false);
