@@ -510,8 +510,42 @@ TEST_F(DialogBoxTest, ThePanelTailAndOverlayAreDrawnForTheSide) {
         (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= 1;
         paint();
         EXPECT_EQ(row(screen, 10, 300, 4), "GGGG") << c.name << ": the overlay again";
+        // Shaking, the tail moves with the panel: 5 to the right and 3 down.
+        statics.jitterX = 5;
+        statics.jitterY = 3;
+        statics.redrawBits = 15;
+        paint();
+        statics.jitterX = 0;
+        statics.jitterY = 0;
+        EXPECT_EQ(row(screen, tailY + 4, c.tailX + 3, 6), "..RR..") << c.name << ": the tail shaken";
         Game::popState();
     }
+}
+
+// The text is drawn up to the screen's top row: a box standing so high that its line starts above
+// the screen shows that line from row 0, whatever clip the paint before it left, in a full paint
+// and in a paint of the box alone.
+TEST_F(DialogBoxTest, TheTextIsDrawnFromTheScreensTopRow) {
+    statics.viewY = 0;
+    statics.viewHeight = 268;  // the box's first line of text from row -2 to row 7
+    const Canvas screen = useBackBuffer();
+    open(0, 0, -1);
+    readPage();
+    ASSERT_EQ(statics.dialogBoxY + statics.dialogBoxHeight / 2, 20);  // the page of three lines centred there
+    for (const int32_t bits : {15, 0}) {
+        fill(screen, kBlue);
+        lcdui::Graphics::setClip(screen.g, 0, 0, 1, 1);
+        statics.redrawBits = bits;
+        paint();
+        const int32_t textX = statics.dialogBoxX + 27;
+        EXPECT_EQ(row(screen, 0, textX, 5), "RRRRR") << "bits " << bits;
+        EXPECT_EQ(row(screen, 7, textX, 5), "RRRRR") << "bits " << bits;
+        EXPECT_NE(row(screen, 8, textX, 5), "RRRRR") << "bits " << bits;
+        if (bits != 0) {
+            EXPECT_EQ(row(screen, 0, 400, 1), "?") << "the panel from row 0";
+        }
+    }
+    Game::popState();
 }
 
 // The page arrows stand 16 pixels inside the panel's sides at its middle height; they hide while
