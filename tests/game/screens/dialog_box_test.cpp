@@ -542,7 +542,7 @@ TEST_F(DialogBoxTest, TheTextIsDrawnFromTheScreensTopRow) {
         EXPECT_EQ(row(screen, 7, textX, 5), "RRRRR") << "bits " << bits;
         EXPECT_NE(row(screen, 8, textX, 5), "RRRRR") << "bits " << bits;
         if (bits != 0) {
-            EXPECT_EQ(row(screen, 0, 400, 1), "?") << "the panel from row 0";
+            EXPECT_EQ(row(screen, 0, 400, 1), ".") << "the panel's black from row 0";
         }
     }
     Game::popState();
