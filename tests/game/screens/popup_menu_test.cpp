@@ -379,6 +379,37 @@ TEST_F(PopupMenuTest, ListVariantsNamingAThirdOrFourthFontMeasureWithTheFirst) {
     EXPECT_EQ(measure(1), measure(0)) << "the second font, of the same glyphs";
 }
 
+// The first font with a '!' (its second module) 13 high over the space's and the other glyphs' 10:
+// the panel measures its lines by the space, the font's first module.
+class PopupMenuTallMarkTest : public PopupMenuTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = PopupMenuTest::gameData();
+        SpriteDefinition font;
+        font.modules = {solidModule(kTestSpaceWidth, kTestGlyphHeight, 0)};
+        font.elements = {{0, 0, 0, 0}};
+        for (int c = 33; c <= 126; ++c) {
+            font.modules.push_back(solidModule(kTestGlyphWidth, c == '!' ? 13 : kTestGlyphHeight, 1));
+            font.elements.push_back({static_cast<uint8_t>(c - 32), 0, 0, 0});
+        }
+        font.frames = {{static_cast<uint8_t>(font.elements.size()), 0}};
+        font.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}, {0, kWhite}};
+        font.encoding = 0x64F0;
+        packs[0][51] = buildSprite(font);
+        return packs;
+    }
+};
+
+// A title or a body of one line takes 10 + 9; a list of three one-line items 10 + 12 each, the last 10.
+TEST_F(PopupMenuTallMarkTest, LinesAreAsHighAsTheFontsSpace) {
+    screens::openPopup(kChoiceTemplate);
+    frame();
+    const int32_t bare = Game::measurePopupHeight(kPanelWidth, -1, -1, 0, -1, -1);
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, 0, -1, -1), bare + 19);
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, -1, kItemA, 0, -1, -1), bare + 19);
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, -1, -1, 0, -1, kChoiceSource), bare + 6 + 54);
+}
+
 TEST_F(PopupMenuTest, ListSelection) {
     struct Case {
         const char* name;
