@@ -675,6 +675,37 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByATapOnItsRows) {
     EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "no layout";
 }
 
+// While the stylus holds the question list's area (its rows' x and width, 57 a row less 15 from the
+// rows' top; strictly inside) the select key chooses nothing; held anywhere else it chooses. Two rows:
+// x 450..750, y 300..399.
+TEST_F(DialogBoxTest, TheStylusHeldOnTheQuestionListKeepsTheSelectKeyBack) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    giveQuestions(kTwoQuestions);
+    IntArray* layout = intArrayOf({300, 450, 300});
+    statics.references.interrogationLayout = layout;
+    struct Case {
+        int32_t x, y;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {600, 390, false}, {451, 390, false}, {749, 390, false}, {600, 398, false}, {600, 301, false},
+        {450, 390, true},  {750, 390, true},  {600, 399, true},  {600, 300, true},  {600, 500, true},
+    };
+    for (const Case& c : cases) {
+        openWithTheQuestionsUp();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1);
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        updateWithKeys(KEY_SELECT);
+        stylusUp();
+        EXPECT_EQ(Game::topStateId(), c.chosen ? STATE_LOCATION_VIEW : STATE_DIALOG_BOX)
+            << "the stylus held at " << c.x << ", " << c.y;
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+    }
+}
+
 // The right soft key of a dialogue: the witness's while one is questioned, the map's on the map,
 // the plain dialogue's elsewhere, and no left one; the bar's buttons are hidden while it is up.
 TEST_F(DialogBoxTest, TheRightSoftkeyFollowsWhereTheDialogueIs) {
