@@ -379,8 +379,8 @@ TEST_F(PopupMenuTest, ListVariantsNamingAThirdOrFourthFontMeasureWithTheFirst) {
     EXPECT_EQ(measure(1), measure(0)) << "the second font, of the same glyphs";
 }
 
-// The first font with a '!' (its second module) 13 high over the space's and the other glyphs' 10:
-// the panel measures its lines by the space, the font's first module.
+// The first font with a '!' (its second module) 13 high over the space's and the other glyphs' 10,
+// and eight palettes: the panel measures its lines by the space, the font's first module.
 class PopupMenuTallMarkTest : public PopupMenuTest {
 protected:
     std::vector<std::vector<Bytes>> gameData() const override {
@@ -393,7 +393,7 @@ protected:
             font.elements.push_back({static_cast<uint8_t>(c - 32), 0, 0, 0});
         }
         font.frames = {{static_cast<uint8_t>(font.elements.size()), 0}};
-        font.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}, {0, kWhite}};
+        font.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}, {0, kWhite}, {0, kRed}, {0, kRed}, {0, kRed}, {0, kRed}};
         font.encoding = 0x64F0;
         packs[0][51] = buildSprite(font);
         return packs;
@@ -408,6 +408,19 @@ TEST_F(PopupMenuTallMarkTest, LinesAreAsHighAsTheFontsSpace) {
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, 0, -1, -1), bare + 19);
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, -1, kItemA, 0, -1, -1), bare + 19);
     EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, -1, -1, 0, -1, kChoiceSource), bare + 6 + 54);
+}
+
+// A title is measured in its own palette's spacing (palette 5), a body in palette 0's: with 3 px
+// between the letters in palette 5 only, text 5 ("W W W W W W W W", 68 px) takes two lines as a
+// title in a panel 100 wide (82 for the text) and one as a body.
+TEST_F(PopupMenuTallMarkTest, ATitleIsMeasuredInItsPalettesSpacing) {
+    ShortArray* spacing = shortArrayOf({0, 0, 0, 0, 0, 3, 0, 0});
+    statics.references.fontSpacingFont0 = spacing;
+    screens::openPopup(kChoiceTemplate);
+    frame();
+    const int32_t bare = Game::measurePopupHeight(100, -1, -1, 0, -1, -1);
+    EXPECT_EQ(Game::measurePopupHeight(100, kLongItem, -1, 0, -1, -1), bare + 10 + 7 + 10 + 9);
+    EXPECT_EQ(Game::measurePopupHeight(100, -1, kLongItem, 0, -1, -1), bare + 10 + 9);
 }
 
 TEST_F(PopupMenuTest, ListSelection) {
@@ -672,6 +685,45 @@ TEST_F(PopupMenuTest, ATitleAloneStandsInTheMiddleAndOverMoreAtTheTop) {
         Game::popState();
         frame();
     }
+}
+
+// A title of text 0 (here empty) still takes its line over the body: the body's red ink starts a
+// line and the 9 px gap lower than without a title.
+TEST_F(PopupMenuTest, ATitleOfTextZeroTakesItsPlaceOverTheBody) {
+    struct Case {
+        int16_t title;
+        int32_t below;  // the body's first ink row under the text's top
+    };
+    const Case cases[] = {{-1, 0}, {0, 19}};
+    GuiTables tables = menuTables();
+    const int32_t first = static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE);
+    for (const Case& c : cases) {
+        std::vector<int16_t> record = menuTemplate(c.title, 0, 0, -1);
+        record[MenuTemplate::body] = kItemB;
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    int32_t popup = first;
+    std::vector<int32_t> heights;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        screens::openPopup(popup++);
+        ASSERT_GT(framesUntilOpen(), 0);
+        frame();
+        const int32_t textY = statics.popupY + 14;
+        int32_t top = -1;
+        for (int32_t y = textY - 4; y < statics.popupY + (statics.popupHeight >> 8) && top < 0; ++y) {
+            for (int32_t x = kPanelX + 9; x < kPanelX + kPanelWidth - 9 && top < 0; ++x) {
+                top = backBufferPixel(x, y) == toRGB565(kRed) ? y : -1;
+            }
+        }
+        EXPECT_EQ(top - textY, c.below);
+        heights.push_back(statics.popupTargetHeight >> 8);
+        Game::popState();
+        frame();
+    }
+    EXPECT_EQ(heights[1], heights[0] + 19) << "the panel is a line and the gap taller";
 }
 
 // The popups over list sources 1, 5, 11 and 13, and those in the soft key style, blank both soft
