@@ -687,27 +687,34 @@ TEST_F(PopupMenuTest, ATitleAloneStandsInTheMiddleAndOverMoreAtTheTop) {
     }
 }
 
-// A title of text 0 (here empty) still takes its line over the body: the body's red ink starts a
-// line and the 9 px gap lower than without a title.
-TEST_F(PopupMenuTest, ATitleOfTextZeroTakesItsPlaceOverTheBody) {
+// A title or a body of text 0 (here empty) still takes its line: what follows it (a body's red ink,
+// a plain list's green) starts a line and the 9 px gap lower, and the panel is as much taller.
+TEST_F(PopupMenuTest, ATitleOrBodyOfTextZeroTakesItsPlace) {
     struct Case {
-        int16_t title;
-        int32_t below;  // the body's first ink row under the text's top
+        const char* name;
+        int16_t title, body, listSource;
     };
-    const Case cases[] = {{-1, 0}, {0, 19}};
+    // In pairs: without the text 0, then with it.
+    const Case cases[] = {
+        {"a body", -1, kItemB, -1},
+        {"a body under a title of text 0", 0, kItemB, -1},
+        {"a list", -1, -1, kChoiceSource},
+        {"a list under a body of text 0", -1, 0, kChoiceSource},
+    };
     GuiTables tables = menuTables();
     const int32_t first = static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE);
     for (const Case& c : cases) {
-        std::vector<int16_t> record = menuTemplate(c.title, 0, 0, -1);
-        record[MenuTemplate::body] = kItemB;
+        std::vector<int16_t> record = menuTemplate(c.title, 0, MENU_VARIANT_PLAIN, c.listSource);
+        record[MenuTemplate::body] = c.body;
         tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
     }
     serve(tables);
     Game::loadGuiTables();
     int32_t popup = first;
+    std::vector<int32_t> tops;
     std::vector<int32_t> heights;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(c.name);
         screens::openPopup(popup++);
         ASSERT_GT(framesUntilOpen(), 0);
         frame();
@@ -715,15 +722,20 @@ TEST_F(PopupMenuTest, ATitleOfTextZeroTakesItsPlaceOverTheBody) {
         int32_t top = -1;
         for (int32_t y = textY - 4; y < statics.popupY + (statics.popupHeight >> 8) && top < 0; ++y) {
             for (int32_t x = kPanelX + 9; x < kPanelX + kPanelWidth - 9 && top < 0; ++x) {
-                top = backBufferPixel(x, y) == toRGB565(kRed) ? y : -1;
+                const uint16_t pixel = backBufferPixel(x, y);
+                top = pixel == toRGB565(kRed) || pixel == toRGB565(kGreen) ? y - textY : -1;
             }
         }
-        EXPECT_EQ(top - textY, c.below);
+        tops.push_back(top);
         heights.push_back(statics.popupTargetHeight >> 8);
         Game::popState();
         frame();
     }
-    EXPECT_EQ(heights[1], heights[0] + 19) << "the panel is a line and the gap taller";
+    EXPECT_EQ(tops[0], 0) << "the body at the text's top";
+    for (std::size_t pair = 0; pair < 4; pair += 2) {
+        EXPECT_EQ(tops[pair + 1], tops[pair] + 19) << cases[pair + 1].name;
+        EXPECT_EQ(heights[pair + 1], heights[pair] + 19) << cases[pair + 1].name << ": the panel";
+    }
 }
 
 // The popups over list sources 1, 5, 11 and 13, and those in the soft key style, blank both soft
