@@ -510,8 +510,42 @@ TEST_F(DialogBoxTest, ThePanelTailAndOverlayAreDrawnForTheSide) {
         (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= 1;
         paint();
         EXPECT_EQ(row(screen, 10, 300, 4), "GGGG") << c.name << ": the overlay again";
+        // Shaking, the tail moves with the panel: 5 to the right and 3 down.
+        statics.jitterX = 5;
+        statics.jitterY = 3;
+        statics.redrawBits = 15;
+        paint();
+        statics.jitterX = 0;
+        statics.jitterY = 0;
+        EXPECT_EQ(row(screen, tailY + 4, c.tailX + 3, 6), "..RR..") << c.name << ": the tail shaken";
         Game::popState();
     }
+}
+
+// The text is drawn up to the screen's top row: a box standing so high that its line starts above
+// the screen shows that line from row 0, whatever clip the paint before it left, in a full paint
+// and in a paint of the box alone.
+TEST_F(DialogBoxTest, TheTextIsDrawnFromTheScreensTopRow) {
+    statics.viewY = 0;
+    statics.viewHeight = 268;  // the box's first line of text from row -2 to row 7
+    const Canvas screen = useBackBuffer();
+    open(0, 0, -1);
+    readPage();
+    ASSERT_EQ(statics.dialogBoxY + statics.dialogBoxHeight / 2, 20);  // the page of three lines centred there
+    for (const int32_t bits : {15, 0}) {
+        fill(screen, kBlue);
+        lcdui::Graphics::setClip(screen.g, 0, 0, 1, 1);
+        statics.redrawBits = bits;
+        paint();
+        const int32_t textX = statics.dialogBoxX + 27;
+        EXPECT_EQ(row(screen, 0, textX, 5), "RRRRR") << "bits " << bits;
+        EXPECT_EQ(row(screen, 7, textX, 5), "RRRRR") << "bits " << bits;
+        EXPECT_NE(row(screen, 8, textX, 5), "RRRRR") << "bits " << bits;
+        if (bits != 0) {
+            EXPECT_EQ(row(screen, 0, 400, 1), ".") << "the panel's black from row 0";
+        }
+    }
+    Game::popState();
 }
 
 // The page arrows stand 16 pixels inside the panel's sides at its middle height; they hide while
@@ -639,6 +673,37 @@ TEST_F(DialogBoxTest, TheQuestionListChoosesByATapOnItsRows) {
     update();
     stylusUp();
     EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "no layout";
+}
+
+// While the stylus holds the question list's area (its rows' x and width, 57 a row less 15 from the
+// rows' top; strictly inside) the select key chooses nothing; held anywhere else it chooses. Two rows:
+// x 450..750, y 300..399.
+TEST_F(DialogBoxTest, TheStylusHeldOnTheQuestionListKeepsTheSelectKeyBack) {
+    [[maybe_unused]] const Canvas backBuffer = useBackBuffer();
+    makeMarkers();
+    giveQuestions(kTwoQuestions);
+    IntArray* layout = intArrayOf({300, 450, 300});
+    statics.references.interrogationLayout = layout;
+    struct Case {
+        int32_t x, y;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {600, 390, false}, {451, 390, false}, {749, 390, false}, {600, 398, false}, {600, 301, false},
+        {450, 390, true},  {750, 390, true},  {600, 399, true},  {600, 300, true},  {600, 500, true},
+    };
+    for (const Case& c : cases) {
+        openWithTheQuestionsUp();
+        ASSERT_EQ(statics.dialogQuestionsReady, 1);
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        updateWithKeys(KEY_SELECT);
+        stylusUp();
+        EXPECT_EQ(Game::topStateId(), c.chosen ? STATE_LOCATION_VIEW : STATE_DIALOG_BOX)
+            << "the stylus held at " << c.x << ", " << c.y;
+        if (Game::topStateId() == STATE_DIALOG_BOX) {
+            Game::popState();
+        }
+    }
 }
 
 // The right soft key of a dialogue: the witness's while one is questioned, the map's on the map,

@@ -406,6 +406,13 @@ TEST_F(MenuItemDecorationsTest, EachVariantPlacesItsRowsAndButtons) {
             }
         }
         EXPECT_EQ(buttonRows, c.buttonRows) << c.name;
+        for (const int32_t y : buttonRows) {
+            std::string columns;
+            for (int32_t x = 219; x < 227; ++x) {
+                columns += canvas.pixel(x, y) == pixel565(kButtonInk) ? '#' : '.';
+            }
+            EXPECT_EQ(columns, "..####..") << c.name << ": the button at y " << y << " from x 221";
+        }
         EXPECT_EQ(textRows, c.textRows) << c.name;
         EXPECT_EQ((*statics.references.drawListFirst)[0], c.textRows.size() == 2 && c.count == 3 ? 1 : 0) << c.name;
     }

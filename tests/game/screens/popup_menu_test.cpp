@@ -379,6 +379,50 @@ TEST_F(PopupMenuTest, ListVariantsNamingAThirdOrFourthFontMeasureWithTheFirst) {
     EXPECT_EQ(measure(1), measure(0)) << "the second font, of the same glyphs";
 }
 
+// The first font with a '!' (its second module) 13 high over the space's and the other glyphs' 10,
+// and eight palettes: the panel measures its lines by the space, the font's first module.
+class PopupMenuTallMarkTest : public PopupMenuTest {
+protected:
+    std::vector<std::vector<Bytes>> gameData() const override {
+        std::vector<std::vector<Bytes>> packs = PopupMenuTest::gameData();
+        SpriteDefinition font;
+        font.modules = {solidModule(kTestSpaceWidth, kTestGlyphHeight, 0)};
+        font.elements = {{0, 0, 0, 0}};
+        for (int c = 33; c <= 126; ++c) {
+            font.modules.push_back(solidModule(kTestGlyphWidth, c == '!' ? 13 : kTestGlyphHeight, 1));
+            font.elements.push_back({static_cast<uint8_t>(c - 32), 0, 0, 0});
+        }
+        font.frames = {{static_cast<uint8_t>(font.elements.size()), 0}};
+        font.palettes = {{0, kRed}, {0, kGreen}, {0, kBlue}, {0, kWhite}, {0, kRed}, {0, kRed}, {0, kRed}, {0, kRed}};
+        font.encoding = 0x64F0;
+        packs[0][51] = buildSprite(font);
+        return packs;
+    }
+};
+
+// A title or a body of one line takes 10 + 9; a list of three one-line items 10 + 12 each, the last 10.
+TEST_F(PopupMenuTallMarkTest, LinesAreAsHighAsTheFontsSpace) {
+    screens::openPopup(kChoiceTemplate);
+    frame();
+    const int32_t bare = Game::measurePopupHeight(kPanelWidth, -1, -1, 0, -1, -1);
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, kTitleText, -1, 0, -1, -1), bare + 19);
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, -1, kItemA, 0, -1, -1), bare + 19);
+    EXPECT_EQ(Game::measurePopupHeight(kPanelWidth, -1, -1, 0, -1, kChoiceSource), bare + 6 + 54);
+}
+
+// A title is measured in its own palette's spacing (palette 5), a body in palette 0's: with 3 px
+// between the letters in palette 5 only, text 5 ("W W W W W W W W", 68 px) takes two lines as a
+// title in a panel 100 wide (82 for the text) and one as a body.
+TEST_F(PopupMenuTallMarkTest, ATitleIsMeasuredInItsPalettesSpacing) {
+    ShortArray* spacing = shortArrayOf({0, 0, 0, 0, 0, 3, 0, 0});
+    statics.references.fontSpacingFont0 = spacing;
+    screens::openPopup(kChoiceTemplate);
+    frame();
+    const int32_t bare = Game::measurePopupHeight(100, -1, -1, 0, -1, -1);
+    EXPECT_EQ(Game::measurePopupHeight(100, kLongItem, -1, 0, -1, -1), bare + 10 + 7 + 10 + 9);
+    EXPECT_EQ(Game::measurePopupHeight(100, -1, kLongItem, 0, -1, -1), bare + 10 + 9);
+}
+
 TEST_F(PopupMenuTest, ListSelection) {
     struct Case {
         const char* name;
@@ -640,6 +684,57 @@ TEST_F(PopupMenuTest, ATitleAloneStandsInTheMiddleAndOverMoreAtTheTop) {
         EXPECT_EQ(top, c.middle ? textY + (textHeight - kTestGlyphHeight) / 2 : textY);
         Game::popState();
         frame();
+    }
+}
+
+// A title or a body of text 0 (here empty) still takes its line: what follows it (a body's red ink,
+// a plain list's green) starts a line and the 9 px gap lower, and the panel is as much taller.
+TEST_F(PopupMenuTest, ATitleOrBodyOfTextZeroTakesItsPlace) {
+    struct Case {
+        const char* name;
+        int16_t title, body, listSource;
+    };
+    // In pairs: without the text 0, then with it.
+    const Case cases[] = {
+        {"a body", -1, kItemB, -1},
+        {"a body under a title of text 0", 0, kItemB, -1},
+        {"a list", -1, -1, kChoiceSource},
+        {"a list under a body of text 0", -1, 0, kChoiceSource},
+    };
+    GuiTables tables = menuTables();
+    const int32_t first = static_cast<int32_t>(tables.menuTemplates.size() / MenuTemplate::SIZE);
+    for (const Case& c : cases) {
+        std::vector<int16_t> record = menuTemplate(c.title, 0, MENU_VARIANT_PLAIN, c.listSource);
+        record[MenuTemplate::body] = c.body;
+        tables.menuTemplates.insert(tables.menuTemplates.end(), record.begin(), record.end());
+    }
+    serve(tables);
+    Game::loadGuiTables();
+    int32_t popup = first;
+    std::vector<int32_t> tops;
+    std::vector<int32_t> heights;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens::openPopup(popup++);
+        ASSERT_GT(framesUntilOpen(), 0);
+        frame();
+        const int32_t textY = statics.popupY + 14;
+        int32_t top = -1;
+        for (int32_t y = textY - 4; y < statics.popupY + (statics.popupHeight >> 8) && top < 0; ++y) {
+            for (int32_t x = kPanelX + 9; x < kPanelX + kPanelWidth - 9 && top < 0; ++x) {
+                const uint16_t pixel = backBufferPixel(x, y);
+                top = pixel == toRGB565(kRed) || pixel == toRGB565(kGreen) ? y - textY : -1;
+            }
+        }
+        tops.push_back(top);
+        heights.push_back(statics.popupTargetHeight >> 8);
+        Game::popState();
+        frame();
+    }
+    EXPECT_EQ(tops[0], 0) << "the body at the text's top";
+    for (std::size_t pair = 0; pair < 4; pair += 2) {
+        EXPECT_EQ(tops[pair + 1], tops[pair] + 19) << cases[pair + 1].name;
+        EXPECT_EQ(heights[pair + 1], heights[pair] + 19) << cases[pair + 1].name << ": the panel";
     }
 }
 
