@@ -39,6 +39,7 @@ constexpr int32_t kRightHalf = 27;   // 30 x 20
 constexpr int32_t kCandidate = 28;   // 2 x 2
 constexpr int32_t kOneTileA = 29;    // 1 x 1
 constexpr int32_t kOneTileB = 30;    // 1 x 1
+constexpr int32_t kNoHeight = 31;    // 2 x 0
 constexpr int32_t kNotAnEntry = 500;
 constexpr int32_t kHalfWidth = 30;
 constexpr int32_t kHalfHeight = 20;
@@ -102,6 +103,7 @@ protected:
         pack[kCandidate] = buildMapPiece(2, 2, {1, 2, 3, 4});
         pack[kOneTileA] = buildMapPiece(1, 1, {1});
         pack[kOneTileB] = buildMapPiece(1, 1, {2});
+        pack[kNoHeight] = buildMapPiece(2, 0, {});
         return {pack};
     }
     void SetUp() override {
@@ -261,9 +263,33 @@ TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
         takeDebugOutput();
     }
     // An empty first piece: the next readable one sets the size.
-    Game::clearTileSlots();
-    Game::loadMap(intArrayOf({kNoWidth, kJoinB}), 0, 0, true);
-    EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{-1, -1, 4, 5}, {-1, -1, 0x4001, 0}}));
+    for (const Case& c : {Case{"no width", kNoWidth}, Case{"no height", kNoHeight}, Case{"empty entry", kEmptyEntry},
+                          Case{"not an entry", kNotAnEntry}, Case{"truncated", kTruncated}}) {
+        Game::clearTileSlots();
+        Game::loadMap(intArrayOf({c.id, kJoinB}), 0, 0, true);
+        EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{-1, -1, 4, 5}, {-1, -1, 0x4001, 0}})) << c.what;
+    }
+    // A map whose every piece is empty has neither rows nor columns, read from the data or from a
+    // tile slot.
+    for (const Case& c : {Case{"no width", kNoWidth}, Case{"no height", kNoHeight}, Case{"empty entry", kEmptyEntry}}) {
+        Game::clearTileSlots();
+        Game::loadMap(intArrayOf({c.id, kNoWidth}), 0, 0, true);
+        EXPECT_TRUE(sceneMap().empty()) << c.what;
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.sceneMapWidth)[0], (*statics.references.sceneMapHeight)[0]}),
+                  (std::vector<int32_t>{0, 0}))
+            << c.what;
+
+        Game::clearTileSlots();
+        loadTileSlot({c.id, kNoWidth});
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.tileSlotPieceWidth)[0],
+                                        (*statics.references.tileSlotPieceHeight)[0]}),
+                  (std::vector<int32_t>{0, 0}))
+            << c.what << " in the tile slot";
+        Game::setupBackground(kTilesetEntry, c.id, kTile, kTile, 0);
+        EXPECT_TRUE(sceneMap().empty()) << c.what << " from the tile slot";
+        EXPECT_EQ((*statics.references.sceneMapHeight)[0], 0) << c.what << " from the tile slot";
+        takeDebugOutput();
+    }
 }
 
 // A map built from a tile slot's pieces: a piece the slot does not hold is reported and keeps its
