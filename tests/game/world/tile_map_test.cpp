@@ -632,26 +632,43 @@ TEST_F(TileMapTest, AScriptPaletteChangeShowsTheMapInTheNewColours) {
 }
 
 // A whole redraw of the cache (for the close-up views, which take the cache as the picture of the view)
-// draws the view's part of the map into the cache from its top left corner.
+// draws the view's part of the map into the cache from its top left corner: the 23 columns and 9 rows
+// from the view's first, the first ones cut by how far the view starts into them. The cache past them
+// keeps what it held, up to its last column and row.
 TEST_F(TileMapTest, AWholeRedrawDrawsTheViewIntoTheCacheFromItsCorner) {
     makeMapOfBothHalves();
-    const std::vector<std::vector<int32_t>> centres = {{400, 162}, {657, 270}, {1205, 173}};
+    const uint16_t held = rgb565(0xFF808080);
+    // View centres: at the map's corner; 5 pixels into a column; 13 into a column and 11 into a row;
+    // 30 into a column and 20 into a row (the last column drawn ends left of the view's right edge);
+    // the view's right edge at the map's.
+    const std::vector<std::vector<int32_t>> centres = {
+        {400, 162}, {657, 270}, {1205, 173}, {400 + 3 * kTile + 30, 162 + 2 * kTile + 20}, {60 * kTile - 400, 162}};
     for (const std::vector<int32_t>& centre : centres) {
+        Graphics* g = statics.references.tileCacheGraphics;
+        Graphics::setClip(g, 0, 0, 828, 324);
+        Graphics::setColor(g, 0x808080);
+        Graphics::fillRect(g, 0, 0, 828, 324);
         setView(centre[0], centre[1], 0, 0);
         Game::redrawTileCache();
         const int32_t left = centre[0] - 400;
         const int32_t top = centre[1] - 162;
+        const int32_t drawnWidth = 23 * kTile - left % kTile;
+        const int32_t drawnHeight = 9 * kTile - top % kTile;
         int32_t wrong = 0;
-        // The first 22 columns and 8 rows the cache holds whole wherever the view starts in a tile.
-        for (int32_t y = 0; y < 8 * kTile; y += 5) {
-            for (int32_t x = 0; x < 22 * kTile; x += 5) {
+        std::string first;
+        for (int32_t y = 0; y < 324; ++y) {
+            for (int32_t x = 0; x < 828; ++x) {
                 const int32_t column = (left + x) / kTile;
                 const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, (top + y) / kTile);
-                const uint16_t want = rgb565(tile < 0 ? kBackground : kColours[static_cast<std::size_t>(tile)]);
-                wrong += imagePixel(statics.references.tileCache, x, y) != want ? 1 : 0;
+                const uint16_t want = x >= drawnWidth || y >= drawnHeight ? held
+                                      : tile < 0 ? rgb565(kBackground)
+                                                 : rgb565(kColours[static_cast<std::size_t>(tile)]);
+                if (imagePixel(statics.references.tileCache, x, y) != want && wrong++ == 0) {
+                    first = std::to_string(x) + "," + std::to_string(y);
+                }
             }
         }
-        EXPECT_EQ(wrong, 0) << centre[0] << "," << centre[1];
+        EXPECT_EQ(wrong, 0) << centre[0] << "," << centre[1] << ": first at " << first;
     }
 }
 
