@@ -161,14 +161,23 @@ TEST_F(LocationTest, StepsCarryTheLocationsRecord) {
     EXPECT_EQ((std::vector<int32_t>{arg(1), arg(2), arg(3), arg(4), arg(5), arg(22)}),
               (std::vector<int32_t>{1, 2, 3, 4, 10, 10}))
         << "the text packs 1..4, then pack 10 loaded for the start-up and forgotten after its sprites";
-    // More start-up sprites than the interface holds: the first 13 are loaded, the rest refused.
-    m_startupSprites.assign(14, 60);
-    serveAgain();
-    takeDebugOutput();
-    statics.loadingCount = 0;
-    world::buildStartupProgram();
-    EXPECT_EQ(statics.loadingCount, 25 + 13);
-    EXPECT_NE(takeDebugOutput().find("start-up sprites: 14 listed"), std::string::npos);
+    // More start-up sprites than the interface holds: the first 13 are loaded, the rest refused; a
+    // list that fills the 13 slots exactly is loaded whole, without a word.
+    for (int32_t listed : {12, 13, 14}) {
+        m_startupSprites.assign(static_cast<std::size_t>(listed), 60);
+        m_startupSprites.back() = 61;
+        serveAgain();
+        takeDebugOutput();
+        statics.loadingCount = 0;
+        world::buildStartupProgram();
+        EXPECT_EQ(statics.loadingCount, 25 + std::min(listed, 13)) << listed;
+        EXPECT_EQ(arg(19 + std::min(listed, 13) - 1), (std::min(listed, 13) - 1) << 16 | (listed <= 13 ? 61 : 60))
+            << listed << ": the last sprite loaded";
+        const std::string report = takeDebugOutput();
+        EXPECT_EQ(report.find("start-up sprites: " + std::to_string(listed) + " listed") != std::string::npos,
+                  listed > 13)
+            << listed << ": " << report;
+    }
 
     statics.loadingCount = 0;
     world::buildMenuProgram(false);
