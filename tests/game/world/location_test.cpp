@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -150,9 +151,22 @@ TEST_F(LocationTest, StepsCarryTheLocationsRecord) {
     EXPECT_EQ(arg(13), 209) << "the script entry";
     EXPECT_EQ(arg(15), 9) << "the text pack: the high byte of the TextId";
 
-    statics.loadingCount = 0;
-    Game::buildSubLocationProgram(8, false);
-    EXPECT_EQ(arg(1), 2) << "location 8 is scene slot 2";
+    // A sub-location's scene slot: the pairs take slot 2, each interrogation room its own (15 to 17
+    // take 1 to 3), any other slot 1.
+    for (const auto& [location, slot] : std::vector<std::pair<int32_t, int32_t>>{
+             {8, 2}, {7, 1}, {14, 1}, {15, 1}, {16, 2}, {17, 3}, {18, 1}, {3, 1}}) {
+        statics.loadingCount = 0;
+        Game::buildSubLocationProgram(location, false);
+        ASSERT_EQ((*statics.references.loadingOps)[1], STEP_SCENE_SLOT) << location;
+        EXPECT_EQ(arg(1), slot) << "location " << location;
+    }
+    // Any location gone to from another, the first one (0) too, shows the loading screen first.
+    for (const auto& [previous, screen] : std::vector<std::pair<int32_t, bool>>{{0, true}, {1, true}, {-1, false}}) {
+        statics.loadingCount = 0;
+        statics.previousLocation = previous;
+        Game::buildLocationProgram(9, true);
+        EXPECT_EQ((*statics.references.loadingOps)[0] == STEP_LOADING_SCREEN, screen) << "from " << previous;
+    }
     statics.loadingCount = 0;
     world::buildStartupProgram();
     EXPECT_EQ(statics.loadingMode, LOADING_STARTUP);
