@@ -40,6 +40,7 @@ constexpr int32_t kCandidate = 28;   // 2 x 2
 constexpr int32_t kOneTileA = 29;    // 1 x 1
 constexpr int32_t kOneTileB = 30;    // 1 x 1
 constexpr int32_t kNoHeight = 31;    // 2 x 0
+constexpr int32_t kElevenRows = 32;  // 30 x 11
 constexpr int32_t kNotAnEntry = 500;
 constexpr int32_t kHalfWidth = 30;
 constexpr int32_t kHalfHeight = 20;
@@ -104,6 +105,7 @@ protected:
         pack[kOneTileA] = buildMapPiece(1, 1, {1});
         pack[kOneTileB] = buildMapPiece(1, 1, {2});
         pack[kNoHeight] = buildMapPiece(2, 0, {});
+        pack[kElevenRows] = buildMapPiece(kHalfWidth, 11, std::vector<int16_t>(kHalfWidth * 11, 1));
         return {pack};
     }
     void SetUp() override {
@@ -688,6 +690,48 @@ TEST_F(TileMapTest, BackInASceneSlotTheRingTakesThatSlotsTiles) {
     Game::updateTileCache(true);
     Game::blitTileCache(0, 64, 800, 324);
     EXPECT_EQ(wrongViewPixels(kColours), 0);
+}
+
+// The cache's ring for a background's tiles: tiles that divide the 828 x 324 cache keep it; others
+// take as many as a view of the scene band can touch (two more than the band holds whole, less one
+// pixel), no more than the map has but never fewer than the cache holds whole. The cache image grows
+// to hold the ring, in each direction on its own.
+TEST_F(TileMapTest, TheRingHoldsTheTilesAViewCanTouch) {
+    struct Case {
+        const char* what;
+        int32_t tileWidth, tileHeight;
+        int32_t map;
+        std::vector<int32_t> ring;   // width, height
+        std::vector<int32_t> image;  // width, height
+    };
+    const Case cases[] = {
+        {"tiles dividing the cache", kTile, kTile, kLeftHalf, {828, 324}, {828, 324}},
+        {"tiles of 32", 32, 32, kLeftHalf, {26 * 32, 12 * 32}, {832, 384}},
+        {"tiles of 32 on a map of 2 x 2", 32, 32, kJoinA, {25 * 32, 10 * 32}, {828, 324}},
+        {"tiles of 32 on a map of 11 rows", 32, 32, kElevenRows, {26 * 32, 11 * 32}, {832, 352}},
+        {"only the rows grow", kTile, 32, kLeftHalf, {828, 12 * 32}, {828, 384}},
+        {"only the columns grow", 32, kTile, kLeftHalf, {26 * 32, 324}, {832, 324}},
+        {"tiles of 47 x 19", 47, 19, kLeftHalf, {19 * 47, 19 * 19}, {893, 361}},
+    };
+    for (const Case& c : cases) {
+        Image* cache = Image::createImage(828, 324);
+        statics.references.tileCache = cache;
+        Graphics* graphics = Image::getGraphics(cache);
+        statics.references.tileCacheGraphics = graphics;
+        Game::clearTileSlots();
+        Game::setupBackground(kUndividingTilesetEntry, c.map, c.tileWidth, c.tileHeight, 0);
+        EXPECT_EQ((std::vector<int32_t>{statics.tileCacheWidth, statics.tileCacheHeight}), c.ring) << c.what;
+        EXPECT_EQ((std::vector<int32_t>{Image::getWidth(statics.references.tileCache),
+                                        Image::getHeight(statics.references.tileCache)}),
+                  c.image)
+            << c.what;
+        // The cache's Graphics draws into the grown image, up to its last pixel.
+        Graphics* g = statics.references.tileCacheGraphics;
+        Graphics::setClip(g, 0, 0, c.image[0], c.image[1]);
+        Graphics::setColor(g, 0xFFFFFF);
+        Graphics::fillRect(g, c.image[0] - 1, c.image[1] - 1, 1, 1);
+        EXPECT_EQ(imagePixel(statics.references.tileCache, c.image[0] - 1, c.image[1] - 1), 0xFFFF) << c.what;
+    }
 }
 
 TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
