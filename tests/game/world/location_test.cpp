@@ -725,6 +725,9 @@ TEST_F(LocationTest, AConditionListResumesWhereItsTrackStoppedAndCutsABadCount) 
     EXPECT_NE(resumedReport.find("100 commands where 7 fit"), std::string::npos) << resumedReport;
     // An operand the track's end cuts in two reads as 0.
     EXPECT_EQ(conditionsOf({0x8F, 0, 9, 0, 0x34}, 1), (std::vector<int32_t>{4 << 28 | 9 << 16, 0, 0}));
+    // A keyframe of no commands that ends the track still makes a list: no conditions, the places of
+    // the rule's actor and script.
+    EXPECT_EQ(conditionsOf({}, 0), (std::vector<int32_t>{0, 0}));
 }
 
 }  // namespace
