@@ -28,6 +28,9 @@ constexpr int32_t kTilesetEntry = 10;
 // The same colours in tiles of 32 pixels, which do not divide the 828 x 324 cache.
 constexpr int32_t kUndividingTile = 32;
 constexpr int32_t kUndividingTilesetEntry = 11;
+// One 36 x 36 module of four quadrants (colours 0, 1 / 2, 3); frame k places it so that it lands on
+// its tile when the tile flips it by k (a flipped module is mirrored around the frame's point).
+constexpr int32_t kQuadrantTilesetEntry = 12;
 constexpr int32_t kJoinA = 20;       // 2 x 2
 constexpr int32_t kJoinB = 21;       // 2 x 2
 constexpr int32_t kOddSize = 22;     // 3 x 2
@@ -41,6 +44,7 @@ constexpr int32_t kOneTileA = 29;    // 1 x 1
 constexpr int32_t kOneTileB = 30;    // 1 x 1
 constexpr int32_t kNoHeight = 31;    // 2 x 0
 constexpr int32_t kElevenRows = 32;  // 30 x 11
+constexpr int32_t kFlippedTiles = 33;  // 4 x 1: frame k flipped by k
 constexpr int32_t kNotAnEntry = 500;
 constexpr int32_t kHalfWidth = 30;
 constexpr int32_t kHalfHeight = 20;
@@ -106,6 +110,22 @@ protected:
         pack[kOneTileB] = buildMapPiece(1, 1, {2});
         pack[kNoHeight] = buildMapPiece(2, 0, {});
         pack[kElevenRows] = buildMapPiece(kHalfWidth, 11, std::vector<int16_t>(kHalfWidth * 11, 1));
+        SpriteDefinition quadrants;
+        std::vector<uint8_t> pixels;
+        for (int32_t y = 0; y < kTile; ++y) {
+            for (int32_t x = 0; x < kTile; ++x) {
+                pixels.push_back(static_cast<uint8_t>((y < kTile / 2 ? 0 : 2) + (x < kTile / 2 ? 0 : 1)));
+            }
+        }
+        quadrants.modules.push_back({kTile, kTile, pixels, std::nullopt});
+        for (uint8_t k = 0; k < 4; ++k) {
+            quadrants.elements.push_back({0, static_cast<int8_t>((k & 1) != 0 ? -kTile : 0),
+                                          static_cast<int8_t>((k & 2) != 0 ? -kTile : 0), 0});
+            quadrants.frames.push_back({1, k});
+        }
+        quadrants.palettes = {kColours};
+        pack[kQuadrantTilesetEntry] = buildSprite(quadrants);
+        pack[kFlippedTiles] = buildMapPiece(4, 1, {0, 0x4001, static_cast<int16_t>(0x8002), static_cast<int16_t>(0xC003)});
         return {pack};
     }
     void SetUp() override {
@@ -732,6 +752,30 @@ TEST_F(TileMapTest, TheRingHoldsTheTilesAViewCanTouch) {
         Graphics::fillRect(g, c.image[0] - 1, c.image[1] - 1, 1, 1);
         EXPECT_EQ(imagePixel(statics.references.tileCache, c.image[0] - 1, c.image[1] - 1), 0xFFFF) << c.what;
     }
+}
+
+// A tile's top two bits flip its frame: horizontally, vertically or both; the other bits name the frame.
+TEST_F(TileMapTest, ATilesTopBitsFlipItsFrame) {
+    Game::clearTileSlots();
+    Game::setupBackground(kQuadrantTilesetEntry, kFlippedTiles, kTile, kTile, 0);
+    setView(400, 162, 0, 0);
+    Game::resetTileScroll();
+    Game::updateTileCache(true);
+    // The quadrants' colours, top left, top right, bottom left, bottom right, of the map's four tiles.
+    const std::vector<std::vector<int32_t>> expected = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 3, 0, 1}, {3, 2, 1, 0}};
+    std::vector<std::vector<int32_t>> seen;
+    for (int32_t k = 0; k < 4; ++k) {
+        seen.emplace_back();
+        for (const auto& [x, y] : {std::pair{1, 1}, std::pair{34, 1}, std::pair{1, 34}, std::pair{34, 34}}) {
+            const uint16_t pixel = imagePixel(statics.references.tileCache, k * kTile + x, y);
+            int32_t colour = -1;
+            for (std::size_t c = 0; c < kColours.size(); ++c) {
+                colour = rgb565(kColours[c]) == pixel ? static_cast<int32_t>(c) : colour;
+            }
+            seen.back().push_back(colour);
+        }
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
