@@ -901,8 +901,28 @@ TEST_F(TileMapTest, CompareTileCellStripesTheSecondPicture) {
         const int32_t y = c.cell / 2 * kTile;
         EXPECT_EQ(imagePixel(statics.references.tileCache, x + 5, y + 4), rgb565(c.stripe)) << c.cell;
         EXPECT_EQ(imagePixel(statics.references.tileCache, x + 5, y + 5), 0) << c.cell;
+        // The stripes run from the cell's first pixel row to its last pixel column, and stay in it.
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x, y), rgb565(c.stripe)) << c.cell;
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x + kTile - 1, y + kTile - 2), rgb565(c.stripe)) << c.cell;
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x + kTile - 1, y + kTile - 1), 0) << c.cell;
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x + kTile, y), 0) << c.cell;
+        // Left of it: the first picture, or cell 0's stripe left of cell 1.
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x - 1, y), c.cell == 1 ? rgb565(0x00FF00) : 0) << c.cell;
     }
-    EXPECT_EQ(Game::compareTileCell(4), -1);
+    // Cells before the first and past the last: none, and no stripes.
+    for (int32_t cell : {-1, 4}) {
+        Graphics::setClip(g, 0, 0, 828, 324);
+        Graphics::setColor(g, 0);
+        Graphics::fillRect(g, 0, 0, 828, 324);
+        EXPECT_EQ(Game::compareTileCell(cell), -1) << cell;
+        int32_t striped = 0;
+        for (int32_t y = 0; y < 4 * kTile; ++y) {
+            for (int32_t x = 0; x < 5 * kTile; ++x) {
+                striped += imagePixel(statics.references.tileCache, x, y) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(striped, 0) << cell;
+    }
 }
 
 // A picture of one cell: the cell is the whole share, all of it when it matches and none when not.
