@@ -491,6 +491,54 @@ TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
     }
 }
 
+// The cache is blitted into the rectangle asked for, its top kept within the view: from the view's
+// top at the highest, and no lower than leaves its height inside the view. Outside it the screen keeps
+// what it showed.
+TEST_F(TileMapTest, TheBlitStaysInsideItsRectangleAndTheView) {
+    makeMapOfBothHalves();
+    setView(400, 162, 0, 0);
+    Game::resetTileScroll();
+    Game::updateTileCache(true);
+    struct Case {
+        int32_t x, y, width, height;
+        int32_t top;  // where the blit lands
+    };
+    const Case cases[] = {
+        {0, 64, 800, 324, 64}, {0, 40, 800, 100, 64}, {0, 150, 800, 100, 150},
+        {0, 300, 800, 100, 288}, {100, 64, 700, 324, 64}, {5, 200, 600, 188, 200},
+    };
+    for (const Case& c : cases) {
+        Graphics* screen = statics.references.drawGraphics;
+        Graphics::setClip(screen, 0, 0, 800, 480);
+        Graphics::setColor(screen, 0xFFFFFF);
+        Graphics::fillRect(screen, 0, 0, 800, 480);
+        Game::blitTileCache(c.x, c.y, c.width, c.height);
+        std::vector<int32_t> rows;     // the first and last rows blitted at the middle column
+        std::vector<int32_t> columns;  // the first and last columns blitted on the blit's first row
+        for (int32_t y = 0; y < 480; ++y) {
+            if (backBufferPixel(400, y) != 0xFFFF && (rows.empty() || backBufferPixel(400, y - 1) == 0xFFFF)) {
+                rows.push_back(y);
+            }
+            if (backBufferPixel(400, y) != 0xFFFF && (y == 479 || backBufferPixel(400, y + 1) == 0xFFFF)) {
+                rows.push_back(y);
+            }
+        }
+        for (int32_t x = 0; x < 800; ++x) {
+            if (backBufferPixel(x, c.top) != 0xFFFF && (columns.empty() || backBufferPixel(x - 1, c.top) == 0xFFFF)) {
+                columns.push_back(x);
+            }
+            if (backBufferPixel(x, c.top) != 0xFFFF && (x == 799 || backBufferPixel(x + 1, c.top) == 0xFFFF)) {
+                columns.push_back(x);
+            }
+        }
+        EXPECT_EQ(rows, (std::vector<int32_t>{c.top, c.top + c.height - 1})) << c.x << "," << c.y;
+        EXPECT_EQ(columns, (std::vector<int32_t>{c.x, c.x + c.width - 1})) << c.x << "," << c.y;
+    }
+    // What lands there is the view's part of the map.
+    Game::blitTileCache(0, 64, 800, 324);
+    EXPECT_EQ(wrongViewPixels(kColours), 0);
+}
+
 // A view wholly before the map or wholly past it is black all over, whatever the cache held.
 TEST_F(TileMapTest, AViewWhollyOffTheMapIsBlack) {
     makeMapOfBothHalves();
