@@ -848,6 +848,57 @@ TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
     }
 }
 
+// Each scroll draws, into the cache's ring, the map's tiles of the columns and rows it brings into the
+// 23 x 9 tiles the cache holds, and nothing else: none past the map's edges.
+TEST_F(TileMapTest, ScrollingDrawsOnlyTheColumnsAndRowsItBringsIn) {
+    makeMapOfBothHalves();
+    struct Case {
+        const char* what;
+        int32_t fromColumn, fromRow, toColumn, toRow;
+    };
+    const Case cases[] = {
+        {"a column right", 5, 3, 6, 3},       {"a column left", 5, 3, 4, 3},
+        {"a row down", 5, 3, 5, 4},           {"a row up", 5, 3, 5, 2},
+        {"right and down", 5, 3, 6, 4},       {"two left and one up", 5, 3, 3, 2},
+        {"into the first column", 1, 3, 0, 3}, {"into the first row", 5, 1, 5, 0},
+        {"to the last column", 36, 3, 37, 3}, {"to the last row", 5, 10, 5, 11},
+        {"past the map's right edge", 37, 3, 38, 3}, {"past the map's top", 5, 0, 5, -1},
+        {"past the map's left edge", 0, 3, -1, 3},   {"past the map's bottom", 5, 11, 5, 12},
+    };
+    const int32_t mapColumns = 2 * kHalfWidth;
+    auto inRange = [](int32_t value, int32_t first, int32_t count) { return value >= first && value < first + count; };
+    for (const Case& c : cases) {
+        setView(400 + c.fromColumn * kTile, 162 + c.fromRow * kTile, 0, 0);
+        Game::resetTileScroll();
+        Game::updateTileCache(true);
+        Graphics* g = statics.references.tileCacheGraphics;
+        Graphics::setClip(g, 0, 0, 828, 324);
+        Graphics::setColor(g, 0);
+        Graphics::fillRect(g, 0, 0, 828, 324);
+        setView(400 + c.toColumn * kTile, 162 + c.toRow * kTile, 0, 0);
+        Game::updateTileCache(true);
+        int32_t wrong = 0;
+        std::string first;
+        for (int32_t y = 0; y < 324; ++y) {
+            // The map row the ring holds at this place after the scroll.
+            const int32_t row = c.toRow + ((y / kTile - c.toRow) % 9 + 9) % 9;
+            for (int32_t x = 0; x < 828; ++x) {
+                const int32_t column = c.toColumn + ((x / kTile - c.toColumn) % 23 + 23) % 23;
+                const bool brought = !inRange(column, c.fromColumn, 23) || !inRange(row, c.fromRow, 9);
+                const bool onMap = inRange(column, 0, mapColumns) && inRange(row, 0, kHalfHeight);
+                const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, row);
+                const uint16_t want = !brought || !onMap ? 0
+                                      : tile < 0         ? rgb565(kBackground)
+                                                         : rgb565(kColours[static_cast<std::size_t>(tile)]);
+                if (imagePixel(statics.references.tileCache, x, y) != want && wrong++ == 0) {
+                    first = std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.what << ": first at " << first;
+    }
+}
+
 // A map built from a tile slot before any background made the scene's tables makes them itself.
 TEST_F(TileMapTest, AMapFromATileSlotMakesTheScenesTablesWhenThereAreNone) {
     Game::clearTileSlots();
