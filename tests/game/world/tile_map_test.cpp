@@ -402,6 +402,57 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
     }
 }
 
+// Clearing forgets the background of every scene slot (its map, its tileset with the tileset's images,
+// its sizes) and every tile slot (its tileset, pieces and sizes), and goes back to scene slot 0 and
+// tile slot 0.
+TEST_F(TileMapTest, ClearingForgetsEverySceneSlotsBackgroundAndEveryTileSlot) {
+    const std::pair<const char*, void (*)()> clears[] = {
+        {"leaving the scenes", [] { Game::unloadScenes(); }},
+        {"a background without a tileset", [] { Game::setupBackground(-1, kLeftHalf, kTile, kTile, 0); }},
+        {"clearing the tile slots", [] { Game::clearTileSlots(); }},
+    };
+    for (const auto& [what, clear] : clears) {
+        Game::clearTileSlots();
+        loadTileSlot({kJoinA, kJoinB});
+        std::vector<Sprite*> tilesets;
+        for (int32_t slot = 0; slot < kSceneSlots; ++slot) {
+            statics.sceneSlot = slot;
+            Game::setupBackground(kUndividingTilesetEntry, kJoinA, kUndividingTile, kUndividingTile, 0);
+            tilesets.push_back(static_cast<Sprite*>((*statics.references.sceneTileset)[slot]));
+            ASSERT_NE(tilesets.back()->imageCaches, nullptr) << what << " " << slot;
+        }
+        for (IntArray* sizes : {statics.references.tileSlotTileWidth, statics.references.tileSlotTileHeight,
+                                statics.references.tileSlotPieceWidth, statics.references.tileSlotPieceHeight}) {
+            (*sizes)[kTileSlots - 1] = 5;
+        }
+        (*statics.references.tileSlotSprites)[kTileSlots - 1] = tilesets[0];
+        (*statics.references.tileSlotPieces)[kTileSlots - 1] = (*statics.references.tileSlotPieces)[0];
+        statics.sceneSlot = kSceneSlots - 1;
+        statics.tileSlotCount = kTileSlots - 1;
+        clear();
+        EXPECT_EQ(statics.sceneSlot, 0) << what;
+        EXPECT_EQ(statics.tileSlotCount, 0) << what;
+        for (int32_t slot = 0; slot < kSceneSlots; ++slot) {
+            EXPECT_EQ((*statics.references.sceneMap)[slot], nullptr) << what << ": scene slot " << slot;
+            EXPECT_EQ((*statics.references.sceneTileset)[slot], nullptr) << what << ": scene slot " << slot;
+            EXPECT_EQ(tilesets[static_cast<std::size_t>(slot)]->imageCaches, nullptr) << what << ": scene slot " << slot;
+            for (IntArray* sizes : {statics.references.sceneTileWidth, statics.references.sceneTileHeight,
+                                    statics.references.scenePieceWidth, statics.references.sceneMapHeight,
+                                    statics.references.sceneMapWidth}) {
+                EXPECT_EQ((*sizes)[slot], 0) << what << ": scene slot " << slot;
+            }
+        }
+        for (int32_t slot = 0; slot < kTileSlots; ++slot) {
+            EXPECT_EQ((*statics.references.tileSlotSprites)[slot], nullptr) << what << ": tile slot " << slot;
+            EXPECT_EQ((*statics.references.tileSlotPieces)[slot], nullptr) << what << ": tile slot " << slot;
+            for (IntArray* sizes : {statics.references.tileSlotTileWidth, statics.references.tileSlotTileHeight,
+                                    statics.references.tileSlotPieceWidth, statics.references.tileSlotPieceHeight}) {
+                EXPECT_EQ((*sizes)[slot], 0) << what << ": tile slot " << slot;
+            }
+        }
+    }
+}
+
 // A background whose tileset a tile slot holds is drawn with the slot's tileset, in the palette the
 // background asks for.
 TEST_F(TileMapTest, ABackgroundFromATileSlotShowsInTheSlotsTilesetAndPalette) {
