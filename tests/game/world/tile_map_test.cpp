@@ -453,6 +453,46 @@ TEST_F(TileMapTest, ClearingForgetsEverySceneSlotsBackgroundAndEveryTileSlot) {
     }
 }
 
+// A background's tileset is looked for in every tile slot, passing over one whose tileset is not loaded:
+// the slot found is the one the map's pieces come from. Ids past the count of a slot's list are not
+// in it.
+TEST_F(TileMapTest, ABackgroundsTilesetIsFoundInAnyTileSlot) {
+    Game::clearTileSlots();
+    loadTileSlot({kJoinA, kJoinB});
+    auto& refs = statics.references;
+    // Tile slot 2 takes what slot 0 loaded; slot 0 keeps the tileset's id without its sprite or pieces,
+    // slot 1 holds another tileset.
+    (*refs.tileSlotTilesets)[2] = kTilesetEntry;
+    (*refs.tileSlotMaps)[2] = (*refs.tileSlotMaps)[0];
+    (*refs.tileSlotSprites)[2] = (*refs.tileSlotSprites)[0];
+    (*refs.tileSlotPieces)[2] = (*refs.tileSlotPieces)[0];
+    for (IntArray* sizes : {refs.tileSlotTileWidth, refs.tileSlotTileHeight, refs.tileSlotPieceWidth,
+                            refs.tileSlotPieceHeight}) {
+        (*sizes)[2] = (*sizes)[0];
+    }
+    (*refs.tileSlotSprites)[0] = nullptr;
+    (*refs.tileSlotPieces)[0] = nullptr;
+    (*refs.tileSlotTilesets)[1] = kUndividingTilesetEntry;
+    Sprite* other = Game::loadSprite(kUndividingTilesetEntry, -1, true, false);
+    (*refs.tileSlotSprites)[1] = other;
+    takeDebugOutput();
+    Game::setupBackground(kTilesetEntry, kJoinB, kUndividingTile, kUndividingTile, 0);
+    EXPECT_EQ(statics.tileSlotCount, 2);
+    EXPECT_EQ((*refs.sceneTileset)[0], (*refs.tileSlotSprites)[2]);
+    EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{4, 5}, {0x4001, 0}}));
+    EXPECT_EQ((std::vector<int32_t>{(*refs.sceneTileWidth)[0], (*refs.sceneTileHeight)[0]}),
+              (std::vector<int32_t>{kTile, kTile}));
+    EXPECT_EQ(takeDebugOutput(), "");
+    // An id left in the list past its count.
+    auto* list = static_cast<IntArray*>((*refs.tileSlotMaps)[2]);
+    (*list)[2] = kCandidate;
+    IntArray* ids = intArrayOf({kCandidate});
+    Game::buildMapFromTileSlot(ids, 0, 0, true);
+    EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{-1, -1}, {-1, -1}}));
+    EXPECT_EQ((*ids)[0], kCandidate);
+    EXPECT_EQ(takeDebugOutput(), "map piece " + std::to_string(kCandidate) + ": not in tile slot 2\n");
+}
+
 // A background whose tileset a tile slot holds is drawn with the slot's tileset, in the palette the
 // background asks for.
 TEST_F(TileMapTest, ABackgroundFromATileSlotShowsInTheSlotsTilesetAndPalette) {
