@@ -265,15 +265,19 @@ TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
     struct Case {
         const char* what;
         uint32_t id;
+        const char* report = "";
     };
-    const Case cases[] = {{"another size", kOddSize},     {"no width", kNoWidth}, {"truncated", kTruncated},
-                          {"empty entry", kEmptyEntry},   {"not an entry", kNotAnEntry}};
+    const Case cases[] = {{"another size", kOddSize, "map piece 22: 3 x 2 tiles, not 2 x 2\n"},
+                          {"no width", kNoWidth, "map piece 23: 0 x 2 tiles\n"},
+                          {"truncated", kTruncated, "map piece 24: 8 bytes expected\n"},
+                          {"empty entry", kEmptyEntry, "map piece 25: missing\n"},
+                          {"not an entry", kNotAnEntry, "map piece 500: missing\n"}};
     const std::vector<std::vector<int16_t>> expected = {{1, -1, -1, -1}, {2, 3, -1, -1}};
     for (const Case& c : cases) {
         Game::clearTileSlots();
         Game::loadMap(intArrayOf({kJoinA, c.id}), 0, 0, true);
         EXPECT_EQ(sceneMap(), expected) << c.what;
-        EXPECT_NE(takeDebugOutput().find("map piece"), std::string::npos) << c.what;
+        EXPECT_EQ(takeDebugOutput(), c.report) << c.what;
 
         Game::clearTileSlots();
         loadTileSlot({kJoinA, c.id});
