@@ -587,54 +587,72 @@ TEST_F(LocationTest, ALoadingTipComesFromAListThatHasOne) {
 
 TEST_F(LocationTest, TriggerRulesComeFromTheScriptsConditions) {
     // Script 0 (id 70): one track whose keyframe at 4 holds a flag condition, a command that is not
-    // one, and an object-state condition; script 1 (id 71) has finished its only track.
+    // one, and an object-state condition; script 1 (id 71) has finished its only track; script 2 (id 72)
+    // stands at a keyframe of no commands at its track's end.
     const Bytes track = {3, 0, 4, 0, /* keyframe */ 0, 0, 3, /* 0x8D */ 0x8D, 0, 5, 0, 2, 0, /* 0x64 */ 0x64, 0,
                          /* 0x8F */ 0x8F, 0, 9, 0, 0x34, 0x12, /* start */ 4, 0};
-    ObjectArray* scripts = newObjectArray(0, 2);
+    ObjectArray* scripts = newObjectArray(0, 3);
     statics.references.scriptTracks = scripts;
-    for (int32_t script = 0; script < 2; ++script) {
+    for (int32_t script = 0; script < 3; ++script) {
         ObjectArray* tracks = newObjectArray(0, 1);
         (*statics.references.scriptTracks)[script] = tracks;
-        ByteArray* bytes = byteArrayOf(track);
+        ByteArray* bytes = byteArrayOf(script < 2 ? track : Bytes{3, 0, 4, 0, 0, 0, 0});
         (*tracks)[0] = bytes;
     }
     IntArray* positions = intArrayOf({4});
     IntArray* ended = intArrayOf({static_cast<uint32_t>(track.size() - 2)});
-    ObjectArray* pcs = newObjectArray(0, 2);
+    IntArray* atTheEnd = intArrayOf({4});
+    ObjectArray* pcs = newObjectArray(0, 3);
     statics.references.trackPc = pcs;
     (*pcs)[0] = positions;
     (*pcs)[1] = ended;
-    ShortArray* ids = shortArrayOf({70, 71});
+    (*pcs)[2] = atTheEnd;
+    ShortArray* ids = shortArrayOf({70, 71, 72});
     statics.references.scriptIds = ids;
 
-    // Scene slot 0 has three trigger actors: script 70, script 71 (no conditions left), script 99
-    // (missing).
+    // Scene slot 0 has seven trigger actors: script 70, script 71 (no conditions left), script 99
+    // (missing), script 70 again, script 70 in a record too short for the script word, none, and
+    // script 72.
     ObjectArray* slots = newObjectArray(0, 4);
     statics.references.kind8Actors = slots;
-    ObjectArray* actors = newObjectArray(0, 3);
+    ObjectArray* actors = newObjectArray(0, 7);
     (*slots)[0] = actors;
-    const int16_t scriptIds[3] = {70, 71, 99};
-    for (int32_t i = 0; i < 3; ++i) {
+    const int16_t scriptIds[4] = {70, 71, 99, 70};
+    for (int32_t i = 0; i < 4; ++i) {
         CActor* actor =
             ActorRecord().with(TriggerWord::conditions, scriptIds[i]).with(TriggerWord::script, 40 + i).build();
         (*actors)[i] = actor;
     }
+    CActor* withoutScript = ActorRecord().with(TriggerWord::conditions, 70).build();
+    (*actors)[4] = withoutScript;
+    CActor* noConditions = ActorRecord().with(TriggerWord::conditions, 72).with(TriggerWord::script, 46).build();
+    (*actors)[6] = noConditions;
     statics.sceneSlot = 0;
     // An empty script entry keeps the scripts set up above.
     Game::loadLocationScripts(kEmptyEntry);
 
     ObjectArray* rules = statics.references.actorTriggers;
     ASSERT_NE(rules, nullptr);
-    ASSERT_EQ(rules->length, 3);
-    auto* rule = static_cast<IntArray*>((*rules)[0]);
-    ASSERT_NE(rule, nullptr);
-    std::vector<int32_t> values;
-    for (int32_t i = 0; i < rule->length; ++i) {
-        values.push_back((*rule)[i]);
+    ASSERT_EQ(rules->length, 7);
+    // A rule ends with its actor's place and the script the actor runs.
+    for (int32_t at : {0, 3}) {
+        auto* rule = static_cast<IntArray*>((*rules)[at]);
+        ASSERT_NE(rule, nullptr) << at;
+        std::vector<int32_t> values;
+        for (int32_t i = 0; i < rule->length; ++i) {
+            values.push_back((*rule)[i]);
+        }
+        EXPECT_EQ(values, (std::vector<int32_t>{1 << 28 | 5 << 16 | 2, 4 << 28 | 9 << 16 | 0x1234, 0, at, 40 + at}))
+            << at;
     }
-    EXPECT_EQ(values, (std::vector<int32_t>{1 << 28 | 5 << 16 | 2, 4 << 28 | 9 << 16 | 0x1234, 0, 0, 40}));
     EXPECT_EQ((*rules)[1], nullptr) << "a script with no keyframe left";
     EXPECT_EQ((*rules)[2], nullptr) << "a missing script";
+    EXPECT_EQ((*rules)[4], nullptr) << "no script word";
+    EXPECT_EQ((*rules)[5], nullptr) << "no actor";
+    // A rule of no conditions: its actor and script only.
+    auto* bare = static_cast<IntArray*>((*rules)[6]);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ((std::vector<int32_t>(&(*bare)[0], &(*bare)[0] + bare->length)), (std::vector<int32_t>{6, 46}));
 }
 
 // One script (id 70) of one track whose keyframe at 4 holds the commands given; the track's resume
