@@ -685,6 +685,42 @@ std::vector<int32_t> conditionsOf(const Bytes& commands, int32_t count, int32_t 
     return values;
 }
 
+// A scene slot of one trigger actor gets its rule; one of none keeps the rules it had.
+TEST_F(LocationTest, ASceneOfOneTriggerActorGetsItsRuleAndOneOfNoneKeepsTheRules) {
+    const std::vector<int32_t> list = conditionsOf({0x8D, 0, 5, 0, 2, 0}, 1);
+    ASSERT_EQ(list.size(), 3u);
+    ShortArray* ids = shortArrayOf({70});
+    statics.references.scriptIds = ids;
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.kind8Actors = slots;
+    statics.sceneSlot = 0;
+    for (int32_t count : {1, 0}) {
+        ObjectArray* actors = newObjectArray(0, count);
+        (*statics.references.kind8Actors)[0] = actors;
+        if (count == 1) {
+            CActor* actor = ActorRecord().with(TriggerWord::conditions, 70).with(TriggerWord::script, 40).build();
+            (*actors)[0] = actor;
+        }
+        ObjectArray* before = newObjectArray(0, 2);
+        statics.references.actorTriggers = before;
+        Game::loadLocationScripts(kEmptyEntry);
+        ObjectArray* rules = statics.references.actorTriggers;
+        if (count == 0) {
+            EXPECT_EQ(rules, before) << "no trigger actors";
+            continue;
+        }
+        ASSERT_NE(rules, before);
+        ASSERT_EQ(rules->length, 1);
+        auto* rule = static_cast<IntArray*>((*rules)[0]);
+        ASSERT_NE(rule, nullptr);
+        std::vector<int32_t> values;
+        for (int32_t i = 0; i < rule->length; ++i) {
+            values.push_back((*rule)[i]);
+        }
+        EXPECT_EQ(values, (std::vector<int32_t>{1 << 28 | 5 << 16 | 2, 0, 40}));
+    }
+}
+
 // Each condition command makes its trigger code from its two or three operands, and the command after
 // it is read from past them: here each is followed by a flag condition (1, 1).
 TEST_F(LocationTest, EachConditionCommandReadsItsOwnOperands) {
