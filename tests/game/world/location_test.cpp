@@ -406,6 +406,10 @@ TEST_F(LocationTest, TheSubLocationScreensLoadTheirOwnScriptsWithoutSaving) {
 TEST_F(LocationTest, TileSlotsListTheirMaps) {
     Game::setTileSlotRange(0, 71, 76, 8);
     Game::setTileSlot(4, 75, 94);
+    Game::setTileSlotRange(2, 73, 100, 16);
+    for (int32_t slot : {1, 3, 5, 6, 7}) {
+        Game::setTileSlotRange(slot, 80, 200, 0);
+    }
     struct Case {
         const char* name;
         int32_t map;
@@ -414,6 +418,7 @@ TEST_F(LocationTest, TileSlotsListTheirMaps) {
     const std::vector<Case> cases = {
         {"the first map of a range", 76, 0}, {"the last map of a range", 83, 0}, {"past the range", 84, -1},
         {"a slot of one map", 94, 4},        {"a map no slot holds", 500, -1},
+        {"a map in a list's last place", 115, 2}, {"a list's count is not a map", 16, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Game::findTileSlot(c.map), c.slot) << c.name;
