@@ -326,19 +326,22 @@ TEST_F(TileMapTest, APieceNotInTheTileSlotIsReported) {
         std::vector<uint32_t> ids;
         std::vector<std::vector<int16_t>> map;
         bool reported;
+        std::vector<int32_t> idsAfter;  // each id found becomes its piece index
     };
     const Case cases[] = {
-        {"both held", {kJoinA, kJoinB}, {{1, -1, 4, 5}, {2, 3, 0x4001, 0}}, false},
-        {"the slot's second piece first", {kJoinB, kJoinA}, {{4, 5, 1, -1}, {0x4001, 0, 2, 3}}, false},
-        {"one not held", {kJoinB, kCandidate}, {{4, 5, -1, -1}, {0x4001, 0, -1, -1}}, true},
+        {"both held", {kJoinA, kJoinB}, {{1, -1, 4, 5}, {2, 3, 0x4001, 0}}, false, {0, 1}},
+        {"the slot's second piece first", {kJoinB, kJoinA}, {{4, 5, 1, -1}, {0x4001, 0, 2, 3}}, false, {1, 0}},
+        {"one not held", {kJoinB, kCandidate}, {{4, 5, -1, -1}, {0x4001, 0, -1, -1}}, true, {1, kCandidate}},
     };
     for (const Case& c : cases) {
         Game::clearTileSlots();
         loadTileSlot({kJoinA, kJoinB});
         Game::setupBackground(kTilesetEntry, kJoinA, kTile, kTile, 0);
         takeDebugOutput();
-        Game::buildMapFromTileSlot(intArrayOf(c.ids), 0, 0, true);
+        IntArray* ids = intArrayOf(c.ids);
+        Game::buildMapFromTileSlot(ids, 0, 0, true);
         EXPECT_EQ(sceneMap(), c.map) << c.what;
+        EXPECT_EQ((std::vector<int32_t>{(*ids)[0], (*ids)[1]}), c.idsAfter) << c.what;
         EXPECT_EQ(takeDebugOutput(),
                   c.reported ? "map piece " + std::to_string(kCandidate) + ": not in tile slot 0\n" : "")
             << c.what;
