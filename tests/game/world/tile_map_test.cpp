@@ -924,6 +924,28 @@ TEST_F(TileMapTest, ATilesTopBitsFlipItsFrame) {
     EXPECT_EQ(seen, expected);
 }
 
+// An empty tile fills its cell, as wide and as high as the background's tiles, with the room's
+// backdrop colour; a tile draws no more than 36 pixels across.
+TEST_F(TileMapTest, AnEmptyTileFillsItsCellWithTheBackdropColour) {
+    Game::clearTileSlots();
+    Game::setupBackground(kTilesetEntry, kTruncated, 40, 30, 0);  // 2 x 2 empty tiles
+    Graphics* g = statics.references.tileCacheGraphics;
+    Graphics::setClip(g, 0, 0, 828, 324);
+    Graphics::setColor(g, 0);
+    Graphics::fillRect(g, 0, 0, 828, 324);
+    setView(400, 162, 0, 0);
+    Game::resetTileScroll();
+    Game::updateTileCache(true);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < 80; ++y) {
+        for (int32_t x = 0; x < 100; ++x) {
+            const bool filled = x < 80 && x % 40 < 36 && y < 60;
+            wrong += imagePixel(statics.references.tileCache, x, y) != (filled ? rgb565(kBackground) : 0) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
     makeMapOfBothHalves();
     setView(400 + 5 * kTile, 162, 0, 0);
