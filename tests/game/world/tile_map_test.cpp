@@ -239,6 +239,12 @@ protected:
 };
 
 TEST_F(TileMapTest, JoinsTwoPiecesIntoOneMap) {
+    // Read without making the map: no map, no sizes.
+    Game::loadMap(intArrayOf({kJoinA, kJoinB}), 0, 0, false);
+    EXPECT_TRUE(sceneMap().empty());
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.scenePieceWidth)[0], (*statics.references.sceneMapWidth)[0],
+                                    (*statics.references.sceneMapHeight)[0]}),
+              (std::vector<int32_t>{0, 0, 0}));
     Game::loadMap(intArrayOf({kJoinA, kJoinB, 0xFFFFFFFF, kJoinA}), 0, 0, true);
     EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{1, -1, 4, 5}, {2, 3, 0x4001, 0}}));
     EXPECT_EQ((*statics.references.scenePieceWidth)[0], 2);
