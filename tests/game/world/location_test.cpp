@@ -259,6 +259,10 @@ TEST_F(LocationTest, GoingToALocationByKind) {
         // A view entered pushes the loading state over itself.
         {"to a location", 1, 4, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 4, {}},
         {"to an interrogation room", 1, 16, {STATE_INTERROGATION_VIEW, STATE_LOADING_PROGRAM}, 16, {}},
+        {"to the first room", 1, 15, {STATE_INTERROGATION_VIEW, STATE_LOADING_PROGRAM}, 15, {}},
+        {"to the last room", 1, 17, {STATE_INTERROGATION_VIEW, STATE_LOADING_PROGRAM}, 17, {}},
+        {"to the place before the rooms", 1, 14, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 14, {}},
+        {"to the place after the rooms", 1, 18, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 18, {}},
         {"back to the location left last", -1, 0, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 3, {}},
         {"to the map", 3, 0, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 1, {}},
         {"a sub-view of the slider", 2, 3, {STATE_LOCATION_VIEW, STATE_SLIDER}, 3, {}},
