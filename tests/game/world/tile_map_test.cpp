@@ -125,7 +125,8 @@ protected:
         }
         quadrants.palettes = {kColours};
         pack[kQuadrantTilesetEntry] = buildSprite(quadrants);
-        pack[kFlippedTiles] = buildMapPiece(4, 1, {0, 0x4001, static_cast<int16_t>(0x8002), static_cast<int16_t>(0xC003)});
+        pack[kFlippedTiles] =
+            buildMapPiece(4, 1, {0, 0x4001, static_cast<int16_t>(0x8002), static_cast<int16_t>(0xC003)});
         return {pack};
     }
     void SetUp() override {
@@ -301,13 +302,14 @@ TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
         Game::loadMap(intArrayOf({c.id, kJoinB}), 0, 0, true);
         EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{-1, -1, 4, 5}, {-1, -1, 0x4001, 0}})) << c.what;
     }
-    // A map whose every piece is empty has neither rows nor columns, read from the data or from a
+    // A map made of unusable entries only has neither rows nor columns, read from the data or from a
     // tile slot.
     for (const Case& c : {Case{"no width", kNoWidth}, Case{"no height", kNoHeight}, Case{"empty entry", kEmptyEntry}}) {
         Game::clearTileSlots();
         Game::loadMap(intArrayOf({c.id, kNoWidth}), 0, 0, true);
         EXPECT_TRUE(sceneMap().empty()) << c.what;
-        EXPECT_EQ((std::vector<int32_t>{(*statics.references.sceneMapWidth)[0], (*statics.references.sceneMapHeight)[0]}),
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.sceneMapWidth)[0],
+                                        (*statics.references.sceneMapHeight)[0]}),
                   (std::vector<int32_t>{0, 0}))
             << c.what;
 
@@ -332,7 +334,7 @@ TEST_F(TileMapTest, APieceNotInTheTileSlotIsReported) {
         std::vector<uint32_t> ids;
         std::vector<std::vector<int16_t>> map;
         bool reported;
-        std::vector<int32_t> idsAfter;  // each id found becomes its piece index
+        std::vector<int32_t> idsAfter;  // each id found becomes its place in the slot's list
     };
     const Case cases[] = {
         {"both held", {kJoinA, kJoinB}, {{1, -1, 4, 5}, {2, 3, 0x4001, 0}}, false, {0, 1}},
@@ -416,7 +418,7 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
 }
 
 // Clearing forgets the background of every scene slot (its map, its tileset with the tileset's images,
-// its sizes) and every tile slot (its tileset, pieces and sizes), and goes back to scene slot 0 and
+// its sizes) and every tile slot (its tileset, its maps and their sizes), and goes back to scene slot 0 and
 // tile slot 0.
 TEST_F(TileMapTest, ClearingForgetsEverySceneSlotsBackgroundAndEveryTileSlot) {
     const std::pair<const char*, void (*)()> clears[] = {
@@ -448,7 +450,8 @@ TEST_F(TileMapTest, ClearingForgetsEverySceneSlotsBackgroundAndEveryTileSlot) {
         for (int32_t slot = 0; slot < kSceneSlots; ++slot) {
             EXPECT_EQ((*statics.references.sceneMap)[slot], nullptr) << what << ": scene slot " << slot;
             EXPECT_EQ((*statics.references.sceneTileset)[slot], nullptr) << what << ": scene slot " << slot;
-            EXPECT_EQ(tilesets[static_cast<std::size_t>(slot)]->imageCaches, nullptr) << what << ": scene slot " << slot;
+            EXPECT_EQ(tilesets[static_cast<std::size_t>(slot)]->imageCaches, nullptr)
+                << what << ": scene slot " << slot;
             for (IntArray* sizes : {statics.references.sceneTileWidth, statics.references.sceneTileHeight,
                                     statics.references.scenePieceWidth, statics.references.sceneMapHeight,
                                     statics.references.sceneMapWidth}) {
@@ -467,13 +470,13 @@ TEST_F(TileMapTest, ClearingForgetsEverySceneSlotsBackgroundAndEveryTileSlot) {
 }
 
 // A background's tileset is looked for in every tile slot, passing over one whose tileset is not loaded:
-// the slot found is the one the map's pieces come from. Ids past the count of a slot's list are not
+// the slot found is the one the map's tiles come from. Ids past the count of a slot's list are not
 // in it.
 TEST_F(TileMapTest, ABackgroundsTilesetIsFoundInAnyTileSlot) {
     Game::clearTileSlots();
     loadTileSlot({kJoinA, kJoinB});
     auto& refs = statics.references;
-    // Tile slot 2 takes what slot 0 loaded; slot 0 keeps the tileset's id without its sprite or pieces,
+    // Tile slot 2 takes what slot 0 loaded; slot 0 keeps the tileset's id without its sprite or maps,
     // slot 1 holds another tileset.
     (*refs.tileSlotTilesets)[2] = kTilesetEntry;
     (*refs.tileSlotMaps)[2] = (*refs.tileSlotMaps)[0];
@@ -638,7 +641,7 @@ TEST_F(TileMapTest, TheBlitStaysInsideItsRectangleAndTheView) {
         EXPECT_EQ(rows, (std::vector<int32_t>{c.top, c.top + c.height - 1})) << c.x << "," << c.y;
         EXPECT_EQ(columns, (std::vector<int32_t>{c.x, c.x + c.width - 1})) << c.x << "," << c.y;
     }
-    // What lands there is the view's part of the map.
+    // What lands there is the map as the view shows it.
     Game::blitTileCache(0, 64, 800, 324);
     EXPECT_EQ(wrongViewPixels(kColours), 0);
 }
