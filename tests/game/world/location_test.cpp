@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -150,9 +151,22 @@ TEST_F(LocationTest, StepsCarryTheLocationsRecord) {
     EXPECT_EQ(arg(13), 209) << "the script entry";
     EXPECT_EQ(arg(15), 9) << "the text pack: the high byte of the TextId";
 
-    statics.loadingCount = 0;
-    Game::buildSubLocationProgram(8, false);
-    EXPECT_EQ(arg(1), 2) << "location 8 is scene slot 2";
+    // A sub-location's scene slot: the pairs take slot 2, each interrogation room its own (15 to 17
+    // take 1 to 3), any other slot 1.
+    for (const auto& [location, slot] : std::vector<std::pair<int32_t, int32_t>>{
+             {8, 2}, {7, 1}, {14, 1}, {15, 1}, {16, 2}, {17, 3}, {18, 1}, {3, 1}}) {
+        statics.loadingCount = 0;
+        Game::buildSubLocationProgram(location, false);
+        ASSERT_EQ((*statics.references.loadingOps)[1], STEP_SCENE_SLOT) << location;
+        EXPECT_EQ(arg(1), slot) << "location " << location;
+    }
+    // Any location gone to from another, the first one (0) too, shows the loading screen first.
+    for (const auto& [previous, screen] : std::vector<std::pair<int32_t, bool>>{{0, true}, {1, true}, {-1, false}}) {
+        statics.loadingCount = 0;
+        statics.previousLocation = previous;
+        Game::buildLocationProgram(9, true);
+        EXPECT_EQ((*statics.references.loadingOps)[0] == STEP_LOADING_SCREEN, screen) << "from " << previous;
+    }
     statics.loadingCount = 0;
     world::buildStartupProgram();
     EXPECT_EQ(statics.loadingMode, LOADING_STARTUP);
@@ -161,14 +175,23 @@ TEST_F(LocationTest, StepsCarryTheLocationsRecord) {
     EXPECT_EQ((std::vector<int32_t>{arg(1), arg(2), arg(3), arg(4), arg(5), arg(22)}),
               (std::vector<int32_t>{1, 2, 3, 4, 10, 10}))
         << "the text packs 1..4, then pack 10 loaded for the start-up and forgotten after its sprites";
-    // More start-up sprites than the interface holds: the first 13 are loaded, the rest refused.
-    m_startupSprites.assign(14, 60);
-    serveAgain();
-    takeDebugOutput();
-    statics.loadingCount = 0;
-    world::buildStartupProgram();
-    EXPECT_EQ(statics.loadingCount, 25 + 13);
-    EXPECT_NE(takeDebugOutput().find("start-up sprites: 14 listed"), std::string::npos);
+    // More start-up sprites than the interface holds: the first 13 are loaded, the rest refused; a
+    // list that fills the 13 slots exactly is loaded whole, without a word.
+    for (int32_t listed : {12, 13, 14}) {
+        m_startupSprites.assign(static_cast<std::size_t>(listed), 60);
+        m_startupSprites.back() = 61;
+        serveAgain();
+        takeDebugOutput();
+        statics.loadingCount = 0;
+        world::buildStartupProgram();
+        EXPECT_EQ(statics.loadingCount, 25 + std::min(listed, 13)) << listed;
+        EXPECT_EQ(arg(19 + std::min(listed, 13) - 1), (std::min(listed, 13) - 1) << 16 | (listed <= 13 ? 61 : 60))
+            << listed << ": the last sprite loaded";
+        const std::string report = takeDebugOutput();
+        EXPECT_EQ(report.find("start-up sprites: " + std::to_string(listed) + " listed") != std::string::npos,
+                  listed > 13)
+            << listed << ": " << report;
+    }
 
     statics.loadingCount = 0;
     world::buildMenuProgram(false);
@@ -236,6 +259,10 @@ TEST_F(LocationTest, GoingToALocationByKind) {
         // A view entered pushes the loading state over itself.
         {"to a location", 1, 4, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 4, {}},
         {"to an interrogation room", 1, 16, {STATE_INTERROGATION_VIEW, STATE_LOADING_PROGRAM}, 16, {}},
+        {"to the first room", 1, 15, {STATE_INTERROGATION_VIEW, STATE_LOADING_PROGRAM}, 15, {}},
+        {"to the last room", 1, 17, {STATE_INTERROGATION_VIEW, STATE_LOADING_PROGRAM}, 17, {}},
+        {"to the place before the rooms", 1, 14, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 14, {}},
+        {"to the place after the rooms", 1, 18, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 18, {}},
         {"back to the location left last", -1, 0, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 3, {}},
         {"to the map", 3, 0, {STATE_LOCATION_VIEW, STATE_LOADING_PROGRAM}, 1, {}},
         {"a sub-view of the slider", 2, 3, {STATE_LOCATION_VIEW, STATE_SLIDER}, 3, {}},
@@ -383,6 +410,10 @@ TEST_F(LocationTest, TheSubLocationScreensLoadTheirOwnScriptsWithoutSaving) {
 TEST_F(LocationTest, TileSlotsListTheirMaps) {
     Game::setTileSlotRange(0, 71, 76, 8);
     Game::setTileSlot(4, 75, 94);
+    Game::setTileSlotRange(2, 73, 100, 16);
+    for (int32_t slot : {1, 3, 5, 6, 7}) {
+        Game::setTileSlotRange(slot, 80, 200, 0);
+    }
     struct Case {
         const char* name;
         int32_t map;
@@ -391,6 +422,7 @@ TEST_F(LocationTest, TileSlotsListTheirMaps) {
     const std::vector<Case> cases = {
         {"the first map of a range", 76, 0}, {"the last map of a range", 83, 0}, {"past the range", 84, -1},
         {"a slot of one map", 94, 4},        {"a map no slot holds", 500, -1},
+        {"a map in a list's last place", 115, 2}, {"a list's count is not a map", 16, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Game::findTileSlot(c.map), c.slot) << c.name;
@@ -564,54 +596,72 @@ TEST_F(LocationTest, ALoadingTipComesFromAListThatHasOne) {
 
 TEST_F(LocationTest, TriggerRulesComeFromTheScriptsConditions) {
     // Script 0 (id 70): one track whose keyframe at 4 holds a flag condition, a command that is not
-    // one, and an object-state condition; script 1 (id 71) has finished its only track.
+    // one, and an object-state condition; script 1 (id 71) has finished its only track; script 2 (id 72)
+    // stands at a keyframe of no commands at its track's end.
     const Bytes track = {3, 0, 4, 0, /* keyframe */ 0, 0, 3, /* 0x8D */ 0x8D, 0, 5, 0, 2, 0, /* 0x64 */ 0x64, 0,
                          /* 0x8F */ 0x8F, 0, 9, 0, 0x34, 0x12, /* start */ 4, 0};
-    ObjectArray* scripts = newObjectArray(0, 2);
+    ObjectArray* scripts = newObjectArray(0, 3);
     statics.references.scriptTracks = scripts;
-    for (int32_t script = 0; script < 2; ++script) {
+    for (int32_t script = 0; script < 3; ++script) {
         ObjectArray* tracks = newObjectArray(0, 1);
         (*statics.references.scriptTracks)[script] = tracks;
-        ByteArray* bytes = byteArrayOf(track);
+        ByteArray* bytes = byteArrayOf(script < 2 ? track : Bytes{3, 0, 4, 0, 0, 0, 0});
         (*tracks)[0] = bytes;
     }
     IntArray* positions = intArrayOf({4});
     IntArray* ended = intArrayOf({static_cast<uint32_t>(track.size() - 2)});
-    ObjectArray* pcs = newObjectArray(0, 2);
+    IntArray* atTheEnd = intArrayOf({4});
+    ObjectArray* pcs = newObjectArray(0, 3);
     statics.references.trackPc = pcs;
     (*pcs)[0] = positions;
     (*pcs)[1] = ended;
-    ShortArray* ids = shortArrayOf({70, 71});
+    (*pcs)[2] = atTheEnd;
+    ShortArray* ids = shortArrayOf({70, 71, 72});
     statics.references.scriptIds = ids;
 
-    // Scene slot 0 has three trigger actors: script 70, script 71 (no conditions left), script 99
-    // (missing).
+    // Scene slot 0 has seven trigger actors: script 70, script 71 (no conditions left), script 99
+    // (missing), script 70 again, script 70 in a record too short for the script word, none, and
+    // script 72.
     ObjectArray* slots = newObjectArray(0, 4);
     statics.references.kind8Actors = slots;
-    ObjectArray* actors = newObjectArray(0, 3);
+    ObjectArray* actors = newObjectArray(0, 7);
     (*slots)[0] = actors;
-    const int16_t scriptIds[3] = {70, 71, 99};
-    for (int32_t i = 0; i < 3; ++i) {
+    const int16_t scriptIds[4] = {70, 71, 99, 70};
+    for (int32_t i = 0; i < 4; ++i) {
         CActor* actor =
             ActorRecord().with(TriggerWord::conditions, scriptIds[i]).with(TriggerWord::script, 40 + i).build();
         (*actors)[i] = actor;
     }
+    CActor* withoutScript = ActorRecord().with(TriggerWord::conditions, 70).build();
+    (*actors)[4] = withoutScript;
+    CActor* noConditions = ActorRecord().with(TriggerWord::conditions, 72).with(TriggerWord::script, 46).build();
+    (*actors)[6] = noConditions;
     statics.sceneSlot = 0;
     // An empty script entry keeps the scripts set up above.
     Game::loadLocationScripts(kEmptyEntry);
 
     ObjectArray* rules = statics.references.actorTriggers;
     ASSERT_NE(rules, nullptr);
-    ASSERT_EQ(rules->length, 3);
-    auto* rule = static_cast<IntArray*>((*rules)[0]);
-    ASSERT_NE(rule, nullptr);
-    std::vector<int32_t> values;
-    for (int32_t i = 0; i < rule->length; ++i) {
-        values.push_back((*rule)[i]);
+    ASSERT_EQ(rules->length, 7);
+    // A rule ends with its actor's place and the script the actor runs.
+    for (int32_t at : {0, 3}) {
+        auto* rule = static_cast<IntArray*>((*rules)[at]);
+        ASSERT_NE(rule, nullptr) << at;
+        std::vector<int32_t> values;
+        for (int32_t i = 0; i < rule->length; ++i) {
+            values.push_back((*rule)[i]);
+        }
+        EXPECT_EQ(values, (std::vector<int32_t>{1 << 28 | 5 << 16 | 2, 4 << 28 | 9 << 16 | 0x1234, 0, at, 40 + at}))
+            << at;
     }
-    EXPECT_EQ(values, (std::vector<int32_t>{1 << 28 | 5 << 16 | 2, 4 << 28 | 9 << 16 | 0x1234, 0, 0, 40}));
     EXPECT_EQ((*rules)[1], nullptr) << "a script with no keyframe left";
     EXPECT_EQ((*rules)[2], nullptr) << "a missing script";
+    EXPECT_EQ((*rules)[4], nullptr) << "no script word";
+    EXPECT_EQ((*rules)[5], nullptr) << "no actor";
+    // A rule of no conditions: its actor and script only.
+    auto* bare = static_cast<IntArray*>((*rules)[6]);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ((std::vector<int32_t>(&(*bare)[0], &(*bare)[0] + bare->length)), (std::vector<int32_t>{6, 46}));
 }
 
 // One script (id 70) of one track whose keyframe at 4 holds the commands given; the track's resume
@@ -642,6 +692,42 @@ std::vector<int32_t> conditionsOf(const Bytes& commands, int32_t count, int32_t 
         values.push_back((*list)[i]);
     }
     return values;
+}
+
+// A scene slot of one trigger actor gets its rule; one of none keeps the rules it had.
+TEST_F(LocationTest, ASceneOfOneTriggerActorGetsItsRuleAndOneOfNoneKeepsTheRules) {
+    const std::vector<int32_t> list = conditionsOf({0x8D, 0, 5, 0, 2, 0}, 1);
+    ASSERT_EQ(list.size(), 3u);
+    ShortArray* ids = shortArrayOf({70});
+    statics.references.scriptIds = ids;
+    ObjectArray* slots = newObjectArray(0, 4);
+    statics.references.kind8Actors = slots;
+    statics.sceneSlot = 0;
+    for (int32_t count : {1, 0}) {
+        ObjectArray* actors = newObjectArray(0, count);
+        (*statics.references.kind8Actors)[0] = actors;
+        if (count == 1) {
+            CActor* actor = ActorRecord().with(TriggerWord::conditions, 70).with(TriggerWord::script, 40).build();
+            (*actors)[0] = actor;
+        }
+        ObjectArray* before = newObjectArray(0, 2);
+        statics.references.actorTriggers = before;
+        Game::loadLocationScripts(kEmptyEntry);
+        ObjectArray* rules = statics.references.actorTriggers;
+        if (count == 0) {
+            EXPECT_EQ(rules, before) << "no trigger actors";
+            continue;
+        }
+        ASSERT_NE(rules, before);
+        ASSERT_EQ(rules->length, 1);
+        auto* rule = static_cast<IntArray*>((*rules)[0]);
+        ASSERT_NE(rule, nullptr);
+        std::vector<int32_t> values;
+        for (int32_t i = 0; i < rule->length; ++i) {
+            values.push_back((*rule)[i]);
+        }
+        EXPECT_EQ(values, (std::vector<int32_t>{1 << 28 | 5 << 16 | 2, 0, 40}));
+    }
 }
 
 // Each condition command makes its trigger code from its two or three operands, and the command after
@@ -702,6 +788,9 @@ TEST_F(LocationTest, AConditionListResumesWhereItsTrackStoppedAndCutsABadCount) 
     EXPECT_NE(resumedReport.find("100 commands where 7 fit"), std::string::npos) << resumedReport;
     // An operand the track's end cuts in two reads as 0.
     EXPECT_EQ(conditionsOf({0x8F, 0, 9, 0, 0x34}, 1), (std::vector<int32_t>{4 << 28 | 9 << 16, 0, 0}));
+    // A keyframe of no commands that ends the track still makes a list: no conditions, the places of
+    // the rule's actor and script.
+    EXPECT_EQ(conditionsOf({}, 0), (std::vector<int32_t>{0, 0}));
 }
 
 }  // namespace

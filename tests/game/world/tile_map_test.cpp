@@ -28,6 +28,9 @@ constexpr int32_t kTilesetEntry = 10;
 // The same colours in tiles of 32 pixels, which do not divide the 828 x 324 cache.
 constexpr int32_t kUndividingTile = 32;
 constexpr int32_t kUndividingTilesetEntry = 11;
+// One 36 x 36 module of four quadrants (colours 0, 1 / 2, 3); frame k places it so that it lands on
+// its tile when the tile flips it by k (a flipped module is mirrored around the frame's point).
+constexpr int32_t kQuadrantTilesetEntry = 12;
 constexpr int32_t kJoinA = 20;       // 2 x 2
 constexpr int32_t kJoinB = 21;       // 2 x 2
 constexpr int32_t kOddSize = 22;     // 3 x 2
@@ -39,6 +42,9 @@ constexpr int32_t kRightHalf = 27;   // 30 x 20
 constexpr int32_t kCandidate = 28;   // 2 x 2
 constexpr int32_t kOneTileA = 29;    // 1 x 1
 constexpr int32_t kOneTileB = 30;    // 1 x 1
+constexpr int32_t kNoHeight = 31;    // 2 x 0
+constexpr int32_t kElevenRows = 32;  // 30 x 11
+constexpr int32_t kFlippedTiles = 33;  // 4 x 1: frame k flipped by k
 constexpr int32_t kNotAnEntry = 500;
 constexpr int32_t kHalfWidth = 30;
 constexpr int32_t kHalfHeight = 20;
@@ -102,6 +108,25 @@ protected:
         pack[kCandidate] = buildMapPiece(2, 2, {1, 2, 3, 4});
         pack[kOneTileA] = buildMapPiece(1, 1, {1});
         pack[kOneTileB] = buildMapPiece(1, 1, {2});
+        pack[kNoHeight] = buildMapPiece(2, 0, {});
+        pack[kElevenRows] = buildMapPiece(kHalfWidth, 11, std::vector<int16_t>(kHalfWidth * 11, 1));
+        SpriteDefinition quadrants;
+        std::vector<uint8_t> pixels;
+        for (int32_t y = 0; y < kTile; ++y) {
+            for (int32_t x = 0; x < kTile; ++x) {
+                pixels.push_back(static_cast<uint8_t>((y < kTile / 2 ? 0 : 2) + (x < kTile / 2 ? 0 : 1)));
+            }
+        }
+        quadrants.modules.push_back({kTile, kTile, pixels, std::nullopt});
+        for (uint8_t k = 0; k < 4; ++k) {
+            quadrants.elements.push_back({0, static_cast<int8_t>((k & 1) != 0 ? -kTile : 0),
+                                          static_cast<int8_t>((k & 2) != 0 ? -kTile : 0), 0});
+            quadrants.frames.push_back({1, k});
+        }
+        quadrants.palettes = {kColours};
+        pack[kQuadrantTilesetEntry] = buildSprite(quadrants);
+        pack[kFlippedTiles] =
+            buildMapPiece(4, 1, {0, 0x4001, static_cast<int16_t>(0x8002), static_cast<int16_t>(0xC003)});
         return {pack};
     }
     void SetUp() override {
@@ -215,6 +240,12 @@ protected:
 };
 
 TEST_F(TileMapTest, JoinsTwoPiecesIntoOneMap) {
+    // Read without making the map: no map, no sizes.
+    Game::loadMap(intArrayOf({kJoinA, kJoinB}), 0, 0, false);
+    EXPECT_TRUE(sceneMap().empty());
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.scenePieceWidth)[0], (*statics.references.sceneMapWidth)[0],
+                                    (*statics.references.sceneMapHeight)[0]}),
+              (std::vector<int32_t>{0, 0, 0}));
     Game::loadMap(intArrayOf({kJoinA, kJoinB, 0xFFFFFFFF, kJoinA}), 0, 0, true);
     EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{1, -1, 4, 5}, {2, 3, 0x4001, 0}}));
     EXPECT_EQ((*statics.references.scenePieceWidth)[0], 2);
@@ -241,15 +272,19 @@ TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
     struct Case {
         const char* what;
         uint32_t id;
+        const char* report = "";
     };
-    const Case cases[] = {{"another size", kOddSize},     {"no width", kNoWidth}, {"truncated", kTruncated},
-                          {"empty entry", kEmptyEntry},   {"not an entry", kNotAnEntry}};
+    const Case cases[] = {{"another size", kOddSize, "map piece 22: 3 x 2 tiles, not 2 x 2\n"},
+                          {"no width", kNoWidth, "map piece 23: 0 x 2 tiles\n"},
+                          {"truncated", kTruncated, "map piece 24: 8 bytes expected\n"},
+                          {"empty entry", kEmptyEntry, "map piece 25: missing\n"},
+                          {"not an entry", kNotAnEntry, "map piece 500: missing\n"}};
     const std::vector<std::vector<int16_t>> expected = {{1, -1, -1, -1}, {2, 3, -1, -1}};
     for (const Case& c : cases) {
         Game::clearTileSlots();
         Game::loadMap(intArrayOf({kJoinA, c.id}), 0, 0, true);
         EXPECT_EQ(sceneMap(), expected) << c.what;
-        EXPECT_NE(takeDebugOutput().find("map piece"), std::string::npos) << c.what;
+        EXPECT_EQ(takeDebugOutput(), c.report) << c.what;
 
         Game::clearTileSlots();
         loadTileSlot({kJoinA, c.id});
@@ -261,9 +296,34 @@ TEST_F(TileMapTest, UnusablePiecesBecomeEmptyTiles) {
         takeDebugOutput();
     }
     // An empty first piece: the next readable one sets the size.
-    Game::clearTileSlots();
-    Game::loadMap(intArrayOf({kNoWidth, kJoinB}), 0, 0, true);
-    EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{-1, -1, 4, 5}, {-1, -1, 0x4001, 0}}));
+    for (const Case& c : {Case{"no width", kNoWidth}, Case{"no height", kNoHeight}, Case{"empty entry", kEmptyEntry},
+                          Case{"not an entry", kNotAnEntry}, Case{"truncated", kTruncated}}) {
+        Game::clearTileSlots();
+        Game::loadMap(intArrayOf({c.id, kJoinB}), 0, 0, true);
+        EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{-1, -1, 4, 5}, {-1, -1, 0x4001, 0}})) << c.what;
+    }
+    // A map made of unusable entries only has neither rows nor columns, read from the data or from a
+    // tile slot.
+    for (const Case& c : {Case{"no width", kNoWidth}, Case{"no height", kNoHeight}, Case{"empty entry", kEmptyEntry}}) {
+        Game::clearTileSlots();
+        Game::loadMap(intArrayOf({c.id, kNoWidth}), 0, 0, true);
+        EXPECT_TRUE(sceneMap().empty()) << c.what;
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.sceneMapWidth)[0],
+                                        (*statics.references.sceneMapHeight)[0]}),
+                  (std::vector<int32_t>{0, 0}))
+            << c.what;
+
+        Game::clearTileSlots();
+        loadTileSlot({c.id, kNoWidth});
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.tileSlotPieceWidth)[0],
+                                        (*statics.references.tileSlotPieceHeight)[0]}),
+                  (std::vector<int32_t>{0, 0}))
+            << c.what << " in the tile slot";
+        Game::setupBackground(kTilesetEntry, c.id, kTile, kTile, 0);
+        EXPECT_TRUE(sceneMap().empty()) << c.what << " from the tile slot";
+        EXPECT_EQ((*statics.references.sceneMapHeight)[0], 0) << c.what << " from the tile slot";
+        takeDebugOutput();
+    }
 }
 
 // A map built from a tile slot's pieces: a piece the slot does not hold is reported and keeps its
@@ -274,19 +334,22 @@ TEST_F(TileMapTest, APieceNotInTheTileSlotIsReported) {
         std::vector<uint32_t> ids;
         std::vector<std::vector<int16_t>> map;
         bool reported;
+        std::vector<int32_t> idsAfter;  // each id found becomes its place in the slot's list
     };
     const Case cases[] = {
-        {"both held", {kJoinA, kJoinB}, {{1, -1, 4, 5}, {2, 3, 0x4001, 0}}, false},
-        {"the slot's second piece first", {kJoinB, kJoinA}, {{4, 5, 1, -1}, {0x4001, 0, 2, 3}}, false},
-        {"one not held", {kJoinB, kCandidate}, {{4, 5, -1, -1}, {0x4001, 0, -1, -1}}, true},
+        {"both held", {kJoinA, kJoinB}, {{1, -1, 4, 5}, {2, 3, 0x4001, 0}}, false, {0, 1}},
+        {"the slot's second piece first", {kJoinB, kJoinA}, {{4, 5, 1, -1}, {0x4001, 0, 2, 3}}, false, {1, 0}},
+        {"one not held", {kJoinB, kCandidate}, {{4, 5, -1, -1}, {0x4001, 0, -1, -1}}, true, {1, kCandidate}},
     };
     for (const Case& c : cases) {
         Game::clearTileSlots();
         loadTileSlot({kJoinA, kJoinB});
         Game::setupBackground(kTilesetEntry, kJoinA, kTile, kTile, 0);
         takeDebugOutput();
-        Game::buildMapFromTileSlot(intArrayOf(c.ids), 0, 0, true);
+        IntArray* ids = intArrayOf(c.ids);
+        Game::buildMapFromTileSlot(ids, 0, 0, true);
         EXPECT_EQ(sceneMap(), c.map) << c.what;
+        EXPECT_EQ((std::vector<int32_t>{(*ids)[0], (*ids)[1]}), c.idsAfter) << c.what;
         EXPECT_EQ(takeDebugOutput(),
                   c.reported ? "map piece " + std::to_string(kCandidate) + ": not in tile slot 0\n" : "")
             << c.what;
@@ -352,6 +415,98 @@ TEST_F(TileMapTest, ABackgroundWithoutATilesetAndLeavingTheScenesClearTheTileSlo
         Game::blitTileCache(0, 64, 800, 324);
         EXPECT_EQ(wrongViewPixels(kColours), 0) << c.name << ": the data's tileset in its own palette";
     }
+}
+
+// Clearing forgets the background of every scene slot (its map, its tileset with the tileset's images,
+// its sizes) and every tile slot (its tileset, its maps and their sizes), and goes back to scene slot 0 and
+// tile slot 0.
+TEST_F(TileMapTest, ClearingForgetsEverySceneSlotsBackgroundAndEveryTileSlot) {
+    const std::pair<const char*, void (*)()> clears[] = {
+        {"leaving the scenes", [] { Game::unloadScenes(); }},
+        {"a background without a tileset", [] { Game::setupBackground(-1, kLeftHalf, kTile, kTile, 0); }},
+        {"clearing the tile slots", [] { Game::clearTileSlots(); }},
+    };
+    for (const auto& [what, clear] : clears) {
+        Game::clearTileSlots();
+        loadTileSlot({kJoinA, kJoinB});
+        std::vector<Sprite*> tilesets;
+        for (int32_t slot = 0; slot < kSceneSlots; ++slot) {
+            statics.sceneSlot = slot;
+            Game::setupBackground(kUndividingTilesetEntry, kJoinA, kUndividingTile, kUndividingTile, 0);
+            tilesets.push_back(static_cast<Sprite*>((*statics.references.sceneTileset)[slot]));
+            ASSERT_NE(tilesets.back()->imageCaches, nullptr) << what << " " << slot;
+        }
+        for (IntArray* sizes : {statics.references.tileSlotTileWidth, statics.references.tileSlotTileHeight,
+                                statics.references.tileSlotPieceWidth, statics.references.tileSlotPieceHeight}) {
+            (*sizes)[kTileSlots - 1] = 5;
+        }
+        (*statics.references.tileSlotSprites)[kTileSlots - 1] = tilesets[0];
+        (*statics.references.tileSlotPieces)[kTileSlots - 1] = (*statics.references.tileSlotPieces)[0];
+        statics.sceneSlot = kSceneSlots - 1;
+        statics.tileSlotCount = kTileSlots - 1;
+        clear();
+        EXPECT_EQ(statics.sceneSlot, 0) << what;
+        EXPECT_EQ(statics.tileSlotCount, 0) << what;
+        for (int32_t slot = 0; slot < kSceneSlots; ++slot) {
+            EXPECT_EQ((*statics.references.sceneMap)[slot], nullptr) << what << ": scene slot " << slot;
+            EXPECT_EQ((*statics.references.sceneTileset)[slot], nullptr) << what << ": scene slot " << slot;
+            EXPECT_EQ(tilesets[static_cast<std::size_t>(slot)]->imageCaches, nullptr)
+                << what << ": scene slot " << slot;
+            for (IntArray* sizes : {statics.references.sceneTileWidth, statics.references.sceneTileHeight,
+                                    statics.references.scenePieceWidth, statics.references.sceneMapHeight,
+                                    statics.references.sceneMapWidth}) {
+                EXPECT_EQ((*sizes)[slot], 0) << what << ": scene slot " << slot;
+            }
+        }
+        for (int32_t slot = 0; slot < kTileSlots; ++slot) {
+            EXPECT_EQ((*statics.references.tileSlotSprites)[slot], nullptr) << what << ": tile slot " << slot;
+            EXPECT_EQ((*statics.references.tileSlotPieces)[slot], nullptr) << what << ": tile slot " << slot;
+            for (IntArray* sizes : {statics.references.tileSlotTileWidth, statics.references.tileSlotTileHeight,
+                                    statics.references.tileSlotPieceWidth, statics.references.tileSlotPieceHeight}) {
+                EXPECT_EQ((*sizes)[slot], 0) << what << ": tile slot " << slot;
+            }
+        }
+    }
+}
+
+// A background's tileset is looked for in every tile slot, passing over one whose tileset is not loaded:
+// the slot found is the one the map's tiles come from. Ids past the count of a slot's list are not
+// in it.
+TEST_F(TileMapTest, ABackgroundsTilesetIsFoundInAnyTileSlot) {
+    Game::clearTileSlots();
+    loadTileSlot({kJoinA, kJoinB});
+    auto& refs = statics.references;
+    // Tile slot 2 takes what slot 0 loaded; slot 0 keeps the tileset's id without its sprite or maps,
+    // slot 1 holds another tileset.
+    (*refs.tileSlotTilesets)[2] = kTilesetEntry;
+    (*refs.tileSlotMaps)[2] = (*refs.tileSlotMaps)[0];
+    (*refs.tileSlotSprites)[2] = (*refs.tileSlotSprites)[0];
+    (*refs.tileSlotPieces)[2] = (*refs.tileSlotPieces)[0];
+    for (IntArray* sizes : {refs.tileSlotTileWidth, refs.tileSlotTileHeight, refs.tileSlotPieceWidth,
+                            refs.tileSlotPieceHeight}) {
+        (*sizes)[2] = (*sizes)[0];
+    }
+    (*refs.tileSlotSprites)[0] = nullptr;
+    (*refs.tileSlotPieces)[0] = nullptr;
+    (*refs.tileSlotTilesets)[1] = kUndividingTilesetEntry;
+    Sprite* other = Game::loadSprite(kUndividingTilesetEntry, -1, true, false);
+    (*refs.tileSlotSprites)[1] = other;
+    takeDebugOutput();
+    Game::setupBackground(kTilesetEntry, kJoinB, kUndividingTile, kUndividingTile, 0);
+    EXPECT_EQ(statics.tileSlotCount, 2);
+    EXPECT_EQ((*refs.sceneTileset)[0], (*refs.tileSlotSprites)[2]);
+    EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{4, 5}, {0x4001, 0}}));
+    EXPECT_EQ((std::vector<int32_t>{(*refs.sceneTileWidth)[0], (*refs.sceneTileHeight)[0]}),
+              (std::vector<int32_t>{kTile, kTile}));
+    EXPECT_EQ(takeDebugOutput(), "");
+    // An id left in the list past its count.
+    auto* list = static_cast<IntArray*>((*refs.tileSlotMaps)[2]);
+    (*list)[2] = kCandidate;
+    IntArray* ids = intArrayOf({kCandidate});
+    Game::buildMapFromTileSlot(ids, 0, 0, true);
+    EXPECT_EQ(sceneMap(), (std::vector<std::vector<int16_t>>{{-1, -1}, {-1, -1}}));
+    EXPECT_EQ((*ids)[0], kCandidate);
+    EXPECT_EQ(takeDebugOutput(), "map piece " + std::to_string(kCandidate) + ": not in tile slot 2\n");
 }
 
 // A background whose tileset a tile slot holds is drawn with the slot's tileset, in the palette the
@@ -441,6 +596,54 @@ TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
             }
         }
     }
+}
+
+// The cache is blitted into the rectangle asked for, its top kept within the view: from the view's
+// top at the highest, and no lower than leaves its height inside the view. Outside it the screen keeps
+// what it showed.
+TEST_F(TileMapTest, TheBlitStaysInsideItsRectangleAndTheView) {
+    makeMapOfBothHalves();
+    setView(400, 162, 0, 0);
+    Game::resetTileScroll();
+    Game::updateTileCache(true);
+    struct Case {
+        int32_t x, y, width, height;
+        int32_t top;  // where the blit lands
+    };
+    const Case cases[] = {
+        {0, 64, 800, 324, 64}, {0, 40, 800, 100, 64}, {0, 150, 800, 100, 150},
+        {0, 300, 800, 100, 288}, {100, 64, 700, 324, 64}, {5, 200, 600, 188, 200},
+    };
+    for (const Case& c : cases) {
+        Graphics* screen = statics.references.drawGraphics;
+        Graphics::setClip(screen, 0, 0, 800, 480);
+        Graphics::setColor(screen, 0xFFFFFF);
+        Graphics::fillRect(screen, 0, 0, 800, 480);
+        Game::blitTileCache(c.x, c.y, c.width, c.height);
+        std::vector<int32_t> rows;     // the first and last rows blitted at the middle column
+        std::vector<int32_t> columns;  // the first and last columns blitted on the blit's first row
+        for (int32_t y = 0; y < 480; ++y) {
+            if (backBufferPixel(400, y) != 0xFFFF && (rows.empty() || backBufferPixel(400, y - 1) == 0xFFFF)) {
+                rows.push_back(y);
+            }
+            if (backBufferPixel(400, y) != 0xFFFF && (y == 479 || backBufferPixel(400, y + 1) == 0xFFFF)) {
+                rows.push_back(y);
+            }
+        }
+        for (int32_t x = 0; x < 800; ++x) {
+            if (backBufferPixel(x, c.top) != 0xFFFF && (columns.empty() || backBufferPixel(x - 1, c.top) == 0xFFFF)) {
+                columns.push_back(x);
+            }
+            if (backBufferPixel(x, c.top) != 0xFFFF && (x == 799 || backBufferPixel(x + 1, c.top) == 0xFFFF)) {
+                columns.push_back(x);
+            }
+        }
+        EXPECT_EQ(rows, (std::vector<int32_t>{c.top, c.top + c.height - 1})) << c.x << "," << c.y;
+        EXPECT_EQ(columns, (std::vector<int32_t>{c.x, c.x + c.width - 1})) << c.x << "," << c.y;
+    }
+    // What lands there is the map as the view shows it.
+    Game::blitTileCache(0, 64, 800, 324);
+    EXPECT_EQ(wrongViewPixels(kColours), 0);
 }
 
 // A view wholly before the map or wholly past it is black all over, whatever the cache held.
@@ -606,26 +809,43 @@ TEST_F(TileMapTest, AScriptPaletteChangeShowsTheMapInTheNewColours) {
 }
 
 // A whole redraw of the cache (for the close-up views, which take the cache as the picture of the view)
-// draws the view's part of the map into the cache from its top left corner.
+// draws the view's part of the map into the cache from its top left corner: the 23 columns and 9 rows
+// from the view's first, the first ones cut by how far the view starts into them. The cache past them
+// keeps what it held, up to its last column and row.
 TEST_F(TileMapTest, AWholeRedrawDrawsTheViewIntoTheCacheFromItsCorner) {
     makeMapOfBothHalves();
-    const std::vector<std::vector<int32_t>> centres = {{400, 162}, {657, 270}, {1205, 173}};
+    const uint16_t held = rgb565(0xFF808080);
+    // View centres: at the map's corner; 5 pixels into a column; 13 into a column and 11 into a row;
+    // 30 into a column and 20 into a row (the last column drawn ends left of the view's right edge);
+    // the view's right edge at the map's.
+    const std::vector<std::vector<int32_t>> centres = {
+        {400, 162}, {657, 270}, {1205, 173}, {400 + 3 * kTile + 30, 162 + 2 * kTile + 20}, {60 * kTile - 400, 162}};
     for (const std::vector<int32_t>& centre : centres) {
+        Graphics* g = statics.references.tileCacheGraphics;
+        Graphics::setClip(g, 0, 0, 828, 324);
+        Graphics::setColor(g, 0x808080);
+        Graphics::fillRect(g, 0, 0, 828, 324);
         setView(centre[0], centre[1], 0, 0);
         Game::redrawTileCache();
         const int32_t left = centre[0] - 400;
         const int32_t top = centre[1] - 162;
+        const int32_t drawnWidth = 23 * kTile - left % kTile;
+        const int32_t drawnHeight = 9 * kTile - top % kTile;
         int32_t wrong = 0;
-        // The first 22 columns and 8 rows the cache holds whole wherever the view starts in a tile.
-        for (int32_t y = 0; y < 8 * kTile; y += 5) {
-            for (int32_t x = 0; x < 22 * kTile; x += 5) {
+        std::string first;
+        for (int32_t y = 0; y < 324; ++y) {
+            for (int32_t x = 0; x < 828; ++x) {
                 const int32_t column = (left + x) / kTile;
                 const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, (top + y) / kTile);
-                const uint16_t want = rgb565(tile < 0 ? kBackground : kColours[static_cast<std::size_t>(tile)]);
-                wrong += imagePixel(statics.references.tileCache, x, y) != want ? 1 : 0;
+                const uint16_t want = x >= drawnWidth || y >= drawnHeight ? held
+                                      : tile < 0 ? rgb565(kBackground)
+                                                 : rgb565(kColours[static_cast<std::size_t>(tile)]);
+                if (imagePixel(statics.references.tileCache, x, y) != want && wrong++ == 0) {
+                    first = std::to_string(x) + "," + std::to_string(y);
+                }
             }
         }
-        EXPECT_EQ(wrong, 0) << centre[0] << "," << centre[1];
+        EXPECT_EQ(wrong, 0) << centre[0] << "," << centre[1] << ": first at " << first;
     }
 }
 
@@ -647,6 +867,94 @@ TEST_F(TileMapTest, BackInASceneSlotTheRingTakesThatSlotsTiles) {
     EXPECT_EQ(wrongViewPixels(kColours), 0);
 }
 
+// The cache's ring for a background's tiles: tiles that divide the 828 x 324 cache keep it; others
+// take as many as a view of the scene band can touch (two more than the band holds whole, less one
+// pixel), no more than the map has but never fewer than the cache holds whole. The cache image grows
+// to hold the ring, in each direction on its own.
+TEST_F(TileMapTest, TheRingHoldsTheTilesAViewCanTouch) {
+    struct Case {
+        const char* what;
+        int32_t tileWidth, tileHeight;
+        int32_t map;
+        std::vector<int32_t> ring;   // width, height
+        std::vector<int32_t> image;  // width, height
+    };
+    const Case cases[] = {
+        {"tiles dividing the cache", kTile, kTile, kLeftHalf, {828, 324}, {828, 324}},
+        {"tiles of 32", 32, 32, kLeftHalf, {26 * 32, 12 * 32}, {832, 384}},
+        {"tiles of 32 on a map of 2 x 2", 32, 32, kJoinA, {25 * 32, 10 * 32}, {828, 324}},
+        {"tiles of 32 on a map of 11 rows", 32, 32, kElevenRows, {26 * 32, 11 * 32}, {832, 352}},
+        {"only the rows grow", kTile, 32, kLeftHalf, {828, 12 * 32}, {828, 384}},
+        {"only the columns grow", 32, kTile, kLeftHalf, {26 * 32, 324}, {832, 324}},
+        {"tiles of 47 x 19", 47, 19, kLeftHalf, {19 * 47, 19 * 19}, {893, 361}},
+    };
+    for (const Case& c : cases) {
+        Image* cache = Image::createImage(828, 324);
+        statics.references.tileCache = cache;
+        Graphics* graphics = Image::getGraphics(cache);
+        statics.references.tileCacheGraphics = graphics;
+        Game::clearTileSlots();
+        Game::setupBackground(kUndividingTilesetEntry, c.map, c.tileWidth, c.tileHeight, 0);
+        EXPECT_EQ((std::vector<int32_t>{statics.tileCacheWidth, statics.tileCacheHeight}), c.ring) << c.what;
+        EXPECT_EQ((std::vector<int32_t>{Image::getWidth(statics.references.tileCache),
+                                        Image::getHeight(statics.references.tileCache)}),
+                  c.image)
+            << c.what;
+        // The cache's Graphics draws into the grown image, up to its last pixel.
+        Graphics* g = statics.references.tileCacheGraphics;
+        Graphics::setClip(g, 0, 0, c.image[0], c.image[1]);
+        Graphics::setColor(g, 0xFFFFFF);
+        Graphics::fillRect(g, c.image[0] - 1, c.image[1] - 1, 1, 1);
+        EXPECT_EQ(imagePixel(statics.references.tileCache, c.image[0] - 1, c.image[1] - 1), 0xFFFF) << c.what;
+    }
+}
+
+// A tile's top two bits flip its frame: horizontally, vertically or both; the other bits name the frame.
+TEST_F(TileMapTest, ATilesTopBitsFlipItsFrame) {
+    Game::clearTileSlots();
+    Game::setupBackground(kQuadrantTilesetEntry, kFlippedTiles, kTile, kTile, 0);
+    setView(400, 162, 0, 0);
+    Game::resetTileScroll();
+    Game::updateTileCache(true);
+    // The quadrants' colours, top left, top right, bottom left, bottom right, of the map's four tiles.
+    const std::vector<std::vector<int32_t>> expected = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 3, 0, 1}, {3, 2, 1, 0}};
+    std::vector<std::vector<int32_t>> seen;
+    for (int32_t k = 0; k < 4; ++k) {
+        seen.emplace_back();
+        for (const auto& [x, y] : {std::pair{1, 1}, std::pair{34, 1}, std::pair{1, 34}, std::pair{34, 34}}) {
+            const uint16_t pixel = imagePixel(statics.references.tileCache, k * kTile + x, y);
+            int32_t colour = -1;
+            for (std::size_t c = 0; c < kColours.size(); ++c) {
+                colour = rgb565(kColours[c]) == pixel ? static_cast<int32_t>(c) : colour;
+            }
+            seen.back().push_back(colour);
+        }
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+// An empty tile fills its cell, as wide and as high as the background's tiles, with the room's
+// backdrop colour; a tile draws no more than 36 pixels across.
+TEST_F(TileMapTest, AnEmptyTileFillsItsCellWithTheBackdropColour) {
+    Game::clearTileSlots();
+    Game::setupBackground(kTilesetEntry, kTruncated, 40, 30, 0);  // 2 x 2 empty tiles
+    Graphics* g = statics.references.tileCacheGraphics;
+    Graphics::setClip(g, 0, 0, 828, 324);
+    Graphics::setColor(g, 0);
+    Graphics::fillRect(g, 0, 0, 828, 324);
+    setView(400, 162, 0, 0);
+    Game::resetTileScroll();
+    Game::updateTileCache(true);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < 80; ++y) {
+        for (int32_t x = 0; x < 100; ++x) {
+            const bool filled = x < 80 && x % 40 < 36 && y < 60;
+            wrong += imagePixel(statics.references.tileCache, x, y) != (filled ? rgb565(kBackground) : 0) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
     makeMapOfBothHalves();
     setView(400 + 5 * kTile, 162, 0, 0);
@@ -666,6 +974,57 @@ TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
             const uint16_t want = inColumn ? rgb565(tile < 0 ? kBackground : kColours[static_cast<std::size_t>(tile)]) : 0;
             ASSERT_EQ(imagePixel(statics.references.tileCache, x, y), want) << x << "," << y;
         }
+    }
+}
+
+// Each scroll draws, into the cache's ring, the map's tiles of the columns and rows it brings into the
+// 23 x 9 tiles the cache holds, and nothing else: none past the map's edges.
+TEST_F(TileMapTest, ScrollingDrawsOnlyTheColumnsAndRowsItBringsIn) {
+    makeMapOfBothHalves();
+    struct Case {
+        const char* what;
+        int32_t fromColumn, fromRow, toColumn, toRow;
+    };
+    const Case cases[] = {
+        {"a column right", 5, 3, 6, 3},       {"a column left", 5, 3, 4, 3},
+        {"a row down", 5, 3, 5, 4},           {"a row up", 5, 3, 5, 2},
+        {"right and down", 5, 3, 6, 4},       {"two left and one up", 5, 3, 3, 2},
+        {"into the first column", 1, 3, 0, 3}, {"into the first row", 5, 1, 5, 0},
+        {"to the last column", 36, 3, 37, 3}, {"to the last row", 5, 10, 5, 11},
+        {"past the map's right edge", 37, 3, 38, 3}, {"past the map's top", 5, 0, 5, -1},
+        {"past the map's left edge", 0, 3, -1, 3},   {"past the map's bottom", 5, 11, 5, 12},
+    };
+    const int32_t mapColumns = 2 * kHalfWidth;
+    auto inRange = [](int32_t value, int32_t first, int32_t count) { return value >= first && value < first + count; };
+    for (const Case& c : cases) {
+        setView(400 + c.fromColumn * kTile, 162 + c.fromRow * kTile, 0, 0);
+        Game::resetTileScroll();
+        Game::updateTileCache(true);
+        Graphics* g = statics.references.tileCacheGraphics;
+        Graphics::setClip(g, 0, 0, 828, 324);
+        Graphics::setColor(g, 0);
+        Graphics::fillRect(g, 0, 0, 828, 324);
+        setView(400 + c.toColumn * kTile, 162 + c.toRow * kTile, 0, 0);
+        Game::updateTileCache(true);
+        int32_t wrong = 0;
+        std::string first;
+        for (int32_t y = 0; y < 324; ++y) {
+            // The map row the ring holds at this place after the scroll.
+            const int32_t row = c.toRow + ((y / kTile - c.toRow) % 9 + 9) % 9;
+            for (int32_t x = 0; x < 828; ++x) {
+                const int32_t column = c.toColumn + ((x / kTile - c.toColumn) % 23 + 23) % 23;
+                const bool brought = !inRange(column, c.fromColumn, 23) || !inRange(row, c.fromRow, 9);
+                const bool onMap = inRange(column, 0, mapColumns) && inRange(row, 0, kHalfHeight);
+                const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, row);
+                const uint16_t want = !brought || !onMap ? 0
+                                      : tile < 0         ? rgb565(kBackground)
+                                                         : rgb565(kColours[static_cast<std::size_t>(tile)]);
+                if (imagePixel(statics.references.tileCache, x, y) != want && wrong++ == 0) {
+                    first = std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.what << ": first at " << first;
     }
 }
 
@@ -770,8 +1129,28 @@ TEST_F(TileMapTest, CompareTileCellStripesTheSecondPicture) {
         const int32_t y = c.cell / 2 * kTile;
         EXPECT_EQ(imagePixel(statics.references.tileCache, x + 5, y + 4), rgb565(c.stripe)) << c.cell;
         EXPECT_EQ(imagePixel(statics.references.tileCache, x + 5, y + 5), 0) << c.cell;
+        // The stripes run from the cell's first pixel row to its last pixel column, and stay in it.
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x, y), rgb565(c.stripe)) << c.cell;
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x + kTile - 1, y + kTile - 2), rgb565(c.stripe)) << c.cell;
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x + kTile - 1, y + kTile - 1), 0) << c.cell;
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x + kTile, y), 0) << c.cell;
+        // Left of it: the first picture, or cell 0's stripe left of cell 1.
+        EXPECT_EQ(imagePixel(statics.references.tileCache, x - 1, y), c.cell == 1 ? rgb565(0x00FF00) : 0) << c.cell;
     }
-    EXPECT_EQ(Game::compareTileCell(4), -1);
+    // Cells before the first and past the last: none, and no stripes.
+    for (int32_t cell : {-1, 4}) {
+        Graphics::setClip(g, 0, 0, 828, 324);
+        Graphics::setColor(g, 0);
+        Graphics::fillRect(g, 0, 0, 828, 324);
+        EXPECT_EQ(Game::compareTileCell(cell), -1) << cell;
+        int32_t striped = 0;
+        for (int32_t y = 0; y < 4 * kTile; ++y) {
+            for (int32_t x = 0; x < 5 * kTile; ++x) {
+                striped += imagePixel(statics.references.tileCache, x, y) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(striped, 0) << cell;
+    }
 }
 
 // A picture of one cell: the cell is the whole share, all of it when it matches and none when not.
