@@ -361,6 +361,44 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
     statics.viewX = 0;
 }
 
+// Each arrow zone takes the stylus strictly inside its edges, not on them: beside the camera point
+// at (x0, y0) on the screen, the horizontal mode's right zone is 66 x 199 at (x0, y0 + 25) and its
+// left one the same 76 left of it; the vertical mode's zones are 83 x 45 at x 266, 63 above y0 and 25
+// below it. A held zone presses its arrow in the same frame.
+TEST_F(SceneModesTest, EachArrowZoneTakesTheStylusInsideItsEdges) {
+    // The camera point (450, 190) off the view's centre (400, 162): on the screen at (450, 254).
+    struct Case {
+        int32_t mode;
+        int32_t x, y;
+        int32_t pressed;
+    };
+    const Case cases[] = {
+        {6, 451, 300, KEY_RIGHT}, {6, 450, 300, 0}, {6, 515, 300, KEY_RIGHT}, {6, 516, 300, 0},
+        {6, 480, 280, KEY_RIGHT}, {6, 480, 279, 0}, {6, 480, 477, KEY_RIGHT}, {6, 480, 478, 0},
+        {6, 375, 300, KEY_LEFT},  {6, 374, 300, 0}, {6, 439, 300, KEY_LEFT},  {6, 440, 300, 0},
+        {6, 400, 280, KEY_LEFT},  {6, 400, 279, 0}, {6, 400, 477, KEY_LEFT},  {6, 400, 478, 0},
+        {7, 267, 200, KEY_UP},    {7, 266, 200, 0}, {7, 348, 200, KEY_UP},    {7, 349, 200, 0},
+        {7, 300, 192, KEY_UP},    {7, 300, 191, 0}, {7, 300, 235, KEY_UP},    {7, 300, 236, 0},
+        {7, 348, 300, KEY_DOWN},  {7, 349, 300, 0}, {7, 300, 280, KEY_DOWN},  {7, 300, 279, 0},
+        {7, 300, 323, KEY_DOWN},  {7, 300, 324, 0},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(400, 162);
+        statics.cameraX = statics.cameraTargetX = 450;
+        statics.cameraY = statics.cameraTargetY = 190;
+        statics.hintWord = c.mode;
+        statics.keyHoldCode = -1;
+        statics.keysHeld = statics.pendingHeld = statics.pendingPressed = 0;
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.pendingHeld & (KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT), c.pressed)
+            << "mode " << c.mode << " at " << c.x << "," << c.y;
+        Game::resetPointer();
+    }
+    statics.keyHoldCode = -1;
+    statics.keysHeld = statics.pendingHeld = statics.pendingPressed = 0;
+}
+
 // The stylus slid off an arrow zone (held between or beside the zones) lets the zone's arrow go:
 // after the frame that still had it held, the cursor target stands still.
 TEST_F(SceneModesTest, AnArrowZoneLeftLetsItsArrowGo) {
