@@ -898,14 +898,15 @@ TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
         int32_t selected;
         int32_t label;
     };
-    const Case cases[] = {{4, 4, 0, kDoor.name}, {11, 11, 0, kDoor.name}, {12, 0, 1, kKey.name}};
+    const Case cases[] = {
+        {0, 0, 0, kDoor.name}, {4, 4, 0, kDoor.name}, {11, 11, 0, kDoor.name}, {12, 0, 1, kKey.name}};
     statics.hintWord = 0x005;
     for (const Case& c : cases) {
         std::vector<int16_t> chain(13, -1);
         chain[static_cast<std::size_t>(c.place)] = 0;
         ShortArray* actors = shortArrayOf(chain);
         statics.references.chainActors = actors;
-        statics.chainPosition = 0;
+        statics.chainPosition = c.place == 0 ? 1 : 0;
         statics.lastKeyCode = 0;
         statics.selectedActor = 1;
         Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
@@ -926,6 +927,32 @@ TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
     statics.keysPressed = 0;
     EXPECT_EQ(statics.chainPosition, 5);
     EXPECT_EQ(statics.selectedActor, 1);
+    statics.references.chainActors = nullptr;
+}
+
+// A tap let go on a keypad button marks it tapped; the next frame types the digit of the keypad's
+// button and clears the mark.
+TEST_F(SceneInputTest, AKeypadButtonTappedTypesItsDigitNextFrame) {
+    ShortArray* doorAt4 = shortArrayOf(std::vector<int16_t>{-1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1});
+    statics.references.chainActors = doorAt4;
+    statics.hintWord = 0x005;
+    statics.chainPosition = 4;
+    statics.codeDigitCount = 0;
+    statics.keypadTapped = 0;
+    stylusAt(340, 64 + 130, POINTER_RELEASED);  // let go over the door
+    Game::updateSceneInput();
+    EXPECT_EQ(statics.keypadTapped, 1);
+    EXPECT_EQ(statics.codeDigitCount, 0);
+    stylusUp();
+    Game::updateSceneInput();
+    EXPECT_EQ(statics.keypadTapped, 0);
+    ASSERT_EQ(statics.codeDigitCount, 1);
+    EXPECT_EQ((*statics.references.codeDigits)[0], 5);
+    // Off the buttons a release marks nothing.
+    stylusAt(600, 64 + 250, POINTER_RELEASED);
+    Game::updateSceneInput();
+    EXPECT_EQ(statics.keypadTapped, 0);
+    stylusUp();
     statics.references.chainActors = nullptr;
 }
 
@@ -959,12 +986,48 @@ TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
     for (const Case& c : cases) {
         statics.chainPosition = 4;
         statics.codeDigitCount = 0;
+        statics.codeChanged = 0;
         statics.keysPressed = 0;
         statics.lastKeyCode = c.keyCode;
         Game::updateSceneInput();
         EXPECT_EQ((*statics.references.codeDigits)[0], c.digit) << c.name;
+        EXPECT_EQ(statics.codeDigitCount, 1) << c.name;
+        EXPECT_EQ(statics.codeChanged, 1) << c.name;
         EXPECT_EQ(statics.chainPosition, c.button) << c.name;
         EXPECT_EQ(statics.lastKeyCode, 0) << c.name;
+    }
+    // The key codes either side of the number keys type nothing and move nowhere.
+    for (const int32_t keyCode : {6, 17}) {
+        statics.chainPosition = 4;
+        statics.codeDigitCount = 0;
+        statics.codeChanged = 0;
+        statics.lastKeyCode = keyCode;
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.codeDigitCount, 0) << keyCode;
+        EXPECT_EQ(statics.codeChanged, 0) << keyCode;
+        EXPECT_EQ(statics.chainPosition, 4) << keyCode;
+    }
+    statics.lastKeyCode = 0;
+
+    // Select types the digit of the button the keypad is on: the digits 1..9 and 0 (the eleventh
+    // button); the tenth and the twelfth buttons type nothing.
+    struct Select {
+        int32_t button;
+        int32_t typed;  // -1 nothing
+    };
+    const Select selects[] = {{0, 1}, {8, 9}, {9, -1}, {10, 0}, {11, -1}};
+    for (const Select& select : selects) {
+        statics.chainPosition = select.button;
+        statics.codeDigitCount = 0;
+        statics.codeChanged = 0;
+        (*statics.references.codeDigits)[0] = 77;
+        statics.keysPressed = KEY_SELECT;
+        Game::updateSceneInput();
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.codeDigitCount, select.typed == -1 ? 0 : 1) << select.button;
+        EXPECT_EQ(statics.codeChanged, select.typed == -1 ? 0 : 1) << select.button;
+        EXPECT_EQ((*statics.references.codeDigits)[0], select.typed == -1 ? 77 : select.typed) << select.button;
+        EXPECT_EQ(statics.chainPosition, select.button) << select.button;
     }
 
     // The arrow keys move over the three columns and four rows, wrapping round.
