@@ -765,26 +765,44 @@ TEST_F(SceneModesTest, TheHotspotFormShowsTheCursorsLookForWhatIsUnderIt) {
         int32_t x;  // the camera point, at y 120
         bool shown;
         int32_t animation;
-        int32_t width;  // of the highlight frame
+        int32_t width, height;  // of the highlight frame
+        bool selectable = true;  // the hotspot picked, when the form is drawn
+        int32_t hudAction = -1;
     };
     const Case cases[] = {
-        {"over a hotspot", 0x402, 130, true, 2, 20},
-        {"over it still", 0x402, 140, true, 2, 20},
-        {"over nothing", 0x402, 300, true, 0, 8},
-        {"over a hotspot with its own bar text", 0x402, 430, true, 13, 30},
-        {"without the form", 0x002, 130, false, 13, 30},
+        {"over a hotspot", 0x402, 130, true, 2, 20, 10},
+        {"over it still", 0x402, 140, true, 2, 20, 10},
+        {"over a hotspot no longer selectable", 0x402, 130, true, 0, 8, 8, false},
+        {"over nothing", 0x402, 300, true, 0, 8, 8},
+        {"over nothing with a bar button's action waiting", 0x402, 300, true, 2, 20, 10, true, 3},
+        {"over nothing again", 0x402, 300, true, 0, 8, 8},
+        {"over a hotspot with its own bar text", 0x402, 430, true, 13, 30, 12},
+        {"without the form", 0x002, 130, false, 13, 30, 12},
+        {"over nothing after the own bar text's look", 0x402, 300, true, 0, 8, 8},
     };
     for (const Case& c : cases) {
         statics.hintWord = c.hint;
+        statics.hudButtonAction = c.hudAction;
         pickAt(c.x, 120);
+        CActor* picked = world::hotspotAt(statics.selectedActor);
+        if (!c.selectable) {
+            ASSERT_NE(picked, nullptr) << c.name;
+            setRecordWord(picked, ActorWord::state, 0);
+        }
         Game::updateSceneInput();
+        if (!c.selectable) {
+            setRecordWord(picked, ActorWord::state, ACTOR_SELECTABLE);
+        }
         EXPECT_EQ(Game::isSpriteInstanceVisible(slot(0)), c.shown) << c.name;
         EXPECT_EQ(Game::isSpriteInstanceVisible(slot(1)), c.shown) << c.name;
         EXPECT_EQ(Game::getSpriteInstanceAnim(slot(0)), c.animation) << c.name;
         if (c.shown) {
-            EXPECT_EQ(statics.cursorWidth, c.width) << c.name;
+            EXPECT_EQ((std::vector<int32_t>{statics.cursorWidth, statics.cursorHeight}),
+                      (std::vector<int32_t>{c.width, c.height}))
+                << c.name;
         }
     }
+    statics.hudButtonAction = -1;
 }
 
 TEST_F(SceneModesTest, TheFreeCursorMovesWithTheHeldArrowKeyAlongBothAxes) {
