@@ -331,6 +331,7 @@ TEST_F(ActorTest, SetsUpTheScene) {
     EXPECT_EQ(CActor::findById(6)->linkIndex, 3);
     EXPECT_EQ(recordWord(CActor::findById(6), HotspotWord::followedObject), -1);
     EXPECT_EQ(CActor::findById(7)->linkIndex, -1);
+    EXPECT_EQ(CActor::findLinkedHotspot(ActorRecord(2).build()), -1) << "an actor without a pick layer borrows none";
 
     // Hotspots 4, 6 and 7 (indexes 0, 2, 3) can be stepped to; 5 is not selectable.
     setRecordWord(CActor::findById(5), ActorWord::state, 0);

@@ -852,6 +852,7 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         std::vector<int32_t> afterOneFrame;
         std::vector<int32_t> atRest;
         int32_t viewX = 0;  // where the view starts on the screen
+        int32_t stylusY = 250;
     };
     const Case cases[] = {
         {"right and down", 1100, 400, -1, 0, {807, 307}, {1100, 400}},
@@ -866,6 +867,8 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         {"the stylus held in a cut-scene", 1100, 400, 400, 1, {807, 307}, {1100, 400}},
         {"the left strip of a view 40 across", 1100, 400, 103, 0, {807, 307}, {1100, 400}, 40},
         {"just right of that strip", 1100, 400, 104, 0, {800, 300}, {800, 300}, 40},
+        {"the stylus low in the scene", 1100, 400, 400, 0, {800, 300}, {800, 300}, 0, 380},
+        {"the stylus above the scene", 1100, 400, 400, 0, {807, 307}, {1100, 400}, 0, 40},
     };
     for (const Case& c : cases) {
         statics.viewX = c.viewX;
@@ -875,7 +878,7 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         statics.cameraTargetX = c.targetX;
         statics.cameraTargetY = c.targetY;
         if (c.stylusX >= 0) {
-            stylusAt(c.stylusX, 250, POINTER_PRESSED);
+            stylusAt(c.stylusX, c.stylusY, POINTER_PRESSED);
         }
         Game::updateSceneInput();
         EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.afterOneFrame) << c.name;

@@ -125,8 +125,15 @@ TEST_F(SceneInputTest, CursorAxisHoldsReversesReleasesAndClamps) {
     EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 921);
     statics.frameDelta = 33;
 
-    // In the free mode the stylus right of the target pulls to the right.
+    // In the free mode the stylus on the target (on the screen at (400, 226)) pulls neither way.
     statics.keysHeld = 0;
+    touch(400, 226);
+    EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 0);
+    EXPECT_EQ(Game::updateCursorAxis(0, 0x1380, 0x40E, 0x300, 0xA00), 0);
+    EXPECT_EQ((std::vector<int32_t>{statics.cursorPulls[0], statics.cursorPulls[1], statics.cursorPulls[2],
+                                    statics.cursorPulls[3]}),
+              (std::vector<int32_t>{0, 0, 0, 0}));
+    // In the free mode the stylus right of the target pulls to the right.
     touch(600, 200);
     EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 304);
     EXPECT_EQ(statics.stylusInScene, 1);
@@ -171,6 +178,15 @@ TEST_F(SceneInputTest, AStylusPressInTheFreeModePutsTheCursorAtThePoint) {
     EXPECT_EQ(statics.cameraX, 340);
     EXPECT_EQ(statics.cameraY, 130);
     EXPECT_EQ(statics.stylusSceneX, 340);
+    EXPECT_EQ(statics.stylusSceneY, 130);
+    // A view that starts 40 right of the screen's edge takes the scene point 40 further left.
+    stylusUp();
+    statics.viewX = 40;
+    touch(340, 194);
+    Game::updateSceneInput();
+    EXPECT_EQ((std::vector<int32_t>{statics.stylusSceneX, statics.stylusSceneY, statics.cameraTargetX}),
+              (std::vector<int32_t>{300, 130, 300}));
+    statics.viewX = 0;
 }
 
 // A press and its release that both came between two frames (pressed no earlier than the previous
