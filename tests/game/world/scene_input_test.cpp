@@ -688,6 +688,23 @@ TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
         EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[index])) << index;
     }
     statics.selectedActor = 0;
+    // Under the tool view a selected hotspot's corners are not put up; in the scene they are.
+    ASSERT_GE(statics.stateLevel, 0);
+    const int32_t entry = (*statics.references.stateStack)[statics.stateLevel];
+    for (const int32_t state : {STATE_TOOL_VIEW, STATE_LOCATION_VIEW}) {
+        (*statics.references.stateStack)[statics.stateLevel] = state;
+        Game::drawHotspotHighlight();
+        EXPECT_EQ(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4),
+                  state == STATE_LOCATION_VIEW)
+            << state;
+    }
+    (*statics.references.stateStack)[statics.stateLevel] = entry;
+    // Nor are those of a selected hotspot that is no longer selectable.
+    Game::setCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4, false);
+    setRecordWord(hotspot(0), ActorWord::state, 0);
+    Game::drawHotspotHighlight();
+    EXPECT_FALSE(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4));
+    setRecordWord(hotspot(0), ActorWord::state, ACTOR_SELECTABLE);
     // A hotspot that takes the whole view has no corners: those shown go. One as wide as the view but
     // lower keeps them.
     setRecordWord(hotspot(0), ActorWord::x, 0);
