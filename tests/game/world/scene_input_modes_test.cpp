@@ -987,9 +987,12 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
         int32_t toolMode;
         int32_t targetX, targetY;
         int32_t x, y;
+        int32_t viewX = 0;
     };
     const Case cases[] = {
         {"elsewhere: below the view's bottom less 64", 0, 500, 380, 500, 324 - 10},
+        {"mode 3: left of a view 60 across", 3, 10, 200, 60, 200, 60},
+        {"mode 3: right of the tool's room in that view", 3, 900, 200, 60 + 871 - 40, 200, 60},
         {"elsewhere: above the view", 0, 500, -30, 500, 0},
         {"elsewhere: inside", 0, 500, 200, 500, 200},
         {"mode 4: above its rows", 4, 500, 10, 500, 35},
@@ -1007,6 +1010,7 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
         statics.toolCursorWidth = 40;
         statics.toolCursorHeight = 200;
         statics.toolViewMode = c.toolMode;
+        statics.viewX = c.viewX;
         statics.hintWord = 0x201 | HINT_CURSOR_HIDDEN;
         statics.cameraTargetX = c.targetX;
         statics.cameraTargetY = c.targetY;
@@ -1014,6 +1018,7 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
         EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.x, c.y}))
             << c.name;
     }
+    statics.viewX = 0;
     // A scene that does not scroll across (both limits at 400) is narrower than the cursor: a target
     // right of the left limit plus half the cursor rests there, one left of it at the right limit less
     // half the cursor.
