@@ -731,6 +731,37 @@ TEST_F(ScenePaintTest, AnObjectShowsWhereItsLayerTypeAndOffsetPutIt) {
     statics.browserSelectorOpen = 0;
 }
 
+// An object on the scene's layers (0 and 14) paints inside the view; on any other layer inside the
+// scene's viewport, whatever the view.
+TEST_F(ScenePaintTest, TheScenesLayersPaintInsideTheViewTheOthersInsideTheSceneViewport) {
+    CActor* object = CActor::findById(2);
+    statics.scrollRight = 1600;
+    struct Case {
+        int32_t layer;
+        int32_t viewTop, viewHeight;
+        bool wholeViewport;  // or one pixel in the corner
+        bool shown;
+    };
+    const Case cases[] = {
+        {0, 64, 324, false, true},  {14, 64, 324, false, true}, {3, 64, 324, false, false},
+        {13, 64, 324, false, false}, {1, 64, 324, false, false}, {0, 300, 80, true, false},
+        {14, 300, 80, true, false},  {3, 300, 80, true, true},   {15, 300, 80, true, true},
+    };
+    for (const Case& c : cases) {
+        Game::setViewport(0, c.viewTop, 800, c.viewHeight);
+        Game::setViewCentre(400, c.viewHeight / 2);
+        statics.sceneViewport[2] = c.wholeViewport ? 800 : 1;
+        statics.sceneViewport[3] = c.wholeViewport ? 480 : 1;
+        setRecordWord(object, ObjectWord::layer, c.layer);
+        Canvas screen(800, 480);
+        statics.references.drawGraphics = screen.g;
+        Game::paintActors(-1, c.layer, false, 0);
+        const std::vector<int32_t> nothing = {0, 0, 0, 0};
+        EXPECT_EQ(screen.inkBox(), c.shown ? (std::vector<int32_t>{20, 164, 10, 6}) : nothing)
+            << "layer " << c.layer << ", view at " << c.viewTop;
+    }
+}
+
 TEST_F(ScenePaintTest, ActorsGoIntoTheTileCacheRaisedByTheViewsTopAndOnlyThoseOfTheMask) {
     const std::vector<int32_t> seen = onScreen();
     ASSERT_EQ(seen[2], 10) << "the object shows on the screen";
