@@ -389,15 +389,16 @@ TEST_F(ActorTest, PaintsAHotspotSnapshot) {
         const char* what;
         int8_t highlight;
         int32_t link;
-        // Rows 74..79 at x 20 (the left edge) and x 23 (inside), after the paint.
-        std::string edge, inside;
+        // Rows 74..79 at x 20 (the left edge), x 23 (inside), x 26 and x 27 (the right edge), after the
+        // paint.
+        std::string edge, inside, beforeRight, right;
     };
     const std::string red = "rrrrrr";
     const Case cases[] = {
-        {"plain", 0, providerHotspot, red, red},
-        {"stripes every second row", 2, providerHotspot, "srsrsr", "srsrsr"},
-        {"an outline, black then light", 1, providerHotspot, "dddddd", "dLrrLd"},
-        {"its provider gone", 0, 9, "bbbbbb", "bbbbbb"},
+        {"plain", 0, providerHotspot, red, red, red, red},
+        {"stripes every second row", 2, providerHotspot, "srsrsr", "srsrsr", "srsrsr", "srsrsr"},
+        {"an outline, black then light", 1, providerHotspot, "dddddd", "dLrrLd", "dLLLLd", "dddddd"},
+        {"its provider gone", 0, 9, "bbbbbb", "bbbbbb", "bbbbbb", "bbbbbb"},
     };
     auto pixels = [this](int32_t x) {
         std::string row;
@@ -414,6 +415,8 @@ TEST_F(ActorTest, PaintsAHotspotSnapshot) {
         Game::paintActors(-1, 3, false, 0);
         EXPECT_EQ(pixels(20), c.edge) << c.what;
         EXPECT_EQ(pixels(23), c.inside) << c.what;
+        EXPECT_EQ(pixels(26), c.beforeRight) << c.what;
+        EXPECT_EQ(pixels(27), c.right) << c.what;
         EXPECT_EQ(backBufferPixel(28, 76), kBlue) << c.what << ": nothing right of the snapshot";
     }
 }
