@@ -99,6 +99,42 @@ TEST_F(SceneModesTest, AHotspotOfTheOwnTextLayerWithoutATextLeavesTheBarsText) {
     EXPECT_EQ(statics.savedBarText, -1);
 }
 
+// On the fixed pick layers (9..11) the picked hotspot puts its own bar text on the bar when it has
+// one and no name, the bar's default text otherwise; another pick layer that does not drive the bar
+// leaves its text.
+TEST_F(SceneModesTest, OnTheFixedLayersAPickedHotspotWithoutANameShowsItsOwnBarText) {
+    CActor* middle = world::hotspotAt(1);
+    ASSERT_NE(middle, nullptr);
+    struct Case {
+        int32_t layer;
+        int32_t name, own;
+        int32_t barText;  // afterwards, from 77
+    };
+    const Case cases[] = {
+        {9, kMiddle.name, kMiddle.barText, kDefaultBarText},
+        {10, -1, kMiddle.barText, kMiddle.barText},
+        {11, -1, -1, kDefaultBarText},
+        {11, kMiddle.name, -1, kDefaultBarText},
+        {12, -1, kMiddle.barText, 77},
+        {8, -1, kMiddle.barText, 77},
+    };
+    statics.hintWord = 0x002;
+    statics.savedBarText = -1;
+    for (const Case& c : cases) {
+        setRecordWord(middle, HotspotWord::pickLayer, c.layer);
+        setRecordWord(middle, HotspotWord::name, c.name);
+        setRecordWord(middle, HotspotWord::barText, c.own);
+        statics.pickLayer = c.layer;
+        statics.selectedActor = -1;
+        Game::setElementParam(GUI_LAYER_BAR, 7, 77);
+        pickAt(430, 120);
+        ASSERT_EQ(statics.selectedActor, 1) << c.layer;
+        EXPECT_EQ(barText(), c.barText) << c.layer << " " << c.name << " " << c.own;
+        EXPECT_EQ(statics.savedBarText, -1) << c.layer;
+    }
+    statics.pickLayer = 0;
+}
+
 TEST_F(SceneModesTest, HotspotSteppingGoesToTheNextOrPreviousSelectableHotspot) {
     struct Case {
         const char* name;
