@@ -344,6 +344,16 @@ TEST_F(SceneModesTest, ASteppingButtonHeldShowsPressed) {
                   (std::vector<int32_t>{c.left, c.right}))
             << c.name;
         EXPECT_TRUE(shown(CURSOR_MAIN) && shown(CURSOR_COMPANION)) << c.name << ": the buttons are shown";
+        // The looks stand 52 left of the hotspot's left edge and 52 right of its right edge, at the
+        // buttons' top.
+        const int32_t mainSlot = (*statics.references.cursorInstances)[CURSOR_MAIN];
+        const int32_t companionSlot = (*statics.references.cursorInstances)[CURSOR_COMPANION];
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[mainSlot],
+                                        (*statics.references.spriteInstanceY)[mainSlot],
+                                        (*statics.references.spriteInstanceX)[companionSlot],
+                                        (*statics.references.spriteInstanceY)[companionSlot]}),
+                  (std::vector<int32_t>{100 - 52, 153, 160 + 52, 153}))
+            << c.name;
     }
 }
 
