@@ -930,9 +930,12 @@ TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
         int32_t position;
         int32_t selected;
         int32_t label;
+        int32_t viewX = 0;  // the buttons move with a view that starts across the screen
+        int32_t stylusX = 340;
     };
-    const Case cases[] = {
-        {0, 0, 0, kDoor.name}, {4, 4, 0, kDoor.name}, {11, 11, 0, kDoor.name}, {12, 0, 1, kKey.name}};
+    const Case cases[] = {{0, 0, 0, kDoor.name},          {4, 4, 0, kDoor.name},
+                          {11, 11, 0, kDoor.name},        {12, 0, 1, kKey.name},
+                          {4, 4, 0, kDoor.name, 40, 380}, {4, 0, 1, kKey.name, 40, 310}};
     statics.hintWord = 0x005;
     for (const Case& c : cases) {
         std::vector<int16_t> chain(13, -1);
@@ -943,13 +946,15 @@ TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
         statics.lastKeyCode = 0;
         statics.selectedActor = 1;
         Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
-        stylusAt(340, 64 + 130, POINTER_PRESSED);  // over the door
+        statics.viewX = c.viewX;
+        stylusAt(c.stylusX, 64 + 130, POINTER_PRESSED);  // over the door, or left of it
         Game::updateSceneInput();
-        EXPECT_EQ(statics.chainPosition, c.position) << c.place;
-        EXPECT_EQ(statics.selectedActor, c.selected) << c.place;
-        EXPECT_EQ(overlayLabel(), c.label) << c.place;
+        EXPECT_EQ(statics.chainPosition, c.position) << c.place << " " << c.viewX;
+        EXPECT_EQ(statics.selectedActor, c.selected) << c.place << " " << c.viewX;
+        EXPECT_EQ(overlayLabel(), c.label) << c.place << " " << c.viewX;
         stylusUp();
     }
+    statics.viewX = 0;
     // A key that moves the keypad onto a button without an actor keeps the hotspot selected before.
     ShortArray* doorOnly = shortArrayOf(std::vector<int16_t>{-1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1});
     statics.references.chainActors = doorOnly;
