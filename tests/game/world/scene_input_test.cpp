@@ -311,6 +311,24 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     EXPECT_EQ(statics.selectedActor, 5);
 }
 
+// A hotspot's focus script runs when the pick takes it anew, not again while it stays picked.
+TEST_F(SceneInputTest, ThePickRunsTheFocusScriptOnlyWhenTheHotspotIsPickedAnew) {
+    ScriptTrack track;
+    track.keyframes = {{50, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{static_cast<uint16_t>(kDoor.focusScript), {track}}})));
+    statics.hintWord = 0x002;
+    struct Step {
+        int32_t x, y;
+        bool runs;
+    };
+    const Step steps[] = {{340, 130, true}, {345, 130, false}, {600, 300, false}, {340, 130, true}};
+    for (const Step& step : steps) {
+        Game::resetScripts();
+        pickAt(step.x, step.y);
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(kDoor.focusScript)), step.runs) << step.x;
+    }
+}
+
 // A pick that leaves a selected hotspot for nothing puts the bar's centre icon and its text's palette
 // back to idle when the pick layer drives the bar (the scene's, the bar text's own and the fixed
 // layers); on another layer, or with nothing selected before, the bar keeps them.
@@ -915,9 +933,12 @@ TEST_F(SceneInputTest, ShownClueMarkersFollowTheirHotspotsAsTheViewMoves) {
     const int32_t second = recordWord(hotspot(1), ActorWord::clueMarker) - 1;
     ASSERT_EQ(std::min(first, second), 0) << "a marker in the pool's first slot";
     statics.viewCentreY += 30;
+    statics.viewCentreX += 100;
     Game::placeClueMarkers();
     EXPECT_EQ((*statics.references.spriteInstanceY)[first], 64 + 100 + 30 - 30) << "the door's marker";
     EXPECT_EQ((*statics.references.spriteInstanceY)[second], 64 + 50 + 2 - 30) << "the key's marker";
+    EXPECT_EQ((*statics.references.spriteInstanceX)[first], 300 + 40 - 100) << "the door's marker";
+    EXPECT_EQ((*statics.references.spriteInstanceX)[second], 100 + 5 - 100) << "the key's marker";
     EXPECT_EQ(recordWord(hotspot(0), ActorWord::clueMarker), first + 1);
 }
 
