@@ -765,6 +765,30 @@ TEST_F(ScenePaintTest, TheScenesLayersPaintInsideTheViewTheOthersInsideTheSceneV
     }
 }
 
+// An object whose sprite number has the 0x80 bit takes the interface sprite of the number's low
+// seven bits, both when the scene is set up and when it is painted; without the bit the level's.
+TEST_F(ScenePaintTest, AnObjectWithTheInterfaceBitTakesAnInterfaceSprite) {
+    CActor* object = CActor::findById(2);
+    Sprite* sprite = object->sprite;
+    ASSERT_NE(sprite, nullptr);
+    ObjectArray* interfaceSprites = newObjectArray(0, 13);
+    statics.references.uiSprites = interfaceSprites;
+    (*interfaceSprites)[5] = sprite;
+    struct Case {
+        int16_t spriteId;
+        bool found;
+    };
+    const Case cases[] = {{0x85, true}, {0x05, false}, {0x84, false}, {0x00, true}};
+    for (const Case& c : cases) {
+        object->spriteId = c.spriteId;
+        object->sprite = nullptr;
+        Game::setupSceneActors();
+        EXPECT_EQ(object->sprite, c.found ? sprite : nullptr) << c.spriteId;
+        const std::vector<int32_t> nothing = {0, 0, 0, 0};
+        EXPECT_EQ(onScreen(), c.found ? (std::vector<int32_t>{20, 164, 10, 6}) : nothing) << c.spriteId;
+    }
+}
+
 TEST_F(ScenePaintTest, ActorsGoIntoTheTileCacheRaisedByTheViewsTopAndOnlyThoseOfTheMask) {
     const std::vector<int32_t> seen = onScreen();
     ASSERT_EQ(seen[2], 10) << "the object shows on the screen";
