@@ -328,6 +328,12 @@ TEST_F(ActorTest, SetsUpTheScene) {
     EXPECT_EQ(words(CActor::findById(5)),
               (std::vector<int32_t>{502, 503, 0, 0, 0, 0, 0, 507, 508, 509, 510, 511, 512, 77}));
     EXPECT_NE(takeDebugOutput().find("no object 77"), std::string::npos);
+    // A second set-up of the same scene leaves the hotspots set up the first time as they are.
+    Game::setupSceneActors();
+    EXPECT_EQ(words(CActor::findById(4)),
+              (std::vector<int32_t>{202, 203, 207, 208, 209, 10, 6, 407, 408, 409, 410, 411, 412, 2}));
+    EXPECT_EQ(words(CActor::findById(5)),
+              (std::vector<int32_t>{502, 503, 0, 0, 0, 0, 0, 507, 508, 509, 510, 511, 512, 77}));
     EXPECT_EQ(CActor::findById(6)->linkIndex, 3);
     EXPECT_EQ(recordWord(CActor::findById(6), HotspotWord::followedObject), -1);
     EXPECT_EQ(CActor::findById(7)->linkIndex, -1);

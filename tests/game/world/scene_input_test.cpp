@@ -862,6 +862,14 @@ TEST_F(SceneInputTest, CluesMarkOnlyThePickLayersHotspots) {
             EXPECT_EQ(marker > 0, c.marked[static_cast<std::size_t>(i)]) << i << ": " << marker;
         }
     }
+    // A hotspot whose clue word is 0 takes no marker, and clearing the markers leaves its word.
+    statics.pickLayer = 0;
+    setRecordWord(hotspot(0), ActorWord::clueMarker, 0);
+    for (const int8_t shown : {0, 1, 0}) {
+        statics.idleHintShown = shown;
+        Game::placeClueMarkers();
+        EXPECT_EQ(recordWord(hotspot(0), ActorWord::clueMarker), 0) << static_cast<int32_t>(shown);
+    }
 }
 
 // The idle clue markers blink out of step: each next marker starts one to three of the blink's three
