@@ -445,6 +445,45 @@ TEST_F(SceneModesTest, EachArrowZoneTakesTheStylusInsideItsEdges) {
     statics.keysHeld = statics.pendingHeld = statics.pendingPressed = 0;
 }
 
+// In the arrow modes a held arrow speeds the cursor target up by 0xD3 x 12 / 1000 of a 1/256 pixel a
+// millisecond each frame (253 in a 100 ms frame), up to 0x500, and moves it by the speed's whole
+// pixels (rounded down).
+TEST_F(SceneModesTest, AHeldArrowSpeedsTheArrowModesCursorUpToItsMost) {
+    struct Case {
+        int32_t mode;
+        int32_t key;
+        int32_t firstSpeed, lastSpeed;
+        int32_t movedX, movedY;  // after eight frames
+    };
+    const Case cases[] = {
+        {6, KEY_RIGHT, 253, 0x500, 25, 0},
+        {6, KEY_LEFT, -253, -0x500, -30, 0},
+        {7, KEY_DOWN, 253, 0x500, 0, 25},
+        {7, KEY_UP, -253, -0x500, 0, -30},
+    };
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 800;
+    statics.frameDelta = 100;
+    for (const Case& c : cases) {
+        Game::setCameraNow(400, 300);
+        statics.hintWord = c.mode;
+        statics.keyHoldCode = -1;
+        std::vector<int32_t> speeds;
+        for (int32_t frame = 0; frame < 8; ++frame) {
+            statics.keysHeld = c.key;
+            Game::updateSceneInput();
+            speeds.push_back(c.mode == 6 ? statics.cameraSpeedX : statics.cameraSpeedY);
+        }
+        statics.keysHeld = statics.pendingHeld = 0;
+        EXPECT_EQ((std::vector<int32_t>{speeds.front(), speeds.back()}), (std::vector<int32_t>{c.firstSpeed, c.lastSpeed}))
+            << c.mode << " " << c.key;
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraTargetX - 400, statics.cameraTargetY - 300}),
+                  (std::vector<int32_t>{c.movedX, c.movedY}))
+            << c.mode << " " << c.key;
+    }
+    statics.frameDelta = kFrameCapMilliseconds;
+}
+
 // The stylus slid off an arrow zone (held between or beside the zones) lets the zone's arrow go:
 // after the frame that still had it held, the cursor target stands still.
 TEST_F(SceneModesTest, AnArrowZoneLeftLetsItsArrowGo) {
