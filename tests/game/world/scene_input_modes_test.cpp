@@ -923,6 +923,56 @@ TEST_F(SceneModesTest, TheFreeCursorMovesWithTheHeldArrowKeyAlongBothAxes) {
     }
 }
 
+// The free cursor's keys: the arrows and the number keys around 5 (1, 3, 7 and 9 on both axes), each
+// speeding it 0x300 x 12 / 1000 of a 1/256 pixel a millisecond (921 in a 100 ms frame) its way, up to
+// 0xB00 across and 0xA00 down or up; 0 and 5 move nothing.
+TEST_F(SceneModesTest, EachKeyOfTheFreeCursorSpeedsItItsWay) {
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 800;
+    statics.frameDelta = 100;
+    struct Case {
+        int32_t key;
+        int32_t dx, dy;  // the directions it speeds the cursor
+    };
+    const Case cases[] = {
+        {KEY_RIGHT, 1, 0}, {KEY_LEFT, -1, 0}, {KEY_DOWN, 0, 1}, {KEY_UP, 0, -1},
+        {1 << 0, 0, 0},    {1 << 1, -1, -1}, {1 << 2, 0, -1},   {1 << 3, 1, -1},  {1 << 4, -1, 0},
+        {1 << 5, 0, 0},    {1 << 6, 1, 0},   {1 << 7, -1, 1},   {1 << 8, 0, 1},   {1 << 9, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(800, 400);
+        statics.hintWord = 0x002;
+        statics.keysHeld = c.key;
+        Game::updateSceneInput();
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraSpeedX, statics.cameraSpeedY}),
+                  (std::vector<int32_t>{921 * c.dx, 921 * c.dy}))
+            << std::hex << c.key;
+        // 921 / 256 pixels: 3 right or down, 4 left or up (the shift rounds down).
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraTargetX - 800, statics.cameraTargetY - 400}),
+                  (std::vector<int32_t>{c.dx > 0 ? 3 : c.dx < 0 ? -4 : 0, c.dy > 0 ? 3 : c.dy < 0 ? -4 : 0}))
+            << std::hex << c.key;
+    }
+    // Held on, the speed stops at its most.
+    struct Held {
+        int32_t key;
+        int32_t speedX, speedY;
+    };
+    const Held helds[] = {{KEY_RIGHT, 0xB00, 0}, {KEY_LEFT, -0xB00, 0}, {KEY_DOWN, 0, 0xA00}, {KEY_UP, 0, -0xA00}};
+    for (const Held& held : helds) {
+        Game::setCameraNow(800, 400);
+        statics.hintWord = 0x002;
+        for (int32_t frame = 0; frame < 5; ++frame) {
+            statics.keysHeld = held.key;
+            Game::updateSceneInput();
+        }
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraSpeedX, statics.cameraSpeedY}),
+                  (std::vector<int32_t>{held.speedX, held.speedY}))
+            << std::hex << held.key;
+    }
+    statics.keysHeld = 0;
+    statics.frameDelta = kFrameCapMilliseconds;
+}
+
 // The gliding view follows the camera point on each axis at its own speed (240 and 216 pixels a
 // second: 2027 and 1824 / 256 pixels a 33 ms frame), never past it; a stylus held on the scene
 // between the side strips holds it still, unless a cut-scene has the cursor off.
