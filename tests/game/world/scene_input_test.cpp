@@ -2,6 +2,7 @@
 // geometry tests' edges, the free cursor under the stylus, the pick and its one-shot arrival pick, the
 // highlight's least size, the idle clue markers and the keypad's four digits.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/drawing/sprite.h"
@@ -736,6 +737,29 @@ TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
                 << height << " " << index;
         }
     }
+    // Showing or hiding a run of the cursor's slots leaves the slots either side of it.
+    auto shown = [] {
+        std::string text;
+        for (int32_t index = 0; index < CURSOR_FIRST_INDICATOR + 4; ++index) {
+            text += Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[index]) ? 'V' : '.';
+        }
+        return text;
+    };
+    Game::setCursorSlotsVisible(CURSOR_MAIN, CURSOR_FIRST_INDICATOR + 4, false);
+    Game::setCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 2, true);
+    EXPECT_EQ(shown(), "..VV..");
+    Game::setCursorSlotsVisible(CURSOR_MAIN, CURSOR_FIRST_INDICATOR + 4, true);
+    Game::setCursorSlotsVisible(CURSOR_COMPANION, CURSOR_FIRST_INDICATOR, false);
+    EXPECT_EQ(shown(), "V.VVVV");
+    // The cursor and its companion stand on the camera point, the companion in whichever slot of the
+    // pool it has (the first one too).
+    ShortArray* slots = statics.references.cursorInstances;
+    std::swap((*slots)[CURSOR_MAIN], (*slots)[CURSOR_COMPANION]);
+    ASSERT_EQ((*slots)[CURSOR_COMPANION], 0);
+    Game::setCamera(350, 150);
+    Game::placeCursorSlots();
+    EXPECT_EQ(at(CURSOR_MAIN), (std::vector<int32_t>{350, 214}));
+    EXPECT_EQ(at(CURSOR_COMPANION), (std::vector<int32_t>{350, 214}));
 }
 
 TEST_F(SceneInputTest, ASmallHotspotGetsAHighlightOfSixteenByFifteen) {
