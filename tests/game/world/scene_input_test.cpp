@@ -699,6 +699,10 @@ TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
         EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 1), (std::vector<int32_t>{300, c.bottom})) << c.name;
         EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 3), (std::vector<int32_t>{369, c.bottom})) << c.name;
         EXPECT_TRUE(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4)) << c.name;
+        // The highlighted rectangle, which the views take taps on, is the hotspot's on the screen.
+        EXPECT_EQ(std::vector<int32_t>(statics.highlightRect, statics.highlightRect + 4),
+                  (std::vector<int32_t>{300, 64 + c.sceneY, 80, 60}))
+            << c.name;
     }
     // With nothing selected the corners go.
     statics.selectedActor = -1;
