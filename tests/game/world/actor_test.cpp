@@ -503,6 +503,20 @@ TEST_F(ActorTest, ParallaxOffsets) {
         statics.shakeX = c.shake;
         EXPECT_EQ(CActor::getParallaxOffset(actor), c.offset) << c.what;
     }
+    // An object with a sprite is as wide as its animation's frame (10, not its height 6): held on its
+    // right limit by that width.
+    CActor* object = ActorRecord(world::wordIndex(ObjectWord::animationMode) + 1)
+                         .with(ActorWord::x, 380)
+                         .with(ActorWord::animation, 0)
+                         .with(ObjectWord::parallax, 50)
+                         .with(ObjectWord::leftLimit, 0)
+                         .with(ObjectWord::rightLimit, 400)
+                         .build();
+    object->kind = ACTOR_OBJECT;
+    object->sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
+    statics.viewCentreX = 800;
+    statics.shakeX = 0;
+    EXPECT_EQ(CActor::getParallaxOffset(object), 400 - 10 - 380);
 }
 
 TEST_F(ActorTest, StripesEveryStepRows) {
