@@ -368,6 +368,29 @@ TEST_F(ActorTest, SetsUpTheScene) {
     EXPECT_EQ(object->animTimer, 255);
 }
 
+// The room paints (here only its flash runs on) when the scene's layer is painted with the
+// background, not on another layer nor without it.
+TEST_F(ActorTest, TheRoomPaintsOnlyOnTheScenesLayerWithTheBackground) {
+    Game::buildLevelActors(kLevelEntry, BUILD_OBJECTS);
+    CActor* room = CActor::findById(1);
+    ASSERT_NE(room, nullptr);
+    setRecordWord(room, ActorWord::state, ACTOR_VISIBLE);
+    struct Case {
+        int32_t layer;
+        bool withBackground;
+        int32_t flashTick;  // after the paint, from 0
+    };
+    const Case cases[] = {{0, true, 1}, {0, false, 0}, {3, true, 0}, {3, false, 0}};
+    statics.flashDuration = 100;
+    statics.flashPeriod = 0;
+    for (const Case& c : cases) {
+        statics.flashTick = 0;
+        Game::paintActors(-1, c.layer, c.withBackground, 0);
+        EXPECT_EQ(statics.flashTick, c.flashTick) << c.layer << " " << c.withBackground;
+    }
+    statics.flashTick = -1;
+}
+
 // A hotspot paints its snapshot at the geometry of the hotspot that provides its rectangle, with the
 // stripes or the outline of its highlight; one whose provider is gone paints nothing.
 TEST_F(ActorTest, PaintsAHotspotSnapshot) {
@@ -807,6 +830,15 @@ TEST_F(ScenePaintTest, AnObjectWithTheInterfaceBitTakesAnInterfaceSprite) {
         const std::vector<int32_t> nothing = {0, 0, 0, 0};
         EXPECT_EQ(onScreen(), c.found ? (std::vector<int32_t>{20, 164, 10, 6}) : nothing) << c.spriteId;
     }
+}
+
+// The search back for an object on a layer reaches the scene's first actor: here the object itself.
+TEST_F(ScenePaintTest, TheSearchBackForAnObjectOnALayerReachesTheFirstActor) {
+    CActor* object = CActor::findById(2);
+    ASSERT_EQ(object->index, 0);
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(nullptr, 3), object);
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(object, 3), nullptr);
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(nullptr, 4), nullptr);
 }
 
 TEST_F(ScenePaintTest, ActorsGoIntoTheTileCacheRaisedByTheViewsTopAndOnlyThoseOfTheMask) {
