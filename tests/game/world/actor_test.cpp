@@ -328,9 +328,16 @@ TEST_F(ActorTest, SetsUpTheScene) {
     EXPECT_EQ(words(CActor::findById(5)),
               (std::vector<int32_t>{502, 503, 0, 0, 0, 0, 0, 507, 508, 509, 510, 511, 512, 77}));
     EXPECT_NE(takeDebugOutput().find("no object 77"), std::string::npos);
+    // A second set-up of the same scene leaves the hotspots set up the first time as they are.
+    Game::setupSceneActors();
+    EXPECT_EQ(words(CActor::findById(4)),
+              (std::vector<int32_t>{202, 203, 207, 208, 209, 10, 6, 407, 408, 409, 410, 411, 412, 2}));
+    EXPECT_EQ(words(CActor::findById(5)),
+              (std::vector<int32_t>{502, 503, 0, 0, 0, 0, 0, 507, 508, 509, 510, 511, 512, 77}));
     EXPECT_EQ(CActor::findById(6)->linkIndex, 3);
     EXPECT_EQ(recordWord(CActor::findById(6), HotspotWord::followedObject), -1);
     EXPECT_EQ(CActor::findById(7)->linkIndex, -1);
+    EXPECT_EQ(CActor::findLinkedHotspot(ActorRecord(2).build()), -1) << "an actor without a pick layer borrows none";
 
     // Hotspots 4, 6 and 7 (indexes 0, 2, 3) can be stepped to; 5 is not selectable.
     setRecordWord(CActor::findById(5), ActorWord::state, 0);
@@ -361,6 +368,29 @@ TEST_F(ActorTest, SetsUpTheScene) {
     EXPECT_EQ(object->animTimer, 255);
 }
 
+// The room paints (here only its flash runs on) when the scene's layer is painted with the
+// background, not on another layer nor without it.
+TEST_F(ActorTest, TheRoomPaintsOnlyOnTheScenesLayerWithTheBackground) {
+    Game::buildLevelActors(kLevelEntry, BUILD_OBJECTS);
+    CActor* room = CActor::findById(1);
+    ASSERT_NE(room, nullptr);
+    setRecordWord(room, ActorWord::state, ACTOR_VISIBLE);
+    struct Case {
+        int32_t layer;
+        bool withBackground;
+        int32_t flashTick;  // after the paint, from 0
+    };
+    const Case cases[] = {{0, true, 1}, {0, false, 0}, {3, true, 0}, {3, false, 0}};
+    statics.flashDuration = 100;
+    statics.flashPeriod = 0;
+    for (const Case& c : cases) {
+        statics.flashTick = 0;
+        Game::paintActors(-1, c.layer, c.withBackground, 0);
+        EXPECT_EQ(statics.flashTick, c.flashTick) << c.layer << " " << c.withBackground;
+    }
+    statics.flashTick = -1;
+}
+
 // A hotspot paints its snapshot at the geometry of the hotspot that provides its rectangle, with the
 // stripes or the outline of its highlight; one whose provider is gone paints nothing.
 TEST_F(ActorTest, PaintsAHotspotSnapshot) {
@@ -388,15 +418,16 @@ TEST_F(ActorTest, PaintsAHotspotSnapshot) {
         const char* what;
         int8_t highlight;
         int32_t link;
-        // Rows 74..79 at x 20 (the left edge) and x 23 (inside), after the paint.
-        std::string edge, inside;
+        // Rows 74..79 at x 20 (the left edge), x 23 (inside), x 26 and x 27 (the right edge), after the
+        // paint.
+        std::string edge, inside, beforeRight, right;
     };
     const std::string red = "rrrrrr";
     const Case cases[] = {
-        {"plain", 0, providerHotspot, red, red},
-        {"stripes every second row", 2, providerHotspot, "srsrsr", "srsrsr"},
-        {"an outline, black then light", 1, providerHotspot, "dddddd", "dLrrLd"},
-        {"its provider gone", 0, 9, "bbbbbb", "bbbbbb"},
+        {"plain", 0, providerHotspot, red, red, red, red},
+        {"stripes every second row", 2, providerHotspot, "srsrsr", "srsrsr", "srsrsr", "srsrsr"},
+        {"an outline, black then light", 1, providerHotspot, "dddddd", "dLrrLd", "dLLLLd", "dddddd"},
+        {"its provider gone", 0, 9, "bbbbbb", "bbbbbb", "bbbbbb", "bbbbbb"},
     };
     auto pixels = [this](int32_t x) {
         std::string row;
@@ -413,6 +444,8 @@ TEST_F(ActorTest, PaintsAHotspotSnapshot) {
         Game::paintActors(-1, 3, false, 0);
         EXPECT_EQ(pixels(20), c.edge) << c.what;
         EXPECT_EQ(pixels(23), c.inside) << c.what;
+        EXPECT_EQ(pixels(26), c.beforeRight) << c.what;
+        EXPECT_EQ(pixels(27), c.right) << c.what;
         EXPECT_EQ(backBufferPixel(28, 76), kBlue) << c.what << ": nothing right of the snapshot";
     }
 }
@@ -493,6 +526,20 @@ TEST_F(ActorTest, ParallaxOffsets) {
         statics.shakeX = c.shake;
         EXPECT_EQ(CActor::getParallaxOffset(actor), c.offset) << c.what;
     }
+    // An object with a sprite is as wide as its animation's frame (10, not its height 6): held on its
+    // right limit by that width.
+    CActor* object = ActorRecord(world::wordIndex(ObjectWord::animationMode) + 1)
+                         .with(ActorWord::x, 380)
+                         .with(ActorWord::animation, 0)
+                         .with(ObjectWord::parallax, 50)
+                         .with(ObjectWord::leftLimit, 0)
+                         .with(ObjectWord::rightLimit, 400)
+                         .build();
+    object->kind = ACTOR_OBJECT;
+    object->sprite = Game::loadSprite(kSpriteEntry, -1, true, false);
+    statics.viewCentreX = 800;
+    statics.shakeX = 0;
+    EXPECT_EQ(CActor::getParallaxOffset(object), 400 - 10 - 380);
 }
 
 TEST_F(ActorTest, StripesEveryStepRows) {
@@ -728,6 +775,70 @@ TEST_F(ScenePaintTest, AnObjectShowsWhereItsLayerTypeAndOffsetPutIt) {
     }
     statics.raisedMenu = 0;
     statics.browserSelectorOpen = 0;
+}
+
+// An object on the scene's layers (0 and 14) paints inside the view; on any other layer inside the
+// scene's viewport, whatever the view.
+TEST_F(ScenePaintTest, TheScenesLayersPaintInsideTheViewTheOthersInsideTheSceneViewport) {
+    CActor* object = CActor::findById(2);
+    statics.scrollRight = 1600;
+    struct Case {
+        int32_t layer;
+        int32_t viewTop, viewHeight;
+        bool wholeViewport;  // or one pixel in the corner
+        bool shown;
+    };
+    const Case cases[] = {
+        {0, 64, 324, false, true},  {14, 64, 324, false, true}, {3, 64, 324, false, false},
+        {13, 64, 324, false, false}, {1, 64, 324, false, false}, {0, 300, 80, true, false},
+        {14, 300, 80, true, false},  {3, 300, 80, true, true},   {15, 300, 80, true, true},
+    };
+    for (const Case& c : cases) {
+        Game::setViewport(0, c.viewTop, 800, c.viewHeight);
+        Game::setViewCentre(400, c.viewHeight / 2);
+        statics.sceneViewport[2] = c.wholeViewport ? 800 : 1;
+        statics.sceneViewport[3] = c.wholeViewport ? 480 : 1;
+        setRecordWord(object, ObjectWord::layer, c.layer);
+        Canvas screen(800, 480);
+        statics.references.drawGraphics = screen.g;
+        Game::paintActors(-1, c.layer, false, 0);
+        const std::vector<int32_t> nothing = {0, 0, 0, 0};
+        EXPECT_EQ(screen.inkBox(), c.shown ? (std::vector<int32_t>{20, 164, 10, 6}) : nothing)
+            << "layer " << c.layer << ", view at " << c.viewTop;
+    }
+}
+
+// An object whose sprite number has the 0x80 bit takes the interface sprite of the number's low
+// seven bits, both when the scene is set up and when it is painted; without the bit the level's.
+TEST_F(ScenePaintTest, AnObjectWithTheInterfaceBitTakesAnInterfaceSprite) {
+    CActor* object = CActor::findById(2);
+    Sprite* sprite = object->sprite;
+    ASSERT_NE(sprite, nullptr);
+    ObjectArray* interfaceSprites = newObjectArray(0, 13);
+    statics.references.uiSprites = interfaceSprites;
+    (*interfaceSprites)[5] = sprite;
+    struct Case {
+        int16_t spriteId;
+        bool found;
+    };
+    const Case cases[] = {{0x85, true}, {0x05, false}, {0x84, false}, {0x00, true}};
+    for (const Case& c : cases) {
+        object->spriteId = c.spriteId;
+        object->sprite = nullptr;
+        Game::setupSceneActors();
+        EXPECT_EQ(object->sprite, c.found ? sprite : nullptr) << c.spriteId;
+        const std::vector<int32_t> nothing = {0, 0, 0, 0};
+        EXPECT_EQ(onScreen(), c.found ? (std::vector<int32_t>{20, 164, 10, 6}) : nothing) << c.spriteId;
+    }
+}
+
+// The search back for an object on a layer reaches the scene's first actor: here the object itself.
+TEST_F(ScenePaintTest, TheSearchBackForAnObjectOnALayerReachesTheFirstActor) {
+    CActor* object = CActor::findById(2);
+    ASSERT_EQ(object->index, 0);
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(nullptr, 3), object);
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(object, 3), nullptr);
+    EXPECT_EQ(CActor::findPreviousObjectOnLayer(nullptr, 4), nullptr);
 }
 
 TEST_F(ScenePaintTest, ActorsGoIntoTheTileCacheRaisedByTheViewsTopAndOnlyThoseOfTheMask) {

@@ -99,6 +99,42 @@ TEST_F(SceneModesTest, AHotspotOfTheOwnTextLayerWithoutATextLeavesTheBarsText) {
     EXPECT_EQ(statics.savedBarText, -1);
 }
 
+// On the fixed pick layers (9..11) the picked hotspot puts its own bar text on the bar when it has
+// one and no name, the bar's default text otherwise; another pick layer that does not drive the bar
+// leaves its text.
+TEST_F(SceneModesTest, OnTheFixedLayersAPickedHotspotWithoutANameShowsItsOwnBarText) {
+    CActor* middle = world::hotspotAt(1);
+    ASSERT_NE(middle, nullptr);
+    struct Case {
+        int32_t layer;
+        int32_t name, own;
+        int32_t barText;  // afterwards, from 77
+    };
+    const Case cases[] = {
+        {9, kMiddle.name, kMiddle.barText, kDefaultBarText},
+        {10, -1, kMiddle.barText, kMiddle.barText},
+        {11, -1, -1, kDefaultBarText},
+        {11, kMiddle.name, -1, kDefaultBarText},
+        {12, -1, kMiddle.barText, 77},
+        {8, -1, kMiddle.barText, 77},
+    };
+    statics.hintWord = 0x002;
+    statics.savedBarText = -1;
+    for (const Case& c : cases) {
+        setRecordWord(middle, HotspotWord::pickLayer, c.layer);
+        setRecordWord(middle, HotspotWord::name, c.name);
+        setRecordWord(middle, HotspotWord::barText, c.own);
+        statics.pickLayer = c.layer;
+        statics.selectedActor = -1;
+        Game::setElementParam(GUI_LAYER_BAR, 7, 77);
+        pickAt(430, 120);
+        ASSERT_EQ(statics.selectedActor, 1) << c.layer;
+        EXPECT_EQ(barText(), c.barText) << c.layer << " " << c.name << " " << c.own;
+        EXPECT_EQ(statics.savedBarText, -1) << c.layer;
+    }
+    statics.pickLayer = 0;
+}
+
 TEST_F(SceneModesTest, HotspotSteppingGoesToTheNextOrPreviousSelectableHotspot) {
     struct Case {
         const char* name;
@@ -308,6 +344,16 @@ TEST_F(SceneModesTest, ASteppingButtonHeldShowsPressed) {
                   (std::vector<int32_t>{c.left, c.right}))
             << c.name;
         EXPECT_TRUE(shown(CURSOR_MAIN) && shown(CURSOR_COMPANION)) << c.name << ": the buttons are shown";
+        // The looks stand 52 left of the hotspot's left edge and 52 right of its right edge, at the
+        // buttons' top.
+        const int32_t mainSlot = (*statics.references.cursorInstances)[CURSOR_MAIN];
+        const int32_t companionSlot = (*statics.references.cursorInstances)[CURSOR_COMPANION];
+        EXPECT_EQ((std::vector<int32_t>{(*statics.references.spriteInstanceX)[mainSlot],
+                                        (*statics.references.spriteInstanceY)[mainSlot],
+                                        (*statics.references.spriteInstanceX)[companionSlot],
+                                        (*statics.references.spriteInstanceY)[companionSlot]}),
+                  (std::vector<int32_t>{100 - 52, 153, 160 + 52, 153}))
+            << c.name;
     }
 }
 
@@ -359,6 +405,83 @@ TEST_F(SceneModesTest, ArrowZonesBesideTheCursorMoveIt) {
         statics.keysHeld = statics.pendingHeld = 0;
     }
     statics.viewX = 0;
+}
+
+// Each arrow zone takes the stylus strictly inside its edges, not on them: beside the camera point
+// at (x0, y0) on the screen, the horizontal mode's right zone is 66 x 199 at (x0, y0 + 25) and its
+// left one the same 76 left of it; the vertical mode's zones are 83 x 45 at x 266, 63 above y0 and 25
+// below it. A held zone presses its arrow in the same frame.
+TEST_F(SceneModesTest, EachArrowZoneTakesTheStylusInsideItsEdges) {
+    // The camera point (450, 190) off the view's centre (400, 162): on the screen at (450, 254).
+    struct Case {
+        int32_t mode;
+        int32_t x, y;
+        int32_t pressed;
+    };
+    const Case cases[] = {
+        {6, 451, 300, KEY_RIGHT}, {6, 450, 300, 0}, {6, 515, 300, KEY_RIGHT}, {6, 516, 300, 0},
+        {6, 480, 280, KEY_RIGHT}, {6, 480, 279, 0}, {6, 480, 477, KEY_RIGHT}, {6, 480, 478, 0},
+        {6, 375, 300, KEY_LEFT},  {6, 374, 300, 0}, {6, 439, 300, KEY_LEFT},  {6, 440, 300, 0},
+        {6, 400, 280, KEY_LEFT},  {6, 400, 279, 0}, {6, 400, 477, KEY_LEFT},  {6, 400, 478, 0},
+        {7, 267, 200, KEY_UP},    {7, 266, 200, 0}, {7, 348, 200, KEY_UP},    {7, 349, 200, 0},
+        {7, 300, 192, KEY_UP},    {7, 300, 191, 0}, {7, 300, 235, KEY_UP},    {7, 300, 236, 0},
+        {7, 348, 300, KEY_DOWN},  {7, 349, 300, 0}, {7, 300, 280, KEY_DOWN},  {7, 300, 279, 0},
+        {7, 300, 323, KEY_DOWN},  {7, 300, 324, 0},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(400, 162);
+        statics.cameraX = statics.cameraTargetX = 450;
+        statics.cameraY = statics.cameraTargetY = 190;
+        statics.hintWord = c.mode;
+        statics.keyHoldCode = -1;
+        statics.keysHeld = statics.pendingHeld = statics.pendingPressed = 0;
+        stylusAt(c.x, c.y, POINTER_PRESSED);
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.pendingHeld & (KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT), c.pressed)
+            << "mode " << c.mode << " at " << c.x << "," << c.y;
+        Game::resetPointer();
+    }
+    statics.keyHoldCode = -1;
+    statics.keysHeld = statics.pendingHeld = statics.pendingPressed = 0;
+}
+
+// In the arrow modes a held arrow speeds the cursor target up by 0xD3 x 12 / 1000 of a 1/256 pixel a
+// millisecond each frame (253 in a 100 ms frame), up to 0x500, and moves it by the speed's whole
+// pixels (rounded down).
+TEST_F(SceneModesTest, AHeldArrowSpeedsTheArrowModesCursorUpToItsMost) {
+    struct Case {
+        int32_t mode;
+        int32_t key;
+        int32_t firstSpeed, lastSpeed;
+        int32_t movedX, movedY;  // after eight frames
+    };
+    const Case cases[] = {
+        {6, KEY_RIGHT, 253, 0x500, 25, 0},
+        {6, KEY_LEFT, -253, -0x500, -30, 0},
+        {7, KEY_DOWN, 253, 0x500, 0, 25},
+        {7, KEY_UP, -253, -0x500, 0, -30},
+    };
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 800;
+    statics.frameDelta = 100;
+    for (const Case& c : cases) {
+        Game::setCameraNow(400, 300);
+        statics.hintWord = c.mode;
+        statics.keyHoldCode = -1;
+        std::vector<int32_t> speeds;
+        for (int32_t frame = 0; frame < 8; ++frame) {
+            statics.keysHeld = c.key;
+            Game::updateSceneInput();
+            speeds.push_back(c.mode == 6 ? statics.cameraSpeedX : statics.cameraSpeedY);
+        }
+        statics.keysHeld = statics.pendingHeld = 0;
+        EXPECT_EQ((std::vector<int32_t>{speeds.front(), speeds.back()}), (std::vector<int32_t>{c.firstSpeed, c.lastSpeed}))
+            << c.mode << " " << c.key;
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraTargetX - 400, statics.cameraTargetY - 300}),
+                  (std::vector<int32_t>{c.movedX, c.movedY}))
+            << c.mode << " " << c.key;
+    }
+    statics.frameDelta = kFrameCapMilliseconds;
 }
 
 // The stylus slid off an arrow zone (held between or beside the zones) lets the zone's arrow go:
@@ -727,26 +850,44 @@ TEST_F(SceneModesTest, TheHotspotFormShowsTheCursorsLookForWhatIsUnderIt) {
         int32_t x;  // the camera point, at y 120
         bool shown;
         int32_t animation;
-        int32_t width;  // of the highlight frame
+        int32_t width, height;  // of the highlight frame
+        bool selectable = true;  // the hotspot picked, when the form is drawn
+        int32_t hudAction = -1;
     };
     const Case cases[] = {
-        {"over a hotspot", 0x402, 130, true, 2, 20},
-        {"over it still", 0x402, 140, true, 2, 20},
-        {"over nothing", 0x402, 300, true, 0, 8},
-        {"over a hotspot with its own bar text", 0x402, 430, true, 13, 30},
-        {"without the form", 0x002, 130, false, 13, 30},
+        {"over a hotspot", 0x402, 130, true, 2, 20, 10},
+        {"over it still", 0x402, 140, true, 2, 20, 10},
+        {"over a hotspot no longer selectable", 0x402, 130, true, 0, 8, 8, false},
+        {"over nothing", 0x402, 300, true, 0, 8, 8},
+        {"over nothing with a bar button's action waiting", 0x402, 300, true, 2, 20, 10, true, 3},
+        {"over nothing again", 0x402, 300, true, 0, 8, 8},
+        {"over a hotspot with its own bar text", 0x402, 430, true, 13, 30, 12},
+        {"without the form", 0x002, 130, false, 13, 30, 12},
+        {"over nothing after the own bar text's look", 0x402, 300, true, 0, 8, 8},
     };
     for (const Case& c : cases) {
         statics.hintWord = c.hint;
+        statics.hudButtonAction = c.hudAction;
         pickAt(c.x, 120);
+        CActor* picked = world::hotspotAt(statics.selectedActor);
+        if (!c.selectable) {
+            ASSERT_NE(picked, nullptr) << c.name;
+            setRecordWord(picked, ActorWord::state, 0);
+        }
         Game::updateSceneInput();
+        if (!c.selectable) {
+            setRecordWord(picked, ActorWord::state, ACTOR_SELECTABLE);
+        }
         EXPECT_EQ(Game::isSpriteInstanceVisible(slot(0)), c.shown) << c.name;
         EXPECT_EQ(Game::isSpriteInstanceVisible(slot(1)), c.shown) << c.name;
         EXPECT_EQ(Game::getSpriteInstanceAnim(slot(0)), c.animation) << c.name;
         if (c.shown) {
-            EXPECT_EQ(statics.cursorWidth, c.width) << c.name;
+            EXPECT_EQ((std::vector<int32_t>{statics.cursorWidth, statics.cursorHeight}),
+                      (std::vector<int32_t>{c.width, c.height}))
+                << c.name;
         }
     }
+    statics.hudButtonAction = -1;
 }
 
 TEST_F(SceneModesTest, TheFreeCursorMovesWithTheHeldArrowKeyAlongBothAxes) {
@@ -782,6 +923,56 @@ TEST_F(SceneModesTest, TheFreeCursorMovesWithTheHeldArrowKeyAlongBothAxes) {
     }
 }
 
+// The free cursor's keys: the arrows and the number keys around 5 (1, 3, 7 and 9 on both axes), each
+// speeding it 0x300 x 12 / 1000 of a 1/256 pixel a millisecond (921 in a 100 ms frame) its way, up to
+// 0xB00 across and 0xA00 down or up; 0 and 5 move nothing.
+TEST_F(SceneModesTest, EachKeyOfTheFreeCursorSpeedsItItsWay) {
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 800;
+    statics.frameDelta = 100;
+    struct Case {
+        int32_t key;
+        int32_t dx, dy;  // the directions it speeds the cursor
+    };
+    const Case cases[] = {
+        {KEY_RIGHT, 1, 0}, {KEY_LEFT, -1, 0}, {KEY_DOWN, 0, 1}, {KEY_UP, 0, -1},
+        {1 << 0, 0, 0},    {1 << 1, -1, -1}, {1 << 2, 0, -1},   {1 << 3, 1, -1},  {1 << 4, -1, 0},
+        {1 << 5, 0, 0},    {1 << 6, 1, 0},   {1 << 7, -1, 1},   {1 << 8, 0, 1},   {1 << 9, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Game::setCameraNow(800, 400);
+        statics.hintWord = 0x002;
+        statics.keysHeld = c.key;
+        Game::updateSceneInput();
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraSpeedX, statics.cameraSpeedY}),
+                  (std::vector<int32_t>{921 * c.dx, 921 * c.dy}))
+            << std::hex << c.key;
+        // 921 / 256 pixels: 3 right or down, 4 left or up (the shift rounds down).
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraTargetX - 800, statics.cameraTargetY - 400}),
+                  (std::vector<int32_t>{c.dx > 0 ? 3 : c.dx < 0 ? -4 : 0, c.dy > 0 ? 3 : c.dy < 0 ? -4 : 0}))
+            << std::hex << c.key;
+    }
+    // Held on, the speed stops at its most.
+    struct Held {
+        int32_t key;
+        int32_t speedX, speedY;
+    };
+    const Held helds[] = {{KEY_RIGHT, 0xB00, 0}, {KEY_LEFT, -0xB00, 0}, {KEY_DOWN, 0, 0xA00}, {KEY_UP, 0, -0xA00}};
+    for (const Held& held : helds) {
+        Game::setCameraNow(800, 400);
+        statics.hintWord = 0x002;
+        for (int32_t frame = 0; frame < 5; ++frame) {
+            statics.keysHeld = held.key;
+            Game::updateSceneInput();
+        }
+        EXPECT_EQ((std::vector<int32_t>{statics.cameraSpeedX, statics.cameraSpeedY}),
+                  (std::vector<int32_t>{held.speedX, held.speedY}))
+            << std::hex << held.key;
+    }
+    statics.keysHeld = 0;
+    statics.frameDelta = kFrameCapMilliseconds;
+}
+
 // The gliding view follows the camera point on each axis at its own speed (240 and 216 pixels a
 // second: 2027 and 1824 / 256 pixels a 33 ms frame), never past it; a stylus held on the scene
 // between the side strips holds it still, unless a cut-scene has the cursor off.
@@ -796,6 +987,7 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         std::vector<int32_t> afterOneFrame;
         std::vector<int32_t> atRest;
         int32_t viewX = 0;  // where the view starts on the screen
+        int32_t stylusY = 250;
     };
     const Case cases[] = {
         {"right and down", 1100, 400, -1, 0, {807, 307}, {1100, 400}},
@@ -810,6 +1002,8 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         {"the stylus held in a cut-scene", 1100, 400, 400, 1, {807, 307}, {1100, 400}},
         {"the left strip of a view 40 across", 1100, 400, 103, 0, {807, 307}, {1100, 400}, 40},
         {"just right of that strip", 1100, 400, 104, 0, {800, 300}, {800, 300}, 40},
+        {"the stylus low in the scene", 1100, 400, 400, 0, {800, 300}, {800, 300}, 0, 380},
+        {"the stylus above the scene", 1100, 400, 400, 0, {807, 307}, {1100, 400}, 0, 40},
     };
     for (const Case& c : cases) {
         statics.viewX = c.viewX;
@@ -819,7 +1013,7 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         statics.cameraTargetX = c.targetX;
         statics.cameraTargetY = c.targetY;
         if (c.stylusX >= 0) {
-            stylusAt(c.stylusX, 250, POINTER_PRESSED);
+            stylusAt(c.stylusX, c.stylusY, POINTER_PRESSED);
         }
         Game::updateSceneInput();
         EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.afterOneFrame) << c.name;
@@ -928,9 +1122,12 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
         int32_t toolMode;
         int32_t targetX, targetY;
         int32_t x, y;
+        int32_t viewX = 0;
     };
     const Case cases[] = {
         {"elsewhere: below the view's bottom less 64", 0, 500, 380, 500, 324 - 10},
+        {"mode 3: left of a view 60 across", 3, 10, 200, 60, 200, 60},
+        {"mode 3: right of the tool's room in that view", 3, 900, 200, 60 + 871 - 40, 200, 60},
         {"elsewhere: above the view", 0, 500, -30, 500, 0},
         {"elsewhere: inside", 0, 500, 200, 500, 200},
         {"mode 4: above its rows", 4, 500, 10, 500, 35},
@@ -948,6 +1145,7 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
         statics.toolCursorWidth = 40;
         statics.toolCursorHeight = 200;
         statics.toolViewMode = c.toolMode;
+        statics.viewX = c.viewX;
         statics.hintWord = 0x201 | HINT_CURSOR_HIDDEN;
         statics.cameraTargetX = c.targetX;
         statics.cameraTargetY = c.targetY;
@@ -955,6 +1153,7 @@ TEST_F(SceneModesTest, TheClampedPlacementKeepsThePointWhereTheToolViewAllows) {
         EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.x, c.y}))
             << c.name;
     }
+    statics.viewX = 0;
     // A scene that does not scroll across (both limits at 400) is narrower than the cursor: a target
     // right of the left limit plus half the cursor rests there, one left of it at the right limit less
     // half the cursor.

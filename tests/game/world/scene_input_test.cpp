@@ -2,6 +2,7 @@
 // geometry tests' edges, the free cursor under the stylus, the pick and its one-shot arrival pick, the
 // highlight's least size, the idle clue markers and the keypad's four digits.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/drawing/sprite.h"
@@ -125,8 +126,15 @@ TEST_F(SceneInputTest, CursorAxisHoldsReversesReleasesAndClamps) {
     EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 921);
     statics.frameDelta = 33;
 
-    // In the free mode the stylus right of the target pulls to the right.
+    // In the free mode the stylus on the target (on the screen at (400, 226)) pulls neither way.
     statics.keysHeld = 0;
+    touch(400, 226);
+    EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 0);
+    EXPECT_EQ(Game::updateCursorAxis(0, 0x1380, 0x40E, 0x300, 0xA00), 0);
+    EXPECT_EQ((std::vector<int32_t>{statics.cursorPulls[0], statics.cursorPulls[1], statics.cursorPulls[2],
+                                    statics.cursorPulls[3]}),
+              (std::vector<int32_t>{0, 0, 0, 0}));
+    // In the free mode the stylus right of the target pulls to the right.
     touch(600, 200);
     EXPECT_EQ(Game::updateCursorAxis(0, 0x2248, 0x892, 0x300, 0xB00), 304);
     EXPECT_EQ(statics.stylusInScene, 1);
@@ -171,6 +179,15 @@ TEST_F(SceneInputTest, AStylusPressInTheFreeModePutsTheCursorAtThePoint) {
     EXPECT_EQ(statics.cameraX, 340);
     EXPECT_EQ(statics.cameraY, 130);
     EXPECT_EQ(statics.stylusSceneX, 340);
+    EXPECT_EQ(statics.stylusSceneY, 130);
+    // A view that starts 40 right of the screen's edge takes the scene point 40 further left.
+    stylusUp();
+    statics.viewX = 40;
+    touch(340, 194);
+    Game::updateSceneInput();
+    EXPECT_EQ((std::vector<int32_t>{statics.stylusSceneX, statics.stylusSceneY, statics.cameraTargetX}),
+              (std::vector<int32_t>{300, 130, 300}));
+    statics.viewX = 0;
 }
 
 // A press and its release that both came between two frames (pressed no earlier than the previous
@@ -293,6 +310,24 @@ TEST_F(SceneInputTest, ThePickSelectsTheHotspotUnderTheCursorAndNamesIt) {
     statics.selectedActor = 5;
     pickAt(340, 130);
     EXPECT_EQ(statics.selectedActor, 5);
+}
+
+// A hotspot's focus script runs when the pick takes it anew, not again while it stays picked.
+TEST_F(SceneInputTest, ThePickRunsTheFocusScriptOnlyWhenTheHotspotIsPickedAnew) {
+    ScriptTrack track;
+    track.keyframes = {{50, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{static_cast<uint16_t>(kDoor.focusScript), {track}}})));
+    statics.hintWord = 0x002;
+    struct Step {
+        int32_t x, y;
+        bool runs;
+    };
+    const Step steps[] = {{340, 130, true}, {345, 130, false}, {600, 300, false}, {340, 130, true}};
+    for (const Step& step : steps) {
+        Game::resetScripts();
+        pickAt(step.x, step.y);
+        EXPECT_EQ(Game::isScriptRunning(Game::findScript(kDoor.focusScript)), step.runs) << step.x;
+    }
 }
 
 // A pick that leaves a selected hotspot for nothing puts the bar's centre icon and its text's palette
@@ -664,6 +699,10 @@ TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
         EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 1), (std::vector<int32_t>{300, c.bottom})) << c.name;
         EXPECT_EQ(at(CURSOR_FIRST_INDICATOR + 3), (std::vector<int32_t>{369, c.bottom})) << c.name;
         EXPECT_TRUE(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4)) << c.name;
+        // The highlighted rectangle, which the views take taps on, is the hotspot's on the screen.
+        EXPECT_EQ(std::vector<int32_t>(statics.highlightRect, statics.highlightRect + 4),
+                  (std::vector<int32_t>{300, 64 + c.sceneY, 80, 60}))
+            << c.name;
     }
     // With nothing selected the corners go.
     statics.selectedActor = -1;
@@ -672,6 +711,23 @@ TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
         EXPECT_FALSE(Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[index])) << index;
     }
     statics.selectedActor = 0;
+    // Under the tool view a selected hotspot's corners are not put up; in the scene they are.
+    ASSERT_GE(statics.stateLevel, 0);
+    const int32_t entry = (*statics.references.stateStack)[statics.stateLevel];
+    for (const int32_t state : {STATE_TOOL_VIEW, STATE_LOCATION_VIEW}) {
+        (*statics.references.stateStack)[statics.stateLevel] = state;
+        Game::drawHotspotHighlight();
+        EXPECT_EQ(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4),
+                  state == STATE_LOCATION_VIEW)
+            << state;
+    }
+    (*statics.references.stateStack)[statics.stateLevel] = entry;
+    // Nor are those of a selected hotspot that is no longer selectable.
+    Game::setCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4, false);
+    setRecordWord(hotspot(0), ActorWord::state, 0);
+    Game::drawHotspotHighlight();
+    EXPECT_FALSE(Game::areCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 4));
+    setRecordWord(hotspot(0), ActorWord::state, ACTOR_SELECTABLE);
     // A hotspot that takes the whole view has no corners: those shown go. One as wide as the view but
     // lower keeps them.
     setRecordWord(hotspot(0), ActorWord::x, 0);
@@ -685,6 +741,29 @@ TEST_F(SceneInputTest, TheHighlightCornersStandRoundTheSelectedHotspot) {
                 << height << " " << index;
         }
     }
+    // Showing or hiding a run of the cursor's slots leaves the slots either side of it.
+    auto shown = [] {
+        std::string text;
+        for (int32_t index = 0; index < CURSOR_FIRST_INDICATOR + 4; ++index) {
+            text += Game::isSpriteInstanceVisible((*statics.references.cursorInstances)[index]) ? 'V' : '.';
+        }
+        return text;
+    };
+    Game::setCursorSlotsVisible(CURSOR_MAIN, CURSOR_FIRST_INDICATOR + 4, false);
+    Game::setCursorSlotsVisible(CURSOR_FIRST_INDICATOR, CURSOR_FIRST_INDICATOR + 2, true);
+    EXPECT_EQ(shown(), "..VV..");
+    Game::setCursorSlotsVisible(CURSOR_MAIN, CURSOR_FIRST_INDICATOR + 4, true);
+    Game::setCursorSlotsVisible(CURSOR_COMPANION, CURSOR_FIRST_INDICATOR, false);
+    EXPECT_EQ(shown(), "V.VVVV");
+    // The cursor and its companion stand on the camera point, the companion in whichever slot of the
+    // pool it has (the first one too).
+    ShortArray* slots = statics.references.cursorInstances;
+    std::swap((*slots)[CURSOR_MAIN], (*slots)[CURSOR_COMPANION]);
+    ASSERT_EQ((*slots)[CURSOR_COMPANION], 0);
+    Game::setCamera(350, 150);
+    Game::placeCursorSlots();
+    EXPECT_EQ(at(CURSOR_MAIN), (std::vector<int32_t>{350, 214}));
+    EXPECT_EQ(at(CURSOR_COMPANION), (std::vector<int32_t>{350, 214}));
 }
 
 TEST_F(SceneInputTest, ASmallHotspotGetsAHighlightOfSixteenByFifteen) {
@@ -811,6 +890,14 @@ TEST_F(SceneInputTest, CluesMarkOnlyThePickLayersHotspots) {
             EXPECT_EQ(marker > 0, c.marked[static_cast<std::size_t>(i)]) << i << ": " << marker;
         }
     }
+    // A hotspot whose clue word is 0 takes no marker, and clearing the markers leaves its word.
+    statics.pickLayer = 0;
+    setRecordWord(hotspot(0), ActorWord::clueMarker, 0);
+    for (const int8_t shown : {0, 1, 0}) {
+        statics.idleHintShown = shown;
+        Game::placeClueMarkers();
+        EXPECT_EQ(recordWord(hotspot(0), ActorWord::clueMarker), 0) << static_cast<int32_t>(shown);
+    }
 }
 
 // The idle clue markers blink out of step: each next marker starts one to three of the blink's three
@@ -882,9 +969,12 @@ TEST_F(SceneInputTest, ShownClueMarkersFollowTheirHotspotsAsTheViewMoves) {
     const int32_t second = recordWord(hotspot(1), ActorWord::clueMarker) - 1;
     ASSERT_EQ(std::min(first, second), 0) << "a marker in the pool's first slot";
     statics.viewCentreY += 30;
+    statics.viewCentreX += 100;
     Game::placeClueMarkers();
     EXPECT_EQ((*statics.references.spriteInstanceY)[first], 64 + 100 + 30 - 30) << "the door's marker";
     EXPECT_EQ((*statics.references.spriteInstanceY)[second], 64 + 50 + 2 - 30) << "the key's marker";
+    EXPECT_EQ((*statics.references.spriteInstanceX)[first], 300 + 40 - 100) << "the door's marker";
+    EXPECT_EQ((*statics.references.spriteInstanceX)[second], 100 + 5 - 100) << "the key's marker";
     EXPECT_EQ(recordWord(hotspot(0), ActorWord::clueMarker), first + 1);
 }
 
@@ -897,25 +987,31 @@ TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
         int32_t position;
         int32_t selected;
         int32_t label;
+        int32_t viewX = 0;  // the buttons move with a view that starts across the screen
+        int32_t stylusX = 340;
     };
-    const Case cases[] = {{4, 4, 0, kDoor.name}, {11, 11, 0, kDoor.name}, {12, 0, 1, kKey.name}};
+    const Case cases[] = {{0, 0, 0, kDoor.name},          {4, 4, 0, kDoor.name},
+                          {11, 11, 0, kDoor.name},        {12, 0, 1, kKey.name},
+                          {4, 4, 0, kDoor.name, 40, 380}, {4, 0, 1, kKey.name, 40, 310}};
     statics.hintWord = 0x005;
     for (const Case& c : cases) {
         std::vector<int16_t> chain(13, -1);
         chain[static_cast<std::size_t>(c.place)] = 0;
         ShortArray* actors = shortArrayOf(chain);
         statics.references.chainActors = actors;
-        statics.chainPosition = 0;
+        statics.chainPosition = c.place == 0 ? 1 : 0;
         statics.lastKeyCode = 0;
         statics.selectedActor = 1;
         Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, -1);
-        stylusAt(340, 64 + 130, POINTER_PRESSED);  // over the door
+        statics.viewX = c.viewX;
+        stylusAt(c.stylusX, 64 + 130, POINTER_PRESSED);  // over the door, or left of it
         Game::updateSceneInput();
-        EXPECT_EQ(statics.chainPosition, c.position) << c.place;
-        EXPECT_EQ(statics.selectedActor, c.selected) << c.place;
-        EXPECT_EQ(overlayLabel(), c.label) << c.place;
+        EXPECT_EQ(statics.chainPosition, c.position) << c.place << " " << c.viewX;
+        EXPECT_EQ(statics.selectedActor, c.selected) << c.place << " " << c.viewX;
+        EXPECT_EQ(overlayLabel(), c.label) << c.place << " " << c.viewX;
         stylusUp();
     }
+    statics.viewX = 0;
     // A key that moves the keypad onto a button without an actor keeps the hotspot selected before.
     ShortArray* doorOnly = shortArrayOf(std::vector<int16_t>{-1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1});
     statics.references.chainActors = doorOnly;
@@ -926,6 +1022,32 @@ TEST_F(SceneInputTest, TheStylusHeldOnAKeypadButtonMovesTheKeypadThere) {
     statics.keysPressed = 0;
     EXPECT_EQ(statics.chainPosition, 5);
     EXPECT_EQ(statics.selectedActor, 1);
+    statics.references.chainActors = nullptr;
+}
+
+// A tap let go on a keypad button marks it tapped; the next frame types the digit of the keypad's
+// button and clears the mark.
+TEST_F(SceneInputTest, AKeypadButtonTappedTypesItsDigitNextFrame) {
+    ShortArray* doorAt4 = shortArrayOf(std::vector<int16_t>{-1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1});
+    statics.references.chainActors = doorAt4;
+    statics.hintWord = 0x005;
+    statics.chainPosition = 4;
+    statics.codeDigitCount = 0;
+    statics.keypadTapped = 0;
+    stylusAt(340, 64 + 130, POINTER_RELEASED);  // let go over the door
+    Game::updateSceneInput();
+    EXPECT_EQ(statics.keypadTapped, 1);
+    EXPECT_EQ(statics.codeDigitCount, 0);
+    stylusUp();
+    Game::updateSceneInput();
+    EXPECT_EQ(statics.keypadTapped, 0);
+    ASSERT_EQ(statics.codeDigitCount, 1);
+    EXPECT_EQ((*statics.references.codeDigits)[0], 5);
+    // Off the buttons a release marks nothing.
+    stylusAt(600, 64 + 250, POINTER_RELEASED);
+    Game::updateSceneInput();
+    EXPECT_EQ(statics.keypadTapped, 0);
+    stylusUp();
     statics.references.chainActors = nullptr;
 }
 
@@ -959,12 +1081,48 @@ TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
     for (const Case& c : cases) {
         statics.chainPosition = 4;
         statics.codeDigitCount = 0;
+        statics.codeChanged = 0;
         statics.keysPressed = 0;
         statics.lastKeyCode = c.keyCode;
         Game::updateSceneInput();
         EXPECT_EQ((*statics.references.codeDigits)[0], c.digit) << c.name;
+        EXPECT_EQ(statics.codeDigitCount, 1) << c.name;
+        EXPECT_EQ(statics.codeChanged, 1) << c.name;
         EXPECT_EQ(statics.chainPosition, c.button) << c.name;
         EXPECT_EQ(statics.lastKeyCode, 0) << c.name;
+    }
+    // The key codes either side of the number keys type nothing and move nowhere.
+    for (const int32_t keyCode : {6, 17}) {
+        statics.chainPosition = 4;
+        statics.codeDigitCount = 0;
+        statics.codeChanged = 0;
+        statics.lastKeyCode = keyCode;
+        Game::updateSceneInput();
+        EXPECT_EQ(statics.codeDigitCount, 0) << keyCode;
+        EXPECT_EQ(statics.codeChanged, 0) << keyCode;
+        EXPECT_EQ(statics.chainPosition, 4) << keyCode;
+    }
+    statics.lastKeyCode = 0;
+
+    // Select types the digit of the button the keypad is on: the digits 1..9 and 0 (the eleventh
+    // button); the tenth and the twelfth buttons type nothing.
+    struct Select {
+        int32_t button;
+        int32_t typed;  // -1 nothing
+    };
+    const Select selects[] = {{0, 1}, {8, 9}, {9, -1}, {10, 0}, {11, -1}};
+    for (const Select& select : selects) {
+        statics.chainPosition = select.button;
+        statics.codeDigitCount = 0;
+        statics.codeChanged = 0;
+        (*statics.references.codeDigits)[0] = 77;
+        statics.keysPressed = KEY_SELECT;
+        Game::updateSceneInput();
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.codeDigitCount, select.typed == -1 ? 0 : 1) << select.button;
+        EXPECT_EQ(statics.codeChanged, select.typed == -1 ? 0 : 1) << select.button;
+        EXPECT_EQ((*statics.references.codeDigits)[0], select.typed == -1 ? 77 : select.typed) << select.button;
+        EXPECT_EQ(statics.chainPosition, select.button) << select.button;
     }
 
     // The arrow keys move over the three columns and four rows, wrapping round.
