@@ -408,6 +408,19 @@ TEST_F(HudTest, TheSecondHighlightBarIsHiddenUnderTheTopicsPage) {
         Game::drawHighlightRects();
         EXPECT_EQ(canvas.inkBox(), c.box) << "level " << c.level << ", page " << c.page;
     }
+    // There are two bars only: a table longer than the game's, with a third record after them,
+    // still draws the two.
+    std::vector<uint32_t> longer(3 * drawing::kHighlightRecordSize, 0);
+    const int32_t third[5] = {blue, 50, 35, 5, 3};
+    for (int32_t i = 0; i < 5; ++i) {
+        longer[i] = static_cast<uint32_t>(records[0][i]);
+        longer[2 * drawing::kHighlightRecordSize + i] = static_cast<uint32_t>(third[i]);
+    }
+    statics.references.highlightBars = intArrayOf(longer);
+    Canvas canvas = useCanvas(60, 40);
+    statics.references.currentGraphics = canvas.g;
+    Game::drawHighlightRects();
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{2, 3, 10, 4})) << "no third bar";
 }
 
 // The overlay layer's redraw brings the highlight bars over it, while the layer is shown.
