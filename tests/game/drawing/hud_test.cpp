@@ -600,12 +600,24 @@ TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
     for (const Case& c : cases) {
         statics.currentLocation = c.location;
         Game::setElementParam(GUI_LAYER_OVERLAY, 5, 0);
+        // The counter's four elements (5..8) are shown or hidden together; 4 and 9 are left as they were.
+        for (int32_t element = 4; element <= 9; ++element) {
+            if (c.shown) {
+                Game::hideElement(GUI_LAYER_OVERLAY, element);
+            } else {
+                Game::showElement(GUI_LAYER_OVERLAY, element);
+            }
+        }
         Game::updateCaseCounter(c.clues);
         EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, 5), Game::getElementParam(GUI_LAYER_OVERLAY, 6),
                                         Game::getElementParam(GUI_LAYER_OVERLAY, 8)}),
                   c.params)
             << c.name;
-        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_OVERLAY, 7), c.shown) << c.name;
+        for (int32_t element = 4; element <= 9; ++element) {
+            const bool counter = element >= 5 && element <= 8;
+            EXPECT_EQ(Game::isElementVisible(GUI_LAYER_OVERLAY, element), counter ? c.shown : !c.shown)
+                << c.name << ", element " << element;
+        }
     }
 }
 
