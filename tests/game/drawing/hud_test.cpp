@@ -706,6 +706,41 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     EXPECT_EQ(canvas.inkBox()[0], 150);
 }
 
+// A step moves the frame only when it lands strictly between 19 below the panel's top and 19 below
+// its last row; on either edge, or past it, the reel turns instead and the frame stays.
+TEST_F(HudTest, AReelStepMovesTheFrameOnlyStrictlyInsideTheRowBand) {
+    (*statics.references.uiSprites)[4] = spriteOf(markerSprite(4, kRed));
+    statics.examinePanelX[0] = 100;
+    statics.examinePanelX[1] = 10;
+    statics.examineRows = 2;  // the band: y 29 .. 137 (10 + 19, 10 + 2 x 54 + 19), both edges out
+    statics.examineRowOffset = 0;
+    statics.examineRowLimit = 2;
+    statics.examineItemCount = 3;
+    Game::placeExamineFrame();
+    struct Case {
+        int32_t frameY;
+        int32_t step;
+        bool moves;
+    };
+    const Case cases[] = {
+        {-25, 1, false}, {-24, 1, true}, {82, 1, true}, {83, 1, false},
+        {83, -1, false}, {84, -1, true}, {190, -1, true}, {191, -1, false},
+    };
+    for (const Case& c : cases) {
+        statics.examineConfirmed = 0;
+        statics.examineSelected = 0;
+        statics.examineTarget = 0;
+        statics.examineTurning = 0;
+        statics.examinePendingStep = 0;
+        statics.examineFrameX[1] = c.frameY;
+        Game::stepExamineReel(c.step);
+        const int32_t expectedY = c.moves ? c.frameY + 27 * c.step : c.frameY;
+        EXPECT_EQ((std::vector<int32_t>{statics.examineFrameX[1], statics.examinePendingStep, statics.examineTurning}),
+                  (std::vector<int32_t>{expectedY, c.moves ? c.step : 0, c.moves ? 0 : 1}))
+            << "from y " << c.frameY << ", step " << c.step;
+    }
+}
+
 TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
     struct Case {
         const char* name;
