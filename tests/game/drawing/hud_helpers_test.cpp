@@ -273,6 +273,7 @@ TEST_F(HudPiecesTest, TheBrowserPictureIsCentredInItsElementAndClippedToIt) {
     elements[11].height = 12;
     setLayer(20, elements);
     (*statics.references.stateLayer)[3] = 20;
+    (*statics.references.stateLayer)[0] = 20;
     // Frame 0 is a 2 x 2 block, frame 1 a 30 x 2 one (wider than the element).
     SpriteDefinition definition;
     definition.palettes = {{0, kRed, kGreen}};
@@ -285,17 +286,20 @@ TEST_F(HudPiecesTest, TheBrowserPictureIsCentredInItsElementAndClippedToIt) {
         int32_t page;
         int32_t frame;
         std::vector<int32_t> ink;  // x, y, width, height
+        int32_t level = 3;         // the state level whose layer holds the element
     };
     const std::vector<Case> cases = {
         {"a small frame in the middle", 0, 0, {29, 15, 2, 2}},
         {"a wide frame cut at the element's sides", 2, 1, {20, 15, 20, 2}},
         {"no page: nothing", -1, 0, {0, 0, 0, 0}},
+        {"the first state level", 0, 0, {29, 15, 2, 2}, 0},
+        {"level -1: nothing", 0, 0, {0, 0, 0, 0}, -1},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas(60, 30);
         statics.browserPage = c.page;
         statics.browserPictureFrame = static_cast<int16_t>(c.frame);
-        Game::drawBrowserPicture(3);
+        Game::drawBrowserPicture(c.level);
         EXPECT_EQ(canvas.inkBox(), c.ink) << c.name;
     }
 }

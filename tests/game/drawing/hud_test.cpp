@@ -408,6 +408,19 @@ TEST_F(HudTest, TheSecondHighlightBarIsHiddenUnderTheTopicsPage) {
         Game::drawHighlightRects();
         EXPECT_EQ(canvas.inkBox(), c.box) << "level " << c.level << ", page " << c.page;
     }
+    // There are two bars only: a table longer than the game's, with a third record after them,
+    // still draws the two.
+    std::vector<uint32_t> longer(3 * drawing::kHighlightRecordSize, 0);
+    const int32_t third[5] = {blue, 50, 35, 5, 3};
+    for (int32_t i = 0; i < 5; ++i) {
+        longer[i] = static_cast<uint32_t>(records[0][i]);
+        longer[2 * drawing::kHighlightRecordSize + i] = static_cast<uint32_t>(third[i]);
+    }
+    statics.references.highlightBars = intArrayOf(longer);
+    Canvas canvas = useCanvas(60, 40);
+    statics.references.currentGraphics = canvas.g;
+    Game::drawHighlightRects();
+    EXPECT_EQ(canvas.inkBox(), (std::vector<int32_t>{2, 3, 10, 4})) << "no third bar";
 }
 
 // The overlay layer's redraw brings the highlight bars over it, while the layer is shown.
@@ -587,12 +600,24 @@ TEST_F(ObjectChangeTest, TheClueCounterCountsTheLocationsOpenClues) {
     for (const Case& c : cases) {
         statics.currentLocation = c.location;
         Game::setElementParam(GUI_LAYER_OVERLAY, 5, 0);
+        // The counter's four elements (5..8) are shown or hidden together; 4 and 9 are left as they were.
+        for (int32_t element = 4; element <= 9; ++element) {
+            if (c.shown) {
+                Game::hideElement(GUI_LAYER_OVERLAY, element);
+            } else {
+                Game::showElement(GUI_LAYER_OVERLAY, element);
+            }
+        }
         Game::updateCaseCounter(c.clues);
         EXPECT_EQ((std::vector<int32_t>{Game::getElementParam(GUI_LAYER_OVERLAY, 5), Game::getElementParam(GUI_LAYER_OVERLAY, 6),
                                         Game::getElementParam(GUI_LAYER_OVERLAY, 8)}),
                   c.params)
             << c.name;
-        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_OVERLAY, 7), c.shown) << c.name;
+        for (int32_t element = 4; element <= 9; ++element) {
+            const bool counter = element >= 5 && element <= 8;
+            EXPECT_EQ(Game::isElementVisible(GUI_LAYER_OVERLAY, element), counter ? c.shown : !c.shown)
+                << c.name << ", element " << element;
+        }
     }
 }
 
@@ -679,6 +704,41 @@ TEST_F(HudTest, AReelStepInsideTheRowsMovesTheFrameHalfway) {
     statics.references.currentGraphics = canvas.g;
     Game::drawSpriteInstances(0, true);
     EXPECT_EQ(canvas.inkBox()[0], 150);
+}
+
+// A step moves the frame only when it lands strictly between 19 below the panel's top and 19 below
+// its last row; on either edge, or past it, the reel turns instead and the frame stays.
+TEST_F(HudTest, AReelStepMovesTheFrameOnlyStrictlyInsideTheRowBand) {
+    (*statics.references.uiSprites)[4] = spriteOf(markerSprite(4, kRed));
+    statics.examinePanelX[0] = 100;
+    statics.examinePanelX[1] = 10;
+    statics.examineRows = 2;  // the band: y 29 .. 137 (10 + 19, 10 + 2 x 54 + 19), both edges out
+    statics.examineRowOffset = 0;
+    statics.examineRowLimit = 2;
+    statics.examineItemCount = 3;
+    Game::placeExamineFrame();
+    struct Case {
+        int32_t frameY;
+        int32_t step;
+        bool moves;
+    };
+    const Case cases[] = {
+        {-25, 1, false}, {-24, 1, true}, {82, 1, true}, {83, 1, false},
+        {83, -1, false}, {84, -1, true}, {190, -1, true}, {191, -1, false},
+    };
+    for (const Case& c : cases) {
+        statics.examineConfirmed = 0;
+        statics.examineSelected = 0;
+        statics.examineTarget = 0;
+        statics.examineTurning = 0;
+        statics.examinePendingStep = 0;
+        statics.examineFrameX[1] = c.frameY;
+        Game::stepExamineReel(c.step);
+        const int32_t expectedY = c.moves ? c.frameY + 27 * c.step : c.frameY;
+        EXPECT_EQ((std::vector<int32_t>{statics.examineFrameX[1], statics.examinePendingStep, statics.examineTurning}),
+                  (std::vector<int32_t>{expectedY, c.moves ? c.step : 0, c.moves ? 0 : 1}))
+            << "from y " << c.frameY << ", step " << c.step;
+    }
 }
 
 TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {

@@ -368,6 +368,8 @@ TEST_F(SpriteTest, ASpriteWithoutModulesHasFramesAndAnimationsButNoPalettes) {
         EXPECT_EQ(Sprite::getAnimStepCount(sprite, c.anim), c.steps) << c.anim;
         EXPECT_EQ(Sprite::getStepDuration(sprite, c.anim, c.step), c.duration) << c.anim << " step " << c.step;
     }
+    // Like every sprite, it answers string constant 0 for its text.
+    EXPECT_EQ(callToString(sprite), StaticClass::getStringConstant(0));
 }
 
 // Two opaque modules and frames that nest with flips, for bounds and painting.
