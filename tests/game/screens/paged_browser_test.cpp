@@ -1440,9 +1440,15 @@ TEST_F(BrowserTest, EveryUpdateClearsTheHudButtonsAction) {
 }
 
 // Over the station, the pages (with no selector open) name the station on the bar; the selector
-// names the case file there, over the station too.
+// names the case file there, over the station too. The bar (a red block of it at (100, 420)) is
+// painted in every case.
 TEST_F(BrowserTest, TheBarNamesTheStationUnderThePagesAndTheCaseFileUnderTheSelector) {
     setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    std::vector<GuiElementDefinition> bar(8);
+    bar[0] = {GUI_TYPE_COLOUR_RECT, 0xF00, 1, 100, 420, 40, 20, -1};
+    setLayer(GUI_LAYER_BAR, bar);
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
     struct Case {
         const char* name;
         int32_t mode;
@@ -1465,6 +1471,9 @@ TEST_F(BrowserTest, TheBarNamesTheStationUnderThePagesAndTheCaseFileUnderTheSele
         Game::setElementParam(GUI_LAYER_BAR, 7, 0x77);
         update();
         EXPECT_EQ(param(GUI_LAYER_BAR, 7), c.label) << c.name;
+        fill(canvas, kWhite);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(row(canvas, 430, 100, 1), "R") << c.name << ": the bar";
         Game::popStatesUntil(kBaseState);
         statics.browserSelectorOpen = 0;
     }

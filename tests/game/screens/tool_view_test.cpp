@@ -627,9 +627,9 @@ TEST_F(ToolViewTest, TheZoomHoldsUntilItsAnimationHasRun) {
 }
 
 TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
-    loadLongScripts({5});
-    for (const int32_t script : {5, -1}) {
-        const std::string name = script == -1 ? "without a scan script" : "with a scan script";
+    loadLongScripts({0, 5});
+    for (const int32_t script : {5, 0, -1}) {
+        const std::string name = "scan script " + std::to_string(script);
         Game::switchState(kBaseState, true);
         Game::resetScripts();
         statics.scanScript = 5;  // as a scan left unfinished may leave it
@@ -966,31 +966,64 @@ TEST_F(ToolViewTest, TheScannerClearsItsBandAndStripesTheRest) {
     EXPECT_EQ(bottom, expectedBottom);
 }
 
-// A scanner closed from outside (a script popping it) leaves no scan behind: the next one opens its band
-// at the cursor alone, as a fresh one does.
+// A scanner closed from outside (a script popping it), by the close event or by the right softkey
+// leaves no scan behind: the next one opens its band at the cursor alone, as a fresh one does.
 TEST_F(ToolViewTest, AScannerClosedFromOutsideLeavesNoBandForTheNext) {
-    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
-    statics.references.currentGraphics = canvas.g;
-    openTool(7);
-    update();
-    statics.scanTop = -30;
-    statics.scanBottom = 30;
-    Game::popState();
-    ASSERT_EQ(Game::topStateId(), kBaseState);
-    openTool(7);
-    update();
-    statics.cameraY = 100;
-    statics.hintWord &= ~HINT_CURSOR_HIDDEN;
-    fill(canvas, kWhite);
-    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    // The band is the cursor's own rows (64 + 100 - 5 to 10 below), striped around it.
-    std::string column;
-    std::string expected;
-    for (int32_t y = 120; y < 240; ++y) {
-        column += canvas.pixel(400, y) == 0 ? '.' : canvas.pixel(400, y) == kWhite565 ? 'W' : 's';
-        expected += y >= 159 && y < 169 ? '.' : (y % 2 == 1 ? 's' : 'W');
+    enum class Closing { fromOutside, closeEvent, rightSoftkey };
+    for (const Closing closing : {Closing::fromOutside, Closing::closeEvent, Closing::rightSoftkey}) {
+        SCOPED_TRACE(static_cast<int>(closing));
+        Game::switchState(kBaseState, true);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        openTool(7);
+        update();
+        statics.scanTop = -30;
+        statics.scanBottom = 30;
+        if (closing == Closing::fromOutside) {
+            Game::popState();
+        } else if (closing == Closing::closeEvent) {
+            Game::postEvent(0x10F);
+            update();
+        } else {
+            update(KEY_RIGHT_SOFTKEY);
+        }
+        ASSERT_EQ(Game::topStateId(), kBaseState);
+        openTool(7);
+        update();
+        statics.cameraY = 100;
+        statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+        fill(canvas, kWhite);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        // The band is the cursor's own rows (64 + 100 - 5 to 10 below), striped around it.
+        std::string column;
+        std::string expected;
+        for (int32_t y = 120; y < 240; ++y) {
+            column += canvas.pixel(400, y) == 0 ? '.' : canvas.pixel(400, y) == kWhite565 ? 'W' : 's';
+            expected += y >= 159 && y < 169 ? '.' : (y % 2 == 1 ? 's' : 'W');
+        }
+        EXPECT_EQ(column, expected);
     }
-    EXPECT_EQ(column, expected);
+}
+
+// Entering starts the scene cursor's four indicators (its looks 6 to 9 in cursor slots 2 to 5), hidden,
+// whatever a screen before left in those slots (here a shown look of another sprite in slot 3).
+TEST_F(ToolViewTest, EnteringStartsTheIndicatorCursorsHidden) {
+    Sprite* sceneCursor = Game::loadSprite(kCursorEntry, 0, false, true);
+    (*statics.references.uiSprites)[kCursorSprite] = sceneCursor;
+    const int32_t left = Game::newSpriteInstance(m_cursor, 0, 10, 10, 1, 0, END_LOOP, false);
+    ASSERT_GE(left, 0);
+    (*statics.references.cursorInstances)[3] = static_cast<int16_t>(left);
+    openTool(1);
+    update();
+    ShortArray* cursors = statics.references.cursorInstances;
+    for (int32_t index = 2; index < 6; ++index) {
+        SCOPED_TRACE(index);
+        const int32_t slot = (*cursors)[index];
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(Game::getSpriteInstanceSprite(slot), sceneCursor);
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), index + 4);
+        EXPECT_FALSE(Game::isSpriteInstanceVisible(slot));
+    }
 }
 
 // Leaving the stripes inside a focus view gives the focus layer's objects and room back their own
