@@ -185,6 +185,7 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
                   std::vector<bool>(3, false))
             << name << ": the bar's buttons and centre frame go";
         EXPECT_EQ(statics.rightSoftkey, 3) << name;
+        EXPECT_EQ(statics.leftSoftkey, 0) << name;
         // A screen over the tool gives the hint back to the one the tool found; on top again, the
         // tool's own is back.
         Game::pushState(kBaseState);
@@ -628,7 +629,7 @@ TEST_F(ToolViewTest, TheZoomHoldsUntilItsAnimationHasRun) {
 
 TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
     loadLongScripts({0, 5});
-    for (const int32_t script : {5, 0, -1}) {
+    for (const int32_t script : {5, -1, 0}) {
         const std::string name = "scan script " + std::to_string(script);
         Game::switchState(kBaseState, true);
         Game::resetScripts();
@@ -894,11 +895,12 @@ TEST_F(ToolViewTest, TheCursorLoopsItsToolLookAfterTheFirstAnimation) {
         Game::switchState(kBaseState, true);
         openTool(c.parameter);
         update();
-        if (c.parameter == 10) {
-            update(KEY_SELECT);  // the zoom held
-        }
         // The cursor is a new sprite instance with each look.
         auto look = [] { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[0]); };
+        if (c.parameter == 10) {
+            update(KEY_SELECT);  // the zoom held: its holding look 2
+            EXPECT_EQ(look(), 2) << "held";
+        }
         EXPECT_NE(look(), c.look) << "before";
         Game::postEvent(4);
         update();
@@ -909,6 +911,7 @@ TEST_F(ToolViewTest, TheCursorLoopsItsToolLookAfterTheFirstAnimation) {
 // The zoom at rest shows its resting look (1) from its 26th frame at rest (the first update's
 // counted); a move brings back look 0.
 TEST_F(ToolViewTest, TheZoomShowsItsRestingLookAfterTwentyFiveFrames) {
+    statics.zoomFrames = 40;  // left by an earlier zoom: a new one counts afresh
     openTool(10);
     update();
     auto look = [] { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[0]); };
@@ -941,17 +944,20 @@ TEST_F(ToolViewTest, TheScannerClearsItsBandAndStripesTheRest) {
     statics.hintWord &= ~HINT_CURSOR_HIDDEN;
     fill(canvas, kWhite);
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    // The band from the cursor's top (64 + 100 - 5) less 30 to its bottom plus 30.
+    // The band from the cursor's top (64 + 100 - 5) less 30 to its bottom plus 30; the stripes from 15
+    // rows under the view's top (64) to 10 rows above its bottom (64 + 324), over the whole view.
     std::string column;
-    for (int32_t y = 120; y < 240; ++y) {
+    for (int32_t y = 64; y < 388; ++y) {
         column += canvas.pixel(400, y) == 0 ? '.' : canvas.pixel(400, y) == kWhite565 ? 'W' : 's';
     }
     std::string expected;
-    for (int32_t y = 120; y < 240; ++y) {
+    for (int32_t y = 64; y < 388; ++y) {
         const bool band = y >= 129 && y < 199;
-        expected += band ? '.' : (y % 2 == 1 ? 's' : 'W');
+        const bool striped = y >= 79 && y < 378;
+        expected += band ? '.' : (striped && y % 2 == 1 ? 's' : 'W');
     }
     EXPECT_EQ(column, expected);
+    EXPECT_EQ(row(canvas, 150, 0, 1) + row(canvas, 150, 799, 1), "..") << "the band across the view";
     // Below the band the stripes start one row under the cursor's bottom (here on the even rows, the
     // cursor one row lower) and stop ten rows above the view's bottom (64 + 324).
     statics.cameraY = 101;
@@ -1002,6 +1008,70 @@ TEST_F(ToolViewTest, AScannerClosedFromOutsideLeavesNoBandForTheNext) {
             expected += y >= 159 && y < 169 ? '.' : (y % 2 == 1 ? 's' : 'W');
         }
         EXPECT_EQ(column, expected);
+    }
+}
+
+// The scanner reveals its band, kept within the view, while its cursor shows or once the scan is done;
+// with the cursor hidden before the scan is done it reveals nothing.
+TEST_F(ToolViewTest, TheScannerRevealsItsBandWithinTheView) {
+    struct Case {
+        const char* name;
+        int32_t cameraY;
+        bool hidden;
+        int8_t done;
+        std::vector<int32_t> viewport;
+    };
+    // The band is the cursor's 10 rows, from 64 + cameraY - 5, kept from 64 to 64 + 324.
+    const Case cases[] = {
+        {"shown", 100, false, 0, {0, 159, 800, 10}},
+        {"hidden", 100, true, 0, {0, 0, 0, 0}},
+        {"hidden, the scan done", 100, true, 1, {0, 159, 800, 10}},
+        {"shown, the scan done", 100, false, 1, {0, 159, 800, 10}},
+        {"at the view's top", 5, false, 0, {0, 64, 800, 10}},
+        {"above the view", 4, false, 0, {0, 64, 800, 10}},
+        {"far above the view", -200, false, 0, {0, 64, 800, 10}},
+        {"at the view's bottom", 329, false, 0, {0, 388, 800, 10}},
+        {"below the view", 330, false, 0, {0, 388, 800, 10}},
+        {"inside the view's bottom", 328, false, 0, {0, 387, 800, 10}},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        openTool(7);
+        update();
+        statics.cameraY = c.cameraY;
+        statics.scanDone = c.done;
+        if (c.hidden) {
+            statics.hintWord |= HINT_CURSOR_HIDDEN;
+        } else {
+            statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+        }
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(std::vector<int32_t>(statics.sceneViewport, statics.sceneViewport + 4), c.viewport) << c.name;
+    }
+}
+
+// A tap on the right softkey's zone (700, 397, 100 x 82, its far edges taken in) leaves the tool; one
+// beside it does not.
+TEST_F(ToolViewTest, TheRightSoftkeyZoneLeavesToItsEdges) {
+    struct Case {
+        int32_t x, y;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {700, 397, true},  {800, 397, true},  {700, 479, true},  {800, 479, true},
+        {699, 440, false}, {750, 396, false}, {750, 480, false}, {801, 440, false},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        openTool(7);
+        update();
+        statics.pointerState = POINTER_RELEASED;
+        statics.lastTapTime = -1000;  // no tap just before
+        statics.pointerX = 480 - c.y;
+        statics.pointerY = c.x;
+        update();
+        Game::resetPointer();
+        EXPECT_EQ(Game::topStateId(), c.leaves ? kBaseState : STATE_TOOL_VIEW) << "a tap at " << c.x << ", " << c.y;
     }
 }
 
@@ -1109,6 +1179,8 @@ TEST_F(ToolViewTest, ThePaintDrawsTheBarWhileShownAndTheWholeBand) {
         Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
         EXPECT_EQ(row(canvas, 420, 298, 14), shown != 0 ? "..GGGGGGGGGG.." : std::string(14, '.'));
         EXPECT_EQ(row(canvas, 100, 600, 4), "RRRR") << "the scene's band";
+        EXPECT_EQ(row(canvas, 63, 798, 2) + "|" + row(canvas, 64, 798, 2), "..|RR") << "the band's top right";
+        EXPECT_EQ(row(canvas, 387, 0, 2) + "|" + row(canvas, 388, 0, 2), "RR|..") << "the band's bottom left";
         statics.references.tileCache = nullptr;
     }
 }
