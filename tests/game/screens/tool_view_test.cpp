@@ -201,6 +201,11 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}), (std::vector<int32_t>{0, -1}))
             << name << ": the bounds left for the screen below to set";
         EXPECT_EQ(statics.references.toolCursorSprite, nullptr) << name;
+        EXPECT_EQ((std::vector<int32_t>{statics.toolCursorWidth, statics.toolCursorHeight}), (std::vector<int32_t>{0, 0}))
+            << name << ": the scene's cursor has no tool size";
+        EXPECT_EQ(std::vector<int32_t>(statics.sceneViewport, statics.sceneViewport + 4),
+                  (std::vector<int32_t>{0, 64, 800, 324}))
+            << name << ": the scene is painted over its whole band again";
     }
 }
 
@@ -757,6 +762,8 @@ TEST_F(ToolViewTest, LeavingPaintsTheLayersOfTheOptionAsItNowStands) {
         statics.gameFlags = markers ? 0 : GAME_FLAG_CLUE_MARKERS;
         openTool(7);
         update();
+        EXPECT_EQ(statics.actorLayerMask, markers ? ACTOR_LAYERS_SCENE : ACTOR_LAYERS_WITH_FIGURES)
+            << "the tool paints the layers of the option as it stood on entering";
         statics.gameFlags = markers ? GAME_FLAG_CLUE_MARKERS : 0;
         Game::postEvent(0x10F);
         update();
@@ -1182,6 +1189,38 @@ TEST_F(ToolViewTest, ThePaintDrawsTheBarWhileShownAndTheWholeBand) {
         EXPECT_EQ(row(canvas, 63, 798, 2) + "|" + row(canvas, 64, 798, 2), "..|RR") << "the band's top right";
         EXPECT_EQ(row(canvas, 387, 0, 2) + "|" + row(canvas, 388, 0, 2), "RR|..") << "the band's bottom left";
         statics.references.tileCache = nullptr;
+    }
+}
+
+// Every paint of the tool shows the soft keys' buttons again, also one that redraws no layer whole.
+TEST_F(ToolViewTest, EveryPaintOfTheToolShowsTheSoftkeyButtons) {
+    openTool(7);
+    update();
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+    statics.references.leftSoftkeyShown = byteArrayOf("L");
+    statics.leftSoftkeyFrame = 1;
+    statics.softkeyBarDirty = 0;
+    statics.showLayer10 = 0;  // no bar layer redrawn whole, which would mark the buttons anyway
+    statics.showLayer12 = 0;
+    fill(canvas, kWhite);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
+    statics.references.leftSoftkeyShown = nullptr;
+}
+
+// Every update of the tool takes back what the HUD's buttons asked for.
+TEST_F(ToolViewTest, EveryUpdateClearsTheHudButtonsAction) {
+    for (int32_t parameter : {1, 10}) {
+        Game::switchState(kBaseState, true);
+        openTool(parameter);
+        update();
+        statics.hudBarShown = 1;
+        statics.hudButtonAction = 5;
+        update();
+        EXPECT_EQ(statics.hudButtonAction, -1) << "parameter " << parameter;
+        statics.hudBarShown = 0;
     }
 }
 
