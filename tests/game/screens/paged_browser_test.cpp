@@ -237,8 +237,10 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
                                       2, 0x20A});
     openBrowser(1, 0, -1, 0);
     Game::resetDrawList(0);
+    Game::setElementFlags(1, 9, 0x41, 0xFFFF);
     Game::buildFlagList(table, statics.stateLevel);
     EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x209, 0x207}));
+    EXPECT_EQ(field(1, 9, GuiElement::FLAGS), 2) << "the list element gets the list's own flags";
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListFlags)[0]))[0], 0x48);
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListKind)[0]))[0], 4);
 
@@ -254,6 +256,13 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
     Game::resetDrawList(0);
     Game::buildFlagList(table, statics.stateLevel);
     EXPECT_EQ((*statics.references.drawListSelection)[0], 0) << "from below the first";
+
+    // Without a table the list stays empty, its element with the list's own flags all the same.
+    Game::resetDrawList(0);
+    Game::setElementFlags(1, 9, 0x41, 0xFFFF);
+    Game::buildFlagList(nullptr, statics.stateLevel);
+    EXPECT_EQ(listTexts(0), std::vector<int32_t>{}) << "no table";
+    EXPECT_EQ(field(1, 9, GuiElement::FLAGS), 2) << "no table";
 }
 
 // The browser in every mode shows the bar and takes its two buttons away while it is open.
