@@ -266,6 +266,19 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
     Game::popState();
     EXPECT_EQ(focused->highlight & 2, 0);
 
+    // A linked hotspot whose record stops before its height word sweeps a rectangle of no height.
+    addActor(statics.references.hotspotActors, ACTOR_HOTSPOT,
+             ActorRecord(4)
+                 .with(ActorWord::type, kHotspotType)
+                 .with(ActorWord::id, 7)
+                 .with(ActorWord::x, 300)
+                 .with(ActorWord::y, 20)
+                 .with(HotspotWord::width, 50));
+    focused->linkIndex = 2;
+    openTool(10);
+    EXPECT_EQ(view(), (std::vector<int32_t>{300, 84, 50, 0}));
+    Game::popState();
+
     focused->linkIndex = -1;
     Game::setViewport(0, 64, 800, 324);
     openTool(1);
@@ -825,6 +838,8 @@ TEST_F(ToolViewTest, EachToolHasItsOwnCursorSprite) {
     update();
     EXPECT_EQ(statics.references.toolCursorSprite, nullptr);
     EXPECT_EQ(Game::topStateId(), STATE_TOOL_VIEW);
+    EXPECT_EQ((std::vector<int32_t>{statics.toolCursorWidth, statics.toolCursorHeight}), (std::vector<int32_t>{0, 0}))
+        << "a cursor of no size";
     Game::switchState(kBaseState, true);
     statics.references.uiSprites = uiSprites;
 }
