@@ -513,11 +513,20 @@ TEST_F(BrowserTest, TheSelectorLeftWithTheSoftkeyOpensAgainOnItsFirstTab) {
     setCaseObjects({recordTwo, evidence(4, 4, -1, -1, 0), evidence(67, 4, -1, -1, 0)});
     openBrowser(3, 0, -1, 0);
     update();
+    // The tabs' texts are drawn with the selector's own text flags.
+    auto* flags = static_cast<ShortArray*>((*statics.references.drawListFlags)[2]);
+    EXPECT_EQ((std::vector<int32_t>{(*flags)[0], (*flags)[1], (*flags)[2]}), (std::vector<int32_t>(3, 0xA15)));
     update(KEY_RIGHT);
     ASSERT_EQ(statics.browserTab, 1);
+    (*statics.references.drawListFirst)[2] = 1;  // as a list scrolled on
+    (*statics.references.drawListLast)[2] = 2;
     const int32_t level = statics.stateLevel;
     update(KEY_RIGHT_SOFTKEY);
     ASSERT_LT(statics.stateLevel, level) << "left";
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.drawListSelection)[2], (*statics.references.drawListFirst)[2],
+                                    (*statics.references.drawListLast)[2]}),
+              (std::vector<int32_t>{0, 0, 0}))
+        << "the selector's list is left at its start";
     openBrowser(3, 0, -1, 0);
     update();
     tap(600, 350, 1, 1);  // on the third tab
