@@ -931,7 +931,12 @@ TEST_F(BrowserTest, ValueOneWithAnEmptyCategoryOpensTheNoticeAndStays) {
     ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
     EXPECT_EQ(statics.stateLevel, level + 1);
     Game::beginReadingStateParams(level + 1);
-    EXPECT_EQ(Game::readStateParam(), 0x96A);
+    // The notice's text, no flags, speaker 3, the panel's width and no animation.
+    std::vector<int32_t> params;
+    for (int32_t k = 0; k < 5; ++k) {
+        params.push_back(Game::readStateParam());
+    }
+    EXPECT_EQ(params, (std::vector<int32_t>{0x96A, 0, 3, 750, 0}));
     EXPECT_EQ(statics.browserGoPending, 0);
     Game::popState();
     update();
