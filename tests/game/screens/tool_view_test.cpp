@@ -279,6 +279,19 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
     EXPECT_EQ(view(), (std::vector<int32_t>{300, 84, 50, 0}));
     Game::popState();
 
+    // A focused hotspot linked to the scene's first hotspot (index 0) sweeps that one's rectangle.
+    setRecordWord(focused, ActorWord::x, 10);
+    setRecordWord(focused, ActorWord::y, 30);
+    setRecordWord(focused, HotspotWord::width, 70);
+    setRecordWord(focused, HotspotWord::height, 80);
+    world::hotspotAt(1)->linkIndex = 0;
+    statics.focusedHotspot = 1;
+    Game::setViewport(0, 64, 800, 324);
+    openTool(10);
+    EXPECT_EQ(view(), (std::vector<int32_t>{10, 94, 70, 80}));
+    Game::popState();
+    statics.focusedHotspot = 0;
+
     focused->linkIndex = -1;
     Game::setViewport(0, 64, 800, 324);
     openTool(1);
