@@ -237,8 +237,10 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
                                       2, 0x20A});
     openBrowser(1, 0, -1, 0);
     Game::resetDrawList(0);
+    Game::setElementFlags(1, 9, 0x41, 0xFFFF);
     Game::buildFlagList(table, statics.stateLevel);
     EXPECT_EQ(listTexts(0), (std::vector<int32_t>{0x209, 0x207}));
+    EXPECT_EQ(field(1, 9, GuiElement::FLAGS), 2) << "the list element gets the list's own flags";
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListFlags)[0]))[0], 0x48);
     EXPECT_EQ((*static_cast<ShortArray*>((*statics.references.drawListKind)[0]))[0], 4);
 
@@ -254,6 +256,13 @@ TEST_F(BrowserTest, TheFlagListNamesRaisedFlagsLastFirst) {
     Game::resetDrawList(0);
     Game::buildFlagList(table, statics.stateLevel);
     EXPECT_EQ((*statics.references.drawListSelection)[0], 0) << "from below the first";
+
+    // Without a table the list stays empty, its element with the list's own flags all the same.
+    Game::resetDrawList(0);
+    Game::setElementFlags(1, 9, 0x41, 0xFFFF);
+    Game::buildFlagList(nullptr, statics.stateLevel);
+    EXPECT_EQ(listTexts(0), std::vector<int32_t>{}) << "no table";
+    EXPECT_EQ(field(1, 9, GuiElement::FLAGS), 2) << "no table";
 }
 
 // The browser in every mode shows the bar and takes its two buttons away while it is open.
@@ -504,11 +513,20 @@ TEST_F(BrowserTest, TheSelectorLeftWithTheSoftkeyOpensAgainOnItsFirstTab) {
     setCaseObjects({recordTwo, evidence(4, 4, -1, -1, 0), evidence(67, 4, -1, -1, 0)});
     openBrowser(3, 0, -1, 0);
     update();
+    // The tabs' texts are drawn with the selector's own text flags.
+    auto* flags = static_cast<ShortArray*>((*statics.references.drawListFlags)[2]);
+    EXPECT_EQ((std::vector<int32_t>{(*flags)[0], (*flags)[1], (*flags)[2]}), (std::vector<int32_t>(3, 0xA15)));
     update(KEY_RIGHT);
     ASSERT_EQ(statics.browserTab, 1);
+    (*statics.references.drawListFirst)[2] = 1;  // as a list scrolled on
+    (*statics.references.drawListLast)[2] = 2;
     const int32_t level = statics.stateLevel;
     update(KEY_RIGHT_SOFTKEY);
     ASSERT_LT(statics.stateLevel, level) << "left";
+    EXPECT_EQ((std::vector<int32_t>{(*statics.references.drawListSelection)[2], (*statics.references.drawListFirst)[2],
+                                    (*statics.references.drawListLast)[2]}),
+              (std::vector<int32_t>{0, 0, 0}))
+        << "the selector's list is left at its start";
     openBrowser(3, 0, -1, 0);
     update();
     tap(600, 350, 1, 1);  // on the third tab
@@ -913,7 +931,12 @@ TEST_F(BrowserTest, ValueOneWithAnEmptyCategoryOpensTheNoticeAndStays) {
     ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
     EXPECT_EQ(statics.stateLevel, level + 1);
     Game::beginReadingStateParams(level + 1);
-    EXPECT_EQ(Game::readStateParam(), 0x96A);
+    // The notice's text, no flags, speaker 3, the panel's width and no animation.
+    std::vector<int32_t> params;
+    for (int32_t k = 0; k < 5; ++k) {
+        params.push_back(Game::readStateParam());
+    }
+    EXPECT_EQ(params, (std::vector<int32_t>{0x96A, 0, 3, 750, 0}));
     EXPECT_EQ(statics.browserGoPending, 0);
     Game::popState();
     update();
@@ -1440,9 +1463,15 @@ TEST_F(BrowserTest, EveryUpdateClearsTheHudButtonsAction) {
 }
 
 // Over the station, the pages (with no selector open) name the station on the bar; the selector
-// names the case file there, over the station too.
+// names the case file there, over the station too. The bar (a red block of it at (100, 420)) is
+// painted in every case.
 TEST_F(BrowserTest, TheBarNamesTheStationUnderThePagesAndTheCaseFileUnderTheSelector) {
     setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    std::vector<GuiElementDefinition> bar(8);
+    bar[0] = {GUI_TYPE_COLOUR_RECT, 0xF00, 1, 100, 420, 40, 20, -1};
+    setLayer(GUI_LAYER_BAR, bar);
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
     struct Case {
         const char* name;
         int32_t mode;
@@ -1465,6 +1494,9 @@ TEST_F(BrowserTest, TheBarNamesTheStationUnderThePagesAndTheCaseFileUnderTheSele
         Game::setElementParam(GUI_LAYER_BAR, 7, 0x77);
         update();
         EXPECT_EQ(param(GUI_LAYER_BAR, 7), c.label) << c.name;
+        fill(canvas, kWhite);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(row(canvas, 430, 100, 1), "R") << c.name << ": the bar";
         Game::popStatesUntil(kBaseState);
         statics.browserSelectorOpen = 0;
     }

@@ -185,6 +185,7 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
                   std::vector<bool>(3, false))
             << name << ": the bar's buttons and centre frame go";
         EXPECT_EQ(statics.rightSoftkey, 3) << name;
+        EXPECT_EQ(statics.leftSoftkey, 0) << name;
         // A screen over the tool gives the hint back to the one the tool found; on top again, the
         // tool's own is back.
         Game::pushState(kBaseState);
@@ -200,6 +201,11 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         EXPECT_EQ((std::vector<int32_t>{statics.scrollLeft, statics.scrollRight}), (std::vector<int32_t>{0, -1}))
             << name << ": the bounds left for the screen below to set";
         EXPECT_EQ(statics.references.toolCursorSprite, nullptr) << name;
+        EXPECT_EQ((std::vector<int32_t>{statics.toolCursorWidth, statics.toolCursorHeight}), (std::vector<int32_t>{0, 0}))
+            << name << ": the scene's cursor has no tool size";
+        EXPECT_EQ(std::vector<int32_t>(statics.sceneViewport, statics.sceneViewport + 4),
+                  (std::vector<int32_t>{0, 64, 800, 324}))
+            << name << ": the scene is painted over its whole band again";
     }
 }
 
@@ -259,6 +265,32 @@ TEST_F(ToolViewTest, InAFocusViewTheToolSweepsTheFocusRectangle) {
     EXPECT_EQ(focused->highlight & 2, 2);
     Game::popState();
     EXPECT_EQ(focused->highlight & 2, 0);
+
+    // A linked hotspot whose record stops before its height word sweeps a rectangle of no height.
+    addActor(statics.references.hotspotActors, ACTOR_HOTSPOT,
+             ActorRecord(4)
+                 .with(ActorWord::type, kHotspotType)
+                 .with(ActorWord::id, 7)
+                 .with(ActorWord::x, 300)
+                 .with(ActorWord::y, 20)
+                 .with(HotspotWord::width, 50));
+    focused->linkIndex = 2;
+    openTool(10);
+    EXPECT_EQ(view(), (std::vector<int32_t>{300, 84, 50, 0}));
+    Game::popState();
+
+    // A focused hotspot linked to the scene's first hotspot (index 0) sweeps that one's rectangle.
+    setRecordWord(focused, ActorWord::x, 10);
+    setRecordWord(focused, ActorWord::y, 30);
+    setRecordWord(focused, HotspotWord::width, 70);
+    setRecordWord(focused, HotspotWord::height, 80);
+    world::hotspotAt(1)->linkIndex = 0;
+    statics.focusedHotspot = 1;
+    Game::setViewport(0, 64, 800, 324);
+    openTool(10);
+    EXPECT_EQ(view(), (std::vector<int32_t>{10, 94, 70, 80}));
+    Game::popState();
+    statics.focusedHotspot = 0;
 
     focused->linkIndex = -1;
     Game::setViewport(0, 64, 800, 324);
@@ -627,9 +659,9 @@ TEST_F(ToolViewTest, TheZoomHoldsUntilItsAnimationHasRun) {
 }
 
 TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
-    loadLongScripts({5});
-    for (const int32_t script : {5, -1}) {
-        const std::string name = script == -1 ? "without a scan script" : "with a scan script";
+    loadLongScripts({0, 5});
+    for (const int32_t script : {5, -1, 0}) {
+        const std::string name = "scan script " + std::to_string(script);
         Game::switchState(kBaseState, true);
         Game::resetScripts();
         statics.scanScript = 5;  // as a scan left unfinished may leave it
@@ -756,6 +788,8 @@ TEST_F(ToolViewTest, LeavingPaintsTheLayersOfTheOptionAsItNowStands) {
         statics.gameFlags = markers ? 0 : GAME_FLAG_CLUE_MARKERS;
         openTool(7);
         update();
+        EXPECT_EQ(statics.actorLayerMask, markers ? ACTOR_LAYERS_SCENE : ACTOR_LAYERS_WITH_FIGURES)
+            << "the tool paints the layers of the option as it stood on entering";
         statics.gameFlags = markers ? GAME_FLAG_CLUE_MARKERS : 0;
         Game::postEvent(0x10F);
         update();
@@ -817,6 +851,8 @@ TEST_F(ToolViewTest, EachToolHasItsOwnCursorSprite) {
     update();
     EXPECT_EQ(statics.references.toolCursorSprite, nullptr);
     EXPECT_EQ(Game::topStateId(), STATE_TOOL_VIEW);
+    EXPECT_EQ((std::vector<int32_t>{statics.toolCursorWidth, statics.toolCursorHeight}), (std::vector<int32_t>{0, 0}))
+        << "a cursor of no size";
     Game::switchState(kBaseState, true);
     statics.references.uiSprites = uiSprites;
 }
@@ -894,11 +930,12 @@ TEST_F(ToolViewTest, TheCursorLoopsItsToolLookAfterTheFirstAnimation) {
         Game::switchState(kBaseState, true);
         openTool(c.parameter);
         update();
-        if (c.parameter == 10) {
-            update(KEY_SELECT);  // the zoom held
-        }
         // The cursor is a new sprite instance with each look.
         auto look = [] { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[0]); };
+        if (c.parameter == 10) {
+            update(KEY_SELECT);  // the zoom held: its holding look 2
+            EXPECT_EQ(look(), 2) << "held";
+        }
         EXPECT_NE(look(), c.look) << "before";
         Game::postEvent(4);
         update();
@@ -909,6 +946,7 @@ TEST_F(ToolViewTest, TheCursorLoopsItsToolLookAfterTheFirstAnimation) {
 // The zoom at rest shows its resting look (1) from its 26th frame at rest (the first update's
 // counted); a move brings back look 0.
 TEST_F(ToolViewTest, TheZoomShowsItsRestingLookAfterTwentyFiveFrames) {
+    statics.zoomFrames = 40;  // left by an earlier zoom: a new one counts afresh
     openTool(10);
     update();
     auto look = [] { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[0]); };
@@ -941,17 +979,20 @@ TEST_F(ToolViewTest, TheScannerClearsItsBandAndStripesTheRest) {
     statics.hintWord &= ~HINT_CURSOR_HIDDEN;
     fill(canvas, kWhite);
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    // The band from the cursor's top (64 + 100 - 5) less 30 to its bottom plus 30.
+    // The band from the cursor's top (64 + 100 - 5) less 30 to its bottom plus 30; the stripes from 15
+    // rows under the view's top (64) to 10 rows above its bottom (64 + 324), over the whole view.
     std::string column;
-    for (int32_t y = 120; y < 240; ++y) {
+    for (int32_t y = 64; y < 388; ++y) {
         column += canvas.pixel(400, y) == 0 ? '.' : canvas.pixel(400, y) == kWhite565 ? 'W' : 's';
     }
     std::string expected;
-    for (int32_t y = 120; y < 240; ++y) {
+    for (int32_t y = 64; y < 388; ++y) {
         const bool band = y >= 129 && y < 199;
-        expected += band ? '.' : (y % 2 == 1 ? 's' : 'W');
+        const bool striped = y >= 79 && y < 378;
+        expected += band ? '.' : (striped && y % 2 == 1 ? 's' : 'W');
     }
     EXPECT_EQ(column, expected);
+    EXPECT_EQ(row(canvas, 150, 0, 1) + row(canvas, 150, 799, 1), "..") << "the band across the view";
     // Below the band the stripes start one row under the cursor's bottom (here on the even rows, the
     // cursor one row lower) and stop ten rows above the view's bottom (64 + 324).
     statics.cameraY = 101;
@@ -966,31 +1007,128 @@ TEST_F(ToolViewTest, TheScannerClearsItsBandAndStripesTheRest) {
     EXPECT_EQ(bottom, expectedBottom);
 }
 
-// A scanner closed from outside (a script popping it) leaves no scan behind: the next one opens its band
-// at the cursor alone, as a fresh one does.
+// A scanner closed from outside (a script popping it), by the close event or by the right softkey
+// leaves no scan behind: the next one opens its band at the cursor alone, as a fresh one does.
 TEST_F(ToolViewTest, AScannerClosedFromOutsideLeavesNoBandForTheNext) {
-    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
-    statics.references.currentGraphics = canvas.g;
-    openTool(7);
-    update();
-    statics.scanTop = -30;
-    statics.scanBottom = 30;
-    Game::popState();
-    ASSERT_EQ(Game::topStateId(), kBaseState);
-    openTool(7);
-    update();
-    statics.cameraY = 100;
-    statics.hintWord &= ~HINT_CURSOR_HIDDEN;
-    fill(canvas, kWhite);
-    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    // The band is the cursor's own rows (64 + 100 - 5 to 10 below), striped around it.
-    std::string column;
-    std::string expected;
-    for (int32_t y = 120; y < 240; ++y) {
-        column += canvas.pixel(400, y) == 0 ? '.' : canvas.pixel(400, y) == kWhite565 ? 'W' : 's';
-        expected += y >= 159 && y < 169 ? '.' : (y % 2 == 1 ? 's' : 'W');
+    enum class Closing { fromOutside, closeEvent, rightSoftkey };
+    for (const Closing closing : {Closing::fromOutside, Closing::closeEvent, Closing::rightSoftkey}) {
+        SCOPED_TRACE(static_cast<int>(closing));
+        Game::switchState(kBaseState, true);
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        openTool(7);
+        update();
+        statics.scanTop = -30;
+        statics.scanBottom = 30;
+        if (closing == Closing::fromOutside) {
+            Game::popState();
+        } else if (closing == Closing::closeEvent) {
+            Game::postEvent(0x10F);
+            update();
+        } else {
+            update(KEY_RIGHT_SOFTKEY);
+        }
+        ASSERT_EQ(Game::topStateId(), kBaseState);
+        openTool(7);
+        update();
+        statics.cameraY = 100;
+        statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+        fill(canvas, kWhite);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        // The band is the cursor's own rows (64 + 100 - 5 to 10 below), striped around it.
+        std::string column;
+        std::string expected;
+        for (int32_t y = 120; y < 240; ++y) {
+            column += canvas.pixel(400, y) == 0 ? '.' : canvas.pixel(400, y) == kWhite565 ? 'W' : 's';
+            expected += y >= 159 && y < 169 ? '.' : (y % 2 == 1 ? 's' : 'W');
+        }
+        EXPECT_EQ(column, expected);
     }
-    EXPECT_EQ(column, expected);
+}
+
+// The scanner reveals its band, kept within the view, while its cursor shows or once the scan is done;
+// with the cursor hidden before the scan is done it reveals nothing.
+TEST_F(ToolViewTest, TheScannerRevealsItsBandWithinTheView) {
+    struct Case {
+        const char* name;
+        int32_t cameraY;
+        bool hidden;
+        int8_t done;
+        std::vector<int32_t> viewport;
+    };
+    // The band is the cursor's 10 rows, from 64 + cameraY - 5, kept from 64 to 64 + 324.
+    const Case cases[] = {
+        {"shown", 100, false, 0, {0, 159, 800, 10}},
+        {"hidden", 100, true, 0, {0, 0, 0, 0}},
+        {"hidden, the scan done", 100, true, 1, {0, 159, 800, 10}},
+        {"shown, the scan done", 100, false, 1, {0, 159, 800, 10}},
+        {"at the view's top", 5, false, 0, {0, 64, 800, 10}},
+        {"above the view", 4, false, 0, {0, 64, 800, 10}},
+        {"far above the view", -200, false, 0, {0, 64, 800, 10}},
+        {"at the view's bottom", 329, false, 0, {0, 388, 800, 10}},
+        {"below the view", 330, false, 0, {0, 388, 800, 10}},
+        {"inside the view's bottom", 328, false, 0, {0, 387, 800, 10}},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        openTool(7);
+        update();
+        statics.cameraY = c.cameraY;
+        statics.scanDone = c.done;
+        if (c.hidden) {
+            statics.hintWord |= HINT_CURSOR_HIDDEN;
+        } else {
+            statics.hintWord &= ~HINT_CURSOR_HIDDEN;
+        }
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        EXPECT_EQ(std::vector<int32_t>(statics.sceneViewport, statics.sceneViewport + 4), c.viewport) << c.name;
+    }
+}
+
+// A tap on the right softkey's zone (700, 397, 100 x 82, its far edges taken in) leaves the tool; one
+// beside it does not.
+TEST_F(ToolViewTest, TheRightSoftkeyZoneLeavesToItsEdges) {
+    struct Case {
+        int32_t x, y;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {700, 397, true},  {800, 397, true},  {700, 479, true},  {800, 479, true},
+        {699, 440, false}, {750, 396, false}, {750, 480, false}, {801, 440, false},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        openTool(7);
+        update();
+        statics.pointerState = POINTER_RELEASED;
+        statics.lastTapTime = -1000;  // no tap just before
+        statics.pointerX = 480 - c.y;
+        statics.pointerY = c.x;
+        update();
+        Game::resetPointer();
+        EXPECT_EQ(Game::topStateId(), c.leaves ? kBaseState : STATE_TOOL_VIEW) << "a tap at " << c.x << ", " << c.y;
+    }
+}
+
+// Entering starts the scene cursor's four indicators (its looks 6 to 9 in cursor slots 2 to 5), hidden,
+// whatever a screen before left in those slots (here a shown look of another sprite in slot 3).
+TEST_F(ToolViewTest, EnteringStartsTheIndicatorCursorsHidden) {
+    Sprite* sceneCursor = Game::loadSprite(kCursorEntry, 0, false, true);
+    (*statics.references.uiSprites)[kCursorSprite] = sceneCursor;
+    const int32_t left = Game::newSpriteInstance(m_cursor, 0, 10, 10, 1, 0, END_LOOP, false);
+    ASSERT_GE(left, 0);
+    (*statics.references.cursorInstances)[3] = static_cast<int16_t>(left);
+    openTool(1);
+    update();
+    ShortArray* cursors = statics.references.cursorInstances;
+    for (int32_t index = 2; index < 6; ++index) {
+        SCOPED_TRACE(index);
+        const int32_t slot = (*cursors)[index];
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(Game::getSpriteInstanceSprite(slot), sceneCursor);
+        EXPECT_EQ(Game::getSpriteInstanceAnim(slot), index + 4);
+        EXPECT_FALSE(Game::isSpriteInstanceVisible(slot));
+    }
 }
 
 // Leaving the stripes inside a focus view gives the focus layer's objects and room back their own
@@ -1076,7 +1214,41 @@ TEST_F(ToolViewTest, ThePaintDrawsTheBarWhileShownAndTheWholeBand) {
         Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
         EXPECT_EQ(row(canvas, 420, 298, 14), shown != 0 ? "..GGGGGGGGGG.." : std::string(14, '.'));
         EXPECT_EQ(row(canvas, 100, 600, 4), "RRRR") << "the scene's band";
+        EXPECT_EQ(row(canvas, 63, 798, 2) + "|" + row(canvas, 64, 798, 2), "..|RR") << "the band's top right";
+        EXPECT_EQ(row(canvas, 387, 0, 2) + "|" + row(canvas, 388, 0, 2), "RR|..") << "the band's bottom left";
         statics.references.tileCache = nullptr;
+    }
+}
+
+// Every paint of the tool shows the soft keys' buttons again, also one that redraws no layer whole.
+TEST_F(ToolViewTest, EveryPaintOfTheToolShowsTheSoftkeyButtons) {
+    openTool(7);
+    update();
+    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+    statics.references.currentGraphics = canvas.g;
+    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+    statics.references.leftSoftkeyShown = byteArrayOf("L");
+    statics.leftSoftkeyFrame = 1;
+    statics.softkeyBarDirty = 0;
+    statics.showLayer10 = 0;  // no bar layer redrawn whole, which would mark the buttons anyway
+    statics.showLayer12 = 0;
+    fill(canvas, kWhite);
+    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+    EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
+    statics.references.leftSoftkeyShown = nullptr;
+}
+
+// Every update of the tool takes back what the HUD's buttons asked for.
+TEST_F(ToolViewTest, EveryUpdateClearsTheHudButtonsAction) {
+    for (int32_t parameter : {1, 10}) {
+        Game::switchState(kBaseState, true);
+        openTool(parameter);
+        update();
+        statics.hudBarShown = 1;
+        statics.hudButtonAction = 5;
+        update();
+        EXPECT_EQ(statics.hudButtonAction, -1) << "parameter " << parameter;
+        statics.hudBarShown = 0;
     }
 }
 
