@@ -85,6 +85,7 @@ TEST_F(InputTest, SyntheticHoldByStateAndMode) {
         {STATE_TOOL_VIEW, 3, 0, 2, 21, 8},      {STATE_FOCUS_VIEW, 0, 0, 2, 19, 5},
         {STATE_FOCUS_VIEW, 0, 1, 2, 19, 0},     {STATE_LOCATION_VIEW, 0, 0, 1, 19, 0},
         {STATE_LOCATION_VIEW, 0, 0, 2, 23, 0},  {STATE_MAIN_MENU, 0, 0, 2, 19, 0},
+        {STATE_LOCATION_VIEW, 0, 0, 2, 18, 0},  // Alt, just below the arrows' codes
     };
     for (const Case& c : cases) {
         switchToState(c.state);

@@ -531,6 +531,29 @@ TEST_F(SaveGameTest, AMissingStatisticsTableTakesNoRoom) {
     }
 }
 
+// The flag tables' section (9) packs every table's values one table after the other: a table that
+// failed to load takes no room, so the next one starts the section and the room after it stays
+// unwritten; a read puts the values back where the write took them from.
+TEST_F(SaveGameTest, AMissingFlagTableTakesNoRoom) {
+    Game::loadSaveData();
+    ObjectArray* tables = statics.references.flagTables;
+    auto* second = static_cast<ShortArray*>((*tables)[1]);
+    (*tables)[0] = nullptr;
+    (*second)[0] = 0x0102;
+    (*second)[1] = -2;
+    Game::writeSaveSection(9);
+    const int32_t start = Game::saveSectionOffset(9);
+    std::vector<int32_t> section;
+    for (int32_t i = 0; i < 8; ++i) {
+        section.push_back(byteAt(start + i));
+    }
+    EXPECT_EQ(section, (std::vector<int32_t>{2, 1, -2, -1, 'B', 'B', 'B', 'B'}));
+    (*second)[0] = 0;
+    (*second)[1] = 0;
+    Game::readSaveSection(9);
+    EXPECT_EQ((std::vector<int32_t>{(*second)[0], (*second)[1]}), (std::vector<int32_t>{0x0102, -2}));
+}
+
 // Room a section has past its values is left alone: a write leaves it unwritten, and a read gives the
 // same whatever it holds.
 TEST_F(SaveGameTest, RoomPastASectionsValuesIsNeitherWrittenNorRead) {

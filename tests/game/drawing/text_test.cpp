@@ -233,6 +233,24 @@ TEST_F(TextTest, AGlyphThatNamesAFrameTakesTheWidthOfItsFirstModule) {
     }
 }
 
+// A font whose element table holds no whole element (one cut inside element 0, or none at all) has
+// no glyphs, and its space is module 0's width alone: element 0's offset counts only when the table
+// holds the whole element.
+TEST_F(TextTest, ASpaceWhoseElementTheTableDoesNotHoldIsModuleZerosWidth) {
+    struct Case {
+        const char* name;
+        bool withTable;  // a table of element 0's first three bytes: module 0, dx 3, dy 2
+    };
+    const Case cases[] = {{"a table cut inside element 0", true}, {"no element table", false}};
+    for (const Case& c : cases) {
+        Sprite* bare = testFont({kRed});
+        ByteArray* elements = c.withTable ? byteArrayOf(Bytes{0, 3, 2}) : nullptr;
+        bare->frameElements = elements;
+        EXPECT_EQ(Sprite::charWidth(bare, ' '), kSpaceWidth) << c.name;
+        EXPECT_EQ(Sprite::charWidth(bare, 'B'), 0) << c.name;
+    }
+}
+
 // A character the font's map does not reach, or any character of a font without a map, has no glyph:
 // it draws nothing, takes no room and has no width.
 TEST_F(TextTest, CharactersPastTheFontsMapHaveNoGlyph) {
