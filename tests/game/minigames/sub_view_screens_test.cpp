@@ -99,15 +99,24 @@ TEST_F(SubViewScreensTest, TheStartSignalStripesFourByFourTilesOverOnePictureAtA
          {none, right, none, none, right, none, none, right, none, none, right, none, none}},
         {"no signal: nothing", 0, 1, 0, std::vector<std::string>(13, none)},
     };
-    for (const Case& c : cases) {
-        cache.clear();
-        statics.blinkActive = c.active;
-        statics.blinkOn = c.on;
-        statics.blinkCount = c.count;
-        statics.blinkColour = static_cast<int32_t>(kRed);
-        Game::drawStartSignal();
-        for (int32_t y = 0; y < 13; ++y) {
-            EXPECT_EQ(row(cache, y, 0, 20), c.rows[static_cast<std::size_t>(y)]) << c.name << ", row " << y;
+    // The comparison's paint draws the signal the same way, the screen drawn elsewhere.
+    [[maybe_unused]] const Canvas screen = useBackBuffer();
+    for (const bool painted : {false, true}) {
+        for (const Case& c : cases) {
+            cache.clear();
+            statics.blinkActive = c.active;
+            statics.blinkOn = c.on;
+            statics.blinkCount = c.count;
+            statics.blinkColour = static_cast<int32_t>(kRed);
+            if (painted) {
+                Game::comparisonViewState(level(), MSG_PAINT);
+            } else {
+                Game::drawStartSignal();
+            }
+            for (int32_t y = 0; y < 13; ++y) {
+                EXPECT_EQ(row(cache, y, 0, 20), c.rows[static_cast<std::size_t>(y)])
+                    << c.name << (painted ? ", painted" : "") << ", row " << y;
+            }
         }
     }
 }

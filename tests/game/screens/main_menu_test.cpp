@@ -181,14 +181,23 @@ TEST_F(MainMenuTest, TheDownAndUpKeysWrapRoundTheButtons) {
     };
     const Step steps[] = {{"down", KEY_DOWN, -1}, {"up", KEY_UP, -1}, {"the stylus on the third button", 0, 247 + 2 * 60 + 30}};
     statics.menuTouchArmed = 1;
+    // The rectangle repainted is the menu layer's highlight element (its eighth).
+    Game::setElementRect(GUI_LAYER_MAIN_MENU, 7, 33, 247, 414, 58);
+    IntArray* rect = statics.references.frameRect;
     for (const Step& step : steps) {
         (*statics.references.guiRedrawMode)[GUI_LAYER_MAIN_MENU] = 0;
+        for (int32_t i = 0; i < 4; ++i) {
+            (*rect)[i] = -5;
+        }
         if (step.stylusY >= 0) {
             stylusAt(400, step.stylusY, POINTER_PRESSED);
         }
         updateWithKeys(step.keys);
         stylusUp();
         EXPECT_NE((*statics.references.guiRedrawMode)[GUI_LAYER_MAIN_MENU] & GUI_REDRAW_FRAME_RECT, 0) << step.name;
+        EXPECT_EQ((std::vector<int32_t>{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}),
+                  (std::vector<int32_t>{33, 247, 414, 58}))
+            << step.name;
     }
 }
 

@@ -106,6 +106,8 @@ TEST_F(MenuItemDecorationsTest, ABarIsLitForTheSelectedItemAndOutlinedInBlack) {
         {"selected in a compact list", 1, true, -1, 0, kBarPlain},
         {"a question that blinks, lit phase", 0, false, 0, 6, kBarLit},
         {"a question that blinks, plain phase", 0, false, 0, 7, kBarPlain},
+        {"a question that blinks, plain to the end of its twelve ticks", 0, false, 0, 11, kBarPlain},
+        {"a question that blinks, lit again in its second cycle", 0, false, 0, 18, kBarLit},
     };
     const int32_t level = statics.stateLevel;
     const int32_t layer = (*statics.references.stateLayer)[level];

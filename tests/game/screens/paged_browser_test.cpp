@@ -700,7 +700,10 @@ TEST_F(BrowserTest, APageOfAnObjectWithoutAFlagTableShowsNoName) {
     (*statics.references.caseObjects)[9 * kCaseObjectWords] = 4;
     (*statics.references.caseObjects)[12 * kCaseObjectWords] = 4;
     (*statics.references.caseObjects)[12 * kCaseObjectWords + 1] = 5 << 8;
-    setCollected({4, 9, 12});
+    // Record 0 names table 0, the one of record 4, as record 4 does.
+    (*statics.references.caseObjects)[0] = 4;
+    (*statics.references.caseObjects)[1] = 0;
+    setCollected({4, 9, 12, 0});
     openBrowser(2, 0, -1, 0);
     const int32_t level = statics.stateLevel;
     for (int32_t page : {1, 2}) {
@@ -712,6 +715,9 @@ TEST_F(BrowserTest, APageOfAnObjectWithoutAFlagTableShowsNoName) {
     }
     Game::showBrowserPage(0, level);
     EXPECT_EQ(param(1, 8), 0x100 + 4) << "an object with its table";
+    Game::setElementParam(1, 8, 0x77);
+    Game::showBrowserPage(3, level);
+    EXPECT_EQ(param(1, 8), 0x100 + 4) << "record 0 with its table";
 
     // No flag tables at all: the object naming table 0 has none either.
     statics.references.flagTables = nullptr;

@@ -297,6 +297,7 @@ TEST_F(PopupArrowsIconTest, CoveredOrClosedThePopupTakesItsIconArrowsAndBarLabel
         // A badge a GUI layer put up goes with the popup too.
         const int32_t badge = Game::newSpriteInstance(blocks({{4, 4}}, 1), 0, 0, 0, 0, 2, END_LOOP, false);
         statics.badgeInstance = static_cast<int16_t>(badge);
+        int32_t lateBadge = -1;
         EXPECT_EQ(barLabel(), "...");
         EXPECT_EQ(looks(), c.inGameMenu ? "V.V." : "....");
         if (c.how == CLOSED) {
@@ -308,6 +309,10 @@ TEST_F(PopupArrowsIconTest, CoveredOrClosedThePopupTakesItsIconArrowsAndBarLabel
             Game::hideBarLabel();
             showAllArrows();
             Game::popState();
+            // Back on top but not yet activated, the popup closes at once; a badge put up again
+            // meanwhile (by a layer painted below it) goes with it all the same.
+            lateBadge = Game::newSpriteInstance(blocks({{4, 4}}, 1), 0, 0, 0, 0, 2, END_LOOP, false);
+            statics.badgeInstance = static_cast<int16_t>(lateBadge);
             Game::popState();
             ASSERT_NE(Game::topStateId(), STATE_POPUP_MENU);
         }
@@ -321,6 +326,9 @@ TEST_F(PopupArrowsIconTest, CoveredOrClosedThePopupTakesItsIconArrowsAndBarLabel
         }
         EXPECT_EQ(statics.badgeInstance, -1);
         EXPECT_TRUE(ending(badge)) << "the badge";
+        if (lateBadge >= 0) {
+            EXPECT_TRUE(ending(lateBadge)) << "the badge put up again";
+        }
         if (c.how == COVERED) {
             Game::popState();
             frame();
