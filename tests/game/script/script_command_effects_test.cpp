@@ -981,23 +981,38 @@ TEST_F(ScriptEffectsTest, APaletteCommandRecoloursTheTilesOnlyForTheRoom) {
     object->kind = ACTOR_OBJECT;
     CActor* room = addActor(61, 0, 0);
     room->kind = ACTOR_BACKGROUND;
+    // A hotspot holds a word where the palette would be (its width), and a room whose record stops
+    // short of its palette word has none: the command leaves both alone.
+    CActor* hotspot = addActor(62, 0, 0);
+    hotspot->kind = ACTOR_HOTSPOT;
+    CActor* shortRoom = addActor(63, 0, 0);
+    shortRoom->kind = ACTOR_BACKGROUND;
+    shortRoom->extraParams = newShortArray(world::wordIndex(BackgroundWord::palette));
     Canvas cache(8, 8);
     const struct {
         const char* name;
         int16_t id;
         bool tileCache;
         bool recoloured;
-    } cases[] = {{"an object", 60, true, false}, {"the room", 61, true, true}, {"the room before its tiles", 61, false, false}};
+    } cases[] = {{"an object", 60, true, false},
+                 {"the room", 61, true, true},
+                 {"the room before its tiles", 61, false, false},
+                 {"a hotspot", 62, true, false},
+                 {"a room without a palette word", 63, true, false}};
     for (const auto& c : cases) {
         setRecordWord(object, ObjectWord::palette, 0);
         setRecordWord(room, BackgroundWord::palette, 0);
+        setRecordWord(hotspot, HotspotWord::width, 0);
         tileset = static_cast<Sprite*>((*statics.references.sceneTileset)[0]);
         Sprite::setCurrentPalette(tileset, 0);
         statics.references.tileCache = c.tileCache ? cache.image : nullptr;
         statics.lastTileColumn = 5;
         runCommand(scriptCommand(OP_SET_PALETTE, {c.id, 1}));
-        EXPECT_EQ(c.id == 60 ? recordWord(object, ObjectWord::palette) : recordWord(room, BackgroundWord::palette), 1)
-            << c.name;
+        if (c.id <= 61) {
+            EXPECT_EQ(c.id == 60 ? recordWord(object, ObjectWord::palette) : recordWord(room, BackgroundWord::palette), 1)
+                << c.name;
+        }
+        EXPECT_EQ(recordWord(hotspot, HotspotWord::width), 0) << c.name;
         tileset = static_cast<Sprite*>((*statics.references.sceneTileset)[0]);
         EXPECT_EQ(Sprite::getCurrentPalette(tileset), c.recoloured ? 1 : 0) << c.name;
         EXPECT_EQ(statics.lastTileColumn != 5, c.recoloured) << c.name << ": every tile drawn again";

@@ -9,6 +9,8 @@
 #include "game/drawing/sprite.h"
 #include "game/states.h"
 #include "game/world/camera.h"
+#include "runtime/application.h"
+#include "runtime/virtual_memory_manager.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/game/script/script_test_support.h"
@@ -150,6 +152,8 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
         {"106 case object 70", scriptCommand(OP_SET_CASE_OBJECT_STATE, {70, 5})},
         {"115 a menu template past the table", scriptCommand(OP_OPEN_MENU_TEMPLATE, {40})},
         {"122 a GUI layer past the list", scriptCommand(OP_TOGGLE_BLINK, {99, 0})},
+        {"122 GUI layer -1", scriptCommand(OP_TOGGLE_BLINK, {-1, 0})},
+        {"122 the GUI layer just past the list", scriptCommand(OP_TOGGLE_BLINK, {kGuiLayerCount, 0})},
         {"130 a hotspot id the scene lacks", scriptCommand(OP_SELECT_HOTSPOT, {77})},
         {"138 bit 80 of field A", scriptCommand(OP_SET_OBJECT_BIT, {5, 80, 1, 0})},
         {"138 case object 70", scriptCommand(OP_SET_OBJECT_BIT, {70, 0, 1, 1})},
@@ -159,6 +163,12 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
     };
     statics.references.tooltip = nullptr;
     statics.tooltipShown = 0;
+    ObjectArray* guiLayers = newObjectArray(0, kGuiLayerCount);
+    statics.references.guiLayers = guiLayers;
+    for (int32_t layer = 0; layer < kGuiLayerCount; ++layer) {
+        ShortArray* elements = newShortArray(4 * GuiElement::SIZE);
+        (*statics.references.guiLayers)[layer] = elements;
+    }
     const int32_t topState = Game::topStateId();
     BoolArray* questions = newBoolArray(3);
     statics.references.questionBlink = questions;
@@ -173,6 +183,7 @@ TEST_F(ScriptCommandsTest, OperandsOutsideTheirTablesDoNothing) {
         EXPECT_EQ(Game::topStateId(), topState) << c.name;
         EXPECT_EQ(statics.questionHighlightsChanged, 0) << c.name;
         EXPECT_EQ(statics.tooltipShown, 0) << c.name;
+        EXPECT_EQ((*statics.references.blinkListLayers)[0], -1) << c.name << ": nothing blinks";
     }
 }
 
@@ -533,6 +544,8 @@ TEST_F(FocusCommandTest, TheCodeEntryCommandStartsAfresh) {
     }
     EXPECT_EQ(targets, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(digits, std::vector<int32_t>(digits.size(), -1));
+    EXPECT_TRUE(Application::getInstance()->m_bufferHeap->checkConsistency()) << "nothing written past the digits\n"
+                                                                              << takeDebugOutput();
     EXPECT_EQ((std::vector<int32_t>{statics.codeWrongCount, statics.codeDigitCount, statics.chainPosition}),
               (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ((std::vector<int32_t>{statics.codeScriptFirst, statics.codeScriptOther, statics.codeScriptEvery,

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/application.h"
+#include "runtime/virtual_memory_manager.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/script/script_test_support.h"
@@ -118,7 +120,7 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     // script's header (5), the track's (4), the first keyframe (5) and the second's header (3).
     const std::string notACommand =
         "opcode " + std::to_string(kLastScriptCommand + 1) + " at " + std::to_string(1 + 5 + 4 + 5 + 3) + " is not a command";
-    const std::string reported = takeDebugOutput();
+    std::string reported = takeDebugOutput();
     EXPECT_NE(reported.find(notACommand), std::string::npos) << reported;
 
     // A keyframe that runs past the entry.
@@ -139,6 +141,16 @@ TEST_F(ScriptEngineTest, LoaderEndsATrackItCannotWalk) {
     ASSERT_EQ(static_cast<ObjectArray*>((*statics.references.scriptTracks)[0])->length, 1);
     EXPECT_EQ(arrayBytes(track(0, 0)), goodPart);
     EXPECT_NE(takeDebugOutput().find("a track at"), std::string::npos);
+    // Nothing after it is read either: not the script's later tracks, not the later scripts.
+    Bytes early = buildScripts({{72, {good, tail, tail}}, {73, {tail}}});
+    early.resize(1 + 5 + trackBytes(good).size() + 2);
+    Game::loadScripts(byteArrayOf(early));
+    ASSERT_EQ(statics.references.scriptTime->length, 1);
+    EXPECT_EQ(static_cast<ObjectArray*>((*statics.references.scriptTracks)[0])->length, 1);
+    reported = takeDebugOutput();
+    EXPECT_EQ(reported.find("runs past"), reported.rfind("runs past")) << "one report:\n" << reported;
+    EXPECT_NE(reported.find("a track at " + std::to_string(1 + 5 + trackBytes(good).size())), std::string::npos)
+        << reported;
 
     // An empty entry changes nothing; a missing one leaves the location no scripts.
     Game::loadScripts(newByteArray(0));
@@ -471,6 +483,8 @@ TEST_F(ScriptEngineTest, TheEventQueueKeepsTwentyInOrder) {
     Game::postEvent(21);
     EXPECT_EQ(queued(), expected) << "the 21st is dropped";
     EXPECT_TRUE(Game::removeEvent(0x114)) << "the last, 20";
+    // Taking one from the full queue shifts nothing past its twentieth place.
+    EXPECT_TRUE(Application::getInstance()->m_bufferHeap->checkConsistency()) << takeDebugOutput();
     EXPECT_TRUE(Game::removeEvent(1));
     EXPECT_TRUE(Game::removeEvent(10));
     EXPECT_TRUE(Game::removeEvent(7)) << "a kept event is found";
