@@ -10,6 +10,8 @@
 
 #include "game/drawing/gui.h"
 #include "game/drawing/text_box.h"
+#include "game/frame.h"
+#include "game/input.h"
 #include "game/states.h"
 #include "game/world/location.h"
 #include "tests/game/drawing/sprite_test_support.h"
@@ -171,6 +173,23 @@ protected:
         lcdui::Graphics::setClip(canvas.g, 0, 0, canvas.image->m_width, canvas.image->m_height);
         lcdui::Graphics::setColor(canvas.g, static_cast<int32_t>(colour));
         lcdui::Graphics::fillRect(canvas.g, 0, 0, canvas.image->m_width, canvas.image->m_height);
+    }
+
+    // Paints the top state on a screen of its own with the soft key bar clean and no bar layer shown
+    // (a layer redrawn whole would mark the buttons anyway): true if the left soft key's button shows.
+    bool paintShowsTheLeftSoftkeyButton() {
+        Canvas canvas = useCanvas(kGameWidth, kGameHeight);
+        statics.references.currentGraphics = canvas.g;
+        (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
+        statics.references.leftSoftkeyShown = byteArrayOf("L");
+        statics.leftSoftkeyFrame = 1;
+        statics.softkeyBarDirty = 0;
+        statics.showLayer10 = 0;
+        statics.showLayer12 = 0;
+        fill(canvas, kWhite);
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        statics.references.leftSoftkeyShown = nullptr;
+        return canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1) == kRed565;
     }
 
 private:

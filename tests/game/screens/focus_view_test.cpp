@@ -1142,19 +1142,7 @@ TEST_F(FocusViewTest, OpeningTheViewDrawsOnlyTheScenesShownLayersIntoTheCache) {
 // Every paint of the view shows the soft keys' buttons again, also one that redraws no layer whole.
 TEST_F(FocusViewTest, EveryPaintOfTheViewShowsTheSoftkeyButtons) {
     pushFocusView(3);
-    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
-    statics.references.currentGraphics = canvas.g;
-    statics.references.drawGraphics = canvas.g;
-    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
-    statics.references.leftSoftkeyShown = byteArrayOf("L");
-    statics.leftSoftkeyFrame = 1;
-    statics.softkeyBarDirty = 0;
-    statics.showLayer10 = 0;  // no bar layer redrawn whole, which would mark the buttons anyway
-    statics.showLayer12 = 0;
-    fill(canvas, kWhite);
-    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
-    statics.references.leftSoftkeyShown = nullptr;
+    EXPECT_TRUE(paintShowsTheLeftSoftkeyButton());
     Game::popState();
 }
 

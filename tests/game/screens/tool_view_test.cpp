@@ -1224,18 +1224,7 @@ TEST_F(ToolViewTest, ThePaintDrawsTheBarWhileShownAndTheWholeBand) {
 TEST_F(ToolViewTest, EveryPaintOfTheToolShowsTheSoftkeyButtons) {
     openTool(7);
     update();
-    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
-    statics.references.currentGraphics = canvas.g;
-    (*statics.references.uiSprites)[0] = spriteOf(blockSprite(4, 3, {kRed}));
-    statics.references.leftSoftkeyShown = byteArrayOf("L");
-    statics.leftSoftkeyFrame = 1;
-    statics.softkeyBarDirty = 0;
-    statics.showLayer10 = 0;  // no bar layer redrawn whole, which would mark the buttons anyway
-    statics.showLayer12 = 0;
-    fill(canvas, kWhite);
-    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
-    statics.references.leftSoftkeyShown = nullptr;
+    EXPECT_TRUE(paintShowsTheLeftSoftkeyButton());
 }
 
 // Every update of the tool takes back what the HUD's buttons asked for.
