@@ -834,7 +834,10 @@ void Game::scriptTick() {
     if (references.scriptTime == nullptr) {
         return;
     }
-    if (statics.scriptWaitKind != -1) {
+    // A wait without a kind (a cut-scene's camera glide, a screen that holds the scripts) is ended by
+    // what set it; under fast-forward it ends at the check like every other wait, or the skip would
+    // spin until its bound and cut the scene short.
+    if (statics.scriptWaitKind != -1 || (statics.scriptWaiting != 0 && statics.scriptFastForward != 0)) {
         checkScriptWait(statics.scriptWaitKind, statics.scriptWaitArg);
     }
     if (statics.scriptWaiting != 0) {
