@@ -513,7 +513,7 @@ IntArray* Game::collectScriptConditions(int32_t script) {
     for (int32_t j = 0; j < tracks->length && j < positions->length; ++j) {
         auto* track = static_cast<ByteArray*>((*tracks)[j]);
         int32_t p = (*positions)[j];
-        if (track == nullptr || p < 0 || p >= track->length - 2) {
+        if (track == nullptr || p < 0 || p >= track->length - kTrackStartBytes) {
             continue;
         }
         // A negative count is a keyframe of no commands, as the loader and the tick read it.
