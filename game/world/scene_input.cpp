@@ -55,8 +55,8 @@ constexpr int32_t HINT_HOTSPOT_FORM = 0x400;
 // The view centre's glide, in 1/256 pixels per second.
 constexpr int32_t kCentreGlideX = 0xF000;
 constexpr int32_t kCentreGlideY = 0xD800;
-// The strips at the view's left and right sides where a held stylus glides the view; held anywhere
-// else it holds the view still, so that a place stays under the stylus that picked it.
+// The strips at the view's left and right sides where a stylus held on the free cursor glides the view;
+// held anywhere else it holds the view still, so that a place stays under the stylus that picked it.
 constexpr int32_t kGlideStripWidth = 64;
 
 // The arrow pulls of cursorPulls.
@@ -449,13 +449,15 @@ void placeCamera() {
     }
 }
 
-// The player's stylus held on the scene between the glide strips (a cut-scene's camera is followed
-// whatever the stylus does). The glide after the cursor would move the place under a click or a hold
-// away before the stylus is lifted (a click lasts a tenth of a second or two, in which the view glides
-// 24 to 48 pixels), so that the release missed the place it had picked.
+// The player's stylus held on the scene between the glide strips while it takes the free cursor (a
+// cut-scene's camera is followed whatever the stylus does). The glide after the cursor would move the
+// place under a click or a hold away before the stylus is lifted (a click lasts a tenth of a second or
+// two, in which the view glides 24 to 48 pixels), so that the release missed the place it had picked.
+// In the other modes the stylus does not move the cursor, and the view follows the camera that the
+// keys, the arrows or a script move.
 bool stylusHoldsView() {
     const int32_t x = Game::pointerGameX() - statics.viewX;
-    return statics.cursorOff == 0 &&
+    return (statics.hintWord & kCursorModeBits) == CURSOR_FREE && statics.cursorOff == 0 &&
            Game::isPointerInArea(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight) &&
            x >= kGlideStripWidth && x < statics.viewWidth - kGlideStripWidth;
 }
