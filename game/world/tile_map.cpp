@@ -191,14 +191,12 @@ bool currentBackground(Background& background) {
     return true;
 }
 
-// The tiles of one direction the ring holds. Tiles that divide the least cache keep it as it is.
-// Others get as many as a view as large as the scene band can touch (one more than it covers whole,
-// when it starts inside a tile), but no more than the map has, and never fewer than the least cache
-// holds whole.
+// The tiles of one direction the ring holds: as many as a view as large as the scene band can touch
+// (one more than it covers whole, when it starts inside a tile), but no more than the map has, and
+// never fewer than the least cache holds whole. Tiles that divide the least cache need it too: 23
+// columns of 36 cover 828 pixels, yet a view of 800 starting 29 or more pixels into a column touches
+// a 24th.
 int32_t ringTiles(int32_t leastPixels, int32_t bandPixels, int32_t tile, int32_t mapTiles) {
-    if (leastPixels % tile == 0) {
-        return leastPixels / tile;
-    }
     return std::max(leastPixels / tile, std::min((bandPixels - 1) / tile + 2, mapTiles));
 }
 
@@ -506,7 +504,11 @@ void Game::drawTile(int32_t tile, int32_t x, int32_t y) {
     Graphics::setClip(g, x, y, kTileClip, kTileClip);
     if (tile != kEmptyTile) {
         if (auto* tileset = static_cast<Sprite*>(objectAt(references.sceneTileset, slot)); tileset != nullptr) {
-            Sprite::paintFrame(tileset, g, tile & kTileFrameMask, x, y, (tile >> kTileFlipShift) & 3, 0, 0);
+            // The sprite painter passes over modules that lie off the 800 x 480 screen, and the ring
+            // reaches past its width: the tile is painted at the cache's corner, moved to its place.
+            Graphics::translate(g, x, y);
+            Sprite::paintFrame(tileset, g, tile & kTileFrameMask, 0, 0, (tile >> kTileFlipShift) & 3, 0, 0);
+            Graphics::translate(g, -x, -y);
         }
         return;
     }
