@@ -30,8 +30,6 @@ using lcdui::Image;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kHalfViewWidth = 400;
-
 int32_t intAt(IntArray* array, int32_t index) { return has(array, index) ? (*array)[index] : 0; }
 void setIntAt(IntArray* array, int32_t index, int32_t value) {
     if (has(array, index)) {
@@ -527,9 +525,12 @@ void Game::blitTileCache(int32_t x, int32_t y, int32_t width, int32_t height) {
     const int32_t top = statics.viewClip[1];
     y = std::max(top, std::min(y, top + statics.viewHeight - height));
     Graphics::setClip(g, x, y, width, height);
-    const int32_t ox = irem(kHalfViewWidth - statics.shakeX - statics.viewCentreX, statics.tileCacheWidth);
-    const int32_t oy =
-        irem(statics.viewHeight / 2 - statics.shakeY - statics.viewCentreY, statics.tileCacheHeight) + statics.viewY;
+    // The map's corner on the screen, as every scene point is placed: from the view's own middle (a
+    // scene narrower than the band narrows the view to it).
+    const int32_t mapLeft = statics.viewX + statics.viewWidth / 2 - statics.shakeX - statics.viewCentreX;
+    const int32_t mapTop = statics.viewY + statics.viewHeight / 2 - statics.shakeY - statics.viewCentreY;
+    const int32_t ox = irem(mapLeft - statics.viewX, statics.tileCacheWidth) + statics.viewX;
+    const int32_t oy = irem(mapTop - statics.viewY, statics.tileCacheHeight) + statics.viewY;
     const int32_t anchor = Graphics::TOP | Graphics::LEFT;
     for (int32_t dy : {0, statics.tileCacheHeight}) {
         for (int32_t dx : {0, statics.tileCacheWidth}) {
@@ -539,8 +540,6 @@ void Game::blitTileCache(int32_t x, int32_t y, int32_t width, int32_t height) {
     // A view that reaches past the map (the credits' view is 4 rows higher than their scene) shows
     // no tiles there, and the four blits do not reach a view's top or left part that lies before
     // the map: what an earlier screen drew would stay. That part of the view is black.
-    const int32_t mapLeft = kHalfViewWidth - statics.shakeX - statics.viewCentreX;
-    const int32_t mapTop = statics.viewHeight / 2 - statics.shakeY - statics.viewCentreY + statics.viewY;
     const int32_t mapRight = mapLeft + b.mapWidth * b.tileWidth;
     const int32_t mapBottom = mapTop + b.mapHeight * b.tileHeight;
     Graphics::setColor(g, 0);

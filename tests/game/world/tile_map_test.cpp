@@ -11,6 +11,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/screens/scene_views.h"
 #include "game/script/script.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
@@ -636,6 +637,59 @@ TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
             }
         }
     }
+}
+
+// A scene narrower than the band narrows the view to its map. The background lies where the scene's
+// actors do: a hotspot's picture (a white tile-sized square) at a map point covers that point's tile
+// with the tiles around it beside it, and the view shows the whole map from its left edge.
+TEST_F(TileMapTest, ANarrowScenesBackgroundLiesUnderItsActors) {
+    Game::clearTileSlots();
+    Game::setupBackground(kTilesetEntry, kNarrow, kTile, kTile, 0);
+    auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
+    room->kind = ACTOR_BACKGROUND;
+    setRecordWord(room, ActorWord::state, ACTOR_VISIBLE);
+    constexpr int32_t kColumn = 3;
+    constexpr int32_t kRow = 2;
+    CActor* hotspot = hotspotRecord(1, kColumn * kTile, kRow * kTile, kTile, kTile).build();
+    hotspot->kind = ACTOR_HOTSPOT;
+    hotspot->linkIndex = -1;
+    setRecordWord(hotspot, ActorWord::state, ACTOR_VISIBLE);
+    Image* picture = Image::createImage(kTile, kTile);
+    hotspot->snapshot = picture;
+    Graphics* pictureGraphics = Image::getGraphics(picture);
+    Graphics::setColor(pictureGraphics, 0xFFFFFF);
+    Graphics::fillRect(pictureGraphics, 0, 0, kTile, kTile);
+    ObjectArray* tables = newObjectArray(0, 1);
+    statics.references.levelActors = tables;
+    ObjectArray* actors = newObjectArray(0, 2);
+    (*tables)[0] = actors;
+    (*actors)[0] = room;
+    (*actors)[1] = hotspot;
+    // The location view's set-up of the band, its camera on the scene's middle.
+    statics.scrollRight = -1;
+    screens::setUpSceneBand();
+    ASSERT_EQ((std::vector<int32_t>{statics.viewX, statics.viewWidth}),
+              (std::vector<int32_t>{0, kNarrowWidth * kTile}));
+    Game::setCameraNow(kNarrowWidth * kTile / 2, 162);
+    Game::resetTileScroll();
+    Graphics* screen = statics.references.drawGraphics;
+    Graphics::setClip(screen, 0, 0, 800, 480);
+    Graphics::setColor(screen, 0x808080);
+    Graphics::fillRect(screen, 0, 0, 800, 480);
+    Game::paintActors(-1, 0, true, 0);
+    int32_t wrong = 0;
+    std::string first;
+    for (int32_t y = 0; y < 324; ++y) {
+        for (int32_t x = 0; x < kNarrowWidth * kTile; ++x) {
+            const bool underHotspot = x / kTile == kColumn && y / kTile == kRow;
+            const uint16_t want = underHotspot ? 0xFFFF : rgb565(kColours[static_cast<std::size_t>(
+                                                              narrowTile(x / kTile, y / kTile))]);
+            if (backBufferPixel(x, 64 + y) != want && wrong++ == 0) {
+                first = std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
 // The cache is blitted into the rectangle asked for, its top kept within the view: from the view's
