@@ -9,6 +9,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/game.h"
+#include "game/screens/popup_menu.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "tests/game/game_statics.h"
@@ -169,9 +170,18 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(statics.references.compareObjects->length, 3) << "the chart and its two copies";
                      }});
     stops.push_back({"answer asked", popupOpen, tapAt(400, 217), 300, 217, {}});
-    // The same picture: found, and on to the next; the comparison then closes with its result.
-    stops.push_back({"on to the next", [] { return popupOpen() && Game::getObjectState(kChart) == 0x208; },
-                     tapAt(400, 200), 300, 225, {}});
+    // The same picture: the answer is right, and the comparison then closes with its result. The
+    // first notice's words, which also stand before a next picture when an answer is right and more
+    // remain, promise no picture that does not follow.
+    stops.push_back({"answer right", [] { return popupOpen() && Game::getObjectState(kChart) == 0x208; },
+                     tapAt(400, 200), 300, 225, [] {
+                         const int topIndex = statics.menuDepth - 1;
+                         const int title = (*statics.references.menuStack)[topIndex * MenuTemplate::SIZE +
+                                                                          MenuTemplate::title];
+                         const std::string words = textOf(title);
+                         EXPECT_FALSE(words.find("next") != std::string::npos && statics.minigamePhase != 3)
+                             << "\"" << words << "\" with no next picture to come";
+                     }});
     stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
     stops.push_back(loadingStop("back from the pictures", kHarbourHall));
     stops.push_back({"hall after the pictures", [] { return inViewAtRest(kHarbourHall); }, tapAt(32, 272), 100, 150,
