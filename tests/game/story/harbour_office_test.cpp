@@ -84,9 +84,20 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
         // Reached, the end holds while the stylus still pulls to the right.
         {"right end", [=] { return view() && statics.viewCentreX == kRightEnd; }, releaseAt(760, 226), 100, 150,
          [&] { expectShownAsOnArrival(kScroll, 0, 800 - kScroll - 40, "at the right end"); }},
-        // The stylus goes down on the door where the scroll has put it.
-        {"released at the right end", [=] { return view() && statics.viewCentreX == kRightEnd; },
-         pressAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}},
+        // Let go with nothing under the cursor, the view at rest: the top bar names the place again, as
+        // on arrival. The stylus then goes down on the door where the scroll has put it.
+        {"released at the right end",
+         [=] { return view() && statics.viewCentreX == kRightEnd && Game::isCameraAtRest(); },
+         pressAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150,
+         [&] {
+             int differing = 0;
+             for (int y = 16; y < 48; ++y) {
+                 for (int x = 200; x < 600; ++x) {
+                     differing += shown(x, y) != arrival[static_cast<std::size_t>(y * 800 + x)] ? 1 : 0;
+                 }
+             }
+             EXPECT_EQ(differing, 0) << "the place's name in the top bar, as on arrival";
+         }},
         // The door is picked in the first frame of the press (the view starts gliding towards it).
         {"door tapped at its new place", [=] { return view() && statics.selectedActor == 0; },
          releaseAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}, 1},
