@@ -607,7 +607,7 @@ void addCaseEnd(SampleStory& story) {
                                  text("Report to the mayor."), 1);
     desk.state = 0;
     const HotspotRecord earlyDesk = hotspot(kMayorsDeskBeforeTheCase, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile,
-                                            text("Mayor's desk"), text("The mayor waits for news."), 3);
+                                            text("Mayor's desk"), text("The mayor waits."), 3);
     const HotspotRecord door = hotspot(561, 0, 4 * kTile, 2 * kTile, 4 * kTile, text("Town map"), text("Out to the town."), 2);
     constexpr int16_t kCaseKnownTrigger = 563;
     const std::vector<int16_t> caseKnown = actorRecord(31, kCaseKnownTrigger, 0x2, {0, 0, 0, 0, 0, 0, 0, 4, 4});
