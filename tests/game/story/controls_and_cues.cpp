@@ -272,7 +272,7 @@ void expectChosenTabClear(const StoryTest& test, const std::string& stopName) {
     EXPECT_GT(inked(test, rightOfName, kTabMarkInk), kTabMarkInkMin) << stopName << ": the chosen tab's right mark";
 }
 
-// The main menu at rest shows its two arrows as arrows: the up arrow widens from its tip at the top,
+// The main menu at rest, neither arrow held, shows its two arrows as arrows: the up arrow widens from its tip at the top,
 // the down arrow narrows to its tip at the bottom.
 constexpr uint16_t kListArrowInk = kLightBlueInk;
 constexpr int kListArrowX = 400;
@@ -280,7 +280,8 @@ constexpr int kListArrowSide = 24;
 constexpr int kListArrowHalfWidth = 22;
 
 void expectMenuArrows(const StoryTest& test, const std::string& stopName) {
-    if (Game::topStateId() != STATE_MAIN_MENU || statics.loadingCount != 0 || statics.menuDepth != 0) {
+    if (Game::topStateId() != STATE_MAIN_MENU || statics.loadingCount != 0 || statics.menuDepth != 0 ||
+        statics.arrowDownPressed != 0 || statics.arrowUpPressed != 0) {
         return;
     }
     const std::vector<std::pair<int, int>> runs = listArrowRows(test);
