@@ -125,7 +125,15 @@ Bytes buildEvidencePictures() {
     for (uint8_t frame = 0; frame < modules.size(); ++frame) {
         frames.push_back({{frame, 0, 0, 0}});
     }
-    return shapeSprite(palette, modules, frames, {});
+    // As the popups' picture icons (interface slot 12), animation n shows picture n 21 pixels higher:
+    // a popup sets an icon's top half its icon box (23 high) above the text's middle, which puts the
+    // picture's middle level with the text's.
+    std::vector<std::vector<std::pair<int, int>>> icons;
+    for (uint8_t frame = 0; frame < modules.size(); ++frame) {
+        icons.push_back({{static_cast<int>(frames.size()), 1}});
+        frames.push_back({{frame, 0, -21, 0}});
+    }
+    return shapeSprite(palette, modules, frames, icons);
 }
 
 // Tom Reed, the night watchman, from the waist up: frames 0 to 3 (the interview room shows frame 0),
@@ -426,6 +434,8 @@ void addHarbourMastersHouse(SampleStory& story) {
     story.put(kRoomMap, buildRoomMap({8, 12}, {2, 3}, {9, 10, 11, 12, 13}));
     story.put(kWitnessPortrait, buildWitnessPortrait());
     story.put(kEvidencePictures, buildEvidencePictures());
+    // A found or solved piece's popup shows its picture from interface slot 12.
+    story.uiSprites[12] = kEvidencePictures;
 
     // Location 6: the hallway of the harbour master's house, with the interview room's door and the
     // way back to the quay.
