@@ -4,6 +4,7 @@
 // table larger than its section, or a buffer of the wrong size, can never spill into another section.
 #include <initializer_list>
 
+#include "device/program.h"
 #include "device/record_store.h"
 #include "game/script/script.h"
 #include "game/world/actor.h"
@@ -11,6 +12,7 @@
 #include "game/resource_errors.h"
 #include "game/world/location.h"
 #include "runtime/application.h"
+#include "runtime/debug.h"
 #include "runtime/translated.h"
 
 namespace {
@@ -262,6 +264,24 @@ void packFlagTables(Cursor& cursor, bool write) {
     }
 }
 
+// Writes the save buffer as record 1 of the game's store; null when it is stored, else what failed.
+const char* storeSaveRecord() {
+    using rms::RecordStore;
+    RecordStore* store = RecordStore::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
+    if (readFailed(0) || store == nullptr) {
+        return "the record store could not be opened";
+    }
+    ByteArray* buffer = Game::statics.references.saveBuffer;
+    RecordStore::setRecord(store, kSaveRecord, buffer, 0, buffer->length);
+    const bool stored = !readFailed(1);
+    RecordStore::closeRecordStore(store);
+    const bool closed = !readFailed(2);
+    if (!stored) {
+        return "its record could not be written";
+    }
+    return closed ? nullptr : "the record store's index could not be written as it closed";
+}
+
 }  // namespace
 
 int32_t Game::saveSectionOffset(int32_t section) {
@@ -449,20 +469,16 @@ void Game::loadSaveData() {
 }
 
 bool Game::writeSaveData() {
-    using rms::RecordStore;
     if (statics.references.saveBuffer == nullptr) {
         return false;
     }
-    RecordStore* store = RecordStore::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
-    if (readFailed(0) || store == nullptr) {
-        return false;
+    const char* failure = storeSaveRecord();
+    if (failure == nullptr) {
+        return true;
     }
-    ByteArray* buffer = statics.references.saveBuffer;
-    RecordStore::setRecord(store, kSaveRecord, buffer, 0, buffer->length);
-    const bool stored = !readFailed(1);
-    RecordStore::closeRecordStore(store);
-    const bool closed = !readFailed(2);
-    return stored && closed;
+    debugPrint("saved game: %s; the game was not saved", failure);
+    noticeFailedSave();
+    return false;
 }
 
 int32_t statistic(int32_t index) {
