@@ -8,14 +8,14 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
-#include "tests/game/game_statics.h"
-#include "tests/game/story/clean_picture.h"
-#include "tests/game/story/controls_and_cues.h"
-#include "tests/game/story/player_host.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
 #include "platform/ui_language.h"
 #include "platform/utf16_text.h"
+#include "tests/game/game_statics.h"
+#include "tests/game/story/clean_picture.h"
+#include "tests/game/story/controls_and_cues.h"
+#include "tests/game/story/player_host.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/sample_opening.h"
 
@@ -138,8 +138,7 @@ StoryRun StoryTest::playOn(const std::vector<StoryStop>& stops, uint32_t limitMs
         }
         Game* game = statics.references.instance;
         if (game == nullptr || game->backBuffer == nullptr || playedShell() == nullptr ||
-            playedShell()->m_backBuffer == nullptr ||
-            ScriptedInput::queuedEvents() > 0) {
+            playedShell()->m_backBuffer == nullptr || ScriptedInput::queuedEvents() > 0) {
             return;
         }
         // The loop waits several times a frame: the stops count frames, so look once per frame. A
