@@ -15,7 +15,7 @@ namespace {
 constexpr int16_t kHidden = 0x1000;
 
 // Text packs: 22 the popups' texts, 24 the difficulty names and descriptions the code names, 25 the
-// pages' own texts, 26 the saved notice, 45 the scroller's text.
+// pages' own texts, 26 the save's notices, 45 the scroller's text.
 constexpr int kPopupTexts = 22;
 constexpr int kDifficultyTexts = 24;
 constexpr int kPageTexts = 25;
@@ -114,8 +114,9 @@ void addInGameMenu(SampleStory& story) {
     // A shaded button list; with more than four items the game places it at y 75, 300 high, with
     // three buttons from y 154 in view.
     story.setMenuTemplate(7, {title, body, 5, -1, 2, 0xA01, 8, 190, 75, 420, 300, 1, -1, -1});
-    // The notice after a save (template 0 with this title).
+    // The notices after a save (template 0 with this title), and after one the store could not take.
     story.text(26, 3, "Game saved.");
+    story.text(26, 4, "The game was not saved.");
     // The office's right softkey opens the menu.
     std::vector<int16_t>& background = story.actors.at(60).at(0);
     background.at(7 + 10) = kMenuEntry;

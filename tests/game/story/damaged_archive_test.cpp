@@ -47,20 +47,6 @@ struct Damage {
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
-// The program's own redirection of its output into "stdout.txt", with the terminal it tells the
-// user on kept in a file of the test's.
-class OutputWithTerminal final : public OutputRedirection {
-public:
-    bool begin(const std::string& filePath) override { return m_output.begin(filePath); }
-    std::FILE* userErrors() override { return m_terminal.userErrors(); }
-    void end() override { m_output.end(); }
-    std::string terminalText() { return m_terminal.userErrorText(); }
-
-private:
-    StandardStreamRedirection m_output;
-    FakeOutputRedirection m_terminal;
-};
-
 const Damage damages[] = {
     {"StringConstantsCutShort",
      [](std::vector<ArchiveEntry>& entries) {

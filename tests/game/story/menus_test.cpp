@@ -4,6 +4,7 @@
 // reads the help's topics and the settings from the menu, reads the credits that "About" rolls, and
 // quits from the main menu.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -270,6 +271,49 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
     const StoryRun run = play(stops, 400000, 600);
 
     expectPlayedThrough(run, stops);
+}
+
+}  // namespace
+
+namespace {
+
+// A save the record store cannot take, in the program as the desktop starts it: each time the player
+// saves, the notice says that the game was not saved, and standard error says it once.
+TEST_F(MenusTest, AFailedSaveIsToldOnTheScreenEachTimeAndOnceOnStandardError) {
+    std::vector<StoryStop> stops = openingStops();
+    // The saved game's record cannot be replaced: a folder holding something stands in its place.
+    stops.back().check = [this] {
+        const std::filesystem::path record = m_programFolder.file("rms_tidewatch.db_1.db");
+        std::filesystem::remove(record);
+        std::filesystem::create_directories(record / "in-the-way");
+    };
+    stops.back().act = kRightSoftkey;
+    stops.push_back({"in-game menu", inGameMenuOn(0), kMenuUp, 400, 184, {}});
+    for (const std::string time : {"", " again"}) {
+        const std::vector<StoryStop> chapter = {
+            {"menu on main menu" + time, inGameMenuOn(4), kMenuUp, 400, 184, {}},
+            {"menu on save" + time, inGameMenuOn(3), menuRow(1), 400, 184, {}},
+            {"not-saved notice" + time,
+             [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A04 && statics.menuDepth == 2; },
+             tapAt(400, 200), 400, 225,
+             [this] {
+                 EXPECT_EQ(textOf(0x1A04), "The game was not saved.");
+                 expectInk(*this, "the notice's title", 200, 120, 400, 200, kGreenInk)();
+             }},
+            {"menu after the failed save" + time, inGameMenuOn(0), time.empty() ? kMenuUp : closeWindow(), 400, 184,
+             {}},
+        };
+        stops.insert(stops.end(), chapter.begin(), chapter.end());
+    }
+    std::string userErrors;
+    const StoryRun run = playAsStarted(stops, userErrors);
+    expectPlayedThrough(run, stops);
+    EXPECT_EQ(userErrors, "tidewatch: the game could not be saved: its files in " + m_programFolder.path() +
+                              " cannot be written; it goes on and tries again at its next save; " +
+                              m_programFolder.file("stdout.txt") + " says what failed\n");
+    const std::string log = m_programFolder.read("stdout.txt");
+    EXPECT_NE(log.find("saved game: its record could not be written; the game was not saved"), std::string::npos)
+        << log;
 }
 
 }  // namespace
