@@ -132,6 +132,47 @@ TEST_F(SliderTest, TheStylusHeldOnAnArrowMovesTheSlider) {
     Game::resetPointer();
 }
 
+// The right softkey, pressed or its button tapped, leaves the slider with the slider where it is; the
+// view under it comes back.
+TEST_F(SliderTest, TheRightSoftkeyLeavesTheSlider) {
+    struct Case {
+        const char* name;
+        int32_t key;
+        int32_t tapX;
+        int32_t tapY;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"the key", KEY_RIGHT_SOFTKEY, -1, -1, true},
+        {"a tap on its button", 0, 750, 440, true},
+        {"a tap beside it", 0, 650, 440, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t below = Game::topStateId();
+        Game::beginStateParams();
+        Game::writeStateParam(LOCATION_SLIDER);
+        Game::pushState(STATE_SLIDER);
+        Game::sliderViewState(statics.stateLevel, MSG_ACTIVATE);
+        placeSlider(560);
+        statics.keysPressed = c.key;
+        if (c.tapX >= 0) {
+            statics.pointerState = POINTER_RELEASED;
+            statics.pointerY = c.tapX;
+            statics.pointerX = 480 - c.tapY;
+            statics.lastTapTime = -1000;
+        }
+        Game::sliderViewState(statics.stateLevel, MSG_UPDATE);
+        statics.keysPressed = 0;
+        Game::resetPointer();
+        EXPECT_EQ(Game::topStateId(), c.leaves ? below : STATE_SLIDER);
+        EXPECT_EQ(x(7), 560) << "the slider where it was";
+        if (!c.leaves) {
+            Game::popState();
+        }
+    }
+}
+
 // Entering the slider takes its location from the state's parameter, puts both arrows away until its
 // activation and selects no hotspot.
 TEST_F(SliderTest, EnteringPutsTheArrowsAwayAndSelectsNothing) {
