@@ -461,9 +461,9 @@ Bytes buildLighthouseTiles() {
 }
 
 // The lamp room: stone walls with a wide window on the sea, the lamp at its right end (columns 23
-// and 24).
+// and 24). Eleven rows, so that the room fills the 324-pixel scene band however the view is placed.
 Bytes buildLighthouse() {
-    return tileMap(25, 10, [](int column, int row) {
+    return tileMap(25, 11, [](int column, int row) {
         if (row >= 8) {
             return 4;
         }
@@ -490,10 +490,10 @@ Bytes buildLighthouseParts() {
         shapeModule(200, 30, [](int, int y) { return y > 3 && y < 26 ? 6 : 0; }),
         filledBox(2, 2, 0, 0),
     };
-    // The arrows point right, and left flipped.
+    // The arrows' triangles point left (frames 2 and 4, the left arrow's), and right flipped (3 and 5).
     const std::vector<std::vector<SpriteFrameElement>> frames = {
-        {{0, -40, 0, 0}},  {{1, -20, -20, 0}}, {{2, -20, -30, 1}}, {{2, -20, -30, 0}},
-        {{3, -20, -30, 1}}, {{3, -20, -30, 0}}, {{4, 0, -15, 0}},    {{5, 0, 0, 0}},
+        {{0, -40, 0, 0}},  {{1, -20, -20, 0}}, {{2, -20, -30, 0}}, {{2, -20, -30, 1}},
+        {{3, -20, -30, 0}}, {{3, -20, -30, 1}}, {{4, 0, -15, 0}},    {{5, 0, 0, 0}},
     };
     return shapeSprite(palette, modules, frames,
                        {{{0, 1}}, {{1, 1}}, {{6, 1}}, {{7, 1}}, {{7, 1}}, {{2, 1}}, {{2, 1}}, {{4, 1}}, {{3, 1}}, {{3, 1}}, {{5, 1}}});

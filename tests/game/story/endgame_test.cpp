@@ -13,6 +13,7 @@
 #include "game/world/actor.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
+#include "tests/game/story/player_host.h"
 #include "tests/support/sample_ids.h"
 
 using namespace sample;
@@ -68,6 +69,22 @@ int guiType(int layer, int element) {
 int progressValue(int band) {
     ShortArray* values = statics.references.progressValues;
     return values != nullptr && band < values->length ? (*values)[band] : -1;
+}
+
+// The word of the right softkey's button; empty without one.
+std::string rightSoftkeyWord() {
+    const ByteArray* label = statics.references.rightSoftkeyShown;
+    if (label == nullptr) {
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(&(*label)[0]), static_cast<std::size_t>(label->length));
+}
+
+// More ink of the slider's arrow in the left or right half of its zone (x0, 135, 50, 75): a triangle
+// has the ink of its base on the side it points away from.
+int arrowInkLeftMinusRight(const StoryTest& test, int x0) {
+    constexpr uint16_t kArrowInk = rgb565(0xFFFFFF);
+    return test.pixelsIn(x0, 135, 25, 75, kArrowInk) - test.pixelsIn(x0 + 25, 135, 25, 75, kArrowInk);
 }
 
 // A popup opened to its full size (the sample's are all 400 wide).
@@ -181,10 +198,42 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      [] { EXPECT_TRUE(onHotspot(kHallSign)) << "the hall's sign"; }});
     stops.push_back(loadingStop("lighthouse", kLighthouse));
     stops.push_back({"lighthouse", [] { return inViewAtRest(kLighthouse); }, tapAt(240, 288), 100, 150, {}});
-    // The right arrow held moves the lens along its rail until it is in front of the lamp, which
-    // lights the lamp and closes the slider; the click on the stairs lifts the stylus first.
+    // The slider: its arrows point the way they move the lens, "Back" leaves it as it leaves the other
+    // games, and the lamp room fills the scene band up to the top bar. The right arrow held moves the
+    // lens right, the left one back; "Back" leaves the lens where it is, and the lens carriage opens
+    // the slider again.
     stops.push_back({"slider", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); }, pressAt(775, 170),
-                     400, 200, [] { EXPECT_EQ(actorX(kLensCarriage), 450); }});
+                     400, 200, [&test] {
+                         EXPECT_EQ(actorX(kLensCarriage), 450);
+                         EXPECT_GT(arrowInkLeftMinusRight(test, 750), 200) << "the right arrow points right";
+                         EXPECT_LT(arrowInkLeftMinusRight(test, 700), -200) << "the left arrow points left";
+                         EXPECT_EQ(rightSoftkeyWord(), "Back");
+                         EXPECT_EQ(test.pixelsIn(0, 64, 800, 4, 0), 0) << "a black strip under the top bar";
+                     }});
+    stops.push_back({"lens moved right", [] { return top() == STATE_SLIDER && actorX(kLensCarriage) >= 450 + 40; },
+                     [] {
+                         player().letGo();
+                         player().hold(725, 170);
+                     },
+                     400, 200, {}, 1});
+    auto movedBack = std::make_shared<int>(-1);
+    stops.push_back({"lens moved left",
+                     [movedBack] {
+                         if (*movedBack < 0) {
+                             *movedBack = actorX(kLensCarriage);
+                         }
+                         return top() == STATE_SLIDER && actorX(kLensCarriage) <= *movedBack - 20;
+                     },
+                     [] { player().letGo(); }, 400, 200, {}, 1});
+    stops.push_back({"lens let go", [] { return top() == STATE_SLIDER && !player().holding(); }, tapAt(750, 440), 400,
+                     200, {}});
+    stops.push_back({"lighthouse after the slider", [] { return inViewAtRest(kLighthouse); }, tapAt(240, 288), 100,
+                     150, [] {
+                         EXPECT_GT(actorX(kLensCarriage), 450) << "the lens where it was left";
+                         EXPECT_EQ(rightSoftkeyWord(), "Menu");
+                     }});
+    stops.push_back({"slider again", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); },
+                     pressAt(775, 170), 400, 200, {}});
     stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(kLighthouseBeam) == 4; },
                      tapAt(48, 256), 400, 200, [&test] {
                          EXPECT_EQ(statics.currentLocation, kLighthouse);
