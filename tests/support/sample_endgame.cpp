@@ -52,7 +52,8 @@ constexpr int kPlaceNames = 20;
 constexpr int kCards = 20;  // the largest board: 5 x 4
 
 // The picture comparison: location 7's scene and scripts; its pictures are the tile slots location
-// 5 loads (tilesets 71 to 75, maps 76 to 94), slot 0's for the compared object in its first state.
+// 5 loads (tilesets 71 to 75, maps 76 to 94). The comparison takes the tileset and the maps of its
+// object's kind: kind 3, the chart's, tileset 75 with its one map, 94, which every candidate shows.
 constexpr int kPicturesActors = 215;
 constexpr int kPicturesScripts = 216;
 constexpr int kFirstSlotTileset = 71;
@@ -67,7 +68,7 @@ constexpr int kPictureTiles = 4;  // a picture is 4 x 4 tiles
 constexpr int kChartCopies[] = {31, 32};
 constexpr int kChartTables[] = {4, 24, 25};
 constexpr int16_t kListed = 0x400;
-constexpr int16_t kChartCategory = 7;
+constexpr int16_t kChartCategory = 3;
 // The lighthouse (location 3): its lamp room, 25 x 10 tiles (type 6: map 182 on tileset 170), and
 // its parts (type 14, sprite 157). The slider's actors are fixed by their place in the scene: the
 // carriage 7, the arrows 9 and 10, and 17 to 21 moved with the carriage.
@@ -378,7 +379,8 @@ Bytes buildChart() {
 void addPictureComparison(SampleStory& story) {
     // The tile slots of location 5: tileset 71 with maps 76 to 83, 72 with 84 to 86, 73 with 87 to
     // 89, 74 with 90 to 93, 75 with 94.
-    const uint32_t papers[] = {0xFFF4E9C8, 0xFFE8DCC0, 0xFFDCE8C0, 0xFFC0DCE8, 0xFFE8C0DC};
+    // The chart's (tileset 75) on old paper.
+    const uint32_t papers[] = {0xFFE8C0DC, 0xFFE8DCC0, 0xFFDCE8C0, 0xFFC0DCE8, 0xFFF4E9C8};
     for (int set = 0; set < 5; ++set) {
         story.put(kFirstSlotTileset + set, buildSlotTiles(papers[set]));
     }
@@ -403,7 +405,7 @@ void addPictureComparison(SampleStory& story) {
     // The chart and its two copies, of one category and listed; only the chart is numbered 1. Their
     // case-file pages show the chart's picture (frame 4 of the evidence pictures) and a known line.
     auto own = [&story](const std::string& value) { return story.addText(kOwnTexts, value); };
-    const int16_t names[] = {own("The old chart"), own("A copy from the hall"), own("A copy from the archive")};
+    const int16_t names[] = {own("The old chart"), own("A copy from the hall"), own("The archive's copy")};
     const int16_t lines[] = {own("Drawn the year the harbour was built."), own("Copied for the harbour hall."),
                              own("Copied for the town's archive.")};
     constexpr int16_t kChartPicture = 4;

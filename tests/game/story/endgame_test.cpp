@@ -174,10 +174,24 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // The look: the chart and a copy side by side while the timer runs, then the question.
     stops.push_back({"pictures shown",
                      [] { return top() == STATE_PICTURE_COMPARISON && statics.minigameRunning != 0; }, {}, 300, 230,
-                     [] {
+                     [&test] {
                          EXPECT_EQ(statics.minigameObject, 26);
                          ASSERT_NE(statics.references.compareObjects, nullptr);
                          EXPECT_EQ(statics.references.compareObjects->length, 3) << "the chart and its two copies";
+                         // The look shows the pictures as they are: the chart (144 x 144 at x 236) on its
+                         // paper with its coast, and the copy (at x 420) like it to the pixel, so that
+                         // "The same picture" is what the eye sees.
+                         constexpr uint16_t kPaper = rgb565(0xF4E9C8);
+                         constexpr uint16_t kCoast = rgb565(0x2E86C1);
+                         EXPECT_GT(test.pixelsIn(236, 162, 144, 144, kPaper), 144 * 144 / 2) << "the chart's paper";
+                         EXPECT_GT(test.pixelsIn(236, 162, 144, 144, kCoast), 1000) << "the chart's coast";
+                         int differing = 0;
+                         for (int y = 162; y < 162 + 144; ++y) {
+                             for (int x = 0; x < 144; ++x) {
+                                 differing += test.shown(236 + x, y) != test.shown(420 + x, y) ? 1 : 0;
+                             }
+                         }
+                         EXPECT_EQ(differing, 0) << "pixels where the copy differs from the chart";
                      }});
     stops.push_back({"answer asked", popupOpen, tapAt(400, 217), 300, 217, {}});
     // The same picture: found, and on to the next; the comparison then closes with its result.
