@@ -245,6 +245,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      150, [] {
                          EXPECT_GT(actorX(kLensCarriage), 450) << "the lens where it was left";
                          EXPECT_EQ(rightSoftkeyWord(), "Menu");
+                         // Left on its way, the lens lights nothing when it is clicked here.
+                         EXPECT_EQ(actorState(kLighthouseLens) & 0x2, 0) << "the lens picked outside the slider";
                      }});
     stops.push_back({"slider again", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); },
                      pressAt(775, 170), 400, 200, {}});
