@@ -62,11 +62,6 @@ inline constexpr int32_t GAME_FLAG_OPTIONS =
     GAME_FLAG_FIRST_RUN_BLOCKS | GAME_FLAG_EXPECTED_ITEM | GAME_FLAG_CLUE_MARKERS;
 inline constexpr int32_t GAME_FLAG_MODE_ONE_SOLVED = 0x100;  // a case solved in mode 1 offers the third mode
 
-// The flag bits of GameStatics::hintWord (0x1000: the cursor is hidden), kept when a new hint value
-// is set, and the one that shows the stepping buttons.
-inline constexpr int32_t kHintFlagBits = 0xF000;
-inline constexpr int32_t HINT_STEPPING_BUTTONS = 0x800;
-
 // The entries of the blink list (blinkListLayers and blinkListElements).
 inline constexpr int32_t kBlinkListSize = 25;
 
@@ -207,11 +202,11 @@ struct GameReferenceStatics {
     ObjectArray* levelActors;
     ObjectArray* objectActors;
     ObjectArray* hotspotActors;
-    ObjectArray* kind5Actors;
-    ObjectArray* kind6Actors;
-    ObjectArray* kind7Actors;
-    ObjectArray* kind8Actors;
-    ObjectArray* kind9Actors;
+    ObjectArray* kind5Actors;              // records of kind 5: built per slot, read by nothing
+    ObjectArray* kind6Actors;              // the outlined frames (Game::drawActorFrame)
+    ObjectArray* kind7Actors;              // the interrogation's topics (TopicWord)
+    ObjectArray* kind8Actors;              // the trigger actors of the scripts' rules
+    ObjectArray* kind9Actors;              // records of kind 9: built per slot, read by nothing
     ObjectArray* levelSpriteIds;
 
     // ---- world/tile_map.cpp
@@ -373,7 +368,7 @@ struct GameStatics {
     int32_t lastKeyCode;                   // -1
     int8_t hudBarShown;                    // 1
     int32_t focusedActor;                  // -1
-    int32_t hintWord;                      // set by restoreInteractionMode
+    int32_t hintWord;                      // set by restoreInteractionMode; its bits: hint_word.h
     int32_t previousHintWord;              // -1
     int32_t rightSoftkey;                  // -1
     int32_t leftSoftkey;                   // -1

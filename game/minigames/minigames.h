@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/script/events.h"
 #include "game/script/script.h"
 #include "game/world/actor.h"

@@ -7,6 +7,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/input.h"
 #include "game/minigames/minigames.h"
 #include "game/states.h"
@@ -41,7 +42,7 @@ constexpr int32_t STATE_ARROW_SHOWN = 6;
 constexpr int32_t kLeftArrowArea[] = {700, 135, 50, 75};
 constexpr int32_t kRightArrowArea[] = {750, 135, 50, 75};
 
-constexpr int32_t kHintWord = 0x460;
+constexpr int32_t kHintWord = HINT_HOTSPOT_FORM | FOLLOW_NONE | CURSOR_NONE;
 constexpr int32_t kSliderCameraX = 750;
 constexpr int32_t kSliderCameraY = 195;
 constexpr int32_t kSliderBarText = 0x1709;

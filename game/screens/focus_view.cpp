@@ -12,6 +12,7 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
 #include "game/script/events.h"
@@ -35,7 +36,7 @@ constexpr int32_t HIGHLIGHT_SNAPSHOT = 0x1;
 // The view's scene: the band under the top bar, the camera a quarter across and three quarters down.
 constexpr int32_t kCameraX = 200;
 constexpr int32_t kCameraY = 243;
-constexpr int32_t kChainHint = 101;
+constexpr int32_t kChainHint = FOLLOW_NONE | CURSOR_KEYPAD;
 constexpr int32_t kFocusBarText = 5891;
 constexpr int32_t kRightSoftkeyEntry = 3;
 
@@ -149,12 +150,7 @@ void onActivate() {
     statics.leftSoftkey = 0;
     Game::setSoftkeyTexts(screens::shortAt(references.softkeyTable, kRightSoftkeyEntry * kSoftkeyLabelWords, -1),
                           screens::shortAt(references.softkeyTable, 0, -1));
-    statics.rightSoftkeyFrame = kRightSoftkeyFrame;
-    IntArray* layers = references.stateLayer;
-    if (Game::topStateId() == STATE_GUI_PAGE && has(layers, statics.stateLevel) &&
-        (*layers)[statics.stateLevel] == GUI_PAGE_TOPICS) {
-        statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
-    }
+    drawing::setRightSoftkeyFrame(kRightSoftkeyFrame);
     statics.leftSoftkeyFrame = kLeftSoftkeyFrame;
     statics.softkeyBarDirty = 1;
     Game::redrawSoftkeyLayer();

@@ -12,6 +12,7 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/script/actions.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"

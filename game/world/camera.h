@@ -21,14 +21,6 @@ inline constexpr int32_t CURSOR_FIRST_INDICATOR = 2;
 // The cursor sprite is uiSprites[2].
 inline constexpr int32_t kCursorSprite = 2;
 
-// Hint values (the low 12 bits of Game::hintWord) that the camera reads, and its flag of a hidden
-// cursor.
-inline constexpr int32_t HINT_ON_BAR = 1890;
-inline constexpr int32_t HINT_BAR_FIXED = 68;
-inline constexpr int32_t HINT_BAR_IGNORED = 2115;
-inline constexpr int32_t HINT_CURSOR_HIDDEN = 0x1000;
-inline constexpr int32_t kHintValueBits = 0xFFF;
-
 // The three view snapshots and their fields; a field of -1 is not set.
 inline constexpr int32_t kViewSnapshots = 3;
 inline constexpr int32_t SNAPSHOT_CAMERA = 0;
