@@ -11,8 +11,8 @@
 //                triggers, the actions, the case score
 //   screens/     one file per state handler, and the debug overlay
 //   minigames/   the picture comparison, the pair game and the slider, with their screens
-// The MIDlet (midlet.h), the sound server (sound_server.h), and the constants of states, input and
-// frames (states.h, input.h, frame.h) have headers of their own.
+// The MIDlet (midlet.h), the sound server (sound_server.h), and the names every area uses (states.h,
+// input.h, frame.h, events.h, hint_word.h, text_ids.h) have headers of their own.
 #pragma once
 
 #include <cstdint>

@@ -14,7 +14,6 @@
 #include "game/drawing/sprite.h"
 #include "game/frame.h"
 #include "game/game.h"
-#include "game/world/camera.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/events.h"
 #include "game/game.h"
 #include "game/hint_word.h"
 #include "game/input.h"
 #include "game/script/actions.h"
-#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/text_ids.h"
@@ -91,7 +91,7 @@ void setUpHud() {
     }
     const int32_t leftButton = world::backgroundWord(BackgroundWord::leftButton);
     const int32_t rightButton = world::backgroundWord(BackgroundWord::rightButton);
-    Game::setBar(ownBarText ? kOwnBarText : TEXT_LOCATION_BAR, BAR_ICON_IDLE, leftButton, rightButton);
+    Game::setBar(ownBarText ? kOwnBarText : TEXT_SCENE_BAR, BAR_ICON_IDLE, leftButton, rightButton);
     Game::updateCaseCounter(location);
     Game::updateFlagCounter();
     Game::setSoftkeys(world::backgroundWord(BackgroundWord::rightSoftkey),

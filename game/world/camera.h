@@ -7,11 +7,8 @@
 
 #include <cstdint>
 
-// The scene band of the 800 x 480 screen, between the top bar and the HUD bar.
-inline constexpr int32_t kSceneBandX = 0;
-inline constexpr int32_t kSceneBandY = 64;
-inline constexpr int32_t kSceneBandWidth = 800;
-inline constexpr int32_t kSceneBandHeight = 324;
+#include "game/frame.h"      // the scene band
+#include "game/hint_word.h"  // the hint values the camera reads
 
 // The cursor's slots in Game::cursorInstances: the cursor, its companion and four indicators.
 inline constexpr int32_t kCursorSlots = 6;

@@ -12,10 +12,10 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
+#include "game/events.h"
 #include "game/game.h"
 #include "game/hint_word.h"
 #include "game/input.h"
-#include "game/script/events.h"
 #include "game/states.h"
 #include "game/text_ids.h"
 #include "game/world/actor.h"
@@ -584,7 +584,7 @@ void showBarTextOf(CActor* hotspot, int32_t name) {
     const int32_t layer = hotspotLayer(hotspot);
     const int32_t own = word(hotspot, HotspotWord::barText);
     if (statics.pickLayer >= LAYER_FIXED_FIRST && statics.pickLayer <= LAYER_FIXED_LAST) {
-        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, own == -1 || name != -1 ? TEXT_LOCATION_BAR : own);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, own == -1 || name != -1 ? TEXT_SCENE_BAR : own);
     } else if (layer == LAYER_OWN_BAR_TEXT) {
         if (own != -1 && statics.savedBarText == -1) {
             statics.savedBarText = Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT);
