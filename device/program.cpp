@@ -110,7 +110,35 @@ private:
     DamagedDataNotice m_previous = nullptr;
 };
 
+// Where a failed save is told while runProgram runs (the terminal's stream of tellUser), and whether
+// this run has told one.
+std::FILE* failedSaveNoticeStream = nullptr;
+bool failedSaveNoticed = false;
+
+class FailedSaveNotice {
+public:
+    explicit FailedSaveNotice(std::FILE* stream) {
+        failedSaveNoticeStream = stream;
+        failedSaveNoticed = false;
+    }
+    ~FailedSaveNotice() { failedSaveNoticeStream = nullptr; }
+    FailedSaveNotice(const FailedSaveNotice&) = delete;
+    FailedSaveNotice& operator=(const FailedSaveNotice&) = delete;
+};
+
 }  // namespace
+
+void noticeFailedSave() {
+    if (failedSaveNoticeStream == nullptr || failedSaveNoticed) {
+        return;
+    }
+    failedSaveNoticed = true;
+    std::fprintf(failedSaveNoticeStream,
+                 "tidewatch: the game could not be saved: its files in %s cannot be written; it goes on and tries "
+                 "again at its next save; %s%s says what failed\n",
+                 recordStoreFolder, programFolder, kOutputFileName);
+    std::fflush(failedSaveNoticeStream);
+}
 
 int runProgram(const ProgramServices& services) {
     WindowSystem& windows = *services.shell.windows;
@@ -168,6 +196,7 @@ int runProgram(const ProgramServices& services) {
     // From here on the archive is the runtime's and the game's to read: data they cannot use is said
     // once on the terminal.
     DamagedArchiveNotice notice(services.output->userErrors());
+    FailedSaveNotice failedSaveNotice(services.output->userErrors());
     AppShell shell(services.shell, services.layout);
     shell.m_stackBase = &shell;
     if (!shell.init(services.objectHeapSize, services.bufferHeapSize)) {
@@ -179,6 +208,12 @@ int runProgram(const ProgramServices& services) {
                          (display != nullptr && display[0] != '\0' ? "DISPLAY is \"" + std::string(display) + "\""
                                                                      : std::string("DISPLAY is not set")) +
                          "); start the game on a desktop, or choose one of SDL's video drivers with SDL_VIDEODRIVER");
+        } else if (const std::string damage = firstDamagedDataReport(); !damage.empty()) {
+            // Damaged data met on the way is what stopped the start: the data file and the fault.
+            tellUser(services, false,
+                     std::string("the game's data file ") + archivePath +
+                         " is damaged and the game cannot start on it: " + damage + "; the details are in " +
+                         outputPath);
         } else {
             tellUser(services, false, "the game could not start; the reason is in " + outputPath);
         }

@@ -31,6 +31,11 @@ struct ProgramServices {
     int32_t bufferHeapSize;
 };
 
+// A save of the game that could not be stored (the game tells the player on its screen and says why
+// in its log): while runProgram runs, the run's first is also said once on the terminal, as damaged
+// data is. Outside runProgram nothing is said.
+void noticeFailedSave();
+
 // The exit status of the program: 0 after a normal end, a second start or the low-memory message;
 // non-zero when the program cannot start (no path, no "data.bar", no video).
 int runProgram(const ProgramServices& services);

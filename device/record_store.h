@@ -7,7 +7,8 @@
 //
 // Saved data is never lost: every index and record file is written to a temporary file beside it,
 // forced to the disk and renamed over the old one, and any failure on the way is a
-// RecordStoreException with the old file left as it was. Names from the game or from data never
+// RecordStoreException with the old file left as it was; a temporary file that a killed write left
+// behind is removed when the store is next opened. Names from the game or from data never
 // leave the folder: the file name part is cut to 8 bits and every separator, device-reserved
 // character and control byte in it becomes "_". One object stands for each store however often it
 // is opened, so no stale copy can write an older index over a newer one.

@@ -40,8 +40,9 @@ inline constexpr int32_t POINTER_PRESSED = 1;
 inline constexpr int32_t POINTER_RELEASED = 2;
 inline constexpr int32_t POINTER_DRAGGED = 3;
 
-// The softkey bar along the bottom of the game screen: a zone at each end answers taps, and the
-// buttons' frames are painted inside the zones.
+// The softkey bar along the bottom of the game screen: a zone at each end is where its softkey's
+// button is painted (its frame's point 16 pixels in from the zone's left) and where a tap or a press
+// answers it, on every screen: a tap anywhere on a button the player sees is a tap on that softkey.
 inline constexpr int32_t kSoftkeyBarX = 0;
 inline constexpr int32_t kSoftkeyBarY = 397;
 inline constexpr int32_t kSoftkeyBarWidth = 800;
@@ -51,9 +52,7 @@ inline constexpr int32_t kLeftSoftkeyZoneX = 0;
 inline constexpr int32_t kRightSoftkeyZoneX = 700;
 inline constexpr int32_t kLeftSoftkeyFrameX = 16;
 inline constexpr int32_t kRightSoftkeyFrameX = 716;
-// The softkeys' frames in the interface sprite, the words of a softkey label, and the left
-// softkey's tap area on the menus (x, y, width, height).
+// The softkeys' frames in the interface sprite and the words of a softkey label.
 inline constexpr int32_t kLeftSoftkeyFrame = 15;
 inline constexpr int32_t kRightSoftkeyFrame = 17;
 inline constexpr int32_t kSoftkeyLabelWords = 3;
-inline constexpr int32_t kLeftSoftkeyTapZone[4] = {0, 450, 100, 30};

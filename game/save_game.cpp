@@ -4,6 +4,7 @@
 // table larger than its section, or a buffer of the wrong size, can never spill into another section.
 #include <initializer_list>
 
+#include "device/program.h"
 #include "device/record_store.h"
 #include "game/script/script.h"
 #include "game/world/actor.h"
@@ -11,6 +12,7 @@
 #include "game/resource_errors.h"
 #include "game/world/location.h"
 #include "runtime/application.h"
+#include "runtime/debug.h"
 #include "runtime/translated.h"
 
 namespace {
@@ -114,15 +116,35 @@ void packShorts(Cursor& cursor, ShortArray* array, int32_t start, int32_t stride
     }
 }
 
-// Unpack: a byte replaces only the low byte of its element and is skipped when it reads 'B'.
-void unpackBytes(Cursor& cursor, ShortArray* array, int32_t start, int32_t stride, int32_t count) {
+// Unpack: a byte replaces only the low byte of its element. A section is written whole, so a byte of
+// a record the table held when the section was written is a value, 66 ('B') too; only past what the
+// table held then does a 'B' mark a byte never written, which is skipped. `written` answers for the
+// k-th byte.
+template <class WrittenTest>
+void unpackBytes(Cursor& cursor, ShortArray* array, int32_t start, int32_t stride, int32_t count,
+                 WrittenTest written) {
     for (int32_t k = 0; k < count; ++k) {
         int32_t value = 0;
         const int32_t at = start + k * stride;
-        if (cursor.takeByte(value) && value != kUnwritten && array != nullptr && at < array->length) {
+        if (cursor.takeByte(value) && (value != kUnwritten || written(k)) && array != nullptr && at < array->length) {
             (*array)[at] = static_cast<int16_t>(((*array)[at] & 0xFF00) | (value & 0xFF));
         }
     }
+}
+
+// The tables of sections 4 to 7 (the progress flags, the location records, the object records) have
+// the length the game's data gives them, the same when the section was written as now: every byte
+// read into them was written.
+bool everyByteWritten(int32_t) { return true; }
+
+// Section 8 writes a case object's byte and its first word for the same records, those its table
+// held: a record whose word reads as two unwritten bytes was not in the table. A word the section
+// has no room for says nothing, and the record counts as written.
+bool caseObjectWritten(int32_t record) {
+    Cursor words(8);
+    words.skip(kSavedCaseObjects + 2 * record);
+    int32_t word = 0;
+    return !words.takeShort(word) || word != kUnwrittenShort;
 }
 
 // A 16-bit value is skipped only when both its bytes are unwritten ones: a 66 that was really
@@ -242,6 +264,24 @@ void packFlagTables(Cursor& cursor, bool write) {
     }
 }
 
+// Writes the save buffer as record 1 of the game's store; null when it is stored, else what failed.
+const char* storeSaveRecord() {
+    using rms::RecordStore;
+    RecordStore* store = RecordStore::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
+    if (readFailed(0) || store == nullptr) {
+        return "the record store could not be opened";
+    }
+    ByteArray* buffer = Game::statics.references.saveBuffer;
+    RecordStore::setRecord(store, kSaveRecord, buffer, 0, buffer->length);
+    const bool stored = !readFailed(1);
+    RecordStore::closeRecordStore(store);
+    const bool closed = !readFailed(2);
+    if (!stored) {
+        return "its record could not be written";
+    }
+    return closed ? nullptr : "the record store's index could not be written as it closed";
+}
+
 }  // namespace
 
 int32_t Game::saveSectionOffset(int32_t section) {
@@ -317,22 +357,22 @@ void Game::readSaveSection(int32_t section) {
         case 3: unpackStatistics(cursor); break;
         case 4:
             unpackBytes(cursor, references.progressFlags, 0, 1,
-                        references.progressFlags != nullptr ? references.progressFlags->length : 0);
+                        references.progressFlags != nullptr ? references.progressFlags->length : 0, everyByteWritten);
             break;
         case 5:
             unpackBytes(cursor, references.locationTable, 0, kLocationRecordSize,
-                        recordCount(references.locationTable, kLocationRecordSize));
+                        recordCount(references.locationTable, kLocationRecordSize), everyByteWritten);
             break;
         case 6:
             unpackBytes(cursor, references.locationTable, 1, kLocationRecordSize,
-                        recordCount(references.locationTable, kLocationRecordSize));
+                        recordCount(references.locationTable, kLocationRecordSize), everyByteWritten);
             break;
         case 7:
             unpackBytes(cursor, references.objectRecords, 0, kObjectRecordWords,
-                        recordCount(references.objectRecords, kObjectRecordWords));
+                        recordCount(references.objectRecords, kObjectRecordWords), everyByteWritten);
             break;
         case 8:
-            unpackBytes(cursor, references.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects);
+            unpackBytes(cursor, references.caseObjects, 2, kCaseObjectRecordSize, kSavedCaseObjects, caseObjectWritten);
             unpackShorts(cursor, references.caseObjects, 0, kCaseObjectRecordSize, kSavedCaseObjects, true);
             unpackShorts(cursor, references.caseObjects, kSavedCaseObjects * kCaseObjectRecordSize, 1, kCaseObjectTail,
                          true);
@@ -429,20 +469,16 @@ void Game::loadSaveData() {
 }
 
 bool Game::writeSaveData() {
-    using rms::RecordStore;
     if (statics.references.saveBuffer == nullptr) {
         return false;
     }
-    RecordStore* store = RecordStore::openRecordStore(StaticClass::getStringConstant(kStoreName), true);
-    if (readFailed(0) || store == nullptr) {
-        return false;
+    const char* failure = storeSaveRecord();
+    if (failure == nullptr) {
+        return true;
     }
-    ByteArray* buffer = statics.references.saveBuffer;
-    RecordStore::setRecord(store, kSaveRecord, buffer, 0, buffer->length);
-    const bool stored = !readFailed(1);
-    RecordStore::closeRecordStore(store);
-    const bool closed = !readFailed(2);
-    return stored && closed;
+    debugPrint("saved game: %s; the game was not saved", failure);
+    noticeFailedSave();
+    return false;
 }
 
 int32_t statistic(int32_t index) {

@@ -96,7 +96,7 @@ constexpr int32_t kScrollArrowTop = 37;
 constexpr int32_t kScrollArrowSpan = 120;
 constexpr int32_t kScrollArea[5] = {725, 262, 331, 75, 67};
 
-// Sprite instances of types 27 and 28 live on draw layer 2 and loop.
+// Sprite instances of types 27 and 28 live on draw layer 2, loop, and are drawn with their elements.
 constexpr int32_t kInstanceLayer = 2;
 constexpr int32_t kProgressSprite = 11;
 constexpr int32_t kBadgeSprite = 2;
@@ -286,10 +286,12 @@ void drawProgress(Graphics* g, const Element& element) {
     Sprite::paintAnimStep(sprite, g, element.param, step, element.x, element.y, 0, 0, 0);
 }
 
-void makeTipPicture(Graphics* g, const Element& element) {
+// The tip's picture, its bottom right corner at the element's point, made once and drawn with the
+// element, in the picture's own rectangle.
+void drawTipPicture(Graphics* g, const Element& element) {
     Sprite* sprite = Game::spriteForElementType(GUI_TYPE_TIP_PICTURE, element.param);
     IntArray* rect = statics.references.frameRect;
-    if (sprite == nullptr || statics.tipPictureInstance != -1 || rect == nullptr) {
+    if (sprite == nullptr || rect == nullptr) {
         return;
     }
     const int32_t animation = statics.tipAnim == -1 ? 0 : statics.tipAnim;
@@ -297,18 +299,25 @@ void makeTipPicture(Graphics* g, const Element& element) {
     const int32_t width = (*rect)[2];
     const int32_t height = (*rect)[3];
     Graphics::setClip(g, element.x - width, element.y - height, width, height);
-    statics.tipPictureInstance = static_cast<int16_t>(Game::newSpriteInstance(
-        sprite, 0, element.x - width, element.y - height, animation, kInstanceLayer, END_LOOP, false, false, -1, -1,
-        0, 0));
+    if (statics.tipPictureInstance == -1) {
+        statics.tipPictureInstance = static_cast<int16_t>(Game::newSpriteInstance(
+            sprite, 0, element.x - width, element.y - height, animation, kInstanceLayer, END_LOOP, false, false, -1,
+            -1, 0, 0));
+    }
+    drawing::drawSpriteInstance(statics.tipPictureInstance, false);
 }
 
-void makeBadge(const Element& element, int32_t flags) {
+// The badge at the element's point, made once and drawn with the element.
+void drawBadge(const Element& element, int32_t flags) {
     Sprite* sprite = uiSprite(kBadgeSprite);
-    if (sprite == nullptr || statics.badgeInstance != -1) {
+    if (sprite == nullptr) {
         return;
     }
-    statics.badgeInstance = static_cast<int16_t>(Game::newSpriteInstance(
-        sprite, 0, element.x, element.y, flags, kInstanceLayer, END_LOOP, false, false, -1, -1, 0, 0));
+    if (statics.badgeInstance == -1) {
+        statics.badgeInstance = static_cast<int16_t>(Game::newSpriteInstance(
+            sprite, 0, element.x, element.y, flags, kInstanceLayer, END_LOOP, false, false, -1, -1, 0, 0));
+    }
+    drawing::drawSpriteInstance(statics.badgeInstance, false);
 }
 
 // Draws by type; `flags` is the working copy, which the typewriter marks while it reveals.
@@ -371,10 +380,10 @@ void drawByType(int32_t layer, Graphics* g, const Element& element, int32_t& fla
             drawProgress(g, element);
             break;
         case GUI_TYPE_TIP_PICTURE:
-            makeTipPicture(g, element);
+            drawTipPicture(g, element);
             break;
         case GUI_TYPE_BADGE:
-            makeBadge(element, flags);
+            drawBadge(element, flags);
             break;
         case GUI_TYPE_TAB_ROW:
             Game::drawTabRow(x, y, w, h, flags);

@@ -305,53 +305,74 @@ void keepTopBarUnder(int32_t slot) {
     }
 }
 
+// Draws one live slot and records the box it drew (0, 0, 0, 0 when it draws nothing).
+void drawSlot(int32_t slot, bool useClip) {
+    Sprite* sprite = spriteOf(slot);
+    Graphics* g = references.currentGraphics;
+    const int32_t flags = flagsOf(slot);
+    if (sprite == nullptr || g == nullptr || (flags & INSTANCE_ENDING) != 0 || (flags & INSTANCE_VISIBLE) == 0) {
+        (*references.spriteInstanceBoxX)[slot] = 0;
+        (*references.spriteInstanceBoxY)[slot] = 0;
+        (*references.spriteInstanceBoxWidth)[slot] = 0;
+        (*references.spriteInstanceBoxHeight)[slot] = 0;
+        return;
+    }
+    const int32_t savedPalette = Sprite::getCurrentPalette(sprite);
+    const int32_t palette = (*references.spriteInstancePalette)[slot];
+    if (palette != savedPalette) {
+        Sprite::setCurrentPalette(sprite, palette);
+    }
+    if (useClip) {
+        Game::setClipArea(g, (*references.spriteInstanceClipArea)[slot]);
+    }
+    const int32_t x = (*references.spriteInstanceX)[slot];
+    const int32_t y = (*references.spriteInstanceY)[slot];
+    const int32_t animation = (*references.spriteInstanceAnimation)[slot];
+    const int32_t step = (*references.spriteInstanceStep)[slot];
+    const int32_t transform = (*references.spriteInstanceTransform)[slot];
+    Sprite::paintAnimStep(sprite, g, animation, step, x, y, transform, 0, 0);
+    if (palette != savedPalette) {
+        Sprite::setCurrentPalette(sprite, savedPalette);
+    }
+    (*references.spriteInstanceDrawnX)[slot] = static_cast<int16_t>(x);
+    (*references.spriteInstanceDrawnY)[slot] = static_cast<int16_t>(y);
+    IntArray* rect = references.spriteInstanceRect;
+    Sprite::getAnimStepBounds(sprite, rect, animation, step, 0, 0, transform);
+    const int32_t left = (*rect)[0];
+    const int32_t top = (*rect)[1];
+    (*references.spriteInstanceBoxX)[slot] = static_cast<int16_t>(x + (left >> drawing::kFractionBits));
+    (*references.spriteInstanceBoxY)[slot] = static_cast<int16_t>(y + (top >> drawing::kFractionBits));
+    (*references.spriteInstanceBoxWidth)[slot] = static_cast<int16_t>(((*rect)[2] - left) >> drawing::kFractionBits);
+    (*references.spriteInstanceBoxHeight)[slot] = static_cast<int16_t>(((*rect)[3] - top) >> drawing::kFractionBits);
+    keepTopBarUnder(slot);
+}
+
+bool isLive(int32_t slot) {
+    for (int32_t position = 0; validSlot(slot) && position < statics.spriteInstanceCount; ++position) {
+        if (slotAt(position) == slot) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void Game::drawSpriteInstances(int32_t layer, bool useClip) {
     for (int32_t position = 0; position < statics.spriteInstanceCount; ++position) {
         const int32_t slot = slotAt(position);
-        if ((*references.spriteInstanceLayer)[slot] != layer) {
-            continue;
+        if ((*references.spriteInstanceLayer)[slot] == layer) {
+            drawSlot(slot, useClip);
         }
-        Sprite* sprite = spriteOf(slot);
-        Graphics* g = references.currentGraphics;
-        const int32_t flags = flagsOf(slot);
-        if (sprite == nullptr || g == nullptr || (flags & INSTANCE_ENDING) != 0 || (flags & INSTANCE_VISIBLE) == 0) {
-            (*references.spriteInstanceBoxX)[slot] = 0;
-            (*references.spriteInstanceBoxY)[slot] = 0;
-            (*references.spriteInstanceBoxWidth)[slot] = 0;
-            (*references.spriteInstanceBoxHeight)[slot] = 0;
-            continue;
-        }
-        const int32_t savedPalette = Sprite::getCurrentPalette(sprite);
-        const int32_t palette = (*references.spriteInstancePalette)[slot];
-        if (palette != savedPalette) {
-            Sprite::setCurrentPalette(sprite, palette);
-        }
-        if (useClip) {
-            setClipArea(g, (*references.spriteInstanceClipArea)[slot]);
-        }
-        const int32_t x = (*references.spriteInstanceX)[slot];
-        const int32_t y = (*references.spriteInstanceY)[slot];
-        const int32_t animation = (*references.spriteInstanceAnimation)[slot];
-        const int32_t step = (*references.spriteInstanceStep)[slot];
-        const int32_t transform = (*references.spriteInstanceTransform)[slot];
-        Sprite::paintAnimStep(sprite, g, animation, step, x, y, transform, 0, 0);
-        if (palette != savedPalette) {
-            Sprite::setCurrentPalette(sprite, savedPalette);
-        }
-        (*references.spriteInstanceDrawnX)[slot] = static_cast<int16_t>(x);
-        (*references.spriteInstanceDrawnY)[slot] = static_cast<int16_t>(y);
-        IntArray* rect = references.spriteInstanceRect;
-        Sprite::getAnimStepBounds(sprite, rect, animation, step, 0, 0, transform);
-        const int32_t left = (*rect)[0];
-        const int32_t top = (*rect)[1];
-        (*references.spriteInstanceBoxX)[slot] = static_cast<int16_t>(x + (left >> drawing::kFractionBits));
-        (*references.spriteInstanceBoxY)[slot] = static_cast<int16_t>(y + (top >> drawing::kFractionBits));
-        (*references.spriteInstanceBoxWidth)[slot] = static_cast<int16_t>(((*rect)[2] - left) >> drawing::kFractionBits);
-        (*references.spriteInstanceBoxHeight)[slot] = static_cast<int16_t>(((*rect)[3] - top) >> drawing::kFractionBits);
-        keepTopBarUnder(slot);
     }
+}
+
+void drawing::drawSpriteInstance(int32_t slot, bool useClip) {
+    if (!isLive(slot)) {
+        return;
+    }
+    drawSlot(slot, useClip);
+    setFlags(slot, 0, INSTANCE_CHANGED);
 }
 
 void Game::setClipArea(javax_microedition_lcdui_Graphics* g, int32_t area) {
@@ -376,3 +397,5 @@ void Game::setClipArea(javax_microedition_lcdui_Graphics* g, int32_t area) {
             break;
     }
 }
+
+bool drawing::spriteInstanceChanged(int32_t slot) { return isLive(slot) && (flagsOf(slot) & INSTANCE_CHANGED) != 0; }

@@ -40,4 +40,14 @@ namespace drawing {
 // The pool as the first state leaves it: no live slot, the order 0..63, every sprite null.
 void resetSpriteInstances();
 
+// Draw layers 0 and 1 are drawn after every screen's paint (Game::drawSpriteInstances). Draw layer 2
+// holds what a screen draws itself inside its own picture, where it stands among the rest: the
+// popup's icon in its panel, the loading tip's picture and the badge with their GUI elements. Draws
+// the live slot as Game::drawSpriteInstances does (in the slot's clip area with useClip, else in
+// the clip as it is) and clears its changed flag: what it shows now is drawn.
+void drawSpriteInstance(int32_t slot, bool useClip);
+// Whether the live slot's look changed (shown, hidden, moved on a step or to another animation)
+// since drawSpriteInstance drew it: the screen that draws it must draw it again over what lies under.
+bool spriteInstanceChanged(int32_t slot);
+
 }  // namespace drawing

@@ -226,6 +226,20 @@ bool updateOptionsPage() {
     return updateKeys(GUI_PAGE_OPTIONS);
 }
 
+// The options list's draw list, and its selection: the item it highlights.
+int32_t optionsDrawList() { return std::clamp<int32_t>(statics.currentDrawList, 0, kDrawListCount - 1); }
+int32_t optionsSelection() { return (*references.drawListSelection)[optionsDrawList()]; }
+
+// The row of a list page that shows the highlight. The options list (the difficulties) highlights
+// its list's selection, which it opens with whatever row the page was last left on, so the row is
+// counted from the list itself, from its first row in view; the topics page's two rows are its own.
+int32_t highlightedRow(int32_t page) {
+    if (page != GUI_PAGE_OPTIONS_LIST) {
+        return statics.pageListRow;
+    }
+    return optionsSelection() - (*references.drawListFirst)[optionsDrawList()];
+}
+
 // Moves the highlight of a two- or three-row list page to the row.
 bool moveListHighlight(int32_t page, int32_t row) {
     const int32_t delta = row - statics.pageListRow;
@@ -243,12 +257,23 @@ bool updateListPage(int32_t page) {
         showPressedWhileTouched(BUTTON_UP, 350, 123, 100, 60);
         requestFullRedraw(page);
     }
+    statics.pageListRow = highlightedRow(page);
     const int32_t x = Game::pointerGameX();
     const int32_t y = Game::pointerGameY();
     if (x > kListLeft && x < kListRight && y > kListTop && y < kListBottom) {
         for (int32_t row = 0; row < rows; ++row) {
             const int32_t rowY = kListTop + kRowHeight * row;
             if (Game::isAreaTapped(kRowX, rowY, kRowWidth, kRowHeight)) {
+                if (page == GUI_PAGE_OPTIONS_LIST) {
+                    // The row tapped is the row chosen, whatever was highlighted before; a row
+                    // whose item cannot be highlighted chooses nothing.
+                    const int32_t tapped = optionsSelection() + row - statics.pageListRow;
+                    const bool redraw = row != statics.pageListRow && moveListHighlight(page, row);
+                    if (optionsSelection() == tapped) {
+                        Game::leavePage(page);
+                    }
+                    return redraw;
+                }
                 if (row != statics.pageListRow) {
                     return moveListHighlight(page, row);
                 }

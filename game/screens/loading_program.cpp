@@ -299,10 +299,24 @@ void loadTileSlot(int32_t slot) {
     statics.tileSlotCount += 1;
 }
 
+// The credits are no place to play: the screen before them gives no tip (no tip list, so no picture,
+// and no texts); the next loading screen shows its list again as it is entered.
+void leaveOutTip() {
+    Game::hideElement(GUI_LAYER_LOADING, ELEMENT_TIP_LIST);
+    for (int32_t element : {ELEMENT_TIP_TITLE, ELEMENT_TIP_SUBTITLE, ELEMENT_TIP_TEXT}) {
+        Game::setElementParam(GUI_LAYER_LOADING, element, -1);
+    }
+    statics.tipAnim = -1;
+}
+
 void showLoadingScreen() {
     Game::setStateLayer(GUI_LAYER_LOADING);
     statics.softkeyLayerActive = -1;
-    Game::pickLoadingTip();
+    if (statics.currentLocation == LOCATION_AFTER_SCROLLER) {
+        leaveOutTip();
+    } else {
+        Game::pickLoadingTip();
+    }
     // A location the table does not hold has no name (TextId 0 is a text of its own).
     const int32_t location = statics.currentLocation;
     ShortArray* locations = references.locationTable;

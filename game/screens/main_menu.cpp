@@ -213,8 +213,7 @@ void showArrowLooks() {
 
 void confirm() {
     if (Game::isKeyPressed(KEYS_CONFIRM) ||
-        (Game::isAreaTapped(kLeftSoftkeyTapZone[0], kLeftSoftkeyTapZone[1], kLeftSoftkeyTapZone[2],
-                            kLeftSoftkeyTapZone[3], true) &&
+        (Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight, true) &&
          statics.leftSoftkey != 0)) {
         statics.confirmArmed = 1;
     } else if (statics.confirmArmed != 0 && statics.confirmCounter <= kBlinkFrames) {

@@ -442,6 +442,10 @@ void paintPopup(int32_t level) {
         Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
     }
     statics.currentDrawList = 1;
+    // An icon that moved on to another step is drawn again with the panel under it.
+    if (drawing::spriteInstanceChanged(statics.popupIconInstance)) {
+        statics.redrawBits |= kRedrawPanel;
+    }
     int32_t y = statics.popupY;
     int32_t height = statics.popupHeight >> 8;
     if (top(MenuTemplate::listSource) == MENU_SOURCE_IN_GAME && itemCount(1) > kInGameMenuShortList) {
@@ -856,6 +860,13 @@ void Game::drawPopupPanel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t va
                 textHeight = listHeight;
             }
             drawMenuList(textX, textY, textWidth, textHeight, variant);
+        }
+        if (hasIcon) {
+            // The icon stands in the panel, over its fill, drawn with it.
+            if (Graphics* g = statics.references.currentGraphics; g != nullptr) {
+                Graphics::setClip(g, x, y, w, h);
+            }
+            drawing::drawSpriteInstance(statics.popupIconInstance, false);
         }
     }
     statics.redrawBits &= ~kRedrawPanel;

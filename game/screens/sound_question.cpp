@@ -75,8 +75,7 @@ void update() {
         Game::trace(kLowerTrace);
         statics.pageRow = kQuestionRow;
     } else if (Game::isKeyPressed(KEYS_CONFIRM) ||
-               (Game::isAreaTapped(kLeftSoftkeyTapZone[0], kLeftSoftkeyTapZone[1], kLeftSoftkeyTapZone[2],
-                                   kLeftSoftkeyTapZone[3], true) &&
+               (Game::isAreaTapped(kLeftSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight, true) &&
                 statics.leftSoftkey != 0)) {
         statics.confirmArmed = 1;
     }

@@ -49,8 +49,9 @@ constexpr int32_t kInGameMenuSource = 1;
 // The markers of the button list's arrows (element type 7), shown and pressed.
 constexpr int32_t kButtonListArrows[] = {MARKER_BUTTON_LIST_UP, MARKER_BUTTON_LIST_DOWN};
 
-// The notice after a save.
+// The notices after a save: the game was saved, or its record could not be stored.
 constexpr int32_t kSavedNotice = 0x1A03;
+constexpr int32_t kNotSavedNotice = 0x1A04;
 
 // Where the row brackets go on the mode and topic pages.
 constexpr int32_t kBracketStyle = 1;
@@ -319,10 +320,8 @@ void saveGame(ActionCall&) {
         Game::writeSaveSection(section);
     }
     Game::writeLocationSections();
-    // A notice that the game was saved would be wrong when the record could not be stored.
-    if (Game::writeSaveData()) {
-        Game::openMenu(kSavedNotice, -1, minigames::kNotificationIcon, -1);
-    }
+    // The player is told whether the record was stored: a game not saved is not said to be.
+    Game::openMenu(Game::writeSaveData() ? kSavedNotice : kNotSavedNotice, -1, minigames::kNotificationIcon, -1);
 }
 
 void skipCutScene(ActionCall&) {

@@ -13,6 +13,7 @@
 #include "game/world/location.h"
 #include "game/drawing/gui.h"
 #include "game/script/actions.h"
+#include "game/script/script.h"
 #include "game/states.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/game_statics.h"
@@ -404,16 +405,58 @@ TEST_F(SaveGameTest, ASectionWithHeaderByteZeroChangesNothing) {
     EXPECT_FALSE(Game::hasSaveData());
 }
 
+// A section is written whole, so inside it a byte of 66 ('B') is a value like any other: each byte
+// field saved as 66 comes back as 66 through a reopened store, its high byte left as it was. Only what
+// lies past what the table held when the section was written keeps the unwritten mark.
 TEST_F(SaveGameTest, UnwrittenFieldsAreSkippedAndAWritten66IsKept) {
-    Game::loadSaveData();
-    fillState(5);
-    (*statics.references.caseObjects)[0] = 66;
-    (*statics.references.caseObjects)[2] = 66;
+    const struct {
+        const char* name;
+        int32_t section;
+        ShortArray* GameReferenceStatics::*table;
+        int32_t element;
+    } fields[] = {
+        {"a progress flag", 4, &GameReferenceStatics::progressFlags, 1},
+        {"a location's map state", 5, &GameReferenceStatics::locationTable, kLocationRecordSize},
+        {"a location's second word", 6, &GameReferenceStatics::locationTable, kLocationRecordSize + 1},
+        {"an object's state", 7, &GameReferenceStatics::objectRecords, kObjectRecordWords},
+        {"a case object's flags 1 and 6", 8, &GameReferenceStatics::caseObjects, 12 + 2},
+        {"a case object's first word", 8, &GameReferenceStatics::caseObjects, 12},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
+        restart();
+        Game::loadSaveData();
+        fillState(5);
+        ShortArray* table = statics.references.*field.table;
+        (*table)[field.element] = 66;
+        Game::writeSaveSection(field.section);
+        ASSERT_TRUE(Game::writeSaveData());
+        fillState(0);
+        (*table)[field.element] = 0x0300;
+        restart();
+        Game::loadSaveData();
+        Game::readSaveSection(field.section);
+        EXPECT_EQ((*table)[field.element], field.element % 12 == 0 && field.section == 8 ? 66 : 0x0342);
+    }
+
+    // Case objects written from a table of two records and read into the whole table: the records
+    // the table did not hold then keep their values, and the two written ones come back.
+    Game::clearSaveBuffer();
+    ShortArray* whole = statics.references.caseObjects;
+    ShortArray* two = newShortArray(2 * 12);
+    (*two)[2] = 66;
+    (*two)[12 + 2] = 66;
+    statics.references.caseObjects = two;
     Game::writeSaveSection(8);
-    fillState(0);
+    statics.references.caseObjects = whole;
+    for (int32_t i = 0; i < whole->length; ++i) {
+        (*whole)[i] = 9;
+    }
     Game::readSaveSection(8);
-    EXPECT_EQ((*statics.references.caseObjects)[0], 66);  // a 16-bit field
-    EXPECT_EQ((*statics.references.caseObjects)[2], 0);   // a byte field: 66 is 'B', never taken
+    EXPECT_EQ((std::vector<int32_t>{(*whole)[2], (*whole)[12 + 2], (*whole)[24 + 2], (*whole)[66 * 12 + 2],
+                                    (*whole)[24], (*whole)[67 * 12]}),
+              (std::vector<int32_t>{66, 66, 9, 9, 9, 9}));
+
     // Header set but nothing written: byte and 16-bit fields keep their values.
     Game::clearSaveBuffer();
     (*statics.references.saveBuffer)[7] = 1;

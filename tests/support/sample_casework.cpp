@@ -125,7 +125,15 @@ Bytes buildEvidencePictures() {
     for (uint8_t frame = 0; frame < modules.size(); ++frame) {
         frames.push_back({{frame, 0, 0, 0}});
     }
-    return shapeSprite(palette, modules, frames, {});
+    // As the popups' picture icons (interface slot 12), animation n shows picture n 21 pixels higher:
+    // a popup sets an icon's top half its icon box (23 high) above the text's middle, which puts the
+    // picture's middle level with the text's.
+    std::vector<std::vector<std::pair<int, int>>> icons;
+    for (uint8_t frame = 0; frame < modules.size(); ++frame) {
+        icons.push_back({{static_cast<int>(frames.size()), 1}});
+        frames.push_back({{frame, 0, -21, 0}});
+    }
+    return shapeSprite(palette, modules, frames, icons);
 }
 
 // Tom Reed, the night watchman, from the waist up: frames 0 to 3 (the interview room shows frame 0),
@@ -426,6 +434,8 @@ void addHarbourMastersHouse(SampleStory& story) {
     story.put(kRoomMap, buildRoomMap({8, 12}, {2, 3}, {9, 10, 11, 12, 13}));
     story.put(kWitnessPortrait, buildWitnessPortrait());
     story.put(kEvidencePictures, buildEvidencePictures());
+    // A found or solved piece's popup shows its picture from interface slot 12.
+    story.uiSprites[12] = kEvidencePictures;
 
     // Location 6: the hallway of the harbour master's house, with the interview room's door and the
     // way back to the quay.
@@ -494,7 +504,10 @@ void addHarbourMastersHouse(SampleStory& story) {
     const std::vector<int16_t> ferry =
         actorRecord(35, 32, 0, {0, 1, roomText("^4Ask him about the last ferry"), 1, 0, -1});
     const std::vector<int16_t> evidence = actorRecord(35, 33, 0, {kTicket, -1});
-    story.actors[kRoomActors] = {roomBackground(5, roomName), topicActor, kindly, ferry, evidence};
+    // The interview room offers the in-game menu on the right softkey, as the hallway does.
+    std::vector<int16_t> room = roomBackground(5, roomName);
+    room.at(7 + 10) = kSampleMenuSoftkey;
+    story.actors[kRoomActors] = {room, topicActor, kindly, ferry, evidence};
     // Script 1: the right approach, after which Tom wants proof from the case file (a dialogue in
     // interrogation mode, whose question list offers it). Script 2: the right evidence; Tom owns
     // up, and the player is back in the hallway.
@@ -515,6 +528,8 @@ void addHarbourMastersHouse(SampleStory& story) {
     // rows from y 109 (45 high, 58.5 or 57 apart), but a tap above y 115 on the first row's left part is
     // its list's up zone: so the first bar (2 pixels below the list's top, 42 high) stands at y 115 to
     // 157, and the next, 54 pixels lower, inside the second row.
+    // Its softkeys are the room's: the in-game menu on the right.
+    gui.softkeyPairs.at(3) = {kSampleMenuSoftkey, -1, 0};
     gui.layers[3] = guiLayerShorts({
         {4, -1, 256, 180, 113, 260, 240, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},

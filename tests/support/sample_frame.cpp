@@ -199,6 +199,33 @@ Bytes buildProgressSprite() {
     return shapeSprite(palette, modules, frames, {steps});
 }
 
+// The loading tips' picture (entry kSampleTipPicture): a stylus touching a place, its tip in a yellow
+// ring like the scene cursor's, 56 x 72 pixels with its top left corner at the origin.
+Bytes buildTipPicture() {
+    const std::vector<uint32_t> palette = {0x00000000, 0xFFFFE066, 0xFFDDDDDD, 0xFFFF9933};
+    constexpr int kWidth = 56;
+    constexpr int kHeight = 72;
+    constexpr double kTipX = 14.0;
+    constexpr double kTipY = 57.0;
+    constexpr double kEndX = 52.0;
+    constexpr double kEndY = 6.0;
+    const SpriteModule picture = shapeModule(kWidth, kHeight, [=](int x, int y) {
+        const double dx = x + 0.5 - kTipX;
+        const double dy = y + 0.5 - kTipY;
+        const double ring = std::sqrt(dx * dx + dy * dy);
+        // How far along the stylus (0 at its tip, 1 at its end) and how far off its line.
+        const double lengthX = kEndX - kTipX;
+        const double lengthY = kEndY - kTipY;
+        const double along = (dx * lengthX + dy * lengthY) / (lengthX * lengthX + lengthY * lengthY);
+        const double off = std::abs(dx * lengthY - dy * lengthX) / std::sqrt(lengthX * lengthX + lengthY * lengthY);
+        if (along >= 0.0 && along <= 1.0 && off <= 1.0 + 3.0 * std::min(along * 6.0, 1.0)) {
+            return along < 0.2 ? 3 : 2;
+        }
+        return ring >= 9.0 && ring <= 12.5 ? 1 : 0;
+    });
+    return shapeSprite(palette, {picture}, {{{0, 0, 0, 0}}}, {{{0, 1}}});
+}
+
 // A triangle pointing left (or right), centred in its box.
 SpriteModule sideArrowModule(int width, int height, bool left, int ink) {
     return shapeModule(width, height, [=](int x, int y) {
@@ -208,7 +235,7 @@ SpriteModule sideArrowModule(int width, int height, bool left, int ink) {
     });
 }
 
-// Interface sprite 5, the markers: animations 0 to 35, the menu's arrows among them (26 and 27 up,
+// Interface sprite 5, the markers: animations 0 to 36, the menu's arrows among them (26 and 27 up,
 // 28 and 29 down, the second of each pair the pressed look), frames 9 and 10 panel tails, 14 a pip
 // and animation 15 a flash. Frame 0 is the mark the case file's selector paints on each side of the
 // chosen tab, as is and mirrored; the menu's up arrow has a frame of its own (29). The row brackets
@@ -218,7 +245,8 @@ SpriteModule sideArrowModule(int width, int height, bool left, int ink) {
 // 25 right, the second the pressed look) are larger ones that the case file sets into its previous-
 // and next-page buttons; the text's scroll arrows (32 and 33 up, 34 and 35 down) small arrows in the
 // text's arrow column; the list arrows (11 and 12 up, 13 and 14 down) the menu's arrows; frames 8 and
-// 24 the row markers of lists with icons.
+// 24 the row markers of lists with icons; animations 10, 16, 19, 30, 31 and 36 (kSampleNoteIcon) the
+// notices' icons.
 Bytes buildMarkerSprite() {
     constexpr int kDownArrowDrop = 4;
     const std::vector<uint32_t> palette = {0x00000000, 0xFF80C8FF, 0xFFFFE066, 0xFFFFFFFF, 0xFFFF9933, 0xFF17324D};
@@ -238,9 +266,57 @@ Bytes buildMarkerSprite() {
     modules.push_back(sideArrowModule(7, 10, false, 3));
     // Module 14: the chosen tab's mark, a navy arrow pointing left, for the yellow band.
     modules.push_back(sideArrowModule(8, 12, true, 5));
+    // Modules 15 to 18: the notices' icons, 28 x 32 with a light-blue rim where they have one. A note
+    // (a white sheet with an orange band along its top and navy lines of writing) for what the case
+    // notes, a magnifier for an object found, a map pin for a new place and a yellow tick for a place
+    // done.
+    constexpr int kIconWidth = 28;
+    constexpr int kIconHeight = 32;
+    const auto firstIcon = static_cast<uint8_t>(modules.size());
+    modules.push_back(shapeModule(kIconWidth, kIconHeight, [](int x, int y) {
+        if (x == 0 || y == 0 || x == kIconWidth - 1 || y == kIconHeight - 1) {
+            return 1;
+        }
+        if (y < 7) {
+            return 4;
+        }
+        return y >= 11 && y <= 26 && (y - 11) % 5 < 2 && x >= 5 && x < (y > 22 ? 16 : 23) ? 5 : 3;
+    }));
+    modules.push_back(shapeModule(kIconWidth, kIconHeight, [](int x, int y) {
+        const int dx = 2 * x + 1 - 22;
+        const int dy = 2 * y + 1 - 22;
+        const int ring = dx * dx + dy * dy;
+        if (ring <= 18 * 18) {
+            return ring >= 13 * 13 ? 1 : 3;
+        }
+        const int along = x + y;
+        const int across = x - y;
+        return along >= 36 && along <= 54 && across >= -3 && across <= 3 ? 4 : 0;
+    }));
+    modules.push_back(shapeModule(kIconWidth, kIconHeight, [](int x, int y) {
+        const int dx = 2 * x + 1 - kIconWidth;
+        const int dy = 2 * y + 1 - 20;
+        if (dx * dx + dy * dy <= 18 * 18) {
+            return dx * dx + dy * dy <= 6 * 6 ? 3 : 4;
+        }
+        return y >= 19 && y < kIconHeight && x >= 13 && x <= 14 ? 5 : 0;
+    }));
+    modules.push_back(shapeModule(kIconWidth, kIconHeight, [](int x, int y) {
+        // Two strokes: down to the right from (3, 17) to (11, 25), then up to (25, 7).
+        const bool shortStroke = x >= 3 && x <= 11 && std::abs((y - 17) - (x - 3)) <= 2;
+        const bool longStroke = x >= 11 && x <= 25 && std::abs((25 - y) - (x - 11) * 18 / 14) <= 2;
+        return shortStroke || longStroke ? 2 : 0;
+    }));
     constexpr std::size_t kNothing = 30;
-    std::vector<std::vector<SpriteFrameElement>> frames(kNothing + 1, {{4, -5, -5, 0}});
+    constexpr std::size_t kFirstIconFrame = 31;
+    constexpr std::size_t kIconCount = 4;
+    std::vector<std::vector<SpriteFrameElement>> frames(kFirstIconFrame + kIconCount, {{4, -5, -5, 0}});
     frames[kNothing] = {};
+    // The icons stand 5 pixels above their point: the popup sets an icon's top half the icon box
+    // (frame 19) above the text's middle, which puts the icon's middle level with the text's.
+    for (std::size_t icon = 0; icon < kIconCount; ++icon) {
+        frames[kFirstIconFrame + icon] = {{static_cast<uint8_t>(firstIcon + icon), 0, -5, 0}};
+    }
     // The row markers, inside the icon column (21 pixels, 32 for the wide icons) and level with the
     // row's first line.
     frames[8] = {{13, 6, 2, 0}};
@@ -277,7 +353,18 @@ Bytes buildMarkerSprite() {
     frames[21] = {{8, 0, 0, 0}};
     frames[22] = {{11, -5, 0, 0}};
     frames[23] = {{12, -5, 0, 0}};
-    std::vector<std::vector<std::pair<int, int>>> animations(36, {{14, 1}});
+    // The notices' icons, by the animations the game names for them: the note for a raised flag (16
+    // and 19) and a notice of the sample's own (kSampleNoteIcon), the magnifier for an object found or
+    // noted (10), the pin for a new place on the map (30), the tick for a place done (31).
+    constexpr auto kNoteIcon = static_cast<std::size_t>(kSampleNoteIcon);
+    std::vector<std::vector<std::pair<int, int>>> animations(kNoteIcon + 1, {{14, 1}});
+    const auto iconFrame = [](std::size_t icon) { return static_cast<int>(kFirstIconFrame + icon); };
+    for (std::size_t note : {std::size_t{16}, std::size_t{19}, kNoteIcon}) {
+        animations[note] = {{iconFrame(0), 1}};
+    }
+    animations[10] = {{iconFrame(1), 1}};
+    animations[30] = {{iconFrame(2), 1}};
+    animations[31] = {{iconFrame(3), 1}};
     animations[26] = {{29, 1}};
     animations[27] = {{1, 1}};
     animations[28] = {{2, 1}};
@@ -389,6 +476,7 @@ void addSampleFrame(SampleStory& story) {
     story.put(kCursor, buildCursorSprite());
     story.put(kClueMarker, buildClueMarkerSprite());
     story.put(kProgressBar, buildProgressSprite());
+    story.put(kSampleTipPicture, buildTipPicture());
 
     GuiTables& gui = story.gui;
     gui.softkeyPairs.assign(27, {-1, -1, 0});
@@ -460,14 +548,14 @@ void addSampleFrame(SampleStory& story) {
         {0, 0x1112, 0xA04, 0, 270, 800, 40, 0},
         {0, 0x1111, 0xA01, 0, 400, 800, 40, 0},
     });
-    // The main menu (8): the same backdrop and picture, the buttons of list 0 (rows from y 247),
-    // their arrows (the down arrow's bottom on the element's bottom edge, below the third row, in the
-    // menu's down-arrow zone from y 427), and the selection rectangle as element 7.
+    // The main menu (8): the same backdrop and picture, the buttons of list 0 (rows from y 247), and
+    // the selection rectangle as element 7. The menu places and shows its arrows itself, each in one
+    // look at a time; an arrows element here would put their normal looks up again at every redraw.
     gui.layers[8] = guiLayerShorts({
         {9, 0x124, 1, 0, 0, 800, 480, -1},
         {23, 0, 0x200, 0, 40, 800, 120, 0},
         {4, -1, 16, 200, 250, 400, 177, 0},
-        {7, -1, 0, 400, 217, 0, 238, 0},
+        {15, -1, 0, 0, 0, 0, 0, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},

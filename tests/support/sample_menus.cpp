@@ -15,7 +15,7 @@ namespace {
 constexpr int16_t kHidden = 0x1000;
 
 // Text packs: 22 the popups' texts, 24 the difficulty names and descriptions the code names, 25 the
-// pages' own texts, 26 the saved notice, 45 the scroller's text.
+// pages' own texts, 26 the save's notices, 45 the scroller's text.
 constexpr int kPopupTexts = 22;
 constexpr int kDifficultyTexts = 24;
 constexpr int kPageTexts = 25;
@@ -114,8 +114,9 @@ void addInGameMenu(SampleStory& story) {
     // A shaded button list; with more than four items the game places it at y 75, 300 high, with
     // three buttons from y 154 in view.
     story.setMenuTemplate(7, {title, body, 5, -1, 2, 0xA01, 8, 190, 75, 420, 300, 1, -1, -1});
-    // The notice after a save (template 0 with this title).
+    // The notices after a save (template 0 with this title), and after one the store could not take.
     story.text(26, 3, "Game saved.");
+    story.text(26, 4, "The game was not saved.");
     // The office's right softkey opens the menu.
     std::vector<int16_t>& background = story.actors.at(60).at(0);
     background.at(7 + 10) = kMenuEntry;
@@ -200,14 +201,15 @@ void addSettingsPage(SampleStory& story) {
 // Page 25, the topics of list 1 ("How to play"): the topic's name on the highlighted row and its
 // text, which scrolls, below. The page's stylus moves between its two rows, one topic a row, so the
 // list holds two topics: a third could never be reached. A line under the title says so: a tap on
-// the text (the second row) shows the next topic, a tap on the name the one before.
+// the text (the second row) shows the next topic, a tap on the name the one before. The topics go
+// round, the first after the last, so each name says which of how many it is: the last says so.
 void addTopicsPage(SampleStory& story) {
     story.text(17, 8, "How to play");
     const std::vector<std::pair<std::string, std::string>> topics = {
-        {"Looking around", "Click a place to use it, or hold the stylus on it to see its name in the bar at the "
+        {"Looking around (1 of 2)", "Click a place to use it, or hold the stylus on it to see its name in the bar at the "
                            "top and let go there to use it. Held near the left or right edge, the stylus glides "
                            "the harbour along."},
-        {"The menu and saving", "The button at the bottom right (or F2) opens the menu. From there you can "
+        {"The menu and saving (2 of 2)", "The button at the bottom right (or F2) opens the menu. From there you can "
                                 "change the settings, read this help, save the game or go back to the main "
                                 "menu. The game also opens it when you come back to it after a break. Save "
                                 "keeps your place; Continue in the main menu takes you back there."},
@@ -262,11 +264,12 @@ void addScoresPage(SampleStory& story) {
 // Location 0: the text scroller over the harbour at dusk, which the end of a case and "About" lead to. Its
 // scene is the harbour front again (entry 63), with no scripts of its own (the frame's entry 61).
 void addScroller(SampleStory& story) {
+    // "About" shows the same credits before any case is played, so they tell nothing of the case.
     // The version is put in over "X." and the line break after it, and ends its line with a break of
     // its own: the two breaks after "X." leave "1.0" (the descriptor's) a blank line before the last.
     story.text(45, 0,
-               "TIDEWATCH\n\nThe harbour office was opened at night,\nand now you know who did it.\n\n"
-               "The clerk locks the door again,\nthe tide comes in,\nand the lamps along the quay go out.\n\n"
+               "TIDEWATCH\n\nA small harbour story,\nwritten and drawn as a sample.\n\n"
+               "The quay, the lighthouse\nand the town above them are made up,\nand so is everyone in them.\n\n"
                "A sample story for Tidewatch\nVersion X.\n\n\nThank you for playing.");
     story.text(kPageTexts, 18, "Tidewatch at dusk");
     BackgroundRecord dusk;

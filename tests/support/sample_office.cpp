@@ -96,9 +96,8 @@ void addHarbourOffice(SampleStory& story) {
     // script entry 62, and whose name the loading screen shows.
     story.setLocation(9, {1, 0, 0x0002, 60, 62, 0x0000, 0, -1});
     // Menu template 0, the notification a raised flag opens: its text (given when it opens) in a
-    // shaded, centred box, and no list. No icon: a popup's icon is a sprite instance of draw layer 2,
-    // which the game animates but never draws, so it would only leave an empty column beside the text.
-    story.setMenuTemplate(0, {-1, -1, 0x85, -1, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1});
+    // shaded, centred box, and no list, with the note icon (interface sprite 5) in a column beside it.
+    story.setMenuTemplate(0, {-1, -1, 0x85, kSampleNoteIcon, 1 | 2 | 4, 0x0A04, 0, 200, 120, 400, 200, -1, -1, -1});
     // The notifications' titles, kept from the start: a raised flag's (0x2805).
     story.text(40, 5, "Case note");
     // Flag table 1: eight flags of (level, text); flag 7 (0x107) the clerk's, whose text tells of it.
@@ -108,13 +107,13 @@ void addHarbourOffice(SampleStory& story) {
     story.setCaseObject(0, {});
     story.setObjectRecord(0, {0, 0x0000, -1, -1, 0, 0});
     story.topicLists = {{-1, 0, 0x0000, 0x0001}};
-    // Two loading tips: title, subtitle, the picture (the title logo, entry 48), then pairs of
-    // picture animation and tip text.
+    // Two loading tips: title, subtitle, the picture (the stylus on a place), then pairs of picture
+    // animation and tip text.
     const int16_t tipTitle = story.text(kSampleLoadingTexts, kSampleFirstLoadingText + 3, "Tip");
     const int16_t tipSubtitle = story.text(kSampleLoadingTexts, kSampleFirstLoadingText + 4, "Finding your way");
-    story.tips = {{tipTitle, tipSubtitle, 48, 0,
+    story.tips = {{tipTitle, tipSubtitle, kSampleTipPicture, 0,
                    story.text(kSampleLoadingTexts, kSampleFirstLoadingText + 5, "Click a place in the scene to use it.")},
-                  {tipTitle, tipSubtitle, 48, 0,
+                  {tipTitle, tipSubtitle, kSampleTipPicture, 0,
                    story.text(kSampleLoadingTexts, kSampleFirstLoadingText + 6,
                               "Hold the stylus on a place: the bar at the top names it.")}};
 

@@ -91,6 +91,9 @@ inline constexpr int16_t kSampleMenuSoftkey = 9;
 // the frame's words from text 0x20 on, then the office's tips.
 inline constexpr int kSampleLoadingTexts = 17;
 inline constexpr int kSampleFirstLoadingText = 0x20;
+// The loading tips' picture (its data entry) and the notices' icon (an animation of interface sprite 5).
+inline constexpr int16_t kSampleTipPicture = 147;
+inline constexpr int16_t kSampleNoteIcon = 36;
 
 // Small sprites of flat shapes, as the sample's pictures are made.
 // A module of width x height whose pixels a painter chooses (palette indices).

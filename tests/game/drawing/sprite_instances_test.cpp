@@ -507,7 +507,7 @@ TEST_F(SpriteInstancesTest, LayersOneThenZeroAreDrawnAndLeaveTheirBoxes) {
 
     EXPECT_EQ(canvas.pixel(3, 3), kGreen565) << "layer 0 over layer 1";
     EXPECT_EQ(canvas.pixel(6, 5), kRed565);
-    EXPECT_EQ(canvas.pixel(10, 10), 0) << "layer 2 is never drawn";
+    EXPECT_EQ(canvas.pixel(10, 10), 0) << "layer 2 is left to the screens that draw it";
     EXPECT_EQ(canvas.pixel(20, 20), 0);
     EXPECT_EQ(canvas.pixel(27, 27), 0) << "an ended slot is not drawn";
     EXPECT_EQ(Sprite::getCurrentPalette(sprite), 0) << "the palette is given back";

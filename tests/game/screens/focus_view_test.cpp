@@ -684,6 +684,15 @@ TEST_F(FocusViewTest, AScreensOwnBarTextDropsTheOneAHotspotPutAside) {
              statics.previousHintWord = 2;
              Game::updateCameraBar();
          }},
+        {"a popup, which shows its hint on the bar",
+         [] {
+             // A message template: title 1 over no list, at (200, 100), 400 wide.
+             ShortArray* templates = shortArrayOf({1, -1, 0, -1, 0, 0, 0, 200, 100, 400, 200, -1, 0, 0});
+             statics.references.menuTemplates = templates;
+             Game::openMenu(1, -1, -1, -1);
+             Game::sendStateMessage(statics.stateLevel, MSG_UPDATE);
+             Game::popState();
+         }},
     };
     for (const Case& c : cases) {
         statics.savedBarText = 1234;

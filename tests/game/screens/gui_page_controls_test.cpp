@@ -302,7 +302,10 @@ TEST_F(GuiPageControlsTest, ATapOnTheTopicListsHighlightedRowKeepsThePageAndOnAn
     }
 }
 
-TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOutAndOnAnotherMovesTheHighlight) {
+// The row a player taps on the options list (the difficulties) is the row carried out, whatever was
+// highlighted before, and whatever row another list page left highlighted (the topics page shares the
+// row it keeps); a press only moves the highlight.
+TEST_F(GuiPageControlsTest, ATapOnAnOptionsListsRowCarriesItOutAndAPressMovesTheHighlight) {
     struct Case {
         const char* name;
         int32_t state;
@@ -310,15 +313,19 @@ TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOutAndOn
         int32_t highlightedBefore;
         bool carriedOut;
         int32_t highlighted;  // the row, and the option the page names
+        int32_t rowLeftBefore = -1;  // the row another list page left, -1: the highlighted one
     };
-    // The first option's action (leaving the questions) closes the page it is run from.
+    // The options' action (leaving the questions) closes the page it is run from.
     const Case cases[] = {
         {"a tap on the highlighted row", POINTER_RELEASED, 198 + 30, 0, true, 0},
-        {"a tap on the second row", POINTER_RELEASED, 198 + 60 + 30, 0, false, 1},
-        {"a tap on the first row", POINTER_RELEASED, 198 + 30, 1, false, 0},
+        {"a tap on the second row", POINTER_RELEASED, 198 + 60 + 30, 0, true, 1},
+        {"a tap on the first row", POINTER_RELEASED, 198 + 30, 1, true, 0},
+        {"a tap on the first row, the second left by the topics", POINTER_RELEASED, 198 + 30, 0, true, 0, 1},
+        {"a tap on the second row, the first left by the topics", POINTER_RELEASED, 198 + 60 + 30, 1, true, 1, 0},
         {"a press on the second row", POINTER_PRESSED, 198 + 60 + 30, 0, false, 1},
         {"a press on the first row", POINTER_PRESSED, 198 + 30, 1, false, 0},
         {"a press on the highlighted row", POINTER_PRESSED, 198 + 60 + 30, 1, false, 1},
+        {"a press on the first row, the second left by the topics", POINTER_PRESSED, 198 + 30, 0, false, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,14 +335,16 @@ TEST_F(GuiPageControlsTest, ATapOnTheOptionsListsHighlightedRowCarriesItOutAndOn
                                           0x302, ACTION_LEAVE_QUESTIONS, 0});
         (*statics.references.listSources)[2] = items;
         Game::buildDrawList(2, 0xA15, 0);
-        statics.pageListRow = c.highlightedBefore;
+        statics.pageListRow = c.rowLeftBefore == -1 ? c.highlightedBefore : c.rowLeftBefore;
         statics.pageRow = static_cast<int8_t>(c.highlightedBefore);
         openPage(GUI_PAGE_OPTIONS_LIST);
+        paint();  // the rows the player sees
         ASSERT_EQ(statics.pageRow, c.highlightedBefore);
         stylusAt(400, c.y, c.state);
         update();
         EXPECT_EQ(Game::topStateId() != STATE_GUI_PAGE, c.carriedOut);
         EXPECT_EQ(statics.pageListRow, c.highlighted);
+        EXPECT_EQ((*statics.references.drawListSelection)[0], c.highlighted) << "the option highlighted or carried out";
         if (!c.carriedOut) {
             EXPECT_EQ(statics.pageRow, c.highlighted);
             EXPECT_EQ(Game::getElementParam(GUI_PAGE_OPTIONS_LIST, 10), 0x180D + c.highlighted) << "the option's name";

@@ -1009,7 +1009,8 @@ TEST_F(LoadingProgramTest, WhatARecordDoesNotHoldReadsAsNone) {
 
 // The loading screen's tip: list (tick mod 5) mod the number of lists, or the next one that holds a
 // title, a subtitle, a picture and a pair; its pair (tick mod the number of pairs) gives the text and
-// the picture's animation. With no such list the screen keeps what it showed.
+// the picture's animation. With no such list the screen keeps what it showed. The screen before the
+// credits gives no tip: no texts, and no list for a picture.
 TEST_F(LoadingProgramTest, TheLoadingScreenPicksItsTipByTheTick) {
     const std::vector<int16_t> a = {0x10, 0x11, 5, 1, 0x12};              // one pair
     const std::vector<int16_t> b = {0x20, 0x21, 5, 2, 0x22, 3, 0x23};     // two pairs
@@ -1020,6 +1021,7 @@ TEST_F(LoadingProgramTest, TheLoadingScreenPicksItsTipByTheTick) {
         std::vector<std::vector<int16_t>> lists;  // an empty one is a null list
         int32_t tick;
         std::vector<int32_t> shown;  // title, subtitle, list, text, animation
+        int32_t location = 9;        // the place the screen loads
     };
     const Case cases[] = {
         {"tick 0", {a, b}, 0, {0x10, 0x11, 0, 0x12, 1}},
@@ -1033,6 +1035,7 @@ TEST_F(LoadingProgramTest, TheLoadingScreenPicksItsTipByTheTick) {
         {"a null list is passed over", {{}, b}, 5, {0x20, 0x21, 1, 0x23, 3}},
         {"the search wraps round", {b, c, shortList}, 2, {0x20, 0x21, 0, 0x22, 2}},
         {"no list will do", {shortList, {}}, 0, {0x77, 0x77, 0x77, 0x77, -1}},
+        {"the credits", {a, b}, 3, {-1, -1, 0x77, -1, -1}, LOCATION_AFTER_SCROLLER},
     };
     const int32_t elements[] = {7, 8, 3, 9};
     for (const Case& k : cases) {
@@ -1047,6 +1050,7 @@ TEST_F(LoadingProgramTest, TheLoadingScreenPicksItsTipByTheTick) {
         }
         statics.tipAnim = -1;
         statics.gameTick = k.tick;
+        statics.currentLocation = k.location;
         statics.loadingMode = LOADING_LOCATION;
         statics.loadingCount = 0;
         start({STEP_LOADING_SCREEN, STEP_PAUSE});
@@ -1057,6 +1061,8 @@ TEST_F(LoadingProgramTest, TheLoadingScreenPicksItsTipByTheTick) {
         }
         shown.push_back(statics.tipAnim);
         EXPECT_EQ(shown, k.shown) << k.name;
+        EXPECT_EQ(Game::isElementVisible(GUI_LAYER_LOADING, 3), k.location != LOCATION_AFTER_SCROLLER)
+            << k.name << ": the tip's list, which draws its picture";
         Game::popState();
         EXPECT_EQ(statics.tipAnim, -1) << k.name << ": the tip's animation goes with the screen";
     }

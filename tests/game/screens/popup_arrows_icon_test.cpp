@@ -423,7 +423,7 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
                          : std::vector<int32_t>{textX, textY + textHeight / 2 - 10 / 2};
         EXPECT_EQ(place(slot), expected) << c.name;
         // The icon's instance is on a draw layer of its own, which the frame's instance drawing (layers 0
-        // and 1) leaves alone: no icon ink appears in its place.
+        // and 1) leaves alone: the panel draws it in its place, all of it.
         frame();
         int32_t iconInk = 0;
         for (int32_t y = expected[1]; y < expected[1] + c.height; ++y) {
@@ -431,7 +431,7 @@ TEST_F(PopupArrowsIconTest, TheIconStandsInItsBoxBesideTheText) {
                 iconInk += backBufferPixel(x, y) == toRGB565(kRed) ? 1 : 0;
             }
         }
-        EXPECT_EQ(iconInk, 0) << c.name;
+        EXPECT_EQ(iconInk, c.width * c.height) << c.name;
         Game::popState();
         EXPECT_EQ(statics.popupIconInstance, -1) << c.name << ": the icon is ended with the popup";
         frame();

@@ -250,9 +250,10 @@ TEST_F(SoundQuestionTest, AskingPutsTheFirstFontOnItsFirstPalette) {
     EXPECT_EQ(first->charSpacing, (*statics.references.fontSpacingFont0)[0]) << "with that palette's spacing";
 }
 
-// The question has no left soft key, yet a tap on that key's place (x 0 to 100, from the bar's top at
-// y 397 to the screen's foot at 480) is spent: a tap on a button at once after it is no tap. A tap
-// elsewhere on the bar is nothing to the question, and the button's tap after it still answers.
+// The question has no left soft key, yet a tap on that key's place (x 0 to 100, y 397 to 479: the
+// place every screen's left soft key answers in, where its button is drawn) is spent: a tap on a
+// button at once after it is no tap. A tap elsewhere on the bar is nothing to the question, and the
+// button's tap after it still answers.
 TEST_F(SoundQuestionTest, ATapOnTheLeftSoftkeysPlaceIsSpentEvenWithNoSoftkey) {
     struct Case {
         int32_t x, y;
@@ -260,8 +261,8 @@ TEST_F(SoundQuestionTest, ATapOnTheLeftSoftkeysPlaceIsSpentEvenWithNoSoftkey) {
     };
     const Case cases[] = {
         {50, 465, true},  {0, 465, true},   {100, 465, true},  {101, 465, false}, {50, 397, true},
-        {50, 396, false}, {50, 480, true},  {100, 480, true},  {101, 480, false}, {200, 460, false},
-        {500, 465, false}, {500, 480, false},
+        {50, 396, false}, {50, 479, true},  {100, 479, true},  {101, 479, false}, {200, 460, false},
+        {500, 465, false}, {500, 479, false},
     };
     for (const Case& c : cases) {
         ask(true);

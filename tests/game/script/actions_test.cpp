@@ -315,18 +315,27 @@ TEST_F(ActionsTest, QuittingStoresTheSaveAndEndsTheLoop) {
     EXPECT_EQ((*statics.references.saveBuffer)[0], 1) << "the stored save";
 }
 
-TEST_F(ActionsTest, TheSaveNoticeOpensOnlyAfterAStoredSave) {
-    statics.references.saveBuffer = nullptr;  // the save cannot be written
-    Game::doAction(ACTION_SAVE_GAME, 0);
-    EXPECT_NE(Game::topStateId(), STATE_POPUP_MENU);
-
-    useSaveBuffer(true);
-    Game::doAction(ACTION_SAVE_GAME, 0);
-    ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
-    EXPECT_EQ(topRecord(MenuTemplate::title), 0x1A03);
-    EXPECT_EQ(topRecord(MenuTemplate::body), -1) << "the title alone";
-    EXPECT_EQ(topRecord(MenuTemplate::iconSprite), 133);
-    EXPECT_EQ(topRecord(MenuTemplate::y), statics.viewY + 58);
+// The notice after a save says whether the game was stored: "saved" only when it was.
+TEST_F(ActionsTest, TheSaveNoticeSaysWhetherTheGameWasStored) {
+    const struct {
+        const char* name;
+        bool stored;
+        int32_t notice;
+    } cases[] = {{"a save that cannot be written", false, 0x1A04}, {"a stored save", true, 0x1A03}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.references.saveBuffer = nullptr;  // the save cannot be written
+        if (c.stored) {
+            useSaveBuffer(true);
+        }
+        Game::doAction(ACTION_SAVE_GAME, 0);
+        ASSERT_EQ(Game::topStateId(), STATE_POPUP_MENU);
+        EXPECT_EQ(topRecord(MenuTemplate::title), c.notice);
+        EXPECT_EQ(topRecord(MenuTemplate::body), -1) << "the title alone";
+        EXPECT_EQ(topRecord(MenuTemplate::iconSprite), 133);
+        EXPECT_EQ(topRecord(MenuTemplate::y), statics.viewY + 58);
+        Game::popState();
+    }
 }
 
 // Saving writes the game's nine sections itself, whether or not a location's sections follow: away

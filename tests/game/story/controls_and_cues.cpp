@@ -37,6 +37,11 @@ constexpr Area kPlaceName = {0, 160, 800, 120};
 constexpr Area kProgressBar = {335, 400, 130, 16};
 constexpr Area kTapCue = {0, 425, 800, 30};
 constexpr Area kCueLine = {330, 457, 140, 2};
+// The tip under the band: its title, subtitle and text, and its picture (the stylus in its yellow
+// ring), whose bottom right corner stands at (760, 380).
+constexpr Area kTip = {100, 290, 660, 90};
+constexpr Area kTipPicture = {704, 308, 56, 72};
+constexpr int kTipPictureInk = 100;
 
 // The HUD bar's case-file button, a yellow folder.
 constexpr Area kCaseFileButton = {558, 390, 100, 72};
@@ -77,6 +82,30 @@ void expectLoadingScreen(const StoryTest& test, const std::string& stopName) {
         << stopName << ": the progress";
     EXPECT_GT(inked(test, kTapCue, kWhiteInk), kTextInk) << stopName << ": \"Tap to continue\"";
     EXPECT_GE(inked(test, kCueLine, kWhiteInk), kCueLine.w) << stopName << ": the cue's line";
+    // A place's loading screen gives a tip with its picture; the credits' gives none, nothing of play
+    // on the way to "About" or after the case.
+    if (statics.currentLocation == sample::kCredits) {
+        EXPECT_EQ(test.pixelsNotIn(kTip.x, kTip.y, kTip.w, kTip.h, kBlack), 0) << stopName << ": a tip before the credits";
+    } else {
+        EXPECT_GT(inked(test, kTipPicture, kYellowInk), kTipPictureInk) << stopName << ": the tip's picture";
+    }
+}
+
+// A popup with an icon shows it in the column beside its text, on the panel's dark red: the box the
+// icon's instance was drawn in (none while it is not drawn) holds the icon's ink.
+constexpr uint16_t kPopupPanelFill = rgb565(0x331111);
+constexpr int kPopupIconInk = 60;
+
+void expectPopupIcon(const StoryTest& test, const std::string& stopName) {
+    const int32_t icon = statics.popupIconInstance;
+    if (Game::topStateId() != STATE_POPUP_MENU || icon < 0 || statics.popupHeight < statics.popupTargetHeight) {
+        return;
+    }
+    const GameReferenceStatics& references = statics.references;
+    const Area box = {(*references.spriteInstanceBoxX)[icon], (*references.spriteInstanceBoxY)[icon],
+                      (*references.spriteInstanceBoxWidth)[icon], (*references.spriteInstanceBoxHeight)[icon]};
+    EXPECT_GT(test.pixelsNotIn(box.x, box.y, box.w, box.h, kPopupPanelFill), kPopupIconInk)
+        << stopName << ": the popup's icon (animation " << Game::getSpriteInstanceAnim(icon) << ")";
 }
 
 void expectHudButtons(const StoryTest& test, const std::string& stopName) {
@@ -144,6 +173,11 @@ void expectTappedCornersLabelled(const StoryTest& test, const std::string& stopN
     if (state == STATE_MAIN_MENU && statics.loadingCount == 0) {
         EXPECT_TRUE(statics.references.leftSoftkeyShown != nullptr && statics.leftSoftkeyFrame > 0)
             << stopName << ": the left softkey that confirms the menu's button";
+    }
+    // The case's end pages and the best scores go on only by the left corner (or the select key).
+    if (state == STATE_GUI_PAGE && topLayer() >= GUI_PAGE_CASE_RESULT && topLayer() <= GUI_PAGE_MODE) {
+        EXPECT_TRUE(statics.references.leftSoftkeyShown != nullptr && statics.leftSoftkeyFrame > 0)
+            << stopName << ": the left softkey that goes on from page " << topLayer();
     }
 }
 
@@ -243,7 +277,7 @@ void expectChosenTabClear(const StoryTest& test, const std::string& stopName) {
     EXPECT_GT(inked(test, rightOfName, kTabMarkInk), kTabMarkInkMin) << stopName << ": the chosen tab's right mark";
 }
 
-// The main menu at rest shows its two arrows as arrows: the up arrow widens from its tip at the top,
+// The main menu at rest, neither arrow held, shows its two arrows as arrows: the up arrow widens from its tip at the top,
 // the down arrow narrows to its tip at the bottom.
 constexpr uint16_t kListArrowInk = kLightBlueInk;
 constexpr int kListArrowX = 400;
@@ -251,7 +285,8 @@ constexpr int kListArrowSide = 24;
 constexpr int kListArrowHalfWidth = 22;
 
 void expectMenuArrows(const StoryTest& test, const std::string& stopName) {
-    if (Game::topStateId() != STATE_MAIN_MENU || statics.loadingCount != 0 || statics.menuDepth != 0) {
+    if (Game::topStateId() != STATE_MAIN_MENU || statics.loadingCount != 0 || statics.menuDepth != 0 ||
+        statics.arrowDownPressed != 0 || statics.arrowUpPressed != 0) {
         return;
     }
     const std::vector<std::pair<int, int>> runs = listArrowRows(test);
@@ -375,10 +410,12 @@ void expectInterviewChoicesApart(const StoryTest& test, const std::string& stopN
     EXPECT_EQ(elsewhere, 0) << stopName << ": the interview's choices where a tap does something else";
 }
 
-// Every place the player walks through offers the in-game menu on the right softkey.
+// Every place the player walks through, the interview room too, offers the in-game menu on the right
+// softkey.
 void expectMenuOffered(const std::string& stopName) {
-    if (Game::topStateId() == STATE_LOCATION_VIEW && statics.hudBarShown != 0 && statics.showLayer10 != 0 &&
-        !Game::isAnyScriptRunning()) {
+    const int state = Game::topStateId();
+    if ((state == STATE_LOCATION_VIEW || state == STATE_INTERROGATION_VIEW) && statics.hudBarShown != 0 &&
+        statics.showLayer10 != 0 && !Game::isAnyScriptRunning()) {
         EXPECT_EQ(statics.rightSoftkey, kSampleMenuSoftkey) << stopName << ": the menu's softkey";
     }
 }
@@ -387,6 +424,7 @@ void expectMenuOffered(const std::string& stopName) {
 
 void expectAt(const StoryTest& test, const std::string& stopName) {
     expectLoadingScreen(test, stopName);
+    expectPopupIcon(test, stopName);
     expectHudButtons(test, stopName);
     expectSoftkeyWords(test, stopName);
     expectTappedCornersLabelled(test, stopName);

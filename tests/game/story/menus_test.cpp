@@ -3,10 +3,15 @@
 // looks at the settings, continues the saved game, pauses and resumes (which opens the menu again),
 // reads the help's topics and the settings from the menu, reads the credits that "About" rolls, and
 // quits from the main menu.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "game/drawing/gui.h"
 #include "game/game.h"
+#include "game/input.h"
 #include "game/screens/main_menu.h"
 #include "game/screens/popup_menu.h"
 #include "game/states.h"
@@ -63,6 +68,9 @@ std::function<void()> menuRow(int row) { return tapAt(400, 180 + 60 * row); }
 // The softkeys' zones at the bottom corners.
 const std::function<void()> kLeftSoftkey = tapAt(50, 440);
 const std::function<void()> kRightSoftkey = tapAt(750, 440);
+
+// The name the topics page shows: its element 9's text.
+std::string shownTopicName() { return textOf(Game::getElementParam(GUI_PAGE_TOPICS, 9)); }
 
 void focusLost() {
     // The shell lets the first loss after start pass, as the device does.
@@ -123,6 +131,10 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
              const std::string text(reinterpret_cast<const char*>(&(*bytes)[0]),
                                     static_cast<std::size_t>(bytes->length));
              EXPECT_TRUE(text.ends_with("\nVersion 1.0\r\nThank you for playing.")) << text;
+             // "About" shows them before any case is played: they tell nothing of how the case ends.
+             for (const char* told : {"who did it", "clerk", "opened at night"}) {
+                 EXPECT_EQ(text.find(told), std::string::npos) << "the credits tell \"" << told << "\"";
+             }
          }},
         // A tap on the text, where the main menu has its first button, is only a tap on the text, and
         // a tap on the scroller's skip zone (the right softkey's corner, which shows no button: its
@@ -208,11 +220,14 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
              EXPECT_EQ(pixelsNotIn(0, 207, 200, 28, kBand), 0) << "a mark left of the topic's name";
              EXPECT_EQ(pixelsNotIn(600, 207, 200, 28, kBand), 0) << "a mark right of the topic's name";
              expectInk("how the rows page", 0, 140, 800, 30, kYellowInk)();
+             EXPECT_TRUE(shownTopicName().ends_with("(1 of 2)")) << shownTopicName();
          }},
+        // The topics go round: the last one's name says that it is the last.
         {"second topic", [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 1; }, kLeftSoftkey, 400, 221,
          [=] {
              expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
              EXPECT_LE(statics.textScrollRest, 0) << "the second topic's text fits its box";
+             EXPECT_TRUE(shownTopicName().ends_with("(2 of 2)")) << shownTopicName();
          }},
         {"menu after the topics", inGameMenuOn(0), menuRow(1), 400, 184, {}},
         {"settings from the menu", [] { return onPage(GUI_PAGE_OPTIONS) && statics.raisedMenu != 0; }, kRightSoftkey, 400, 173,
@@ -256,6 +271,49 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
     const StoryRun run = play(stops, 400000, 600);
 
     expectPlayedThrough(run, stops);
+}
+
+}  // namespace
+
+namespace {
+
+// A save the record store cannot take, in the program as the desktop starts it: each time the player
+// saves, the notice says that the game was not saved, and standard error says it once.
+TEST_F(MenusTest, AFailedSaveIsToldOnTheScreenEachTimeAndOnceOnStandardError) {
+    std::vector<StoryStop> stops = openingStops();
+    // The saved game's record cannot be replaced: a folder holding something stands in its place.
+    stops.back().check = [this] {
+        const std::filesystem::path record = m_programFolder.file("rms_tidewatch.db_1.db");
+        std::filesystem::remove(record);
+        std::filesystem::create_directories(record / "in-the-way");
+    };
+    stops.back().act = kRightSoftkey;
+    stops.push_back({"in-game menu", inGameMenuOn(0), kMenuUp, 400, 184, {}});
+    for (const std::string time : {"", " again"}) {
+        const std::vector<StoryStop> chapter = {
+            {"menu on main menu" + time, inGameMenuOn(4), kMenuUp, 400, 184, {}},
+            {"menu on save" + time, inGameMenuOn(3), menuRow(1), 400, 184, {}},
+            {"not-saved notice" + time,
+             [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A04 && statics.menuDepth == 2; },
+             tapAt(400, 200), 400, 225,
+             [this] {
+                 EXPECT_EQ(textOf(0x1A04), "The game was not saved.");
+                 expectInk(*this, "the notice's title", 200, 120, 400, 200, kGreenInk)();
+             }},
+            {"menu after the failed save" + time, inGameMenuOn(0), time.empty() ? kMenuUp : closeWindow(), 400, 184,
+             {}},
+        };
+        stops.insert(stops.end(), chapter.begin(), chapter.end());
+    }
+    std::string userErrors;
+    const StoryRun run = playAsStarted(stops, userErrors);
+    expectPlayedThrough(run, stops);
+    EXPECT_EQ(userErrors, "tidewatch: the game could not be saved: its files in " + m_programFolder.path() +
+                              " cannot be written; it goes on and tries again at its next save; " +
+                              m_programFolder.file("stdout.txt") + " says what failed\n");
+    const std::string log = m_programFolder.read("stdout.txt");
+    EXPECT_NE(log.find("saved game: its record could not be written; the game was not saved"), std::string::npos)
+        << log;
 }
 
 }  // namespace
@@ -377,4 +435,150 @@ TEST_F(MenusTest, ATapOnAListsArrowScrollsAndATapOnAButtonChoosesIt) {
         EXPECT_EQ(run.exitStatus, 0);
         forgetSavedGame();
     }
+}
+
+namespace {
+
+// The main menu's arrow markers: down and its pressed look.
+constexpr int kDownArrowMarker = 6;
+constexpr int kDownArrowPressedMarker = 7;
+constexpr uint16_t kPressedArrowInk = rgb565(0xFFE066);
+
+bool markerShown(int marker) {
+    return Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]);
+}
+
+// The main menu's down arrow the player sees: the middle of its rows on the arrows' column.
+int downArrowMiddle(const StoryTest& test) {
+    const std::vector<std::pair<int, int>> runs = controlsandcues::listArrowRows(test);
+    return runs.empty() ? -1 : (runs.back().first + runs.back().second) / 2;
+}
+
+}  // namespace
+
+// The main menu's own layer 8, with its down arrow held: the arrow shows its pressed look alone, not
+// its normal look with it (an arrows element in the layer put the normal look up at every redraw),
+// and let go it moves the highlight down.
+TEST_F(MenusTest, AHeldMainMenuArrowShowsOnlyItsPressedLook) {
+    const std::vector<StoryStop> opening = openingStops();
+    std::vector<StoryStop> stops(opening.begin(), opening.begin() + 3);
+    stops.back().check = {};
+    auto arrowY = std::make_shared<int>(-1);
+    stops.back().act = [this, arrowY] {
+        *arrowY = downArrowMiddle(*this);
+        ASSERT_GT(*arrowY, 0) << "no down arrow on the screen";
+        player().hold(400, *arrowY);
+    };
+    stops.push_back({"down arrow held", [] { return top() == STATE_MAIN_MENU && statics.arrowDownPressed != 0; },
+                     [] { player().letGo(); }, 400, 277,
+                     [this, arrowY] {
+                         EXPECT_FALSE(markerShown(kDownArrowMarker)) << "the normal look under the pressed one";
+                         EXPECT_TRUE(markerShown(kDownArrowPressedMarker)) << "the pressed look";
+                         EXPECT_EQ(controlsandcues::listArrowRows(*this).size(), 1u) << "a normal-looking arrow";
+                         EXPECT_GT(pixelsIn(380, *arrowY - 10, 40, 20, kPressedArrowInk), 100) << "the pressed arrow";
+                     }});
+    stops.push_back({"down arrow let go", [] { return mainMenuOn(1); }, closeWindow(), 400, 277,
+                     [this] {
+                         EXPECT_TRUE(markerShown(kDownArrowMarker));
+                         EXPECT_FALSE(markerShown(kDownArrowPressedMarker));
+                     }});
+    const StoryRun run = play(stops, 120000, 60);
+    EXPECT_EQ(run.reached, names(stops));
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+// The difficulty the player taps is the one played, whatever row the list opened with: after the help's
+// second topic (the page's lower row) the list took its upper row, "Calm sea", for a row it had not
+// highlighted, moved the highlight away from it and started the game on "Steady wind".
+TEST_F(MenusTest, TheDifficultyTappedIsTheOnePlayed) {
+    const std::vector<StoryStop> opening = openingStops();
+    std::vector<StoryStop> stops(opening.begin(), opening.begin() + 3);
+    stops.back().check = {};
+    // "Help", the third button, then "How to play", the second topic and back.
+    stops.back().act = tapAt(400, 397);
+    const std::vector<StoryStop> chapter = {
+        {"help", [] { return popupOpen(3); }, tapAt(400, 240), 400, 250, {}},
+        {"topics", [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 0; }, tapAt(400, 288), 400, 221, {}},
+        {"second topic", [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 1; }, kLeftSoftkey, 400, 221, {}},
+        {"main menu after the help", [] { return top() == STATE_MAIN_MENU && statics.menuDepth == 0; },
+         tapAt(400, 277), 400, 277, {}},
+        {"difficulty list", [] { return onPage(kDifficultyLayer); }, tapAt(400, 228), 400, 232, {}},
+        {"loading the calm sea's office", [] { return loadingDone(kHarbourOffice); }, closeWindow(), 400, 220,
+         [] { EXPECT_EQ(statistic(STAT_GAME_MODE), 0) << "the difficulty played"; }},
+    };
+    stops.insert(stops.end(), chapter.begin(), chapter.end());
+    const StoryRun run = play(stops, 120000, 60);
+    EXPECT_EQ(run.reached, names(stops));
+}
+
+namespace {
+
+// A softkey's button as the player sees it: the box of its light-blue rim in its corner of the bar.
+struct ButtonBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+ButtonBox drawnSoftkeyButton(const StoryTest& test, bool left) {
+    constexpr uint16_t kRimInk = rgb565(0x9CC3E0);
+    ButtonBox box{800, 480, -1, -1};
+    const int from = left ? kLeftSoftkeyZoneX : kRightSoftkeyZoneX;
+    for (int y = kSoftkeyBarY; y < 480; ++y) {
+        for (int x = from; x < from + kSoftkeyZoneWidth; ++x) {
+            if (test.shown(x, y) == kRimInk) {
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+            }
+        }
+    }
+    return box;
+}
+
+// Points just inside a button's edges, as fractions of its width and height.
+struct EdgePoint {
+    const char* name;
+    int fractionX;  // 0 the left edge, 2 the right, 1 the middle
+    int fractionY;
+};
+constexpr EdgePoint kEdgePoints[] = {
+    {"top left corner", 0, 0},    {"top edge", 1, 0},    {"top right corner", 2, 0},   {"right edge", 2, 1},
+    {"bottom right corner", 2, 2}, {"bottom edge", 1, 2}, {"bottom left corner", 0, 2}, {"left edge", 0, 1},
+};
+
+// A click on the point of the softkey's button the player sees.
+std::function<void()> clickButtonEdge(const StoryTest& test, bool left, EdgePoint point) {
+    return [&test, left, point] {
+        const ButtonBox box = drawnSoftkeyButton(test, left);
+        ASSERT_GT(box.right - box.left, 20) << "no " << (left ? "left" : "right") << " softkey button";
+        ASSERT_GT(box.bottom - box.top, 20) << "no " << (left ? "left" : "right") << " softkey button";
+        const int x = box.left + 1 + point.fractionX * (box.right - box.left - 2) / 2;
+        const int y = box.top + 1 + point.fractionY * (box.bottom - box.top - 2) / 2;
+        player().click(x, y);
+    };
+}
+
+}  // namespace
+
+// Every softkey answers a click anywhere on the button the player sees, up to its edges: the main
+// menu's "Done" (which answered only from y 450 on), a page's "Back" on the left and the settings'
+// "Back" on the right, round and round, each time at another point of the button.
+TEST_F(MenusTest, EverySoftkeyAnswersAllOverItsButton) {
+    const std::vector<StoryStop> opening = openingStops();
+    std::vector<StoryStop> stops(opening.begin(), opening.begin() + 3);
+    stops.back().check = {};
+    auto atMainMenu = [] { return top() == STATE_MAIN_MENU && statics.menuDepth == 0 && statics.loadingCount == 0; };
+    for (const EdgePoint& point : kEdgePoints) {
+        const std::string at = std::string(" at its ") + point.name;
+        // The main menu's "Done" confirms "New game": the difficulty list, whose "Back" leaves it.
+        stops.back().act = clickButtonEdge(*this, true, point);
+        stops.push_back({"difficulty list after \"Done\"" + at, [] { return onPage(kDifficultyLayer); },
+                         clickButtonEdge(*this, true, point), 400, 232, {}});
+        // "Options", the second button: the settings, whose "Back" on the right leaves them.
+        stops.push_back({"main menu after \"Back\"" + at, atMainMenu, tapAt(400, 337), 400, 277, {}});
+        stops.push_back({"settings" + at, [] { return onPage(GUI_PAGE_OPTIONS); },
+                         clickButtonEdge(*this, false, point), 400, 238, {}});
+        stops.push_back({"main menu after the settings' \"Back\"" + at, atMainMenu, {}, 400, 277, {}});
+    }
+    stops.back().act = closeWindow();
+    const StoryRun run = play(stops, 400000, 60);
+    EXPECT_EQ(run.reached, names(stops));
+    EXPECT_EQ(run.exitStatus, 0);
 }

@@ -4,9 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "device/program.h"
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
+#include "platform/message_box.h"
+#include "platform/single_instance.h"
+#include "platform/ui_language.h"
+#include "platform/utf16_text.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/story/clean_picture.h"
 #include "tests/game/story/controls_and_cues.h"
@@ -70,6 +75,55 @@ std::vector<std::string> StoryTest::names(const std::vector<StoryStop>& stops) {
 }
 
 StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, int settleFrames) {
+    return playOn(stops, limitMs, settleFrames, [this](StoryRun& run) {
+        AppShell& shell = makeShell();
+        if (!shell.init(2 * 1024 * 1024, 4 * 1024 * 1024)) {
+            ADD_FAILURE() << "the shell did not start";
+            return;
+        }
+        try {
+            shell.run();
+        } catch (const ProcessEnded& ended) {
+            run.exitStatus = ended.status;
+        }
+        run.stopped = shell.m_running == 0;
+    });
+}
+
+StoryRun StoryTest::playAsStarted(const std::vector<StoryStop>& stops, std::string& userErrors, uint32_t limitMs,
+                                  int settleFrames) {
+    return playOn(stops, limitMs, settleFrames, [this, &userErrors](StoryRun& run) {
+        FileSingleInstanceLock lock(m_programFolder.file("tidewatch.lock"));
+        FakeModulePath modulePath(*utf16FromUtf8(m_programFolder.file("tidewatch")));
+        FakeUserInterfaceLanguage language(EnglishUnitedStates);
+        FakeMessageBoxes boxes{std::vector<int32_t>{}};
+        OutputWithTerminal output;
+        ProgramServices services{};
+        services.instanceLock = &lock;
+        services.modulePath = &modulePath;
+        services.output = &output;
+        services.language = &language;
+        services.messageBoxes = &boxes;
+        services.shell = m_fakes.services();
+        services.layout = DesktopLayout::Turned;
+        services.objectHeapSize = 2 * 1024 * 1024;
+        services.bufferHeapSize = 4 * 1024 * 1024;
+        try {
+            // The program returns when its main loop ends, unless a quit ends the process first.
+            run.stopped = runProgram(services) == 0;
+        } catch (const ProcessEnded& ended) {
+            run.exitStatus = ended.status;
+            run.stopped = true;
+        }
+        output.end();
+        userErrors = output.terminalText();
+    });
+}
+
+const AppShell* StoryTest::playedShell() { return AppShell::getInstance(); }
+
+StoryRun StoryTest::playOn(const std::vector<StoryStop>& stops, uint32_t limitMs, int settleFrames,
+                           const std::function<void(StoryRun&)>& runGame) {
     player().reset();
     ScriptedClock clock;
     setCurrentClock(&clock);
@@ -83,8 +137,8 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
             statics.references.gameThread = nullptr;
         }
         Game* game = statics.references.instance;
-        if (game == nullptr || game->backBuffer == nullptr || m_shell->m_backBuffer == nullptr ||
-            ScriptedInput::queuedEvents() > 0) {
+        if (game == nullptr || game->backBuffer == nullptr || playedShell() == nullptr ||
+            playedShell()->m_backBuffer == nullptr || ScriptedInput::queuedEvents() > 0) {
             return;
         }
         // The loop waits several times a frame: the stops count frames, so look once per frame. A
@@ -155,19 +209,9 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
         ++next;
     };
 
-    AppShell& shell = makeShell();
-    if (!shell.init(2 * 1024 * 1024, 4 * 1024 * 1024)) {
-        ADD_FAILURE() << "the shell did not start";
-        return run;
-    }
     cleanpicture::install();
-    try {
-        shell.run();
-    } catch (const ProcessEnded& ended) {
-        run.exitStatus = ended.status;
-    }
+    runGame(run);
     cleanpicture::uninstall();
-    run.stopped = shell.m_running == 0;
     if (next < stops.size()) {
         // The stop the player waited for in vain: its picture shows what the player saw instead.
         dumpScreen(std::to_string(next) + "-" + stops[next].name + "-not-reached");
@@ -219,7 +263,7 @@ StoryStop loadingStop(const std::string& name, int location) {
 }
 
 uint16_t StoryTest::shown(int x, int y) const {
-    SDL_Surface* screen = m_shell->m_backBuffer;
+    SDL_Surface* screen = playedShell()->m_backBuffer;
     const auto* row = static_cast<const uint8_t*>(screen->pixels) + x * screen->pitch;
     return reinterpret_cast<const uint16_t*>(row)[479 - y];
 }
@@ -249,7 +293,8 @@ std::vector<uint16_t> StoryTest::shownScreen() const {
 }
 
 void StoryTest::dumpScreen(const std::string& name) const {
-    if (std::getenv("TIDEWATCH_SCREEN_DUMPS") == nullptr || m_shell == nullptr || m_shell->m_backBuffer == nullptr) {
+    if (std::getenv("TIDEWATCH_SCREEN_DUMPS") == nullptr || playedShell() == nullptr ||
+        playedShell()->m_backBuffer == nullptr) {
         return;
     }
     cleanpicture::savePicture(shownScreen(), name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_redirection.h"
 #include "tests/support/device_host.h"
 
 struct StoryStop {
@@ -36,6 +37,20 @@ struct StoryRun {
     int exitStatus = -1;               // the status the process ended with, when it ended itself
 };
 
+// The program's own redirection of its output into "stdout.txt", with the terminal it tells the
+// user on kept in a file of the test's.
+class OutputWithTerminal final : public OutputRedirection {
+public:
+    bool begin(const std::string& filePath) override { return m_output.begin(filePath); }
+    std::FILE* userErrors() override { return m_terminal.userErrors(); }
+    void end() override { m_output.end(); }
+    std::string terminalText() { return m_terminal.userErrorText(); }
+
+private:
+    StandardStreamRedirection m_output;
+    FakeOutputRedirection m_terminal;
+};
+
 class StoryTest : public DeviceTest {
 protected:
     void SetUp() override;
@@ -54,10 +69,22 @@ protected:
     // Plays the stops on the program folder's archive (the sample's unless a test wrote another),
     // ending the program `settleFrames` frames after the last stop or after `limitMs` of play.
     StoryRun play(const std::vector<StoryStop>& stops, uint32_t limitMs = 180000, int settleFrames = 60);
+    // Plays as play() does, on the program as the desktop starts it (runProgram: its paths, its log in
+    // "stdout.txt", what it tells on standard error); userErrors gets what it told there.
+    StoryRun playAsStarted(const std::vector<StoryStop>& stops, std::string& userErrors, uint32_t limitMs = 180000,
+                           int settleFrames = 60);
+
+    // The shell the stops look at: the test's own, or the one the started program made.
+    static const AppShell* playedShell();
 
     // At every stop, before its checks, the picture must equal a full redraw of the same state
     // (clean_picture.h); a difference fails the test. On unless a test turns it off.
     bool m_checkCleanPicture = true;
+
+private:
+    // play() and playAsStarted(): the stops played while runGame runs the game to its end.
+    StoryRun playOn(const std::vector<StoryStop>& stops, uint32_t limitMs, int settleFrames,
+                    const std::function<void(StoryRun&)>& runGame);
 
 public:
     // What the player sees; public so that the chapters' stops, built outside a test, can look too.

@@ -593,15 +593,17 @@ TEST_F(SceneInputTest, TheArrivalPickTakesTheHotspotTheMapStateNamesOnce) {
         const char* name;
         int32_t mapState;
         int8_t picked;
-        int32_t label;  // what the top bar names afterwards
+        int32_t label;  // what the top bar names afterwards: without a pick, the place's title
     };
+    constexpr int32_t kTitle = 0x0002;
     const Case cases[] = {
-        {"a location not visited: no arrival", 0, 0, -1},
+        {"a location not visited: no arrival", 0, 0, kTitle},
         {"map state 2 takes the first arrival hotspot", 2, 0, kFirstArrival.name},
         {"map state 3 the second", 3, 0, kSecondArrival.name},
-        {"only once per visit", 2, 1, -1},
+        {"only once per visit", 2, 1, kTitle},
     };
     statics.hintWord = 0x002;
+    Game::setLayer12Pair(kTitle, 4);
     for (const Case& c : cases) {
         setMapState(2, c.mapState);
         statics.arrivalPicked = c.picked;
@@ -612,7 +614,7 @@ TEST_F(SceneInputTest, TheArrivalPickTakesTheHotspotTheMapStateNamesOnce) {
         Game::pickHotspot();
         EXPECT_EQ(overlayLabel(), c.label) << c.name;
         EXPECT_EQ(statics.arrivalPicked, c.mapState >= 2 ? 1 : 0) << c.name;
-        EXPECT_EQ(statics.selectedActor, c.label != -1 ? 1 : -1) << c.name << ": the selection goes back";
+        EXPECT_EQ(statics.selectedActor, c.label != kTitle ? 1 : -1) << c.name << ": the selection goes back";
         EXPECT_EQ(statics.pickLayer, 0) << c.name << ": the arrival layer is picked for one frame";
         EXPECT_EQ(statics.previousPickLayer, 4) << c.name;
     }
