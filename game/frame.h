@@ -8,6 +8,11 @@ inline constexpr int32_t kGameWidth = 800;
 inline constexpr int32_t kGameHeight = 480;
 inline constexpr int32_t kGameCentreX = kGameWidth / 2;
 inline constexpr int32_t kGameCentreY = kGameHeight / 2;
+// The scene band of the picture, between the top bar and the HUD bar.
+inline constexpr int32_t kSceneBandX = 0;
+inline constexpr int32_t kSceneBandY = 64;
+inline constexpr int32_t kSceneBandWidth = 800;
+inline constexpr int32_t kSceneBandHeight = 324;
 
 // Frame timing.
 inline constexpr int32_t kFrameCapMilliseconds = 33;

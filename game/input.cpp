@@ -6,6 +6,7 @@
 #include "game/drawing/hud.h"
 #include "game/drawing/text_box.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/input.h"
 #include "game/sound_server.h"
 #include "game/states.h"

@@ -18,6 +18,7 @@
 #include "device/lcdui.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/input.h"
 #include "game/states.h"
 #include "runtime/debug.h"
 
@@ -30,15 +31,12 @@ GameStatics& statics = Game::statics;
 constexpr int32_t kDirtyBits = 32;
 
 // Softkey entries whose left button is entry 0, the entries with the "continue" and "back" looks,
-// and the button frames of uiSprites[0].
+// and the continue and back frames of uiSprites[0] (the plain frames are input.h's).
 constexpr int32_t kLeftEntriesShownAsFirst[] = {5, 11};
 constexpr int32_t kContinueEntries[] = {8, 9, 10};
 constexpr int32_t kBackEntry = 14;
 constexpr int32_t kContinueFrame = 13;
-constexpr int32_t kRightFrame = 17;
 constexpr int32_t kBackFrame = 19;
-constexpr int32_t kLeftFrame = 15;
-constexpr int32_t kSoftkeyEntrySize = 3;
 
 bool containsValue(const int32_t* first, const int32_t* last, int32_t value) {
     return std::find(first, last, value) != last;
@@ -80,10 +78,10 @@ int32_t softkeyPairValue(int32_t layer, int32_t index) {
 // The label of a softkey entry; -1 for none or an entry the table does not hold.
 int32_t softkeyLabel(int32_t entry) {
     ShortArray* table = statics.references.softkeyTable;
-    if (entry < 0 || table == nullptr || entry >= table->length / kSoftkeyEntrySize) {
+    if (entry < 0 || table == nullptr || entry >= table->length / kSoftkeyLabelWords) {
         return -1;
     }
-    return (*table)[entry * kSoftkeyEntrySize];
+    return (*table)[entry * kSoftkeyLabelWords];
 }
 
 void setClip(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -137,6 +135,13 @@ void drawing::clearDirty(int32_t layer, int32_t index) {
 bool drawing::isDirty(int32_t layer, int32_t index) {
     return validLayer(layer) && index >= 0 && index < kDirtyBits && dirtySet() != nullptr &&
            ((*dirtySet())[layer] & static_cast<int32_t>(1u << index)) != 0;
+}
+
+void drawing::setRightSoftkeyFrame(int32_t frame) {
+    statics.rightSoftkeyFrame = frame;
+    if (Game::topStateId() == STATE_GUI_PAGE && topStateLayer() == GUI_PAGE_TOPICS) {
+        statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -431,15 +436,12 @@ void Game::setSoftkeys(int32_t right, int32_t left) {
     if (containsValue(std::begin(kContinueEntries), std::end(kContinueEntries), statics.rightSoftkey)) {
         statics.rightSoftkeyFrame = kContinueFrame;
     } else if (statics.rightSoftkey != -1) {
-        statics.rightSoftkeyFrame = kRightFrame;
-        if (topStateId() == STATE_GUI_PAGE && topStateLayer() == GUI_PAGE_TOPICS) {
-            statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
-        }
+        drawing::setRightSoftkeyFrame(kRightSoftkeyFrame);
     }
     if (statics.leftSoftkey == kBackEntry) {
         statics.leftSoftkeyFrame = kBackFrame;
     } else if (left != -1) {
-        statics.leftSoftkeyFrame = kLeftFrame;
+        statics.leftSoftkeyFrame = kLeftSoftkeyFrame;
     }
     statics.softkeyBarDirty = 1;
 }

@@ -170,6 +170,13 @@ inline constexpr int32_t kMarkerSprite = 5;
 inline constexpr int32_t kMarkerCount = 22;
 inline constexpr int32_t kMarkerAnimations[kMarkerCount] = {11, 12, 13, 14, 26, 27, 28, 29, 32, 33, 34,
                                                             35, 3,  4,  0,  1,  22, 23, 24, 25, 5,  2};
+// The button-list arrows' markers, and the same indices of pageArrowInstances below.
+inline constexpr int32_t MARKER_BUTTON_LIST_UP = 4;
+inline constexpr int32_t MARKER_BUTTON_LIST_UP_PRESSED = 5;
+inline constexpr int32_t MARKER_BUTTON_LIST_DOWN = 6;
+inline constexpr int32_t MARKER_BUTTON_LIST_DOWN_PRESSED = 7;
+inline constexpr int32_t kButtonListArrowMarkers[] = {MARKER_BUTTON_LIST_UP, MARKER_BUTTON_LIST_UP_PRESSED,
+                                                      MARKER_BUTTON_LIST_DOWN, MARKER_BUTTON_LIST_DOWN_PRESSED};
 // The screens' page arrows (pageArrowInstances): the page arrows' markers (left, its pressed look,
 // right, its pressed look; placed by the row brackets' style 2) and the button-list arrows' (up, its
 // pressed look, down, its pressed look; placed by a button list). They are the same instances as
@@ -189,7 +196,7 @@ inline constexpr int32_t LIST_ITEM_ACTIONABLE = 4 | 8;
 inline constexpr int32_t LIST_ITEM_ENABLED = 4;
 inline constexpr int32_t kListItemWords = 4;  // the shorts of an item of a list source
 
-// What gui.cpp and gui_elements.cpp share.
+// What gui.cpp and gui_elements.cpp share, and the soft keys' frame the screens set.
 namespace drawing {
 
 // The layer's array when the data holds it; null (reported when the data is loaded) otherwise.
@@ -207,5 +214,8 @@ inline int32_t elementField(ShortArray* elements, int32_t index, int32_t field) 
 void setDirty(int32_t layer, int32_t index);
 void clearDirty(int32_t layer, int32_t index);
 bool isDirty(int32_t layer, int32_t index);
+
+// The right soft key's frame; with the topics page on top the key is drawn kTopicsSoftkeyOffsetY lower.
+void setRightSoftkeyFrame(int32_t frame);
 
 }  // namespace drawing

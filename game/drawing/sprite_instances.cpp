@@ -14,7 +14,6 @@
 #include "game/drawing/sprite.h"
 #include "game/frame.h"
 #include "game/game.h"
-#include "game/world/camera.h"
 
 namespace {
 
@@ -103,7 +102,7 @@ void drawing::resetSpriteInstances() {
 }
 
 int32_t Game::newSpriteInstance(Sprite* sprite, int32_t palette, int32_t x, int32_t y, int32_t animation,
-                                int32_t layer, int32_t endMode, bool option1, bool option2, int32_t nextAnimation,
+                                int32_t layer, int32_t endMode, bool unread1, bool unread2, int32_t nextAnimation,
                                 int32_t nextEndMode, int32_t endEvent, int32_t transform) {
     if (statics.spriteInstanceCount >= kSpriteInstanceSlots) {
         return -1;
@@ -120,18 +119,18 @@ int32_t Game::newSpriteInstance(Sprite* sprite, int32_t palette, int32_t x, int3
     (*references.spriteInstanceStepEventB)[slot] = 0;
     (*references.spriteInstanceFlags)[slot] = 0;
     (*references.spriteInstanceTransform)[slot] = 0;
-    initSpriteInstance(slot, sprite, palette, x, y, animation, layer, endMode, option1, option2, nextAnimation,
+    initSpriteInstance(slot, sprite, palette, x, y, animation, layer, endMode, unread1, unread2, nextAnimation,
                        nextEndMode, endEvent, transform);
     return slot;
 }
 
 int32_t Game::newSpriteInstance(Sprite* sprite, int32_t palette, int32_t x, int32_t y, int32_t animation,
-                                int32_t layer, int32_t endMode, bool option1) {
-    return newSpriteInstance(sprite, palette, x, y, animation, layer, endMode, option1, false, -1, -1, 0, 0);
+                                int32_t layer, int32_t endMode, bool unread1) {
+    return newSpriteInstance(sprite, palette, x, y, animation, layer, endMode, unread1, false, -1, -1, 0, 0);
 }
 
 void Game::initSpriteInstance(int32_t slot, Sprite* sprite, int32_t palette, int32_t x, int32_t y, int32_t animation,
-                              int32_t layer, int32_t endMode, bool option1, bool option2, int32_t nextAnimation,
+                              int32_t layer, int32_t endMode, bool unread1, bool unread2, int32_t nextAnimation,
                               int32_t nextEndMode, int32_t endEvent, int32_t transform) {
     if (!validSlot(slot)) {
         return;
@@ -144,7 +143,7 @@ void Game::initSpriteInstance(int32_t slot, Sprite* sprite, int32_t palette, int
     setSpriteInstanceAnim(slot, animation, 0);
     (*references.spriteInstanceLayer)[slot] = static_cast<int8_t>(layer);
     (*references.spriteInstanceEndMode)[slot] = static_cast<int8_t>(endMode);
-    setFlags(slot, (option1 ? INSTANCE_OPTION_1 : 0) | (option2 ? INSTANCE_OPTION_2 : 0) | INSTANCE_VISIBLE, 0);
+    setFlags(slot, (unread1 ? INSTANCE_UNREAD_1 : 0) | (unread2 ? INSTANCE_UNREAD_2 : 0) | INSTANCE_VISIBLE, 0);
     (*references.spriteInstanceNextAnimation)[slot] = static_cast<int8_t>(nextAnimation);
     (*references.spriteInstanceNextEndMode)[slot] = static_cast<int8_t>(nextEndMode);
     (*references.spriteInstanceEndEvent)[slot] = static_cast<int16_t>(endEvent);

@@ -12,8 +12,8 @@
 inline constexpr int32_t kSpriteInstanceSlots = 64;
 
 // A slot's flags.
-inline constexpr int32_t INSTANCE_OPTION_1 = 0x01;  // stored, read by no operation of the pool
-inline constexpr int32_t INSTANCE_OPTION_2 = 0x02;
+inline constexpr int32_t INSTANCE_UNREAD_1 = 0x01;  // stored by newSpriteInstance, read by nothing
+inline constexpr int32_t INSTANCE_UNREAD_2 = 0x02;
 inline constexpr int32_t INSTANCE_HELD = 0x04;      // the animation stands still until released
 inline constexpr int32_t INSTANCE_ENDING = 0x08;    // not drawn; becomes removed at its next tick
 inline constexpr int32_t INSTANCE_REMOVED = 0x10;   // released at the start of the next update

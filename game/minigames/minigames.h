@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
+#include "game/events.h"
 #include "game/game.h"
-#include "game/script/events.h"
+#include "game/hint_word.h"
 #include "game/script/script.h"
 #include "game/world/actor.h"
 

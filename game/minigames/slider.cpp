@@ -10,6 +10,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/input.h"
 #include "game/minigames/minigames.h"
 #include "game/states.h"
@@ -47,7 +48,7 @@ constexpr int32_t kRightArrowArea[] = {750, 135, 50, 75};
 // The softkey entry of the screens that are left with the right softkey, whose tap they take.
 constexpr int32_t kLeaveSoftkeyEntry = 3;
 
-constexpr int32_t kHintWord = 0x460;
+constexpr int32_t kHintWord = HINT_HOTSPOT_FORM | FOLLOW_NONE | CURSOR_NONE;
 constexpr int32_t kSliderCameraX = 750;
 constexpr int32_t kSliderCameraY = 195;
 constexpr int32_t kSliderBarText = 0x1709;

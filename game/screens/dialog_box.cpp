@@ -19,6 +19,7 @@
 #include "game/screens/screens.h"
 #include "game/script/script.h"
 #include "game/states.h"
+#include "game/text_ids.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "runtime/java_lang.h"
@@ -39,7 +40,6 @@ constexpr int32_t kQuestionSource = 15;
 constexpr int32_t kQuestionListFlags = 0xA08;
 constexpr int32_t kQuestionListElement = 0;
 constexpr int32_t kQuestionFrameElement = 1;
-constexpr int32_t kQuestionsTitle = 0x150B;
 constexpr int32_t kQuestionsTitleIcon = 5;
 // softkeyPairs[4]: the question layer's pair; its left entry is the choose key once the list is up.
 constexpr int32_t kLeftPairEntry = 1;
@@ -446,7 +446,7 @@ void onActivate() {
     if (inInterrogation() || statics.questionHighlighted != 0) {
         // The top bar names the room: its title as a plain text, as everywhere else the label is set.
         screens::showHudLabel(world::backgroundWord(world::BackgroundWord::title), GUI_TYPE_TEXT);
-        screens::setSceneBar(kQuestionsTitle, kQuestionsTitleIcon);
+        screens::setSceneBar(TEXT_QUESTIONS_TITLE, kQuestionsTitleIcon);
         Game::buildDrawList(kQuestionSource, kQuestionListFlags, 0);
         prepareQuestionLayer();
     }
@@ -498,7 +498,7 @@ void onUpdate(int32_t) {
             endUpdate();
             return;
         }
-        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, kQuestionsTitle);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, TEXT_QUESTIONS_TITLE);
         if (questionListShown()) {
             Game::showElement(GUI_LAYER_QUESTION, kQuestionListElement);
             const int64_t now = java_lang_System::currentTimeMillis();

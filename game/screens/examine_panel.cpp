@@ -12,13 +12,14 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
+#include "game/events.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
-#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
+#include "game/text_ids.h"
 #include "game/world/camera.h"
 
 namespace {
@@ -31,7 +32,6 @@ GameReferenceStatics& references = Game::statics.references;
 
 constexpr int32_t kOpenSound = 122;
 constexpr int32_t kExamineHint = 0x421;
-constexpr int32_t kExamineBarText = 5891;
 constexpr int32_t kExamineIcon = 8;
 constexpr int32_t kChosenIcon = 7;
 
@@ -156,7 +156,7 @@ void onEnter() {
 void onActivate() {
     Game::showCursor();
     Game::setLayer12Pair(world::word(world::hotspotAt(statics.selectedActor), HotspotWord::barText), kTitleIcon);
-    screens::setSceneBar(kExamineBarText, BAR_ICON_IDLE);
+    screens::setSceneBar(TEXT_SCENE_BAR, BAR_ICON_IDLE);
     statics.savedBarText = -1;  // the bar shows the panel's own text now
     Game::setBarIcon(kExamineIcon);
     Game::showElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);

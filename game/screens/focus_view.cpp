@@ -10,14 +10,16 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/events.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/input.h"
 #include "game/screens/screens.h"
-#include "game/script/events.h"
 #include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
+#include "game/text_ids.h"
 #include "game/world/camera.h"
 
 namespace {
@@ -35,8 +37,7 @@ constexpr int32_t HIGHLIGHT_SNAPSHOT = 0x1;
 // The view's scene: the band under the top bar, the camera a quarter across and three quarters down.
 constexpr int32_t kCameraX = 200;
 constexpr int32_t kCameraY = 243;
-constexpr int32_t kChainHint = 101;
-constexpr int32_t kFocusBarText = 5891;
+constexpr int32_t kChainHint = FOLLOW_NONE | CURSOR_KEYPAD;
 constexpr int32_t kRightSoftkeyEntry = 3;
 
 constexpr int32_t EXIT_HOTSPOT_BITS = 16;
@@ -144,17 +145,12 @@ void onActivate() {
         setHintValue(kChainHint);
         statics.lastKeyCode = -1;
     }
-    screens::setSceneBar(kFocusBarText, BAR_ICON_IDLE);
+    screens::setSceneBar(TEXT_SCENE_BAR, BAR_ICON_IDLE);
     statics.rightSoftkey = kRightSoftkeyEntry;
     statics.leftSoftkey = 0;
     Game::setSoftkeyTexts(screens::shortAt(references.softkeyTable, kRightSoftkeyEntry * kSoftkeyLabelWords, -1),
                           screens::shortAt(references.softkeyTable, 0, -1));
-    statics.rightSoftkeyFrame = kRightSoftkeyFrame;
-    IntArray* layers = references.stateLayer;
-    if (Game::topStateId() == STATE_GUI_PAGE && has(layers, statics.stateLevel) &&
-        (*layers)[statics.stateLevel] == GUI_PAGE_TOPICS) {
-        statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
-    }
+    drawing::setRightSoftkeyFrame(kRightSoftkeyFrame);
     statics.leftSoftkeyFrame = kLeftSoftkeyFrame;
     statics.softkeyBarDirty = 1;
     Game::redrawSoftkeyLayer();

@@ -172,13 +172,7 @@ void onPaint(int32_t level) {
         statics.rightSoftkeyOffsetY = 0;
         Game::setSoftkeyTexts(screens::shortAt(references.softkeyTable, 0, -1),
                               screens::shortAt(references.softkeyTable, kSoftkeyLabelWords, -1));
-        statics.rightSoftkeyFrame = kRightSoftkeyFrame;
-        // With the topics page on top, the right soft key is drawn 15 pixels lower.
-        IntArray* layers = references.stateLayer;
-        if (Game::topStateId() == STATE_GUI_PAGE && has(layers, statics.stateLevel) &&
-            (*layers)[statics.stateLevel] == GUI_PAGE_TOPICS) {
-            statics.rightSoftkeyOffsetY = kTopicsSoftkeyOffsetY;
-        }
+        drawing::setRightSoftkeyFrame(kRightSoftkeyFrame);
         statics.leftSoftkeyFrame = kLeftSoftkeyFrame;
     }
     statics.softkeyBarDirty = 1;

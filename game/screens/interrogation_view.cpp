@@ -17,6 +17,7 @@
 #include "game/screens/scene_views.h"
 #include "game/script/script.h"
 #include "game/states.h"
+#include "game/text_ids.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
 #include "runtime/application.h"
@@ -60,7 +61,6 @@ using world::word;
 constexpr int32_t kItemFlags = 0xA08;
 constexpr int32_t kSolvedItemFlags = 0xA10;
 constexpr int32_t kItemKind = 4;
-constexpr int32_t kTitleText = 0x150B;
 constexpr int32_t kInterrogationBarText = 0x1508;
 
 // The list's rows: r is 18720 / 320 in the topic phase and 18240 / 320 in the approach phase.
@@ -354,7 +354,7 @@ void enterView(int32_t level) {
                                       static_cast<int8_t>(world::locationValue(location, LOCATION_TEXT) >> 8));
     world::insertLoadingStepBeforeEnd(STEP_PACK_5_TEXTS, kRoomTextPack);
     Game::pushState(STATE_LOADING_PROGRAM);
-    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, kTitleText);
+    Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, TEXT_QUESTIONS_TITLE);
     statics.interrogationNeedsSoftkeys = 1;
     statics.interrogationPhase = PHASE_TOPIC;
     statics.dialogCloseRequest = -1;
@@ -388,7 +388,7 @@ void activateView(int32_t level) {
     Game::updateFlagCounter();
     Game::setSoftkeys(world::backgroundWord(BackgroundWord::rightSoftkey),
                       world::backgroundWord(BackgroundWord::leftSoftkey));
-    Game::setBar(kTitleText, BAR_ICON_IDLE, world::backgroundWord(BackgroundWord::leftButton),
+    Game::setBar(TEXT_QUESTIONS_TITLE, BAR_ICON_IDLE, world::backgroundWord(BackgroundWord::leftButton),
                  world::backgroundWord(BackgroundWord::rightButton));
     statics.softkeyLayerActive = 0;
     if (statics.interrogationPhase == PHASE_TOPIC || statics.interrogationPhase == PHASE_IDLE) {

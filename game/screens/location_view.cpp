@@ -10,17 +10,20 @@
 #include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/screens/scene_views.h"
+#include "game/screens/screens.h"
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/events.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/input.h"
 #include "game/script/actions.h"
-#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
+#include "game/text_ids.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
@@ -39,21 +42,11 @@ constexpr int32_t kNormalCursorLooks = 12;
 
 // HUD texts and icons.
 constexpr int32_t kMapTitleIcon = 3;
-constexpr int32_t kLocationBarText = 0x1703;
 constexpr int32_t kOwnBarText = 0x2E54;
 constexpr int32_t kMapBarText = 0x1702;
 constexpr int32_t kOwnBarTextLayer = 14;
 
-// The bottom bar's centre button and its elements.
-constexpr int32_t kCentreButtonX = 333;
-constexpr int32_t kCentreButtonY = 408;
-constexpr int32_t kCentreWidth = 133;
-constexpr int32_t kCentreHeight = 33;
-constexpr int32_t kCentreElement = 5;
-constexpr int32_t kCentreIdle = 5;
-constexpr int32_t kCentrePressed = 6;
-constexpr int32_t kRightButtonFrame = 3;
-constexpr int32_t kLeftButtonFrame = 4;
+// The bottom bar's side button frames at rest.
 constexpr int32_t kRightButtonIdle = 4;
 constexpr int32_t kLeftButtonIdle = 3;
 
@@ -98,7 +91,7 @@ void setUpHud() {
     }
     const int32_t leftButton = world::backgroundWord(BackgroundWord::leftButton);
     const int32_t rightButton = world::backgroundWord(BackgroundWord::rightButton);
-    Game::setBar(ownBarText ? kOwnBarText : kLocationBarText, BAR_ICON_IDLE, leftButton, rightButton);
+    Game::setBar(ownBarText ? kOwnBarText : TEXT_SCENE_BAR, BAR_ICON_IDLE, leftButton, rightButton);
     Game::updateCaseCounter(location);
     Game::updateFlagCounter();
     Game::setSoftkeys(world::backgroundWord(BackgroundWord::rightSoftkey),
@@ -172,15 +165,9 @@ void updateView() {
     Game::updateSceneInput();
     Game::pickHotspot();
     Game::scriptTick();
-    if (Game::isPointerInArea(kCentreButtonX, kCentreButtonY, kCentreWidth, kCentreHeight)) {
-        Game::setElementParam(GUI_LAYER_BAR, kCentreElement, kCentrePressed);
-        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, 0, TextBoxFlags::PALETTE);
-    } else {
-        Game::setElementParam(GUI_LAYER_BAR, kCentreElement, kCentreIdle);
-        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_TEXT, BAR_TEXT_PALETTE, TextBoxFlags::PALETTE);
-    }
+    screens::updateOkButtonLook();
     const int32_t* highlight = statics.highlightRect;
-    if (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(kCentreButtonX, kCentreButtonY, kCentreWidth, kCentreHeight) ||
+    if (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth, screens::kOkButtonHeight) ||
         Game::isAreaTapped(highlight[0], highlight[1], highlight[2], highlight[3])) {
         Game::trace(73);
         statics.idleHintShown = 0;
@@ -318,8 +305,8 @@ void leaveView() {
     Game::stopRightButtonAnim();
     statics.hudButtonAction = -1;
     Game::restoreInteractionMode();
-    Game::setElementParam(GUI_LAYER_BAR, kLeftButtonFrame, kLeftButtonIdle);
-    Game::setElementParam(GUI_LAYER_BAR, kRightButtonFrame, kRightButtonIdle);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, kLeftButtonIdle);
+    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, kRightButtonIdle);
     if (const int32_t text = world::locationValue(statics.currentLocation, LOCATION_TEXT); text != -1) {
         Game::unloadTextPack((text >> 8) & 0xFF);
     }

@@ -46,13 +46,9 @@ constexpr int32_t kReactiveTop = 248;
 constexpr int32_t kReactiveBottom = 426;
 constexpr int32_t kSelectionElement = 7;
 
-// The arrow zones and the button-list arrow markers that show them (normal and pressed looks).
+// The arrow zones; the button-list arrow markers show the arrows (normal and pressed looks).
 constexpr int32_t kDownZone[4] = {316, 427, 166, 52};
 constexpr int32_t kUpZone[4] = {333, 168, 133, 75};
-constexpr int32_t MARKER_UP = 4;
-constexpr int32_t MARKER_UP_PRESSED = 5;
-constexpr int32_t MARKER_DOWN = 6;
-constexpr int32_t MARKER_DOWN_PRESSED = 7;
 constexpr int32_t kMenuArrowX = 400;
 constexpr int32_t kMenuUpArrowY = 217;
 constexpr int32_t kMenuDownArrowY = 435;
@@ -105,17 +101,17 @@ int32_t marker(int32_t index) {
 }
 
 void hideArrows() {
-    for (int32_t index : {MARKER_UP, MARKER_UP_PRESSED, MARKER_DOWN, MARKER_DOWN_PRESSED}) {
+    for (int32_t index : kButtonListArrowMarkers) {
         Game::setSpriteInstanceVisible(marker(index), false);
     }
 }
 
 void hideAndPlaceArrows() {
     hideArrows();
-    for (int32_t index : {MARKER_UP, MARKER_UP_PRESSED}) {
+    for (int32_t index : {MARKER_BUTTON_LIST_UP, MARKER_BUTTON_LIST_UP_PRESSED}) {
         Game::setSpriteInstancePosition(marker(index), kMenuArrowX, kMenuUpArrowY);
     }
-    for (int32_t index : {MARKER_DOWN, MARKER_DOWN_PRESSED}) {
+    for (int32_t index : {MARKER_BUTTON_LIST_DOWN, MARKER_BUTTON_LIST_DOWN_PRESSED}) {
         Game::setSpriteInstancePosition(marker(index), kMenuArrowX, kMenuDownArrowY);
     }
 }
@@ -209,10 +205,10 @@ bool buttonInput(int32_t count) {
 void showArrowLooks() {
     statics.arrowDownPressed = Game::isPointerInArea(kDownZone[0], kDownZone[1], kDownZone[2], kDownZone[3]) ? 1 : 0;
     statics.arrowUpPressed = Game::isPointerInArea(kUpZone[0], kUpZone[1], kUpZone[2], kUpZone[3]) ? 1 : 0;
-    Game::setSpriteInstanceVisible(marker(MARKER_DOWN), statics.arrowDownPressed == 0);
-    Game::setSpriteInstanceVisible(marker(MARKER_DOWN_PRESSED), statics.arrowDownPressed != 0);
-    Game::setSpriteInstanceVisible(marker(MARKER_UP), statics.arrowUpPressed == 0);
-    Game::setSpriteInstanceVisible(marker(MARKER_UP_PRESSED), statics.arrowUpPressed != 0);
+    Game::setSpriteInstanceVisible(marker(MARKER_BUTTON_LIST_DOWN), statics.arrowDownPressed == 0);
+    Game::setSpriteInstanceVisible(marker(MARKER_BUTTON_LIST_DOWN_PRESSED), statics.arrowDownPressed != 0);
+    Game::setSpriteInstanceVisible(marker(MARKER_BUTTON_LIST_UP), statics.arrowUpPressed == 0);
+    Game::setSpriteInstanceVisible(marker(MARKER_BUTTON_LIST_UP_PRESSED), statics.arrowUpPressed != 0);
 }
 
 void confirm() {

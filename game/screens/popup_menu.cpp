@@ -25,6 +25,7 @@
 #include "game/screens/screens.h"
 #include "game/sound_server.h"
 #include "game/states.h"
+#include "game/text_ids.h"
 #include "game/world/actor.h"
 #include "runtime/debug.h"
 #include "runtime/java_lang.h"
@@ -69,9 +70,6 @@ constexpr int32_t kPopupArrowX = 400;
 constexpr int32_t kUpArrowPlaceY = 124;
 constexpr int32_t kDownArrowPlaceY = 334;
 constexpr int32_t kLongList = 5;
-// The markers that show the list's arrows: up, up pressed, down, down pressed.
-constexpr int32_t kArrowMarkers[4] = {4, 5, 6, 7};
-// Keys: choose, down, up.
 // With the softkey-style option a tap on the scene chooses.
 constexpr int32_t kSceneTapArea[4] = {0, 64, 800, 324};
 // The in-game menu with a long list takes a fixed place.
@@ -80,7 +78,6 @@ constexpr int32_t kLongInGameMenuHeight = 300;
 constexpr int32_t kInGameMenuShortList = 4;
 constexpr int32_t kSoftkeyMenuLayerX = 676;
 constexpr int32_t kBarHintText = 0x1706;
-constexpr int32_t kOptionOffText = 0x1104;
 constexpr int32_t kRedrawPanel = 8;
 constexpr int32_t kScriptWaitForClose = 8;
 // Menus with blank softkeys.
@@ -170,7 +167,7 @@ int32_t marker(int32_t which) {
 }
 
 void hideListArrows() {
-    for (int32_t which : kArrowMarkers) {
+    for (int32_t which : kButtonListArrowMarkers) {
         Game::setSpriteInstanceVisible(marker(which), false);
     }
 }
@@ -254,10 +251,10 @@ void activatePopup() {
     if (itemCount(1) < kLongList) {
         hideListArrows();
     } else if (!softkeyStyle) {
-        showArrow(kArrowMarkers[0], true, kUpArrowPlaceY);
-        showArrow(kArrowMarkers[1], false, kUpArrowPlaceY);
-        showArrow(kArrowMarkers[2], true, kDownArrowPlaceY);
-        showArrow(kArrowMarkers[3], false, kDownArrowPlaceY);
+        showArrow(MARKER_BUTTON_LIST_UP, true, kUpArrowPlaceY);
+        showArrow(MARKER_BUTTON_LIST_UP_PRESSED, false, kUpArrowPlaceY);
+        showArrow(MARKER_BUTTON_LIST_DOWN, true, kDownArrowPlaceY);
+        showArrow(MARKER_BUTTON_LIST_DOWN_PRESSED, false, kDownArrowPlaceY);
     }
 }
 
@@ -343,10 +340,10 @@ void placeListAndArrows(int32_t count, bool softkeyStyle) {
     if (statics.confirmArmed != 0 || softkeyStyle) {
         hideListArrows();
     } else {
-        Game::setSpriteInstanceVisible(marker(kArrowMarkers[0]), statics.arrowUpPressed == 0);
-        Game::setSpriteInstanceVisible(marker(kArrowMarkers[1]), statics.arrowUpPressed != 0);
-        Game::setSpriteInstanceVisible(marker(kArrowMarkers[2]), statics.arrowDownPressed == 0);
-        Game::setSpriteInstanceVisible(marker(kArrowMarkers[3]), statics.arrowDownPressed != 0);
+        Game::setSpriteInstanceVisible(marker(MARKER_BUTTON_LIST_UP), statics.arrowUpPressed == 0);
+        Game::setSpriteInstanceVisible(marker(MARKER_BUTTON_LIST_UP_PRESSED), statics.arrowUpPressed != 0);
+        Game::setSpriteInstanceVisible(marker(MARKER_BUTTON_LIST_DOWN), statics.arrowDownPressed == 0);
+        Game::setSpriteInstanceVisible(marker(MARKER_BUTTON_LIST_DOWN_PRESSED), statics.arrowDownPressed != 0);
     }
 }
 
@@ -472,7 +469,7 @@ void deactivatePopup() {
         hideListArrows();
     }
     Game::showBarLabel();
-    if (itemCount(1) > 0 && itemText(1, 0) == kOptionOffText) {
+    if (itemCount(1) > 0 && itemText(1, 0) == TEXT_OFF) {
         selectionOf(1) = 0;
     }
 }

@@ -15,8 +15,7 @@
 
 namespace screens {
 
-// Messages to the scripts: event 17 tells a waiting script that the screen it opened has closed.
-// The HUD bar's OK button and the HUD label of the overlay layer.
+// The HUD bar's OK button (its centre element, GUI_BAR_CENTRE).
 inline constexpr int32_t kOkButtonX = 333;
 inline constexpr int32_t kOkButtonY = 408;
 inline constexpr int32_t kOkButtonWidth = 133;
@@ -79,9 +78,10 @@ inline void showHudLabel(int32_t text, int32_t type) {
     Game::statics.hudLabel = text;
 }
 
-// The OK button's look: pressed (icon 6, the text unshaded) while the stylus is on it.
+// The OK button's look: pressed (the text unshaded) while the stylus is on it.
 inline void updateOkButtonLook() {
-    Game::setBarIcon(Game::isPointerInArea(kOkButtonX, kOkButtonY, kOkButtonWidth, kOkButtonHeight) ? 6 : 5);
+    const bool pressed = Game::isPointerInArea(kOkButtonX, kOkButtonY, kOkButtonWidth, kOkButtonHeight);
+    Game::setBarIcon(pressed ? BAR_ICON_PRESSED : BAR_ICON_IDLE);
 }
 
 // The focus view's code entry, once its digits have changed: the digit actors show the digits, and

@@ -11,6 +11,7 @@
 #include "game/input.h"
 #include "game/sound_server.h"
 #include "game/states.h"
+#include "game/text_ids.h"
 #include "runtime/java_lang.h"
 
 namespace {
@@ -31,8 +32,6 @@ constexpr int32_t kButtonFrameX = 221;
 constexpr int32_t kHighlightedFrame = 12;
 constexpr int32_t kPlainFrame = 11;
 constexpr int32_t kQuestionText = 0x1500;   // text pack 21, text 0
-constexpr int32_t kUpperLabel = 0x1109;     // text pack 17, text 9
-constexpr int32_t kLowerLabel = 0x1104;     // text pack 17, text 4
 constexpr int32_t kQuestionY = 160;
 constexpr int32_t kUpperLabelY = 213;
 constexpr int32_t kLowerLabelY = 273;
@@ -122,10 +121,10 @@ void paintQuestion() {
     Sprite::drawString(labels, g, Game::getText(kQuestionText), kGameWidth / 2, kQuestionY,
                        Graphics::HCENTER | Graphics::VCENTER);
     labels = font(1);
-    Sprite::drawString(labels, g, Game::getText(kUpperLabel), kGameWidth / 2, kUpperLabelY,
+    Sprite::drawString(labels, g, Game::getText(TEXT_ON), kGameWidth / 2, kUpperLabelY,
                        Graphics::HCENTER | Graphics::VCENTER);
     labels = font(1);
-    Sprite::drawString(labels, g, Game::getText(kLowerLabel), kGameWidth / 2, kLowerLabelY,
+    Sprite::drawString(labels, g, Game::getText(TEXT_OFF), kGameWidth / 2, kLowerLabelY,
                        Graphics::HCENTER | Graphics::VCENTER);
 }
 

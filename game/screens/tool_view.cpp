@@ -14,9 +14,10 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/events.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/input.h"
-#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -36,7 +37,8 @@ constexpr int32_t kZoomMode = 3;
 constexpr int32_t kScanMode = 4;
 
 // Per mode (index mode - 1): the cursor's uiSprites entry, its first animation, the pick and paint
-// layer, and the interaction mode.
+// layer, and the interaction mode: the tools' hint value with the mode's cursor.
+constexpr int32_t kToolHint = HINT_HOTSPOT_FORM | PLACE_CLAMPED | FOLLOW_NONE;
 struct ToolMode {
     int32_t sprite;
     int32_t animation;
@@ -44,10 +46,10 @@ struct ToolMode {
     int32_t hint;
 };
 constexpr ToolMode kToolModes[] = {
-    {6, 0, 1, 0x662},
-    {7, 5, 2, 0x666},
-    {8, 13, 13, 0x662},
-    {9, 0, 3, 0x667},
+    {6, 0, 1, kToolHint | CURSOR_FREE},
+    {7, 5, 2, kToolHint | CURSOR_HORIZONTAL_ARROWS},
+    {8, 13, 13, kToolHint | CURSOR_FREE},
+    {9, 0, 3, kToolHint | CURSOR_VERTICAL_ARROWS},
 };
 
 constexpr int32_t kToolSound = 123;
@@ -55,7 +57,6 @@ constexpr int32_t kExitHotspotBits = 0x10;
 constexpr int32_t kHighlightLinked = 0x2;
 constexpr int32_t kZoomRestFrames = 25;
 constexpr int32_t kScanStep = 6;
-constexpr int32_t kHintLowBits = 0xF;
 // The stripes above the scanner's band end this far past the line offset (the band covers them), and
 // start from the view's top on its second row, the rows they take below the band too.
 constexpr int32_t kStripesLead = 15;
@@ -271,7 +272,7 @@ void onActivate() {
     statics.hintWord = (statics.hintWord & kHintFlagBits) | toolMode().hint;
     Game::showCursor();
     if (statics.toolViewMode == kScanMode && statics.scanDone != 0) {
-        statics.hintWord = (statics.hintWord & ~kHintLowBits) | 1;
+        statics.hintWord = (statics.hintWord & ~kCursorModeBits) | CURSOR_FIXED;
     }
     Game::hideLeftBarButton();
     Game::hideRightBarButton();
@@ -295,7 +296,7 @@ void updateScan() {
         statics.scanBottom = 0;
         showScanLines();
         statics.scanRunning = 1;
-        statics.hintWord = (statics.hintWord & ~kHintLowBits) | 1;
+        statics.hintWord = (statics.hintWord & ~kCursorModeBits) | CURSOR_FIXED;
         return;
     }
     const int32_t topLimit = statics.viewY - statics.cameraY - 15;

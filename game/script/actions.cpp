@@ -15,14 +15,15 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/text_box.h"
+#include "game/events.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
-#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/states.h"
+#include "game/text_ids.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
 #include "runtime/debug.h"
@@ -31,15 +32,11 @@ namespace {
 
 GameStatics& statics = Game::statics;
 
-// The on and off texts of the options page, and its first option element and label.
-constexpr int32_t kOnText = 0x1109;
-constexpr int32_t kOffText = 0x1104;
+// The options page's first option element and label.
 constexpr int32_t kFirstOptionElement = 12;
 constexpr int32_t kFirstOptionLabel = 8;
 constexpr int32_t kModeNames = 0x1806;
 constexpr int32_t kOptionsListNames = 0x180D;
-
-// Sounds.
 
 // The HUD elements a game in progress shows on the overlay layer.
 constexpr int32_t kLocationHudElements[] = {GUI_OVERLAY_CLUE_SEPARATOR, GUI_OVERLAY_CLUE_TOTAL};
@@ -50,7 +47,7 @@ constexpr int32_t kGameHudElements[] = {GUI_OVERLAY_CLUE_SEPARATOR, GUI_OVERLAY_
 constexpr int32_t kInGameMenuSource = 1;
 
 // The markers of the button list's arrows (element type 7), shown and pressed.
-constexpr int32_t kButtonListArrows[] = {4, 6};
+constexpr int32_t kButtonListArrows[] = {MARKER_BUTTON_LIST_UP, MARKER_BUTTON_LIST_DOWN};
 
 // The notices after a save: the game was saved, or its record could not be stored.
 constexpr int32_t kSavedNotice = 0x1A03;
@@ -76,9 +73,9 @@ void setGameFlag(int32_t mask, bool on) {
     statics.gameFlags = on ? statics.gameFlags | mask : statics.gameFlags & ~mask;
 }
 
-int32_t optionText(bool on) { return on ? kOnText : kOffText; }
+int32_t optionText(bool on) { return on ? TEXT_ON : TEXT_OFF; }
 
-bool optionOn(int32_t row) { return Game::getElementParam(GUI_PAGE_OPTIONS, kFirstOptionElement + row) == kOnText; }
+bool optionOn(int32_t row) { return Game::getElementParam(GUI_PAGE_OPTIONS, kFirstOptionElement + row) == TEXT_ON; }
 
 void hideButtonListArrows() {
     ShortArray* markers = statics.references.markerInstances;
@@ -354,7 +351,7 @@ void closeMenu(ActionCall& call) {
 }
 
 void askQuestion(ActionCall&) {
-    Game::hideElement(3, 0);
+    Game::hideElement(GUI_LAYER_INTERROGATION, 0);
     hideButtonListArrows();
     if (statics.scriptWaiting != 0) {
         Game::postEvent(EVENT_SCREEN_CLOSED);
@@ -377,7 +374,7 @@ void leaveQuestions(ActionCall&) {
 }
 
 void presentEvidence(ActionCall&) {
-    Game::hideElement(4, 0);
+    Game::hideElement(GUI_LAYER_QUESTION, 0);
     hideButtonListArrows();
     statics.presentRequest = 1;
 }

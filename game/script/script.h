@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "game/script/events.h"
+#include "game/events.h"
 
 // Track types.
 inline constexpr int32_t TRACK_CAMERA = 1;

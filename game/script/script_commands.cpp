@@ -14,6 +14,7 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
 #include "game/screens/screens.h"
@@ -31,7 +32,7 @@ GameReferenceStatics& references = Game::statics.references;
 using minigames::kNotificationIcon;
 
 constexpr int32_t kJitterSound = 120;
-constexpr int32_t kCutSceneHint = 0x121;
+constexpr int32_t kCutSceneHint = PLACE_GLIDE | FOLLOW_AT_ONCE | CURSOR_FIXED;
 
 // The locations whose map state changes without a notification: the map, the rooms inside others and
 // the interrogation rooms.
@@ -93,8 +94,10 @@ void orRedrawMode(int32_t layer, int32_t bits) {
 
 void hideListArrows() {
     ShortArray* arrows = references.pageArrowInstances;
-    for (int32_t k = 4; arrows != nullptr && k <= 7 && k < arrows->length; ++k) {
-        Game::setSpriteInstanceVisible((*arrows)[k], false);
+    for (int32_t k : kButtonListArrowMarkers) {
+        if (arrows != nullptr && k < arrows->length) {
+            Game::setSpriteInstanceVisible((*arrows)[k], false);
+        }
     }
 }
 
@@ -238,11 +241,10 @@ void startCodeEntry(const Operands& operands) {
             value /= 10;
         }
     }
-    for (ShortArray* digits = references.codeDigits; digits != nullptr;) {
+    if (ShortArray* digits = references.codeDigits; digits != nullptr) {
         for (int32_t k = 0; k < digits->length; ++k) {
             (*digits)[k] = -1;
         }
-        break;
     }
     const int32_t digitActor = operands.word(3);
     for (int32_t k = 0; references.codeDigitActors != nullptr && k < references.codeDigitActors->length; ++k) {
@@ -376,11 +378,10 @@ void Game::showCaptionBars(int32_t duration, int32_t height, int32_t mode) {
     const int32_t ticks = duration == 1 ? 1 : ticksOf(duration);
     setBarMotion(0, ticks, ticks, 0, 0, 800, height, 0, mode);
     setBarMotion(1, ticks, ticks, 0, 480, 800, -92, 0, mode);
-    for (ShortArray* labels = references.highlightBarLabels; labels != nullptr;) {
+    if (ShortArray* labels = references.highlightBarLabels; labels != nullptr) {
         for (int32_t i = 0; i < labels->length; ++i) {
             (*labels)[i] = -1;
         }
-        break;
     }
     ObjectArray* fonts = references.fonts;
     auto* font = fonts != nullptr && fonts->length > 0 ? static_cast<Sprite*>((*fonts)[0]) : nullptr;

@@ -1,8 +1,8 @@
 // Actors: the class, loading records, the per-scene-slot tables built from a level entry, and the
 // look-ups over them. Every walk of a level entry goes through world::levelRecordKind, so the walks
 // agree on where the records end and which are skipped.
+#include "game/events.h"
 #include "game/frame.h"
-#include "game/script/events.h"
 #include "game/world/actor.h"
 
 #include <algorithm>

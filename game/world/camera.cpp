@@ -4,7 +4,7 @@
 //
 // Nothing here keeps an array across a call that allocates: creating a sprite instance does not
 // allocate, and the arrays are read through the statics where they are used.
-#include "game/script/events.h"
+#include "game/events.h"
 #include "game/world/camera.h"
 
 #include "device/lcdui.h"
@@ -12,7 +12,9 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/script/actions.h"
+#include "game/text_ids.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
 #include "runtime/java_arithmetic.h"
@@ -40,8 +42,8 @@ constexpr int32_t kLeftButtonLeft = 158;
 constexpr int32_t kLeftButtonRight = 220;
 constexpr int32_t kRightButtonLeft = 575;
 constexpr int32_t kRightButtonRight = 637;
-// The texts the bar shows; its buttons run ACTION_OPEN_POPUP_3 and ACTION_OPEN_CASE_FILE.
-constexpr int32_t kLeaveBarText = 5891;
+// The texts the bar shows besides TEXT_SCENE_BAR; its buttons run ACTION_OPEN_POPUP_3 and
+// ACTION_OPEN_CASE_FILE.
 constexpr int32_t kCursorHintText = 11794;
 constexpr int32_t kLeftButtonText = 7698;
 constexpr int32_t kRightButtonText = 5888;
@@ -122,7 +124,7 @@ void leaveBar() {
     showCursorAnimation(CURSOR_IDLE);
     statics.hudButtonAction = -1;
     Game::restoreInteractionMode();
-    showBarText(kLeaveBarText);
+    showBarText(TEXT_SCENE_BAR);
     statics.hudHintIndex = -1;
     resetBarButtons();
     Game::setCamera(statics.cameraX, statics.cameraY + kBarJump);

@@ -7,11 +7,8 @@
 
 #include <cstdint>
 
-// The scene band of the 800 x 480 screen, between the top bar and the HUD bar.
-inline constexpr int32_t kSceneBandX = 0;
-inline constexpr int32_t kSceneBandY = 64;
-inline constexpr int32_t kSceneBandWidth = 800;
-inline constexpr int32_t kSceneBandHeight = 324;
+#include "game/frame.h"      // the scene band
+#include "game/hint_word.h"  // the hint values the camera reads
 
 // The cursor's slots in Game::cursorInstances: the cursor, its companion and four indicators.
 inline constexpr int32_t kCursorSlots = 6;
@@ -20,14 +17,6 @@ inline constexpr int32_t CURSOR_COMPANION = 1;
 inline constexpr int32_t CURSOR_FIRST_INDICATOR = 2;
 // The cursor sprite is uiSprites[2].
 inline constexpr int32_t kCursorSprite = 2;
-
-// Hint values (the low 12 bits of Game::hintWord) that the camera reads, and its flag of a hidden
-// cursor.
-inline constexpr int32_t HINT_ON_BAR = 1890;
-inline constexpr int32_t HINT_BAR_FIXED = 68;
-inline constexpr int32_t HINT_BAR_IGNORED = 2115;
-inline constexpr int32_t HINT_CURSOR_HIDDEN = 0x1000;
-inline constexpr int32_t kHintValueBits = 0xFFF;
 
 // The three view snapshots and their fields; a field of -1 is not set.
 inline constexpr int32_t kViewSnapshots = 3;

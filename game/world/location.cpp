@@ -4,7 +4,7 @@
 // Programs hold at most 60 steps: a step beyond that is refused with a message (the longest program
 // the game builds, location 6's, has 55). Arrays are read through the statics after every call that
 // can allocate; the data entries a location names may be missing, and a missing one counts as empty.
-#include "game/script/events.h"
+#include "game/events.h"
 #include "game/world/location.h"
 
 #include <algorithm>

@@ -12,10 +12,12 @@
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
+#include "game/events.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/input.h"
-#include "game/script/events.h"
 #include "game/states.h"
+#include "game/text_ids.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
@@ -30,27 +32,6 @@ namespace {
 
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
-
-
-// Cursor modes (the low four bits of the hint word), the view follows and the placements.
-constexpr int32_t kCursorModeBits = 0xF;
-constexpr int32_t CURSOR_FIXED = 1;
-constexpr int32_t CURSOR_FREE = 2;
-constexpr int32_t CURSOR_HOTSPOTS = 3;
-constexpr int32_t CURSOR_GRID = 4;
-constexpr int32_t CURSOR_KEYPAD = 5;
-constexpr int32_t CURSOR_HORIZONTAL_ARROWS = 6;
-constexpr int32_t CURSOR_VERTICAL_ARROWS = 7;
-constexpr int32_t kFollowBits = 0xF0;
-constexpr int32_t FOLLOW_AT_ONCE = 0x20;
-constexpr int32_t FOLLOW_PUSHED = 0x30;
-constexpr int32_t FOLLOW_GLIDE = 0x40;
-constexpr int32_t kPlacementBits = 0x300;
-constexpr int32_t PLACE_JUMP = 0x000;
-constexpr int32_t PLACE_GLIDE = 0x100;
-constexpr int32_t PLACE_CLAMPED = 0x200;
-constexpr int32_t PLACE_IN_VIEW = 0x300;
-constexpr int32_t HINT_HOTSPOT_FORM = 0x400;
 
 // The view centre's glide, in 1/256 pixels per second.
 constexpr int32_t kCentreGlideX = 0xF000;
@@ -83,10 +64,6 @@ constexpr int32_t LAYER_FIXED_FIRST = 9;
 constexpr int32_t LAYER_FIXED_LAST = 11;
 constexpr int32_t LAYER_ZOOM = 13;
 constexpr int32_t LAYER_OWN_BAR_TEXT = 14;
-
-
-// The text the bottom bar shows by default.
-constexpr int32_t kDefaultBarText = 0x1703;
 
 // The hub's door label: the text, and the hotspots (records 6..10 of the slot) it counts for.
 constexpr int32_t kDoorLabelText = 21 << 8 | 17;
@@ -607,7 +584,7 @@ void showBarTextOf(CActor* hotspot, int32_t name) {
     const int32_t layer = hotspotLayer(hotspot);
     const int32_t own = word(hotspot, HotspotWord::barText);
     if (statics.pickLayer >= LAYER_FIXED_FIRST && statics.pickLayer <= LAYER_FIXED_LAST) {
-        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, own == -1 || name != -1 ? kDefaultBarText : own);
+        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT, own == -1 || name != -1 ? TEXT_SCENE_BAR : own);
     } else if (layer == LAYER_OWN_BAR_TEXT) {
         if (own != -1 && statics.savedBarText == -1) {
             statics.savedBarText = Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT);

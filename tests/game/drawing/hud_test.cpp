@@ -820,7 +820,7 @@ TEST_F(HudTest, TurningTheReelFlashesAtTheEdgeItTurnsTowards) {
         EXPECT_EQ((std::vector<int32_t>{(*r.spriteInstanceLayer)[flash], (*r.spriteInstanceEndMode)[flash],
                                         (*r.spriteInstanceNextAnimation)[flash], (*r.spriteInstanceNextEndMode)[flash],
                                         (*r.spriteInstanceEndEvent)[flash], (*r.spriteInstanceTransform)[flash],
-                                        (*r.spriteInstanceFlags)[flash] & INSTANCE_OPTION_2}),
+                                        (*r.spriteInstanceFlags)[flash] & INSTANCE_UNREAD_2}),
                   (std::vector<int32_t>{0, END_CHAIN, -1, -1, 0, 0, 0}));
     }
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/events.h"
 #include "game/screens/screens.h"
-#include "game/script/events.h"
 #include "game/world/camera.h"
 #include "tests/game/screens/screen_test_support.h"
 #include "tests/support/java_values.h"

@@ -8,8 +8,8 @@
 
 #include "game/drawing/gui.h"
 #include "game/drawing/text_box.h"
+#include "game/events.h"
 #include "game/screens/screens.h"
-#include "game/script/events.h"
 #include "game/sound_server.h"
 #include "game/world/camera.h"
 #include "tests/game/game_statics.h"

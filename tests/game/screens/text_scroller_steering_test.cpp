@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/events.h"
 #include "game/frame.h"
-#include "game/script/events.h"
 #include "game/states.h"
 #include "tests/game/screens/screen_test_support.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/events.h"
 #include "game/frame.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
@@ -19,7 +20,6 @@
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/actor.h"
-#include "game/script/events.h"
 #include "game/world/camera.h"
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"

@@ -8,10 +8,10 @@
 
 #include "device/device_statics.h"
 #include "game/drawing/gui.h"
+#include "game/events.h"
 #include "game/game.h"
 #include "game/script/script.h"
 #include "game/script/actions.h"
-#include "game/script/events.h"
 #include "game/world/location.h"
 #include "game/sound_server.h"
 #include "tests/game/drawing/sprite_test_support.h"

@@ -7,6 +7,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"

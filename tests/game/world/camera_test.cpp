@@ -6,6 +6,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/script/actions.h"
 #include "game/world/camera.h"
 #include "tests/game/drawing/drawing_test_support.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/frame.h"
+#include "game/hint_word.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
