@@ -157,17 +157,6 @@ TEST_F(StatesTest, ADeactivatedOrLeftStateHearsItAsNoLongerActive) {
     }
 }
 
-TEST_F(StatesTest, AResumeRedrawsTheNextFourFrames) {
-    frame();
-    Game::sendStateMessage(0, MSG_PAUSE);
-    Game::sendStateMessage(0, MSG_RESUME);
-    const int32_t expected[] = {3, 2, 1, 0, 0};
-    for (int32_t left : expected) {
-        frame();
-        EXPECT_EQ(statics.fullRedrawFrames, left);
-    }
-}
-
 TEST_F(StatesTest, ActivationAndDeactivationClearInput) {
     statics.pendingPressed = KEY_UP;
     statics.keysHeld = KEY_DOWN;
@@ -435,7 +424,6 @@ TEST_F(StatesTest, PaintingTheLevelBelowSkipsTheDispatchersChecks) {
     EXPECT_EQ(takeStateCalls(), (std::vector<StateCall>{call(2, 1, MSG_PAINT)}));
     EXPECT_EQ((*statics.references.guiRedrawMode)[7] & 1, 1);
     EXPECT_EQ(statics.redrawBits, 0);
-    EXPECT_EQ(statics.underlayPaintDepth, 0);
 }
 
 TEST_F(StatesTest, DeactivationSavesTheListSelectionAndResumeRestoresIt) {

@@ -425,9 +425,14 @@ TEST_F(GuiTest, RedrawModes) {
         statics.softkeyBarDirty = 0;
         Game::redrawGuiLayer(kLayer, c.offsetX, 0);
         EXPECT_EQ(row(canvas, 4), c.row) << c.name;
-        EXPECT_EQ(dirty(kLayer) & 0b11, c.dirtyAfter) << c.name;
         EXPECT_EQ(mode(kLayer), 0) << c.name;
         EXPECT_EQ(statics.softkeyBarDirty, c.mode == GUI_REDRAW_FULL ? 1 : 0) << c.name;
+        // What is left dirty is what the next plain redraw draws.
+        const std::string nextRow = std::string(10, (c.dirtyAfter & 0b01) != 0 ? 'R' : '.') +
+                                    std::string(10, (c.dirtyAfter & 0b10) != 0 ? 'G' : '.');
+        canvas.clear();
+        Game::redrawGuiLayer(kLayer, 0, 0);
+        EXPECT_EQ(row(canvas, 4), nextRow) << c.name << ": the next redraw";
     }
 }
 

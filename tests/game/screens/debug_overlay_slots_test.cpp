@@ -1,7 +1,7 @@
 // What the debug overlay's one-shot slots change once their flag is set (the three places solved,
 // the case flags, the progress bit, the object records, the mini-game's object, the debug menu and
-// the slot without an effect), what the save holds afterwards, the two memory lines, and the signs of
-// the map that slot ten shows.
+// the slot without an effect), what the save holds afterwards, and the signs of the map that slot ten
+// shows.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -10,7 +10,6 @@
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/location.h"
-#include "runtime/application.h"
 #include "runtime/string.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/game/game_statics.h"
@@ -36,15 +35,11 @@ protected:
         }
         return tables;
     }
-    // The memory lines' labels and separator.
+    // The record store's names, for the saved game.
     void prepareResources(std::map<std::string, Bytes>& resources) override {
         DrawingTest::prepareResources(resources);
-        // The record store's names, for the saved game.
         std::vector<std::string> constants = recordStoreTestConstants();
         constants[6] = "~";
-        constants[17] = ".";
-        constants[18] = "free ";
-        constants[19] = "total ";
         resources["constants.bin"] = buildConstantsPool(constants);
     }
     void SetUp() override {
@@ -249,29 +244,6 @@ TEST_F(DebugSlotsTest, SlotFourteenOpensTheDebugMenuAndFifteenTurnsOnTheTextSkip
     EXPECT_EQ(statics.stateLevel, level);
     EXPECT_EQ(statics.debugTextSkip, 1) << "the text skip, which lets Continue turn a page still being written";
     statics.debugTextSkip = 0;
-}
-
-TEST_F(DebugSlotsTest, TheMemoryLinesShowKilobytesAndTheRest) {
-    // The device reports 5 KB and 300 bytes free of 123 KB and 7 bytes.
-    RuntimeHooks& hooks = runtimeHooks();
-    const RuntimeHooks saved = hooks;
-    hooks.availablePhysicalMemory = [] { return int64_t{5 * 1024 + 300}; };
-    hooks.totalPhysicalMemory = [] { return int64_t{123 * 1024 + 7}; };
-    (*statics.references.debugFlags)[1] = true;
-    (*statics.references.debugFlags)[2] = true;
-    statics.gameTick = 16;
-    Game::updateDebugOverlay();
-    ASSERT_NE(line(1), nullptr);
-    ASSERT_NE(line(2), nullptr);
-    EXPECT_EQ(toUtf8(line(1)), "free 5.300");
-    EXPECT_EQ(toUtf8(line(2)), "total 123.7");
-
-    // Off the sampling tick nothing is renewed.
-    (*statics.references.debugLines)[2] = nullptr;
-    statics.gameTick = 17;
-    Game::updateDebugOverlay();
-    EXPECT_EQ(line(2), nullptr);
-    hooks = saved;
 }
 
 // The map's scene: a hidden sign (21) and a shown one (22).

@@ -1,5 +1,6 @@
-// The hidden key sequences, the overlay's frame-rate line, the one-shot changes, and the overlay
-// drawn over the frame with the clip and colour given back.
+// The hidden key sequences, the overlay's frame-rate and memory lines, the one-shot changes, and the
+// overlay drawn over the frame with the clip and colour given back.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/world/location.h"
+#include "runtime/application.h"
 #include "runtime/string.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/game_test_support.h"
@@ -178,6 +180,42 @@ TEST_F(DebugOverlayTest, FrameRateLine) {
         EXPECT_EQ(toUtf8(line(0)), expected) << c.name;
         EXPECT_EQ(statics.fpsTimeAccumulator, 0) << c.name;
     }
+}
+
+// The memory lines' labels and separator as the game's constants.
+class DebugMemoryLinesTest : public DebugOverlayTest {
+protected:
+    void prepareResources(std::map<std::string, Bytes>& resources) override {
+        DebugOverlayTest::prepareResources(resources);
+        std::vector<std::string> constants = gameTestConstants();
+        constants[17] = ".";
+        constants[18] = "free ";
+        constants[19] = "total ";
+        resources["constants.bin"] = buildConstantsPool(constants);
+    }
+};
+
+TEST_F(DebugMemoryLinesTest, TheMemoryLinesShowKilobytesAndTheRest) {
+    // The device reports 5 KB and 300 bytes free of 123 KB and 7 bytes.
+    RuntimeHooks& hooks = runtimeHooks();
+    const RuntimeHooks saved = hooks;
+    hooks.availablePhysicalMemory = [] { return int64_t{5 * 1024 + 300}; };
+    hooks.totalPhysicalMemory = [] { return int64_t{123 * 1024 + 7}; };
+    (*statics.references.debugFlags)[1] = true;
+    (*statics.references.debugFlags)[2] = true;
+    statics.gameTick = 16;
+    Game::updateDebugOverlay();
+    ASSERT_NE(line(1), nullptr);
+    ASSERT_NE(line(2), nullptr);
+    EXPECT_EQ(toUtf8(line(1)), "free 5.300");
+    EXPECT_EQ(toUtf8(line(2)), "total 123.7");
+
+    // Off the sampling tick nothing is renewed.
+    (*statics.references.debugLines)[2] = nullptr;
+    statics.gameTick = 17;
+    Game::updateDebugOverlay();
+    EXPECT_EQ(line(2), nullptr);
+    hooks = saved;
 }
 
 TEST_F(DebugOverlayTest, OneShotChanges) {

@@ -793,25 +793,36 @@ TEST_F(DialogBoxTest, GoingBackFromTheLastPageEndsTheNextSign) {
 }
 
 std::vector<StateCall> g_paints;
-int32_t g_depthDuringPaint = -1;
 int32_t g_bitsDuringPaint = -1;
+int32_t g_arrow = -1;
 
+// While the level below paints, what it lays out of the screen on top (here the scroll arrows) stays
+// as the top left it; once the top is painting again, its arrows move with its list.
 TEST_F(DialogBoxTest, PaintingTheLevelBelowRaisesTheDepthAndClearsTheBitsAfterwards) {
+    makeMarkers();
+    g_arrow = (*statics.references.markerInstances)[4];
+    auto arrowAt = [] {
+        return std::vector<int32_t>{(*statics.references.spriteInstanceX)[g_arrow],
+                                    (*statics.references.spriteInstanceY)[g_arrow]};
+    };
+    Game::placeScrollArrows(12, 20, 6, 100, true, false, g_arrow, -1);
     (*statics.references.stateLayer)[0] = GUI_PAGE_OPTIONS;
     (*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS] = 0;
     g_paints.clear();
     Game::stateObserver = [](int32_t id, int32_t level, int32_t message) {
         g_paints.emplace_back(id, level, message);
-        g_depthDuringPaint = statics.underlayPaintDepth;
+        Game::placeScrollArrows(40, 60, 6, 100, true, false, g_arrow, -1);
+        // Kept: which parts to draw again is the paint's input, seen nowhere but in what it draws.
         g_bitsDuringPaint = statics.redrawBits;
     };
     statics.redrawBits = 0;
     Game::paintLevelBelow(1, 3);
     Game::stateObserver = nullptr;
     EXPECT_EQ(g_paints, (std::vector<StateCall>{{STATE_LOCATION_VIEW, 0, MSG_PAINT}}));
-    EXPECT_EQ(g_depthDuringPaint, 1);
+    EXPECT_EQ(arrowAt(), (std::vector<int32_t>{12, 20})) << "the level below leaves the arrows";
     EXPECT_EQ(g_bitsDuringPaint, 3);
-    EXPECT_EQ(statics.underlayPaintDepth, 0);
+    Game::placeScrollArrows(40, 60, 6, 100, true, false, g_arrow, -1);
+    EXPECT_EQ(arrowAt(), (std::vector<int32_t>{40, 60})) << "the top moves them again";
     EXPECT_EQ(statics.redrawBits, 0);
     EXPECT_EQ((*statics.references.guiRedrawMode)[GUI_PAGE_OPTIONS] & GUI_REDRAW_FULL, GUI_REDRAW_FULL);
 

@@ -14,9 +14,23 @@
 
 namespace {
 
+std::vector<int32_t> g_paintedStates;
+
 class GuiPageTest : public GuiPageOverLocationTest {
 protected:
     bool screenClosedEventQueued() const { return Game::findEvent(17) >= 0; }
+    // Paints the top screen and says whether the paint drew the location view below it again.
+    static bool paintDrawsTheLocationViewBelow() {
+        g_paintedStates.clear();
+        Game::stateObserver = [](int32_t id, int32_t, int32_t message) {
+            if (message == MSG_PAINT) {
+                g_paintedStates.push_back(id);
+            }
+        };
+        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+        Game::stateObserver = nullptr;
+        return std::find(g_paintedStates.begin(), g_paintedStates.end(), STATE_LOCATION_VIEW) != g_paintedStates.end();
+    }
 };
 
 TEST_F(GuiPageTest, LeavingAPageFollowsItsTable) {
@@ -69,7 +83,7 @@ TEST_F(GuiPageTest, AConfirmShowsOneRedrawnFrameAndLeavesOnTheNextUpdate) {
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
     EXPECT_EQ(statics.confirmArmed, 1);
     EXPECT_EQ(statics.confirmCounter, 1);
-    EXPECT_EQ(statics.redrawBits & 15, 15);
+    EXPECT_TRUE(paintDrawsTheLocationViewBelow()) << "the confirming frame is drawn whole";
     update();
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
     EXPECT_EQ(statics.confirmArmed, 0);

@@ -1377,6 +1377,7 @@ TEST_F(BrowserTest, EveryChangeAsksForAFullRedraw) {
                 Game::popState();
             }
         }
+        // Kept on the bits: the pages draw alike either way; only the screen painted after them reads them.
         EXPECT_EQ(statics.redrawBits & 15, 15) << c.name;
         if (c.action == kListDown || c.action == kListUp) {
             EXPECT_EQ((*statics.references.drawListSelection)[0], c.action == kListDown ? 2 : 1) << c.name;
@@ -1399,6 +1400,7 @@ TEST_F(BrowserTest, ShowingAPageAsksForAFullRedrawOfItsLayer) {
         statics.redrawBits = 0;
         (*statics.references.guiRedrawMode)[layer] = 0;
         Game::showBrowserPage(1, level);
+        // Kept on the bits: the pages draw alike either way; only the screen painted after them reads them.
         EXPECT_EQ(statics.redrawBits & 15, 15);
         EXPECT_NE((*statics.references.guiRedrawMode)[layer] & GUI_REDRAW_FULL, 0);
         Game::popStatesUntil(kBaseState);
@@ -1444,7 +1446,7 @@ TEST_F(BrowserTest, TheZonesOfThePagesToTheirEdges) {
             effect = kPrevious;
         } else if (statics.browserPage == 1) {
             effect = kNext;
-        } else if ((statics.redrawBits & 15) == 15) {
+        } else if ((statics.redrawBits & 15) == 15) {  // the list stepped: the pages draw alike either way
             effect = kList;
         }
         EXPECT_EQ(effect, c.effect) << "a tap at " << c.x << ", " << c.y;
@@ -1687,6 +1689,7 @@ TEST_F(BrowserTest, TheActivationAsksForAFullRedrawAndGivesTheSoftkeysLayerBack)
         update();
         statics.paused = 0;
         if (mode == 2) {
+            // Kept on the bits: the pages draw alike either way; only the screen painted after them reads them.
             EXPECT_EQ(statics.redrawBits & 15, 15) << "mode " << mode;
         }
         EXPECT_EQ(statics.softkeyLayerActive, 0) << "mode " << mode;

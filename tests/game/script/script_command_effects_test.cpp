@@ -251,9 +251,7 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
          [] { return statics.flashTick; }, 0},
         {"131 starts the shake on its first tick", scriptCommand(OP_START_SHAKE, {4}), [] { statics.shakeTick = 7; },
          [] { return statics.shakeTick; }, 0},
-        // Their durations and the flash's period are in script units of 12 per 30 ticks.
-        {"109 flashes for its duration, at its period", scriptCommand(OP_START_FLASH, {4, 2}), [] {},
-         [] { return statics.flashDuration * 100 + statics.flashPeriod; }, 10 * 100 + 5},
+        // Their durations are in script units of 12 per 30 ticks.
         {"139 jitters for its duration, with its amplitude", scriptCommand(OP_START_JITTER, {4, 3}), [] {},
          [] { return statics.jitterDuration * 100 + statics.jitterAmplitude; }, 10 * 100 + 3},
         {"131 shakes for its duration", scriptCommand(OP_START_SHAKE, {6}), [] {}, [] { return statics.shakeDuration; },
@@ -468,6 +466,29 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
         Game::endAllScripts();
         statics.cursorOff = 0;
     }
+}
+
+// Command 109 flashes the view white for its period and leaves it clear for its period, over its
+// duration, both in script units of 12 per 30 ticks (4 and 2: 10 ticks, a period of 5); the tick after
+// the duration says the flash has ended.
+TEST_F(ScriptEffectsTest, TheFlashCommandFlashesTheViewForItsDurationAtItsPeriod) {
+    runCommand(scriptCommand(OP_START_FLASH, {4, 2}));
+    Canvas canvas(16, 16);
+    statics.references.currentGraphics = canvas.g;
+    Game::setViewport(4, 4, 8, 8);
+    std::string white;
+    for (int32_t tick = 0; tick <= 10; ++tick) {
+        canvas.clear();
+        Game::updateFlash();
+        white += canvas.pixel(8, 8) == kWhite565 ? 'W' : '.';
+    }
+    EXPECT_EQ(white, "WWWWW.....W");
+    EXPECT_EQ(Game::findEvent(EVENT_FLASH_ENDED), -1) << "still flashing on its last tick";
+    canvas.clear();
+    Game::updateFlash();
+    EXPECT_EQ(canvas.pixel(8, 8), 0) << "over";
+    EXPECT_GE(Game::findEvent(EVENT_FLASH_ENDED), 0) << "over";
+    Game::endAllScripts();
 }
 
 // Commands 116 and 117 update the scene's input at once: a cut-scene held until its camera arrived
@@ -1308,7 +1329,7 @@ TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
         int16_t opcode;
         int16_t value;
         int32_t state;
-        int32_t bytes;     // the parameter's size, big-endian
+        int32_t bytes;     // the parameter's size
         int16_t kind = -1; // 100's kind of change, before the value
     };
     const Case cases[] = {
@@ -1326,11 +1347,9 @@ TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
         }
         ASSERT_LE(level, statics.stateLevel) << "the screen was pushed";
         EXPECT_EQ(level, 1) << "over the screen below";
-        const int32_t at = (*statics.references.stateLevelStarts)[level];
-        int32_t value = 0;
-        for (int32_t b = 0; b < c.bytes; ++b) {
-            value = value << 8 | ((*statics.references.stateParams)[at + b] & 0xFF);
-        }
+        // What the screen reads as its parameter, in its size.
+        Game::beginReadingStateParams(level);
+        const int32_t value = c.bytes == 2 ? states::readParam<int16_t>() : Game::readStateParam();
         EXPECT_EQ(value, c.value);
     }
 }
