@@ -103,7 +103,7 @@ struct GameReferenceStatics {
     ObjectArray* flagTables;               // data entry 55
     ShortArray* caseObjects;
     ObjectArray* unusedCaseLists;          // the first list of entry 55, read and not used
-    ObjectArray* objectLists;
+    ObjectArray* objectLists;              // lists of case-object record numbers (4..65)
     ShortArray* objectRecords;             // data entry 56
     ObjectArray* topicLists;               // data entry 57
     ObjectArray* loadingTips;              // data entry 58

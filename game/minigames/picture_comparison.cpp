@@ -97,12 +97,14 @@ void notify(int32_t title) { Game::openMenu(title, -1, kNotificationIcon, -1); }
 
 int32_t objectName(int32_t object) { return flagValue(objectFlagTable(object), kNameEntry); }
 
+// Whether candidate `object` (counted from record 4) is in the list; the lists hold record numbers.
 bool inObjectList(int32_t object, int32_t list) {
+    const int32_t record = object + kFirstCaseObject;
     ObjectArray* lists = references.objectLists;
     auto* members = list >= 0 && lists != nullptr && list < lists->length ? static_cast<ShortArray*>((*lists)[list])
                                                                            : nullptr;
     for (int32_t i = 0; members != nullptr && i < members->length; ++i) {
-        if ((*members)[i] == object) {
+        if ((*members)[i] == record) {
             return true;
         }
     }
@@ -347,7 +349,7 @@ void Game::showComparisonPair(int32_t level) {
 
 void Game::buildCandidates() {
     const int32_t own = statics.minigameObject;
-    const int32_t list = findObjectList(own);
+    const int32_t list = findObjectList(own + kFirstCaseObject);
     const int32_t category = flagValue(objectFlagTable(own + kFirstCaseObject), kCategoryEntry);
     CActor* background = backgroundActor();
     const int32_t base = background != nullptr ? background->spriteId : 0;

@@ -379,8 +379,10 @@ void pressPageButton() {
         Game::openDialogBox(kNoCategoryObjectsText, 0, 3, 0);
         return;
     }
+    // The header names the object's script by its id, as command 149 writes it and as the object's
+    // other two scripts are read; it starts at once, beside any script that runs.
     if (const int32_t script = flagValue(table, kScriptEntry); script != -1) {
-        Game::startScript(script);
+        Game::startScript(Game::findScript(script));
     }
     statics.browserGoPending = 1;
 }

@@ -306,7 +306,8 @@ int32_t Game::findObjectList(int32_t object) {
 }
 
 bool Game::isInObjectList(int32_t object, int32_t list) {
-    // The lists hold record numbers (object number + 4).
+    // The lists hold case-object record numbers (4..65), as every other table of the case does; a
+    // caller that counts its objects from record 4 (the mini-games) adds 4 first.
     ObjectArray* lists = references.objectLists;
     if (lists == nullptr || list < 0 || list >= lists->length) {
         return false;

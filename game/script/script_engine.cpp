@@ -461,12 +461,11 @@ void setActorAnimation(TrackStep& step, int32_t, int32_t position) {
 }
 
 // Opcodes 152 and 153 bound a block that runs only the first time the script ends in this location,
-// and only while the game runs such blocks (game flag 2); fast-forward leaves the skipping as it is.
+// and only while the game runs such blocks (game flag 2). Fast-forward begins no skipping, but the end
+// of a block always ends it: a block skipped when the player skips the scene must not go on skipping
+// the rest of it, nor the place's later scripts (the script's end ends it too).
 void markFirstRunBlock(int32_t opcode, int32_t script) {
-    if (statics.scriptFastForward != 0) {
-        return;
-    }
-    if (opcode == OP_BEGIN_FIRST_RUN_BLOCK) {
+    if (opcode == OP_BEGIN_FIRST_RUN_BLOCK && statics.scriptFastForward == 0) {
         ObjectArray* flags = references.locationScriptFlags;
         const int32_t location = statics.currentLocation;
         auto* ended = flags != nullptr && location >= 0 && location < flags->length
@@ -769,6 +768,7 @@ void Game::endScript(int32_t index) {
     if (statics.queuedScript == -1) {
         statics.scriptFastForward = 0;
     }
+    statics.scriptSkipping = 0;
     clearScriptWait();
     ObjectArray* slots = references.levelActors;
     const int32_t slot = statics.sceneSlot;
@@ -834,7 +834,10 @@ void Game::scriptTick() {
     if (references.scriptTime == nullptr) {
         return;
     }
-    if (statics.scriptWaitKind != -1) {
+    // A wait without a kind (a cut-scene's camera glide, a screen that holds the scripts) is ended by
+    // what set it; under fast-forward it ends at the check like every other wait, or the skip would
+    // spin until its bound and cut the scene short.
+    if (statics.scriptWaitKind != -1 || (statics.scriptWaiting != 0 && statics.scriptFastForward != 0)) {
         checkScriptWait(statics.scriptWaitKind, statics.scriptWaitArg);
     }
     if (statics.scriptWaiting != 0) {

@@ -7,6 +7,7 @@
 #include "game/script/events.h"
 #include "game/world/location.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "game/drawing/sprite.h"
@@ -36,6 +37,8 @@ constexpr int32_t kMenuIcon = 4 << 16 | 50;
 // The script commands that test a condition, and what the trigger codes made of them hold.
 constexpr int32_t kFirstConditionCommand = 0x8D;
 constexpr int32_t kLastConditionCommand = 0x92;
+// A track's copy closes with the two bytes of its first keyframe's place.
+constexpr int32_t kTrackStartBytes = 2;
 
 // The save sections of a location, in the order they are written and read.
 constexpr int32_t kLocationSections[] = {2, -1, 5, 6, 7, 8, 9, 3, 4};
@@ -105,20 +108,38 @@ int32_t triggerCode(int32_t type, int32_t index, int32_t value) {
                                 static_cast<uint32_t>(value & 0xFFFF));
 }
 
-// The trigger codes of the commands of one keyframe, into list from place 0; p is past the header.
-void collectConditions(ByteArray* track, int32_t p, int32_t commands, IntArray* list) {
-    int32_t place = 0;
-    for (int32_t k = 0; k < commands && p + 1 < track->length; ++k) {
-        const int32_t op = operand(track, p);
+// Where a keyframe walk stopped: the conditions it found, or the command it could not read.
+struct ConditionWalk {
+    int32_t conditions = 0;
+    int32_t brokenCommand = -1;  // the command's number in the keyframe, -1 none
+    int32_t brokenAt = 0;        // and its place in the track
+};
+
+// Walks `commands` commands of a keyframe from p (past its header, or its resume point), each over
+// its opcode and the operand bytes the opcode table gives it, and puts the trigger codes of the
+// condition commands into list (when given) from place 0. The loader keeps whole keyframes only, so
+// a command that runs into the track's closing start word is damaged data, and the walk stops there.
+ConditionWalk collectConditions(ByteArray* track, int32_t p, int32_t commands, int32_t firstCommand, IntArray* list) {
+    ConditionWalk walk;
+    const int32_t end = track->length - kTrackStartBytes;
+    for (int32_t k = 0; k < commands; ++k) {
+        const int32_t op = p + 2 <= end ? operand(track, p) : 0;
+        const int32_t next = p + 2 + Game::scriptOperandSize(op);
+        if (p + 2 > end || next > end) {
+            walk.brokenCommand = firstCommand + k;
+            walk.brokenAt = p;
+            return walk;
+        }
         p += 2;
         if (op < kFirstConditionCommand || op > kLastConditionCommand) {
+            p = next;
             continue;
         }
         const int32_t a = operand(track, p);
         const int32_t b = operand(track, p + 2);
         const bool three = op == 0x8E || op == 0x90 || op == 0x91;
         const int32_t c = three ? operand(track, p + 4) : 0;
-        p += three ? 6 : 4;
+        p = next;
         int32_t code = 0;
         switch (op) {
             case 0x8D: code = triggerCode(1, a, b); break;
@@ -128,11 +149,12 @@ void collectConditions(ByteArray* track, int32_t p, int32_t commands, IntArray* 
             case 0x91: code = triggerCode(6, a, (b << 8) | c); break;
             default: code = triggerCode(7, a, b); break;
         }
-        if (place < list->length) {
-            (*list)[place] = code;
+        if (list != nullptr && walk.conditions < list->length) {
+            (*list)[walk.conditions] = code;
         }
-        place += 1;
+        walk.conditions += 1;
     }
+    return walk;
 }
 
 }  // namespace
@@ -491,10 +513,11 @@ IntArray* Game::collectScriptConditions(int32_t script) {
     for (int32_t j = 0; j < tracks->length && j < positions->length; ++j) {
         auto* track = static_cast<ByteArray*>((*tracks)[j]);
         int32_t p = (*positions)[j];
-        if (track == nullptr || p < 0 || p >= track->length - 2) {
+        if (track == nullptr || p < 0 || p >= track->length - kTrackStartBytes) {
             continue;
         }
-        int32_t commands = (*track)[p + 2];
+        // A negative count is a keyframe of no commands, as the loader and the tick read it.
+        const int32_t commands = std::max<int32_t>((*track)[p + 2], 0);
         p += 3;
         int32_t skip = 0;
         if (resumes != nullptr && j < resumes->length && ((*resumes)[j] & 0xFFFF) != 0) {
@@ -502,17 +525,19 @@ IntArray* Game::collectScriptConditions(int32_t script) {
             p = static_cast<int32_t>(static_cast<uint32_t>((*resumes)[j]) >> 16);
             (*resumes)[j] = 0;
         }
-        // Every command takes at least its two opcode bytes: a count the track cannot hold is cut to
-        // what it can.
-        const int32_t room = p >= 0 && p < track->length ? (track->length - p) / 2 : 0;
-        if (commands < 0 || commands > room + skip) {
-            reportDamagedData("script %d track %d: %d commands where %d fit", static_cast<int>(script),
-                              static_cast<int>(j), static_cast<int>(commands), static_cast<int>(room + skip));
-            commands = commands < 0 ? 0 : room + skip;
+        // The first walk counts the conditions, so that the rule holds them and nothing else; a
+        // keyframe that cannot be read makes no list, rather than a rule on part of its conditions.
+        const ConditionWalk walk = collectConditions(track, p, commands - skip, skip, nullptr);
+        if (walk.brokenCommand != -1) {
+            reportDamagedData("script %d track %d: command %d of %d at %d runs past the keyframe",
+                              static_cast<int>(script), static_cast<int>(j), static_cast<int>(walk.brokenCommand + 1),
+                              static_cast<int>(commands), static_cast<int>(walk.brokenAt));
+            list = nullptr;
+            continue;
         }
-        list = newIntArray(commands + 2);
+        list = newIntArray(walk.conditions + 2);
         if (list != nullptr) {
-            collectConditions(track, p, commands - skip, list);
+            collectConditions(track, p, commands - skip, skip, list);
         }
     }
     return list;

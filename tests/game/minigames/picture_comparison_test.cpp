@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/minigames/minigames.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/world/location.h"
@@ -473,20 +474,21 @@ TEST_F(PictureComparisonTest, TwoCandidatesAreEnoughAndEachPictureIsNamed) {
 }
 
 // Objects of one list share one picture: the chosen map, which in the second view is map 3 for
-// list 4's objects; every other candidate has a picture of its own.
+// list 4's objects; every other candidate has a picture of its own. The lists hold record numbers,
+// the candidates are counted from record 4.
 TEST_F(PictureComparisonTest, ListedCandidatesShareTheChosenPicture) {
     setCategoryObjects();
     struct Case {
         const char* name;
         int32_t view;
         int32_t list;
-        std::vector<int16_t> members;  // object numbers minus 4
+        std::vector<int16_t> members;  // record numbers
         int32_t sharedMap;
     };
     const Case cases[] = {
-        {"the second view, list 4", 2, 4, {2, 5}, 3},
-        {"the second view, another list", 2, 0, {2, 5}, 0},
-        {"the first view, list 4", 1, 4, {2, 4}, 0},
+        {"the second view, list 4", 2, 4, {6, 9}, 3},
+        {"the second view, another list", 2, 0, {6, 9}, 0},
+        {"the first view, list 4", 1, 4, {6, 8}, 0},
     };
     for (const Case& c : cases) {
         ObjectArray* lists = newObjectArray(0, 5);
@@ -503,7 +505,8 @@ TEST_F(PictureComparisonTest, ListedCandidatesShareTheChosenPicture) {
         const auto entries = candidates();
         ASSERT_EQ(entries.size(), 3U) << c.name;
         for (const auto& [object, map] : entries) {
-            const bool listed = std::find(c.members.begin(), c.members.end(), object) != c.members.end();
+            const bool listed =
+                std::find(c.members.begin(), c.members.end(), object + kFirstCaseObject) != c.members.end();
             if (listed) {
                 EXPECT_EQ(map, c.sharedMap) << c.name << ", object " << object;
             } else {

@@ -898,11 +898,12 @@ TEST_F(BrowserTest, ThePageButtonLeavesForTheMapOnTheNextUpdate) {
         {"value 3", 3, 4, -1, STATE_PAIR_GAME},
         {"value 1 with objects in the category", 1, 0x404, -1, STATE_PICTURE_COMPARISON},
     };
-    // Scripts 0..7, each running for a while, so that a start shows.
+    // Scripts of ids 7 down to 0, each running for a while, so that a start shows; the object names
+    // its script by id.
     ScriptTrack track;
     track.keyframes = {{0, {}}, {50, {}}};
     std::vector<ScriptDefinition> scripts;
-    for (uint16_t id = 0; id < 8; ++id) {
+    for (uint16_t id = 8; id-- > 0;) {
         scripts.push_back({id, {track}});
     }
     Game::loadScripts(byteArrayOf(buildScripts(scripts)));
@@ -919,7 +920,7 @@ TEST_F(BrowserTest, ThePageButtonLeavesForTheMapOnTheNextUpdate) {
         EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << c.name;
         EXPECT_EQ(Game::isAnyScriptRunning(), c.script != -1) << c.name;
         if (c.script != -1) {
-            EXPECT_TRUE(Game::isScriptRunning(c.script)) << c.name << ": the object's script";
+            EXPECT_TRUE(Game::isScriptRunning(Game::findScript(c.script))) << c.name << ": the object's script";
         }
         update();
         // The mini-game took the browser's place and loads its location above it.

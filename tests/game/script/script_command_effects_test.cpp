@@ -687,6 +687,35 @@ TEST_F(ScriptEffectsTest, ASkippedBlockLeavesTheActorsAnimation) {
     EXPECT_EQ((*actor->params)[5], 9) << "after the block, on tick 10";
 }
 
+// A cut-scene skipped while its camera glides (command 134 holds the scripts without a wait kind):
+// the rest of it runs under the skip, so its flag is raised and the cut-scene ends; the skip does not
+// run out of ticks.
+TEST_F(ScriptEffectsTest, SkippingACutSceneAtACameraGlideRunsItsRest) {
+    makeCaseTables(1, 8);
+    ScriptTrack track;
+    track.keyframes = {{0,
+                        {scriptCommand(OP_BEGIN_CUT_SCENE), scriptCommand(OP_SHOW_CAPTION_BARS, {1, 0}),
+                         scriptCommand(OP_GLIDE_CAMERA, {150, 100})}},
+                       {20, {scriptCommand(OP_RAISE_CASE_FLAG, {0, 3, 1}), scriptCommand(OP_END_CUT_SCENE)}}};
+    load({{40, {track}}});
+    statics.cursorOff = 0;
+    Game::runScript(40);
+    for (int32_t tick = 0; tick < 5; ++tick) {
+        Game::scriptTick();
+    }
+    ASSERT_EQ(statics.cursorOff, 1);
+    ASSERT_EQ(statics.scriptWaiting, 1) << "held by the glide";
+    takeDebugOutput();
+    Game::doAction(ACTION_SKIP_CUT_SCENE, 0);
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+    EXPECT_EQ(Game::getFlagLevel(3), 1) << "the cut-scene's flag";
+    EXPECT_EQ(statics.cursorOff, 0) << "the cut-scene ended";
+    EXPECT_EQ(statics.hudBarShown, 1);
+    EXPECT_EQ(statics.captionBarsShown, 0);
+    EXPECT_EQ(statics.scriptWaiting, 0);
+    EXPECT_EQ(takeDebugOutput().find("fast-forward stopped"), std::string::npos);
+}
+
 TEST_F(ScriptEffectsTest, CameraTracksMoveTheViewCentre) {
     const PointCase cases[] = {
         {"11 counts from the view's middle", scriptCommand(OP_CAMERA_SCROLL_TO, {100, 50}), 500, 212},

@@ -764,6 +764,40 @@ TEST_F(ScriptEngineTest, SkippedBlockRunsOnceWhileTheOptionIsOn) {
     }
 }
 
+// A first-run block left unfinished by a skip (here passed over on the hardest difficulty, the block
+// spanning two keyframes) or by the script's end leaves no skipping behind: what follows the block runs
+// under the skip, and the place's later scripts run.
+TEST_F(ScriptEngineTest, AFirstRunBlockCutShortLeavesTheLaterScriptsRunning) {
+    struct Case {
+        const char* name;
+        void (*end)();
+        int32_t phaseAfter;  // the interrogation phase: 0 once the command after the block ran
+    };
+    const Case cases[] = {
+        {"skipped inside the block", [] { Game::runPendingScripts(); }, 0},
+        {"ended inside the block", [] { Game::endAllScripts(); }, 7},
+    };
+    for (const Case& c : cases) {
+        load({{5,
+               {commandTrack({{0, {scriptCommand(OP_BEGIN_FIRST_RUN_BLOCK), kMark}},
+                              {4, {scriptCommand(OP_END_FIRST_RUN_BLOCK), kPhaseZero}}})}},
+              {6, {commandTrack({{0, {kMark}}})}}});
+        statics.gameFlags = 0;
+        statics.toolViewExitAllowed = 0;
+        statics.interrogationPhase = 7;
+        Game::runScript(5);
+        Game::scriptTick();
+        ASSERT_EQ(statics.scriptSkipping, 1) << c.name;
+        c.end();
+        EXPECT_FALSE(Game::isAnyScriptRunning()) << c.name;
+        EXPECT_EQ(statics.toolViewExitAllowed, 0) << c.name << ": the block passed over";
+        EXPECT_EQ(statics.interrogationPhase, c.phaseAfter) << c.name;
+        Game::runScript(6);
+        Game::scriptTick();
+        EXPECT_EQ(statics.toolViewExitAllowed, 1) << c.name << ": a later script of the place ran";
+    }
+}
+
 }  // namespace
 
 // The tick checks the wait a script stands in, whatever its kind: the camera's (kind 0) ends with the

@@ -596,9 +596,10 @@ TEST_F(LocationTest, ALoadingTipComesFromAListThatHasOne) {
 
 TEST_F(LocationTest, TriggerRulesComeFromTheScriptsConditions) {
     // Script 0 (id 70): one track whose keyframe at 4 holds a flag condition, a command that is not
-    // one, and an object-state condition; script 1 (id 71) has finished its only track; script 2 (id 72)
-    // stands at a keyframe of no commands at its track's end.
-    const Bytes track = {3, 0, 4, 0, /* keyframe */ 0, 0, 3, /* 0x8D */ 0x8D, 0, 5, 0, 2, 0, /* 0x64 */ 0x64, 0,
+    // one (with its operands), and an object-state condition; script 1 (id 71) has finished its only
+    // track; script 2 (id 72) stands at a keyframe of no commands at its track's end.
+    const Bytes track = {3, 0, 4, 0, /* keyframe */ 0, 0, 3, /* 0x8D */ 0x8D, 0, 5, 0, 2, 0,
+                         /* 0x64 */ 0x64, 0, 1, 0, 9, 0,
                          /* 0x8F */ 0x8F, 0, 9, 0, 0x34, 0x12, /* start */ 4, 0};
     ObjectArray* scripts = newObjectArray(0, 3);
     statics.references.scriptTracks = scripts;
@@ -651,7 +652,7 @@ TEST_F(LocationTest, TriggerRulesComeFromTheScriptsConditions) {
         for (int32_t i = 0; i < rule->length; ++i) {
             values.push_back((*rule)[i]);
         }
-        EXPECT_EQ(values, (std::vector<int32_t>{1 << 28 | 5 << 16 | 2, 4 << 28 | 9 << 16 | 0x1234, 0, at, 40 + at}))
+        EXPECT_EQ(values, (std::vector<int32_t>{1 << 28 | 5 << 16 | 2, 4 << 28 | 9 << 16 | 0x1234, at, 40 + at}))
             << at;
     }
     EXPECT_EQ((*rules)[1], nullptr) << "a script with no keyframe left";
@@ -664,11 +665,13 @@ TEST_F(LocationTest, TriggerRulesComeFromTheScriptsConditions) {
     EXPECT_EQ((std::vector<int32_t>(&(*bare)[0], &(*bare)[0] + bare->length)), (std::vector<int32_t>{6, 46}));
 }
 
-// One script (id 70) of one track whose keyframe at 4 holds the commands given; the track's resume
-// word as given. Answers the condition list the script makes, or {-1} for none.
+// One script (id 70) of one track whose keyframe at 4 holds the commands given, closed by the track's
+// start as the loader's copy is; the track's resume word as given. Answers the condition list the
+// script makes, or {-1} for none.
 std::vector<int32_t> conditionsOf(const Bytes& commands, int32_t count, int32_t resume = 0) {
     Bytes track = {3, 0, 4, 0, /* keyframe */ 0, 0, static_cast<uint8_t>(count)};
     track.insert(track.end(), commands.begin(), commands.end());
+    track.insert(track.end(), {4, 0});
     ObjectArray* scripts = newObjectArray(0, 1);
     Game::statics.references.scriptTracks = scripts;
     ObjectArray* tracks = newObjectArray(0, 1);
@@ -731,7 +734,8 @@ TEST_F(LocationTest, ASceneOfOneTriggerActorGetsItsRuleAndOneOfNoneKeepsTheRules
 }
 
 // Each condition command makes its trigger code from its two or three operands, and the command after
-// it is read from past them: here each is followed by a flag condition (1, 1).
+// it is read from past them: here each is followed by a flag condition (1, 1). Any other command is
+// stepped over whole, operands and all, and leaves no place in the list.
 TEST_F(LocationTest, EachConditionCommandReadsItsOwnOperands) {
     const int32_t marker = 1 << 28 | 1 << 16 | 1;
     struct Case {
@@ -750,47 +754,65 @@ TEST_F(LocationTest, EachConditionCommandReadsItsOwnOperands) {
         {"the last condition (0x92)", {0x92, 0, 7, 0, 8, 0}, 7 << 28 | 7 << 16 | 8},
         {"not a condition (0x8C)", {0x8C, 0}, marker},
         {"not a condition (0x93)", {0x93, 0}, marker},
+        // Operands that would read as a condition if the scan stepped over the opcode alone.
+        {"a command of six operand bytes (0x72)", {0x72, 0, 0x8D, 0, 9, 0, 9, 0}, marker},
+        {"a command of ten operand bytes (0x7F)", {0x7F, 0, 0x92, 0, 3, 0, 0x8D, 0, 9, 0, 9, 0}, marker},
+        {"a track opcode of four operand bytes (11)", {11, 0, 0x8F, 0, 2, 0}, marker},
     };
     for (const Case& c : cases) {
         Bytes commands = c.command;
         commands.insert(commands.end(), {0x8D, 0, 1, 0, 1, 0});
         const bool condition = c.code != marker;
-        // Two commands: a list of four places, the last two for the rule's actor and script.
-        std::vector<int32_t> expected = {c.code, condition ? marker : 0, 0, 0};
+        // The conditions, then the two places of the rule's actor and script.
+        std::vector<int32_t> expected = condition ? std::vector<int32_t>{c.code, marker, 0, 0}
+                                                  : std::vector<int32_t>{marker, 0, 0};
         EXPECT_EQ(conditionsOf(commands, 2), expected) << c.name;
     }
 }
 
 // A track resumed inside its keyframe reads on from where it stopped, past the commands already run,
-// and forgets the resume; a count the track cannot hold is cut to what it can, a negative one to none.
-TEST_F(LocationTest, AConditionListResumesWhereItsTrackStoppedAndCutsABadCount) {
-    const Bytes commands = {0x64, 0, /* at 9 */ 0x8D, 0, 5, 0, 2, 0, 0x8F, 0, 9, 0, 0x34, 0x12};
+// and forgets the resume. A keyframe whose count promises more commands than it holds, or whose last
+// command the track's end cuts, is damaged data: it is reported and makes no list, so no rule is built
+// on part of its conditions; a negative count is a keyframe of none.
+TEST_F(LocationTest, AConditionListResumesWhereItsTrackStoppedAndReportsADamagedKeyframe) {
+    const Bytes commands = {0x64, 0, 1, 0, 9, 0, /* at 13 */ 0x8D, 0, 5, 0, 2, 0, /* at 19 */ 0x8F, 0, 9, 0, 0x34, 0x12};
     const int32_t flag = 1 << 28 | 5 << 16 | 2;
     const int32_t counter = 4 << 28 | 9 << 16 | 0x1234;
-    EXPECT_EQ(conditionsOf(commands, 3), (std::vector<int32_t>{flag, counter, 0, 0, 0}));
-    EXPECT_EQ(conditionsOf(commands, 3, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0, 0}));
+    EXPECT_EQ(conditionsOf(commands, 3), (std::vector<int32_t>{flag, counter, 0, 0}));
+    EXPECT_EQ(conditionsOf(commands, 3, 13 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0}));
     EXPECT_EQ((*static_cast<IntArray*>((*statics.references.trackResume)[0]))[0], 0) << "the resume is used once";
-    EXPECT_EQ(conditionsOf(commands, 3, 15 << 16 | 2), (std::vector<int32_t>{counter, 0, 0, 0, 0}));
+    EXPECT_EQ(conditionsOf(commands, 3, 19 << 16 | 2), (std::vector<int32_t>{counter, 0, 0}));
     // Resumed past one command, only the two left are read: not the flag condition after them.
     Bytes longer = commands;
     longer.insert(longer.end(), {0x8D, 0, 7, 0, 7, 0});
-    EXPECT_EQ(conditionsOf(longer, 3, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0, 0}));
-    EXPECT_EQ(conditionsOf(longer, 4, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 1 << 28 | 7 << 16 | 7, 0, 0, 0}));
+    EXPECT_EQ(conditionsOf(longer, 3, 13 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0}));
+    EXPECT_EQ(conditionsOf(longer, 4, 13 << 16 | 1), (std::vector<int32_t>{flag, counter, 1 << 28 | 7 << 16 | 7, 0, 0}));
+    struct Damaged {
+        const char* name;
+        Bytes commands;
+        int32_t count;
+        int32_t resume;
+        const char* report;
+    };
+    const Damaged damaged[] = {
+        {"a count past the commands", commands, 100, 0, "script 0 track 0: command 4 of 100 at 25 runs past the keyframe"},
+        {"resumed, a count past the commands", commands, 100, 13 << 16 | 1,
+         "script 0 track 0: command 4 of 100 at 25 runs past the keyframe"},
+        {"an operand the track's end cuts", {0x8F, 0, 9, 0, 0x34}, 1, 0,
+         "script 0 track 0: command 1 of 1 at 7 runs past the keyframe"},
+    };
+    for (const Damaged& c : damaged) {
+        takeDebugOutput();
+        EXPECT_EQ(conditionsOf(c.commands, c.count, c.resume), (std::vector<int32_t>{-1})) << c.name;
+        const std::string report = takeDebugOutput();
+        EXPECT_NE(report.find(c.report), std::string::npos) << c.name << ": " << report;
+    }
     takeDebugOutput();
-    // 14 bytes hold at most 7 commands.
-    EXPECT_EQ(conditionsOf(commands, 100), (std::vector<int32_t>{flag, counter, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_NE(takeDebugOutput().find("100 commands where 7 fit"), std::string::npos);
     EXPECT_EQ(conditionsOf(commands, 0xF0), (std::vector<int32_t>{0, 0}));
-    // Resumed at 9: six commands fit past it, besides the one already run.
-    takeDebugOutput();
-    EXPECT_EQ(conditionsOf(commands, 100, 9 << 16 | 1), (std::vector<int32_t>{flag, counter, 0, 0, 0, 0, 0, 0, 0}));
-    const std::string resumedReport = takeDebugOutput();
-    EXPECT_NE(resumedReport.find("100 commands where 7 fit"), std::string::npos) << resumedReport;
-    // An operand the track's end cuts in two reads as 0.
-    EXPECT_EQ(conditionsOf({0x8F, 0, 9, 0, 0x34}, 1), (std::vector<int32_t>{4 << 28 | 9 << 16, 0, 0}));
     // A keyframe of no commands that ends the track still makes a list: no conditions, the places of
     // the rule's actor and script.
     EXPECT_EQ(conditionsOf({}, 0), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(takeDebugOutput(), "");
 }
 
 }  // namespace
