@@ -248,27 +248,27 @@ void chooseApproach(int32_t level) {
         statics.approachIndex = listSelection();
         ShortArray* ids = references.approachIds;
         const int32_t id = has(ids, statics.approachIndex) ? (*ids)[statics.approachIndex] : -1;
-        runIfPositive(word(CActor::findById(id), ApproachWord::script));
+        // Counted here, once per choice: the right approach is taken up again after every piece of
+        // evidence, which is no new choice.
+        CActor* chosen = CActor::findById(id);
+        if (chosen != nullptr && !topicSolved(chosenTopic())) {
+            Game::countApproach(word(chosen, ApproachWord::isRight) == 1);
+        }
+        runIfPositive(word(chosen, ApproachWord::script));
         statics.interrogationPhase = PHASE_APPROACH_CHOSEN;
     }
     evaluateTriggers();
 }
 
+// The approach was counted when it was chosen (a topic's single approach is no choice and is not).
 void approachChosen() {
-    const int32_t topicIndex = chosenTopic();
-    CActor* topic = topicActor(topicIndex);
-    CActor* first = topic != nullptr ? CActor::findById(word(topic, TopicWord::firstApproach)) : nullptr;
     ShortArray* ids = references.approachIds;
     CActor* chosen = has(ids, statics.approachIndex) ? CActor::findById((*ids)[statics.approachIndex]) : nullptr;
     if (chosen == nullptr) {
         statics.interrogationPhase = PHASE_TOPIC;
         return;
     }
-    const bool right = word(chosen, ApproachWord::isRight) == 1;
-    if (first != nullptr && word(first, ApproachWord::next) != -1 && !topicSolved(topicIndex)) {
-        Game::countApproach(right);
-    }
-    if (right) {
+    if (word(chosen, ApproachWord::isRight) == 1) {
         runIfPositive(word(chosen, ApproachWord::rightScript));
         statics.interrogationPhase = PHASE_EVIDENCE;
     } else {

@@ -229,6 +229,7 @@ void startCodeEntry(const Operands& operands) {
     statics.chainPosition = 0;
     statics.codeDigitCount = 0;
     statics.codeWrongCount = 0;
+    statics.keypadTapped = 0;  // a tap of an entry before types nothing into this one
     ShortArray* targets = references.codeTargets;
     for (int32_t code = 0; code < 2 && targets != nullptr; ++code) {
         int32_t value = operands.word(1 + code);

@@ -55,8 +55,8 @@ constexpr int32_t HINT_HOTSPOT_FORM = 0x400;
 // The view centre's glide, in 1/256 pixels per second.
 constexpr int32_t kCentreGlideX = 0xF000;
 constexpr int32_t kCentreGlideY = 0xD800;
-// The strips at the view's left and right sides where a held stylus glides the view; held anywhere
-// else it holds the view still, so that a place stays under the stylus that picked it.
+// The strips at the view's left and right sides where a stylus held on the free cursor glides the view;
+// held anywhere else it holds the view still, so that a place stays under the stylus that picked it.
 constexpr int32_t kGlideStripWidth = 64;
 
 // The arrow pulls of cursorPulls.
@@ -170,15 +170,19 @@ int32_t cameraScreenY() { return half(statics.viewHeight) - statics.viewCentreY 
 
 // ---- cursor modes
 
-// A press and its release that reached the game between two frames: no frame saw the stylus down, so
-// the cursor goes to where it was let go as a press there would have taken it. The pick then takes the
-// place under it, and the release, which stays until a tap test takes it, uses the place next frame.
+// A press and its release that reached the game between two frames: no frame saw the stylus down.
+bool releasedUnseen() {
+    const int64_t previousFrameStart = statics.frameStartTime - statics.frameDelta;
+    return statics.pointerState == POINTER_RELEASED && statics.lastPressTime >= previousFrameStart;
+}
+
+// Such a tap takes the free cursor to where it was let go, as a press there would have taken it. The
+// pick then takes the place under it, and the release, which stays until a tap test takes it, uses the
+// place next frame.
 bool releasedUnseenInSceneBand() {
     const int32_t x = Game::pointerGameX();
     const int32_t y = Game::pointerGameY();
-    const int64_t previousFrameStart = statics.frameStartTime - statics.frameDelta;
-    return statics.pointerState == POINTER_RELEASED && statics.lastPressTime >= previousFrameStart &&
-           x > kSceneBandX && x < kSceneBandX + kSceneBandWidth && y > kSceneBandY &&
+    return releasedUnseen() && x > kSceneBandX && x < kSceneBandX + kSceneBandWidth && y > kSceneBandY &&
            y < kSceneBandY + kSceneBandHeight;
 }
 
@@ -296,24 +300,31 @@ void useKeypad() {
         column = button % kColumns;
         typeDigit(keypadValue(button));
         statics.lastKeyCode = 0;
-    } else if ((statics.keypadTapped != 0 || Game::isKeyPressed(KEYS_SELECT)) && (start < 9 || start == 10)) {
-        Game::trace(36);
-        typeDigit(keypadValue(start));
+    } else {
+        // A tap is used up by the frame that looks at it, also one on a button without a digit: left
+        // over, it would type the digit that the keys or the stylus move to next.
+        const bool tapped = statics.keypadTapped != 0;
         statics.keypadTapped = 0;
-    } else if (Game::isKeyPressed(KEYS_LEFT)) {
-        Game::trace(37);
-        column = (column + 2) % kColumns;
-    } else if (Game::isKeyPressed(KEYS_RIGHT)) {
-        Game::trace(38);
-        column = (column + 4) % kColumns;
-    } else if (Game::isKeyPressed(KEYS_UP)) {
-        Game::trace(39);
-        row = (row + 3) % kRows;
-    } else if (Game::isKeyPressed(KEYS_DOWN)) {
-        Game::trace(40);
-        row = (row + 5) % kRows;
+        if ((tapped || Game::isKeyPressed(KEYS_SELECT)) && (start < 9 || start == 10)) {
+            Game::trace(36);
+            typeDigit(keypadValue(start));
+        } else if (Game::isKeyPressed(KEYS_LEFT)) {
+            Game::trace(37);
+            column = (column + 2) % kColumns;
+        } else if (Game::isKeyPressed(KEYS_RIGHT)) {
+            Game::trace(38);
+            column = (column + 4) % kColumns;
+        } else if (Game::isKeyPressed(KEYS_UP)) {
+            Game::trace(39);
+            row = (row + 3) % kRows;
+        } else if (Game::isKeyPressed(KEYS_DOWN)) {
+            Game::trace(40);
+            row = (row + 5) % kRows;
+        }
     }
     int32_t position = row * kColumns + column;
+    // Read before the tap test takes the release.
+    const bool unseenTap = releasedUnseen();
     for (int32_t button = 0; button < kButtons; ++button) {
         CActor* actor = keypadButton(button);
         if (actor == nullptr) {
@@ -325,6 +336,12 @@ void useKeypad() {
         const int32_t h = word(actor, HotspotWord::height);
         if (Game::isAreaTapped(x, y, w, h)) {
             statics.keypadTapped = 1;
+            // No frame saw this tap's press move the keypad onto the button: the release does, so that
+            // the next frame types the button tapped rather than the one the keypad was on.
+            if (unseenTap) {
+                position = button;
+                break;
+            }
         }
         if (Game::isPointerInArea(x, y, w, h)) {
             position = button;
@@ -449,13 +466,15 @@ void placeCamera() {
     }
 }
 
-// The player's stylus held on the scene between the glide strips (a cut-scene's camera is followed
-// whatever the stylus does). The glide after the cursor would move the place under a click or a hold
-// away before the stylus is lifted (a click lasts a tenth of a second or two, in which the view glides
-// 24 to 48 pixels), so that the release missed the place it had picked.
+// The player's stylus held on the scene between the glide strips while it takes the free cursor (a
+// cut-scene's camera is followed whatever the stylus does). The glide after the cursor would move the
+// place under a click or a hold away before the stylus is lifted (a click lasts a tenth of a second or
+// two, in which the view glides 24 to 48 pixels), so that the release missed the place it had picked.
+// In the other modes the stylus does not move the cursor, and the view follows the camera that the
+// keys, the arrows or a script move.
 bool stylusHoldsView() {
     const int32_t x = Game::pointerGameX() - statics.viewX;
-    return statics.cursorOff == 0 &&
+    return (statics.hintWord & kCursorModeBits) == CURSOR_FREE && statics.cursorOff == 0 &&
            Game::isPointerInArea(kSceneBandX, kSceneBandY, kSceneBandWidth, kSceneBandHeight) &&
            x >= kGlideStripWidth && x < statics.viewWidth - kGlideStripWidth;
 }

@@ -236,16 +236,24 @@ TEST_F(InterrogationViewTest, ATopicFromChoiceToSolution) {
         << "location 16's wrong-approach texts, on the right, the witness speaking with the approach's portrait";
     Game::popState();
 
-    // Unsolved, the right approach is counted and asks for evidence; wrong evidence is answered and
-    // the approach runs again; the right evidence solves the topic.
+    // Unsolved, the right approach is counted when chosen and asks for evidence; wrong evidence is
+    // answered and the approach runs again; the right evidence solves the topic.
     (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = 0;
     statics.topicIndex = 2;
-    statics.approachIndex = 1;
-    statics.interrogationPhase = 2;
+    statics.interrogationPhase = 1;
+    Game::buildInterrogationList();
+    update();  // the new phase's delay begins
+    statics.keysPressed = KEY_DOWN;
     update();
-    EXPECT_EQ(statics.interrogationPhase, 3);
+    statics.keysPressed = KEY_SELECT;
+    update();
+    statics.keysPressed = 0;
+    EXPECT_EQ(statics.interrogationPhase, 2);
+    EXPECT_EQ(statics.approachIndex, 1);
     EXPECT_EQ(statistic(13), 1);
     EXPECT_EQ(statistic(14), 1);
+    update();
+    EXPECT_EQ(statics.interrogationPhase, 3);
     statics.dialogCloseRequest = 8;
     update();
     EXPECT_EQ(statics.interrogationPhase, 2);
@@ -1258,13 +1266,13 @@ TEST_F(InterrogationViewTest, AQuestionOfNoActorGoesBackToTheTopics) {
     }
 }
 
-// The statistics count the approaches chosen (14; the right ones 13) and the evidence shown (12; the
-// right ones 11) only while the topic is unsolved: not a topic's single approach, and not when
-// nothing was presented.
+// The statistics count the approaches chosen (14; the right ones 13) when they are chosen, and the
+// evidence shown (12; the right ones 11), only while the topic is unsolved: not a topic's single
+// approach, not the chosen approach taken up again after evidence, and not when nothing was presented.
 TEST_F(InterrogationViewTest, OnlyTheQuestionsOfAnUnsolvedTopicAreCounted) {
     struct Case {
         const char* name;
-        int32_t phase;
+        int32_t phase;  // 1: the approach in the list is chosen with select
         int32_t topicIndex;  // 2: topic 0, its approaches 101 (wrong) and 102; 1: topic 3, approach 103 alone
         int32_t approachIndex;
         int32_t presented;
@@ -1272,10 +1280,12 @@ TEST_F(InterrogationViewTest, OnlyTheQuestionsOfAnUnsolvedTopicAreCounted) {
         std::vector<int32_t> counted;  // statistics 11 to 14, from 0
     };
     const Case cases[] = {
-        {"the right approach", 2, 2, 1, -1, false, {0, 0, 1, 1}},
-        {"a wrong approach", 2, 2, 0, -1, false, {0, 0, 0, 1}},
-        {"the right approach to a solved topic", 2, 2, 1, -1, true, {0, 0, 0, 0}},
-        {"a single approach", 2, 1, 0, -1, false, {0, 0, 0, 0}},
+        {"the right approach", 1, 2, 1, -1, false, {0, 0, 1, 1}},
+        {"a wrong approach", 1, 2, 0, -1, false, {0, 0, 0, 1}},
+        {"the right approach to a solved topic", 1, 2, 1, -1, true, {0, 0, 0, 0}},
+        {"a single approach", 1, 1, 0, -1, false, {0, 0, 0, 0}},
+        {"the right approach taken up again", 2, 2, 1, -1, false, {0, 0, 0, 0}},
+        {"a wrong approach answered", 2, 2, 0, -1, false, {0, 0, 0, 0}},
         {"the right evidence", 3, 2, 1, 9, false, {1, 1, 0, 0}},
         {"wrong evidence", 3, 2, 1, 8, false, {0, 1, 0, 0}},
         {"nothing presented", 3, 2, 1, -1, false, {0, 0, 0, 0}},
@@ -1289,16 +1299,71 @@ TEST_F(InterrogationViewTest, OnlyTheQuestionsOfAnUnsolvedTopicAreCounted) {
         statics.topicIndex = c.topicIndex;
         Game::buildInterrogationList();
         statics.approachIndex = c.approachIndex;
+        (*statics.references.drawListSelection)[3] = static_cast<int16_t>(c.approachIndex);
         statics.dialogCloseRequest = c.presented;
         statics.interrogationPhase = c.phase;
+        statics.interrogationSeenPhase = c.phase;
+        statics.interrogationPhaseTime = 0;
         for (int32_t statistic = 11; statistic <= 14; ++statistic) {
             (*statics.references.statistics)[statistic] = 0;
         }
+        statics.keysPressed = c.phase == 1 ? KEY_SELECT : 0;
         update();
+        statics.keysPressed = 0;
+        EXPECT_EQ(statics.approachIndex, c.approachIndex) << c.name;
         EXPECT_EQ((std::vector<int32_t>{statistic(11), statistic(12), statistic(13), statistic(14)}), c.counted)
             << c.name;
         Game::popStatesUntil(STATE_UNHANDLED_9);
     }
+}
+
+// A player who tries the wrong approach, then the right one, and shows five wrong pieces of evidence
+// and once closes the case file without showing any, chose two approaches, one of them right: the
+// approach taken up again after each piece of evidence is not chosen again.
+TEST_F(InterrogationViewTest, AnApproachCountsOnceWhenItIsChosen) {
+    (*statics.references.caseObjects)[kWitnessObject * 12 + 7] = 0;  // topic 0 unsolved
+    for (int32_t statistic = 11; statistic <= 14; ++statistic) {
+        (*statics.references.statistics)[statistic] = 0;
+    }
+    auto press = [this](int32_t keys) {
+        statics.keysPressed = keys;
+        update();
+        statics.keysPressed = 0;
+    };
+    // Topic 0 (down twice), then the approach `downs` steps down, each list after its delay.
+    auto chooseApproach = [&](int32_t downs) {
+        statics.interrogationPhase = 0;
+        Game::buildInterrogationList();
+        press(0);  // the phase's delay begins
+        press(KEY_DOWN);
+        press(KEY_DOWN);
+        press(KEY_SELECT);
+        ASSERT_EQ(statics.interrogationPhase, 1);
+        press(0);
+        for (int32_t i = 0; i < downs; ++i) {
+            press(KEY_DOWN);
+        }
+        press(KEY_SELECT);
+        ASSERT_EQ(statics.interrogationPhase, 2);
+        press(0);
+    };
+    chooseApproach(0);
+    ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << "the wrong approach answered";
+    Game::popState();
+    chooseApproach(1);
+    ASSERT_EQ(statics.interrogationPhase, 3) << "the right approach asks for evidence";
+    for (const int32_t presented : {8, 1, 2, 3, 8, -1}) {
+        statics.dialogCloseRequest = presented;
+        press(0);
+        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX) << presented;
+        Game::popState();
+        press(0);
+        ASSERT_EQ(statics.interrogationPhase, 3) << presented;
+    }
+    EXPECT_EQ((std::vector<int32_t>{statistic(13), statistic(14)}), (std::vector<int32_t>{1, 2}))
+        << "the right approaches of those chosen";
+    EXPECT_EQ((std::vector<int32_t>{statistic(11), statistic(12)}), (std::vector<int32_t>{0, 5}))
+        << "the right evidence of that shown";
 }
 
 // The keys step the list's selection one row at a time, and its window of four rows follows: down past

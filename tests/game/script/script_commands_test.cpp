@@ -515,8 +515,8 @@ TEST_F(FocusCommandTest, TheFocusViewCommandShadesInItsWholeColour) {
     EXPECT_EQ(cache.pixel(10, 0), kCyan565);
 }
 
-// Command 159 starts a code entry afresh: its two codes as digits, no digit typed, no wrong entry
-// counted, the scripts it names, and the focus view open in chain mode.
+// Command 159 starts a code entry afresh: its two codes as digits, no digit typed, no tap on the
+// keypad left over, no wrong entry counted, the scripts it names, and the focus view open in chain mode.
 TEST_F(FocusCommandTest, TheCodeEntryCommandStartsAfresh) {
     Canvas cache(800, 324);
     statics.references.tileCache = cache.image;
@@ -525,6 +525,7 @@ TEST_F(FocusCommandTest, TheCodeEntryCommandStartsAfresh) {
     statics.codeWrongCount = 2;
     statics.codeDigitCount = 3;
     statics.chainPosition = 5;
+    statics.keypadTapped = 1;  // a tap on the keypad of an entry before
     for (int32_t k = 0; k < statics.references.codeDigits->length; ++k) {
         (*statics.references.codeDigits)[k] = 7;
     }
@@ -546,8 +547,9 @@ TEST_F(FocusCommandTest, TheCodeEntryCommandStartsAfresh) {
     EXPECT_EQ(digits, std::vector<int32_t>(digits.size(), -1));
     EXPECT_TRUE(Application::getInstance()->m_bufferHeap->checkConsistency()) << "nothing written past the digits\n"
                                                                               << takeDebugOutput();
-    EXPECT_EQ((std::vector<int32_t>{statics.codeWrongCount, statics.codeDigitCount, statics.chainPosition}),
-              (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ((std::vector<int32_t>{statics.codeWrongCount, statics.codeDigitCount, statics.chainPosition,
+                                    statics.keypadTapped}),
+              (std::vector<int32_t>{0, 0, 0, 0}));
     EXPECT_EQ((std::vector<int32_t>{statics.codeScriptFirst, statics.codeScriptOther, statics.codeScriptEvery,
                                     statics.codeEveryCount}),
               (std::vector<int32_t>{11, 12, 13, 3}));

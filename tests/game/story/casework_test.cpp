@@ -210,13 +210,13 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(words.find("hoose"), std::string::npos) << words;
                      }});
     stops.push_back(loadingStop("hallway", kHarbourMastersHouse));
-    // Two pieces were presented, the second the right one; the right approach was taken twice (once
-    // more after the wrong piece) of three.
+    // Two pieces were presented, the second the right one; two approaches were chosen, the second
+    // the right one (taken up again after the wrong piece, which chose nothing).
     stops.push_back({"hallway again", [=] { return inView(kHarbourMastersHouse); }, {}, 468, 250, [] {
                          EXPECT_EQ(statistic(11), 1);
                          EXPECT_EQ(statistic(12), 2);
-                         EXPECT_EQ(statistic(13), 2);
-                         EXPECT_EQ(statistic(14), 3);
+                         EXPECT_EQ(statistic(13), 1);
+                         EXPECT_EQ(statistic(14), 2);
                      }});
 
 }

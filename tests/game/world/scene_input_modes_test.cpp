@@ -974,46 +974,41 @@ TEST_F(SceneModesTest, EachKeyOfTheFreeCursorSpeedsItItsWay) {
 }
 
 // The gliding view follows the camera point on each axis at its own speed (240 and 216 pixels a
-// second: 2027 and 1824 / 256 pixels a 33 ms frame), never past it; a stylus held on the scene
-// between the side strips holds it still, unless a cut-scene has the cursor off.
+// second: 2027 and 1824 / 256 pixels a 33 ms frame), never past it. In the cursor modes where the
+// stylus does not take the cursor, a stylus held on the scene leaves the glide alone: a camera that a
+// script moves, or the arrows of modes 6 and 7 carry, is followed whatever the stylus does.
 TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
     statics.scrollRight = 1600;
     statics.sceneHeight = 648;
     struct Case {
         const char* name;
+        int32_t mode;  // the cursor mode
         int32_t targetX, targetY;
-        int32_t stylusX;  // on the screen at y 250; -1 none
+        bool stylusHeld;  // on the scene between the side strips, clear of the arrows of modes 6 and 7
         int32_t cursorOff;
         std::vector<int32_t> afterOneFrame;
         std::vector<int32_t> atRest;
-        int32_t viewX = 0;  // where the view starts on the screen
-        int32_t stylusY = 250;
     };
     const Case cases[] = {
-        {"right and down", 1100, 400, -1, 0, {807, 307}, {1100, 400}},
-        {"left and up", 500, 200, -1, 0, {792, 292}, {500, 200}},
-        {"only across", 1100, 300, -1, 0, {807, 300}, {1100, 300}},
-        {"only down", 800, 400, -1, 0, {800, 307}, {800, 400}},
-        {"held by the stylus", 1100, 400, 400, 0, {800, 300}, {800, 300}},
-        {"the stylus in the left strip (64 wide)", 1100, 400, 63, 0, {807, 307}, {1100, 400}},
-        {"the stylus just right of the left strip", 1100, 400, 64, 0, {800, 300}, {800, 300}},
-        {"the stylus in the right strip", 1100, 400, 736, 0, {807, 307}, {1100, 400}},
-        {"the stylus just left of the right strip", 1100, 400, 735, 0, {800, 300}, {800, 300}},
-        {"the stylus held in a cut-scene", 1100, 400, 400, 1, {807, 307}, {1100, 400}},
-        {"the left strip of a view 40 across", 1100, 400, 103, 0, {807, 307}, {1100, 400}, 40},
-        {"just right of that strip", 1100, 400, 104, 0, {800, 300}, {800, 300}, 40},
-        {"the stylus low in the scene", 1100, 400, 400, 0, {800, 300}, {800, 300}, 0, 380},
-        {"the stylus above the scene", 1100, 400, 400, 0, {807, 307}, {1100, 400}, 0, 40},
+        {"right and down", 1, 1100, 400, false, 0, {807, 307}, {1100, 400}},
+        {"left and up", 1, 500, 200, false, 0, {792, 292}, {500, 200}},
+        {"only across", 1, 1100, 300, false, 0, {807, 300}, {1100, 300}},
+        {"only down", 1, 800, 400, false, 0, {800, 307}, {800, 400}},
+        {"a fixed cursor under a held stylus", 1, 1100, 400, true, 0, {807, 307}, {1100, 400}},
+        {"a fixed cursor in a cut-scene under a held stylus", 1, 1100, 400, true, 1, {807, 307}, {1100, 400}},
+        {"hotspot stepping under a held stylus", 3, 1100, 400, true, 0, {807, 307}, {1100, 400}},
+        {"hotspot stepping in a cut-scene under a held stylus", 3, 500, 200, true, 1, {792, 292}, {500, 200}},
+        {"the horizontal arrows under a held stylus", 6, 1100, 400, true, 0, {807, 307}, {1100, 400}},
+        {"the vertical arrows under a held stylus", 7, 1100, 400, true, 0, {807, 307}, {1100, 400}},
     };
     for (const Case& c : cases) {
-        statics.viewX = c.viewX;
         Game::setCameraNow(800, 300);
-        statics.hintWord = 0x041 | HINT_CURSOR_HIDDEN;  // the point jumps to its target
+        statics.hintWord = 0x040 | c.mode | HINT_CURSOR_HIDDEN;  // the point jumps to its target
         statics.cursorOff = c.cursorOff;
         statics.cameraTargetX = c.targetX;
         statics.cameraTargetY = c.targetY;
-        if (c.stylusX >= 0) {
-            stylusAt(c.stylusX, c.stylusY, POINTER_PRESSED);
+        if (c.stylusHeld) {
+            stylusAt(600, 100, POINTER_PRESSED);
         }
         Game::updateSceneInput();
         EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.afterOneFrame) << c.name;
@@ -1022,6 +1017,55 @@ TEST_F(SceneModesTest, TheGlidingViewFollowsTheCameraPointOnBothAxes) {
         }
         EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.atRest) << c.name;
         Game::resetPointer();
+        statics.cursorOff = 0;
+    }
+}
+
+// With the free cursor the stylus takes the cursor, and a stylus held on the scene between the side
+// strips holds the gliding view still, so that the place it picked stays under it. Held in a strip
+// (64 pixels wide at each side of the view) the cursor goes there and the view glides after it to the
+// scene's end; above the scene the stylus leaves the cursor, and the view glides to the cursor's
+// target. A cut-scene's camera is followed whatever the stylus does.
+TEST_F(SceneModesTest, WithTheFreeCursorAStylusHeldBetweenTheStripsHoldsTheGlidingView) {
+    statics.scrollRight = 1600;
+    statics.sceneHeight = 648;
+    struct Case {
+        const char* name;
+        int32_t stylusX, stylusY;  // on the screen; y 226 is the view centre's height
+        std::vector<int32_t> afterOneFrame;
+        std::vector<int32_t> atRest;
+        int32_t viewX = 0;  // where the view starts on the screen
+        int32_t cursorOff = 0;
+    };
+    const Case cases[] = {
+        {"held in the middle", 400, 226, {800, 300}, {800, 300}},
+        {"held right of the middle", 600, 226, {800, 300}, {800, 300}},
+        {"held low in the scene", 400, 380, {800, 300}, {800, 300}},
+        {"held just right of the left strip", 64, 226, {800, 300}, {800, 300}},
+        {"held just left of the right strip", 735, 226, {800, 300}, {800, 300}},
+        {"held just right of the strip of a view 40 across", 104, 226, {800, 300}, {800, 300}, 40},
+        {"held in the left strip", 63, 226, {792, 300}, {400, 300}},
+        {"held in the right strip", 736, 226, {807, 300}, {1200, 300}},
+        {"held in the left strip of a view 40 across", 103, 226, {792, 300}, {400, 300}, 40},
+        {"held above the scene", 400, 40, {807, 307}, {1100, 400}},
+        {"held in a cut-scene", 600, 226, {807, 300}, {1200, 300}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        statics.viewX = c.viewX;
+        Game::setCameraNow(800, 300);
+        statics.hintWord = 0x042 | HINT_CURSOR_HIDDEN;  // the point jumps to its target
+        statics.cursorOff = c.cursorOff;
+        statics.cameraTargetX = 1100;
+        statics.cameraTargetY = 400;
+        stylusAt(c.stylusX, c.stylusY, POINTER_PRESSED);
+        Game::updateSceneInput();
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.afterOneFrame) << c.name;
+        for (int32_t frame = 0; frame < 60; ++frame) {
+            Game::updateSceneInput();
+        }
+        EXPECT_EQ((std::vector<int32_t>{statics.viewCentreX, statics.viewCentreY}), c.atRest) << c.name;
+        Game::resetPointer();
+        Game::clearTapState();  // the hold's pulls end with it
         statics.cursorOff = 0;
     }
     statics.viewX = 0;

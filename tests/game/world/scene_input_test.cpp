@@ -1051,6 +1051,113 @@ TEST_F(SceneInputTest, AKeypadButtonTappedTypesItsDigitNextFrame) {
     statics.references.chainActors = nullptr;
 }
 
+// The keypad's frames as a player's taps reach them: the frame that starts at 100000 ms, 33 ms after
+// the one before. A press at or after 99967 is one that no frame saw.
+class KeypadTest : public SceneInputTest {
+protected:
+    static constexpr int64_t kFrameStart = 100000;
+    static constexpr int64_t kPressSeenByAFrame = kFrameStart - 100;
+    static constexpr int64_t kPressSeenByNoFrame = kFrameStart - 10;
+    // The door (level actor 0) and the key (level actor 1) as the keypad's buttons.
+    void useButtons(int32_t doorButton, int32_t keyButton) {
+        std::vector<int16_t> chain(12, -1);
+        chain[static_cast<std::size_t>(doorButton)] = 0;
+        chain[static_cast<std::size_t>(keyButton)] = 1;
+        ShortArray* actors = shortArrayOf(chain);
+        statics.references.chainActors = actors;
+        statics.hintWord = 0x005;
+        statics.codeDigitCount = 0;
+        statics.keypadTapped = 0;
+        statics.lastKeyCode = 0;
+        statics.frameStartTime = kFrameStart;
+        statics.frameDelta = kFrameCapMilliseconds;
+        statics.lastPressTime = kPressSeenByAFrame;
+    }
+    static void frame(int32_t keys = 0) {
+        statics.keysPressed = keys;
+        Game::updateSceneInput();
+        statics.keysPressed = 0;
+    }
+    // The stylus held on a button for a frame, let go there the next, and away the frame after.
+    void tapButton(int32_t x, int32_t y) {
+        stylusAt(x, y, POINTER_PRESSED);
+        frame();
+        stylusAt(x, y, POINTER_RELEASED);
+        frame();
+        stylusUp();
+        frame();
+    }
+    static std::vector<int32_t> typed() {
+        std::vector<int32_t> digits;
+        for (int32_t k = 0; k < statics.codeDigitCount; ++k) {
+            digits.push_back((*statics.references.codeDigits)[k]);
+        }
+        return digits;
+    }
+    static constexpr int32_t kDoorX = 340, kDoorY = 64 + 130;
+    static constexpr int32_t kKeyX = 105, kKeyY = 64 + 52;
+};
+
+// A tap on a button that types nothing (the tenth and the twelfth) leaves no tap behind: an arrow
+// key then moving onto a digit types nothing, and the stylus on a digit types it once, when it is let
+// go.
+TEST_F(KeypadTest, ATapOnAButtonWithoutADigitLeavesNoTapBehind) {
+    struct Case {
+        const char* name;
+        int32_t blankButton;  // where the door is
+        int32_t arrow;        // the arrow key that goes on to the eleventh button (0); 0 the stylus on the key
+        std::vector<int32_t> typed;
+    };
+    const Case cases[] = {
+        {"the tenth, then right onto 0", 9, KEY_RIGHT, {}},
+        {"the twelfth, then left onto 0", 11, KEY_LEFT, {}},
+        {"the tenth, then the stylus on 5", 9, 0, {5}},
+        {"the twelfth, then the stylus on 5", 11, 0, {5}},
+    };
+    for (const Case& c : cases) {
+        useButtons(c.blankButton, 4);
+        statics.chainPosition = 4;
+        tapButton(kDoorX, kDoorY);
+        ASSERT_EQ(statics.chainPosition, c.blankButton) << c.name;
+        if (c.arrow != 0) {
+            frame(c.arrow);
+            EXPECT_EQ(statics.chainPosition, 10) << c.name;
+        } else {
+            stylusAt(kKeyX, kKeyY, POINTER_PRESSED);
+            frame();
+            frame();  // still held
+            stylusAt(kKeyX, kKeyY, POINTER_RELEASED);
+            frame();
+            stylusUp();
+        }
+        frame();
+        frame();
+        EXPECT_EQ(typed(), c.typed) << c.name;
+    }
+    statics.references.chainActors = nullptr;
+}
+
+// A press and its release that reach the game between two frames: the frame after moves the keypad
+// to the button let go on and aims at it, and the next types that button's digit, not the digit of the
+// button the keypad was on.
+TEST_F(KeypadTest, APressAndReleaseBetweenTwoFramesTypeTheButtonTapped) {
+    useButtons(7, 4);  // the door types 8, the key 5
+    statics.chainPosition = 4;
+    statics.selectedActor = 1;
+    statics.lastPressTime = kPressSeenByNoFrame;
+    stylusAt(kDoorX, kDoorY, POINTER_RELEASED);
+    frame();
+    EXPECT_EQ(statics.chainPosition, 7);
+    EXPECT_EQ(statics.selectedActor, 0) << "the door aimed at";
+    EXPECT_EQ(overlayLabel(), kDoor.name);
+    stylusUp();
+    frame();
+    EXPECT_EQ(typed(), std::vector<int32_t>{8});
+    frame();
+    EXPECT_EQ(typed(), std::vector<int32_t>{8}) << "typed once";
+    statics.references.chainActors = nullptr;
+}
+
 TEST_F(SceneInputTest, TheKeypadTypesAtMostFourDigits) {
     statics.hintWord = 0x005;
     statics.chainPosition = 4;  // the button that types 5
