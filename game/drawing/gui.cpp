@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 #include "device/lcdui.h"
 #include "game/frame.h"
@@ -263,19 +264,66 @@ bool Game::drawGuiLayer(int32_t layer, bool clipped) {
         return index >= 0 && index < kDirtyBits && (dirtyAtStart & (1u << index)) != 0;
     };
     const int32_t count = drawing::elementCount(layer);
+    auto parentOf = [layer, count](int32_t index) {
+        const int32_t parent = drawing::elementField(drawing::guiLayer(layer), index, GuiElement::PARENT);
+        return parent >= 0 && parent < count ? parent : kNoParent;
+    };
+    // An element's chain: itself, then its parent, the parent's parent and so on, as deep as an
+    // element draws its parents under itself.
+    auto chainOf = [&parentOf](int32_t index, int32_t (&chain)[kMaximumParentDepth + 1]) {
+        int32_t length = 0;
+        for (int32_t at = index; at != kNoParent && length <= kMaximumParentDepth; at = parentOf(at)) {
+            if (std::find(chain, chain + length, at) != chain + length) {
+                break;
+            }
+            chain[length++] = at;
+        }
+        return length;
+    };
+    // The pass draws the dirty elements, those from 32 on, and every element over a dirty one (a
+    // parent drawn again would cover it).
+    std::vector<bool> inPass(static_cast<std::size_t>(count), false);
     for (int32_t i = 0; i < count; ++i) {
-        bool draw = i >= kDirtyBits || wasDirty(i);
-        if (!draw) {
-            const int32_t parent = drawing::elementField(drawing::guiLayer(layer), i, GuiElement::PARENT);
-            draw = parent != kNoParent && parent < count && wasDirty(parent);
-        }
-        if (!draw) {
-            continue;
-        }
+        int32_t chain[kMaximumParentDepth + 1];
+        const int32_t length = chainOf(i, chain);
+        inPass[static_cast<std::size_t>(i)] =
+            i >= kDirtyBits || std::any_of(chain, chain + length, [&wasDirty](int32_t at) { return wasDirty(at); });
+    }
+    // Each element of the pass is drawn once, in the layer's order, except that one waits for the
+    // elements of its chain that the pass draws and that come later in the layer: a parent listed
+    // after its child would cover it. What waited follows at once, in the layer's order.
+    std::vector<bool> drawn(static_cast<std::size_t>(count), false);
+    auto ready = [&](int32_t index) {
+        int32_t chain[kMaximumParentDepth + 1];
+        const int32_t length = chainOf(index, chain);
+        return std::none_of(chain + 1, chain + length, [&](int32_t at) {
+            return inPass[static_cast<std::size_t>(at)] && !drawn[static_cast<std::size_t>(at)];
+        });
+    };
+    auto draw = [&](int32_t index) {
+        drawn[static_cast<std::size_t>(index)] = true;
         if (clipped) {
             Graphics::setClip(g, clipX, clipY, clipWidth, clipHeight);
         }
-        drawGuiElement(layer, i, clipped);
+        drawGuiElement(layer, index, clipped);
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        if (!inPass[static_cast<std::size_t>(i)] || drawn[static_cast<std::size_t>(i)] || !ready(i)) {
+            continue;
+        }
+        draw(i);
+        for (int32_t j = 0; j < i; ++j) {
+            if (inPass[static_cast<std::size_t>(j)] && !drawn[static_cast<std::size_t>(j)] && ready(j)) {
+                draw(j);
+                j = -1;  // what waited for this one is looked for from the layer's start again
+            }
+        }
+    }
+    // Parents that form a cycle wait for each other; they are drawn last, in the layer's order.
+    for (int32_t i = 0; i < count; ++i) {
+        if (inPass[static_cast<std::size_t>(i)] && !drawn[static_cast<std::size_t>(i)]) {
+            draw(i);
+        }
     }
     return clipped;
 }

@@ -32,6 +32,8 @@ struct GuiElement {
     static constexpr int32_t SIZE = 8;
 };
 inline constexpr int32_t kNoParent = -1;  // an element's PARENT when it has none
+// A parent names its own parent at most this deep; data whose parents form a cycle stops here.
+inline constexpr int32_t kMaximumParentDepth = 8;
 
 // GameStatics::redrawBits with every part of the screen to be painted again.
 inline constexpr int32_t kRedrawEverything = 15;

@@ -31,8 +31,6 @@ using lcdui::Graphics;
 
 GameStatics& statics = Game::statics;
 
-// A parent names its own parent at most this deep; data whose parents form a cycle stops here.
-constexpr int32_t kMaximumParentDepth = 8;
 int32_t parentDepth = 0;
 
 // The grown clip of a clipped redraw, and the spare row of an element's own clip.

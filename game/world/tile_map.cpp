@@ -30,8 +30,6 @@ using lcdui::Image;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kHalfViewWidth = 400;
-
 int32_t intAt(IntArray* array, int32_t index) { return has(array, index) ? (*array)[index] : 0; }
 void setIntAt(IntArray* array, int32_t index, int32_t value) {
     if (has(array, index)) {
@@ -191,14 +189,12 @@ bool currentBackground(Background& background) {
     return true;
 }
 
-// The tiles of one direction the ring holds. Tiles that divide the least cache keep it as it is.
-// Others get as many as a view as large as the scene band can touch (one more than it covers whole,
-// when it starts inside a tile), but no more than the map has, and never fewer than the least cache
-// holds whole.
+// The tiles of one direction the ring holds: as many as a view as large as the scene band can touch
+// (one more than it covers whole, when it starts inside a tile), but no more than the map has, and
+// never fewer than the least cache holds whole. Tiles that divide the least cache need it too: 23
+// columns of 36 cover 828 pixels, yet a view of 800 starting 29 or more pixels into a column touches
+// a 24th.
 int32_t ringTiles(int32_t leastPixels, int32_t bandPixels, int32_t tile, int32_t mapTiles) {
-    if (leastPixels % tile == 0) {
-        return leastPixels / tile;
-    }
     return std::max(leastPixels / tile, std::min((bandPixels - 1) / tile + 2, mapTiles));
 }
 
@@ -506,7 +502,11 @@ void Game::drawTile(int32_t tile, int32_t x, int32_t y) {
     Graphics::setClip(g, x, y, kTileClip, kTileClip);
     if (tile != kEmptyTile) {
         if (auto* tileset = static_cast<Sprite*>(objectAt(references.sceneTileset, slot)); tileset != nullptr) {
-            Sprite::paintFrame(tileset, g, tile & kTileFrameMask, x, y, (tile >> kTileFlipShift) & 3, 0, 0);
+            // The sprite painter passes over modules that lie off the 800 x 480 screen, and the ring
+            // reaches past its width: the tile is painted at the cache's corner, moved to its place.
+            Graphics::translate(g, x, y);
+            Sprite::paintFrame(tileset, g, tile & kTileFrameMask, 0, 0, (tile >> kTileFlipShift) & 3, 0, 0);
+            Graphics::translate(g, -x, -y);
         }
         return;
     }
@@ -525,9 +525,12 @@ void Game::blitTileCache(int32_t x, int32_t y, int32_t width, int32_t height) {
     const int32_t top = statics.viewClip[1];
     y = std::max(top, std::min(y, top + statics.viewHeight - height));
     Graphics::setClip(g, x, y, width, height);
-    const int32_t ox = irem(kHalfViewWidth - statics.shakeX - statics.viewCentreX, statics.tileCacheWidth);
-    const int32_t oy =
-        irem(statics.viewHeight / 2 - statics.shakeY - statics.viewCentreY, statics.tileCacheHeight) + statics.viewY;
+    // The map's corner on the screen, as every scene point is placed: from the view's own middle (a
+    // scene narrower than the band narrows the view to it).
+    const int32_t mapLeft = statics.viewX + statics.viewWidth / 2 - statics.shakeX - statics.viewCentreX;
+    const int32_t mapTop = statics.viewY + statics.viewHeight / 2 - statics.shakeY - statics.viewCentreY;
+    const int32_t ox = irem(mapLeft - statics.viewX, statics.tileCacheWidth) + statics.viewX;
+    const int32_t oy = irem(mapTop - statics.viewY, statics.tileCacheHeight) + statics.viewY;
     const int32_t anchor = Graphics::TOP | Graphics::LEFT;
     for (int32_t dy : {0, statics.tileCacheHeight}) {
         for (int32_t dx : {0, statics.tileCacheWidth}) {
@@ -537,8 +540,6 @@ void Game::blitTileCache(int32_t x, int32_t y, int32_t width, int32_t height) {
     // A view that reaches past the map (the credits' view is 4 rows higher than their scene) shows
     // no tiles there, and the four blits do not reach a view's top or left part that lies before
     // the map: what an earlier screen drew would stay. That part of the view is black.
-    const int32_t mapLeft = kHalfViewWidth - statics.shakeX - statics.viewCentreX;
-    const int32_t mapTop = statics.viewHeight / 2 - statics.shakeY - statics.viewCentreY + statics.viewY;
     const int32_t mapRight = mapLeft + b.mapWidth * b.tileWidth;
     const int32_t mapBottom = mapTop + b.mapHeight * b.tileHeight;
     Graphics::setColor(g, 0);

@@ -8,12 +8,13 @@
 //
 // The cache is an image used as a circular buffer: tile (c, r) lives at ((tileWidth x c) mod W,
 // (tileHeight x r) mod H), so scrolling draws only the newly exposed columns and rows, and the
-// cache reaches the screen in four blits at the wrap offsets. The ring W x H is 828 x 324 for tiles
-// that divide it (23 x 9 tiles of 36 pixels). Other tiles cannot be held whole there (25 tiles of 32
-// and 28 pixels of a 26th): a tile cut at the ring's end, or a view wider than the tiles the ring
-// holds, would show pixels of some other place. For them the ring is a whole number of tiles, as many
-// as the view can touch at once (one more than it covers whole when it starts inside a tile), and the
-// image grows where it must when the background is set up (tileCacheWidth, tileCacheHeight).
+// cache reaches the screen in four blits at the wrap offsets. The ring holds a whole number of tiles
+// each way, as many as a view of the scene band can touch at once (one more than it covers whole when
+// it starts inside a tile: 24 x 10 tiles of 36 pixels, 26 x 12 of 32), no more than the map has and
+// never fewer than the least cache of 828 x 324 holds whole. A ring of fewer tiles would show, at the
+// view's far edge, pixels of some other place; one that cuts a tile at its end, part of that tile
+// where the next one belongs. The image grows where it must when the background is set up
+// (tileCacheWidth, tileCacheHeight).
 #pragma once
 
 #include <cstdint>

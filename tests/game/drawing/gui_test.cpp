@@ -1278,6 +1278,72 @@ TEST_F(GuiTest, AnIncrementalRedrawEqualsAFullRedraw) {
     EXPECT_NE(full.pixel(20, 20), full.pixel(20, 60));  // something was drawn
 }
 
+// An element drawn over its parent shows over it whichever of the two the layer lists first, and so
+// does one at the foot of a chain of parents: on a full redraw, and after the top of the chain, the
+// element at its foot or both change, when the redraw of what changed gives what a full redraw gives.
+TEST_F(GuiTest, AChildShowsOverItsParentsWhereverTheLayerListsThem) {
+    struct Case {
+        const char* name;
+        std::vector<GuiElementDefinition> elements;
+        int32_t top;   // the element under all the others
+        int32_t foot;  // the element over all the others
+    };
+    const GuiElementDefinition back = colourRect(kBlue12, 0, 0, 60, 40);
+    const GuiElementDefinition middle = colourRect(kWhite12, 10, 5, 40, 30);
+    const GuiElementDefinition front = colourRect(kRed12, 20, 10, 10, 10);
+    auto over = [](GuiElementDefinition element, int16_t parent) {
+        element.parent = parent;
+        return element;
+    };
+    const Case cases[] = {
+        {"the parent first", {back, over(front, 0)}, 0, 1},
+        {"the parent after its child", {over(front, 1), back}, 1, 0},
+        {"a chain listed from its foot up", {over(front, 1), over(middle, 2), back}, 2, 0},
+        {"a chain listed from its top down", {back, over(middle, 0), over(front, 1)}, 0, 2},
+    };
+    struct Change {
+        const char* name;
+        bool top, foot;
+    };
+    const Change changes[] = {{"the top changes", true, false}, {"the foot changes", false, true}, {"both", true, true}};
+    // The foot's middle, the middle element's corner (or the top's, when there is none), the top's corner.
+    const std::vector<std::pair<int32_t, int32_t>> points = {{25, 15}, {12, 7}, {2, 2}};
+    auto seen = [&points](const Canvas& canvas) {
+        std::string colours;
+        for (const auto& [x, y] : points) {
+            colours += row(canvas, y, x, 1);
+        }
+        return colours;
+    };
+    for (const Case& c : cases) {
+        const std::string chain = c.elements.size() == 3 ? "RWB" : "RBB";
+        for (const Change& change : changes) {
+            Canvas incremental = useCanvas(60, 40);
+            setLayer(kLayer, c.elements);
+            setMode(kLayer, GUI_REDRAW_FULL);
+            Game::redrawGuiLayer(kLayer, 0, 0);
+            EXPECT_EQ(seen(incremental), chain) << c.name << ": the first full redraw";
+            if (change.top) {
+                Game::setElementParam(kLayer, c.top, kGreen12);
+            }
+            if (change.foot) {
+                Game::setElementParam(kLayer, c.foot, kYellow12);
+            }
+            Game::redrawGuiLayer(kLayer, 0, 0);
+            Canvas full = useCanvas(60, 40);
+            setMode(kLayer, GUI_REDRAW_FULL);
+            Game::redrawGuiLayer(kLayer, 0, 0);
+            std::string expected = chain;
+            expected[0] = change.foot ? 'Y' : 'R';
+            expected[2] = change.top ? 'G' : 'B';
+            expected[1] = chain == "RWB" ? 'W' : expected[2];
+            EXPECT_EQ(seen(full), expected) << c.name << ", " << change.name;
+            EXPECT_TRUE(incremental.pixels() == full.pixels()) << c.name << ", " << change.name << ": "
+                                                               << seen(incremental) << " drawn incrementally";
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,8 @@
 // The background tile map: pieces joined into maps (and unusable pieces as empty tiles), tile slots,
 // the circular tile cache against a direct render of the map (also after a script changes the
 // palette), and the comparison's cell check.
+#include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/screens/scene_views.h"
 #include "game/script/script.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
@@ -45,6 +48,10 @@ constexpr int32_t kOneTileB = 30;    // 1 x 1
 constexpr int32_t kNoHeight = 31;    // 2 x 0
 constexpr int32_t kElevenRows = 32;  // 30 x 11
 constexpr int32_t kFlippedTiles = 33;  // 4 x 1: frame k flipped by k
+constexpr int32_t kNarrow = 34;        // 10 x 12: a scene narrower than the view
+constexpr int32_t kNarrowWidth = 10;
+constexpr int32_t kNarrowHeight = 12;
+constexpr int32_t kNineRows = 35;      // 30 x 9
 constexpr int32_t kNotAnEntry = 500;
 constexpr int32_t kHalfWidth = 30;
 constexpr int32_t kHalfHeight = 20;
@@ -69,6 +76,8 @@ uint16_t rgb565(uint32_t rgb) {
 int16_t halfTile(int32_t half, int32_t column, int32_t row) {
     return static_cast<int16_t>((column * 7 + row * 3 + half * 5) % 7 - 1);
 }
+
+int32_t narrowTile(int32_t column, int32_t row) { return (column * 2 + row) % 6; }
 
 std::vector<int16_t> halfTiles(int32_t half) {
     std::vector<int16_t> tiles;
@@ -110,6 +119,7 @@ protected:
         pack[kOneTileB] = buildMapPiece(1, 1, {2});
         pack[kNoHeight] = buildMapPiece(2, 0, {});
         pack[kElevenRows] = buildMapPiece(kHalfWidth, 11, std::vector<int16_t>(kHalfWidth * 11, 1));
+        pack[kNineRows] = buildMapPiece(kHalfWidth, 9, std::vector<int16_t>(kHalfWidth * 9, 1));
         SpriteDefinition quadrants;
         std::vector<uint8_t> pixels;
         for (int32_t y = 0; y < kTile; ++y) {
@@ -125,6 +135,13 @@ protected:
         }
         quadrants.palettes = {kColours};
         pack[kQuadrantTilesetEntry] = buildSprite(quadrants);
+        std::vector<int16_t> narrow;
+        for (int32_t r = 0; r < kNarrowHeight; ++r) {
+            for (int32_t c = 0; c < kNarrowWidth; ++c) {
+                narrow.push_back(static_cast<int16_t>(narrowTile(c, r)));
+            }
+        }
+        pack[kNarrow] = buildMapPiece(kNarrowWidth, kNarrowHeight, narrow);
         pack[kFlippedTiles] =
             buildMapPiece(4, 1, {0, 0x4001, static_cast<int16_t>(0x8002), static_cast<int16_t>(0xC003)});
         return {pack};
@@ -200,33 +217,36 @@ protected:
         Game::loadMap(intArrayOf({kLeftHalf, kRightHalf}), 0, 0, true);
         Game::resetTileScroll();
     }
-    // The view pixels of the back buffer that do not show the map of both halves in these colours.
-    // The view's pixels that do not show the map in `colours`, as tiles of `tile` pixels; past the map
-    // the view is black. Unless `wholeView`, the pixels a cache of 23 x 9 tiles cannot hold are not
-    // counted (see ScrolledCacheShowsTheMap).
-    int32_t wrongViewPixels(const std::vector<uint32_t>& colours, int32_t tile = kTile, bool wholeView = false) const {
+    // The view's pixels that do not show the map of both halves in `colours`, as tiles of `tile` pixels,
+    // every one of the 800 x 324; past the map the view is black. Each view row is checked against a
+    // line drawn straight from the map's tiles, one line per map row.
+    int32_t wrongViewPixels(const std::vector<uint32_t>& colours, int32_t tile = kTile) const {
         const int32_t mapWidth = 2 * kHalfWidth * tile;
         const int32_t mapHeight = kHalfHeight * tile;
         const int32_t left = statics.viewCentreX - 400 + statics.shakeX;
         const int32_t top = statics.viewCentreY - 162 + statics.shakeY;
-        const int32_t intoColumn = left - tile * (left / tile);
-        const int32_t intoRow = top - tile * (top / tile);
-        const int32_t shownWidth = intoColumn >= 29 && !wholeView ? 800 - (intoColumn - 28) : 800;
-        const int32_t shownHeight = intoRow > 0 && !wholeView ? 324 - intoRow : 324;
+        std::map<int32_t, std::vector<uint16_t>> lines;  // by map row; -1 off the map
         int32_t wrong = 0;
-        for (int32_t y = 0; y < shownHeight; ++y) {
+        for (int32_t y = 0; y < 324; ++y) {
             const int32_t sceneY = top + y;
-            for (int32_t x = 0; x < shownWidth; ++x) {
-                const int32_t sceneX = left + x;
-                if (sceneY < 0 || sceneY >= mapHeight || sceneX < 0 || sceneX >= mapWidth) {
-                    wrong += backBufferPixel(x, 64 + y) != 0 ? 1 : 0;
-                    continue;
+            const int32_t row = sceneY < 0 || sceneY >= mapHeight ? -1 : sceneY / tile;
+            auto [found, made] = lines.try_emplace(row);
+            std::vector<uint16_t>& line = found->second;
+            if (made) {
+                for (int32_t x = 0; x < 800; ++x) {
+                    const int32_t sceneX = left + x;
+                    if (row < 0 || sceneX < 0 || sceneX >= mapWidth) {
+                        line.push_back(0);
+                        continue;
+                    }
+                    const int32_t column = sceneX / tile;
+                    const int32_t shownTile = halfTile(column / kHalfWidth, column % kHalfWidth, row);
+                    line.push_back(rgb565(shownTile < 0 ? kBackground : colours[static_cast<std::size_t>(shownTile)]));
                 }
-                const int32_t column = sceneX / tile;
-                const int32_t shownTile = halfTile(column / kHalfWidth, column % kHalfWidth, sceneY / tile);
-                const uint16_t want =
-                    rgb565(shownTile < 0 ? kBackground : colours[static_cast<std::size_t>(shownTile)]);
-                wrong += backBufferPixel(x, 64 + y) != want ? 1 : 0;
+            }
+            const uint16_t* shown = &backBufferPixel(0, 64 + y);
+            for (int32_t x = 0; x < 800; ++x) {
+                wrong += shown[x] != line[static_cast<std::size_t>(x)] ? 1 : 0;
             }
         }
         return wrong;
@@ -552,25 +572,46 @@ TEST_F(TileMapTest, ABackgroundFromATileSlotTakesTheSlotsTileSize) {
     EXPECT_EQ(seen, expected);
 }
 
-// The cache blitted into the view shows the map as a direct render would, after any scrolling; past
-// the map the view is black. Tiles of 36 pixels divide the cache: 23 columns and 9 rows of them are
-// held whole, and a view whose left edge is k = 29..35 pixels into a column would need a 24th (its
-// rightmost k - 28 columns are not checked), one whose top edge is k > 0 pixels into a row a 10th
-// (its bottom k rows). Tiles of 32 do not divide it: the ring is made of whole tiles, as many as the
-// view can touch, and every pixel of the view shows the map (a ring of 828 cut the 26th column's last
-// 4 pixels and never held the pixels a view starting inside a column shows last).
+// The cache blitted into the view shows the map as a direct render would, every pixel of the view,
+// after any scrolling; past the map the view is black. The map is 60 x 20 tiles, wider and higher than
+// the 828 x 324 cache: a view whose left edge is 29 to 35 pixels into a column of 36 touches 24
+// columns, one whose top edge is inside a row of 36 touches 10 rows, and tiles of 32 do not divide the
+// cache at all. Glides pass the view over every scroll position across and down the map, one pixel a
+// frame; random jumps and steps (with a shake) come from any place, before and past the map too.
 TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
     struct Case {
         const char* what;
         int32_t tilesetEntry;
         int32_t tile;
-        bool wholeView;
     };
-    for (const Case& c : {Case{"tiles dividing the cache", kTilesetEntry, kTile, false},
-                          Case{"tiles not dividing the cache", kUndividingTilesetEntry, kUndividingTile, true}}) {
+    for (const Case& c :
+         {Case{"tiles of 36", kTilesetEntry, kTile}, Case{"tiles of 32", kUndividingTilesetEntry, kUndividingTile}}) {
         makeMapOfBothHalves(c.tilesetEntry, c.tile);
         const int32_t mapWidth = 2 * kHalfWidth * c.tile;
         const int32_t mapHeight = kHalfHeight * c.tile;
+        struct Glide {
+            const char* what;
+            int32_t fromX, fromY, stepX, stepY, frames;
+        };
+        // Across at a top 17 pixels into a row, down at a left edge 30 pixels into a column, each way.
+        const Glide glides[] = {
+            {"right", 400, 162 + 17, 1, 0, mapWidth - 800},
+            {"left", mapWidth - 400, 162 + 17, -1, 0, mapWidth - 800},
+            {"down", 400 + 30, 162, 0, 1, mapHeight - 324},
+            {"up", 400 + 30, mapHeight - 162, 0, -1, mapHeight - 324},
+        };
+        for (const Glide& glide : glides) {
+            setView(glide.fromX, glide.fromY, 0, 0);
+            Game::resetTileScroll();
+            for (int32_t frame = 0; frame <= glide.frames; ++frame) {
+                setView(glide.fromX + frame * glide.stepX, glide.fromY + frame * glide.stepY, 0, 0);
+                Game::updateTileCache(true);
+                Game::blitTileCache(0, 64, 800, 324);
+                ASSERT_EQ(wrongViewPixels(kColours, c.tile), 0)
+                    << c.what << ": gliding " << glide.what << ", centre " << statics.viewCentreX << ","
+                    << statics.viewCentreY;
+            }
+        }
         std::mt19937 random(23);
         auto between = [&random](int32_t low, int32_t high) {
             return std::uniform_int_distribution<int32_t>(low, high)(random);
@@ -590,12 +631,65 @@ TEST_F(TileMapTest, ScrolledCacheShowsTheMap) {
                 }
                 Game::updateTileCache(true);
                 Game::blitTileCache(0, 64, 800, 324);
-                ASSERT_EQ(wrongViewPixels(kColours, c.tile, c.wholeView), 0)
+                ASSERT_EQ(wrongViewPixels(kColours, c.tile), 0)
                     << c.what << ": sequence " << sequence << " step " << step << " centre " << statics.viewCentreX
                     << "," << statics.viewCentreY;
             }
         }
     }
+}
+
+// A scene narrower than the band narrows the view to its map. The background lies where the scene's
+// actors do: a hotspot's picture (a white tile-sized square) at a map point covers that point's tile
+// with the tiles around it beside it, and the view shows the whole map from its left edge.
+TEST_F(TileMapTest, ANarrowScenesBackgroundLiesUnderItsActors) {
+    Game::clearTileSlots();
+    Game::setupBackground(kTilesetEntry, kNarrow, kTile, kTile, 0);
+    auto* room = static_cast<CActor*>((*statics.references.backgroundActors)[0]);
+    room->kind = ACTOR_BACKGROUND;
+    setRecordWord(room, ActorWord::state, ACTOR_VISIBLE);
+    constexpr int32_t kColumn = 3;
+    constexpr int32_t kRow = 2;
+    CActor* hotspot = hotspotRecord(1, kColumn * kTile, kRow * kTile, kTile, kTile).build();
+    hotspot->kind = ACTOR_HOTSPOT;
+    hotspot->linkIndex = -1;
+    setRecordWord(hotspot, ActorWord::state, ACTOR_VISIBLE);
+    Image* picture = Image::createImage(kTile, kTile);
+    hotspot->snapshot = picture;
+    Graphics* pictureGraphics = Image::getGraphics(picture);
+    Graphics::setColor(pictureGraphics, 0xFFFFFF);
+    Graphics::fillRect(pictureGraphics, 0, 0, kTile, kTile);
+    ObjectArray* tables = newObjectArray(0, 1);
+    statics.references.levelActors = tables;
+    ObjectArray* actors = newObjectArray(0, 2);
+    (*tables)[0] = actors;
+    (*actors)[0] = room;
+    (*actors)[1] = hotspot;
+    // The location view's set-up of the band, its camera on the scene's middle.
+    statics.scrollRight = -1;
+    screens::setUpSceneBand();
+    ASSERT_EQ((std::vector<int32_t>{statics.viewX, statics.viewWidth}),
+              (std::vector<int32_t>{0, kNarrowWidth * kTile}));
+    Game::setCameraNow(kNarrowWidth * kTile / 2, 162);
+    Game::resetTileScroll();
+    Graphics* screen = statics.references.drawGraphics;
+    Graphics::setClip(screen, 0, 0, 800, 480);
+    Graphics::setColor(screen, 0x808080);
+    Graphics::fillRect(screen, 0, 0, 800, 480);
+    Game::paintActors(-1, 0, true, 0);
+    int32_t wrong = 0;
+    std::string first;
+    for (int32_t y = 0; y < 324; ++y) {
+        for (int32_t x = 0; x < kNarrowWidth * kTile; ++x) {
+            const bool underHotspot = x / kTile == kColumn && y / kTile == kRow;
+            const uint16_t want = underHotspot ? 0xFFFF : rgb565(kColours[static_cast<std::size_t>(
+                                                              narrowTile(x / kTile, y / kTile))]);
+            if (backBufferPixel(x, 64 + y) != want && wrong++ == 0) {
+                first = std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
 // The cache is blitted into the rectangle asked for, its top kept within the view: from the view's
@@ -657,7 +751,7 @@ TEST_F(TileMapTest, AViewWhollyOffTheMapIsBlack) {
         setView(centreX, 162, 0, 0);
         Game::updateTileCache(true);
         Game::blitTileCache(0, 64, 800, 324);
-        EXPECT_EQ(wrongViewPixels(kColours, kTile, true), 0) << centreX;
+        EXPECT_EQ(wrongViewPixels(kColours), 0) << centreX;
     }
 }
 
@@ -678,7 +772,7 @@ TEST_F(TileMapTest, AViewRightOfTheScreensEdgeIsBlackOnlyOffTheMap) {
         Graphics::setColor(screen, 0xFFFFFF);  // stale pixels in the view
         Graphics::fillRect(screen, 100, 64, 700, 324);
         Game::blitTileCache(100, 64, 700, 324);
-        EXPECT_EQ(wrongViewPixels(kColours, kTile, true), 0) << centreX;
+        EXPECT_EQ(wrongViewPixels(kColours), 0) << centreX;
     }
 }
 
@@ -808,33 +902,39 @@ TEST_F(TileMapTest, AScriptPaletteChangeShowsTheMapInTheNewColours) {
     }
 }
 
-// A whole redraw of the cache (for the close-up views, which take the cache as the picture of the view)
-// draws the view's part of the map into the cache from its top left corner: the 23 columns and 9 rows
-// from the view's first, the first ones cut by how far the view starts into them. The cache past them
-// keeps what it held, up to its last column and row.
+// A whole redraw of the cache (for the close-up views, which take the cache as the picture of the view
+// and cut their snapshots from it) draws the view's part of the map into the cache from its top left
+// corner: the ring's 24 columns and 10 rows from the view's first, the first ones cut by how far the
+// view starts into them, so the whole 800 x 324 of the view is there wherever it starts. The cache past
+// them keeps what it held, up to its last column and row.
 TEST_F(TileMapTest, AWholeRedrawDrawsTheViewIntoTheCacheFromItsCorner) {
     makeMapOfBothHalves();
+    const int32_t cacheWidth = Image::getWidth(statics.references.tileCache);
+    const int32_t cacheHeight = Image::getHeight(statics.references.tileCache);
     const uint16_t held = rgb565(0xFF808080);
     // View centres: at the map's corner; 5 pixels into a column; 13 into a column and 11 into a row;
-    // 30 into a column and 20 into a row (the last column drawn ends left of the view's right edge);
-    // the view's right edge at the map's.
+    // 30 into a column and 20 into a row (a view that touches 24 columns and 10 rows); 35 into a column
+    // and 35 into a row; the view's right edge at the map's.
     const std::vector<std::vector<int32_t>> centres = {
-        {400, 162}, {657, 270}, {1205, 173}, {400 + 3 * kTile + 30, 162 + 2 * kTile + 20}, {60 * kTile - 400, 162}};
+        {400, 162},         {657, 270}, {1205, 173}, {400 + 3 * kTile + 30, 162 + 2 * kTile + 20},
+        {400 + 35, 162 + 35}, {60 * kTile - 400, 162}};
     for (const std::vector<int32_t>& centre : centres) {
         Graphics* g = statics.references.tileCacheGraphics;
-        Graphics::setClip(g, 0, 0, 828, 324);
+        Graphics::setClip(g, 0, 0, cacheWidth, cacheHeight);
         Graphics::setColor(g, 0x808080);
-        Graphics::fillRect(g, 0, 0, 828, 324);
+        Graphics::fillRect(g, 0, 0, cacheWidth, cacheHeight);
         setView(centre[0], centre[1], 0, 0);
         Game::redrawTileCache();
         const int32_t left = centre[0] - 400;
         const int32_t top = centre[1] - 162;
-        const int32_t drawnWidth = 23 * kTile - left % kTile;
-        const int32_t drawnHeight = 9 * kTile - top % kTile;
+        const int32_t drawnWidth = std::min(24 * kTile - left % kTile, 2 * kHalfWidth * kTile - left);
+        const int32_t drawnHeight = std::min(10 * kTile - top % kTile, kHalfHeight * kTile - top);
+        EXPECT_GE(drawnWidth, 800) << centre[0] << "," << centre[1];
+        EXPECT_GE(drawnHeight, 324) << centre[0] << "," << centre[1];
         int32_t wrong = 0;
         std::string first;
-        for (int32_t y = 0; y < 324; ++y) {
-            for (int32_t x = 0; x < 828; ++x) {
+        for (int32_t y = 0; y < cacheHeight; ++y) {
+            for (int32_t x = 0; x < cacheWidth; ++x) {
                 const int32_t column = (left + x) / kTile;
                 const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, (top + y) / kTile);
                 const uint16_t want = x >= drawnWidth || y >= drawnHeight ? held
@@ -852,7 +952,7 @@ TEST_F(TileMapTest, AWholeRedrawDrawsTheViewIntoTheCacheFromItsCorner) {
 // Each scene slot has its own tile size: going back to a slot resizes the cache's ring to its tiles,
 // so its map shows right at once.
 TEST_F(TileMapTest, BackInASceneSlotTheRingTakesThatSlotsTiles) {
-    makeMapOfBothHalves();  // slot 0: tiles of 36, a ring of 23 x 9
+    makeMapOfBothHalves();  // slot 0: tiles of 36, a ring of 24 x 10
     statics.sceneSlot = 1;
     Game::setupBackground(kUndividingTilesetEntry, kLeftHalf, kUndividingTile, kUndividingTile, 0);
     ASSERT_EQ((std::vector<int32_t>{statics.tileCacheWidth, statics.tileCacheHeight}),
@@ -861,16 +961,16 @@ TEST_F(TileMapTest, BackInASceneSlotTheRingTakesThatSlotsTiles) {
     setView(400 + 3 * kTile, 162 + 2 * kTile, 0, 0);
     Game::resetTileScroll();
     EXPECT_EQ((std::vector<int32_t>{statics.tileCacheWidth, statics.tileCacheHeight}),
-              (std::vector<int32_t>{23 * kTile, 9 * kTile}));
+              (std::vector<int32_t>{24 * kTile, 10 * kTile}));
     Game::updateTileCache(true);
     Game::blitTileCache(0, 64, 800, 324);
     EXPECT_EQ(wrongViewPixels(kColours), 0);
 }
 
-// The cache's ring for a background's tiles: tiles that divide the 828 x 324 cache keep it; others
-// take as many as a view of the scene band can touch (two more than the band holds whole, less one
-// pixel), no more than the map has but never fewer than the cache holds whole. The cache image grows
-// to hold the ring, in each direction on its own.
+// The cache's ring for a background's tiles: as many as a view of the scene band can touch (two more
+// than the band holds whole, less one pixel), no more than the map has but never fewer than the
+// 828 x 324 cache holds whole. Tiles of 36 divide the cache, yet a view starting inside one of them
+// touches 24 columns and 10 rows. The cache image grows to hold the ring, in each direction on its own.
 TEST_F(TileMapTest, TheRingHoldsTheTilesAViewCanTouch) {
     struct Case {
         const char* what;
@@ -880,12 +980,13 @@ TEST_F(TileMapTest, TheRingHoldsTheTilesAViewCanTouch) {
         std::vector<int32_t> image;  // width, height
     };
     const Case cases[] = {
-        {"tiles dividing the cache", kTile, kTile, kLeftHalf, {828, 324}, {828, 324}},
+        {"tiles of 36", kTile, kTile, kLeftHalf, {24 * kTile, 10 * kTile}, {864, 360}},
+        {"tiles of 36 on a map of 2 x 2", kTile, kTile, kJoinA, {23 * kTile, 9 * kTile}, {828, 324}},
         {"tiles of 32", 32, 32, kLeftHalf, {26 * 32, 12 * 32}, {832, 384}},
         {"tiles of 32 on a map of 2 x 2", 32, 32, kJoinA, {25 * 32, 10 * 32}, {828, 324}},
         {"tiles of 32 on a map of 11 rows", 32, 32, kElevenRows, {26 * 32, 11 * 32}, {832, 352}},
-        {"only the rows grow", kTile, 32, kLeftHalf, {828, 12 * 32}, {828, 384}},
-        {"only the columns grow", 32, kTile, kLeftHalf, {26 * 32, 324}, {832, 324}},
+        {"only the rows grow", kTile, 32, kNarrow, {23 * kTile, 12 * 32}, {828, 384}},
+        {"only the columns grow", 32, kTile, kNineRows, {26 * 32, 9 * kTile}, {832, 324}},
         {"tiles of 47 x 19", 47, 19, kLeftHalf, {19 * 47, 19 * 19}, {893, 361}},
     };
     for (const Case& c : cases) {
@@ -957,20 +1058,23 @@ TEST_F(TileMapTest, AnEmptyTileFillsItsCellWithTheBackdropColour) {
 
 TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
     makeMapOfBothHalves();
+    const int32_t ringWidth = statics.tileCacheWidth;
+    const int32_t ringHeight = statics.tileCacheHeight;
+    ASSERT_EQ((std::vector<int32_t>{ringWidth, ringHeight}), (std::vector<int32_t>{24 * kTile, 10 * kTile}));
     setView(400 + 5 * kTile, 162, 0, 0);
     Game::resetTileScroll();
     Game::updateTileCache(true);
     Graphics* g = statics.references.tileCacheGraphics;
-    Graphics::setClip(g, 0, 0, 828, 324);
+    Graphics::setClip(g, 0, 0, ringWidth, ringHeight);
     Graphics::setColor(g, 0);
-    Graphics::fillRect(g, 0, 0, 828, 324);
+    Graphics::fillRect(g, 0, 0, ringWidth, ringHeight);
     setView(400 + 6 * kTile, 162, 0, 0);
     Game::updateTileCache(true);
-    // Column 6 + 22 = 28 is new; its cache place is 28 x 36 mod 828 = 180.
-    for (int32_t x = 0; x < 828; x += 6) {
-        for (int32_t y = 0; y < 324; y += 6) {
+    // Column 6 + 23 = 29 is new; its cache place is 29 x 36 mod 864 = 180.
+    for (int32_t x = 0; x < ringWidth; x += 6) {
+        for (int32_t y = 0; y < ringHeight; y += 6) {
             const bool inColumn = x >= 180 && x < 180 + kTile;
-            const int32_t tile = halfTile(0, 28, y / kTile);
+            const int32_t tile = halfTile(0, 29, y / kTile);
             const uint16_t want = inColumn ? rgb565(tile < 0 ? kBackground : kColours[static_cast<std::size_t>(tile)]) : 0;
             ASSERT_EQ(imagePixel(statics.references.tileCache, x, y), want) << x << "," << y;
         }
@@ -978,7 +1082,7 @@ TEST_F(TileMapTest, ScrollingOneColumnDrawsOnlyThatColumn) {
 }
 
 // Each scroll draws, into the cache's ring, the map's tiles of the columns and rows it brings into the
-// 23 x 9 tiles the cache holds, and nothing else: none past the map's edges.
+// 24 x 10 tiles the cache holds, and nothing else: none past the map's edges.
 TEST_F(TileMapTest, ScrollingDrawsOnlyTheColumnsAndRowsItBringsIn) {
     makeMapOfBothHalves();
     struct Case {
@@ -990,30 +1094,37 @@ TEST_F(TileMapTest, ScrollingDrawsOnlyTheColumnsAndRowsItBringsIn) {
         {"a row down", 5, 3, 5, 4},           {"a row up", 5, 3, 5, 2},
         {"right and down", 5, 3, 6, 4},       {"two left and one up", 5, 3, 3, 2},
         {"into the first column", 1, 3, 0, 3}, {"into the first row", 5, 1, 5, 0},
-        {"to the last column", 36, 3, 37, 3}, {"to the last row", 5, 10, 5, 11},
+        {"to the last column", 35, 3, 36, 3}, {"to the last row", 5, 9, 5, 10},
         {"past the map's right edge", 37, 3, 38, 3}, {"past the map's top", 5, 0, 5, -1},
         {"past the map's left edge", 0, 3, -1, 3},   {"past the map's bottom", 5, 11, 5, 12},
     };
     const int32_t mapColumns = 2 * kHalfWidth;
+    const int32_t ringWidth = statics.tileCacheWidth;
+    const int32_t ringHeight = statics.tileCacheHeight;
+    const int32_t ringColumns = ringWidth / kTile;
+    const int32_t ringRows = ringHeight / kTile;
+    ASSERT_EQ((std::vector<int32_t>{ringColumns, ringRows}), (std::vector<int32_t>{24, 10}));
     auto inRange = [](int32_t value, int32_t first, int32_t count) { return value >= first && value < first + count; };
     for (const Case& c : cases) {
         setView(400 + c.fromColumn * kTile, 162 + c.fromRow * kTile, 0, 0);
         Game::resetTileScroll();
         Game::updateTileCache(true);
         Graphics* g = statics.references.tileCacheGraphics;
-        Graphics::setClip(g, 0, 0, 828, 324);
+        Graphics::setClip(g, 0, 0, ringWidth, ringHeight);
         Graphics::setColor(g, 0);
-        Graphics::fillRect(g, 0, 0, 828, 324);
+        Graphics::fillRect(g, 0, 0, ringWidth, ringHeight);
         setView(400 + c.toColumn * kTile, 162 + c.toRow * kTile, 0, 0);
         Game::updateTileCache(true);
         int32_t wrong = 0;
         std::string first;
-        for (int32_t y = 0; y < 324; ++y) {
+        for (int32_t y = 0; y < ringHeight; ++y) {
             // The map row the ring holds at this place after the scroll.
-            const int32_t row = c.toRow + ((y / kTile - c.toRow) % 9 + 9) % 9;
-            for (int32_t x = 0; x < 828; ++x) {
-                const int32_t column = c.toColumn + ((x / kTile - c.toColumn) % 23 + 23) % 23;
-                const bool brought = !inRange(column, c.fromColumn, 23) || !inRange(row, c.fromRow, 9);
+            const int32_t row = c.toRow + ((y / kTile - c.toRow) % ringRows + ringRows) % ringRows;
+            for (int32_t x = 0; x < ringWidth; ++x) {
+                const int32_t column =
+                    c.toColumn + ((x / kTile - c.toColumn) % ringColumns + ringColumns) % ringColumns;
+                const bool brought =
+                    !inRange(column, c.fromColumn, ringColumns) || !inRange(row, c.fromRow, ringRows);
                 const bool onMap = inRange(column, 0, mapColumns) && inRange(row, 0, kHalfHeight);
                 const int32_t tile = halfTile(column / kHalfWidth, column % kHalfWidth, row);
                 const uint16_t want = !brought || !onMap ? 0
