@@ -28,6 +28,13 @@ void shellProcessEvents(int32_t milliseconds) {
     }
 }
 
+// The display's connection broke: the window went with it.
+void shellDisplayLost() {
+    if (currentShell != nullptr) {
+        currentShell->endWithoutWindow();
+    }
+}
+
 int64_t asHookValue(std::optional<uint64_t> bytes) {
     return bytes && *bytes <= static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(*bytes) : 0;
 }
@@ -98,10 +105,13 @@ bool AppShell::startVideo() {
 
 bool AppShell::init(int32_t objectHeapSize, int32_t bufferHeapSize) {
     m_services.windows->setGameWindowClassName(kWindowClassName);
+    m_services.windows->setDisplayLostHandler(shellDisplayLost);
     if (!startVideo()) {
         ::debugPrint("SDL_Init failed: %s", SDL_GetError());
         return false;
     }
+    // The window system's own messages tell when the window is destroyed without being closed.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 
     m_application = static_cast<Application*>(std::calloc(1, sizeof(Application)));
     if (m_application == nullptr) {
@@ -162,6 +172,9 @@ void AppShell::run() {
 }
 
 void AppShell::presentFrame() {
+    if (m_windowGone) {
+        return;
+    }
     ApplicationMidlet::paint();
     // Turning, converting and sending a whole screen costs many times the comparison with the last
     // one (bench/present_bench.cpp); an idle screen, a menu waiting for a tap, changes no pixel.
@@ -221,11 +234,17 @@ void AppShell::close() {
     }
     // Nothing is left to play: the output (and its thread, where it has one) ends with the game.
     shutdownSoundOutput();
-    // Without a window (the video never started) there is nothing to minimise.
-    if (m_videoSurface != nullptr) {
+    // Without a window (the video never started, or the window is gone) there is nothing to minimise.
+    if (m_videoSurface != nullptr && !m_windowGone) {
         SDL_WM_IconifyWindow();
     }
     showSystemWindowAgain(kTaskBarClass);
+}
+
+void AppShell::endWithoutWindow() {
+    m_windowGone = true;
+    close();
+    m_services.endProcess(0);
 }
 
 void AppShell::releaseSurfaces() {

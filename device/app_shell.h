@@ -100,6 +100,9 @@ public:
     void showFrameAgain() { m_shownScreenValid = false; }
     // Takes the Application down and hands the screen back.
     void close();
+    // The window is gone, destroyed by another program or with the display's connection: the game
+    // ends as on close, with status 0, and nothing more is asked of the window.
+    void endWithoutWindow();
 
     // Input (input.cpp).
     void processEvents(uint32_t delay);
@@ -151,6 +154,8 @@ private:
     DebugSink m_previousSink;
     RuntimeHooks m_previousHooks;
     bool m_noDisplay = false;
+    // The window is gone: nothing is drawn into it or asked of it any more.
+    bool m_windowGone = false;
     // The game was told it is hidden (hideNotify) and not yet that it is seen again.
     bool m_gameHidden = false;
     // The click that brought the paused game back: its drags and release are not the game's.

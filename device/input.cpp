@@ -205,6 +205,12 @@ void AppShell::handleEvent(const SDL_Event& event, bool& stopRound) {
             m_services.endProcess(0);
             stopRound = true;
             return;
+        case SDL_SYSWMEVENT:
+            if (m_services.windows->gameWindowDestroyed(event.syswm.msg)) {
+                endWithoutWindow();
+                stopRound = true;
+            }
+            return;
         case kOrientationChangedEvent:
             m_orientation = m_services.orientation->current();
             hideSystemWindow(kInputPanelButtonClass);

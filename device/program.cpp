@@ -208,6 +208,12 @@ int runProgram(const ProgramServices& services) {
                          (display != nullptr && display[0] != '\0' ? "DISPLAY is \"" + std::string(display) + "\""
                                                                      : std::string("DISPLAY is not set")) +
                          "); start the game on a desktop, or choose one of SDL's video drivers with SDL_VIDEODRIVER");
+        } else if (const std::string damage = firstDamagedDataReport(); !damage.empty()) {
+            // Damaged data met on the way is what stopped the start: the data file and the fault.
+            tellUser(services, false,
+                     std::string("the game's data file ") + archivePath +
+                         " is damaged and the game cannot start on it: " + damage + "; the details are in " +
+                         outputPath);
         } else {
             tellUser(services, false, "the game could not start; the reason is in " + outputPath);
         }

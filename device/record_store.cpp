@@ -202,6 +202,22 @@ bool finishReplacement(java_io_OutputStream* out, String* path, bool written) {
     return false;
 }
 
+// A temporary file lives only while its replacement runs, and the rename that ends it is one step:
+// one still there when a store is opened is what a killed write left, and its old file is whole.
+// The store's writes name its index, the records it lists and the next record it would add.
+void removeStaleReplacements(RecordStore* store) {
+    auto removeReplacementOf = [](String* path) {
+        if (path != nullptr) {
+            removeFile((nativePath(path) + kReplacementSuffix).c_str());
+        }
+    };
+    removeReplacementOf(store->storePath);
+    for (int32_t i = 0; i < java_util_Vector::size(store->recordIds); ++i) {
+        removeReplacementOf(recordPathOf(store, idAt(store, i)));
+    }
+    removeReplacementOf(recordPathOf(store, store->lastRecordId + 1));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -252,6 +268,7 @@ RecordStore* RecordStore::openRecordStore(String* name, String* vendor, String* 
     if (store == nullptr || !readStoreFile(store, path, exists)) {
         return nullptr;
     }
+    removeStaleReplacements(store);
     java_util_Hashtable::put(openStores, path, store);
     return store;
 }

@@ -166,12 +166,18 @@ ByteArray* Game::getDataEntry(int32_t id) {
     }
     java_io_DataInputStream::readInt(stream);  // the pack's entry count
     if (readFailed(0)) {
+        reportDamagedData("Game data: data pack: the data ends before its entry count");
         close(stream);
         return nullptr;
     }
     for (int32_t skipped = 0; skipped < index; ++skipped) {
         const int32_t length = java_io_DataInputStream::readInt(stream);
-        if (readFailed(1) || !fits(stream, length, 1, "data pack: entry length")) {
+        if (readFailed(1)) {
+            reportDamagedData("Game data: data pack: the data ends before entry %d of it", static_cast<int>(skipped));
+            close(stream);
+            return nullptr;
+        }
+        if (!fits(stream, length, 1, "data pack: entry length")) {
             close(stream);
             return nullptr;
         }
@@ -182,7 +188,12 @@ ByteArray* Game::getDataEntry(int32_t id) {
         }
     }
     const int32_t length = java_io_DataInputStream::readInt(stream);
-    if (readFailed(3) || !fits(stream, length, 1, "data pack: entry length")) {
+    if (readFailed(3)) {
+        reportDamagedData("Game data: data pack: the data ends before entry %d of it", static_cast<int>(index));
+        close(stream);
+        return nullptr;
+    }
+    if (!fits(stream, length, 1, "data pack: entry length")) {
         close(stream);
         return nullptr;
     }
@@ -214,7 +225,14 @@ void Game::loadDataPack(int32_t pack) {
     ObjectArray* entries = newObjectArray(0, count);
     for (int32_t i = 0; entries != nullptr && i < count; ++i) {
         const int32_t length = java_io_DataInputStream::readInt(stream);
-        if (readFailed(1) || !fits(stream, length, 1, "data pack: entry length")) {
+        if (readFailed(1)) {
+            // Each entry takes at least its length, so the count fitted the bytes, but not the entries.
+            reportDamagedData("Game data: data pack: entry count %d does not fit: the data ends after %d entries",
+                              static_cast<int>(count), static_cast<int>(i));
+            close(stream);
+            return;
+        }
+        if (!fits(stream, length, 1, "data pack: entry length")) {
             close(stream);
             return;
         }

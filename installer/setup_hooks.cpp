@@ -17,6 +17,9 @@ constexpr std::u16string_view everyEntryBelowGameFolder = u"\\*.*";
 constexpr std::u16string_view registryKey = u"Software\\Quorvex\\Tidewatch";
 // Record-store files carry this in their names.
 constexpr std::u16string_view savedDataMark = u"rms_";
+// The game writes a record-store file's new contents beside it under the file's name and this ending,
+// then renames them over the old file; one still there is what a killed write left, not saved data.
+constexpr std::u16string_view unfinishedWriteEnding = u":new";
 
 using PathBuffer = std::array<char16_t, InstallerPathUnits>;
 
@@ -86,7 +89,8 @@ void removeGameFiles(InstallerState& state, SetupServices& services) {
         buildPath(searchPattern, state, {gameFolderBelowInstallFolder, everyEntryBelowGameFolder})) {
         for (const std::u16string& name : services.files.findEntries(textInBuffer(searchPattern))) {
             // Saved data is told by the entry's own name: the folders above it may say "rms_" too.
-            const bool savedData = name.find(savedDataMark) != std::u16string::npos;
+            const bool savedData =
+                name.find(savedDataMark) != std::u16string::npos && !name.ends_with(unfinishedWriteEnding);
             PathBuffer entry{};
             if ((state.keepSavedData == 0 || !savedData) &&
                 buildPath(entry, state, {gameFolderBelowInstallFolder, u"\\", name})) {

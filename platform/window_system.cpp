@@ -116,6 +116,34 @@ struct Search {
     return found;
 }
 
+// Whether the message tells of one of the two windows destroyed.
+bool destroys(const SDL_SysWMmsg* message, ::Window first, ::Window second) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || message->event.xevent.type != DestroyNotify) {
+        return false;
+    }
+    const ::Window destroyed = message->event.xevent.xdestroywindow.window;
+    return destroyed == first || destroyed == second;
+}
+
+// The display's connection broke: what the shell wants done then, and whether it happened. Xlib
+// has one handler for every connection of the process, SDL's and ours alike.
+void (*displayLostHandler)() = nullptr;
+bool displayLost = false;
+
+// Xlib calls this when a connection breaks, through SDL's own handler (which first lets go of its
+// display) when SDL's video runs. Xlib ends the process when it returns: the shell's handler does
+// that itself, and a break met again on the way out ends the process at once.
+int connectionBroke(Display*) {
+    if (displayLost) {
+        std::_Exit(0);
+    }
+    displayLost = true;
+    if (displayLostHandler != nullptr) {
+        displayLostHandler();
+    }
+    std::_Exit(0);
+}
+
 }  // namespace
 
 struct DesktopWindowSystem::Connection {
@@ -126,12 +154,18 @@ DesktopWindowSystem::DesktopWindowSystem() = default;
 
 DesktopWindowSystem::~DesktopWindowSystem() {
     if (m_connection != nullptr) {
-        XCloseDisplay(m_connection->display);
+        // A broken connection has nothing left to close.
+        if (!displayLost) {
+            XCloseDisplay(m_connection->display);
+        }
         delete m_connection;
     }
 }
 
 DesktopWindowSystem::Connection* DesktopWindowSystem::connection() {
+    if (displayLost) {
+        return nullptr;
+    }
     if (!m_triedToConnect) {
         m_triedToConnect = true;
         const char* name = std::getenv("DISPLAY");
@@ -215,6 +249,41 @@ bool DesktopWindowSystem::setForegroundWindow(WindowHandle window) {
 
 WindowHandle DesktopWindowSystem::foregroundWindow() {
     return (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0 ? gameWindow() : nullptr;
+}
+
+bool DesktopWindowSystem::gameWindowDestroyed(const SDL_SysWMmsg* message) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (message == nullptr || SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    // SDL draws into a window of its own inside the one the desktop manages: either going ends the game.
+    return destroys(message, info.info.x11.wmwindow, info.info.x11.window);
+}
+
+void DesktopWindowSystem::setDisplayLostHandler(void (*lost)()) {
+    displayLostHandler = lost;
+    XSetIOErrorHandler(connectionBroke);
+}
+
+const SDL_SysWMmsg* FakeWindowSystem::windowMessage(WindowHandle window, bool destroyed) {
+    static SDL_SysWMmsg message;
+    message = SDL_SysWMmsg{};
+    SDL_VERSION(&message.version);
+    message.subsystem = SDL_SYSWM_X11;
+    if (destroyed) {
+        message.event.xevent.xdestroywindow.type = DestroyNotify;
+        message.event.xevent.xdestroywindow.event = windowOf(window);
+        message.event.xevent.xdestroywindow.window = windowOf(window);
+    } else {
+        message.event.xevent.xproperty.type = PropertyNotify;
+        message.event.xevent.xproperty.window = windowOf(window);
+    }
+    return &message;
+}
+
+bool FakeWindowSystem::gameWindowDestroyed(const SDL_SysWMmsg* message) {
+    return destroys(message, windowOf(kGameWindow), windowOf(kGameWindow));
 }
 
 WindowHandle FakeWindowSystem::findWindow(std::u16string_view className, std::u16string_view title) {

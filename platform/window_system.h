@@ -10,6 +10,9 @@
 
 #include "platform/message_box.h"
 
+// A message of the window system as SDL's video layer passes it on (SDL_SYSWMEVENT).
+struct SDL_SysWMmsg;
+
 enum ShowWindowCommand : int32_t {
     ShowWindowHide = 0,
     ShowWindowShow = 5,
@@ -34,6 +37,14 @@ public:
     virtual WindowHandle foregroundWindow() = 0;
     // Asks for every window to be drawn again.
     virtual void invalidateScreen() = 0;
+
+    // Whether a window-system message says that the game window is gone: destroyed by another
+    // program or with the window manager it lived in, not closed (SDL reports that as SDL_QUIT).
+    virtual bool gameWindowDestroyed(const SDL_SysWMmsg* message) = 0;
+    // Has `lost` called when the connection to the display breaks; set before the video starts.
+    // From then on no call here reaches the display. `lost` must end the process: the display's
+    // library has no way back into the call that met the break.
+    virtual void setDisplayLostHandler(void (*lost)()) = 0;
 };
 
 // Linux: the game window is SDL's (its class through SDL's X11 class hint, the foreground from SDL's
@@ -53,6 +64,8 @@ public:
     bool setForegroundWindow(WindowHandle window) override;
     WindowHandle foregroundWindow() override;
     void invalidateScreen() override {}
+    bool gameWindowDestroyed(const SDL_SysWMmsg* message) override;
+    void setDisplayLostHandler(void (*lost)()) override;
 
 private:
     struct Connection;
@@ -72,6 +85,9 @@ struct ShownWindow {
 class FakeWindowSystem final : public WindowSystem {
 public:
     static inline WindowHandle const kGameWindow = reinterpret_cast<WindowHandle>(0x1000);
+    // A message as the desktop's window system sends it, about the window: that it was destroyed,
+    // or that one of its properties changed. Valid until the next call (SDL's queue keeps a copy).
+    static const SDL_SysWMmsg* windowMessage(WindowHandle window, bool destroyed);
 
     void setGameWindowClassName(std::string_view className) override { m_gameWindowClassName = className; }
     WindowHandle gameWindow() override { return kGameWindow; }
@@ -86,6 +102,8 @@ public:
         return m_foreground;
     }
     void invalidateScreen() override { ++m_invalidations; }
+    bool gameWindowDestroyed(const SDL_SysWMmsg* message) override;
+    void setDisplayLostHandler(void (*lost)()) override { m_displayLost = lost; }
 
     // A window that findWindow finds; its handle is returned.
     WindowHandle addWindow(std::u16string className, std::u16string title);
@@ -96,6 +114,8 @@ public:
     std::vector<WindowHandle> m_raised;
     int m_invalidations = 0;
     int m_foregroundQueries = 0;
+    // What the shell has called when the display's connection breaks.
+    void (*m_displayLost)() = nullptr;
 
 private:
     struct Window {

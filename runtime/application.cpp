@@ -102,22 +102,43 @@ String* StaticClass::getStringConstant(int32_t n) {
     return static_cast<String*>((*constants)[n]);
 }
 
+// The pool is the archive's entry "/constants.bin": a 32-bit count, then each string as readUTF reads
+// it (a 16-bit length and its bytes). A pool the runtime cannot read in full stops the start; what is
+// wrong with it is reported as damaged data, so that the host can name the file and the fault.
 bool StaticClass::loadStringConstants() {
+    constexpr int32_t kCountSize = 4;
+    constexpr int32_t kSmallestString = 2;  // an empty string is its length alone
     RuntimeHooks& hooks = runtimeHooks();
     Object* resource = nullptr;
     if (hooks.getResourceAsStream != nullptr) {
         resource = hooks.getResourceAsStream(String::fromCString("/constants.bin"));
     }
     if (resource == nullptr) {
-        reportStartupFailure("/constants.bin");
+        reportDamagedData("the string constants (/constants.bin) are missing");
+        fatalError();
         return false;
     }
     java_io_DataInputStream* in = java_io_DataInputStream::make(static_cast<java_io_InputStream*>(resource));
-    int32_t count = in != nullptr ? java_io_DataInputStream::readInt(in) : -1;
+    if (in == nullptr) {
+        reportStartupFailure("/constants.bin: no room");
+        return false;
+    }
+    // Checked before the read: the end-of-data exception would ask for a constant, and there are none yet.
+    if (java_io_InputStream::table(in)->available(in) < kCountSize) {
+        reportDamagedData("the string constants (/constants.bin) end before their count");
+        fatalError();
+        return false;
+    }
+    const int32_t count = java_io_DataInputStream::readInt(in);
     Application* application = Application::getInstance();
-    if (application->m_pendingException != nullptr || count < 0) {
+    // The count is checked against the bytes left before its slots are allocated.
+    const int32_t left = java_io_InputStream::table(in)->available(in);
+    if (application->m_pendingException != nullptr || count < 0 ||
+        static_cast<int64_t>(count) * kSmallestString > left) {
         application->m_pendingException = nullptr;
-        reportStartupFailure("/constants.bin: no count");
+        reportDamagedData("the string constants (/constants.bin) count %d strings, more than their %d bytes hold",
+                          count, left);
+        fatalError();
         return false;
     }
     m_stringConstants = newObjectArray(0, count);
@@ -128,8 +149,17 @@ bool StaticClass::loadStringConstants() {
     for (int32_t i = 0; i < count; ++i) {
         String* constant = java_io_DataInputStream::readUTF(in);
         if (application->m_pendingException != nullptr || constant == nullptr) {
+            java_lang_Throwable* raised = application->m_pendingException;
             application->m_pendingException = nullptr;
-            debugPrint("/constants.bin: truncated at string %d of %d", i, count);
+            if (raised != nullptr && instanceOf(raised, ClassId::java_io_UTFDataFormatException)) {
+                reportDamagedData("the string constants (/constants.bin) hold string %d of %d as bytes that are "
+                                  "not text",
+                                  i, count);
+            } else if (raised != nullptr) {
+                reportDamagedData("the string constants (/constants.bin) end inside string %d of %d", i, count);
+            } else {
+                debugPrint("/constants.bin: no room for string %d of %d", i, count);
+            }
             fatalError();
             m_stringConstants = nullptr;
             return false;

@@ -16,6 +16,7 @@ DebugSink currentSink = writeToStandardOutput;
 
 DamagedDataNotice damagedDataNotice = nullptr;
 bool damagedDataNoticed = false;
+char firstReport[256] = "";
 
 }  // namespace
 
@@ -49,6 +50,12 @@ void debugPrint(const char* format, ...) {
 void reportDamagedData(const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
+    if (firstReport[0] == '\0') {
+        std::va_list copy;
+        va_copy(copy, arguments);
+        std::vsnprintf(firstReport, sizeof firstReport, format, copy);
+        va_end(copy);
+    }
     debugPrintV(format, arguments);
     va_end(arguments);
     if (damagedDataNotice != nullptr && !damagedDataNoticed) {
@@ -61,8 +68,11 @@ DamagedDataNotice setDamagedDataNotice(DamagedDataNotice notice) {
     DamagedDataNotice previous = damagedDataNotice;
     damagedDataNotice = notice;
     damagedDataNoticed = false;
+    firstReport[0] = '\0';
     return previous;
 }
+
+const char* firstDamagedDataReport() { return firstReport; }
 
 void formatStackTrace(char* text, std::size_t capacity) {
     std::size_t used = 0;

@@ -30,6 +30,10 @@ void reportDamagedData(const char* format, ...) __attribute__((format(printf, 1,
 using DamagedDataNotice = void (*)();
 DamagedDataNotice setDamagedDataNotice(DamagedDataNotice notice);
 
+// The text of the first report since the notice was last set ("" when there was none), for a host
+// that must say what damaged data kept it from starting.
+const char* firstDamagedDataReport();
+
 // Prints "stacktrace:" and the call names of the Application's call-name stack, innermost first.
 void fatalError();
 

@@ -8,13 +8,18 @@
 # While a copy of the game runs, the archive is left alone, and the program started only brings
 # the running window to the front and ends.
 # TIDEWATCH_PORTRAIT=1 shows the phone's portrait screen as it is instead of the upright picture.
+# TIDEWATCH_JOBS=N limits the parallel compile jobs (default: one per core), as for run-tests.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+jobs=${TIDEWATCH_JOBS:-$(nproc)}
+case "$jobs" in
+  '' | *[!0-9]* | 0) echo "run-game.sh: TIDEWATCH_JOBS must be a whole number of at least 1, not '$jobs'" >&2; exit 2 ;;
+esac
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build/release -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release --target tidewatch make_sample_archive
+cmake --build build/release -j "$jobs" --target tidewatch make_sample_archive
 
 folder=build/release/game
 archive="$folder/data.bar"

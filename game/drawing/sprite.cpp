@@ -3,8 +3,9 @@
 //
 // The data is checked once, when it is read: a sprite whose data ends early, has more palettes than
 // its table holds, a module larger than the pixel buffer or a palette format it cannot read is
-// refused. References between the tables (an element's module or frame, a frame's elements, a
-// step's frame) are checked where they are followed, so a bad one draws and measures nothing.
+// refused, and reported as damaged data. References between the tables (an element's module or
+// frame, a frame's elements, a step's frame) are checked where they are followed, so a bad one
+// draws and measures nothing.
 #include "game/drawing/sprite.h"
 
 #include <algorithm>
@@ -83,7 +84,8 @@ int32_t indexBitsFor(int32_t colours) {
     return bits;
 }
 
-// Every refusal of sprite data says why, then the sprite is not to be used.
+// Every refusal of sprite data says why, then the sprite is not to be used. Data that breaks the
+// format is damaged data; a table the heap has no room for is not.
 bool refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool refuse(const char* format, ...) {
     char reason[160];
@@ -91,7 +93,12 @@ bool refuse(const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(reason, sizeof reason, format, arguments);
     va_end(arguments);
-    debugPrint("Sprite: %s", reason);
+    reportDamagedData("Sprite: %s", reason);
+    return false;
+}
+
+bool refuseNoRoom(const char* what) {
+    debugPrint("Sprite: no room for the %s", what);
     return false;
 }
 
@@ -144,7 +151,7 @@ public:
         ByteArray* heights = newByteArray(modules);
         self->moduleHeights = heights;
         if (modules > 0 && (widths == nullptr || heights == nullptr)) {
-            return refuse("no room for the module table");
+            return refuseNoRoom("module table");
         }
         for (int32_t m = 0; m < modules; ++m) {
             const int32_t width = u8();
@@ -169,7 +176,7 @@ public:
         ByteArray* array = newByteArray(count * recordSize);
         records = array;
         if (count > 0 && array == nullptr) {
-            return refuse("no room for the %s", what);
+            return refuseNoRoom(what);
         }
         copyTo(records, count * recordSize);
         return true;
@@ -187,7 +194,7 @@ public:
         ShortArray* firstArray = newShortArray(count);
         firsts = firstArray;
         if (count > 0 && (countArray == nullptr || firstArray == nullptr)) {
-            return refuse("no room for the %s", what);
+            return refuseNoRoom(what);
         }
         for (int32_t i = 0; i < count; ++i) {
             (*counts)[i] = static_cast<int8_t>(u8());
@@ -223,13 +230,13 @@ public:
         ObjectArray* palettes = newObjectArray(0, Sprite::kMaximumPalettes);
         self->palettes = palettes;
         if (palettes == nullptr) {
-            return refuse("no room for the palettes");
+            return refuseNoRoom("palettes");
         }
         self->paletteCount = paletteCount;
         for (int32_t p = 0; p < paletteCount; ++p) {
             IntArray* palette = newIntArray(colours);
             if (palette == nullptr) {
-                return refuse("no room for the palettes");
+                return refuseNoRoom("palettes");
             }
             (*self->palettes)[p] = palette;
             for (int32_t c = 0; c < colours; ++c) {
@@ -255,7 +262,7 @@ public:
         IntArray* offsets = newIntArray(modules);
         self->moduleOffsets = offsets;
         if (offsets == nullptr) {
-            return refuse("no room for the module offsets");
+            return refuseNoRoom("module offsets");
         }
         // The sizes come first, to make the array once.
         const int32_t pixelStart = m_position;
@@ -272,7 +279,7 @@ public:
         ByteArray* pixels = newByteArray(total);
         self->moduleData = pixels;
         if (total > 0 && pixels == nullptr) {
-            return refuse("no room for the module pixels");
+            return refuseNoRoom("module pixels");
         }
         m_position = pixelStart;
         for (int32_t m = 0; m < modules; ++m) {
@@ -691,7 +698,8 @@ String* Sprite::toString(Object*) { return StaticClass::getStringConstant(0); }
 
 bool Sprite::parseSpriteData(Sprite* self, ByteArray* data, int32_t offset) {
     if (data == nullptr) {
-        return refuse("no data");
+        debugPrint("Sprite: no data");
+        return false;
     }
     SpriteReader in(data, offset);
     in.skip(kHeaderSize);

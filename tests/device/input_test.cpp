@@ -352,4 +352,42 @@ TEST_F(InputTest, QuitClosesAndEndsTheProcess) {
     EXPECT_NE(capturedDebugText().find("Application::close\nApplication::destoryMIDlet\n"), std::string::npos);
 }
 
+// The window destroyed by another program, or gone with the display's connection: the game ends as
+// on close, with status 0, and the window is asked for nothing more. Another window-system message
+// changes nothing.
+TEST_F(InputTest, AWindowGoneEndsTheGameAsOnClose) {
+    enum class Gone { Destroyed, DisplayLost };
+    const std::pair<const char*, Gone> cases[] = {{"destroyed", Gone::Destroyed}, {"display lost", Gone::DisplayLost}};
+    for (const auto& [name, gone] : cases) {
+        m_fakes.windows.m_displayLost = nullptr;
+        AppShell& shell = startShell();
+        takeCalls();
+        // Another window destroyed, and a property of the game window changed.
+        ScriptedInput::windowMessage(m_fakes.windows.addWindow(u"Other", u"Another program"), true);
+        ScriptedInput::windowMessage(FakeWindowSystem::kGameWindow, false);
+        shell.processEvents(5);
+        EXPECT_EQ(shell.m_running, 1) << name;
+        EXPECT_EQ(takeCalls(), Calls{}) << name;
+        const uint32_t framesBefore = shell.m_framesSent;
+        try {
+            if (gone == Gone::Destroyed) {
+                ScriptedInput::windowDestroyed();
+                ScriptedInput::tap(1, 1);
+                shell.processEvents(5);
+            } else {
+                ASSERT_NE(m_fakes.windows.m_displayLost, nullptr) << "the shell set no handler";
+                m_fakes.windows.m_displayLost();
+            }
+            ADD_FAILURE() << name << ": the process did not end";
+        } catch (const ProcessEnded& ended) {
+            EXPECT_EQ(ended.status, 0) << name;
+        }
+        EXPECT_EQ(shell.m_running, 0) << name;
+        EXPECT_EQ(shell.m_application, nullptr) << name;
+        EXPECT_EQ(takeCalls(), Calls{"destroyApp 1"}) << name;
+        shell.presentFrame();
+        EXPECT_EQ(shell.m_framesSent, framesBefore) << name << ": a frame went to the window that is gone";
+    }
+}
+
 }  // namespace

@@ -407,7 +407,7 @@ TEST_F(ProgramTest, QuitClosesTheGameAndEndsTheProcess) {
 // player's shell would see. The sound output's thread must be stopped before the process's statics
 // go, or the end aborts.
 TEST_F(ProgramTest, TheProcessEndsWithStatusZeroWhileASoundPlays) {
-    enum class Ending { WindowClosed, GameEndsItself, PlatformRequest };
+    enum class Ending { WindowClosed, GameEndsItself, PlatformRequest, WindowDestroyed, DisplayLost };
     struct Case {
         const char* name;
         SoundOutputChoice output;
@@ -419,6 +419,9 @@ TEST_F(ProgramTest, TheProcessEndsWithStatusZeroWhileASoundPlays) {
         {"the window closed, an audio device", SoundOutputChoice::Automatic, "sdl", Ending::WindowClosed},
         {"the game ended itself, no audio device", SoundOutputChoice::Null, "null", Ending::GameEndsItself},
         {"a platform request, no audio device", SoundOutputChoice::Null, "null", Ending::PlatformRequest},
+        {"the window destroyed by another program, an audio device", SoundOutputChoice::Automatic, "sdl",
+         Ending::WindowDestroyed},
+        {"the display's connection lost, an audio device", SoundOutputChoice::Automatic, "sdl", Ending::DisplayLost},
     };
     // What the child reports when it could not get as far as the ending.
     constexpr int kNoSound = 90;
@@ -439,7 +442,7 @@ TEST_F(ProgramTest, TheProcessEndsWithStatusZeroWhileASoundPlays) {
             setPlatformRequestServices({&browser, endProgramProcess});
             testGame() = TestGameScript{};
             testGame().frames = c.ending == Ending::GameEndsItself ? 2 : -1;
-            testGame().beforeFrame = [&c](int frame) {
+            testGame().beforeFrame = [this, &c](int frame) {
                 if (frame == 1) {
                     const WaveFormat format{kWaveFormatPcm, 1, 8000, 8000, 1, 8, 0};
                     WaveOutHandle stream = 0;
@@ -467,6 +470,10 @@ TEST_F(ProgramTest, TheProcessEndsWithStatusZeroWhileASoundPlays) {
                     }
                 } else if (frame == 2 && c.ending == Ending::WindowClosed) {
                     ScriptedInput::quit();
+                } else if (frame == 2 && c.ending == Ending::WindowDestroyed) {
+                    ScriptedInput::windowDestroyed();
+                } else if (frame == 2 && c.ending == Ending::DisplayLost) {
+                    m_fakes.windows.m_displayLost();
                 } else if (frame == 2 && c.ending == Ending::PlatformRequest) {
                     javax_microedition_midlet_MIDlet::platformRequest(nullptr, String::fromCString("http://example.org/"));
                 } else if (frame > 3) {

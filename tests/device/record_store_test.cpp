@@ -412,4 +412,39 @@ TEST_F(RecordStoreTest, AnInterruptedWriteKeepsTheOldRecords) {
     }
 }
 
+// A write killed before its rename leaves a half-written temporary beside the whole old file. The
+// next start's first open of the store removes the ones of its own files (its index, a record it
+// lists, the record it would add next) and leaves everything else, another store's as well.
+TEST_F(RecordStoreTest, OpeningAStoreRemovesWhatKilledWritesLeft) {
+    writeFile(recordFile("save", 1), bytesOf("one"));
+    writeFile(recordFile("save", 3), bytesOf("three"));
+    writeFile(indexFile("save"), buildRecordStoreIndex(3, {1, 3}));
+    writeFile(indexFile("other"), buildRecordStoreIndex(1, {1}));
+    writeFile(recordFile("other", 1), bytesOf("another store's"));
+    auto temporaryOf = [](const fs::path& path) { return fs::path(path.string() + kReplacementSuffix); };
+    const fs::path leftOver[] = {temporaryOf(indexFile("save")), temporaryOf(recordFile("save", 1)),
+                                 temporaryOf(recordFile("save", 4))};
+    for (const fs::path& path : leftOver) {
+        writeFile(path, bytesOf("half writ"));
+    }
+    writeFile(temporaryOf(indexFile("other")), bytesOf("half writ"));
+    writeFile(temporaryOf(recordFile("other", 1)), bytesOf("half writ"));
+    std::set<std::string> expected = folderEntries();
+    for (const fs::path& path : leftOver) {
+        expected.erase(path.filename().string());
+    }
+
+    RecordStore* store = open("save", false);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(folderEntries(), expected);
+    EXPECT_EQ(readFile(indexFile("save")), buildRecordStoreIndex(3, {1, 3}));
+    EXPECT_EQ(textOf(RecordStore::getRecord(store, 1)), "one");
+    EXPECT_EQ(textOf(RecordStore::getRecord(store, 3)), "three");
+    EXPECT_EQ(readFile(recordFile("other", 1)), bytesOf("another store's"));
+    // A new store's first write killed: its record's temporary goes with the store's creation.
+    writeFile(temporaryOf(recordFile("fresh", 1)), bytesOf("half writ"));
+    ASSERT_NE(open("fresh", true), nullptr);
+    EXPECT_FALSE(fs::exists(temporaryOf(recordFile("fresh", 1))));
+}
+
 }  // namespace

@@ -268,6 +268,16 @@ TEST_F(DataTest, ACountLargerThanTheBytesLeftIsDamagedDataAndSaidSo) {
              return statics.references.textPacks != nullptr && statics.references.textPacks->length == 0;
          },
          "data pack: entry count 268435456"},
+        // The count fits the bytes (each entry takes at least its length), but the entries end one short.
+        {"pack entry count, one entry too many", oneEntryIndex, joined(word(2), joined(word(4), {'a', 'b', 'c', 'd'})),
+         [&] {
+             Game::loadDataPack(0);
+             return (*statics.references.dataPacks)[0] == nullptr;
+         },
+         "data pack: entry count 2 does not fit: the data ends after 1 entries"},
+        {"an entry past the pack's end", buildDataIndex(2, {dataIndexWord(0, 0), dataIndexWord(0, 1)}),
+         packOf({'a', 'b', 'c', 'd'}), [&] { return Game::getDataEntry(1) == nullptr; },
+         "data pack: the data ends before entry 1 of it"},
         {"entry length", oneEntryIndex, joined(word(1), joined(word(0x7FFFFFFF), {'x'})),
          [&] { return Game::getDataEntry(0) == nullptr; }, "data pack: entry length 2147483647 does not fit the 1 bytes left"},
         {"the length of an entry skipped", buildDataIndex(2, {dataIndexWord(0, 0), dataIndexWord(0, 1)}),

@@ -54,7 +54,10 @@ const std::u16string launchFailed = u"Could not launch the game.\nPlease launch 
 const std::u16string keepSavedData = u"Do you want to keep your saved data?";
 
 const std::vector<std::string> savedDataNames = {"rms_save.idx", "rms_save_1.rec"};
-const std::vector<std::string> otherNames = {"TIDEWATCH.exe", "data.bar", "stdout.txt", "notes_link", "outside_link"};
+// What a write killed half-way left of a record-store file is not saved data.
+const std::string unfinishedWrite = "rms_save_1.rec:new";
+const std::vector<std::string> otherNames = {"TIDEWATCH.exe", "data.bar",     "stdout.txt",
+                                             "notes_link",    "outside_link", unfinishedWrite};
 
 // The game folder of an install folder, relative to the temporary folder.
 std::string gameFolderOf(const std::u16string& installFolder) {
@@ -103,6 +106,7 @@ void buildDeviceTree(const fs::path& root, const std::u16string& installFolder, 
         for (const char* name : {"TIDEWATCH.exe", "data.bar", "stdout.txt"}) {
             writeFile(game / name, std::string("contents of ") + name);
         }
+        writeFile(game / unfinishedWrite, "record sto");
         fs::create_symlink(outside / "notes.txt", game / "notes_link");
         fs::create_directory_symlink(outside, game / "outside_link");
     }

@@ -2,7 +2,7 @@
 # The run script on a copy of the folder layout, with stand-ins for cmake, the sample archive
 # writer and the program: a data.bar of the player's own is kept byte for byte across runs, and
 # the sample the script wrote is renewed while nobody has touched it, and while a copy of the game
-# runs (holds its lock) the archive is left alone whatever it is.
+# runs (holds its lock) the archive is left alone whatever it is. The build keeps to TIDEWATCH_JOBS.
 #   run_game_test.sh path/to/scripts/run-game.sh
 set -euo pipefail
 work=$(mktemp -d)
@@ -12,10 +12,13 @@ mkdir -p "$work/scripts" "$work/bin" "$work/build/release/tools" "$work/build/re
 # The program's lock lies in the user's runtime folder; this one is the test's own, so that a game
 # running on this machine does not count.
 export XDG_RUNTIME_DIR="$work/runtime"
+# The number of build jobs is the test's to choose, not the caller's.
+unset TIDEWATCH_JOBS
 lock="$XDG_RUNTIME_DIR/tidewatch.lock"
 cp "$1" "$work/scripts/run-game.sh"
 folder="$work/build/release/game"
-printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
+# The cmake stand-in notes every call's arguments.
+printf '#!/bin/sh\necho "$*" >>"%s/cmake-calls"\n' "$work" >"$work/bin/cmake"
 # The writer's sample is whatever the game's current version makes of it.
 printf '#!/bin/sh\ncat "%s/sample" >"$1"\n' "$work" >"$work/build/release/tools/make_sample_archive"
 # The program notes the archive it started on, if there is one.
@@ -75,4 +78,27 @@ PATH="$work/bin:$PATH" bash "$work/scripts/run-game.sh" >"$work/said" 2>&1 || fa
 exec {running}>&-
 printf 'sample 8' >"$work/expected"
 run_with_sample 'sample 8' "$work/expected" "starting the game on the sample archive"
+
+# The build uses one job per core unless TIDEWATCH_JOBS says how many, as the test command does.
+built_with() {
+  grep -q -- "^--build build/release -j $1 " "$work/cmake-calls" ||
+    fail "the build was not limited to $1 jobs: $(grep -- --build "$work/cmake-calls")"
+}
+rm -f "$work/cmake-calls"
+printf 'sample 9' >"$work/expected"
+run_with_sample 'sample 9' "$work/expected" "starting the game"
+built_with "$(nproc)"
+rm -f "$work/cmake-calls"
+TIDEWATCH_JOBS=2 run_with_sample 'sample 9' "$work/expected" "starting the game"
+built_with 2
+# A number that is none stops the script before it builds or starts anything, with the test command's words.
+for jobs in 0 two 2x -1; do
+  rm -f "$work/cmake-calls" "$work/started-on"
+  status=0
+  TIDEWATCH_JOBS=$jobs PATH="$work/bin:$PATH" bash "$work/scripts/run-game.sh" >"$work/said" 2>"$work/complained" || status=$?
+  [ "$status" -eq 2 ] || fail "TIDEWATCH_JOBS='$jobs' ended the script with status $status"
+  grep -qxF "run-game.sh: TIDEWATCH_JOBS must be a whole number of at least 1, not '$jobs'" "$work/complained" ||
+    fail "TIDEWATCH_JOBS='$jobs' gave '$(cat "$work/complained")'"
+  [ ! -e "$work/cmake-calls" ] && [ ! -e "$work/started-on" ] || fail "TIDEWATCH_JOBS='$jobs' still built or started the game"
+done
 echo "passed"

@@ -272,6 +272,16 @@ void quit() {
     pushEvent(event);
 }
 
+void windowMessage(WindowHandle window, bool destroyed) {
+    SDL_Event event{};
+    event.type = SDL_SYSWMEVENT;
+    // SDL's queue keeps a copy of the message.
+    event.syswm.msg = const_cast<SDL_SysWMmsg*>(FakeWindowSystem::windowMessage(window, destroyed));
+    pushEvent(event);
+}
+
+void windowDestroyed() { windowMessage(FakeWindowSystem::kGameWindow, true); }
+
 int queuedEvents() {
     SDL_Event events[64];
     return SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_ALLEVENTS);

@@ -88,6 +88,10 @@ void key(SDLKey key, bool down);
 void focus(bool gain, uint8_t state = SDL_APPINPUTFOCUS);
 void orientation(FakeDisplayOrientation& display, int32_t value);
 void quit();
+// A window-system message about the window (FakeWindowSystem's): destroyed, or a property changed.
+void windowMessage(WindowHandle window, bool destroyed);
+// The game window destroyed.
+void windowDestroyed();
 int queuedEvents();
 }  // namespace ScriptedInput
 
