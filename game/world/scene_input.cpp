@@ -725,6 +725,11 @@ void clearPickedLabel(int32_t previous) {
         Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
         statics.hudLabel = -1;
         Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
+    } else if (Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL) == -1 && statics.overlayLabelText != -1) {
+        // The name was cleared while the cursor moved; come to rest on nothing, the top bar names the
+        // screen again with the title its set-up gave it, instead of staying empty.
+        Game::setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, statics.overlayLabelText);
+        Game::setElementType(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, GUI_TYPE_TEXT);
     }
 }
 

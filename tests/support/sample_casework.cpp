@@ -494,7 +494,10 @@ void addHarbourMastersHouse(SampleStory& story) {
     const std::vector<int16_t> ferry =
         actorRecord(35, 32, 0, {0, 1, roomText("^4Ask him about the last ferry"), 1, 0, -1});
     const std::vector<int16_t> evidence = actorRecord(35, 33, 0, {kTicket, -1});
-    story.actors[kRoomActors] = {roomBackground(5, roomName), topicActor, kindly, ferry, evidence};
+    // The interview room offers the in-game menu on the right softkey, as the hallway does.
+    std::vector<int16_t> room = roomBackground(5, roomName);
+    room.at(7 + 10) = kSampleMenuSoftkey;
+    story.actors[kRoomActors] = {room, topicActor, kindly, ferry, evidence};
     // Script 1: the right approach, after which Tom wants proof from the case file (a dialogue in
     // interrogation mode, whose question list offers it). Script 2: the right evidence; Tom owns
     // up, and the player is back in the hallway.
@@ -515,6 +518,8 @@ void addHarbourMastersHouse(SampleStory& story) {
     // rows from y 109 (45 high, 58.5 or 57 apart), but a tap above y 115 on the first row's left part is
     // its list's up zone: so the first bar (2 pixels below the list's top, 42 high) stands at y 115 to
     // 157, and the next, 54 pixels lower, inside the second row.
+    // Its softkeys are the room's: the in-game menu on the right.
+    gui.softkeyPairs.at(3) = {kSampleMenuSoftkey, -1, 0};
     gui.layers[3] = guiLayerShorts({
         {4, -1, 256, 180, 113, 260, 240, -1},
         {15, -1, 0, 0, 0, 0, 0, -1},

@@ -88,6 +88,8 @@ constexpr int kTownHallScripts = 222;
 constexpr int16_t kTownHallType = 53;
 constexpr int kTownHallPicture = 181;
 constexpr int kTownHallTexts = 12;
+// The mayor's question before the case is known: a notice of its own (menu template 12).
+constexpr int kMayorsQuestionTemplate = 12;
 // The case end's pages show sprite 135: frame 0 a star earned, frame 1 one not earned.
 constexpr int kScoreSprite = 135;
 // Flag 11 of table 0 (kCaseSolvedFlag) is the case's last stage: the end opens the best scores after
@@ -250,14 +252,17 @@ void addCityMap(SampleStory& story) {
 // ---- The harbour hall and its card table
 
 Bytes buildHallTiles() {
-    // 0 wall, 1 wainscot, 2 floor, 3 the card table's door, 4 the picture wall's frame.
+    // 0 wall, 1 wainscot, 2 floor, 3 the card table's door, 4 the picture wall's frame, 5 and 6 the
+    // town hall's door (its panels, and the panel with the handle).
     const std::vector<uint32_t> palette = {0xFF000000, 0xFFC9A36B, 0xFF8A6A3F, 0xFF6B3B2A, 0xFF2E4A66,
-                                           0xFFFFE8A0, 0xFF1B5E3A, 0xFF3C8C5A};
+                                           0xFFFFE8A0, 0xFF1B5E3A, 0xFF3C8C5A, 0xFF3A2418};
+    const auto doorPanel = [](int x, int y) { return x < 3 || y < 3 || x > 28 || y > 28 ? 3 : 8; };
     return tileset(kTile, palette,
                    {[](int x, int) { return x % 16 == 0 ? 2 : 1; }, [](int, int y) { return y % 8 == 0 ? 3 : 2; },
                     [](int x, int y) { return (x + y) % 16 < 8 ? 3 : 2; },
                     [](int x, int y) { return x < 2 || y < 2 || x > 29 || y > 29 ? 5 : ((x / 8 + y / 8) % 2 == 0 ? 6 : 7); },
-                    [](int x, int y) { return x < 3 || y < 3 || x > 28 || y > 28 ? 5 : 4; }});
+                    [](int x, int y) { return x < 3 || y < 3 || x > 28 || y > 28 ? 5 : 4; }, doorPanel,
+                    [doorPanel](int x, int y) { return x >= 20 && x < 26 && y >= 12 && y < 18 ? 5 : doorPanel(x, y); }});
 }
 
 Bytes buildHall() {
@@ -568,11 +573,14 @@ Bytes buildScoreSprite() {
     return shapeSprite(palette, {star(1), star(2)}, {{{0, 0, 0, 0}}, {{1, 0, 0, 0}}}, {{{0, 1}}, {{1, 1}}});
 }
 
-// The town hall: panelled walls, a painting and the mayor's desk.
+// The town hall: panelled walls, a painting, the mayor's desk and the door out to the town on the left.
 Bytes buildTownHall() {
     return tileMap(25, 10, [](int column, int row) {
         if (row >= 8) {
             return 2;
+        }
+        if (column <= 1 && row >= 4) {
+            return column == 1 && row == 6 ? 6 : 5;
         }
         if (row == 7) {
             return 1;
@@ -591,16 +599,36 @@ void addCaseEnd(SampleStory& story) {
     story.setLocation(kTownHall,
                       {1, 0, name, kTownHallActors, kTownHallScripts, kTownHallTexts << 8, 0, kTownHallSign});
     auto text = [&story](const std::string& value) { return story.addText(kTownHallTexts, value); };
-    const HotspotRecord desk = hotspot(560, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile, text("Mayor's desk"),
-                                       text("Report to the mayor."), 1);
+    // The mayor takes the report only once the case is known: the witness has owned up (the solved
+    // bit of his one topic). Until then a desk of the same place and name answers with the mayor's
+    // question; the town hall's trigger (type 31) swaps the two on the first arrival after the
+    // confession and then switches itself off, and the location keeps their states.
+    HotspotRecord desk = hotspot(kMayorsDesk, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile, text("Mayor's desk"),
+                                 text("Report to the mayor."), 1);
+    desk.state = 0;
+    const HotspotRecord earlyDesk = hotspot(kMayorsDeskBeforeTheCase, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile,
+                                            text("Mayor's desk"), text("The mayor waits for news."), 3);
     const HotspotRecord door = hotspot(561, 0, 4 * kTile, 2 * kTile, 4 * kTile, text("Town map"), text("Out to the town."), 2);
-    story.actors[kTownHallActors] = {background(kTownHallType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(desk), hotspotRecord(door)};
+    constexpr int16_t kCaseKnownTrigger = 563;
+    const std::vector<int16_t> caseKnown = actorRecord(31, kCaseKnownTrigger, 0x2, {0, 0, 0, 0, 0, 0, 0, 4, 4});
+    story.actors[kTownHallActors] = {background(kTownHallType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(desk),
+                                     hotspotRecord(earlyDesk), hotspotRecord(door), caseKnown};
+    story.setMenuTemplate(kMayorsQuestionTemplate,
+                          {-1, text("The mayor: Who was in the harbour office that night? Come back when you know."),
+                           0x85, -1, 1 | 2 | 4, 0x0A04, 0, 200, 150, 400, 160, -1, -1, -1});
     // The report closes the case: its last stage, then the case summary (OP_SHOW_CASE_SCORE), which waits
     // for the pages to close.
+    constexpr int16_t kSelectable = 2;
     story.scripts[kTownHallScripts] = {
         commands(1, {{0, {scriptCommand(OP_RAISE_CASE_FLAG, {kCaseSolvedFlag, 0, 1})}},
                      {1, {scriptCommand(OP_SHOW_CASE_SCORE)}}}),
         commands(2, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 1})}}}),
+        commands(3, {{0, {scriptCommand(OP_OPEN_MENU_TEMPLATE, {kMayorsQuestionTemplate})}}}),
+        // The first keyframe holds the trigger's condition: the witness's topic solved.
+        commands(4, {{0, {scriptCommand(OP_TRIGGER_BIT_B, {1, kWitness, 0})}},
+                     {1, {scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kMayorsDeskBeforeTheCase, 0}),
+                          scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kMayorsDesk, kSelectable}),
+                          scriptCommand(OP_SET_ACTOR_STATE_QUIETLY, {kCaseKnownTrigger, 0})}}}),
     };
     // Flag table 0 reaches the case stages (entries 6 to 11), which tell nothing of their own.
     std::vector<int16_t>& stages = story.flagTables.at(0);
@@ -625,8 +653,9 @@ void addCaseEnd(SampleStory& story) {
     story.text(24, 8, "Storm");
     auto own = [&story](const std::string& value) { return story.addText(kOwnTexts, value); };
 
-    // Pages 20 and 22 go on with the left softkey ("Done").
+    // Pages 20 to 22 go on with the left softkey ("Done").
     story.gui.softkeyPairs.at(20) = {-1, kSampleDoneSoftkey, 0};
+    story.gui.softkeyPairs.at(21) = {-1, kSampleDoneSoftkey, 0};
     story.gui.softkeyPairs.at(22) = {-1, kSampleDoneSoftkey, 0};
     // Page 20: the case's title and rank, and the verdict.
     story.gui.layers[20] = guiLayerShorts({
@@ -639,6 +668,14 @@ void addCaseEnd(SampleStory& story) {
         {15, -1, 0, 0, 0, 0, 0, -1},
         {0, -1, 0xA01, 0, 230, 800, 40, -1},
         {0, own("Next: your score"), 0xA01, 0, 360, 800, 30, -1},
+    });
+    // Page 21, which a case closed on the middle difficulty shows once between the verdict and the
+    // score: the mayor's thanks on the left, his portrait (the page's picture) on the right.
+    story.gui.layers[21] = guiLayerShorts({
+        {9, 0x124, 1, 0, 0, 800, 480, -1},
+        {0, own("The mayor thanks you"), 0xA01, 0, 60, 520, 40, -1},
+        {0, own("The harbour sleeps safe again."), 0xA01, 0, 200, 520, 40, -1},
+        {0, own("Next: your score"), 0xA01, 0, 360, 520, 30, -1},
     });
     // Page 22: the difficulty, the stars of the three parts and the score, which climbs, its digits
     // grouped as the best scores page groups them.
@@ -675,7 +712,8 @@ void addMinigameFrame(SampleStory& story) {
     story.text(27, 4, "Every pair is found!");
     story.text(27, 5, "The same picture!");
     story.text(27, 7, "Beat the clock");
-    story.text(27, 9, "On to the next picture.");
+    // Said first after every right answer: before the next picture, or before the comparison's result.
+    story.text(27, 9, "Well spotted!");
     story.text(27, 0xC, "None of them was the same.");
     story.text(27, 0xD, "Try once more.");
 }

@@ -41,6 +41,10 @@ inline constexpr int16_t kOfficeSign = 500;
 inline constexpr int16_t kHallSign = 501;
 inline constexpr int16_t kLighthouseSign = 502;
 inline constexpr int16_t kTownHallSign = 503;
+// The town hall's desk: the mayor's, that takes the report once the case is known, and the same desk
+// before that, where the mayor asks for it.
+inline constexpr int16_t kMayorsDesk = 560;
+inline constexpr int16_t kMayorsDeskBeforeTheCase = 562;
 // The lighthouse's lens, its carriage, and the beam lit when the lens is in place.
 inline constexpr int16_t kLighthouseLens = 541;
 inline constexpr int16_t kLensCarriage = 543;

@@ -110,8 +110,9 @@ Bytes buildClerkPortrait() {
 }
 
 // Entry 151: animations 0 to 9 a digit in the code's window, 10 the empty window, 11 the key box
-// opened in the focus view (a plate of twelve keys, 1 to 9, blank, 0, blank, the point at its
-// middle), 12 the key box on the office wall and 13 the night safe's hatch.
+// opened in the focus view (a plate with the keys 1 to 9 in three rows and 0 under 8, the point at
+// its middle; the keypad's two other places, left and right of 0, type nothing, so the plate is bare
+// there), 12 the key box on the office wall and 13 the night safe's hatch.
 Bytes buildKeyBoxSprite() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF5E5E5E, 0xFFDDDDDD, 0xFF1B1B1B, 0xFFFFE066, 0xFF8C8C8C,
                                            0xFF6B3B2A};
@@ -148,11 +149,12 @@ Bytes buildKeyBoxSprite() {
     for (int key = 0; key < 12; ++key) {
         const int x = kColumns[static_cast<std::size_t>(key % 3)];
         const int y = kRows[static_cast<std::size_t>(key / 3)];
-        keypad.push_back(element(21, x, y));
         const int digit = key < 9 ? key + 1 : key == 10 ? 0 : -1;
-        if (digit >= 0) {
-            keypad.push_back(element(10 + digit, x + 26, y + 10));
+        if (digit < 0) {
+            continue;
         }
+        keypad.push_back(element(21, x, y));
+        keypad.push_back(element(10 + digit, x + 26, y + 10));
     }
     frames.push_back(keypad);
     frames.push_back({element(24, 0, 0), element(25, 8, 14)});
@@ -338,19 +340,22 @@ void addSampleTalk(SampleStory& story) {
     actors.push_back(safeRecord);
 
     // The key box opened: the plate in the middle of the band, the code's four windows over it and a
-    // hotspot on each of its twelve keys, all on the focus view's layer.
+    // hotspot on each place of its keypad, all on the focus view's layer.
     actors.push_back(boxObject(kKeyPlateId, 400, 195, kKeypadAnimation, kKeyBoxLayer));
     for (int16_t digit = 0; digit < 4; ++digit) {
         actors.push_back(boxObject(static_cast<int16_t>(kFirstCodeWindow + digit),
                                    static_cast<int16_t>(300 + 52 * digit), 74, kNoDigitAnimation, kKeyBoxLayer));
     }
+    // The two places of the keypad that type nothing (left and right of 0) are no keys: their
+    // hotspots take no room, so a tap there picks nothing.
     for (int16_t key = 0; key < 12; ++key) {
+        const bool typesNothing = key == 9 || key == 11;
         HotspotRecord button;
         button.id = static_cast<int16_t>(kFirstKeyBoxKey + key);
         button.x = static_cast<int16_t>(296 + 72 * (key % 3));
         button.y = static_cast<int16_t>(136 + 46 * (key / 3));
-        button.width = 64;
-        button.height = 40;
+        button.width = typesNothing ? 0 : 64;
+        button.height = typesNothing ? 0 : 40;
         button.layer = kKeyBoxLayer;
         button.script = -1;
         actors.push_back(hotspotRecord(button));

@@ -16,8 +16,9 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops);
 // In the Harbour Office: the quay's sweeps, the harbour master's house, the case file and the
 // interview. Ends in the house's hallway.
 void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops);
-// On the harbour front with the town map in view: the city map, the hall's two games, the lighthouse's
-// slider and the report that ends the case. Ends in the town hall after the case's pages.
+// In the house's hallway once the witness has owned up: back out to the harbour front, then the city
+// map, the hall's two games, the lighthouse's slider and the report that ends the case. Ends in the
+// town hall after the case's pages.
 void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops);
 // In the Harbour Office at rest: the in-game menu (the right softkey), "Save" and its notice, and
 // "Main menu". Ends in the main menu, which now offers "Continue".

@@ -145,6 +145,11 @@ void expectTappedCornersLabelled(const StoryTest& test, const std::string& stopN
         EXPECT_TRUE(statics.references.leftSoftkeyShown != nullptr && statics.leftSoftkeyFrame > 0)
             << stopName << ": the left softkey that confirms the menu's button";
     }
+    // The case's end pages go on only by the left corner (or the select key).
+    if (state == STATE_GUI_PAGE && topLayer() >= GUI_PAGE_CASE_RESULT && topLayer() <= GUI_PAGE_SUMMARY) {
+        EXPECT_TRUE(statics.references.leftSoftkeyShown != nullptr && statics.leftSoftkeyFrame > 0)
+            << stopName << ": the left softkey that goes on from page " << topLayer();
+    }
 }
 
 // A case-file page's list (layer 1, a list with icons): each row's marker stands in the icon column
@@ -375,10 +380,12 @@ void expectInterviewChoicesApart(const StoryTest& test, const std::string& stopN
     EXPECT_EQ(elsewhere, 0) << stopName << ": the interview's choices where a tap does something else";
 }
 
-// Every place the player walks through offers the in-game menu on the right softkey.
+// Every place the player walks through, the interview room too, offers the in-game menu on the right
+// softkey.
 void expectMenuOffered(const std::string& stopName) {
-    if (Game::topStateId() == STATE_LOCATION_VIEW && statics.hudBarShown != 0 && statics.showLayer10 != 0 &&
-        !Game::isAnyScriptRunning()) {
+    const int state = Game::topStateId();
+    if ((state == STATE_LOCATION_VIEW || state == STATE_INTERROGATION_VIEW) && statics.hudBarShown != 0 &&
+        statics.showLayer10 != 0 && !Game::isAnyScriptRunning()) {
         EXPECT_EQ(statics.rightSoftkey, kSampleMenuSoftkey) << stopName << ": the menu's softkey";
     }
 }

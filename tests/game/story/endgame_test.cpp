@@ -9,6 +9,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/game.h"
+#include "game/screens/popup_menu.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "tests/game/game_statics.h"
@@ -79,6 +80,12 @@ bool popupOpen() {
 }  // namespace
 
 void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
+    // From the hallway back out to the harbour front, which the view enters at its left end, with the
+    // town map on the crates in view.
+    stops.back().act = tapAtScene(36, 250);
+    stops.push_back(loadingStop("harbour front", kHarbourOffice));
+    stops.push_back(
+        {"harbour front", [] { return inViewAtRest(kHarbourOffice) && statics.viewCentreX == 400; }, {}, 160, 256, {}});
     // The town map on the crates, whose hotspot the harbour front shows at (128, 224, 64, 64).
     stops.back().act = tapAt(160, 256);
     stops.push_back(loadingStop("city map", kCityMap));
@@ -163,9 +170,18 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_EQ(statics.references.compareObjects->length, 3) << "the chart and its two copies";
                      }});
     stops.push_back({"answer asked", popupOpen, tapAt(400, 217), 300, 217, {}});
-    // The same picture: found, and on to the next; the comparison then closes with its result.
-    stops.push_back({"on to the next", [] { return popupOpen() && Game::getObjectState(kChart) == 0x208; },
-                     tapAt(400, 200), 300, 225, {}});
+    // The same picture: the answer is right, and the comparison then closes with its result. The
+    // first notice's words, which also stand before a next picture when an answer is right and more
+    // remain, promise no picture that does not follow.
+    stops.push_back({"answer right", [] { return popupOpen() && Game::getObjectState(kChart) == 0x208; },
+                     tapAt(400, 200), 300, 225, [] {
+                         const int topIndex = statics.menuDepth - 1;
+                         const int title = (*statics.references.menuStack)[topIndex * MenuTemplate::SIZE +
+                                                                          MenuTemplate::title];
+                         const std::string words = textOf(title);
+                         EXPECT_FALSE(words.find("next") != std::string::npos && statics.minigamePhase != 3)
+                             << "\"" << words << "\" with no next picture to come";
+                     }});
     stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
     stops.push_back(loadingStop("back from the pictures", kHarbourHall));
     stops.push_back({"hall after the pictures", [] { return inViewAtRest(kHarbourHall); }, tapAt(32, 272), 100, 150,
@@ -212,6 +228,26 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_GE(guiParam(20, 7), 0x1812) << "a verdict of the case's last stage";
                          EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
                      }});
+    // On the middle difficulty the first case closed shows the mayor's thanks before the score, with
+    // its own "Done"; the other difficulties go straight on to the score.
+    stops.push_back({"the mayor's thanks",
+                     [] {
+                         return onPage(GUI_PAGE_SECOND_TIP_PICTURE) ||
+                                (statistic(STAT_GAME_MODE) != 1 && onPage(GUI_PAGE_SUMMARY));
+                     },
+                     [] {
+                         if (onPage(GUI_PAGE_SECOND_TIP_PICTURE)) {
+                             tapAt(50, 440)();
+                         }
+                     },
+                     -1, -1, [&test] {
+                         if (!onPage(GUI_PAGE_SECOND_TIP_PICTURE)) {
+                             return;
+                         }
+                         // The page's words in the white of the case's pages, clear of the portrait.
+                         EXPECT_GT(test.pixelsIn(0, 60, 520, 40, 0xFFFF), 100) << "the page's title";
+                         EXPECT_GT(test.pixelsIn(0, 360, 520, 30, 0xFFFF), 100) << "what comes next";
+                     }});
     stops.push_back({"score", [] { return onPage(GUI_PAGE_SUMMARY) && statics.ratingStep >= 10; }, tapAt(50, 440), 460, 360,
                      [seen] {
                          EXPECT_GE(progressValue(3), 30 * seen->gamesRating * seen->factor / 100)
@@ -243,8 +279,36 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
 namespace {
 
 TEST_F(EndgameTest, TheMapLeadsToBothGamesAndTheSliderAndTheReportEndsTheCaseWithItsScore) {
+    // The report needs the witness's confession, which the casework brings.
     std::vector<StoryStop> stops = openingStops();
+    addCaseworkStops(*this, stops);
     addEndgameStops(*this, stops);
+    // The door on the left, drawn in dark wood where the player clicks it, leads out to the map.
+    stops.back().act = tapAt(16, 240);
+    stops.back().check = [this] { EXPECT_EQ(shown(16, 240), rgb565(0x3A2418)) << "the door out to the town"; };
+    stops.push_back(loadingStop("city map after the case", kCityMap));
+    const StoryRun run = play(stops);
+
+    expectPlayedThrough(run, stops);
+}
+
+// The mayor takes no report while the case is unknown: right after a new game his desk answers with
+// his question, tapped away, and the case stays open.
+TEST_F(EndgameTest, TheDeskTakesNoReportBeforeTheWitnessOwnsUp) {
+    std::vector<StoryStop> stops = openingStops();
+    stops.back().act = tapAt(160, 256);
+    stops.push_back(loadingStop("city map", kCityMap));
+    stops.push_back({"city map", [] { return inViewAtRest(kCityMap); }, tapAt(272, 96), 100, 150, {}});
+    stops.push_back(loadingStop("town hall", kTownHall));
+    stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, {}});
+    stops.push_back({"the mayor's question", popupOpen, tapAt(400, 230), 300, 225, [this] {
+                         EXPECT_EQ(Game::getFlagLevel(kCaseSolvedFlag), 0) << "no report taken";
+                         EXPECT_GT(pixelsIn(200, 150, 400, 160, 0xFFFF), 200) << "the mayor's words";
+                     }});
+    stops.push_back({"town hall again", [] { return inViewAtRest(kTownHall); }, {}, 100, 150, [] {
+                         EXPECT_LT(Game::caseProgress(), 4) << "the case still open";
+                         EXPECT_EQ(Game::getFlagLevel(kCaseSolvedFlag), 0);
+                     }});
     const StoryRun run = play(stops);
 
     expectPlayedThrough(run, stops);

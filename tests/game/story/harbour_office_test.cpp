@@ -84,9 +84,20 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
         // Reached, the end holds while the stylus still pulls to the right.
         {"right end", [=] { return view() && statics.viewCentreX == kRightEnd; }, releaseAt(760, 226), 100, 150,
          [&] { expectShownAsOnArrival(kScroll, 0, 800 - kScroll - 40, "at the right end"); }},
-        // The stylus goes down on the door where the scroll has put it.
-        {"released at the right end", [=] { return view() && statics.viewCentreX == kRightEnd; },
-         pressAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}},
+        // Let go with nothing under the cursor, the view at rest: the top bar names the place again, as
+        // on arrival. The stylus then goes down on the door where the scroll has put it.
+        {"released at the right end",
+         [=] { return view() && statics.viewCentreX == kRightEnd && Game::isCameraAtRest(); },
+         pressAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150,
+         [&] {
+             int differing = 0;
+             for (int y = 16; y < 48; ++y) {
+                 for (int x = 200; x < 600; ++x) {
+                     differing += shown(x, y) != arrival[static_cast<std::size_t>(y * 800 + x)] ? 1 : 0;
+                 }
+             }
+             EXPECT_EQ(differing, 0) << "the place's name in the top bar, as on arrival";
+         }},
         // The door is picked in the first frame of the press (the view starts gliding towards it).
         {"door tapped at its new place", [=] { return view() && statics.selectedActor == 0; },
          releaseAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}, 1},
@@ -110,6 +121,37 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
     expectPlayedThrough(run, stops);
 }
 
+// An ordinary click glides the view until the point clicked stands about in the middle of the screen,
+// as the README's "Playing" says: a click on the office's wall at x 740, right of the middle, moves the
+// view some 340 pixels to the right (a little more, as the view already glides while the button is
+// down), and the harbour is shown moved by as much.
+TEST_F(HarbourOfficeTest, AClickGlidesTheViewToCentreThePointClicked) {
+    std::vector<uint16_t> arrival;
+    std::vector<StoryStop> stops = openingStops();
+    stops.back().act = tapAt(740, 150);
+    stops.back().check = [&] {
+        EXPECT_EQ(statics.viewCentreX, 400);
+        arrival = shownScreen();
+    };
+    stops.push_back({"view at rest on the point clicked",
+                     [] { return Game::topStateId() == STATE_LOCATION_VIEW && statics.viewCentreX != 400 &&
+                                 Game::isCameraAtRest() && statics.viewCentreX == statics.cameraX; },
+                     {}, 400, 150, [&] {
+                         const int moved = statics.viewCentreX - 400;
+                         EXPECT_GE(moved, 340) << "the point clicked brought to the middle";
+                         EXPECT_LE(moved, 380) << "the point clicked brought to the middle";
+                         int differing = 0;
+                         for (int x = 0; x < 800 - moved; ++x) {
+                             differing += shown(x, 130) != arrival[static_cast<std::size_t>(130 * 800 + x + moved)] ? 1 : 0;
+                         }
+                         EXPECT_EQ(differing, 0) << "the office's row 130 shown " << moved << " pixels to the left";
+                     }});
+
+    const StoryRun run = play(stops);
+
+    expectPlayedThrough(run, stops);
+}
+
 // The text id a hotspot's name has (extra parameter 9), -1 for none.
 int hotspotName(int id) {
     CActor* hotspot = CActor::findById(id);
@@ -126,9 +168,8 @@ struct PlaceUse {
     std::function<bool()> used;
 };
 
-// An ordinary click on a place uses it wherever the place stands on the screen: the harbour glides
-// after a held stylus, but not under a click. A press and a release that reach the program in one
-// frame use it too.
+// An ordinary click on a place uses it wherever the place stands on the screen (the view then glides
+// to centre it). A press and a release that reach the program in one frame use it too.
 TEST_F(HarbourOfficeTest, AnOrdinaryClickOnAPlaceUsesIt) {
     const auto click = [](int x, int y) { player().click(x, y); };
     const auto withinOneFrame = [](int x, int y) { ScriptedInput::tap(x, y); };

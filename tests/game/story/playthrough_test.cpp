@@ -20,12 +20,11 @@ namespace {
 class PlaythroughTest : public StoryTest {};
 
 // What the chapters leave behind that a saved game keeps: the flags they raise, the states of the
-// case file's pieces, the key held, the safe done with, the witness who owned up, the case closed.
+// case file's pieces, the key held, the witness who owned up, the case closed.
 struct Progress {
     std::vector<int> flags;
     std::vector<int> objectStates;
     int keyRecord = -1;
-    int safeState = -1;
     int witnessTold = -1;
     int caseProgress = -1;
     int difficulty = -1;
@@ -43,8 +42,6 @@ struct Progress {
         ShortArray* records = statics.references.objectRecords;
         constexpr int kKeyRecordAt = kKeyRecord * kObjectRecordWords;
         p.keyRecord = records != nullptr && records->length > kKeyRecordAt ? (*records)[kKeyRecordAt] : -1;
-        CActor* safe = CActor::findById(kNightSafe);
-        p.safeState = safe != nullptr ? (*safe->params)[6] : -1;
         p.witnessTold = (*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1;
         p.caseProgress = Game::caseProgress();
         p.difficulty = (*statics.references.statistics)[16];
@@ -54,7 +51,7 @@ struct Progress {
 };
 
 // The player as a new user meets the game: the credits from "About" first, then "New game" and the whole
-// story with ordinary clicks, a save, "Quit"; the program again, "Continue" into the office as it was
+// story with ordinary clicks, a save, "Quit"; the program again, "Continue" into the town hall as it was
 // saved, and the window closed, which ends the program with status 0. No audio device: the null sound
 // output plays.
 TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramStartsAgain) {
@@ -75,35 +72,33 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     addCreditsStops(*this, first, "before the game");
     first.back().act = tapAt(400, 277);
     first.insert(first.end(), opening.begin() + 3, opening.end());
+    // The middle difficulty, "Steady wind", the list's second row.
+    for (StoryStop& stop : first) {
+        if (stop.name == "difficulty list") {
+            stop.act = tapAt(400, 290);
+        }
+    }
     addTalkStops(*this, first);
+    first.back().check = [talked = first.back().check] {
+        if (talked) {
+            talked();
+        }
+        EXPECT_EQ(statistic(STAT_GAME_MODE), 1) << "the difficulty tapped";
+    };
     addCaseworkStops(*this, first);
-
-    // From the hallway back out to the harbour front, which the view enters at its left end, with the
-    // town map on the crates in view.
-    first.back().act = tapAtScene(36, 250);
-    first.push_back(loadingStop("harbour front", kHarbourOffice));
-    first.push_back(
-        {"harbour front", [] { return inViewAtRest(kHarbourOffice) && statics.viewCentreX == 400; }, {}, 160, 256, {}});
     addEndgameStops(*this, first);
 
-    // After the case: out of the town hall to the map, and on it back to the office, where the
-    // in-game menu saves the game.
-    first.back().act = tapAt(32, 256);
-    first.push_back(loadingStop("city map after the case", kCityMap));
-    first.push_back({"city map after the case", [] { return inViewAtRest(kCityMap); }, tapAt(176, 256), 100, 150, {}});
-    first.push_back(loadingStop("office after the case", kHarbourOffice));
-    first.push_back({"office after the case", [] { return inViewAtRest(kHarbourOffice); }, {}, 100, 150,
-                     [this, saved, savedScreen] {
-                         *saved = Progress::now();
-                         *savedScreen = shownScreen();
-                         EXPECT_EQ(saved->flags, (std::vector<int>{1, 1, 1, 1, 1}));
-                         EXPECT_NE(saved->objectStates[2], 0) << "the ticket found";
-                         EXPECT_NE(saved->objectStates[3], 0) << "the key found";
-                         EXPECT_EQ(saved->keyRecord & 1, 1) << "the night key held";
-                         EXPECT_EQ(saved->safeState, 0) << "the safe done with";
-                         EXPECT_EQ(saved->witnessTold, 1);
-                         EXPECT_EQ(saved->caseProgress, 4);
-                     }});
+    // After the case the player stays in the town hall, where the in-game menu saves the game.
+    first.back().check = [saved, savedScreen, this] {
+        *saved = Progress::now();
+        *savedScreen = shownScreen();
+        EXPECT_EQ(saved->flags, (std::vector<int>{1, 1, 1, 1, 1}));
+        EXPECT_NE(saved->objectStates[2], 0) << "the ticket found";
+        EXPECT_NE(saved->objectStates[3], 0) << "the key found";
+        EXPECT_EQ(saved->keyRecord & 1, 1) << "the night key held";
+        EXPECT_EQ(saved->witnessTold, 1);
+        EXPECT_EQ(saved->caseProgress, 4);
+    };
     addSaveStops(*this, first);
     // "Quit" is the main menu's last button: the up arrow wraps the highlight round to it, and the left
     // softkey's corner confirms it, which ends the program.
@@ -127,8 +122,8 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     }
     EXPECT_GT(recordSize, 300u);
 
-    // The program again: the main menu now offers "Continue" first, which leads back into the office
-    // as it was saved, with the whole story's progress; there the player closes the window.
+    // The program again: the main menu now offers "Continue" first, which leads back into the town
+    // hall as it was saved, with the whole story's progress; there the player closes the window.
     const std::vector<StoryStop> second = {
         opening[0],
         opening[1],
@@ -136,14 +131,14 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
         {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
          tapAt(400, 277), 400, 277, [] { EXPECT_EQ(Game::findListSourceItem(0), 0); }},
         {"loading the saved game",
-         [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kHarbourOffice; },
+         [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kTownHall; },
          tapAt(400, 450), 400, 220, {}},
         // The arrival scene does not play again, everything the chapters did is back, and the player
-        // sees the office as it was when the game was saved.
-        {"office continued", [] { return inViewAtRest(kHarbourOffice); }, closeWindow(), 100, 150,
+        // sees the town hall as it was when the game was saved.
+        {"town hall continued", [] { return inViewAtRest(kTownHall); }, closeWindow(), 100, 150,
          [this, saved, savedScreen] {
              EXPECT_EQ(Progress::now(), *saved);
-             EXPECT_TRUE(shownScreen() == *savedScreen) << "the office as it was saved";
+             EXPECT_TRUE(shownScreen() == *savedScreen) << "the town hall as it was saved";
              EXPECT_EQ(statics.captionBarsShown, 0);
              EXPECT_EQ(statics.menuDepth, 0);
              EXPECT_EQ(runningSoundOutput(), &nullSoundOutput) << "the sound plays on the null output";

@@ -37,7 +37,7 @@ bool keyHeld() {
 // a dot (the dash's middle for none).
 constexpr uint32_t kDigitInk = 0xFFE066;
 
-// Key k of the opened key box (1 to 9, blank, 0, blank), on the screen; digit d is on key d - 1, 0
+// Key k of the opened key box (1 to 9, none, 0, none), on the screen; digit d is on key d - 1, 0
 // on key 10.
 int keyX(int key) { return 328 + 72 * (key % 3); }
 int keyY(int key) { return 220 + 46 * (key / 3); }
@@ -90,6 +90,14 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                              EXPECT_EQ(test.shown(322 + 52 * window, 163), rgb565(kDigitInk)) << "window " << window;
                          }
                          EXPECT_EQ(test.shown(keyX(1), keyY(1) - 15), rgb565(0xDDDDDD)) << "a key";
+                         // Every key drawn shows what it types: no blank key.
+                         for (int key = 0; key < 12; ++key) {
+                             const int keyFace = test.pixelsIn(keyX(key) - 30, keyY(key) - 18, 60, 36, rgb565(0xDDDDDD));
+                             const int digit = test.pixelsIn(keyX(key) - 30, keyY(key) - 18, 60, 36, rgb565(0x1B1B1B));
+                             EXPECT_TRUE(keyFace < 100 || digit > 20)
+                                 << "key " << key << ": a face of " << keyFace << " pixels with " << digit
+                                 << " pixels of its digit";
+                         }
                          EXPECT_GT(test.pixelsIn(20, 71, 762, 57, kWhiteInk), 100) << "the message over the keypad";
                          // The message stands in the middle of its box (71 to 127), clear of its edges.
                          int first = -1;
