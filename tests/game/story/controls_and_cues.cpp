@@ -145,8 +145,8 @@ void expectTappedCornersLabelled(const StoryTest& test, const std::string& stopN
         EXPECT_TRUE(statics.references.leftSoftkeyShown != nullptr && statics.leftSoftkeyFrame > 0)
             << stopName << ": the left softkey that confirms the menu's button";
     }
-    // The case's end pages go on only by the left corner (or the select key).
-    if (state == STATE_GUI_PAGE && topLayer() >= GUI_PAGE_CASE_RESULT && topLayer() <= GUI_PAGE_SUMMARY) {
+    // The case's end pages and the best scores go on only by the left corner (or the select key).
+    if (state == STATE_GUI_PAGE && topLayer() >= GUI_PAGE_CASE_RESULT && topLayer() <= GUI_PAGE_MODE) {
         EXPECT_TRUE(statics.references.leftSoftkeyShown != nullptr && statics.leftSoftkeyFrame > 0)
             << stopName << ": the left softkey that goes on from page " << topLayer();
     }

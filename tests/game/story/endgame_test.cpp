@@ -1,7 +1,7 @@
 // The sample story's end game: from the harbour front to the city map and the harbour hall, where the
 // pair game and the picture comparison are played to their end and won; the lighthouse's slider
 // solved; and the report at the town hall, which ends the case through its summary, score and best
-// scores pages.
+// scores pages once the witness has owned up, and which the mayor turns away before that.
 #include <memory>
 #include <string>
 #include <utility>
