@@ -196,7 +196,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back({"city map again", [] { return inViewAtRest(kCityMap); }, tapAt(688, 208), 100, 150,
                      [] { EXPECT_TRUE(onHotspot(kHallSign)) << "the hall's sign"; }});
     stops.push_back(loadingStop("lighthouse", kLighthouse));
-    stops.push_back({"lighthouse", [] { return inViewAtRest(kLighthouse); }, tapAt(240, 288), 100, 150, {}});
+    stops.push_back({"lighthouse", [] { return inViewAtRest(kLighthouse); }, tapAt(540, 259), 100, 150, {}});
     // The right arrow held moves the lens along its rail until it is in front of the lamp, which
     // lights the lamp and closes the slider; the click on the stairs lifts the stylus first.
     stops.push_back({"slider", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); }, pressAt(775, 170),
@@ -213,7 +213,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // Down the stairs, to the town hall on the map, where the report at the mayor's desk ends the
     // case: its summary (page 20), the score (page 22) and the best scores (page 23).
     stops.push_back(loadingStop("city map for the town hall", kCityMap));
-    stops.push_back({"city map for the town hall", [] { return inViewAtRest(kCityMap); }, tapAt(272, 96), 100, 150,
+    stops.push_back({"city map for the town hall", [] { return inViewAtRest(kCityMap); }, tapAt(272, 112), 100, 150,
                      [] { EXPECT_TRUE(onHotspot(kLighthouseSign)) << "the lighthouse's sign"; }});
     stops.push_back(loadingStop("town hall", kTownHall));
     stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, [seen] {
@@ -298,7 +298,7 @@ TEST_F(EndgameTest, TheDeskTakesNoReportBeforeTheWitnessOwnsUp) {
     std::vector<StoryStop> stops = openingStops();
     stops.back().act = tapAt(160, 256);
     stops.push_back(loadingStop("city map", kCityMap));
-    stops.push_back({"city map", [] { return inViewAtRest(kCityMap); }, tapAt(272, 96), 100, 150, {}});
+    stops.push_back({"city map", [] { return inViewAtRest(kCityMap); }, tapAt(272, 112), 100, 150, {}});
     stops.push_back(loadingStop("town hall", kTownHall));
     stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, {}});
     stops.push_back({"the mayor's question", popupOpen, tapAt(400, 230), 300, 225, [this] {
