@@ -394,7 +394,8 @@ int chartInk(int x, int y) {
 
 Bytes buildHallTiles() {
     // 0 wall, 1 wainscot, 2 floor, 3 the card table's door, 4 a framed chart of the picture wall, 5
-    // and 6 a door (its panels, and the panel with the handle).
+    // and 6 a door (its panels, and the panel with the handle), 7 and 8 a desk (its top with papers,
+    // and its front on legs).
     const std::vector<uint32_t> palette = {0xFF000000, 0xFFC9A36B, 0xFF8A6A3F, 0xFF6B3B2A, 0xFF2E4A66,
                                            0xFFFFE8A0, 0xFF1B5E3A, 0xFF3C8C5A, 0xFF3A2418};
     const auto doorPanel = [](int x, int y) { return x < 3 || y < 3 || x > 28 || y > 28 ? 3 : 8; };
@@ -403,7 +404,19 @@ Bytes buildHallTiles() {
                     [](int x, int y) { return (x + y) % 16 < 8 ? 3 : 2; },
                     [](int x, int y) { return x < 2 || y < 2 || x > 29 || y > 29 ? 5 : ((x / 8 + y / 8) % 2 == 0 ? 6 : 7); },
                     chartInk, doorPanel,
-                    [doorPanel](int x, int y) { return x >= 20 && x < 26 && y >= 12 && y < 18 ? 5 : doorPanel(x, y); }});
+                    [doorPanel](int x, int y) { return x >= 20 && x < 26 && y >= 12 && y < 18 ? 5 : doorPanel(x, y); },
+                    [](int x, int y) {
+                        if (y < 16) {
+                            return x >= 8 && x < 22 && y >= 11 ? 5 : (x % 16 == 0 ? 2 : 1);
+                        }
+                        return y < 20 ? (y == 16 ? 5 : 2) : (y == 20 || x < 1 || x > 30 ? 8 : 3);
+                    },
+                    [](int x, int y) {
+                        if (y >= 8 && y < 11 && x > 10 && x < 21) {
+                            return 5;
+                        }
+                        return x == 0 || x == 31 || y == 31 ? 8 : 3;
+                    }});
 }
 
 Bytes buildHall() {
@@ -780,7 +793,7 @@ Bytes buildTownHall() {
             return 1;
         }
         if (column >= 10 && column <= 14 && row >= 5 && row <= 6) {
-            return 2;
+            return row == 5 ? 7 : 8;
         }
         return 0;
     });

@@ -261,7 +261,11 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back({"city map for the town hall", [] { return inViewAtRest(kCityMap); }, tapAt(272, 112), 100, 150,
                      [] { EXPECT_TRUE(onHotspot(kLighthouseSign)) << "the lighthouse's sign"; }});
     stops.push_back(loadingStop("town hall", kTownHall));
-    stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, [seen] {
+    stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, [seen, &test] {
+                         // The mayor's desk (its hotspot at 320, 192, 160, 96 on the screen) is a desk
+                         // with papers on it, and the way out a door.
+                         expectShown(test, {{"the papers on the mayor's desk", 320, 192, 160, 96, 0xFFE8A0, 100},
+                                            {"the way out's door", 0, 192, 64, 128, 0x3A2418, 1000}});
                          // The games' rating: the pair game's and a comparison won, the mean of the two.
                          seen->gamesRating = (statistic(STAT_PAIR_RATINGS) + 100) / 2;
                          const int factors[] = {25, 50, 100};
