@@ -11,6 +11,46 @@
 #include "game/script/script.h"
 #include "tests/support/sample_story.h"
 
+namespace {
+
+// A line of words, the face's letters a dot apart and the words four dots apart (the face's space
+// has no dots, so no width of its own).
+SpriteModule lineModule(const std::string& line, const GlyphStyle& style) {
+    std::vector<SpriteModule> words;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        if (end > start) {
+            words.push_back(wordModule(line.substr(start, end - start), style, style.scale));
+        }
+        start = end + 1;
+    }
+    const int space = 4 * style.scale;
+    int width = 0;
+    int height = 0;
+    for (const SpriteModule& word : words) {
+        width += (width > 0 ? space : 0) + word.width;
+        height = std::max(height, static_cast<int>(word.height));
+    }
+    SpriteModule module;
+    module.width = static_cast<uint8_t>(width);
+    module.height = static_cast<uint8_t>(height);
+    module.pixels.assign(static_cast<std::size_t>(width * height), 0);
+    int left = 0;
+    for (const SpriteModule& word : words) {
+        for (int y = 0; y < word.height; ++y) {
+            for (int x = 0; x < word.width; ++x) {
+                module.pixels[static_cast<std::size_t>(y * width + left + x)] =
+                    word.pixels[static_cast<std::size_t>(y * word.width + x)];
+            }
+        }
+        left += word.width + space;
+    }
+    return module;
+}
+
+}  // namespace
+
 SpriteModule letteringModule(const std::string& text, int scale) {
     // Capitals and digits fill the face's first seven dot rows; a dot's width of space between
     // letters and between lines.
@@ -19,7 +59,7 @@ SpriteModule letteringModule(const std::string& text, int scale) {
     std::string line;
     for (std::size_t at = 0; at <= text.size(); ++at) {
         if (at == text.size() || text[at] == '\n') {
-            lines.push_back(wordModule(line, style, scale));
+            lines.push_back(lineModule(line, style));
             line.clear();
         } else {
             line += text[at];
