@@ -11,7 +11,8 @@
 // references; nothing native keeps their element pointers.
 //
 // A static that the game's own design gives no name is named after what creates it and marked
-// "(unnamed)"; the area that uses it renames it once its use is built.
+// "(unnamed)". Every one left so is read by nothing: the game makes and sets it, and it stays so that
+// the statics are made in the game's order and sizes.
 #pragma once
 
 #include <cstdint>
@@ -202,7 +203,7 @@ struct GameReferenceStatics {
     IntArray* actorTypes;                  // int[256]: 64 rows {sprite or map, tileset, kind, flag}
     IntArray* actorTypeRow;                // int[64]: 0, 4, 8 .. 252
     ObjectArray* backgroundActors;         // the four room actors, one per scene slot
-    ShortArray* unnamedActorShorts;        // short[4] (unnamed, actors)
+    ShortArray* unnamedActorShorts;        // short[4] (unnamed, actors): made, never read
     ObjectArray* levelActors;
     ObjectArray* objectActors;
     ObjectArray* hotspotActors;
@@ -267,7 +268,7 @@ struct GameReferenceStatics {
 
     // ---- screens/location_view.cpp
     ShortArray* tooltip;                   // short[3]: x, y, TextId; all -1
-    ShortArray* unnamedViewShorts;         // short[3] (unnamed, location views)
+    ShortArray* unnamedViewShorts;         // short[3] (unnamed, location views): made, never read
 
     // ---- screens/focus_view.cpp
     ShortArray* codeDigits;                // short[4]
@@ -422,13 +423,15 @@ struct GameStatics {
     int32_t textScrollArea[5];             // arrow column x, up area y, down area y, area width, height
     int32_t textScrollUp;
     int32_t textScrollDown;
-    int8_t showLayer12;                    // 1
-    int8_t showLayer10;                    // 1
+    int8_t showLayer12;                    // 1: the overlay layer (12) is painted; 0 while a screen hides it
+    int8_t showLayer10;                    // 1: the bottom bar's layer (10) is painted; 0 while hidden
     int8_t hideListArrows;
     int8_t compactList;
     int32_t tipSpriteEntry;                // -1: the data entry of tipSprite
     int32_t softkeyLayerActive;            // -1
     int8_t currentDrawList;
+    // The slots of the softkey and bottom-bar layers, set by the constructor and read by nothing: the
+    // code names those layers GUI_LAYER_SOFTKEYS and GUI_LAYER_BAR. Kept as the game sets them.
     int32_t softkeyBarLayer;               // 11
     int32_t bottomBarLayer;                // 10
     int16_t badgeInstance;                 // -1
@@ -448,7 +451,7 @@ struct GameStatics {
     int32_t timerBarFill;
 
     // ---- drawing/sprite_instances.cpp
-    int16_t unnamedArrowInstance;          // -1 (unnamed, sprite instances)
+    int16_t unnamedArrowInstance;          // -1 (unnamed, sprite instances): read by nothing
     int32_t spriteInstanceCount;
 
     // ---- world/location.cpp
@@ -502,7 +505,7 @@ struct GameStatics {
     int32_t actorBuildIndex;
     int32_t actorLayerMask;
     // The CActor class's one static, set by its own class initialiser.
-    int32_t CActor_unnamedStatic;          // -1
+    int32_t CActor_unnamedStatic;          // -1 (unnamed): read by nothing
 
     // ---- world/tile_map.cpp
     int32_t tileCacheWidth;
@@ -516,7 +519,7 @@ struct GameStatics {
     int32_t hotspotLabelIndex;             // -1: the hotspot the label belongs to
     int32_t selectedActor;                 // -1
     int32_t savedBarText;                  // -1
-    int16_t unnamedSceneShorts[2];         // (unnamed, scene)
+    int16_t unnamedSceneShorts[2];         // (unnamed, scene): set to 0 by the constructor, read by nothing
     int32_t pickLayer;
     int32_t paintLayer;
     int32_t previousPickLayer;
@@ -581,7 +584,7 @@ struct GameStatics {
     int32_t tipAnim;
 
     // ---- screens/location_view.cpp
-    int8_t unnamedViewBytes[4];            // 0xFF each (unnamed)
+    int8_t unnamedViewBytes[4];            // 0xFF each (unnamed): set by the constructor, read by nothing
     int8_t musicPending;
     int32_t returnLocation;
     int8_t viewInitialised;

@@ -83,7 +83,13 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
     const std::vector<StoryStop> scrolling = {
         // Reached, the end holds while the stylus still pulls to the right.
         {"right end", [=] { return view() && statics.viewCentreX == kRightEnd; }, releaseAt(760, 226), 100, 150,
-         [&] { expectShownAsOnArrival(kScroll, 0, 800 - kScroll - 40, "at the right end"); }},
+         [&] {
+             expectShownAsOnArrival(kScroll, 0, 800 - kScroll - 40, "at the right end");
+             // The path to the harbour master's house (its hotspot at 912, 160, 96, 96 of the harbour)
+             // is gravel up a green slope to the house's red roof.
+             EXPECT_GE(pixelsIn(912 - kScroll, 224, 96, 96, rgb565(0xE8DCC0)), 300) << "the path";
+             EXPECT_GE(pixelsIn(912 - kScroll, 160, 128, 64, rgb565(0x9E2F2F)), 200) << "the house's roof";
+         }},
         // Let go with nothing under the cursor, the view at rest: the top bar names the place again, as
         // on arrival. The stylus then goes down on the door where the scroll has put it.
         {"released at the right end",
