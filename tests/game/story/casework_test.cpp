@@ -48,9 +48,9 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     };
 
     // The stylus held at the view's right edge glides the view to the quay east of the office.
-    // stuck: nothing drawn shows that the harbour goes on past the screen's edge; only a hold near the edge glides there
+    // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
     stops.back().act = unchecked(pressAt(790, 250));
-    // stuck: nothing drawn shows that the harbour goes on past the screen's edge; only a hold near the edge glides there
+    // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
     stops.push_back({"quay", [=] { return statics.viewCentreX >= 880; }, unchecked(releaseAt(790, 250)), 592, 264, {}});
 
     // The crates, used, open the scanner (mode 4). The stylus held under it pulls it down a step at

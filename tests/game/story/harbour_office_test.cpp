@@ -76,7 +76,7 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
         EXPECT_EQ(differing, 0) << where;
     };
     std::vector<StoryStop> stops = openingStops();
-    // stuck: nothing drawn shows that the harbour goes on past the screen's edge; only a hold near the edge glides there
+    // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
     stops.back().act = unchecked(pressAt(760, 226));
     stops.back().check = [&] {
         EXPECT_EQ(statics.viewCentreX, kLeftEnd);
@@ -84,8 +84,9 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
     };
     const std::vector<StoryStop> scrolling = {
         // Reached, the end holds while the stylus still pulls to the right.
-        // stuck: nothing drawn shows that the harbour goes on past the screen's edge; only a hold near the edge glides there
-        {"right end", [=] { return view() && statics.viewCentreX == kRightEnd; }, unchecked(releaseAt(760, 226)), 100, 150,
+        // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
+        {"right end", [=] { return view() && statics.viewCentreX == kRightEnd; }, unchecked(releaseAt(760, 226)), 100,
+         150,
          [&] { expectShownAsOnArrival(kScroll, 0, 800 - kScroll - 40, "at the right end"); }},
         // Let go with nothing under the cursor, the view at rest: the top bar names the place again, as
         // on arrival. The stylus then goes down on the door where the scroll has put it.
@@ -106,7 +107,7 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
          releaseAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}, 1},
         {"view at rest on the door",
          [=] { return view() && statics.selectedActor == 0 && statics.viewCentreX == statics.cameraX; },
-         // stuck: nothing drawn shows that the harbour goes on past the screen's edge; only a hold near the edge glides there
+         // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
          unchecked(pressAt(40, 226)), 400, 240,
          [&] {
              const int scrolled = statics.viewCentreX - kLeftEnd;
@@ -115,7 +116,7 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
                        (std::vector<int32_t>{kDoorX - scrolled, kDoorY, 64, 96}));
          }},
         // Columns from 420 on, clear of the cursor's place now (on the left) and on arrival (the middle).
-        // stuck: nothing drawn shows that the harbour goes on past the screen's edge; only a hold near the edge glides there
+        // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
         {"left end", [=] { return view() && statics.viewCentreX == kLeftEnd; }, unchecked(releaseAt(40, 226)), 100,
          150,
          [&] { expectShownAsOnArrival(0, 420, 800, "back at the left end"); }},

@@ -100,8 +100,8 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
         EXPECT_EQ(saved->caseProgress, 4);
     };
     addSaveStops(*this, first);
-    // "Quit" is the main menu's last button: the up arrow (drawn above the first button) wraps the highlight round to it, and the left
-    // softkey's corner confirms it, which ends the program.
+    // "Quit" is the main menu's last button: the up arrow (drawn above the first button) wraps the
+    // highlight round to it, and the left softkey's corner confirms it, which ends the program.
     first.back().act = tapAt(400, 217);
     // stuck: the main menu's "Done" answers only low in its button; a tap higher in it is ignored
     first.push_back({"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },

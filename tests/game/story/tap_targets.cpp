@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/states.h"
-#include "game/drawing/sprite_instances.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
 #include "tests/game/game_statics.h"
@@ -69,7 +69,8 @@ void addSoftkeys(const StoryTest& test, std::vector<ShownControl>& controls) {
         const int y = std::max(side.y, zoneY);
         const int right = std::min(side.x + side.w, zoneX + kSoftkeyZoneWidth);
         const int bottom = std::min(side.y + side.h, zoneY + kSoftkeyBarHeight);
-        controls.push_back(clipped({std::string("the ") + side.name + " softkey's button", x, y, right - x, bottom - y}));
+        const std::string name = std::string("the ") + side.name + " softkey's button";
+        controls.push_back(clipped({name, x, y, right - x, bottom - y}));
     }
 }
 
@@ -143,7 +144,8 @@ void addBar(const StoryTest& test, std::vector<ShownControl>& controls) {
 // shown and drawn.
 void addArrows(const StoryTest& test, std::vector<ShownControl>& controls) {
     const GameReferenceStatics& references = statics.references;
-    for (ShortArray* slots : {references.markerInstances, references.pageArrowInstances, references.dialogArrowInstances}) {
+    for (ShortArray* slots :
+         {references.markerInstances, references.pageArrowInstances, references.dialogArrowInstances}) {
         for (int32_t index = 0; slots != nullptr && index < slots->length; ++index) {
             const int32_t slot = (*slots)[index];
             if (slot < 0 || slot >= kSpriteInstanceSlots || !Game::isSpriteInstanceVisible(slot)) {
@@ -221,7 +223,8 @@ ShownControls shownControls(const StoryTest& test) {
             break;
         case STATE_DIALOG_BOX:
             controls.push_back(clipped(
-                {"the dialog box", statics.dialogBoxX, statics.dialogBoxY, statics.dialogBoxWidth, statics.dialogBoxHeight}));
+                {"the dialog box", statics.dialogBoxX, statics.dialogBoxY, statics.dialogBoxWidth,
+                 statics.dialogBoxHeight}));
             addElements(test, topLayer(), controls);
             break;
         case STATE_TEXT_SCROLLER:
@@ -275,7 +278,8 @@ void expectOnControl(const char* gesture, int x, int y) {
     if (shown.anywhere) {
         return;
     }
-    if (shown.whereDrawn && drawn(*stop.test, clipped({"", x - kAround, y - kAround, 2 * kAround + 1, 2 * kAround + 1}))) {
+    const ShownControl around = clipped({"", x - kAround, y - kAround, 2 * kAround + 1, 2 * kAround + 1});
+    if (shown.whereDrawn && drawn(*stop.test, around)) {
         return;
     }
     for (const ShownControl& control : shown.controls) {

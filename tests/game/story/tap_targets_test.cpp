@@ -36,7 +36,8 @@ TEST_F(TapTargetsTest, ATouchOnNothingOrAnUnnamedKeyFails) {
     for (const Misplaced& misplaced : cases) {
         SCOPED_TRACE(misplaced.name);
         std::vector<StoryStop> opening = openingStops();
-        std::vector<StoryStop> stops(opening.begin(), opening.begin() + static_cast<std::ptrdiff_t>(misplaced.stop) + 1);
+        const auto end = opening.begin() + static_cast<std::ptrdiff_t>(misplaced.stop) + 1;
+        std::vector<StoryStop> stops(opening.begin(), end);
         stops.back().act = misplaced.act;
         stops.push_back({"after", [] { return true; }, closeWindow(), -1, -1, {}, 1});
         EXPECT_NONFATAL_FAILURE(play(stops, 60000, 10), misplaced.failure);
