@@ -189,7 +189,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          clickCard(turn + 1), -1, -1, {}});
     }
     // The last pair wins the game, which a notification tells.
-    stops.push_back({"pairs won", popupOpen, tapAt(400, 200), 300, 225, [] {
+    stops.push_back({"pairs won", popupOpen, tapAt(400, 225), 300, 225, [] {
                          EXPECT_EQ(statics.cardsLeft, 0);
                          EXPECT_EQ(statics.minigamePhase, 5);
                      }});
@@ -245,7 +245,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // first notice's words, which also stand before a next picture when an answer is right and more
     // remain, promise no picture that does not follow.
     stops.push_back({"answer right", [] { return popupOpen() && Game::getObjectState(kChart) == 0x208; },
-                     tapAt(400, 200), 300, 225, [] {
+                     tapAt(400, 225), 300, 225, [] {
                          const int topIndex = statics.menuDepth - 1;
                          const int title = (*statics.references.menuStack)[topIndex * MenuTemplate::SIZE +
                                                                           MenuTemplate::title];
@@ -253,7 +253,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_FALSE(words.find("next") != std::string::npos && statics.minigamePhase != 3)
                              << "\"" << words << "\" with no next picture to come";
                      }});
-    stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
+    stops.push_back({"same picture found", popupOpen, tapAt(400, 225), 300, 225, {}});
     stops.push_back(loadingStop("back from the pictures", kHarbourHall));
     stops.push_back({"hall after the pictures", [] { return inViewAtRest(kHarbourHall); }, tapAt(32, 272), 100, 150,
                      [&test] {

@@ -65,7 +65,7 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.back().act = tapAtScene(528, 208);
     // The clerk speaks on the left with his portrait (speaker 3) under the text box.
     stops.push_back({"clerk speaks", [] { return top() == STATE_DIALOG_BOX && statics.dialogPageComplete != 0; },
-                     tapAt(600, 300), 192, 340, [&test] {
+                     tapAt(600, 140), 192, 340, [&test] {
                          EXPECT_EQ(statics.dialogSpeaker, kClerkSpeaker);
                          EXPECT_EQ(dialogueText().rfind("Out at night? Not me.", 0), 0u) << dialogueText();
                          EXPECT_EQ(test.shown(192, 340), rgb565(0x17324D)) << "the portrait's coat";
@@ -116,7 +116,7 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     typeCode(stops, "wrong", {4, 3, 2, 1});
     // A wrong code: a notice over the keypad, below its message box, which stays whole; nothing is
     // opened and the windows are empty again.
-    stops.push_back({"wrong code", [] { return top() == STATE_POPUP_MENU; }, tapAt(600, 300), 400, 225,
+    stops.push_back({"wrong code", [] { return top() == STATE_POPUP_MENU; }, tapAt(210, 225), 400, 225,
                      [&test] {
                          EXPECT_GT(test.pixelsIn(200, 150, 400, 160, kWhiteInk), 100) << "the notice's words";
                          EXPECT_GT(test.pixelsIn(20, 71, 762, 57, kWhiteInk), 100) << "the message over the keypad";
