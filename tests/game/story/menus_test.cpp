@@ -67,10 +67,9 @@ const std::function<void()> kMenuUp = tapAt(400, 115);
 std::function<void()> menuRow(int row) { return tapAt(400, 180 + 60 * row); }
 // The softkeys' zones at the bottom corners.
 const std::function<void()> kLeftSoftkey = tapAt(50, 440);
-// The main menu's up arrow, drawn above its first button. A one-line notice closes on a tap, but:
-// stuck: after a tap on the notice's panel, "Main menu" tapped in the in-game menu saves again instead
+// The main menu's up arrow, drawn above its first button. A one-line notice closes on a tap on it.
 const std::function<void()> kMainMenuUpArrow = tapAt(400, 217);
-const std::function<void()> kNoticePanel = unchecked(tapAt(400, 200));
+const std::function<void()> kNoticePanel = tapAt(400, 225);
 const std::function<void()> kRightSoftkey = tapAt(750, 440);
 
 // The name the topics page shows: its element 9's text.
