@@ -77,7 +77,6 @@ constexpr int32_t kLowerArrowFrame = 13;
 constexpr int32_t kUpperArrowFrame = 12;
 constexpr int32_t kNamePanelWidth = 166;
 constexpr int32_t kNamePanelHeight = 22;
-constexpr int32_t kNamePanelColour = static_cast<int32_t>(0xFFDDDDDD);
 constexpr int32_t kNameFlags = 2560;
 constexpr int32_t kBlinkTicks = 12;
 constexpr int32_t kBlinkOnTicks = 2;
@@ -344,7 +343,10 @@ void onPaint(int32_t level) {
         const int32_t x = statics.examineOnRight != 0 ? panelX() - 176 : panelX() + 63;
         const int32_t y = panelY() + (statics.examineScroll + statics.examineRowOffset) * kReelRowHeight + kFrameRowBase;
         Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
-        Game::drawRoundPanel(x, y, kNamePanelWidth, kNamePanelHeight, -1, -1, 255, false, false, kNamePanelColour, 0);
+        // A dark panel rimmed in light grey, as under every other label drawn with these flags (the
+        // tooltip, a picked place's label), so that the name reads in the same ink as in its popup.
+        Game::drawRoundPanel(x, y, kNamePanelWidth, kNamePanelHeight, -1, -1, 255, false, false, kPanelFill,
+                             kPanelBorder);
         Game::drawTextById(itemWord(statics.examineScroll + statics.examineSelected, WORD_NAME, -1), x, y,
                            kNamePanelWidth, kNamePanelHeight, kNameFlags);
     }

@@ -200,6 +200,9 @@ void activatePopup() {
     const int32_t source = top(MenuTemplate::listSource);
     if (source != -1) {
         Game::buildDrawList(source, top(MenuTemplate::itemFlags), 1);
+        // The shown row follows the list's current item: a popup opened over this one (a notice) has
+        // moved the shared row on, and a tap must choose the row it is drawn on.
+        statics.listScroll = selectionOf(1);
     }
     statics.popupTargetHeight =
         Game::measurePopupHeight(top(MenuTemplate::width), top(MenuTemplate::title), top(MenuTemplate::body),

@@ -6,6 +6,7 @@
 // town hall (location 13), where the report ends the case with its summary and score.
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -191,23 +192,147 @@ ScriptDefinition commands(uint16_t id, std::vector<ScriptKeyframe> keyframes) {
 
 // ---- The city map
 
-Bytes buildMapTiles() {
-    // 0 sea, 1 land, 2 road, 3 quay, 4 roof, 5 the lighthouse's tower.
-    const std::vector<uint32_t> palette = {0xFF000000, 0xFF2E86C1, 0xFF8BBF6A, 0xFFE8DCC0, 0xFF8C8C8C,
-                                           0xFF9E2F2F, 0xFFFFFFFF, 0xFF1B5E8C, 0xFF6E9E52};
-    return tileset(kTile, palette,
-                   {[](int x, int y) { return (x + 2 * y) % 16 == 0 ? 7 : 1; },
-                    [](int x, int y) { return (x * 7 + y * 3) % 23 == 0 ? 8 : 2; }, flat(3), flat(4),
-                    [](int, int y) { return y % 8 < 2 ? 3 : 5; },
-                    [](int x, int y) { return (y / 8) % 2 == 0 && x > 8 && x < 24 ? 5 : (x > 8 && x < 24 ? 6 : 1); }});
+// The places on the city map, each three tiles wide: its building on one row and its name on a
+// plaque on the row below, both inside its sign (the lighthouse's tower stands two rows high).
+struct MapPlace {
+    const char* lettering;
+    int column;
+    int row;       // the building's row; the plaque's is the next
+    int building;  // its building's three tiles (after kFirstBuildingTile); -1 the lighthouse's tower
+};
+constexpr MapPlace kMapOffice = {"HARBOUR\nOFFICE", 4, 5, 0};
+constexpr MapPlace kMapHall = {"HARBOUR\nHALL", 12, 4, 1};
+constexpr MapPlace kMapLighthouse = {"LIGHT\nHOUSE", 20, 4, -1};
+constexpr MapPlace kMapTownHall = {"TOWN\nHALL", 7, 1, 2};
+constexpr MapPlace kMapPlaces[] = {kMapOffice, kMapHall, kMapLighthouse, kMapTownHall};
+constexpr int kPlaceWidth = 3 * kTile;
+// The map's tiles: 0 sea, 1 land, 2 road, 3 quay, 4 roof, 5 the lighthouse's tower, 6 its lamp,
+// then three per building (the office, the hall, the town hall) and three per plaque (in the order
+// of kMapPlaces).
+constexpr int kLampTile = 6;
+constexpr int kFirstBuildingTile = 7;
+constexpr int kFirstPlaqueTile = kFirstBuildingTile + 3 * 3;
+
+// The harbour office: a tan house with a red roof, a door and lit windows.
+int officeInk(int x, int y) {
+    if (y < 12) {
+        return y >= 2 && std::abs(2 * x - 95) <= 2 * (36 + (y - 2) * 12 / 10) ? 5 : 2;
+    }
+    if (x < 4 || x >= 92) {
+        return 2;
+    }
+    if (x >= 44 && x < 52 && y >= 20) {
+        return 10;
+    }
+    return (x % 16 >= 6 && x % 16 < 12 && y >= 16 && y < 23) ? 11 : 9;
 }
 
-// 25 x 10 tiles: the town on the land to the left and up, the harbour and the sea down and right.
+// The harbour hall: a pale stone front of columns under a pediment, on steps.
+int hallInk(int x, int y) {
+    if (y < 12) {
+        return y >= 1 && std::abs(2 * x - 95) <= 8 * y ? 13 : 2;
+    }
+    if (y >= 28) {
+        return 13;
+    }
+    if (x < 4 || x >= 92) {
+        return 2;
+    }
+    return x % 12 >= 3 && x % 12 < 8 ? 13 : 14;
+}
+
+// The town hall: a broad block of windows with a clock tower in the middle and a flag over it.
+int townHallInk(int x, int y) {
+    const int clockX = 2 * x - 95;
+    const int clockY = 2 * y - 19;
+    if (x >= 36 && x < 60 && y < 14) {
+        if (clockX * clockX + clockY * clockY <= 14 * 14) {
+            return (std::abs(clockX) <= 1 && clockY <= 0) || (std::abs(clockY) <= 1 && clockX >= 0) ? 0 : 6;
+        }
+        return y < 2 ? 5 : 13;
+    }
+    if (y < 14) {
+        return 2;
+    }
+    if (x < 6 || x >= 90) {
+        return 2;
+    }
+    return (x % 12 >= 4 && x % 12 < 8 && y >= 18 && y < 26) ? 14 : 13;
+}
+
+// The lighthouse's lamp: a yellow light under its cap, on a gallery over the tower.
+int lampInk(int x, int y) {
+    if (y < 8) {
+        return x >= 12 && x < 20 && y >= 4 ? 5 : 1;
+    }
+    if (y < 18) {
+        return x >= 10 && x < 22 ? 11 : 1;
+    }
+    if (y < 21) {
+        return x >= 6 && x < 26 ? 6 : 1;
+    }
+    return x > 8 && x < 24 ? ((y / 8) % 2 == 0 ? 5 : 6) : 1;
+}
+
+// A place's name on its plaque.
+int plaqueInk(const SpriteModule& name, int x, int y) {
+    if (x == 0 || y == 0 || x == kPlaceWidth - 1 || y == kTile - 1) {
+        return 3;
+    }
+    return moduleInk(name, x - (kPlaceWidth - name.width) / 2, y - (kTile - name.height) / 2) ? 6 : 12;
+}
+
+Bytes buildMapTiles() {
+    const std::vector<uint32_t> palette = {0xFF000000, 0xFF2E86C1, 0xFF8BBF6A, 0xFFE8DCC0, 0xFF8C8C8C,
+                                           0xFF9E2F2F, 0xFFFFFFFF, 0xFF1B5E8C, 0xFF6E9E52, 0xFFC9A36B,
+                                           0xFF6B3B2A, 0xFFFFE066, 0xFF17324D, 0xFFE4DCCB, 0xFF5E5E5E};
+    std::vector<std::function<int(int, int)>> painters = {
+        [](int x, int y) { return (x + 2 * y) % 16 == 0 ? 7 : 1; },
+        [](int x, int y) { return (x * 7 + y * 3) % 23 == 0 ? 8 : 2; }, flat(3), flat(4),
+        [](int, int y) { return y % 8 < 2 ? 3 : 5; },
+        [](int x, int y) { return (y / 8) % 2 == 0 && x > 8 && x < 24 ? 5 : (x > 8 && x < 24 ? 6 : 1); },
+        lampInk};
+    for (int (*building)(int, int) : {officeInk, hallInk, townHallInk}) {
+        for (int part = 0; part < 3; ++part) {
+            painters.push_back([building, part](int x, int y) { return building(part * kTile + x, y); });
+        }
+    }
+    for (const MapPlace& place : kMapPlaces) {
+        const SpriteModule name = letteringModule(place.lettering, 2);
+        for (int part = 0; part < 3; ++part) {
+            painters.push_back([name, part](int x, int y) { return plaqueInk(name, part * kTile + x, y); });
+        }
+    }
+    return tileset(kTile, palette, painters);
+}
+
+// 25 x 10 tiles: the town on the land to the left and up, the harbour and the sea down and right,
+// and the four places with their names.
 Bytes buildCityMap() {
     return tileMap(25, 10, [](int column, int row) {
+        for (std::size_t index = 0; index < std::size(kMapPlaces); ++index) {
+            const MapPlace& place = kMapPlaces[index];
+            const int part = column - place.column;
+            if (part < 0 || part >= 3) {
+                continue;
+            }
+            if (row == place.row + 1) {
+                return kFirstPlaqueTile + 3 * static_cast<int>(index) + part;
+            }
+            if (place.building < 0) {
+                if (part == 1 && row == place.row) {
+                    return 5;
+                }
+                if (part == 1 && row == place.row - 1) {
+                    return kLampTile;
+                }
+            } else if (row == place.row) {
+                return kFirstBuildingTile + 3 * place.building + part;
+            }
+        }
         const bool sea = row >= 7 || (column >= 19 && row >= 3);
         if (sea) {
-            return column == 21 && row == 4 ? 5 : 0;
+            return 0;
         }
         if (row == 6) {
             return 3;
@@ -228,14 +353,14 @@ void addCityMap(SampleStory& story) {
     const int16_t name = story.addText(kPlaceNames, "Town map");
     story.setLocation(kCityMap, {1, 0, name, kMapActors, kMapScripts, kMapTexts << 8, 0, -1});
     auto text = [&story](const std::string& value) { return story.addText(kMapTexts, value); };
-    const HotspotRecord office = hotspot(kOfficeSign, 4 * kTile, 5 * kTile, 3 * kTile, 2 * kTile,
+    const HotspotRecord office = hotspot(kOfficeSign, kMapOffice.column * kTile, kMapOffice.row * kTile, 3 * kTile, 2 * kTile,
                                          text("Harbour Office"), text("Back to the quay."), 1);
-    const HotspotRecord hall = hotspot(kHallSign, 12 * kTile, 4 * kTile, 3 * kTile, 2 * kTile, text("Harbour hall"),
+    const HotspotRecord hall = hotspot(kHallSign, kMapHall.column * kTile, kMapHall.row * kTile, 3 * kTile, 2 * kTile, text("Harbour hall"),
                                        text("Cards and pictures."), 2);
     const HotspotRecord lighthouse =
-        hotspot(kLighthouseSign, 20 * kTile, 3 * kTile, 3 * kTile, 3 * kTile, text("Lighthouse"),
+        hotspot(kLighthouseSign, kMapLighthouse.column * kTile, (kMapLighthouse.row - 1) * kTile, 3 * kTile, 3 * kTile, text("Lighthouse"),
                 text("Its lamp is dark."), 3);
-    const HotspotRecord townHall = hotspot(kTownHallSign, 7 * kTile, 0, 3 * kTile, 2 * kTile, text("Town hall"),
+    const HotspotRecord townHall = hotspot(kTownHallSign, kMapTownHall.column * kTile, kMapTownHall.row * kTile, 3 * kTile, 2 * kTile, text("Town hall"),
                                            text("The mayor waits."), 4);
     story.actors[kMapActors] = {background(kMapType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(office), hotspotRecord(hall),
                                 hotspotRecord(lighthouse), hotspotRecord(townHall)};
@@ -243,7 +368,7 @@ void addCityMap(SampleStory& story) {
                                   commands(2, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 5})}}}),
                                   commands(3, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 3})}}}),
                                   commands(4, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 13})}}})};
-    // The harbour front's town map, by the crates on the quay, opens the city map.
+    // The harbour front's town map, a board on the quay, opens the city map.
     const int16_t mapName = story.addText(0, "Town map");
     const int16_t mapBar = story.addText(0, "The town map.");
     story.actors.at(kOfficeActors).push_back(hotspotRecord(hotspot(540, 4 * kTile, 5 * kTile, 2 * kTile, 2 * kTile, mapName, mapBar, 30)));
@@ -252,9 +377,26 @@ void addCityMap(SampleStory& story) {
 
 // ---- The harbour hall and its card table
 
+// One of the old harbour charts on the picture wall: a pale frame, and on the paper a coast, the sea
+// beyond it and a compass cross.
+int chartInk(int x, int y) {
+    if (x < 2 || y < 2 || x > 29 || y > 29) {
+        return 1;
+    }
+    if (x < 4 || y < 4 || x > 27 || y > 27) {
+        return 8;
+    }
+    if ((x == 22 && y >= 7 && y <= 13) || (y == 10 && x >= 19 && x <= 25)) {
+        return 5;
+    }
+    const int coast = 8 + (y * 5) % 7 / 3 + y / 3;
+    return x == coast ? 3 : x > coast ? 4 : 5;
+}
+
 Bytes buildHallTiles() {
-    // 0 wall, 1 wainscot, 2 floor, 3 the card table's door, 4 the picture wall's frame, 5 and 6 the
-    // town hall's door (its panels, and the panel with the handle).
+    // 0 wall, 1 wainscot, 2 floor, 3 the card table's door, 4 a framed chart of the picture wall, 5
+    // and 6 a door (its panels, and the panel with the handle), 7 and 8 a desk (its top with papers,
+    // and its front on legs).
     const std::vector<uint32_t> palette = {0xFF000000, 0xFFC9A36B, 0xFF8A6A3F, 0xFF6B3B2A, 0xFF2E4A66,
                                            0xFFFFE8A0, 0xFF1B5E3A, 0xFF3C8C5A, 0xFF3A2418};
     const auto doorPanel = [](int x, int y) { return x < 3 || y < 3 || x > 28 || y > 28 ? 3 : 8; };
@@ -262,14 +404,30 @@ Bytes buildHallTiles() {
                    {[](int x, int) { return x % 16 == 0 ? 2 : 1; }, [](int, int y) { return y % 8 == 0 ? 3 : 2; },
                     [](int x, int y) { return (x + y) % 16 < 8 ? 3 : 2; },
                     [](int x, int y) { return x < 2 || y < 2 || x > 29 || y > 29 ? 5 : ((x / 8 + y / 8) % 2 == 0 ? 6 : 7); },
-                    [](int x, int y) { return x < 3 || y < 3 || x > 28 || y > 28 ? 5 : 4; }, doorPanel,
-                    [doorPanel](int x, int y) { return x >= 20 && x < 26 && y >= 12 && y < 18 ? 5 : doorPanel(x, y); }});
+                    chartInk, doorPanel,
+                    [doorPanel](int x, int y) { return x >= 20 && x < 26 && y >= 12 && y < 18 ? 5 : doorPanel(x, y); },
+                    [](int x, int y) {
+                        if (y < 16) {
+                            return x >= 8 && x < 22 && y >= 11 ? 5 : (x % 16 == 0 ? 2 : 1);
+                        }
+                        return y < 20 ? (y == 16 ? 5 : 2) : (y == 20 || x < 1 || x > 30 ? 8 : 3);
+                    },
+                    [](int x, int y) {
+                        if (y >= 8 && y < 11 && x > 10 && x < 21) {
+                            return 5;
+                        }
+                        return x == 0 || x == 31 || y == 31 ? 8 : 3;
+                    }});
 }
 
 Bytes buildHall() {
     return tileMap(25, 10, [](int column, int row) {
         if (row >= 8) {
             return 2;
+        }
+        // The way out: a door at the left end, under the card table's row.
+        if (column <= 1 && row >= 5) {
+            return column == 1 && row == 6 ? 6 : 5;
         }
         if (row == 7) {
             return 1;
@@ -326,7 +484,7 @@ void addHarbourHall(SampleStory& story) {
                                         text("Pairs on the clock."), 1);
     const HotspotRecord wall = hotspot(511, 15 * kTile, 2 * kTile, 5 * kTile, 4 * kTile, text("Picture wall"),
                                        text("Old harbour charts."), 2);
-    const HotspotRecord way = hotspot(512, 0, 5 * kTile, 2 * kTile, 3 * kTile, text("Town map"),
+    const HotspotRecord way = hotspot(512, 0, 5 * kTile, 2 * kTile, 3 * kTile, text("Door to the town"),
                                       text("Out to the town."), 3);
     story.actors[kHallActors] = {background(kHallType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(table), hotspotRecord(wall),
                                  hotspotRecord(way)};
@@ -451,12 +609,48 @@ void addPictureComparison(SampleStory& story) {
 
 // ---- The lighthouse and its slider
 
+// The stairs down, at the lamp room's left end (kStairsColumns x kStairsRows tiles from the
+// stairs' top row): an opening in the stone with steps going down into the dark and a hand rail.
+constexpr int kStairsColumns = 3;
+constexpr int kStairsRows = 4;
+constexpr int kStairsRow = 4;
+int stairsInk(int x, int y) {
+    const bool stone = y % 16 == 15 || (x + (y / 16) * 16) % 32 == 0;
+    if (x < 6 || x >= 90 || y < 6) {
+        return stone ? 3 : 2;
+    }
+    if (x < 9 || x >= 87 || y < 9) {
+        return 6;
+    }
+    // The rail, from the top left down to the right.
+    if (std::abs(y - (20 + x * 3 / 4)) <= 1) {
+        return 4;
+    }
+    // Six steps, each lower and farther right than the one above it, their edges lit.
+    const int step = (x - 9) / 13;
+    const int tread = 34 + step * 15;
+    if (y >= tread) {
+        return y < tread + 3 ? 5 : 3;
+    }
+    return 7;
+}
+
+// The lens's carriage: a brass rail across the window, along which the lens runs to the lamp.
+constexpr int kRailRow = 6;
+constexpr int kRailFirstColumn = 14;
+int railInk(int x, int y) {
+    if (y >= 26 && y < 31) {
+        return y == 26 ? 4 : 6;
+    }
+    return (x * 13 + y * 7) % 97 == 0 ? 5 : 1;
+}
+
 Bytes buildLighthouseTiles() {
-    // 0 the night sky, 1 stone, 2 the window's frame, 3 the lamp, 4 the floor.
+    // 0 the night sky, 1 stone, 2 the window's frame, 3 the lamp, 4 the floor, 5 the carriage's rail
+    // over the sky, then the stairs down (kStairsColumns x kStairsRows).
     const std::vector<uint32_t> palette = {0xFF000000, 0xFF101A33, 0xFF8C8C8C, 0xFF5E5E5E, 0xFFFFE066, 0xFFFFFFFF,
                                            0xFF6B3B2A, 0xFF2A2F45};
-    return tileset(kTile, palette,
-                   {[](int x, int y) { return (x * 13 + y * 7) % 97 == 0 ? 5 : 1; },
+    std::vector<std::function<int(int, int)>> painters = {[](int x, int y) { return (x * 13 + y * 7) % 97 == 0 ? 5 : 1; },
                     [](int x, int y) { return y % 16 == 15 || (x + (y / 16) * 16) % 32 == 0 ? 3 : 2; },
                     [](int x, int y) { return x < 4 || y < 4 || x > 27 || y > 27 ? 3 : 7; },
                     [](int x, int y) {
@@ -464,7 +658,13 @@ Bytes buildLighthouseTiles() {
                         const int dy = 2 * y - 31;
                         return dx * dx + dy * dy < 30 * 30 ? 4 : 7;
                     },
-                    [](int x, int) { return x % 8 == 0 ? 3 : 6; }});
+                    [](int x, int) { return x % 8 == 0 ? 3 : 6; }, railInk};
+    for (int part = 0; part < kStairsColumns * kStairsRows; ++part) {
+        const int left = part % kStairsColumns * kTile;
+        const int top = part / kStairsColumns * kTile;
+        painters.push_back([left, top](int x, int y) { return stairsInk(left + x, top + y); });
+    }
+    return tileset(kTile, palette, painters);
 }
 
 // The lamp room: stone walls with a wide window on the sea, the lamp at its right end (columns 23
@@ -473,6 +673,12 @@ Bytes buildLighthouse() {
     return tileMap(25, 11, [](int column, int row) {
         if (row >= 8) {
             return 4;
+        }
+        if (column < kStairsColumns && row >= kStairsRow) {
+            return 6 + (row - kStairsRow) * kStairsColumns + column;
+        }
+        if (row == kRailRow && column >= kRailFirstColumn && column < 22) {
+            return 5;
         }
         if ((column == 23 || column == 24) && (row == 5 || row == 6)) {
             return 3;
@@ -524,7 +730,8 @@ void addLighthouse(SampleStory& story) {
     story.setLocation(kLighthouse, {1, 0, name, kLighthouseActors, kLighthouseScripts, kLighthouseTexts << 8, 0,
                                      kLighthouseSign});
     auto text = [&story](const std::string& value) { return story.addText(kLighthouseTexts, value); };
-    const HotspotRecord lamp = hotspot(540, 5 * kTile, 6 * kTile, 4 * kTile, 2 * kTile, text("Lens carriage"),
+    // The carriage: the lens on its rail.
+    const HotspotRecord lamp = hotspot(540, 16 * kTile, 5 * kTile, 3 * kTile, 2 * kTile, text("Lens carriage"),
                                        text("The lamp's lens."), 1);
     const HotspotRecord stairs = hotspot(542, 0, 4 * kTile, 3 * kTile, 4 * kTile, text("Stairs"),
                                          text("Down to the town."), 2);
@@ -575,7 +782,7 @@ Bytes buildScoreSprite() {
     return shapeSprite(palette, {star(1), star(2)}, {{{0, 0, 0, 0}}, {{1, 0, 0, 0}}}, {{{0, 1}}, {{1, 1}}});
 }
 
-// The town hall: panelled walls, a painting, the mayor's desk and the door out to the town on the left.
+// The town hall: panelled walls, the mayor's desk and the door out to the town on the left.
 Bytes buildTownHall() {
     return tileMap(25, 10, [](int column, int row) {
         if (row >= 8) {
@@ -588,9 +795,9 @@ Bytes buildTownHall() {
             return 1;
         }
         if (column >= 10 && column <= 14 && row >= 5 && row <= 6) {
-            return 2;
+            return row == 5 ? 7 : 8;
         }
-        return column >= 16 && column <= 19 && row >= 1 && row <= 3 ? 4 : 0;
+        return 0;
     });
 }
 
@@ -610,7 +817,7 @@ void addCaseEnd(SampleStory& story) {
     desk.state = 0;
     const HotspotRecord earlyDesk = hotspot(kMayorsDeskBeforeTheCase, 10 * kTile, 4 * kTile, 5 * kTile, 3 * kTile,
                                             text("Mayor's desk"), text("The mayor waits."), 3);
-    const HotspotRecord door = hotspot(561, 0, 4 * kTile, 2 * kTile, 4 * kTile, text("Town map"), text("Out to the town."), 2);
+    const HotspotRecord door = hotspot(561, 0, 4 * kTile, 2 * kTile, 4 * kTile, text("Door to the town"), text("Out to the town."), 2);
     constexpr int16_t kCaseKnownTrigger = 563;
     const std::vector<int16_t> caseKnown = actorRecord(31, kCaseKnownTrigger, 0x2, {0, 0, 0, 0, 0, 0, 0, 4, 4});
     story.actors[kTownHallActors] = {background(kTownHallType, name, 400, 162, kSampleMenuSoftkey), hotspotRecord(desk),

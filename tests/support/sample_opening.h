@@ -59,8 +59,13 @@ inline std::vector<SampleOpeningStep> sampleOpeningSteps() {
                     (*statics.references.stateLayer)[statics.stateLevel] == sample::kDifficultyLayer;
          },
          true, kSampleFirstDifficulty, {400, 232}},
+        // Tapped once it says "Tap to continue".
         {"loading screen",
-         [=] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == sample::kHarbourOffice; }, true,
+         [=] {
+             return top() == STATE_LOADING_PROGRAM && statics.currentLocation == sample::kHarbourOffice &&
+                    statics.loadingAwaitTap != 0;
+         },
+         true,
          kSampleLoadingContinue, {400, 220}},
         // On arrival the office's script walks the clerk to the door and raises the clerk's flag once,
         // which tells of it in a notification.

@@ -118,3 +118,9 @@ SpriteModule ringModule(int size, int thickness, int ink);
 Bytes shapeSprite(std::vector<uint32_t> palette, std::vector<SpriteModule> modules,
                   const std::vector<std::vector<SpriteFrameElement>>& frames,
                   const std::vector<std::vector<std::pair<int, int>>>& animations);
+// Words painted into the sample's pictures (signs, the map's names) in the built-in face, capitals
+// and digits only (their seven dot rows): one module, ink index 1, lines split at '\n' and each
+// centred, a dot's width between letters and between lines.
+SpriteModule letteringModule(const std::string& text, int scale);
+// Whether point (x, y) of a module is ink (outside it is not).
+bool moduleInk(const SpriteModule& module, int x, int y);

@@ -255,7 +255,7 @@ void addSampleTalk(SampleStory& story) {
     const int16_t wrongCode = story.addText(kOfficeTexts, "The lock clicks, but the lid stays shut.");
     const int16_t safeName = story.addText(kOfficeTexts, "Night safe");
     const int16_t safeBar = story.addText(kOfficeTexts, "The night safe.");
-    const int16_t keyName = story.addText(kOfficeTexts, "^4Night key");
+    const int16_t keyName = story.addText(kOfficeTexts, "Night key");
     const int16_t keyLabel = story.addText(kOfficeTexts, "The night key");
     const int16_t keyDescription = story.addText(kOfficeTexts, "From the key box.");
     const int16_t ledgerFound =

@@ -414,7 +414,8 @@ TEST_F(ExaminePanelTest, ThePanelHasARowForEachHeldItemUpToFive) {
         EXPECT_EQ(column, expected) << "the column's top, rows and foot";
         const int32_t frameY = c.y + 147 + 54 * (c.frameRow - 2);
         EXPECT_EQ((*statics.references.spriteInstanceY)[statics.examineFrameInstance], frameY) << "the frame";
-        EXPECT_EQ(screen.pixel(kPanelX + 63 + 83, frameY + 11), 0xDEFB) << "the name panel";
+        EXPECT_EQ(screen.pixel(kPanelX + 63 + 83, frameY - 1), 0xDEFB) << "the name panel's rim";
+        EXPECT_EQ(screen.pixel(kPanelX + 63 + 83, frameY + 11), 0) << "the name panel";
         EXPECT_EQ(screen.pixel(kPanelX + 63 + 83, frameY + 11 + 23), 0) << "below the name panel";
         Game::popState();
     }
@@ -448,7 +449,7 @@ TEST_F(ExaminePanelTest, ThePanelStandsBesideTheCursorOnTheSideWithRoom) {
         EXPECT_EQ((*statics.references.spriteInstanceX)[statics.examineFrameInstance], c.frameX) << "the frame";
         int32_t nameX = -1;
         for (int32_t x = 0; x < kGameWidth && nameX < 0; ++x) {
-            nameX = screen.pixel(x, frameY + 11) == 0xDEFB ? x : -1;
+            nameX = screen.pixel(x, frameY + 11) == 0xDEFB ? x + 1 : -1;  // the panel starts inside its rim
         }
         EXPECT_EQ(nameX, c.nameX) << "the name panel";
         Game::popState();

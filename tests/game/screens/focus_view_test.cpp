@@ -1393,8 +1393,8 @@ TEST_F(ExamineReelTest, TheStylusOnARowMovesTheFrameThere) {
     }
 }
 
-// The item's name stands on a light panel 166 x 22 beside the frame: right of the reel, or left of it
-// when the reel stands on the right half.
+// The item's name stands on a dark panel 166 x 22 rimmed in light grey beside the frame: right of the
+// reel, or left of it when the reel stands on the right half.
 TEST_F(ExamineReelTest, TheNameStandsOnAPanelBesideTheFrame) {
     struct Case {
         const char* name;
@@ -1403,6 +1403,7 @@ TEST_F(ExamineReelTest, TheNameStandsOnAPanelBesideTheFrame) {
     };
     const Case cases[] = {{"right of the reel", 100, 63}, {"left of the reel", 700, -176}};
     constexpr uint16_t light = (0xDD >> 3) << 11 | (0xDD >> 2) << 5 | 0xDD >> 3;
+    constexpr uint16_t dark = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Canvas backBuffer = useBackBuffer();
@@ -1413,14 +1414,18 @@ TEST_F(ExamineReelTest, TheNameStandsOnAPanelBesideTheFrame) {
         paint();
         const int32_t left = statics.examinePanelX[0] + c.panelLeft;
         const int32_t top = statics.examinePanelX[1] - 54 + 147;  // the frame's row, one above the middle
-        EXPECT_EQ(backBuffer.pixel(left + 83, top), light);
-        EXPECT_EQ(backBuffer.pixel(left + 83, top + 21), light);
-        EXPECT_NE(backBuffer.pixel(left + 83, top + 22), light);
-        EXPECT_NE(backBuffer.pixel(left + 83, top - 1), light);
-        EXPECT_EQ(backBuffer.pixel(left, top + 11), light);
-        EXPECT_EQ(backBuffer.pixel(left + 165, top + 11), light);
-        EXPECT_NE(backBuffer.pixel(left - 1, top + 11), light);
-        EXPECT_NE(backBuffer.pixel(left + 166, top + 11), light);
+        EXPECT_EQ(backBuffer.pixel(left + 83, top), dark);
+        EXPECT_EQ(backBuffer.pixel(left + 83, top + 21), dark);
+        EXPECT_EQ(backBuffer.pixel(left + 83, top + 22), light);
+        EXPECT_EQ(backBuffer.pixel(left + 83, top - 1), light);
+        EXPECT_NE(backBuffer.pixel(left + 83, top + 23), light);
+        EXPECT_NE(backBuffer.pixel(left + 83, top - 2), light);
+        EXPECT_EQ(backBuffer.pixel(left, top + 11), dark);
+        EXPECT_EQ(backBuffer.pixel(left + 165, top + 11), dark);
+        EXPECT_EQ(backBuffer.pixel(left - 1, top + 11), light);
+        EXPECT_EQ(backBuffer.pixel(left + 166, top + 11), light);
+        EXPECT_NE(backBuffer.pixel(left - 2, top + 11), light);
+        EXPECT_NE(backBuffer.pixel(left + 167, top + 11), light);
         Game::popState();
     }
 }

@@ -18,11 +18,12 @@ using namespace sample;
 
 namespace {
 
-// The page button of the case file, its next-page button and the right softkey that leaves a page.
+// The page button of the case file, its next-page arrow (drawn right of the page's list) and the right
+// softkey that leaves a page.
 constexpr int kPageButtonX = 400;
 constexpr int kPageButtonY = 430;
-constexpr int kNextPageX = 700;
-constexpr int kNextPageY = 360;
+constexpr int kNextPageX = 739;
+constexpr int kNextPageY = 361;
 constexpr int kLeaveX = 750;
 constexpr int kLeaveY = 440;
 
@@ -72,8 +73,10 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     };
 
     // The stylus held at the view's right edge glides the view to the quay east of the office.
-    stops.back().act = pressAt(790, 250);
-    stops.push_back({"quay", [=] { return statics.viewCentreX >= 880; }, releaseAt(790, 250), 592, 264, {}});
+    // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
+    stops.back().act = unchecked(pressAt(790, 250));
+    // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
+    stops.push_back({"quay", [=] { return statics.viewCentreX >= 880; }, unchecked(releaseAt(790, 250)), 592, 264, {}});
 
     // The crates, used, open the scanner (mode 4). The stylus held under it pulls it down a step at
     // a time; over the key's glint the scan runs, and its script puts the key in the case file.
@@ -223,7 +226,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      tapAt(310, 130), 720, 300, {}});
     stops.push_back({"approaches", [=] { return top() == STATE_INTERROGATION_VIEW && statics.interrogationPhase == 1; },
                      tapAt(310, 131), 310, 120, {}});
-    stops.push_back({"approach turned down", dialogue(false), tapAt(400, 250), 720, 300, {}});
+    stops.push_back({"approach turned down", dialogue(false), tapAt(400, 140), 720, 300, {}});
     stops.push_back({"topics again",
                      [=] { return top() == STATE_INTERROGATION_VIEW && statics.interrogationPhase == 0; },
                      tapAt(310, 130), 310, 120, {}});
@@ -242,7 +245,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      [] { EXPECT_EQ(statics.collectedObjectCount, 4); }});
     stops.push_back({"latch shown", [=] { return browsing(2) && statics.browserPage == 1; },
                      tapAt(kPageButtonX, kPageButtonY), 54, 275, [] { EXPECT_EQ(shownObject(), kLatch); }});
-    stops.push_back({"latch refused", dialogue(false), tapAt(400, 250), 720, 300,
+    stops.push_back({"latch refused", dialogue(false), tapAt(400, 140), 720, 300,
                      [] { EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1, 0); }});
     stops.push_back({"proof asked again", dialogue(true), tapAt(310, 130), 310, 120, topBarNamesTheRoom});
     stops.push_back({"evidence again", [=] { return browsing(2); }, tapAt(kNextPageX, kNextPageY), 54, 275, {}});
@@ -254,7 +257,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          // The flag the lens raised is listed on the ticket's page.
                          EXPECT_EQ((*statics.references.drawListCount)[0], 1);
                      }});
-    stops.push_back({"confession", dialogue(false), tapAt(400, 250), 720, 300, [&test] {
+    stops.push_back({"confession", dialogue(false), tapAt(400, 140), 720, 300, [&test] {
                          EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1, 1);
                          // The interview is over, and the bar under the confession (the interview's, which
                          // the view below the dialogue writes each time it is painted) asks for nothing.

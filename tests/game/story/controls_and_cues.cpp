@@ -126,33 +126,16 @@ void expectHudButtons(const StoryTest& test, const std::string& stopName) {
 
 // Every softkey the screen offers with a label shows its button and the button shows its word.
 void expectSoftkeyWords(const StoryTest& test, const std::string& stopName) {
-    struct Side {
-        const char* name;
-        bool labelled;
-        int frame;
-        int x;
-        int y;
-        int slotX;
-    };
-    const Side sides[] = {
-        {"left", statics.references.leftSoftkeyShown != nullptr, statics.leftSoftkeyFrame, kLeftSoftkeyFrameX, kSoftkeyBarY,
-         kLeftSoftkeySlotX},
-        {"right", statics.references.rightSoftkeyShown != nullptr, statics.rightSoftkeyFrame,
-         kRightSoftkeyFrameX + statics.rightSoftkeyOffsetX, kSoftkeyBarY + statics.rightSoftkeyOffsetY,
-         kRightSoftkeySlotX},
-    };
-    for (const Side& side : sides) {
-        if (!side.labelled || side.frame <= 0) {
+    for (const SoftkeyButton& side : softkeyButtons(test)) {
+        if (!side.labelled) {
             // An empty slot shows what lies under it, not a panel of its own.
-            const Area slot = {side.slotX, kSoftkeySlotY, kSoftkeyPanelWidth, kSoftkeySlotHeight};
+            const Area slot = {std::string(side.name) == "left" ? kLeftSoftkeySlotX : kRightSoftkeySlotX,
+                               kSoftkeySlotY, kSoftkeyPanelWidth, kSoftkeySlotHeight};
             EXPECT_LT(inked(test, slot, kEmptySlotBorder), kSoftkeyPanelWidth)
                 << stopName << ": the empty " << side.name << " softkey slot's panel";
             continue;
         }
-        const Area panel = {side.x - 12, side.y + 4, kSoftkeyPanelWidth, kSoftkeyPanelHeight};
-        const bool pressed = inked(test, panel, kPressedFill) > kSoftkeyPanelWidth * kSoftkeyPanelHeight / 2;
-        const int ink = inked(test, panel, pressed ? kNavyInk : kWhiteInk);
-        EXPECT_GT(ink, kWordInk) << stopName << ": the " << side.name << " softkey's word";
+        EXPECT_TRUE(side.wordShown) << stopName << ": the " << side.name << " softkey's word";
     }
 }
 
@@ -435,6 +418,25 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectMenuArrows(test, stopName);
     expectQuestionInTheBox(test, stopName);
     expectInterviewChoicesApart(test, stopName);
+}
+
+std::vector<SoftkeyButton> softkeyButtons(const StoryTest& test) {
+    const bool rightShown = statics.references.rightSoftkeyShown != nullptr && statics.rightSoftkeyFrame > 0;
+    const bool leftShown = statics.references.leftSoftkeyShown != nullptr && statics.leftSoftkeyFrame > 0;
+    std::vector<SoftkeyButton> sides = {
+        {"left", leftShown, false, kLeftSoftkeyFrameX - 12, kSoftkeyBarY + 4, kSoftkeyPanelWidth, kSoftkeyPanelHeight},
+        {"right", rightShown, false, kRightSoftkeyFrameX + statics.rightSoftkeyOffsetX - 12,
+         kSoftkeyBarY + statics.rightSoftkeyOffsetY + 4, kSoftkeyPanelWidth, kSoftkeyPanelHeight},
+    };
+    for (SoftkeyButton& side : sides) {
+        if (!side.labelled) {
+            continue;
+        }
+        const Area panel = {side.x, side.y, side.w, side.h};
+        const bool pressed = inked(test, panel, kPressedFill) > kSoftkeyPanelWidth * kSoftkeyPanelHeight / 2;
+        side.wordShown = inked(test, panel, pressed ? kNavyInk : kWhiteInk) > kWordInk;
+    }
+    return sides;
 }
 
 std::vector<std::pair<int, int>> listArrowRows(const StoryTest& test) {

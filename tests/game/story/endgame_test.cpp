@@ -2,6 +2,7 @@
 // pair game and the picture comparison are played to their end and won; the lighthouse's slider
 // solved; and the report at the town hall, which ends the case through its summary, score and best
 // scores pages once the witness has owned up, and which the mayor turns away before that.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -94,6 +95,36 @@ bool popupOpen() {
            statics.popupHeight >= statics.popupTargetHeight;
 }
 
+// What a place must show on the screen for the player to find it: at least `least` pixels of
+// `colour` in the place's rectangle on the screen.
+struct Look {
+    const char* what;
+    int x, y, w, h;
+    uint32_t colour;
+    int least;
+};
+
+void expectShown(const StoryTest& test, std::initializer_list<Look> looks) {
+    for (const Look& look : looks) {
+        EXPECT_GE(test.pixelsIn(look.x, look.y, look.w, look.h, rgb565(look.colour)), look.least) << look.what;
+    }
+}
+
+// The city map's places, each with its name on a plaque: the plaque's navy and its white letters in
+// each sign's rectangle, which stays below the top bar.
+constexpr uint32_t kPlaque = 0x17324D;
+constexpr uint32_t kLetters = 0xFFFFFF;
+void expectNamedPlaces(const StoryTest& test) {
+    expectShown(test, {{"the office's plaque", 128, 224, 96, 64, kPlaque, 1000},
+                       {"the office's name", 128, 224, 96, 64, kLetters, 100},
+                       {"the hall's plaque", 384, 192, 96, 64, kPlaque, 1000},
+                       {"the hall's name", 384, 192, 96, 64, kLetters, 100},
+                       {"the lighthouse's plaque", 640, 160, 96, 96, kPlaque, 1000},
+                       {"the lighthouse's name", 640, 160, 96, 96, kLetters, 100},
+                       {"the town hall's plaque", 224, 96, 96, 64, kPlaque, 1000},
+                       {"the town hall's name", 224, 96, 96, 64, kLetters, 100}});
+}
+
 }  // namespace
 
 void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
@@ -102,11 +133,20 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.back().act = tapAtScene(36, 250);
     stops.push_back(loadingStop("harbour front", kHarbourOffice));
     stops.push_back(
-        {"harbour front", [] { return inViewAtRest(kHarbourOffice) && statics.viewCentreX == 400; }, {}, 160, 256, {}});
-    // The town map on the crates, whose hotspot the harbour front shows at (128, 224, 64, 64).
+        {"harbour front", [] { return inViewAtRest(kHarbourOffice) && statics.viewCentreX == 400; }, {}, 160, 256,
+         [&test] {
+             // The town map is a board showing the town's land and sea; the counter window (the one
+             // under the awning) is lit, unlike the office's other windows.
+             expectShown(test, {{"the town map's land", 128, 224, 64, 64, 0x7DAF5C, 300},
+                                {"the town map's sea", 128, 224, 64, 64, 0x2E86C1, 100},
+                                {"the lit counter window", 512, 192, 32, 32, 0xFFE066, 200}});
+             EXPECT_EQ(test.pixelsIn(416, 192, 32, 32, rgb565(0xFFE066)), 0) << "an ordinary window";
+         }});
+    // The town map on its board, whose hotspot the harbour front shows at (128, 224, 64, 64).
     stops.back().act = tapAt(160, 256);
     stops.push_back(loadingStop("city map", kCityMap));
-    stops.push_back({"city map", [] { return inViewAtRest(kCityMap); }, tapAt(432, 224), 100, 150, {}});
+    stops.push_back({"city map", [] { return inViewAtRest(kCityMap); }, tapAt(432, 224), 100, 150,
+                     [&test] { expectNamedPlaces(test); }});
     stops.push_back(loadingStop("hall", kHarbourHall));
     stops.push_back({"hall", [] { return inViewAtRest(kHarbourHall); }, tapAt(192, 224), 100, 150, {}});
     stops.push_back(loadingStop("card table", kCardTable));
@@ -149,7 +189,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          clickCard(turn + 1), -1, -1, {}});
     }
     // The last pair wins the game, which a notification tells.
-    stops.push_back({"pairs won", popupOpen, tapAt(400, 200), 300, 225, [] {
+    stops.push_back({"pairs won", popupOpen, tapAt(400, 225), 300, 225, [] {
                          EXPECT_EQ(statics.cardsLeft, 0);
                          EXPECT_EQ(statics.minigamePhase, 5);
                      }});
@@ -205,7 +245,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // first notice's words, which also stand before a next picture when an answer is right and more
     // remain, promise no picture that does not follow.
     stops.push_back({"answer right", [] { return popupOpen() && Game::getObjectState(kChart) == 0x208; },
-                     tapAt(400, 200), 300, 225, [] {
+                     tapAt(400, 225), 300, 225, [] {
                          const int topIndex = statics.menuDepth - 1;
                          const int title = (*statics.references.menuStack)[topIndex * MenuTemplate::SIZE +
                                                                           MenuTemplate::title];
@@ -213,12 +253,13 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_FALSE(words.find("next") != std::string::npos && statics.minigamePhase != 3)
                              << "\"" << words << "\" with no next picture to come";
                      }});
-    stops.push_back({"same picture found", popupOpen, tapAt(400, 200), 300, 225, {}});
+    stops.push_back({"same picture found", popupOpen, tapAt(400, 225), 300, 225, {}});
     stops.push_back(loadingStop("back from the pictures", kHarbourHall));
     stops.push_back({"hall after the pictures", [] { return inViewAtRest(kHarbourHall); }, tapAt(32, 272), 100, 150,
-                     [] {
+                     [&test] {
                          EXPECT_EQ(statistic(STAT_COMPARISONS_WON), 1) << "a comparison won";
                          EXPECT_EQ(statistic(STAT_COMPARISONS_LOST), 0) << "no comparison lost";
+                         expectShown(test, {{"the way out's door", 0, 224, 64, 96, 0x3A2418, 1000}});
                      }});
 
     // Out to the map and up the lighthouse, where the lens carriage opens the slider.
@@ -227,7 +268,11 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back({"city map again", [] { return inViewAtRest(kCityMap); }, tapAt(688, 208), 100, 150,
                      [] { EXPECT_TRUE(onHotspot(kHallSign)) << "the hall's sign"; }});
     stops.push_back(loadingStop("lighthouse", kLighthouse));
-    stops.push_back({"lighthouse", [] { return inViewAtRest(kLighthouse); }, tapAt(240, 288), 100, 150, {}});
+    stops.push_back({"lighthouse", [] { return inViewAtRest(kLighthouse); }, tapAt(540, 259), 100, 150, [&test] {
+                         expectShown(test, {{"the stairs' steps", 0, 192, 96, 128, 0xFFFFFF, 60},
+                                            {"the lens on its carriage", 512, 224, 96, 64, 0x9CC3E0, 100},
+                                            {"the carriage's rail", 512, 224, 96, 64, 0xFFE066, 60}});
+                     }});
     // The slider: its arrows point the way they move the lens, "Back" leaves it as it leaves the other
     // games, and the lamp room fills the scene band up to the top bar. The right arrow held moves the
     // lens right, the left one back; "Back" leaves the lens where it is, and the lens carriage opens
@@ -257,7 +302,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      [] { player().letGo(); }, 400, 200, {}, 1});
     stops.push_back({"lens let go", [] { return top() == STATE_SLIDER && !player().holding(); }, tapAt(750, 440), 400,
                      200, {}});
-    stops.push_back({"lighthouse after the slider", [] { return inViewAtRest(kLighthouse); }, tapAt(240, 288), 100,
+    stops.push_back({"lighthouse after the slider", [] { return inViewAtRest(kLighthouse); }, tapAt(540, 259), 100,
                      150, [] {
                          EXPECT_GT(actorX(kLensCarriage), 450) << "the lens where it was left";
                          EXPECT_EQ(rightSoftkeyWord(), "Menu");
@@ -278,10 +323,14 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // Down the stairs, to the town hall on the map, where the report at the mayor's desk ends the
     // case: its summary (page 20), the score (page 22) and the best scores (page 23).
     stops.push_back(loadingStop("city map for the town hall", kCityMap));
-    stops.push_back({"city map for the town hall", [] { return inViewAtRest(kCityMap); }, tapAt(272, 96), 100, 150,
+    stops.push_back({"city map for the town hall", [] { return inViewAtRest(kCityMap); }, tapAt(272, 112), 100, 150,
                      [] { EXPECT_TRUE(onHotspot(kLighthouseSign)) << "the lighthouse's sign"; }});
     stops.push_back(loadingStop("town hall", kTownHall));
-    stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, [seen] {
+    stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, [seen, &test] {
+                         // The mayor's desk (its hotspot at 320, 192, 160, 96 on the screen) is a desk
+                         // with papers on it, and the way out a door.
+                         expectShown(test, {{"the papers on the mayor's desk", 320, 192, 160, 96, 0xFFE8A0, 100},
+                                            {"the way out's door", 0, 192, 64, 128, 0x3A2418, 1000}});
                          // The games' rating: the pair game's and a comparison won, the mean of the two.
                          seen->gamesRating = (statistic(STAT_PAIR_RATINGS) + 100) / 2;
                          const int factors[] = {25, 50, 100};
@@ -363,7 +412,7 @@ TEST_F(EndgameTest, TheDeskTakesNoReportBeforeTheWitnessOwnsUp) {
     std::vector<StoryStop> stops = openingStops();
     stops.back().act = tapAt(160, 256);
     stops.push_back(loadingStop("city map", kCityMap));
-    stops.push_back({"city map", [] { return inViewAtRest(kCityMap); }, tapAt(272, 96), 100, 150, {}});
+    stops.push_back({"city map", [] { return inViewAtRest(kCityMap); }, tapAt(272, 112), 100, 150, {}});
     stops.push_back(loadingStop("town hall", kTownHall));
     stops.push_back({"town hall", [] { return inViewAtRest(kTownHall); }, tapAt(400, 240), 100, 150, {}});
     stops.push_back({"the mayor's question", popupOpen, tapAt(400, 230), 300, 225, [this] {

@@ -9,6 +9,7 @@
 #include "tests/game/game_statics.h"
 #include "tests/game/story/player_host.h"
 #include "tests/game/story/story_host.h"
+#include "tests/game/story/tap_targets.h"
 #include "tests/support/sample_ids.h"
 
 using namespace sample;
@@ -75,15 +76,24 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
         EXPECT_EQ(differing, 0) << where;
     };
     std::vector<StoryStop> stops = openingStops();
-    stops.back().act = pressAt(760, 226);
+    // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
+    stops.back().act = unchecked(pressAt(760, 226));
     stops.back().check = [&] {
         EXPECT_EQ(statics.viewCentreX, kLeftEnd);
         arrival = shownScreen();
     };
     const std::vector<StoryStop> scrolling = {
         // Reached, the end holds while the stylus still pulls to the right.
-        {"right end", [=] { return view() && statics.viewCentreX == kRightEnd; }, releaseAt(760, 226), 100, 150,
-         [&] { expectShownAsOnArrival(kScroll, 0, 800 - kScroll - 40, "at the right end"); }},
+        // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
+        {"right end", [=] { return view() && statics.viewCentreX == kRightEnd; }, unchecked(releaseAt(760, 226)), 100,
+         150,
+         [&] {
+             expectShownAsOnArrival(kScroll, 0, 800 - kScroll - 40, "at the right end");
+             // The path to the harbour master's house (its hotspot at 912, 160, 96, 96 of the harbour)
+             // is gravel up a green slope to the house's red roof.
+             EXPECT_GE(pixelsIn(912 - kScroll, 224, 96, 96, rgb565(0xE8DCC0)), 300) << "the path";
+             EXPECT_GE(pixelsIn(912 - kScroll, 160, 128, 64, rgb565(0x9E2F2F)), 200) << "the house's roof";
+         }},
         // Let go with nothing under the cursor, the view at rest: the top bar names the place again, as
         // on arrival. The stylus then goes down on the door where the scroll has put it.
         {"released at the right end",
@@ -103,7 +113,8 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
          releaseAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}, 1},
         {"view at rest on the door",
          [=] { return view() && statics.selectedActor == 0 && statics.viewCentreX == statics.cameraX; },
-         pressAt(40, 226), 400, 240,
+         // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
+         unchecked(pressAt(40, 226)), 400, 240,
          [&] {
              const int scrolled = statics.viewCentreX - kLeftEnd;
              EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), 0x0009) << "the door's name in the top bar";
@@ -111,7 +122,9 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
                        (std::vector<int32_t>{kDoorX - scrolled, kDoorY, 64, 96}));
          }},
         // Columns from 420 on, clear of the cursor's place now (on the left) and on arrival (the middle).
-        {"left end", [=] { return view() && statics.viewCentreX == kLeftEnd; }, releaseAt(40, 226), 100, 150,
+        // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
+        {"left end", [=] { return view() && statics.viewCentreX == kLeftEnd; }, unchecked(releaseAt(40, 226)), 100,
+         150,
          [&] { expectShownAsOnArrival(0, 420, 800, "back at the left end"); }},
     };
     stops.insert(stops.end(), scrolling.begin(), scrolling.end());
@@ -128,7 +141,8 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
 TEST_F(HarbourOfficeTest, AClickGlidesTheViewToCentreThePointClicked) {
     std::vector<uint16_t> arrival;
     std::vector<StoryStop> stops = openingStops();
-    stops.back().act = tapAt(740, 150);
+    // A click on the wall, off every place, on purpose: where the view glides after it is this test's point.
+    stops.back().act = unchecked(tapAt(740, 150));
     stops.back().check = [&] {
         EXPECT_EQ(statics.viewCentreX, 400);
         arrival = shownScreen();
@@ -171,8 +185,11 @@ struct PlaceUse {
 // An ordinary click on a place uses it wherever the place stands on the screen (the view then glides
 // to centre it). A press and a release that reach the program in one frame use it too.
 TEST_F(HarbourOfficeTest, AnOrdinaryClickOnAPlaceUsesIt) {
-    const auto click = [](int x, int y) { player().click(x, y); };
-    const auto withinOneFrame = [](int x, int y) { ScriptedInput::tap(x, y); };
+    const auto click = [](int x, int y) { tapAt(x, y)(); };
+    const auto withinOneFrame = [](int x, int y) {
+        taptargets::expectOnControl("a tap", x, y);
+        ScriptedInput::tap(x, y);
+    };
     const auto clerkSpeaks = [] { return top() == STATE_DIALOG_BOX; };
     const auto keyBoxOpens = [] { return top() == STATE_FOCUS_VIEW && statics.focusChainMode != 0; };
     const std::vector<PlaceUse> uses = {

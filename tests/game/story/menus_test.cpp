@@ -67,6 +67,9 @@ const std::function<void()> kMenuUp = tapAt(400, 115);
 std::function<void()> menuRow(int row) { return tapAt(400, 180 + 60 * row); }
 // The softkeys' zones at the bottom corners.
 const std::function<void()> kLeftSoftkey = tapAt(50, 440);
+// The main menu's up arrow, drawn above its first button. A one-line notice closes on a tap on it.
+const std::function<void()> kMainMenuUpArrow = tapAt(400, 217);
+const std::function<void()> kNoticePanel = tapAt(400, 225);
 const std::function<void()> kRightSoftkey = tapAt(750, 440);
 
 // The name the topics page shows: its element 9's text.
@@ -97,7 +100,7 @@ void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops) {
         {"menu on save", inGameMenuOn(3), menuRow(1), 400, 184, ink("Save", 220, 228, 360, 30, kYellowInk)},
         {"saved notice",
          [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A03 && statics.menuDepth == 2; },
-         tapAt(400, 200), 400, 225,
+         kNoticePanel, 400, 225,
          [=] {
              EXPECT_TRUE(Game::hasSaveData());
              ink("Game saved.", 200, 120, 400, 200, kGreenInk)();
@@ -113,13 +116,13 @@ void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops) {
 }
 
 void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::string& when) {
-    stops.back().act = tapAt(400, 200);
+    stops.back().act = kMainMenuUpArrow;
     const std::vector<StoryStop> chapter = {
         {"quit highlighted " + when, [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton(); },
-         tapAt(400, 200), 400, 277, {}},
+         kMainMenuUpArrow, 400, 277, {}},
         {"about highlighted " + when,
          [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton() - 1; },
-         tapAt(50, 465), 400, 277, {}},
+         tapAt(50, 430), 400, 277, {}},
         {"loading the credits " + when, [] { return loadingDone(kCredits); }, tapAt(400, 450), 400, 220, {}},
         // The player drags the text, which follows the stylus, and leaves with the left softkey.
         // The text names the program's version where it says "Version", and ends with its last line whole.
@@ -142,7 +145,8 @@ void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::
         // the main menu once the credits are left. "Done", the left softkey, leaves them.
         {"credits dragged " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(400, 277), -1, -1,
          expectInk(test, "the credits after the drag", 0, 64, 800, 324, kWhiteInk)},
-        {"credits tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(750, 440), -1, -1,
+        // The skip zone's tap is off every control on purpose: that it leaves nothing is the point.
+        {"credits tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, unchecked(tapAt(750, 440)), -1, -1,
          [] { EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr) << "a button on the skip zone"; }},
         {"credits done tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(50, 440), -1, -1,
          {}},
@@ -239,16 +243,17 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         {"menu on main menu to quit", inGameMenuOn(4), menuRow(2), 400, 184, {}},
         // "About", the button before the last: the up arrow wraps the highlight round to "Quit" and
         // then to it, and the left softkey's corner confirms it. The text scroller rolls its text over
-        // the harbour at dusk; the right softkey's key goes back to the main menu.
+        // the harbour at dusk; "Done", the left softkey, goes back to the main menu.
         {"main menu for the credits", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
-         tapAt(400, 200), 400, 277, {}},
+         kMainMenuUpArrow, 400, 277, {}},
         {"quit highlighted first", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
-         tapAt(400, 200), 400, 277, {}},
-        {"about highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 4; }, tapAt(50, 465),
+         kMainMenuUpArrow, 400, 277, {}},
+        {"about highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 4; }, tapAt(50, 430),
          400, 277, {}},
         {"loading the credits", [] { return loadingDone(kCredits); }, tapAt(400, 450), 400, 220, {}},
         // Above and below the band, between the softkeys' panels, nothing is left of the loading screen.
-        {"text scroller", [] { return top() == STATE_TEXT_SCROLLER; }, pressKey(SDLK_F2), 400, 100,
+        // "Done", the left softkey, goes back to the main menu.
+        {"text scroller", [] { return top() == STATE_TEXT_SCROLLER; }, kLeftSoftkey, 400, 100,
          [=, this] {
              expectInk("the scrolling credits", 0, 64, 800, 324, kWhiteInk)();
              int lit = 0;
@@ -261,9 +266,9 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
          }},
         // "Quit" is the last button: the up arrow wraps the highlight round to it, and the left
         // softkey's corner confirms it.
-        {"main menu to quit", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, tapAt(400, 200),
+        {"main menu to quit", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, kMainMenuUpArrow,
          400, 277, {}},
-        {"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; }, tapAt(50, 465),
+        {"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; }, tapAt(50, 430),
          400, 277, {}},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
@@ -295,7 +300,7 @@ TEST_F(MenusTest, AFailedSaveIsToldOnTheScreenEachTimeAndOnceOnStandardError) {
             {"menu on save" + time, inGameMenuOn(3), menuRow(1), 400, 184, {}},
             {"not-saved notice" + time,
              [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A04 && statics.menuDepth == 2; },
-             tapAt(400, 200), 400, 225,
+             kNoticePanel, 400, 225,
              [this] {
                  EXPECT_EQ(textOf(0x1A04), "The game was not saved.");
                  expectInk(*this, "the notice's title", 200, 120, 400, 200, kGreenInk)();
@@ -377,7 +382,7 @@ std::function<void()> clickArrow(const StoryTest& test, bool down) {
         const std::vector<std::pair<int, int>> runs = controlsandcues::listArrowRows(test);
         ASSERT_FALSE(runs.empty()) << "no arrow on the screen";
         const std::pair<int, int> arrow = down ? runs.back() : runs.front();
-        player().click(400, (arrow.first + arrow.second) / 2);
+        tapAt(400, (arrow.first + arrow.second) / 2)();
     };
 }
 

@@ -100,11 +100,11 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
         EXPECT_EQ(saved->caseProgress, 4);
     };
     addSaveStops(*this, first);
-    // "Quit" is the main menu's last button: the up arrow wraps the highlight round to it, and the left
-    // softkey's corner confirms it, which ends the program.
-    first.back().act = tapAt(400, 200);
+    // "Quit" is the main menu's last button: the up arrow (drawn above the first button) wraps the
+    // highlight round to it, and the left softkey's corner confirms it, which ends the program.
+    first.back().act = tapAt(400, 217);
     first.push_back({"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
-                     tapAt(50, 465), 400, 277, {}});
+                     tapAt(50, 430), 400, 277, {}});
 
     const StoryRun firstRun = play(first, 900000, 600);
     ASSERT_EQ(firstRun.reached, names(first));

@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/drawing/gui.h"
 #include "game/drawing/text_box.h"
+#include "game/screens/popup_menu.h"
 #include "tests/support/sample_ids.h"
 #include "tests/support/sample_story.h"
 
@@ -159,10 +161,32 @@ uint32_t inkOf(const std::string& text, int flags, const std::string& where) {
     return inks[static_cast<std::size_t>(std::min(palette, static_cast<int>(inks.size()) - 1))] & 0xFFFFFF;
 }
 
+// Every ink a text drawn with `flags` shows: the one it starts in, and the one of each palette code
+// ("^" and a digit) inside it that some letter follows.
+std::vector<uint32_t> inksOf(const std::string& text, int flags, const std::string& where) {
+    std::vector<uint32_t> inks = {inkOf(text, flags, where)};
+    const std::vector<uint32_t> fontInks = sampleFontInks(fontOf(flags));
+    for (std::size_t at = text.find('^'); at != std::string::npos && at + 2 < text.size();
+         at = text.find('^', at + 2)) {
+        const char code = text[at + 1];
+        if (code >= '0' && code <= '9') {
+            const std::size_t palette = std::min<std::size_t>(static_cast<std::size_t>(code - '0'), fontInks.size() - 1);
+            inks.push_back(fontInks[palette] & 0xFFFFFF);
+        }
+    }
+    return inks;
+}
+
 void expectReadable(uint32_t ink, uint32_t under, const std::string& where) {
     std::ostringstream pair;
     pair << std::hex << "ink " << ink << " on " << under;
     EXPECT_GE(contrastRatio(ink, under), kReadableContrast) << where << ": " << pair.str();
+}
+
+void expectReadable(const std::vector<uint32_t>& inks, uint32_t under, const std::string& where) {
+    for (uint32_t ink : inks) {
+        expectReadable(ink, under, where);
+    }
 }
 
 TEST(SampleContrast, EveryLayerTextReadsAgainstWhatIsDrawnUnderIt) {
@@ -177,10 +201,10 @@ TEST(SampleContrast, EveryLayerTextReadsAgainstWhatIsDrawnUnderIt) {
             }
             const std::string where = "layer " + std::to_string(layer) + " element " + std::to_string(index);
             const std::string words = text.type == GUI_TYPE_TEXT ? sampleText(story, text.param) : "";
-            const uint32_t ink = inkOf(words, text.flags, where);
+            const std::vector<uint32_t> inks = inksOf(words, text.flags, where);
             for (uint32_t under : coloursUnder(elements, index)) {
                 ++measured;
-                expectReadable(ink, under, where + " \"" + words + "\"");
+                expectReadable(inks, under, where + " \"" + words + "\"");
             }
         }
     }
@@ -240,8 +264,8 @@ TEST(SampleContrast, TextsReadOnTheGamesOwnColours) {
     EXPECT_GE(choices.size(), 4u);
     for (const std::string& choice : choices) {
         for (uint32_t bar : bars) {
-            expectReadable(inkOf(choice, 0xA08, choice), bar, "the choice \"" + choice + "\"");
-            expectReadable(inkOf(choice, 0xA10, choice), bar, "the answered choice \"" + choice + "\"");
+            expectReadable(inksOf(choice, 0xA08, choice), bar, "the choice \"" + choice + "\"");
+            expectReadable(inksOf(choice, 0xA10, choice), bar, "the answered choice \"" + choice + "\"");
         }
     }
     // The case file's selector tabs (list source 14): orange, the chosen one yellow, in the second
@@ -250,19 +274,114 @@ TEST(SampleContrast, TextsReadOnTheGamesOwnColours) {
     const std::vector<int16_t>& tabs = story.gui.listSources.at(kSelectorSource);
     for (std::size_t at = 0; at + 4 <= tabs.size(); at += 4) {
         const std::string name = sampleText(story, tabs[at + 1]);
-        expectReadable(inkOf(name, 0xA15, name), 0xFF7722, "the tab \"" + name + "\"");
-        expectReadable(inkOf(name, 0xA11, name), 0xEEEE33, "the chosen tab \"" + name + "\"");
+        expectReadable(inksOf(name, 0xA15, name), 0xFF7722, "the tab \"" + name + "\"");
+        expectReadable(inksOf(name, 0xA11, name), 0xEEEE33, "the chosen tab \"" + name + "\"");
     }
-    // The examine panel names the item held on a light grey panel in palette 0 of the first font,
-    // unless the name sets its own.
+    // The examine panel names the item held on a dark panel in palette 0 of the first font, unless
+    // the name sets its own.
     constexpr std::size_t kObjectRecordSize = kObjectRecordWords;
     for (std::size_t at = 0; at + kObjectRecordSize <= story.objectRecords.size(); at += kObjectRecordSize) {
         const std::string name = sampleText(story, story.objectRecords[at + 1]);
         const bool held = story.objectRecords[at + 2] >= 0;  // a record without a label is never held
         if (held) {
-            expectReadable(inkOf(name, 0xA00, name), 0xDDDDDD, "the examine panel's \"" + name + "\"");
+            expectReadable(inksOf(name, 0xA00, name), kPanelFill, "the examine panel's \"" + name + "\"");
         }
     }
+}
+
+// Every text the game puts on a surface of its own, in every palette it shows there: the popups'
+// titles and bodies (notices, new items, clues, places, case objects), the top bar's title and the
+// HUD bar's line (the names and words of the places and items), the label over a picked place and
+// the examine panel's item name.
+constexpr uint32_t kPopupPanel = 0x331111;
+constexpr uint32_t kLabelPanel = 0x000000;  // the panels with a light rim: a place's label, an item's name
+constexpr int kPopupTitleFlags = 0x254;
+constexpr int kPopupBodyFlags = 0x240;
+constexpr int kLabelFlags = 0xA00;
+constexpr int kNotificationTitles = 40;
+constexpr std::size_t kTopBar = 12;
+constexpr std::size_t kTopBarTitle = 4;
+constexpr std::size_t kHudBar = 10;
+constexpr std::size_t kHudBarLine = 7;
+constexpr std::size_t kHotspotType = 10;
+constexpr std::size_t kHotspotName = 16;
+constexpr std::size_t kHotspotBarText = 17;
+constexpr std::size_t kLocationName = 2;
+
+struct Surface {
+    const char* name;
+    int flags;
+    std::vector<uint32_t> under;
+    std::vector<int> texts;
+};
+
+TEST(SampleContrast, EveryShownTextReadsInEveryPaletteOnItsSurface) {
+    const SampleStory story = sampleStory();
+    std::vector<int> titles, bodies, placeNames, placeLines, itemNames, itemLabels, itemLines;
+    if (const auto pack = story.textPacks.find(kNotificationTitles); pack != story.textPacks.end()) {
+        for (std::size_t index = 0; index < pack->second.size(); ++index) {
+            titles.push_back(kNotificationTitles << 8 | static_cast<int>(index));
+        }
+    }
+    const std::vector<int16_t>& templates = story.gui.menuTemplates;
+    for (std::size_t at = 0; at + MenuTemplate::SIZE <= templates.size(); at += MenuTemplate::SIZE) {
+        titles.push_back(templates[at + MenuTemplate::title]);
+        bodies.push_back(templates[at + MenuTemplate::body]);
+    }
+    for (const std::vector<int16_t>& table : story.flagTables) {
+        for (std::size_t at = 1; at < table.size(); at += 2) {
+            bodies.push_back(table[at]);
+        }
+    }
+    for (const std::vector<int16_t>& location : story.locations.records) {
+        if (location.size() > kLocationName) {
+            bodies.push_back(location[kLocationName]);
+        }
+    }
+    for (std::size_t at = 0; at + kObjectRecordWords <= story.objectRecords.size(); at += kObjectRecordWords) {
+        itemNames.push_back(story.objectRecords[at + 1]);
+        itemLabels.push_back(story.objectRecords[at + 2]);
+        itemLines.push_back(story.objectRecords[at + 3]);
+    }
+    bodies.insert(bodies.end(), itemNames.begin(), itemNames.end());
+    for (const auto& [entry, actors] : story.actors) {
+        for (const std::vector<int16_t>& actor : actors) {
+            if (actor.size() > kHotspotBarText && actor[0] == kHotspotType) {
+                placeNames.push_back(actor[kHotspotName]);
+                placeLines.push_back(actor[kHotspotBarText]);
+            }
+        }
+    }
+    std::vector<int> topBarTexts = placeNames;
+    topBarTexts.insert(topBarTexts.end(), itemLabels.begin(), itemLabels.end());
+    std::vector<int> hudBarTexts = placeLines;
+    hudBarTexts.insert(hudBarTexts.end(), itemLines.begin(), itemLines.end());
+    const std::vector<Element> topBar = layerElements(story.gui.layers.at(kTopBar));
+    const std::vector<Element> hudBar = layerElements(story.gui.layers.at(kHudBar));
+    const Surface surfaces[] = {
+        {"a popup's title", kPopupTitleFlags, {kPopupPanel}, titles},
+        {"a popup's body", kPopupBodyFlags, {kPopupPanel}, bodies},
+        {"the top bar's title", topBar.at(kTopBarTitle).flags, coloursUnder(topBar, kTopBarTitle), topBarTexts},
+        {"the HUD bar's line", hudBar.at(kHudBarLine).flags, coloursUnder(hudBar, kHudBarLine), hudBarTexts},
+        {"a picked place's label", kLabelFlags, {kLabelPanel}, placeNames},
+        {"the examine panel's item name", kLabelFlags, {kLabelPanel}, itemNames},
+    };
+    int measured = 0;
+    for (const Surface& surface : surfaces) {
+        EXPECT_FALSE(surface.under.empty()) << surface.name;
+        for (int id : std::set<int>(surface.texts.begin(), surface.texts.end())) {
+            const std::string words = sampleText(story, id);
+            if (words.empty()) {
+                continue;
+            }
+            for (uint32_t under : surface.under) {
+                ++measured;
+                expectReadable(inksOf(words, surface.flags, surface.name), under,
+                               std::string(surface.name) + " \"" + words + "\"");
+            }
+        }
+    }
+    EXPECT_GT(measured, 40);
 }
 
 // A text's palette codes ("^" and a digit) name palettes both fonts have.

@@ -16,6 +16,7 @@
 #include "tests/game/story/clean_picture.h"
 #include "tests/game/story/controls_and_cues.h"
 #include "tests/game/story/player_host.h"
+#include "tests/game/story/tap_targets.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/sample_opening.h"
 
@@ -204,6 +205,8 @@ StoryRun StoryTest::playOn(const std::vector<StoryStop>& stops, uint32_t limitMs
             }
         }
         if (stop.act) {
+            // Each touch and key of the act is checked against what the picture shows now.
+            const taptargets::Acting acting(*this, stop.name, dumpName);
             stop.act();
         }
         ++next;
@@ -301,15 +304,24 @@ void StoryTest::dumpScreen(const std::string& name) const {
 }
 
 std::function<void()> tapAt(int x, int y) {
-    return [=] { player().click(x, y); };
+    return [=] {
+        taptargets::expectOnControl("a tap", x, y);
+        player().click(x, y);
+    };
 }
 
 std::function<void()> pressAt(int x, int y) {
-    return [=] { player().hold(x, y); };
+    return [=] {
+        taptargets::expectOnControl("a press", x, y);
+        player().hold(x, y);
+    };
 }
 
 std::function<void()> releaseAt(int x, int y) {
-    return [=] { player().letGoAt(x, y); };
+    return [=] {
+        taptargets::expectOnControl("a release", x, y);
+        player().letGoAt(x, y);
+    };
 }
 
 namespace {
@@ -320,24 +332,37 @@ int onScreen(int sceneX) { return sceneX - statics.viewCentreX + 400; }
 }  // namespace
 
 std::function<void()> tapAtScene(int x, int y) {
-    return [=] { player().click(onScreen(x), y); };
+    return [=] { tapAt(onScreen(x), y)(); };
 }
 
 std::function<void()> pressAtScene(int x, int y) {
-    return [=] { player().hold(onScreen(x), y); };
+    return [=] { pressAt(onScreen(x), y)(); };
 }
 
 std::function<void()> releaseAtScene(int x, int y) {
-    return [=] { player().letGoAt(onScreen(x), y); };
+    return [=] { releaseAt(onScreen(x), y)(); };
 }
 
 std::function<void()> dragAt(int x, int y, int toX, int toY) {
     constexpr int kDragFrames = 10;
-    return [=] { player().drag(x, y, toX, toY, kDragFrames); };
+    return [=] {
+        taptargets::expectOnControl("a drag", x, y);
+        player().drag(x, y, toX, toY, kDragFrames);
+    };
 }
 
 std::function<void()> pressKey(SDLKey key) {
-    return [=] { player().pressKey(key); };
+    return [=] {
+        taptargets::expectKeyNamed(key);
+        player().pressKey(key);
+    };
+}
+
+std::function<void()> unchecked(std::function<void()> act) {
+    return [act = std::move(act)] {
+        const taptargets::Unchecked unchecked;
+        act();
+    };
 }
 
 std::function<void()> closeWindow() {

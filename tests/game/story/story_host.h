@@ -128,7 +128,9 @@ bool onHotspot(int id);
 StoryStop loadingStop(const std::string& name, int location);
 
 // Shorthands for a stop's act, gestures of the player's hands (player_host.h): an ordinary click; the
-// button held down, and let go (moved there first when it is more than 2 pixels off).
+// button held down, and let go (moved there first when it is more than 2 pixels off). Each one, when
+// the act runs, checks that its point (a drag's start) lies on something the picture shows there, and
+// a key that the screen names it (tap_targets.h): a touch on nothing fails the test.
 std::function<void()> tapAt(int x, int y);
 std::function<void()> pressAt(int x, int y);
 std::function<void()> releaseAt(int x, int y);
@@ -141,5 +143,8 @@ std::function<void()> releaseAtScene(int x, int y);
 std::function<void()> dragAt(int x, int y, int toX, int toY);
 // A key held for a few frames.
 std::function<void()> pressKey(SDLKey key);
+// The act with its touches and keys unchecked (tap_targets.h): only where the player is stuck, each
+// use marked "// stuck: <why>", or where a touch off every control is what its test is about.
+std::function<void()> unchecked(std::function<void()> act);
 // The window closed.
 std::function<void()> closeWindow();

@@ -19,6 +19,8 @@ class TalkTest : public StoryTest {};
 
 // The white of the texts.
 constexpr uint16_t kWhiteInk = rgb565(0xFFFFFF);
+// The first font's dark ink, which reads on light bars only.
+constexpr uint32_t kDarkNameInk = 0x1A2E6B;
 
 bool inOfficeAtRest() { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); }
 
@@ -63,7 +65,7 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.back().act = tapAtScene(528, 208);
     // The clerk speaks on the left with his portrait (speaker 3) under the text box.
     stops.push_back({"clerk speaks", [] { return top() == STATE_DIALOG_BOX && statics.dialogPageComplete != 0; },
-                     tapAt(600, 300), 192, 340, [&test] {
+                     tapAt(600, 140), 192, 340, [&test] {
                          EXPECT_EQ(statics.dialogSpeaker, kClerkSpeaker);
                          EXPECT_EQ(dialogueText().rfind("Out at night? Not me.", 0), 0u) << dialogueText();
                          EXPECT_EQ(test.shown(192, 340), rgb565(0x17324D)) << "the portrait's coat";
@@ -114,7 +116,7 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     typeCode(stops, "wrong", {4, 3, 2, 1});
     // A wrong code: a notice over the keypad, below its message box, which stays whole; nothing is
     // opened and the windows are empty again.
-    stops.push_back({"wrong code", [] { return top() == STATE_POPUP_MENU; }, tapAt(600, 300), 400, 225,
+    stops.push_back({"wrong code", [] { return top() == STATE_POPUP_MENU; }, tapAt(210, 225), 400, 225,
                      [&test] {
                          EXPECT_GT(test.pixelsIn(200, 150, 400, 160, kWhiteInk), 100) << "the notice's words";
                          EXPECT_GT(test.pixelsIn(20, 71, 762, 57, kWhiteInk), 100) << "the message over the keypad";
@@ -136,7 +138,10 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
         }
     });
     // The right code: the view closes, and the night key is held, which a notification tells.
-    stops.push_back({"key taken", [] { return top() == STATE_POPUP_MENU; }, tapAt(400, 200), 400, 200, [] {
+    stops.push_back({"key taken", [] { return top() == STATE_POPUP_MENU; }, tapAt(400, 200), 400, 200, [&test] {
+                         // The key's name reads white on the popup's dark red.
+                         EXPECT_GT(test.pixelsIn(200, 100, 400, 280, kWhiteInk), 30) << "the key's name";
+                         EXPECT_EQ(test.pixelsIn(200, 100, 400, 280, rgb565(kDarkNameInk)), 0) << "no dark ink";
                          EXPECT_TRUE(keyHeld());
                          EXPECT_EQ(statics.examineItemCount, 1);
                          EXPECT_EQ(statics.focusLayer, -1);
@@ -155,6 +160,13 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          EXPECT_TRUE(key == rgb565(0xFFE066) || key == rgb565(0xB4A050) || key == rgb565(0xFFFFFF))
                              << "the key in the reel: " << key;
                          EXPECT_EQ(barText(), "From the key box.");
+                         // The key's name beside the row, white on a dark panel rimmed in light grey.
+                         const int nameX = statics.examineOnRight != 0 ? statics.examinePanelX[0] - 176
+                                                                      : statics.examinePanelX[0] + 63;
+                         const int nameY = statics.examinePanelX[1] +
+                                           (statics.examineScroll + statics.examineRowOffset) * 54 + 147;
+                         EXPECT_GT(test.pixelsIn(nameX, nameY, 166, 22, kWhiteInk), 30) << "the item's name";
+                         EXPECT_GT(test.pixelsIn(nameX, nameY, 166, 22, rgb565(0x000000)), 2000) << "its dark panel";
                      }});
     // The key is right: the ledger's flag rises and tells what it says; the safe is done with.
     stops.push_back({"ledger found", [] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kLedgerFlag) == 1; },
