@@ -154,7 +154,9 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      [=] { return top() == STATE_TOOL_VIEW && statics.toolViewMode == 1 && statics.toolReady != 0; },
                      pressAt(610, 268), 400, 300, [] { EXPECT_EQ(statics.pickLayer, 1); }});
     stops.push_back({"ticket found", [] { return findShown(kTicket, kTicketFlag) && player().holding(); },
-                     releaseAt(610, 268), 300, 219, [&test] {
+                     // Letting go where the stylus was held ends the hold and taps nothing: the find's
+                     // popup came while the stylus was down.
+                     unchecked(releaseAt(610, 268)), 300, 219, [&test] {
                          // The ticket's paper (0xF4EBD0) where the lens passed, on one of two lines.
                          EXPECT_EQ(test.shown(600, 299) | test.shown(600, 300), 0xF75A) << "the ticket";
                      }});
