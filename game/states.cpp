@@ -4,6 +4,8 @@
 //
 // Arrays are read through their statics on every access: a handler may allocate, and any
 // allocation may move element blocks.
+#include <initializer_list>
+
 #include "device/lcdui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
@@ -417,13 +419,67 @@ void Game::writeStateParam(int32_t value) { states::writeParam<int32_t>(value); 
 
 int32_t Game::readStateParam() { return states::readParam<int32_t>(); }
 
+void states::writePagedBrowserParams(const PagedBrowserParams& params) {
+    Game::beginStateParams();
+    writeParam<int32_t>(params.mode);
+    writeParam<int32_t>(params.mask);
+    writeParam<int32_t>(params.value);
+    writeParam<int8_t>(params.keepSoftkey ? 1 : 0);
+}
+
+PagedBrowserParams states::readPagedBrowserParams(int32_t level) {
+    Game::beginReadingStateParams(level);
+    PagedBrowserParams params;
+    params.mode = readParam<int32_t>();
+    params.mask = readParam<int32_t>();
+    params.value = readParam<int32_t>();
+    params.keepSoftkey = readParam<int8_t>() != 0;
+    return params;
+}
+
+void states::writeSceneParams(const SceneParams& params) {
+    Game::beginStateParams();
+    writeParam<int32_t>(params.location);
+}
+
+SceneParams states::readSceneParams(int32_t level) {
+    Game::beginReadingStateParams(level);
+    return {.location = readParam<int32_t>()};
+}
+
+void states::writeDialogBoxParams(const DialogBoxParams& params) {
+    Game::beginStateParams();
+    for (const int32_t value : {params.text, params.flags, params.speaker, params.width, params.animation}) {
+        writeParam<int32_t>(value);
+    }
+}
+
+DialogBoxParams states::readDialogBoxParams(int32_t level) {
+    Game::beginReadingStateParams(level);
+    DialogBoxParams params;
+    for (int32_t* field : {&params.text, &params.flags, &params.speaker, &params.width, &params.animation}) {
+        *field = readParam<int32_t>();
+    }
+    return params;
+}
+
+void states::writeGuiPageParams(const GuiPageParams& params) {
+    Game::beginStateParams();
+    writeParam<int32_t>(params.page);
+    writeParam<int32_t>(params.sprite);
+}
+
+GuiPageParams states::readGuiPageParams(int32_t level) {
+    Game::beginReadingStateParams(level);
+    GuiPageParams params;
+    params.page = readParam<int32_t>();
+    params.sprite = readParam<int32_t>();
+    return params;
+}
+
 void Game::openDialogBox(int32_t text, int32_t flags, int32_t speaker, int32_t animation) {
-    beginStateParams();
-    writeStateParam(text);
-    writeStateParam(flags);
-    writeStateParam(speaker);
-    writeStateParam(750);  // the panel's width
-    writeStateParam(animation);
+    states::writeDialogBoxParams(
+        {.text = text, .flags = flags, .speaker = speaker, .width = 750, .animation = animation});
     pushState(STATE_DIALOG_BOX);
 }
 
@@ -434,9 +490,7 @@ void Game::openGuiPage(int32_t page, int32_t argument, bool replace) {
         ShortArray* summary = statics.references.summaryWords;
         statics.pageOptions[0] = summary != nullptr && summary->length > 1 && (*summary)[1] != 0 ? 2 : 1;
     }
-    beginStateParams();
-    writeStateParam(page);
-    writeStateParam(argument);
+    states::writeGuiPageParams({.page = page, .sprite = argument});
     if (replace) {
         switchState(STATE_GUI_PAGE);
     } else {

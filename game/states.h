@@ -55,4 +55,62 @@ template <class Value>
 Value readParam();
 
 }  // namespace states
+
+// A screen that takes parameters has one record of them here, written and read through its own pair
+// of functions only: the write begins the next level's parameters (before the push or switch), the
+// read gives a level's own. The records sit here rather than beside their screens because scripts,
+// actions and the world open these screens too.
+
+// The paged browser (STATE_PAGED_BROWSER): its mode, the filter its objects pass and whether the
+// left softkey keeps its entry. Stored as three ints and a byte.
+enum BrowserMode : int32_t {
+    BROWSER_NAMES = 0,
+    BROWSER_PORTRAITS = 1,
+    BROWSER_EVIDENCE = 2,
+    BROWSER_SELECTOR = 3,  // the three category tabs; choosing one pushes a browser in one of the modes above
+};
+inline constexpr int32_t BROWSER_NO_VALUE = -1;
+struct PagedBrowserParams {
+    int32_t mode = BROWSER_SELECTOR;    // a BrowserMode
+    int32_t mask = 0;                   // the object words' bits the filter looks at
+    int32_t value = BROWSER_NO_VALUE;   // what they must be, and the mini-game that follows the page
+                                        // button (1 and 2 the comparison, 3 the pairs); BROWSER_NO_VALUE
+                                        // filters nothing and leaves the page button out
+    bool keepSoftkey = false;           // with a value, the left softkey keeps the entry it has
+};
+namespace states {
+void writePagedBrowserParams(const PagedBrowserParams& params);
+PagedBrowserParams readPagedBrowserParams(int32_t level);
+}  // namespace states
+
+// The dialog box (STATE_DIALOG_BOX): the text it shows, its flag word (side, interrogation mode; the
+// box reads the low 16 bits), the speaker, the panel's width and the portrait's animation. Five ints.
+struct DialogBoxParams {
+    int32_t text = 0;
+    int32_t flags = 0;
+    int32_t speaker = 0;
+    int32_t width = 0;
+    int32_t animation = 0;
+};
+// The GUI page (STATE_GUI_PAGE): the page's layer and the sprite its picture comes from (none when 0
+// or less). Two ints.
+struct GuiPageParams {
+    int32_t page = 0;
+    int32_t sprite = 0;
+};
+// The screens that show a location: the location view, the interrogation view and the mini-games
+// (STATE_LOCATION_VIEW, STATE_INTERROGATION_VIEW, STATE_SLIDER, STATE_PICTURE_COMPARISON,
+// STATE_PAIR_GAME). One int.
+struct SceneParams {
+    int32_t location = 0;
+};
+namespace states {
+void writeSceneParams(const SceneParams& params);
+SceneParams readSceneParams(int32_t level);
+void writeDialogBoxParams(const DialogBoxParams& params);
+DialogBoxParams readDialogBoxParams(int32_t level);
+void writeGuiPageParams(const GuiPageParams& params);
+GuiPageParams readGuiPageParams(int32_t level);
+}  // namespace states
+
 inline constexpr int32_t kStateActivated = static_cast<int32_t>(0x80000000u);

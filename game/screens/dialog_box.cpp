@@ -98,7 +98,6 @@ constexpr int32_t kRightArrowHover[] = {600, 100, 133, 105};
 constexpr int32_t kMapSoftkey = 9;
 
 // The paged browser on the evidence list, for presenting evidence.
-constexpr int32_t kEvidenceBrowserMode = 2;
 
 bool inInterrogation() { return statics.dialogInterrogation != 0; }
 
@@ -252,11 +251,7 @@ void nextPage() {
 }
 
 void openEvidenceBrowser() {
-    Game::beginStateParams();
-    Game::writeStateParam(kEvidenceBrowserMode);
-    Game::writeStateParam(0);
-    Game::writeStateParam(-1);
-    states::writeParam<int8_t>(1);
+    states::writePagedBrowserParams({.mode = BROWSER_EVIDENCE, .keepSoftkey = true});
     Game::pushState(STATE_PAGED_BROWSER);
     statics.interrogationPhase = 3;
 }
@@ -397,12 +392,8 @@ void showPressedLook(int32_t normal, bool pressed) {
 }
 
 void onEnter(int32_t level) {
-    Game::beginReadingStateParams(level);
-    const int32_t text = Game::readStateParam();
-    const int32_t flags = Game::readStateParam() & 0xFFFF;
-    const int32_t speaker = Game::readStateParam();
-    const int32_t width = Game::readStateParam();
-    const int32_t animation = Game::readStateParam();
+    const auto [text, flagWord, speaker, width, animation] = states::readDialogBoxParams(level);
+    const int32_t flags = flagWord & 0xFFFF;
 
     statics.dialogSide = flags & SIDE_MASK;
     statics.dialogInterrogation = (flags & INTERROGATION_MODE) != 0 ? 1 : 0;

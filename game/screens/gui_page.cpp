@@ -104,9 +104,7 @@ void startTipPicture(int32_t set, int32_t x, int32_t animation) {
 }
 
 void onEnter(int32_t level) {
-    Game::beginReadingStateParams(level);
-    const int32_t page = Game::readStateParam();
-    const int32_t spriteId = Game::readStateParam();
+    const auto [page, spriteId] = states::readGuiPageParams(level);
     Game::setStateLayer(page);
     if (spriteId > 0 && has(references.iconSprites, kPageSprite)) {
         Sprite* sprite = Game::loadSprite(spriteId, 0, true, false);
@@ -385,9 +383,7 @@ void onUpdate(int32_t level) {
 
 void onExit(int32_t level) {
     const int32_t page = pageOf(level);
-    Game::beginReadingStateParams(level);
-    Game::readStateParam();
-    const int32_t spriteId = Game::readStateParam();
+    const int32_t spriteId = states::readGuiPageParams(level).sprite;
     if (spriteId > 0 && has(references.iconSprites, kPageSprite)) {
         if (auto* sprite = static_cast<Sprite*>((*references.iconSprites)[kPageSprite]); sprite != nullptr) {
             Sprite::freeImageCaches(sprite);

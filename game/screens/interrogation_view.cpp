@@ -343,8 +343,7 @@ void enterView(int32_t level) {
     (*references.drawListLast)[kList] = 0;
     setListArrowsVisible(false);
     Game::hideElement(GUI_LAYER_INTERROGATION, kArrowElement);
-    Game::beginReadingStateParams(level);
-    const int32_t location = Game::readStateParam();
+    const int32_t location = states::readSceneParams(level).location;
     statics.currentWitness = location;
     statics.currentLocation = location;
     Game::buildSubLocationProgram(location, true);

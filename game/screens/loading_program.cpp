@@ -330,8 +330,7 @@ void openTitlePage() {
     statics.pageOptions[0] = 0;
     statics.pageOptions[1] = 0;
     Game::popState();
-    Game::beginStateParams();
-    Game::writeStateParam(GUI_PAGE_TITLE);
+    states::writeGuiPageParams({.page = GUI_PAGE_TITLE});
     Game::pushState(STATE_GUI_PAGE);
     SoundServer::playSound(kTitleMusic, 1);
 }

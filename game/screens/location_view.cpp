@@ -113,8 +113,7 @@ void setUpHud() {
 }
 
 void enterView(int32_t level) {
-    Game::beginReadingStateParams(level);
-    const int32_t location = Game::readStateParam();
+    const int32_t location = states::readSceneParams(level).location;
     statics.currentLocation = location;
     // The credits' place is none a saved game goes on from: seen from the main menu ("About"), it left
     // its number as the saved location, and the next start's "Continue" went to the city map instead.

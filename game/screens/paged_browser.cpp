@@ -28,12 +28,6 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kSelectorMode = 3;
-constexpr int32_t kNameMode = 0;
-constexpr int32_t kPortraitMode = 1;
-constexpr int32_t kEvidenceMode = 2;
-constexpr int32_t kNoValue = -1;
-
 // The layers of the modes, and the elements the pages fill.
 constexpr int32_t kBracketElement = 2;
 constexpr int32_t kPageNumberElement = 3;
@@ -103,7 +97,7 @@ int32_t stateLayerOf(int32_t level) {
     return layers != nullptr && level >= 0 && level < layers->length ? (*layers)[level] : -1;
 }
 
-int32_t listElement() { return statics.browserMode == kNameMode ? kNameListElement : kListElement; }
+int32_t listElement() { return statics.browserMode == BROWSER_NAMES ? kNameListElement : kListElement; }
 
 ShortArray* drawListKinds(int32_t list) {
     ObjectArray* kinds = references.drawListKind;
@@ -286,28 +280,27 @@ void enterSelector() {
 void onEnter(int32_t level) {
     Game::trace(87);
     Game::stopRightButtonAnim();
-    Game::beginReadingStateParams(level);
-    statics.browserMode = Game::readStateParam();
-    statics.browserMask = Game::readStateParam();
-    statics.browserValue = Game::readStateParam();
-    const int32_t keep = states::readParam<int8_t>();
+    const PagedBrowserParams params = states::readPagedBrowserParams(level);
+    statics.browserMode = params.mode;
+    statics.browserMask = params.mask;
+    statics.browserValue = params.value;
     statics.browserEmpty = 0;
-    if (statics.browserMode == kSelectorMode) {
+    if (statics.browserMode == BROWSER_SELECTOR) {
         enterSelector();
     } else {
-        Game::setStateLayer(statics.browserMode == kNameMode ? GUI_LAYER_BROWSER_NAMES : GUI_LAYER_BROWSER_PICTURES);
+        Game::setStateLayer(statics.browserMode == BROWSER_NAMES ? GUI_LAYER_BROWSER_NAMES : GUI_LAYER_BROWSER_PICTURES);
         Game::setBrowserLayout(statics.browserMode, level);
     }
     statics.browserPage = 0;
     statics.browserGoPending = 0;
-    if (!(keep != 0 && statics.browserValue != kNoValue) && statics.browserMode != kSelectorMode) {
+    if (!(params.keepSoftkey && statics.browserValue != BROWSER_NO_VALUE) && statics.browserMode != BROWSER_SELECTOR) {
         setLeftSoftkeyEntry(stateLayerOf(level), 0);
     }
 }
 
 void onActivate(int32_t level) {
     statics.showLayer10 = 1;
-    if (statics.browserMode >= kNameMode && statics.browserMode <= kEvidenceMode) {
+    if (statics.browserMode >= BROWSER_NAMES && statics.browserMode <= BROWSER_EVIDENCE) {
         Game::hideLeftBarButton();
         Game::hideRightBarButton();
         statics.redrawBits |= kRedrawAll;
@@ -318,7 +311,7 @@ void onActivate(int32_t level) {
         if (statics.paused == 0) {
             Game::showBrowserPage(statics.browserPage, level);
         }
-    } else if (statics.browserMode == kSelectorMode) {
+    } else if (statics.browserMode == BROWSER_SELECTOR) {
         Game::hideLeftBarButton();
         Game::hideRightBarButton();
         screens::showBarText(0x170A);
@@ -422,15 +415,15 @@ void updatePages(int32_t level) {
             statics.dialogCloseRequest = shownObject();
             Game::popState();
         }
-    } else if (statics.browserValue != kNoValue) {
+    } else if (statics.browserValue != BROWSER_NO_VALUE) {
         if (statics.browserGoPending != 0) {
             statics.browserGoPending = 0;
             const int32_t value = statics.browserValue;
             Game::popState();
             if (value == 1 || value == 2) {
-                Game::goToLocation(2, LOCATION_COMPARISON);
+                Game::goToLocation(GO_SUB_VIEW, LOCATION_COMPARISON);
             } else if (value == 3) {
-                Game::goToLocation(2, LOCATION_PAIRS);
+                Game::goToLocation(GO_SUB_VIEW, LOCATION_PAIRS);
             }
         }
         paintPageButtonLook();
@@ -442,12 +435,12 @@ void updatePages(int32_t level) {
 
 void onPaint(int32_t level) {
     Game::invalidateScreen(level);
-    if (statics.browserMode == kSelectorMode || statics.browserValue != kNoValue || statics.browserMask == 32) {
+    if (statics.browserMode == BROWSER_SELECTOR || statics.browserValue != BROWSER_NO_VALUE || statics.browserMask == 32) {
         Game::paintLevelBelow(level, kRedrawAll);
     }
-    statics.currentDrawList = static_cast<int8_t>(statics.browserMode == kSelectorMode ? kSelectorList : kPageList);
+    statics.currentDrawList = static_cast<int8_t>(statics.browserMode == BROWSER_SELECTOR ? kSelectorList : kPageList);
     Game::redrawGuiLayer(stateLayerOf(level), 0, 0);
-    if (statics.browserMode != kSelectorMode) {
+    if (statics.browserMode != BROWSER_SELECTOR) {
         Game::drawBrowserPicture(level);
         paintPageButtonLook();
     }
@@ -461,7 +454,7 @@ void onPaint(int32_t level) {
 }
 
 void onExit(int32_t level) {
-    if (statics.browserMode == kSelectorMode) {
+    if (statics.browserMode == BROWSER_SELECTOR) {
         statics.browserSelectorOpen = 0;
         if (statics.scriptWaiting != 0) {
             Game::postEvent(EVENT_SCREEN_CLOSED);
@@ -472,10 +465,10 @@ void onExit(int32_t level) {
     statics.collectedObjectCount = 0;
     references.collectedObjects = nullptr;
     references.browserPicture = nullptr;
-    if (statics.browserMode != kSelectorMode) {
+    if (statics.browserMode != BROWSER_SELECTOR) {
         statics.redrawBits |= kRedrawAll;
         // A selector below gets its mode back.
-        statics.browserMode = kSelectorMode;
+        statics.browserMode = BROWSER_SELECTOR;
     }
     setLeftSoftkeyEntry(stateLayerOf(level), 5);
 }
@@ -487,7 +480,7 @@ void Game::browserState(int32_t level, int32_t message) {
         case MSG_ENTER: onEnter(level); break;
         case MSG_ACTIVATE: onActivate(level); break;
         case MSG_UPDATE:
-            if (statics.browserMode == kSelectorMode) {
+            if (statics.browserMode == BROWSER_SELECTOR) {
                 updateSelector();
             } else {
                 updatePages(level);
@@ -527,8 +520,8 @@ void Game::showBrowserPage(int32_t page, int32_t level) {
     ShortArray* table = flagTableOf(object);
     const int32_t name = flagValue(table, kNameEntry);
     switch (statics.browserMode) {
-        case kNameMode: setElementParam(layer, kNameElement, name); break;
-        case kPortraitMode: {
+        case BROWSER_NAMES: setElementParam(layer, kNameElement, name); break;
+        case BROWSER_PORTRAITS: {
             for (int32_t entry = 1; entry <= 3; ++entry) {
                 addListItem(flagValue(table, entry), kFlagItemFlags, kFlagItemKind, kPageList);
             }
@@ -538,7 +531,7 @@ void Game::showBrowserPage(int32_t page, int32_t level) {
             setElementParam(layer, kTitleElement, name);
             break;
         }
-        case kEvidenceMode: {
+        case BROWSER_EVIDENCE: {
             statics.browserObject = object;
             if (const int32_t frame = flagValue(table, kPictureFrameEntry); frame != -1) {
                 Sprite* picture = loadSprite(kEvidenceSprite, 0, false, false);
@@ -562,14 +555,14 @@ void Game::showBrowserPage(int32_t page, int32_t level) {
 
 void Game::setBrowserLayout(int32_t mode, int32_t level) {
     const int32_t layer = stateLayerOf(level);
-    if (mode == kPortraitMode) {
+    if (mode == BROWSER_PORTRAITS) {
         for (int32_t element = 3; element <= 5; ++element) {
             hideElement(layer, element);
         }
         setElementParam(layer, kPictureElement, 0xA98);
         setElementRect(layer, kPictureElement, 22, 236, 227, 120);
         setElementRect(layer, kListElement, 263, 244, 510, 100);
-    } else if (mode == kEvidenceMode) {
+    } else if (mode == BROWSER_EVIDENCE) {
         for (int32_t element = 3; element <= 5; ++element) {
             showElement(layer, element);
         }

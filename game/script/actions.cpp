@@ -101,12 +101,8 @@ void pushWithParams(int32_t state, std::initializer_list<int32_t> values) {
 }
 
 // The paged browser in a mode, on its first page, with no object chosen.
-void openBrowser(int32_t mode) {
-    Game::beginStateParams();
-    Game::writeStateParam(mode);
-    Game::writeStateParam(0);
-    Game::writeStateParam(-1);
-    states::writeParam<int8_t>(0);
+void openBrowser(BrowserMode mode) {
+    states::writePagedBrowserParams({.mode = mode});
     Game::pushState(STATE_PAGED_BROWSER);
 }
 
@@ -145,7 +141,7 @@ struct ActionCall {
 void showScroller(ActionCall&) {
     statics.returnLocation = statics.currentLocation;
     statics.previousLocation = 0;
-    Game::goToLocation(1, LOCATION_AFTER_SCROLLER);
+    Game::goToLocation(GO_SWITCH, LOCATION_AFTER_SCROLLER);
 }
 
 // Items 0 and 1 are marked when their case statistic is 1; item 2 is offered only once bit 0x100
@@ -225,10 +221,10 @@ void backToTopicsMenu(ActionCall&) {
 
 void restoreAndGoToLocation(ActionCall& call) {
     Game::readLocationSections();
-    Game::goToLocation(1, call.argument());
+    Game::goToLocation(GO_SWITCH, call.argument());
 }
 
-void openCaseFile(ActionCall&) { openBrowser(3); }
+void openCaseFile(ActionCall&) { openBrowser(BROWSER_SELECTOR); }
 
 void openLocationMenu(ActionCall&) {
     const bool bar = statics.hudBarShown != 0;
@@ -379,9 +375,9 @@ void presentEvidence(ActionCall&) {
     statics.presentRequest = 1;
 }
 
-void browseNames(ActionCall&) { openBrowser(0); }
-void browsePortraits(ActionCall&) { openBrowser(1); }
-void browseEvidence(ActionCall&) { openBrowser(2); }
+void browseNames(ActionCall&) { openBrowser(BROWSER_NAMES); }
+void browsePortraits(ActionCall&) { openBrowser(BROWSER_PORTRAITS); }
+void browseEvidence(ActionCall&) { openBrowser(BROWSER_EVIDENCE); }
 void closeTopState(ActionCall& call) { call.flags |= ACTION_FLAG_CLOSES_STATE; }
 
 // ---------------------------------------------------------------------------------------------
@@ -546,7 +542,7 @@ void Game::openOptionsPage() {
     for (int32_t row = 0; row < kOptionRows; ++row) {
         setElementParam(GUI_PAGE_OPTIONS, kFirstOptionElement + row, optionText(values[row]));
     }
-    selectPageItem(GUI_PAGE_OPTIONS, 0, 0);
+    selectPageItem(GUI_PAGE_OPTIONS, PAGE_OPTIONS_MOVE, 0);
     openGuiPage(GUI_PAGE_OPTIONS, 0, false);
 }
 
@@ -579,10 +575,11 @@ void Game::openSummaryPage() {
     openGuiPage(GUI_PAGE_SUMMARY, kCaseEndPagesSprite, false);
 }
 
-int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
+// The pages' meanings of item and row are in actions.h.
+int32_t Game::selectPageItem(int32_t page, int32_t item, int32_t row) {
     switch (page) {
         case GUI_PAGE_MODE: {
-            statics.pageItem = wrapInt(a, 0, 2);
+            statics.pageItem = wrapInt(item, 0, 2);
             setElementParam(GUI_PAGE_MODE, 7, kModeNames + statics.pageItem);
             ObjectArray* modes = statics.references.modeValues;
             auto* values = modes != nullptr && statics.pageItem < modes->length
@@ -600,15 +597,15 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
             return 1;
         }
         case GUI_PAGE_OPTIONS: {
-            if (a == 0) {
-                int32_t row = std::clamp(b, 0, 3);
+            if (item == PAGE_OPTIONS_MOVE) {
+                int32_t to = std::clamp(row, 0, 3);
                 const int32_t mode = statistic(STAT_GAME_MODE);
-                if (mode == 1 && caseProgress() >= 2 && row == 1) {
-                    row = 2 - statics.pageRow;
-                } else if (mode == 2 && (row == 1 || row == 2)) {
-                    row = 3 * row - 2 * statics.pageRow;
+                if (mode == 1 && caseProgress() >= 2 && to == 1) {
+                    to = 2 - statics.pageRow;
+                } else if (mode == 2 && (to == 1 || to == 2)) {
+                    to = 3 * to - 2 * statics.pageRow;
                 }
-                statics.pageRow = static_cast<int8_t>(std::clamp(row, 0, 3));
+                statics.pageRow = static_cast<int8_t>(std::clamp(to, 0, 3));
             } else {
                 doAction(ACTION_TOGGLE_OPTION, 0);
             }
@@ -624,18 +621,18 @@ int32_t Game::selectPageItem(int32_t page, int32_t a, int32_t b) {
             if (count == 0) {
                 return 0;  // no topic to show
             }
-            statics.pageItem = wrapInt(a, 0, count - 1);
-            const int32_t scroll = std::clamp(b, 0, std::max(statics.textScrollRest, 0));
+            statics.pageItem = wrapInt(item, 0, count - 1);
+            const int32_t scroll = std::clamp(row, 0, std::max(statics.textScrollRest, 0));
             statics.pageRow = static_cast<int8_t>(scroll);
             statics.textScroll = scroll;
-            if (b == 0) {
+            if (row == 0) {
                 fillTopicPage();
             }
             (*statics.references.guiRedrawMode)[GUI_PAGE_TOPICS] |= GUI_REDRAW_FULL;
             return 0;
         }
         case GUI_PAGE_OPTIONS_LIST:
-            setListSelection(b, true);
+            setListSelection(row, true);
             statics.pageRow = static_cast<int8_t>(
                 (*statics.references.drawListSelection)[std::clamp<int32_t>(statics.currentDrawList, 0, 3)]);
             setElementParam(GUI_PAGE_OPTIONS_LIST, 10, kOptionsListNames + statics.pageRow);

@@ -12,6 +12,15 @@ inline constexpr int32_t ACTION_FLAG_RUNS_SCRIPT = 0x1000;
 inline constexpr int32_t ACTION_FLAG_CLOSES_STATE = 0x2000;
 inline constexpr int32_t ACTION_ARGUMENT_MASK = 0xFFF;
 
+// Game::selectPageItem(page, item, row), page by page:
+//   GUI_PAGE_MODE          item is the game mode shown, wrapped into 0..2; row is not used.
+//   GUI_PAGE_OPTIONS       item PAGE_OPTIONS_MOVE moves the cursor to row 0..3 (past the rows the game
+//                          mode locks); any other item toggles the option under the cursor.
+//   GUI_PAGE_TOPICS        item is the topic shown, wrapped into the list; row is the text's scroll,
+//                          and scroll 0 fills the page afresh.
+//   GUI_PAGE_OPTIONS_LIST  row is the list entry chosen; item is not used.
+inline constexpr int32_t PAGE_OPTIONS_MOVE = 0;
+
 enum Action : int32_t {
     ACTION_NONE = 0,
     // Remembers where the player is and goes to location 0, the one shown after the text scroller.

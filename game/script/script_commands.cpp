@@ -279,7 +279,7 @@ void endCase() {
     Game::writeSaveSection(4);
     Game::writeSaveData();
     statics.scrollerSoftkeys = 1;
-    Game::goToLocation(LOCATION_MAP, 0);
+    Game::goToLocation(GO_SWITCH, LOCATION_AFTER_SCROLLER);
 }
 
 // Command 122: an element's blink flag and its place in the blink list.
@@ -451,17 +451,15 @@ void commandPlaySound(const Operands& operands) { SoundServer::playSound(operand
 
 // Under fast-forward the browser's values are only kept, for the screen that comes after the scene.
 void commandOpenPagedBrowser(const Operands& operands) {
+    const PagedBrowserParams params{
+        .mode = operands.word(0), .mask = operands.word(1), .value = operands.word(2), .keepSoftkey = true};
     if (fastForwarding()) {
-        statics.browserMode = operands.word(0);
-        statics.browserMask = operands.word(1);
-        statics.browserValue = operands.word(2);
+        statics.browserMode = params.mode;
+        statics.browserMask = params.mask;
+        statics.browserValue = params.value;
         return;
     }
-    Game::beginStateParams();
-    states::writeParam<int32_t>(operands.word(0));
-    states::writeParam<int32_t>(operands.word(1));
-    states::writeParam<int32_t>(operands.word(2));
-    states::writeParam<int8_t>(1);
+    states::writePagedBrowserParams(params);
     Game::pushState(STATE_PAGED_BROWSER);
 }
 
@@ -502,8 +500,7 @@ void commandAnimateLeftBarButton(const Operands&) { Game::animateLeftBarButton()
 void commandToggleBlink(const Operands& operands) { toggleBlink(operands.word(0), operands.word(1)); }
 
 void commandOpenInterrogationView(const Operands& operands) {
-    Game::beginStateParams();
-    states::writeParam<int32_t>(operands.word(0));
+    states::writeSceneParams({.location = operands.word(0)});
     Game::pushState(STATE_INTERROGATION_VIEW);
 }
 

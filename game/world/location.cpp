@@ -194,27 +194,25 @@ int32_t world::countLevelRecords(int32_t entry) {
 
 void Game::goToLocation(int32_t kind, int32_t arg) {
     switch (kind) {
-        case -1:
-            goToLocation(1, statics.previousLocation);
+        case GO_BACK:
+            goToLocation(GO_SWITCH, statics.previousLocation);
             break;
-        case 0:
+        case GO_PUSH_STATE:
             pushState(arg);
             break;
-        case 1:
+        case GO_SWITCH:
             if (statics.currentLocation == LOCATION_MAP) {
                 SoundServer::playSound(kClickSound, 1);
             }
             popStatesUntil(STATE_LOCATION_VIEW);
             // The view replaced here was entered by a switch and owns no parameter bytes, so the new
             // view reads this from the start of its own level.
-            beginStateParams();
-            writeStateParam(arg);
+            states::writeSceneParams({.location = arg});
             switchState(arg >= LOCATION_FIRST_ROOM && arg <= LOCATION_LAST_ROOM ? STATE_INTERROGATION_VIEW
                                                                                   : STATE_LOCATION_VIEW);
             break;
-        case 2:
-            beginStateParams();
-            writeStateParam(arg);
+        case GO_SUB_VIEW:
+            states::writeSceneParams({.location = arg});
             if (arg == LOCATION_SLIDER) {
                 pushState(STATE_SLIDER);
             } else if (arg == LOCATION_COMPARISON) {
@@ -223,10 +221,10 @@ void Game::goToLocation(int32_t kind, int32_t arg) {
                 pushState(STATE_PAIR_GAME);
             }
             break;
-        case 3:
-            goToLocation(1, LOCATION_MAP);
+        case GO_MAP:
+            goToLocation(GO_SWITCH, LOCATION_MAP);
             break;
-        case 4:
+        case GO_RESULT:
             postEvent(EVENT_RESULT | EVENT_ONCE);
             break;
         default:
@@ -404,7 +402,7 @@ void world::buildNewGameProgram() {
     add(STEP_LOADING_SCREEN);
     add(STEP_NEW_SAVE);
     Game::addTableSteps();
-    Game::goToLocation(1, kFirstLocation);
+    Game::goToLocation(GO_SWITCH, kFirstLocation);
 }
 
 void world::buildContinueProgram(int32_t savedLocation) {
@@ -419,7 +417,7 @@ void world::buildContinueProgram(int32_t savedLocation) {
         location = LOCATION_MAP;
     }
     statics.currentLocation = location;
-    Game::goToLocation(1, location);
+    Game::goToLocation(GO_SWITCH, location);
 }
 
 void world::buildMenuProgram(bool toTitlePage) {

@@ -20,6 +20,16 @@ inline constexpr int32_t LOCATION_PAIRS = 8;
 inline constexpr int32_t LOCATION_FIRST_ROOM = 15;
 inline constexpr int32_t LOCATION_LAST_ROOM = 17;
 
+// How Game::goToLocation(kind, argument) goes; scripts give the kind as a number.
+enum GoToKind : int32_t {
+    GO_BACK = -1,      // back to the previous location, as GO_SWITCH does
+    GO_PUSH_STATE = 0, // pushes the state `argument` over the location
+    GO_SWITCH = 1,     // to location `argument`: its view, or the interrogation view for a room
+    GO_SUB_VIEW = 2,   // pushes the mini-game of location `argument` (slider, comparison or pairs)
+    GO_MAP = 3,        // to the map, as GO_SWITCH does
+    GO_RESULT = 4,     // posts the once-only result event to the scripts
+};
+
 // A LocationRecord: eight signed 16-bit values in Game::locationTable.
 inline constexpr int32_t kLocationRecordSize = 8;
 inline constexpr int32_t kFirstLocationSection = 11;  // the save sections of the locations start here

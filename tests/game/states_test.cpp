@@ -2,6 +2,7 @@
 // bounds of the stack and of the parameter buffer, and the parameters a pushed state reads.
 #include <functional>
 #include <tuple>
+#include <vector>
 
 #include "game/drawing/gui.h"
 #include "game/frame.h"
@@ -272,6 +273,54 @@ TEST_F(StatesTest, TheStackHoldsFifteenLevels) {
     // Messages to an empty stack go nowhere.
     Game::sendStateMessage(-1, MSG_UPDATE);
     EXPECT_TRUE(takeStateCalls().empty());
+}
+
+// Each screen's record of parameters lies in the buffer as the screens have always stored it (big-endian
+// ints, the browser's last field a byte) at the start of the next level, and reads back whole there.
+TEST_F(StatesTest, EachScreensParameterRecordKeepsItsStoredBytes) {
+    using Bytes = std::vector<int8_t>;
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        Bytes bytes;
+        std::function<void(int32_t level)> readBack;
+    };
+    const Case cases[] = {
+        {"the paged browser",
+         [] { states::writePagedBrowserParams({.mode = BROWSER_EVIDENCE, .mask = 0x102, .value = -1, .keepSoftkey = true}); },
+         {0, 0, 0, 2, 0, 0, 1, 2, -1, -1, -1, -1, 1},
+         [](int32_t level) {
+             const PagedBrowserParams read = states::readPagedBrowserParams(level);
+             EXPECT_EQ(std::tuple(read.mode, read.mask, read.value, read.keepSoftkey),
+                       std::tuple(BROWSER_EVIDENCE, 0x102, -1, true));
+         }},
+        {"the dialog box",
+         [] { states::writeDialogBoxParams({.text = 0x150B, .flags = 3, .speaker = -2, .width = 750, .animation = 9}); },
+         {0, 0, 0x15, 0x0B, 0, 0, 0, 3, -1, -1, -1, -2, 0, 0, 2, -18, 0, 0, 0, 9},
+         [](int32_t level) {
+             const DialogBoxParams read = states::readDialogBoxParams(level);
+             EXPECT_EQ(std::tuple(read.text, read.flags, read.speaker, read.width, read.animation),
+                       std::tuple(0x150B, 3, -2, 750, 9));
+         }},
+        {"a GUI page", [] { states::writeGuiPageParams({.page = 24, .sprite = 0x10203}); },
+         {0, 0, 0, 24, 0, 1, 2, 3},
+         [](int32_t level) {
+             const GuiPageParams read = states::readGuiPageParams(level);
+             EXPECT_EQ(std::tuple(read.page, read.sprite), std::tuple(24, 0x10203));
+         }},
+        {"a location's screen", [] { states::writeSceneParams({.location = 7}); }, {0, 0, 0, 7},
+         [](int32_t level) { EXPECT_EQ(states::readSceneParams(level).location, 7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t level = statics.stateLevel + 1;
+        const int32_t start = (*statics.references.stateLevelStarts)[level];
+        c.write();
+        ASSERT_EQ(statics.stateParamsPos, start + static_cast<int32_t>(c.bytes.size()));
+        const ByteArray& params = *statics.references.stateParams;
+        EXPECT_EQ(Bytes(&params[start], &params[start] + c.bytes.size()), c.bytes);
+        c.readBack(level);
+    }
 }
 
 TEST_F(StatesTest, TheParameterBufferHolds256Bytes) {
