@@ -187,6 +187,7 @@ void Game::_clinit_() {
     statics.lastTapTime = 0;
     statics.lastPressTime = 0;
     statics.tapState = 0;
+    statics.pressBeforeScreen = 0;
     statics.doubleTapX = -1;
     statics.doubleTapY = -1;
     statics.keyHoldFrames = 0;

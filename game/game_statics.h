@@ -365,6 +365,7 @@ struct GameStatics {
     int64_t lastTapTime;
     int64_t lastPressTime;
     int32_t tapState;
+    int8_t pressBeforeScreen;              // the stylus went down under another screen than the top one
     int32_t doubleTapX;                    // -1
     int32_t doubleTapY;                    // -1
     int32_t keyHoldFrames;

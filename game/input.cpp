@@ -114,6 +114,7 @@ void Game::pointerPressed(javax_microedition_lcdui_Canvas*, int32_t x, int32_t y
         return;
     }
     statics.pointerState = POINTER_PRESSED;
+    statics.pressBeforeScreen = 0;
     statics.pointerX = statics.pointerPrevX = x;
     statics.pointerY = statics.pointerPrevY = y;
     const int64_t now = java_lang_System::currentTimeMillis();
@@ -173,7 +174,10 @@ bool Game::isAreaTapped(int32_t x, int32_t y, int32_t w, int32_t h, bool consume
     const int64_t now = java_lang_System::currentTimeMillis();
     const bool inside = 480 - y - h <= statics.pointerX && statics.pointerX <= 480 - y && x <= statics.pointerY &&
                         statics.pointerY <= x + w;
-    if (statics.pointerState != POINTER_RELEASED || !inside || now - statics.lastTapTime < kTapRepeatMilliseconds) {
+    // The release that ends a hold begun under another screen (a tool held while its find opens a
+    // popup) is no tap of the screen now on top.
+    if (statics.pointerState != POINTER_RELEASED || !inside || now - statics.lastTapTime < kTapRepeatMilliseconds ||
+        statics.pressBeforeScreen != 0) {
         return false;
     }
     if (consume) {
@@ -203,6 +207,9 @@ void Game::clearPointerHistory() {
     // main menu after a drag over the credits started the highlighted "New game"): it stays a release,
     // but at no point of the picture, where resetPointer leaves the pointer too.
     const int32_t cleared = statics.pointerState == POINTER_RELEASED ? -1 : 0;
+    if (statics.pointerState == POINTER_PRESSED || statics.pointerState == POINTER_DRAGGED) {
+        statics.pressBeforeScreen = 1;
+    }
     statics.pointerX = statics.pointerY = cleared;
     statics.pointerPrevX = statics.pointerPrevY = 0;
     statics.doubleTapX = statics.doubleTapY = 0;

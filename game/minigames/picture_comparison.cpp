@@ -521,15 +521,15 @@ void Game::updateBlink() {
     }
     if (statics.blinkCount == kSignalBlinks - 1) {
         startBlink(false);
+        // The signal stripes the pictures in the tile cache: once it is over they are drawn afresh,
+        // so that the look shows them as they are and the answer is given on what the eye saw.
+        resetTileScroll();
         if (statics.minigameRunning == 0) {
             statics.previousPickLayer = statics.pickLayer;
             statics.pickLayer = PICK_LAYER_LOOK;
             statics.minigameRunning = 1;
             armLookTimer();
             statics.timeUpHandled = 0;
-            if (statics.arrivalPicked != 0) {
-                resetTileScroll();
-            }
         } else {
             screens::openPopup(MENU_ANSWER);
         }

@@ -1,6 +1,9 @@
 // The slider (state 18) over location 3's scene: two arrow actors move a slider actor, and five actors
 // fixed to it, left and right within fixed bounds. Nothing is loaded: the screen works on the scene
-// that is already shown, and closes when the scripts post the result event.
+// that is already shown, and closes when the scripts post the result event, or when the player leaves
+// it with the right softkey, "Back" as in the other mini-games. Left so, the hotspots that ride on the
+// slider no longer answer: they were made selectable for the slider by the script that opened it, and
+// picked in the view below they would act as if the slider had been brought home.
 #include <algorithm>
 
 #include "device/lcdui.h"
@@ -41,6 +44,9 @@ constexpr int32_t STATE_ARROW_SHOWN = 6;
 constexpr int32_t kLeftArrowArea[] = {700, 135, 50, 75};
 constexpr int32_t kRightArrowArea[] = {750, 135, 50, 75};
 
+// The softkey entry of the screens that are left with the right softkey, whose tap they take.
+constexpr int32_t kLeaveSoftkeyEntry = 3;
+
 constexpr int32_t kHintWord = 0x460;
 constexpr int32_t kSliderCameraX = 750;
 constexpr int32_t kSliderCameraY = 195;
@@ -65,10 +71,24 @@ void restartAnimation(int32_t actorIndex, int32_t animation) {
 
 bool pointerIn(const int32_t (&area)[4]) { return Game::isPointerInArea(area[0], area[1], area[2], area[3]); }
 
+void putRidingHotspotsAway() {
+    for (int32_t companion : kCompanionActors) {
+        CActor* actor = levelActor(companion);
+        if (actor != nullptr && actor->kind == ACTOR_HOTSPOT) {
+            setWord(actor, ActorWord::state, word(actor, ActorWord::state) & ~ACTOR_SELECTABLE);
+        }
+    }
+}
+
 void updateSlider() {
     setWord(levelActor(kLeftArrowActor), ActorWord::animation, ANIM_LEFT_ARROW_REST);
     setWord(levelActor(kRightArrowActor), ActorWord::animation, ANIM_RIGHT_ARROW_REST);
+    const bool leave = Game::isKeyPressed(KEY_RIGHT_SOFTKEY) ||
+                       Game::isAreaTapped(kRightSoftkeyZoneX, kSoftkeyBarY, kSoftkeyZoneWidth, kSoftkeyBarHeight);
     if (Game::removeEvent(EVENT_RESULT)) {
+        Game::popState();
+    } else if (leave) {
+        putRidingHotspotsAway();
         Game::popState();
     } else if (Game::isKeyHeld(KEYS_LEFT) || pointerIn(kLeftArrowArea)) {
         restartAnimation(kLeftArrowActor, ANIM_LEFT_ARROW_PUSHED);
@@ -128,7 +148,7 @@ void activateSlider() {
     Game::setBar(kSliderBarText, BAR_ICON_IDLE, word(background, BackgroundWord::leftButton),
                  word(background, BackgroundWord::rightButton));
     setArrowStates(STATE_ARROW_SHOWN);
-    Game::setSoftkeys(word(background, BackgroundWord::rightSoftkey), word(background, BackgroundWord::leftSoftkey));
+    Game::setSoftkeys(kLeaveSoftkeyEntry, 0);
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ constexpr int32_t kHighlightLinked = 0x2;
 constexpr int32_t kZoomRestFrames = 25;
 constexpr int32_t kScanStep = 6;
 constexpr int32_t kHintLowBits = 0xF;
+// The stripes above the scanner's band end this far past the line offset (the band covers them), and
+// start from the view's top on its second row, the rows they take below the band too.
+constexpr int32_t kStripesLead = 15;
+constexpr int32_t kStripesPhase = 1;
 constexpr int32_t kPurple = static_cast<int32_t>(0xFF440066);
 constexpr int32_t kTeal = static_cast<int32_t>(0xFF008080);
 
@@ -413,7 +417,8 @@ void onPaint() {
         Game::setSceneViewport(0, 0, 0, 0);
     }
     if (bandShown) {
-        // The band between the two scan lines; striped above and below it.
+        // The band between the two scan lines; striped above and below it. The stripes above start at
+        // the view's top, so that no strip of the view above the band is left untinted.
         const int32_t h = statics.toolCursorHeight;
         const int32_t lineOffset = statics.viewHeight / 2 - h / 2 - statics.shakeY - statics.viewCentreY;
         int32_t bandTop = lineOffset + statics.scanTop + statics.viewY + statics.cameraY;
@@ -423,7 +428,9 @@ void onPaint() {
                                                                                           : bandTop);
         const int32_t bandHeight = h - statics.scanTop + statics.scanBottom;
         Game::setSceneViewport(statics.viewX, bandTop, statics.viewWidth, bandHeight);
-        Game::shadeRect(kTeal, statics.viewX, statics.viewY + 15, statics.viewWidth, lineOffset + statics.cameraY, 2);
+        const int32_t stripesTop = statics.viewY + kStripesPhase;
+        Game::shadeRect(kTeal, statics.viewX, stripesTop, statics.viewWidth,
+                        statics.viewY + kStripesLead + lineOffset + statics.cameraY - stripesTop, 2);
         Game::shadeRect(kTeal, statics.viewX,
                         h / 2 + statics.viewHeight / 2 - statics.shakeY - statics.viewCentreY + statics.cameraY +
                             statics.viewY,

@@ -200,6 +200,27 @@ TEST_F(InputTest, OneReleaseAnswersOneTestAndTapsNeed100Milliseconds) {
     EXPECT_TRUE(Game::isAreaTapped(100, 200, 50, 40));
 }
 
+// A release ends the hold it began with: when the screen on top changed while the stylus was down
+// (a tool held while its find opens a popup), the release is no tap of the new screen; the next
+// press and release are.
+TEST_F(InputTest, AReleaseIsNoTapOfAScreenThatCameWhileTheStylusWasDown) {
+    m_clock.advance(1000);
+    for (const int32_t held : {POINTER_PRESSED, POINTER_DRAGGED}) {
+        SCOPED_TRACE(held);
+        stylus(POINTER_PRESSED, 260, 125);
+        if (held == POINTER_DRAGGED) {
+            stylus(POINTER_DRAGGED, 262, 127);
+        }
+        Game::clearPointerHistory();  // a push, pop or switch of the state on top
+        stylus(POINTER_RELEASED, 260, 125);
+        EXPECT_FALSE(Game::isAreaTapped(100, 200, 50, 40)) << "the release that ends the hold";
+        stylus(POINTER_PRESSED, 260, 125);
+        stylus(POINTER_RELEASED, 260, 125);
+        EXPECT_TRUE(Game::isAreaTapped(100, 200, 50, 40)) << "a tap of the new screen";
+        m_clock.advance(200);
+    }
+}
+
 TEST_F(InputTest, StylusPointsInGameCoordinates) {
     stylus(POINTER_PRESSED, 100, 700);
     stylus(POINTER_DRAGGED, 90, 710);

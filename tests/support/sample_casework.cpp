@@ -18,6 +18,9 @@ using namespace sample;
 
 constexpr int kTile = 32;
 constexpr int kRoomTile = 36;  // the tile slots' tiles, which location 6 and its rooms are drawn with
+// Where the lens shows the ticket at the quay's edge: the middle of its bottom edge, in the view.
+constexpr int16_t kTicketX = 610;
+constexpr int16_t kTicketY = 7 * kTile + 20;
 
 // Case objects (12 words: state, flag table << 8, bit field A, bit field B) and their flag tables.
 constexpr int16_t kCollected = 4;
@@ -64,14 +67,22 @@ Bytes buildLens() {
 
 Bytes buildScanner() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF80FFD0, 0xFF17324D, 0xFFFFE066};
+    // The handle: a framed grip with a down arrow, 78 x 40, which fills the place under the scanner
+    // where the stylus held pulls it down (x 266 to 349, 25 to 70 pixels below its top).
+    auto handle = [](int x, int y) {
+        const bool frame = x < 3 || y < 3 || x >= 75 || y >= 37;
+        const int row = y - 10;
+        const bool arrow = row >= 0 && row < 20 && std::abs(2 * x - 77) <= 2 * (20 - row);
+        return frame || arrow ? 3 : 2;
+    };
     std::vector<SpriteModule> modules = {
         shapeModule(200, 40, [](int, int y) { return y < 2 || y >= 38 ? 1 : (y == 19 || y == 20 ? 1 : 0); }),
         shapeModule(200, 3, [](int, int) { return 1; }),
-        arrowModule(40, 20, false, 3),
+        shapeModule(78, 40, handle),
     };
     // An element reaches 127 pixels at most: the 800-pixel bar is a 200-pixel module widened by 100
     // pixels six times over in nested frames (300, 400, ..., 800 pixels). Frames 0 and 1 are the scanner, with the
-    // down arrow below it at x 274 where the stylus pulls it down, and the scan line.
+    // handle below it at x 268 where the stylus pulls it down, and the scan line.
     constexpr uint8_t kNested = 0x10;
     std::vector<std::vector<SpriteFrameElement>> frames(18);
     for (uint8_t look = 0; look < 2; ++look) {
@@ -82,7 +93,7 @@ Bytes buildScanner() {
             frames[first + step] = {{previous, 0, 0, kNested}, {previous, 100, 0, kNested}};
         }
     }
-    frames[16] = {{2, 127, 44, 0}};
+    frames[16] = {{2, 121, 28, 0}};
     frames[17] = {{16, 127, 0, kNested}};
     frames[0] = {{8, 0, 0, kNested}, {17, 20, 0, kNested}};
     frames[1] = {{15, 0, 0, kNested}};
@@ -363,8 +374,11 @@ void addSweeps(SampleStory& story) {
     crates.y = 6 * kTile - 16;
     crates.width = 96;
     crates.height = 48;
+    // The crates have words of their own for the bar (layer 14), which stay there while the scanner
+    // they open is used: how to move it.
+    crates.layer = 14;
     crates.name = officeText("Crates");
-    crates.barText = officeText("A glint. Scan it.");
+    crates.barText = officeText("Hold the arrow.");
     crates.script = 20;
     HotspotRecord edge;
     edge.id = 401;
@@ -402,16 +416,18 @@ void addSweeps(SampleStory& story) {
     office.push_back(hotspotRecord(path));
     office.push_back(hotspotRecord(glint));
     // Under the lens only a linked hotspot (type 9) answers, and only while the object it follows
-    // is at rest (state 0, so not drawn): the ticket's follows an object placed in the view where
-    // the ticket lies, and takes its rectangle from that object's frame. Its words: pick layer 1,
-    // the script the lens runs on it, its name and the object it follows.
+    // is at rest (state 0, so not drawn): the ticket's follows an object placed where the ticket lies,
+    // and takes its rectangle from that object's frame. The lens tests the rectangle its ring covers,
+    // measured from the view's top (the ring's top in the scene band less 64), so the object stands
+    // at the drawn ticket's place: the ticket is found when it lies inside the ring. Its words: pick
+    // layer 1, the script the lens runs on it, its name and the object it follows.
     office.push_back(actorRecord(9, 404, 2, {1, 0, 24, 0, officeText("A ferry ticket"), -1, 35}));
-    office.push_back(hiddenObject(25, 35, 600, 170, 1));
+    office.push_back(hiddenObject(25, 35, kTicketX, kTicketY, 1));
     office.back().at(6) = 0;
     // The key's glint and the ticket, drawn by the tools on their layers, which place objects in
     // the view as their hotspots are: where the crates and the quay's edge are seen from the quay.
     office.push_back(hiddenObject(24, 30, 592, 6 * kTile + 20, 3));
-    office.push_back(hiddenObject(25, 31, 610, 7 * kTile + 20, 1));
+    office.push_back(hiddenObject(25, 31, kTicketX, kTicketY, 1));
 
     // Scripts 20 to 24 of the office: the two tools open, the path leads on, and each find puts its
     // piece in the case file, closes the tool and then raises its case flag.

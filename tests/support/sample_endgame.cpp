@@ -52,7 +52,8 @@ constexpr int kPlaceNames = 20;
 constexpr int kCards = 20;  // the largest board: 5 x 4
 
 // The picture comparison: location 7's scene and scripts; its pictures are the tile slots location
-// 5 loads (tilesets 71 to 75, maps 76 to 94), slot 0's for the compared object in its first state.
+// 5 loads (tilesets 71 to 75, maps 76 to 94). The comparison takes the tileset and the maps of its
+// object's kind: kind 3, the chart's, tileset 75 with its one map, 94, which every candidate shows.
 constexpr int kPicturesActors = 215;
 constexpr int kPicturesScripts = 216;
 constexpr int kFirstSlotTileset = 71;
@@ -67,7 +68,7 @@ constexpr int kPictureTiles = 4;  // a picture is 4 x 4 tiles
 constexpr int kChartCopies[] = {31, 32};
 constexpr int kChartTables[] = {4, 24, 25};
 constexpr int16_t kListed = 0x400;
-constexpr int16_t kChartCategory = 7;
+constexpr int16_t kChartCategory = 3;
 // The lighthouse (location 3): its lamp room, 25 x 10 tiles (type 6: map 182 on tileset 170), and
 // its parts (type 14, sprite 157). The slider's actors are fixed by their place in the scene: the
 // carriage 7, the arrows 9 and 10, and 17 to 21 moved with the carriage.
@@ -383,7 +384,8 @@ Bytes buildChart() {
 void addPictureComparison(SampleStory& story) {
     // The tile slots of location 5: tileset 71 with maps 76 to 83, 72 with 84 to 86, 73 with 87 to
     // 89, 74 with 90 to 93, 75 with 94.
-    const uint32_t papers[] = {0xFFF4E9C8, 0xFFE8DCC0, 0xFFDCE8C0, 0xFFC0DCE8, 0xFFE8C0DC};
+    // The chart's (tileset 75) on old paper.
+    const uint32_t papers[] = {0xFFE8C0DC, 0xFFE8DCC0, 0xFFDCE8C0, 0xFFC0DCE8, 0xFFF4E9C8};
     for (int set = 0; set < 5; ++set) {
         story.put(kFirstSlotTileset + set, buildSlotTiles(papers[set]));
     }
@@ -408,7 +410,7 @@ void addPictureComparison(SampleStory& story) {
     // The chart and its two copies, of one category and listed; only the chart is numbered 1. Their
     // case-file pages show the chart's picture (frame 4 of the evidence pictures) and a known line.
     auto own = [&story](const std::string& value) { return story.addText(kOwnTexts, value); };
-    const int16_t names[] = {own("The old chart"), own("A copy from the hall"), own("A copy from the archive")};
+    const int16_t names[] = {own("The old chart"), own("A copy from the hall"), own("The archive's copy")};
     const int16_t lines[] = {own("Drawn the year the harbour was built."), own("Copied for the harbour hall."),
                              own("Copied for the town's archive.")};
     constexpr int16_t kChartPicture = 4;
@@ -466,9 +468,9 @@ Bytes buildLighthouseTiles() {
 }
 
 // The lamp room: stone walls with a wide window on the sea, the lamp at its right end (columns 23
-// and 24).
+// and 24). Eleven rows, so that the room fills the 324-pixel scene band however the view is placed.
 Bytes buildLighthouse() {
-    return tileMap(25, 10, [](int column, int row) {
+    return tileMap(25, 11, [](int column, int row) {
         if (row >= 8) {
             return 4;
         }
@@ -495,10 +497,10 @@ Bytes buildLighthouseParts() {
         shapeModule(200, 30, [](int, int y) { return y > 3 && y < 26 ? 6 : 0; }),
         filledBox(2, 2, 0, 0),
     };
-    // The arrows point right, and left flipped.
+    // The arrows' triangles point left (frames 2 and 4, the left arrow's), and right flipped (3 and 5).
     const std::vector<std::vector<SpriteFrameElement>> frames = {
-        {{0, -40, 0, 0}},  {{1, -20, -20, 0}}, {{2, -20, -30, 1}}, {{2, -20, -30, 0}},
-        {{3, -20, -30, 1}}, {{3, -20, -30, 0}}, {{4, 0, -15, 0}},    {{5, 0, 0, 0}},
+        {{0, -40, 0, 0}},  {{1, -20, -20, 0}}, {{2, -20, -30, 0}}, {{2, -20, -30, 1}},
+        {{3, -20, -30, 0}}, {{3, -20, -30, 1}}, {{4, 0, -15, 0}},    {{5, 0, 0, 0}},
     };
     return shapeSprite(palette, modules, frames,
                        {{{0, 1}}, {{1, 1}}, {{6, 1}}, {{7, 1}}, {{7, 1}}, {{2, 1}}, {{2, 1}}, {{4, 1}}, {{3, 1}}, {{3, 1}}, {{5, 1}}});

@@ -395,7 +395,7 @@ TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
     statics.pickLayer = 0;
     statics.previousPickLayer = 3;
     statics.timeUpHandled = 1;
-    statics.arrivalPicked = 1;  // the cache is drawn afresh for the look
+    statics.arrivalPicked = 0;  // no arrival hotspot picked: the cache is drawn afresh all the same
     statics.lastTileColumn = 7;
     Game::startBlink(true);
     int32_t n = 0;
@@ -416,11 +416,13 @@ TEST_F(PictureComparisonTest, TheStartSignalBlinksThreeTimes) {
     ShortArray* templates = newShortArray(3 * 14);
     statics.references.menuTemplates = templates;
     (*templates)[14] = 0x1B00;
+    statics.lastTileColumn = 7;
     Game::startBlink(true);
     for (int32_t i = 0; i < 5; ++i) {
         Game::updateBlink();
     }
     EXPECT_EQ(Game::topStateId(), 12);
+    EXPECT_NE(statics.lastTileColumn, 7) << "the pictures drawn afresh after the signal before the answer";
     // The popup counts itself on entering: its record is the one below the depth.
     ASSERT_GE(statics.menuDepth, 1);
     EXPECT_EQ((*statics.references.menuStack)[(statics.menuDepth - 1) * 14], 0x1B00);

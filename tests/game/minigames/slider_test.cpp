@@ -132,6 +132,57 @@ TEST_F(SliderTest, TheStylusHeldOnAnArrowMovesTheSlider) {
     Game::resetPointer();
 }
 
+// The right softkey, pressed or its button tapped, leaves the slider with the slider where it is; the
+// view under it comes back, and a hotspot riding on the slider (actor 17 here) no longer answers
+// there. The result event closes the slider as well, leaving the hotspot to the scripts.
+TEST_F(SliderTest, TheRightSoftkeyLeavesTheSlider) {
+    struct Case {
+        const char* name;
+        int32_t key;
+        int32_t tapX;
+        int32_t tapY;
+        bool result;
+        bool leaves;
+        int32_t ridingState;
+    };
+    const Case cases[] = {
+        {"the key", KEY_RIGHT_SOFTKEY, -1, -1, false, true, 4},
+        {"a tap on its button", 0, 750, 440, false, true, 4},
+        {"a tap beside it", 0, 650, 440, false, false, 6},
+        {"the result", 0, -1, -1, true, true, 6},
+    };
+    actor(17)->kind = ACTOR_HOTSPOT;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t below = Game::topStateId();
+        Game::beginStateParams();
+        Game::writeStateParam(LOCATION_SLIDER);
+        Game::pushState(STATE_SLIDER);
+        Game::sliderViewState(statics.stateLevel, MSG_ACTIVATE);
+        placeSlider(560);
+        setRecordWord(actor(17), ActorWord::state, 6);
+        if (c.result) {
+            Game::postEvent(20);
+        }
+        statics.keysPressed = c.key;
+        if (c.tapX >= 0) {
+            statics.pointerState = POINTER_RELEASED;
+            statics.pointerY = c.tapX;
+            statics.pointerX = 480 - c.tapY;
+            statics.lastTapTime = -1000;
+        }
+        Game::sliderViewState(statics.stateLevel, MSG_UPDATE);
+        statics.keysPressed = 0;
+        Game::resetPointer();
+        EXPECT_EQ(Game::topStateId(), c.leaves ? below : STATE_SLIDER);
+        EXPECT_EQ(x(7), 560) << "the slider where it was";
+        EXPECT_EQ(recordWord(actor(17), ActorWord::state), c.ridingState) << "the riding hotspot";
+        if (!c.leaves) {
+            Game::popState();
+        }
+    }
+}
+
 // Entering the slider takes its location from the state's parameter, puts both arrows away until its
 // activation and selects no hotspot.
 TEST_F(SliderTest, EnteringPutsTheArrowsAwayAndSelectsNothing) {

@@ -1,5 +1,6 @@
-// The sub-views over a location: each one's soft keys are the entries its background actor names,
-// the right one from its eleventh extra word and the left one from its twelfth.
+// The sub-views over a location: the two games' soft keys are the entries their background actor
+// names, the right one from its eleventh extra word and the left one from its twelfth; the slider
+// offers the leaving entry on the right whatever its location's background names.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -42,6 +43,9 @@ protected:
 
 TEST_F(SubViewSoftkeysTest, EachSubViewTakesItsBackgroundsSoftkeysSideForSide) {
     for (const SubView& c : kSubViews) {
+        if (c.handler == &Game::sliderViewState) {
+            continue;
+        }
         SCOPED_TRACE(c.name);
         statics.sceneSlot = 0;
         setBackground();
@@ -52,6 +56,18 @@ TEST_F(SubViewSoftkeysTest, EachSubViewTakesItsBackgroundsSoftkeysSideForSide) {
         EXPECT_NE(statics.rightSoftkeyFrame, 0) << "the right button's look";
         EXPECT_NE(statics.leftSoftkeyFrame, 0) << "the left button's look";
     }
+}
+
+// The slider is a screen over its location's own view, whose background names the location's soft
+// keys ("Menu"): it offers entry 3 on the right, the one the screens left with the right softkey show
+// ("Back" as in the games), and nothing on the left.
+TEST_F(SubViewSoftkeysTest, TheSliderOffersTheLeavingSoftkeyNotItsLocations) {
+    statics.sceneSlot = 0;
+    setBackground();
+    Game::setSoftkeys(-1, -1);
+    Game::sliderViewState(level(), MSG_ACTIVATE);
+    EXPECT_EQ(statics.rightSoftkey, 3);
+    EXPECT_EQ(statics.leftSoftkey, 0);
 }
 
 // The comparison and the pair game start their background's music when it is due; the slider has

@@ -979,8 +979,8 @@ TEST_F(ToolViewTest, TheScannerClearsItsBandAndStripesTheRest) {
     statics.hintWord &= ~HINT_CURSOR_HIDDEN;
     fill(canvas, kWhite);
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    // The band from the cursor's top (64 + 100 - 5) less 30 to its bottom plus 30; the stripes from 15
-    // rows under the view's top (64) to 10 rows above its bottom (64 + 324), over the whole view.
+    // The band from the cursor's top (64 + 100 - 5) less 30 to its bottom plus 30; the stripes from the
+    // view's top (64) to 10 rows above its bottom (64 + 324), over the whole view.
     std::string column;
     for (int32_t y = 64; y < 388; ++y) {
         column += canvas.pixel(400, y) == 0 ? '.' : canvas.pixel(400, y) == kWhite565 ? 'W' : 's';
@@ -988,7 +988,7 @@ TEST_F(ToolViewTest, TheScannerClearsItsBandAndStripesTheRest) {
     std::string expected;
     for (int32_t y = 64; y < 388; ++y) {
         const bool band = y >= 129 && y < 199;
-        const bool striped = y >= 79 && y < 378;
+        const bool striped = y >= 64 && y < 378;
         expected += band ? '.' : (striped && y % 2 == 1 ? 's' : 'W');
     }
     EXPECT_EQ(column, expected);

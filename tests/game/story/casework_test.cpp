@@ -1,8 +1,10 @@
 // The sample story's casework: the case file browsed from the office's HUD, the quay swept with the
 // scanner and the lens, and the night watchman questioned in the harbour master's house until the
 // right piece of evidence from the case file makes him talk.
+#include <algorithm>
 #include <memory>
 
+#include "game/drawing/gui.h"
 #include "game/game.h"
 #include "game/script/script.h"
 #include "game/states.h"
@@ -10,6 +12,7 @@
 #include "tests/game/story/chapters.h"
 #include "tests/game/story/player_host.h"
 #include "tests/support/sample_ids.h"
+#include "tests/support/sample_story.h"
 
 using namespace sample;
 
@@ -24,6 +27,28 @@ constexpr int kLeaveX = 750;
 constexpr int kLeaveY = 440;
 
 class CaseworkTest : public StoryTest {};
+
+// How many pixels of the game rectangle show one of the sample fonts' inks: words written there.
+int inkIn(const StoryTest& test, int x, int y, int w, int h) {
+    std::vector<uint16_t> inks;
+    for (int font : {0, 1}) {
+        for (uint32_t ink : sampleFontInks(font)) {
+            inks.push_back(rgb565(ink));
+        }
+    }
+    int count = 0;
+    for (int row = y; row < y + h; ++row) {
+        for (int column = x; column < x + w; ++column) {
+            count += std::find(inks.begin(), inks.end(), test.shown(column, row)) != inks.end() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The popup that tells of a find while its case flag is not yet raised: the find's own.
+bool findShown(int16_t object, int flag) {
+    return top() == STATE_POPUP_MENU && Game::getObjectState(object) == 4 && Game::getFlagLevel(flag) == 0;
+}
 
 int shownObject() {
     IntArray* objects = statics.references.collectedObjects;
@@ -70,23 +95,48 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     };
     stops.push_back({"scanner",
                      [=] { return top() == STATE_TOOL_VIEW && statics.toolViewMode == 4 && statics.toolReady != 0; },
-                     pullAgain, 400, 300, [] { EXPECT_EQ(statics.pickLayer, 3); }});
-    // The scan's script puts the key in the case file, whose popup opens over the finished scan.
+                     pullAgain, 400, 300, [&test] {
+                         EXPECT_EQ(statics.pickLayer, 3);
+                         // The bar says what to do, and the handle it names is drawn where the stylus held
+                         // pulls the scanner down (its navy grip and yellow arrow, 25 to 70 pixels below
+                         // the scanner's top, from x 266 to 349).
+                         EXPECT_GT(inkIn(test, 300, 400, 200, 60), 200) << "the bar's words";
+                         EXPECT_EQ(textOf(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT)), "Hold the arrow.");
+                         const int top = statics.cameraY + 64;
+                         constexpr uint16_t kGrip = rgb565(0x17324D);
+                         constexpr uint16_t kArrow = rgb565(0xFFE066);
+                         EXPECT_GT(test.pixelsIn(266, top + 25, 83, 45, kGrip), 1000) << "the handle's grip";
+                         EXPECT_GT(test.pixelsIn(266, top + 25, 83, 45, kArrow), 300) << "the handle's arrow";
+                         const uint16_t held = test.shown(300, top + 45);
+                         EXPECT_TRUE(held == kGrip || held == kArrow) << "the stylus is held on the handle";
+                         // The stripes over the scene reach the view's top (y 64): no strip above the band
+                         // is left as it was.
+                         constexpr uint16_t kTealStripe = rgb565(0x008080);
+                         for (int y = 64; y < 76; y += 2) {
+                             EXPECT_GT(test.pixelsIn(0, y, 800, 2, kTealStripe), 700) << "the stripes at y " << y;
+                         }
+                     }});
+    // The scan's script puts the key in the case file, whose popup opens over the finished scan while
+    // the stylus still holds the handle.
     stops.push_back({"key found",
                      [=] {
                          if (top() == STATE_TOOL_VIEW && statics.scanRunning == 0 && statics.scanDone == 0 &&
                              ++pull->frames > 20) {
                              pullAgain();
-                         } else if (statics.scanRunning != 0 && pull->heldY >= 0) {
-                             player().letGo();
-                             pull->heldY = -1;
                          }
-                         return top() == STATE_POPUP_MENU && Game::getObjectState(kKey) == 4;
+                         return findShown(kKey, kKeyFlag) && player().holding();
                      },
-                     tapAt(400, 200), 300, 219, [&test] {
+                     [pull] {
+                         player().letGo();
+                         pull->heldY = -1;
+                     },
+                     300, 219, [&test] {
                          // The popup shades the scene every other line: either of two lines shows the glint.
                          EXPECT_NE(test.shown(592, 265) | test.shown(592, 266), 0) << "the key's glint";
                      }});
+    // Letting go ends the hold; the popup of the find stays until it is tapped.
+    stops.push_back({"key found after letting go", [] { return findShown(kKey, kKeyFlag) && !player().holding(); },
+                     tapAt(400, 200), 300, 219, {}});
     stops.push_back({"key noted", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kKeyFlag) == 1; },
                      tapAt(400, 200), 300, 219, {}});
 
@@ -95,14 +145,19 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // at the bottom of the stack stays.
     stops.push_back({"quay again", [=] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning(); },
                      tapAt(720, 300), 592, 264, {}});
+    // The lens's ring hangs 64 pixels from the stylus: held 32 pixels above the ticket's place at the
+    // quay's edge (x 610, y 300), it has the ticket in its middle.
     stops.push_back({"lens",
                      [=] { return top() == STATE_TOOL_VIEW && statics.toolViewMode == 1 && statics.toolReady != 0; },
-                     pressAt(620, 234), 400, 300, [] { EXPECT_EQ(statics.pickLayer, 1); }});
-    stops.push_back({"ticket found", [=] { return top() == STATE_POPUP_MENU && Game::getObjectState(kTicket) == 4; },
-                     tapAt(400, 200), 300, 219, [&test] {
+                     pressAt(610, 268), 400, 300, [] { EXPECT_EQ(statics.pickLayer, 1); }});
+    stops.push_back({"ticket found", [] { return findShown(kTicket, kTicketFlag) && player().holding(); },
+                     releaseAt(610, 268), 300, 219, [&test] {
                          // The ticket's paper (0xF4EBD0) where the lens passed, on one of two lines.
                          EXPECT_EQ(test.shown(600, 299) | test.shown(600, 300), 0xF75A) << "the ticket";
                      }});
+    stops.push_back({"ticket found after letting go",
+                     [] { return findShown(kTicket, kTicketFlag) && !player().holding(); }, tapAt(400, 200), 300, 219,
+                     {}});
     stops.push_back({"ticket noted", [=] { return top() == STATE_POPUP_MENU && Game::getFlagLevel(kTicketFlag) == 1; },
                      tapAt(400, 200), 300, 219, {}});
 

@@ -14,6 +14,7 @@
 #include "game/world/actor.h"
 #include "tests/game/game_statics.h"
 #include "tests/game/story/chapters.h"
+#include "tests/game/story/player_host.h"
 #include "tests/support/sample_ids.h"
 
 using namespace sample;
@@ -69,6 +70,22 @@ int guiType(int layer, int element) {
 int progressValue(int band) {
     ShortArray* values = statics.references.progressValues;
     return values != nullptr && band < values->length ? (*values)[band] : -1;
+}
+
+// The word of the right softkey's button; empty without one.
+std::string rightSoftkeyWord() {
+    const ByteArray* label = statics.references.rightSoftkeyShown;
+    if (label == nullptr) {
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(&(*label)[0]), static_cast<std::size_t>(label->length));
+}
+
+// More ink of the slider's arrow in the left or right half of its zone (x0, 135, 50, 75): a triangle
+// has the ink of its base on the side it points away from.
+int arrowInkLeftMinusRight(const StoryTest& test, int x0) {
+    constexpr uint16_t kArrowInk = rgb565(0xFFFFFF);
+    return test.pixelsIn(x0, 135, 25, 75, kArrowInk) - test.pixelsIn(x0 + 25, 135, 25, 75, kArrowInk);
 }
 
 // A popup opened to its full size (the sample's are all 400 wide).
@@ -164,10 +181,24 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     // The look: the chart and a copy side by side while the timer runs, then the question.
     stops.push_back({"pictures shown",
                      [] { return top() == STATE_PICTURE_COMPARISON && statics.minigameRunning != 0; }, {}, 300, 230,
-                     [] {
+                     [&test] {
                          EXPECT_EQ(statics.minigameObject, 26);
                          ASSERT_NE(statics.references.compareObjects, nullptr);
                          EXPECT_EQ(statics.references.compareObjects->length, 3) << "the chart and its two copies";
+                         // The look shows the pictures as they are: the chart (144 x 144 at x 236) on its
+                         // paper with its coast, and the copy (at x 420) like it to the pixel, so that
+                         // "The same picture" is what the eye sees.
+                         constexpr uint16_t kPaper = rgb565(0xF4E9C8);
+                         constexpr uint16_t kCoast = rgb565(0x2E86C1);
+                         EXPECT_GT(test.pixelsIn(236, 162, 144, 144, kPaper), 144 * 144 / 2) << "the chart's paper";
+                         EXPECT_GT(test.pixelsIn(236, 162, 144, 144, kCoast), 1000) << "the chart's coast";
+                         int differing = 0;
+                         for (int y = 162; y < 162 + 144; ++y) {
+                             for (int x = 0; x < 144; ++x) {
+                                 differing += test.shown(236 + x, y) != test.shown(420 + x, y) ? 1 : 0;
+                             }
+                         }
+                         EXPECT_EQ(differing, 0) << "pixels where the copy differs from the chart";
                      }});
     stops.push_back({"answer asked", popupOpen, tapAt(400, 217), 300, 217, {}});
     // The same picture: the answer is right, and the comparison then closes with its result. The
@@ -197,10 +228,44 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      [] { EXPECT_TRUE(onHotspot(kHallSign)) << "the hall's sign"; }});
     stops.push_back(loadingStop("lighthouse", kLighthouse));
     stops.push_back({"lighthouse", [] { return inViewAtRest(kLighthouse); }, tapAt(240, 288), 100, 150, {}});
-    // The right arrow held moves the lens along its rail until it is in front of the lamp, which
-    // lights the lamp and closes the slider; the click on the stairs lifts the stylus first.
+    // The slider: its arrows point the way they move the lens, "Back" leaves it as it leaves the other
+    // games, and the lamp room fills the scene band up to the top bar. The right arrow held moves the
+    // lens right, the left one back; "Back" leaves the lens where it is, and the lens carriage opens
+    // the slider again.
     stops.push_back({"slider", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); }, pressAt(775, 170),
-                     400, 200, [] { EXPECT_EQ(actorX(kLensCarriage), 450); }});
+                     400, 200, [&test] {
+                         EXPECT_EQ(actorX(kLensCarriage), 450);
+                         EXPECT_GT(arrowInkLeftMinusRight(test, 750), 200) << "the right arrow points right";
+                         EXPECT_LT(arrowInkLeftMinusRight(test, 700), -200) << "the left arrow points left";
+                         EXPECT_EQ(rightSoftkeyWord(), "Back");
+                         EXPECT_EQ(test.pixelsIn(0, 64, 800, 4, 0), 0) << "a black strip under the top bar";
+                     }});
+    stops.push_back({"lens moved right", [] { return top() == STATE_SLIDER && actorX(kLensCarriage) >= 450 + 40; },
+                     [] {
+                         player().letGo();
+                         player().hold(725, 170);
+                     },
+                     400, 200, {}, 1});
+    auto movedBack = std::make_shared<int>(-1);
+    stops.push_back({"lens moved left",
+                     [movedBack] {
+                         if (*movedBack < 0) {
+                             *movedBack = actorX(kLensCarriage);
+                         }
+                         return top() == STATE_SLIDER && actorX(kLensCarriage) <= *movedBack - 20;
+                     },
+                     [] { player().letGo(); }, 400, 200, {}, 1});
+    stops.push_back({"lens let go", [] { return top() == STATE_SLIDER && !player().holding(); }, tapAt(750, 440), 400,
+                     200, {}});
+    stops.push_back({"lighthouse after the slider", [] { return inViewAtRest(kLighthouse); }, tapAt(240, 288), 100,
+                     150, [] {
+                         EXPECT_GT(actorX(kLensCarriage), 450) << "the lens where it was left";
+                         EXPECT_EQ(rightSoftkeyWord(), "Menu");
+                         // Left on its way, the lens lights nothing when it is clicked here.
+                         EXPECT_EQ(actorState(kLighthouseLens) & 0x2, 0) << "the lens picked outside the slider";
+                     }});
+    stops.push_back({"slider again", [] { return top() == STATE_SLIDER && !Game::isAnyScriptRunning(); },
+                     pressAt(775, 170), 400, 200, {}});
     stops.push_back({"lamp lit", [] { return top() == STATE_LOCATION_VIEW && actorState(kLighthouseBeam) == 4; },
                      tapAt(48, 256), 400, 200, [&test] {
                          EXPECT_EQ(statics.currentLocation, kLighthouse);
