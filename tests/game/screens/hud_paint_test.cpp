@@ -40,6 +40,7 @@ TEST_F(HudPaintTest, EveryScreenPaintsTheOverlayTheBarAndTheButtonsLooksAlike) {
         {"the interrogation view", nullptr, &Game::interrogationViewState},
         {"the dialog box", nullptr, &Game::dialogBoxState},
         {"the popup", nullptr, &Game::popupMenuState},
+        {"the popup over the main menu", [](HudPaintTest&) { Game::statics.inMainMenu = 1; }, &Game::popupMenuState},
         {"the paged browser", nullptr, &Game::browserState},
         {"the tool view", nullptr, &Game::toolViewState},
         {"the comparison", nullptr, &Game::comparisonViewState},
@@ -88,6 +89,7 @@ TEST_F(HudPaintTest, EveryScreenPaintsTheOverlayTheBarAndTheButtonsLooksAlike) {
             EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), l.rightButton)
                 << "right button";
             stylusUp();
+            statics.inMainMenu = 0;
             while (level() > depth) {
                 Game::popState();
             }
