@@ -1144,7 +1144,6 @@ TEST_F(LocationViewTest, TheCentreButtonLooksPressedWhileTheStylusIsInside) {
     Game::resetPointer();
 }
 
-// The bar's side buttons look pressed while the stylus is on them, as the view is painted.
 // Every paint of the view shows the soft keys' buttons again, also one that redraws no layer whole.
 TEST_F(LocationViewTest, EveryPaintOfTheViewShowsTheSoftkeyButtons) {
     enterLocation(2);
