@@ -536,6 +536,15 @@ void Game::setTimerBarFraction(int32_t fraction) {
 // Highlight rectangles and markers
 // ---------------------------------------------------------------------------------------------
 
+void drawing::paintHud() {
+    Game::redrawOverlayLayer();
+    Game::updateBarButtons();
+    if (Game::statics.showLayer10 != 0) {
+        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
+        Game::drawHighlightRects();
+    }
+}
+
 void Game::drawHighlightRects() {
     if (statics.highlightBarsEnabled == 0) {
         return;

@@ -26,4 +26,9 @@ inline constexpr int32_t kRightButtonZone[4] = {558, 390, 100, 72};
 // Which popup, if any, the change of the object's state opens (nothing while fast-forwarding).
 ObjectChangePopup objectChangePopup(int32_t object, int32_t oldState, int32_t newState);
 
+// The HUD over a screen's own picture, the same on every screen that shows it: the overlay layer,
+// the bar's side buttons pressed or idle under the stylus, and, while the bar shows, its layer with
+// the highlight rectangles on top.
+void paintHud();
+
 }  // namespace drawing

@@ -6,6 +6,7 @@
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/events.h"
 #include "game/game.h"
@@ -279,12 +280,7 @@ void drawFoundPairs() {
 }
 
 void paintBoard() {
-    Game::redrawOverlayLayer();
-    Game::updateBarButtons();
-    if (statics.showLayer10 != 0) {
-        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
-        Game::drawHighlightRects();
-    }
+    drawing::paintHud();
     Game::redrawGuiLayer(GUI_LAYER_TIMER, 0, 27);
     turnWrongPairsDown();
     Game::paintActors(statics.actorLayerMask, statics.paintLayer, true, 0);

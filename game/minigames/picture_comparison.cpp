@@ -9,6 +9,7 @@
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/minigames/minigames.h"
@@ -235,12 +236,7 @@ void drawPictures() {
 }
 
 void paintComparison(int32_t level) {
-    Game::redrawOverlayLayer();
-    Game::updateBarButtons();
-    if (statics.showLayer10 != 0) {
-        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
-        Game::drawHighlightRects();
-    }
+    drawing::paintHud();
     Game::updateTileCache(true);
     Game::drawStartSignal();
     Game::redrawGuiLayer(screenLayer(level), 0, 0);

@@ -8,6 +8,7 @@
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/hint_word.h"
@@ -124,12 +125,7 @@ void paintSlider() {
             Sprite::paintFrame(figure, references.drawGraphics, 0, kFigureX, kFigureY, Sprite::FLIP_HORIZONTAL, 0, 0);
         }
     }
-    Game::redrawOverlayLayer();
-    Game::updateBarButtons();
-    if (statics.showLayer10 != 0) {
-        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
-        Game::drawHighlightRects();
-    }
+    drawing::paintHud();
 }
 
 void activateSlider() {

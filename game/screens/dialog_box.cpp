@@ -10,6 +10,7 @@
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
@@ -520,12 +521,7 @@ void onUpdate(int32_t) {
 }
 
 void onPaint(int32_t level) {
-    Game::redrawOverlayLayer();
-    Game::updateBarButtons();
-    if (statics.showLayer10 != 0) {
-        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
-        Game::drawHighlightRects();
-    }
+    drawing::paintHud();
     statics.dialogPageComplete = 0;
     Graphics* g = references.drawGraphics;
     const int32_t x = statics.dialogBoxX + statics.jitterX;

@@ -8,6 +8,7 @@
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/events.h"
@@ -208,12 +209,7 @@ void onPaint() {
         drawCodeMessage();
     }
     placeClueMarkersIfShown();
-    Game::redrawOverlayLayer();
-    Game::updateBarButtons();
-    if (statics.showLayer10 != 0) {
-        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
-        Game::drawHighlightRects();
-    }
+    drawing::paintHud();
     statics.softkeyBarDirty = 1;
 }
 

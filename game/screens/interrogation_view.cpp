@@ -10,6 +10,7 @@
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
@@ -438,12 +439,7 @@ void paintView(int32_t level) {
     }
     (*references.guiRedrawMode)[GUI_LAYER_INTERROGATION] |= GUI_REDRAW_FULL;
     Game::redrawGuiLayer(stateLayer(level), 0, 0);
-    Game::redrawOverlayLayer();
-    Game::updateBarButtons();
-    if (statics.showLayer10 != 0) {
-        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
-        Game::drawHighlightRects();
-    }
+    drawing::paintHud();
 }
 
 void leaveView() {

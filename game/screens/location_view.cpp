@@ -14,6 +14,7 @@
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/events.h"
@@ -252,12 +253,7 @@ void paintView() {
     if (statics.tooltipShown != 0) {
         paintTooltip();
     }
-    Game::redrawOverlayLayer();
-    Game::updateBarButtons();
-    if (statics.showLayer10 != 0) {
-        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
-        Game::drawHighlightRects();
-    }
+    drawing::paintHud();
     if (statics.cursorOff == 0 && references.hotspotLabel != nullptr && (statics.hintWord & HINT_CURSOR_HIDDEN) == 0 &&
         statics.underlayPaintDepth == 0) {
         paintHotspotLabel();

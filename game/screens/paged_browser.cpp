@@ -12,6 +12,7 @@
 // picture or adding a list item may allocate and move them.
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -444,12 +445,7 @@ void onPaint(int32_t level) {
         Game::drawBrowserPicture(level);
         paintPageButtonLook();
     }
-    Game::redrawOverlayLayer();
-    Game::updateBarButtons();
-    if (statics.showLayer10 != 0) {
-        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
-        Game::drawHighlightRects();
-    }
+    drawing::paintHud();
     statics.softkeyBarDirty = 1;
 }
 

@@ -16,6 +16,7 @@
 
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
@@ -425,12 +426,7 @@ void updatePopup() {
 }
 
 void paintPopup(int32_t level) {
-    Game::redrawOverlayLayer();
-    Game::updateBarButtons();
-    if (statics.showLayer10 != 0) {
-        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
-        Game::drawHighlightRects();
-    }
+    drawing::paintHud();
     if (statics.inMainMenu == 0 || panelOpening()) {
         statics.redrawBits |= kRedrawEverything;
     }

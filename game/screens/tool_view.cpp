@@ -12,6 +12,7 @@
 // The reach only grows: it is the farthest the cursor has been, within the view, along the sweep.
 #include "device/lcdui.h"
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/events.h"
@@ -390,12 +391,7 @@ void onUpdate() {
 }
 
 void onPaint() {
-    Game::redrawOverlayLayer();
-    Game::updateBarButtons();
-    if (statics.showLayer10 != 0) {
-        Game::redrawGuiLayer(GUI_LAYER_BAR, 0, 0);
-        Game::drawHighlightRects();
-    }
+    drawing::paintHud();
     Graphics* g = references.drawGraphics;
     Game::setClipArea(g, CLIP_SCENE_BAND);
     if (g != nullptr && references.tileCache != nullptr) {

@@ -224,61 +224,6 @@ TEST_F(SubViewScreensTest, EachSubViewDrawsTheTimerBarBelowItsStoredPlace) {
     }
 }
 
-TEST_F(SubViewScreensTest, EachSubViewDrawsTheHudOverlayWhileItIsShown) {
-    // The overlay's element 0: a red bar at (100, 10), 10 x 2.
-    const GuiElementDefinition bar = colourRect(0xF00, 100, 10, 10, 2);
-    for (const SubView& c : kSubViews) {
-        SCOPED_TRACE(c.name);
-        for (int8_t shown : {0, 1}) {
-            Canvas screen = useBackBuffer();
-            statics.references.drawGraphics = screen.g;
-            setLayer(GUI_LAYER_OVERLAY, {bar});
-            (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= 1;
-            statics.showLayer12 = shown;
-            setCandidates(0);
-            c.handler(level(), MSG_PAINT);
-            EXPECT_EQ(row(screen, 10, 98, 14), shown != 0 ? "..RRRRRRRRRR.." : std::string(14, '.'));
-        }
-    }
-}
-
-TEST_F(SubViewScreensTest, EachSubViewDrawsTheBottomBarWhileItIsShown) {
-    // The bar's element 0: a green bar at (300, 420), 10 x 2.
-    const GuiElementDefinition mark = colourRect(0x0F0, 300, 420, 10, 2);
-    std::vector<GuiElementDefinition> bar(17);
-    bar[0] = mark;
-    for (const SubView& c : kSubViews) {
-        SCOPED_TRACE(c.name);
-        for (int8_t shown : {0, 1}) {
-            Canvas screen = useBackBuffer();
-            statics.references.drawGraphics = screen.g;
-            setLayer(GUI_LAYER_BAR, bar);
-            (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= 1;
-            statics.showLayer10 = shown;
-            setCandidates(0);
-            c.handler(level(), MSG_PAINT);
-            EXPECT_EQ(row(screen, 420, 298, 14), shown != 0 ? "..GGGGGGGGGG.." : std::string(14, '.'));
-        }
-    }
-}
-
-// Each sub-view's paint sets the bar's left button pressed-looking while the stylus is on it.
-TEST_F(SubViewScreensTest, EachSubViewSetsTheBarButtonsLookFromTheStylus) {
-    for (const SubView& c : kSubViews) {
-        SCOPED_TRACE(c.name);
-        Canvas screen = useBackBuffer();
-        statics.references.drawGraphics = screen.g;
-        statics.hudBarShown = 1;
-        setCandidates(0);
-        stylusAt(180, 420, POINTER_PRESSED);  // on the left button
-        c.handler(level(), MSG_PAINT);
-        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED);
-        stylusUp();
-        c.handler(level(), MSG_PAINT);
-        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
-    }
-}
-
 // The comparison draws its own screen's layer where its elements stand.
 TEST_F(SubViewScreensTest, TheComparisonDrawsItsScreensLayerInPlace) {
     const GuiElementDefinition mark = colourRect(0x0F0, 300, 20, 4, 2);

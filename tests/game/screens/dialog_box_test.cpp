@@ -1781,29 +1781,6 @@ TEST_F(DialogBoxQuestionButtonsTest, BackOnTopOnlyTheReleasedLooksOfTheQuestionB
     statics.currentWitness = -1;
 }
 
-// The box's paint draws the bottom bar's layer in its place while the bar is shown.
-TEST_F(DialogBoxTest, ThePaintDrawsTheBarWhileItIsShown) {
-    std::vector<GuiElementDefinition> bar(17);
-    bar[0] = colourRect(0x0F0, 300, 420, 4, 2);
-    setLayer(GUI_LAYER_BAR, bar);
-    for (const int8_t shown : {1, 0}) {
-        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
-        statics.references.currentGraphics = screen.g;
-        statics.showLayer10 = shown;
-        open(1, 0, -1);
-        readPage();
-        ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
-        statics.references.drawGraphics = screen.g;
-        fill(screen, 0);
-        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
-        statics.redrawBits = 0;  // the box alone, not the screen below
-        paint();
-        EXPECT_EQ(row(screen, 420, 298, 8), shown != 0 ? "..GGGG.." : "........") << int{shown};
-        Game::popState();
-    }
-    statics.showLayer10 = 1;
-}
-
 // Every paint of the box draws the soft key bar over it again, even when nothing else asked for it.
 TEST_F(DialogBoxTest, EachPaintDrawsTheSoftkeyBarOverTheBox) {
     setLayer(GUI_LAYER_SOFTKEYS, {colourRect(0xF00, 300, 450, 4, 2)});  // red

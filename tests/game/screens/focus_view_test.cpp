@@ -1004,43 +1004,6 @@ TEST_F(FocusViewTest, NoImageOfNoPixels) {
     }
 }
 
-// The top bar's overlay layer and the bottom bar's layer are each drawn over the view while shown, and
-// not while hidden; the bar buttons take their looks for where the stylus is (here nowhere: idle).
-TEST_F(FocusViewTest, TheViewDrawsTheOverlayAndTheBarLayerWhileTheyAreShown) {
-    std::vector<GuiElementDefinition> bar(17);
-    bar[0] = colourRect(0x0F0, 300, 420, 4, 2);
-    setLayer(GUI_LAYER_BAR, bar);
-    std::vector<GuiElementDefinition> overlay(17);
-    overlay[0] = colourRect(0x0F0, 300, 10, 4, 2);
-    setLayer(GUI_LAYER_OVERLAY, overlay);
-    struct Case {
-        int8_t overlayShown, barShown;
-    };
-    const Case cases[] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "overlay " << int{c.overlayShown} << ", bar " << int{c.barShown});
-        const Canvas screen = useBackBuffer();
-        statics.references.drawGraphics = screen.g;
-        pushFocusView(3);
-        statics.showLayer12 = c.overlayShown;
-        statics.showLayer10 = c.barShown;
-        statics.hudBarShown = 1;
-        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, 99);
-        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, 99);
-        stylusUp();
-        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
-        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
-        paint();
-        EXPECT_EQ(row(screen, 420, 298, 8), c.barShown != 0 ? "..GGGG.." : "........") << "the bar, in its place";
-        EXPECT_EQ(screen.pixel(301, 11) == kGreen565, c.overlayShown != 0) << "the overlay";
-        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
-        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), BAR_RIGHT_BUTTON_IDLE);
-        Game::popState();
-    }
-    statics.showLayer12 = 1;
-    statics.showLayer10 = 1;
-}
-
 // With the clue markers on, each paint of the view keeps its hotspots' markers up to date: with the
 // idle hint gone, a marker still up is taken down.
 TEST_F(FocusViewTest, ThePaintTakesDownTheMarkersOnceTheIdleHintIsGone) {

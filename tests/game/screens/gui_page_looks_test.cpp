@@ -151,30 +151,43 @@ TEST_F(GuiPageArrowLooksTest, TheTopicPageShowsItsArrowsReleasedWhenActivated) {
     }
 }
 
-TEST_F(GuiPageArrowLooksTest, TheModePagesArrowsShowThePressedLookWhileTouched) {
+// A page's arrows look pressed while the stylus is strictly inside their areas, and let go once it
+// lifts. The mode page (over the main menu) has them at (166, 120) and (550, 120), 83 x 75; a plain
+// page at (0, 187) and (716, 187), 83 x 67, though its left one takes taps over 75 only.
+TEST_F(GuiPageArrowLooksTest, APagesArrowsShowThePressedLookWhileTouched) {
     struct Case {
         const char* name;
+        int32_t page;
         int32_t x;
         int32_t y;
         const char* looks;
     };
-    // The left arrow at (166, 120, 83, 75), the right one at (550, 120, 83, 75), their edges outside.
     const Case cases[] = {
-        {"on the left arrow", 200, 150, "Lr"},
-        {"just inside the left arrow's top left corner", 167, 121, "Lr"},
-        {"on the left arrow's top left corner, which is outside", 166, 120, "lr"},
-        {"on the left arrow's bottom right corner", 248, 194, "Lr"},
-        {"just right of the left arrow", 249, 150, "lr"},
-        {"just below the left arrow", 200, 195, "lr"},
-        {"on the right arrow", 590, 150, "lR"},
-        {"on the right arrow's bottom right corner", 632, 194, "lR"},
-        {"just left of the right arrow", 549, 150, "lr"},
-        {"between the arrows", 400, 150, "lr"},
+        {"mode page: on the left arrow", GUI_PAGE_MODE, 200, 150, "Lr"},
+        {"mode page: just inside the left arrow's top left corner", GUI_PAGE_MODE, 167, 121, "Lr"},
+        {"mode page: on the left arrow's top left corner, which is outside", GUI_PAGE_MODE, 166, 120, "lr"},
+        {"mode page: on the left arrow's bottom right corner", GUI_PAGE_MODE, 248, 194, "Lr"},
+        {"mode page: just right of the left arrow", GUI_PAGE_MODE, 249, 150, "lr"},
+        {"mode page: just below the left arrow", GUI_PAGE_MODE, 200, 195, "lr"},
+        {"mode page: on the right arrow", GUI_PAGE_MODE, 590, 150, "lR"},
+        {"mode page: on the right arrow's bottom right corner", GUI_PAGE_MODE, 632, 194, "lR"},
+        {"mode page: just left of the right arrow", GUI_PAGE_MODE, 549, 150, "lr"},
+        {"mode page: between the arrows", GUI_PAGE_MODE, 400, 150, "lr"},
+        {"plain page: on the left arrow", GUI_PAGE_TITLE, 30, 200, "Lr"},
+        {"plain page: on the left arrow's bottom right corner", GUI_PAGE_TITLE, 82, 253, "Lr"},
+        {"plain page: just right of the left arrow", GUI_PAGE_TITLE, 83, 200, "lr"},
+        {"plain page: just below the left arrow", GUI_PAGE_TITLE, 30, 254, "lr"},
+        {"plain page: on the left arrow's top edge, which is outside", GUI_PAGE_TITLE, 30, 187, "lr"},
+        {"plain page: on the right arrow", GUI_PAGE_TITLE, 750, 200, "lR"},
+        {"plain page: just inside the right arrow's top left corner", GUI_PAGE_TITLE, 717, 188, "lR"},
+        {"plain page: on the right arrow's bottom right corner", GUI_PAGE_TITLE, 798, 253, "lR"},
+        {"plain page: on the right arrow's left edge, which is outside", GUI_PAGE_TITLE, 716, 200, "lr"},
+        {"plain page: just below the right arrow", GUI_PAGE_TITLE, 750, 254, "lr"},
     };
-    statics.inMainMenu = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game::openGuiPage(GUI_PAGE_MODE, 0, false);
+        statics.inMainMenu = c.page == GUI_PAGE_MODE ? 1 : 0;
+        Game::openGuiPage(c.page, 0, false);
         update();
         showLooks(true, true);
         stylusAt(c.x, c.y, POINTER_PRESSED);
@@ -188,42 +201,6 @@ TEST_F(GuiPageArrowLooksTest, TheModePagesArrowsShowThePressedLookWhileTouched) 
         }
     }
     statics.inMainMenu = 0;
-}
-
-// A plain page's arrows look pressed while the stylus is strictly inside their 83 x 67 areas at
-// (0, 187) and (716, 187), though the left one takes taps over 75 only.
-TEST_F(GuiPageArrowLooksTest, APlainPagesArrowsShowThePressedLookWhileTouched) {
-    struct Case {
-        const char* name;
-        int32_t x;
-        int32_t y;
-        const char* looks;
-    };
-    const Case cases[] = {
-        {"on the left arrow", 30, 200, "Lr"},
-        {"on the left arrow's bottom right corner", 82, 253, "Lr"},
-        {"just right of the left arrow", 83, 200, "lr"},
-        {"just below the left arrow", 30, 254, "lr"},
-        {"on the left arrow's top edge, which is outside", 30, 187, "lr"},
-        {"on the right arrow", 750, 200, "lR"},
-        {"just inside the right arrow's top left corner", 717, 188, "lR"},
-        {"on the right arrow's bottom right corner", 798, 253, "lR"},
-        {"on the right arrow's left edge, which is outside", 716, 200, "lr"},
-        {"just below the right arrow", 750, 254, "lr"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Game::openGuiPage(GUI_PAGE_TITLE, 0, false);
-        update();
-        showLooks(true, true);
-        stylusAt(c.x, c.y, POINTER_PRESSED);
-        update();
-        EXPECT_EQ(arrowLooks(), c.looks);
-        stylusUp();
-        update();
-        EXPECT_EQ(arrowLooks(), "lr") << "released again once the stylus is lifted";
-        Game::popState();
-    }
 }
 
 }  // namespace

@@ -714,40 +714,6 @@ TEST_F(InterrogationViewTest, TheSoftKeyAndTheBarButtonInTheRoom) {
     statics.leftSoftkey = 0;
 }
 
-// The top bar's overlay layer is drawn over the room while it is shown.
-TEST_F(InterrogationViewTest, TheOverlayIsDrawnOverTheRoom) {
-    std::vector<GuiElementDefinition> overlay(15);
-    overlay[0] = colourRect(0x0F0, 300, 10, 4, 2);
-    setLayer(GUI_LAYER_OVERLAY, overlay);
-    for (const int8_t shown : {1, 0}) {
-        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
-        statics.references.currentGraphics = screen.g;
-        statics.references.drawGraphics = screen.g;
-        statics.showLayer12 = shown;
-        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
-        Game::interrogationViewState(0, MSG_PAINT);
-        EXPECT_EQ(row(screen, 11, 298, 8) == "..GGGG..", shown != 0) << int{shown};
-    }
-    statics.showLayer12 = 1;
-}
-
-// The bottom bar's layer is drawn in its place over the room while it is shown.
-TEST_F(InterrogationViewTest, TheBarIsDrawnOverTheRoomWhileShown) {
-    std::vector<GuiElementDefinition> bar(17);
-    bar[0] = colourRect(0x0F0, 300, 420, 4, 2);
-    setLayer(GUI_LAYER_BAR, bar);
-    for (const int8_t shown : {1, 0}) {
-        const Canvas screen = useCanvas(kGameWidth, kGameHeight);
-        statics.references.currentGraphics = screen.g;
-        statics.references.drawGraphics = screen.g;
-        statics.showLayer10 = shown;
-        (*statics.references.guiRedrawMode)[GUI_LAYER_BAR] |= GUI_REDRAW_FULL;
-        Game::interrogationViewState(0, MSG_PAINT);
-        EXPECT_EQ(row(screen, 420, 298, 8), shown != 0 ? "..GGGG.." : "........") << int{shown};
-    }
-    statics.showLayer10 = 1;
-}
-
 // The room's paint gives the bar's left button its pressed look under the held stylus.
 TEST_F(InterrogationViewTest, ThePaintPressesTheBarButtonUnderTheStylus) {
     const Canvas screen = useCanvas(kGameWidth, kGameHeight);

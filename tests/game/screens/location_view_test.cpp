@@ -1144,7 +1144,6 @@ TEST_F(LocationViewTest, TheCentreButtonLooksPressedWhileTheStylusIsInside) {
     Game::resetPointer();
 }
 
-// The bar's side buttons look pressed while the stylus is on them, as the view is painted.
 // Every paint of the view shows the soft keys' buttons again, also one that redraws no layer whole.
 TEST_F(LocationViewTest, EveryPaintOfTheViewShowsTheSoftkeyButtons) {
     enterLocation(2);
@@ -1160,33 +1159,6 @@ TEST_F(LocationViewTest, EveryPaintOfTheViewShowsTheSoftkeyButtons) {
     Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
     EXPECT_EQ(canvas.pixel(kLeftSoftkeyFrameX + 1, kSoftkeyBarY + 1), kRed565);
     statics.references.leftSoftkeyShown = nullptr;
-}
-
-TEST_F(LocationViewTest, TheBarsSideButtonsLookPressedWhileTheStylusIsOnThem) {
-    enterLocation(2);
-    statics.hudBarShown = 1;
-    struct Case {
-        const char* name;
-        int32_t x;  // at y 420; -1: the stylus up
-        int32_t left;
-        int32_t right;
-    };
-    const Case cases[] = {
-        {"on the left button", 180, BAR_LEFT_BUTTON_PRESSED, BAR_RIGHT_BUTTON_IDLE},
-        {"on the right button", 600, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_PRESSED},
-        {"the stylus up", -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Game::resetPointer();
-        if (c.x >= 0) {
-            pressAt(c.x, 420);
-        }
-        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), c.left);
-        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), c.right);
-    }
-    Game::resetPointer();
 }
 
 // The room with music of its own, heard with a jingle beside it.

@@ -82,45 +82,39 @@ protected:
     }
 };
 
-TEST_F(MainMenuArrowsTest, TheHeldArrowShowsItsPressedLook) {
+// Each arrow shows its pressed look (and not its normal one) while the stylus is held in its zone,
+// up to the zone's corners, and only its normal look otherwise and once the stylus lets go.
+TEST_F(MainMenuArrowsTest, EachArrowLooksPressedWhileHeldInItsZone) {
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     expectArrowsInPlace();
+    EXPECT_EQ(looks(), "V.V.") << "both arrows' normal looks, neither pressed one";
     struct Case {
         const char* name;
         int32_t x, y;
-        char upPressed, downPressed;
+        const char* looks;  // up, up pressed, down, down pressed
     };
-    const std::vector<Case> cases = {
-        {"the down zone", 400, 450, '.', 'V'},
-        {"the down zone's near corner", 317, 428, '.', 'V'},
-        {"the down zone's far corner", 481, 478, '.', 'V'},
-        {"left of the down zone", 316, 450, '.', '.'},
-        {"the up zone", 400, 200, 'V', '.'},
-        {"the up zone's far corner", 465, 242, 'V', '.'},
-        {"below the up zone", 400, 243, '.', '.'},
+    const Case cases[] = {
+        {"away from both", 700, 300, "V.V."},
+        {"the down zone", 400, 450, "V..V"},
+        {"the down zone's near corner", 317, 428, "V..V"},
+        {"the down zone's far corner", 481, 478, "V..V"},
+        {"left of the down zone", 316, 450, "V.V."},
+        {"the up zone", 400, 200, ".VV."},
+        {"the up zone's far corner", 465, 242, ".VV."},
+        {"below the up zone", 400, 243, "V.V."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         touch(c.x, c.y);
         frame();
-        const std::string shown = looks();
-        EXPECT_EQ(std::string({shown[1], shown[3]}), std::string({c.upPressed, c.downPressed})) << c.name;
-        EXPECT_EQ(statics.arrowUpPressed, c.upPressed == 'V' ? 1 : 0) << c.name;
-        EXPECT_EQ(statics.arrowDownPressed, c.downPressed == 'V' ? 1 : 0) << c.name;
+        EXPECT_EQ(looks(), c.looks);
+        EXPECT_EQ(statics.arrowUpPressed, c.looks[1] == 'V' ? 1 : 0);
+        EXPECT_EQ(statics.arrowDownPressed, c.looks[3] == 'V' ? 1 : 0);
         drag(10, 10);  // away, then let go there
         lift(10, 10);
         frames(2);
+        EXPECT_EQ(looks(), "V.V.") << "let go";
     }
-}
-
-TEST_F(MainMenuArrowsTest, AnArrowNotHeldShowsItsNormalLook) {
-    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
-    EXPECT_EQ(looks(), "V.V.") << "both arrows' normal looks, neither pressed one";
-    touch(400, 450);
-    frame();
-    EXPECT_EQ(looks(), "V..V");
-    lift(10, 10);
-    frames(2);
-    EXPECT_EQ(looks(), "V.V.");
 }
 
 // The button-list arrows another screen left up are taken down while the menu loads, and the menu

@@ -4,6 +4,7 @@
 // nothing to show or without a layer, the selector keeping the pages' arrows down and holding the
 // scripts, the left soft key of the pages, a portrait page's list, the hand-over to an
 // interrogation, and the page button's values.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -1074,16 +1075,65 @@ TEST_F(PortraitBrowserTest, PagesThroughEveryMarkedPersonTheLastOneIncluded) {
 
 namespace {
 
-// Entering the case file stops the right bar button's animation: its blink and animating flags go.
-TEST_F(BrowserTest, EnteringStopsTheRightBarButtonsAnimation) {
-    for (int32_t mode : {2, 3}) {
-        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON, GUI_BLINK, 0);
-        Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, GUI_ANIMATING, 0);
-        openBrowser(mode, 0, -1, 0);
-        EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON, GuiElement::FLAGS) & GUI_BLINK, 0) << "mode " << mode;
-        EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, GuiElement::FLAGS) & GUI_ANIMATING, 0)
-            << "mode " << mode;
-        Game::popStatesUntil(kBaseState);
+// What the case file does alike as pages and as selector: each row opens it in both kinds, acts, and
+// checks what the bar and the HUD show.
+TEST_F(BrowserTest, AsPagesAndAsSelectorTheCaseFileDoesAlike) {
+    struct Case {
+        const char* what;
+        std::function<void()> action;  // after the opening
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"entering stops the right bar button's animation", [] {},
+         [this] {
+             EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON, GuiElement::FLAGS) & GUI_BLINK, 0);
+             EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, GuiElement::FLAGS) & GUI_ANIMATING, 0);
+         }},
+        {"every update takes back what the HUD's buttons asked for",
+         [this] {
+             update();
+             statics.hudBarShown = 1;
+             statics.hudButtonAction = 5;
+             update();
+         },
+         [] { EXPECT_EQ(statics.hudButtonAction, -1); }},
+        {"the paint gives the bar's side buttons their look under the held stylus",
+         [this] {
+             update();
+             statics.hudBarShown = 1;
+             Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_IDLE);
+             Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, BAR_RIGHT_BUTTON_PRESSED);
+             statics.pointerState = POINTER_PRESSED;
+             statics.pointerX = 480 - 420;
+             statics.pointerY = 190;  // on the left button
+             Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
+             Game::resetPointer();
+         },
+         [this] {
+             EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED);
+             EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), BAR_RIGHT_BUTTON_IDLE);
+         }},
+        {"leaving shows the bar again for the screen below",
+         [this] {
+             update();
+             statics.showLayer10 = 0;
+             Game::popState();
+         },
+         [] { EXPECT_EQ(statics.showLayer10, 1); }},
+    };
+    setCaseObjects({evidence(4, 4, -1, -1, 0)});
+    for (const Case& c : cases) {
+        for (int32_t mode : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", mode " << mode);
+            Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON, GUI_BLINK, 0);
+            Game::setElementFlags(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, GUI_ANIMATING, 0);
+            setCollected({4});
+            openBrowser(mode, 0, -1, 0);
+            c.action();
+            c.check();
+            statics.hudBarShown = 0;
+            Game::popStatesUntil(kBaseState);
+        }
     }
 }
 
@@ -1455,22 +1505,6 @@ TEST_F(BrowserTest, TheZonesOfThePagesToTheirEdges) {
     statics.dialogInterrogation = 0;
 }
 
-// Every update of the case file takes back what the HUD's buttons asked for.
-TEST_F(BrowserTest, EveryUpdateClearsTheHudButtonsAction) {
-    setCaseObjects({evidence(4, 4, -1, -1, 0)});
-    for (int32_t mode : {2, 3}) {
-        setCollected({4});
-        openBrowser(mode, 0, -1, 0);
-        update();
-        statics.hudBarShown = 1;
-        statics.hudButtonAction = 5;
-        update();
-        EXPECT_EQ(statics.hudButtonAction, -1) << "mode " << mode;
-        statics.hudBarShown = 0;
-        Game::popStatesUntil(kBaseState);
-    }
-}
-
 // Over the station, the pages (with no selector open) name the station on the bar; the selector
 // names the case file there, over the station too. The bar (a red block of it at (100, 420)) is
 // painted in every case.
@@ -1590,29 +1624,6 @@ TEST_F(BrowserTest, TheBarsLabelNamesThePageButtonsValue) {
     }
 }
 
-// The case file's paint, the pages' as the selector's, gives the bar's side buttons their look under
-// the held stylus.
-TEST_F(BrowserTest, ThePaintPressesTheBarsSideButtonUnderTheStylus) {
-    setCaseObjects({evidence(4, 4, -1, -1, 0)});
-    for (int32_t mode : {2, 3}) {
-        setCollected({4});
-        openBrowser(mode, 0, -1, 0);
-        update();
-        statics.hudBarShown = 1;
-        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_IDLE);
-        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, BAR_RIGHT_BUTTON_PRESSED);
-        statics.pointerState = POINTER_PRESSED;
-        statics.pointerX = 480 - 420;
-        statics.pointerY = 190;  // on the left button
-        Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-        Game::resetPointer();
-        EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED) << "mode " << mode;
-        EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME), BAR_RIGHT_BUTTON_IDLE) << "mode " << mode;
-        statics.hudBarShown = 0;
-        Game::popStatesUntil(kBaseState);
-    }
-}
-
 // Every paint of the case file draws its layer whole, a frame after another too, and the top bar's
 // overlay over it while that is shown.
 TEST_F(BrowserTest, EveryPaintDrawsTheLayerWholeAndTheOverlayWhileShown) {
@@ -1708,19 +1719,6 @@ TEST_F(BrowserTest, PagesOpenedAfreshHaveNoGoPending) {
     update();
     EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER);
     Game::popStatesUntil(kBaseState);
-}
-
-// Leaving the case file, pages or selector, shows the bar again for the screen below.
-TEST_F(BrowserTest, LeavingShowsTheBarAgain) {
-    setCaseObjects({evidence(4, 4, -1, -1, 0)});
-    for (int32_t mode : {2, 3}) {
-        setCollected({4});
-        openBrowser(mode, 0, -1, 0);
-        update();
-        statics.showLayer10 = 0;
-        Game::popState();
-        EXPECT_EQ(statics.showLayer10, 1) << "mode " << mode;
-    }
 }
 
 // Leaving the pages lets their picture go: pages opened again and painted before a page is shown

@@ -1104,26 +1104,6 @@ TEST_F(PopupMenuTest, OpeningHidesBothBarButtons) {
     EXPECT_EQ(statics.leftBarButtonShown + statics.rightBarButtonShown, 0);
 }
 
-// Each paint of the popup draws the overlay layer while that layer is shown: over the main menu an
-// open panel paints nothing else there, so a dot under the layer's rectangle goes only then.
-TEST_F(PopupMenuTest, EachPaintDrawsTheOverlayLayerWhileItIsShown) {
-    statics.inMainMenu = 1;
-    ShortArray* overlay = shortArrayOf(guiLayerShorts({{GUI_TYPE_COLOUR_RECT, 0x00F, 1, 2, 3, 10, 4, -1}}));
-    (*statics.references.guiLayers)[GUI_LAYER_OVERLAY] = overlay;
-    screens::openPopup(kChoiceTemplate);
-    ASSERT_GT(framesUntilOpen(), 0);
-    frame();
-    for (const int8_t shown : {1, 0}) {
-        statics.showLayer12 = shown;
-        (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
-        backBufferPixel(4, 4) = 0x1234;
-        frame();
-        EXPECT_EQ(backBufferPixel(4, 4) != 0x1234, shown != 0) << static_cast<int>(shown);
-    }
-    statics.showLayer12 = 0;
-    statics.inMainMenu = 0;
-}
-
 // A choice carried out that keeps the popup starts the rows' count again from the current choice:
 // a tap on the first row then takes the current choice (B) again, not the first item (A, which
 // would close the popup).

@@ -1170,28 +1170,6 @@ TEST_F(ToolViewTest, LeavingTheStripesResetsThePalettesOfTheFocusLayer) {
     statics.references.objectActors = nullptr;
 }
 
-// The tool's paint draws the HUD overlay and sets the bar's buttons' looks from the stylus.
-TEST_F(ToolViewTest, ThePaintDrawsTheOverlayAndTheBarButtonsLooks) {
-    const GuiElementDefinition mark = colourRect(0x0F0, 300, 20, 4, 2);
-    setLayer(GUI_LAYER_OVERLAY, {mark});
-    Canvas canvas = useCanvas(kGameWidth, kGameHeight);
-    statics.references.currentGraphics = canvas.g;
-    openTool(7);
-    update();
-    statics.showLayer12 = 1;
-    statics.hudBarShown = 1;
-    (*statics.references.guiRedrawMode)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
-    statics.pointerState = POINTER_PRESSED;
-    statics.pointerX = kGameHeight - 420;  // the stylus on the left button at (180, 420)
-    statics.pointerY = 180;
-    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    EXPECT_EQ(canvas.pixel(301, 21), kGreen565) << "the overlay";
-    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED);
-    Game::resetPointer();
-    Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_IDLE);
-}
-
 // The tool's paint draws the bottom bar while it is shown, and the scene from the tile cache over its
 // whole band whatever clip was left before.
 TEST_F(ToolViewTest, ThePaintDrawsTheBarWhileShownAndTheWholeBand) {

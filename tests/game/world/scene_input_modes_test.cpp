@@ -68,36 +68,39 @@ protected:
     static int32_t barText() { return Game::getElementParam(GUI_LAYER_BAR, 7); }
 };
 
-TEST_F(SceneModesTest, AHotspotWithItsOwnBarTextLendsItAndTheNextHotspotGivesTheOldOneBack) {
-    statics.hintWord = 0x002;
-    statics.pickLayer = 0;
-    statics.savedBarText = -1;
-    Game::setElementParam(GUI_LAYER_BAR, 7, kDefaultBarText);
-    pickAt(430, 120);
-    ASSERT_EQ(statics.selectedActor, 1);
-    EXPECT_EQ(barText(), kMiddle.barText);
-    EXPECT_EQ(statics.savedBarText, kDefaultBarText);
-    pickAt(630, 120);
-    ASSERT_EQ(statics.selectedActor, 2);
-    EXPECT_EQ(barText(), kDefaultBarText) << "given back";
-    EXPECT_EQ(statics.savedBarText, -1);
-    pickAt(130, 120);
-    EXPECT_EQ(barText(), kDefaultBarText);
-}
-
-// A hotspot on the own-text layer that names no text of its own leaves the bar's text as it is.
-TEST_F(SceneModesTest, AHotspotOfTheOwnTextLayerWithoutATextLeavesTheBarsText) {
+// On the own-text layer a picked hotspot lends the bar its own text, if it names one, and the next
+// hotspot gives the old text back; one that names none leaves the bar's text as it is.
+TEST_F(SceneModesTest, AHotspotOfTheOwnTextLayerLendsTheBarItsTextIfItHasOne) {
     auto* middle = static_cast<CActor*>((*world::hotspotTable())[1]);
     ASSERT_NE(middle, nullptr);
-    setRecordWord(middle, HotspotWord::barText, -1);
-    statics.hintWord = 0x002;
-    statics.pickLayer = 0;
-    statics.savedBarText = -1;
-    Game::setElementParam(GUI_LAYER_BAR, 7, kDefaultBarText);
-    pickAt(430, 120);
-    ASSERT_EQ(statics.selectedActor, 1);
-    EXPECT_EQ(barText(), kDefaultBarText);
-    EXPECT_EQ(statics.savedBarText, -1);
+    struct Case {
+        const char* name;
+        int32_t own;      // the middle hotspot's bar text
+        int32_t lent;     // the bar's text while it is picked
+        int32_t saved;    // the text kept to give back meanwhile
+    };
+    const Case cases[] = {
+        {"with a text of its own", kMiddle.barText, kMiddle.barText, kDefaultBarText},
+        {"without a text", -1, kDefaultBarText, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRecordWord(middle, HotspotWord::barText, c.own);
+        statics.hintWord = 0x002;
+        statics.pickLayer = 0;
+        statics.savedBarText = -1;
+        Game::setElementParam(GUI_LAYER_BAR, 7, kDefaultBarText);
+        pickAt(430, 120);
+        ASSERT_EQ(statics.selectedActor, 1);
+        EXPECT_EQ(barText(), c.lent);
+        EXPECT_EQ(statics.savedBarText, c.saved);
+        pickAt(630, 120);
+        ASSERT_EQ(statics.selectedActor, 2);
+        EXPECT_EQ(barText(), kDefaultBarText) << "given back";
+        EXPECT_EQ(statics.savedBarText, -1);
+        pickAt(130, 120);
+        EXPECT_EQ(barText(), kDefaultBarText);
+    }
 }
 
 // On the fixed pick layers (9..11) the picked hotspot puts its own bar text on the bar when it has
