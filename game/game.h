@@ -636,10 +636,9 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void openTopicPage(int32_t title, int32_t list);
     static void openOptionsPage();
     static void openSummaryPage();
-    // The GUI page screen's selection change or tap; 1 for the mode page, else 0. The mode page takes
-    // mode a; the options page row b (a == 0) or a toggle of its row (a != 0); the topics page topic a
-    // scrolled to b; the options list selection b.
-    static int32_t selectPageItem(int32_t page, int32_t a, int32_t b);
+    // The GUI page screen's selection change or tap; 1 for the mode page, else 0. What item and row
+    // mean on each page is named in script/actions.h.
+    static int32_t selectPageItem(int32_t page, int32_t item, int32_t row);
     // The topics page's elements from the current topic (pageItem of topicList).
     static void fillTopicPage();
     static void fillOptionsPage();

@@ -113,25 +113,8 @@ protected:
                 statics.references.gameThread = nullptr;
             }
         };
-        FileSingleInstanceLock lock(m_programFolder.file("tidewatch.lock"));
-        FakeModulePath modulePath(*utf16FromUtf8(m_programFolder.file("tidewatch")));
-        FakeUserInterfaceLanguage language(EnglishUnitedStates);
-        FakeMessageBoxes boxes{std::vector<int32_t>{}};
-        OutputWithTerminal output;
-        ProgramServices services{};
-        services.instanceLock = &lock;
-        services.modulePath = &modulePath;
-        services.output = &output;
-        services.language = &language;
-        services.messageBoxes = &boxes;
-        services.shell = m_fakes.services();
-        services.layout = DesktopLayout::Turned;
-        services.objectHeapSize = 2 * 1024 * 1024;
-        services.bufferHeapSize = 4 * 1024 * 1024;
-        const int status = runProgram(services);
-        output.end();
+        const int status = runAsStarted(userErrors);
         setCurrentClock(&m_clock);
-        userErrors = output.terminalText();
         return status;
     }
 

@@ -91,33 +91,44 @@ StoryRun StoryTest::play(const std::vector<StoryStop>& stops, uint32_t limitMs, 
     });
 }
 
+int StoryTest::runAsStarted(std::string& userErrors) {
+    FileSingleInstanceLock lock(m_programFolder.file("tidewatch.lock"));
+    FakeModulePath modulePath(*utf16FromUtf8(m_programFolder.file("tidewatch")));
+    FakeUserInterfaceLanguage language(EnglishUnitedStates);
+    FakeMessageBoxes boxes{std::vector<int32_t>{}};
+    OutputWithTerminal output;
+    ProgramServices services{};
+    services.instanceLock = &lock;
+    services.modulePath = &modulePath;
+    services.output = &output;
+    services.language = &language;
+    services.messageBoxes = &boxes;
+    services.shell = m_fakes.services();
+    services.layout = DesktopLayout::Turned;
+    services.objectHeapSize = 2 * 1024 * 1024;
+    services.bufferHeapSize = 4 * 1024 * 1024;
+    // What the program told on standard error is kept whether it returns or a quit ends the process.
+    struct KeepTerminalText {
+        OutputWithTerminal& output;
+        std::string& text;
+        ~KeepTerminalText() {
+            output.end();
+            text = output.terminalText();
+        }
+    } keep{output, userErrors};
+    return runProgram(services);
+}
+
 StoryRun StoryTest::playAsStarted(const std::vector<StoryStop>& stops, std::string& userErrors, uint32_t limitMs,
                                   int settleFrames) {
     return playOn(stops, limitMs, settleFrames, [this, &userErrors](StoryRun& run) {
-        FileSingleInstanceLock lock(m_programFolder.file("tidewatch.lock"));
-        FakeModulePath modulePath(*utf16FromUtf8(m_programFolder.file("tidewatch")));
-        FakeUserInterfaceLanguage language(EnglishUnitedStates);
-        FakeMessageBoxes boxes{std::vector<int32_t>{}};
-        OutputWithTerminal output;
-        ProgramServices services{};
-        services.instanceLock = &lock;
-        services.modulePath = &modulePath;
-        services.output = &output;
-        services.language = &language;
-        services.messageBoxes = &boxes;
-        services.shell = m_fakes.services();
-        services.layout = DesktopLayout::Turned;
-        services.objectHeapSize = 2 * 1024 * 1024;
-        services.bufferHeapSize = 4 * 1024 * 1024;
         try {
             // The program returns when its main loop ends, unless a quit ends the process first.
-            run.stopped = runProgram(services) == 0;
+            run.stopped = runAsStarted(userErrors) == 0;
         } catch (const ProcessEnded& ended) {
             run.exitStatus = ended.status;
             run.stopped = true;
         }
-        output.end();
-        userErrors = output.terminalText();
     });
 }
 

@@ -74,6 +74,10 @@ protected:
     StoryRun playAsStarted(const std::vector<StoryStop>& stops, std::string& userErrors, uint32_t limitMs = 180000,
                            int settleFrames = 60);
 
+    // Runs the program as the desktop starts it (runProgram) on the program folder, with no stops;
+    // gives its status, and userErrors what it told on standard error.
+    int runAsStarted(std::string& userErrors);
+
     // The shell the stops look at: the test's own, or the one the started program made.
     static const AppShell* playedShell();
 
