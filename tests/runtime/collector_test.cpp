@@ -40,12 +40,6 @@ struct Node : Object {
 const ObjectVirtualTable Node::virtualTable = {Node::destroy,    Object::equals,   Object::clone,
                                                Object::toString, Object::hashCode, Object::queryInterface};
 
-// A test that counts exactly which objects one collection frees. Under the collection stress the
-// start-up leaves one stale address behind where the conservative scan finds it, and the new object
-// that takes that address lives on: such a test is left to the normal and sanitizer runs there.
-#define SKIP_UNDER_COLLECTION_STRESS()                                                          \
-    if (collectionStressEnabled()) GTEST_SKIP() << "counts exactly what one collection frees"
-
 class CollectorTest : public RuntimeTest {
 protected:
     void SetUp() override {
@@ -55,6 +49,18 @@ protected:
         // The runtime's own statics and string constants stay; count what the tests add.
         getObjectManager()->gc(0);
         m_baseline = manager().m_count;
+        clearStackBelow();
+    }
+    // The start-up, which under the collection stress collects at every allocation, leaves object
+    // addresses in the stack below; the test body's frame lies there too, and its unwritten slots
+    // would hand them to the conservative scan, keeping alive whatever new object takes such an
+    // address. A test here counts exactly what one collection frees, so that stack is cleared. It is
+    // cleared without the sanitizer's redzones, which would leave the words next to the caller's frame.
+    __attribute__((noinline, no_sanitize_address)) static void clearStackBelow() {
+        volatile uintptr_t area[8 * 1024];
+        for (auto& word : area) {
+            word = 0;
+        }
     }
     ObjectManager& manager() { return *m_application.m_objectManager; }
     int32_t addedObjects() { return manager().m_count - m_baseline; }
@@ -82,7 +88,6 @@ __attribute__((noinline)) void makeGarbageNodes(int count) {
 void collect(int32_t flags) { getObjectManager()->gc(flags); }
 
 TEST_F(CollectorTest, UnreachableObjectsAreDestroyedAndFreed) {
-    SKIP_UNDER_COLLECTION_STRESS();
     makeGarbageNodes(50);
     int32_t usedBefore = m_application.m_objectHeap->m_heapUsed;
     collect(0);
@@ -159,7 +164,6 @@ void hangObjectsOnRoots(Application& application) {
 }
 
 TEST_F(CollectorTest, RootsKeepWhatTheyReach) {
-    SKIP_UNDER_COLLECTION_STRESS();
     runDeep([this] { hangObjectsOnRoots(m_application); });
     collect(0);
     EXPECT_EQ(destroyedNodes, 0);
@@ -204,7 +208,6 @@ TEST_F(CollectorTest, AChainDeeperThanTheMarkStackSurvives) {
 }
 
 TEST_F(CollectorTest, ADestroyThatAllocatesStartsNoCollection) {
-    SKIP_UNDER_COLLECTION_STRESS();
     allocateInDestroy = true;
     makeGarbageNodes(5);
     int32_t collections = manager().m_collectionCount;
