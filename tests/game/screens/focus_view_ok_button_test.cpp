@@ -1,6 +1,6 @@
-// The focus view's OK button: pressed-looking while the stylus is on it, and, with select or the
-// hotspot's own zone, the way to the context action, which marks the bar's icon as used and runs the
-// selected hotspot's script.
+// The focus view's OK button: with select or the hotspot's own zone, the way to the context action,
+// which marks the bar's icon as used and runs the selected hotspot's script (its pressed look is
+// checked with the other screens' in ok_button_look_test).
 #include <vector>
 
 #include "game/drawing/gui.h"
@@ -18,8 +18,6 @@ constexpr int32_t kBarLayer = 10;
 constexpr int32_t kIconElement = 5;
 constexpr int32_t kLabelElement = 7;
 constexpr int32_t kLabelFlagBits = 0x3C;
-constexpr int32_t kIconReleased = 5;
-constexpr int32_t kIconPressed = 6;
 constexpr int32_t kIconUsed = 7;
 
 class FocusViewOkButtonTest : public ScreenOverLocationTest {
@@ -42,42 +40,6 @@ protected:
     int32_t labelFlags() const { return field(kBarLayer, kLabelElement, GuiElement::FLAGS) & kLabelFlagBits; }
     static bool scriptRunning(int32_t id) { return Game::isScriptRunning(Game::findScript(id)); }
 };
-
-TEST_F(FocusViewOkButtonTest, TheOkButtonLooksPressedWhileTheStylusIsOnIt) {
-    struct Case {
-        const char* name;
-        int32_t x;  // -1: the stylus up
-        int32_t y;
-        int32_t icon;
-        int32_t labelFlags;
-    };
-    // The button at (333, 408, 133, 33), its edges outside.
-    const Case cases[] = {
-        {"on the button", 400, 425, kIconPressed, 0},
-        {"just inside its top left corner", 334, 409, kIconPressed, 0},
-        {"just inside its bottom right corner", 465, 440, kIconPressed, 0},
-        {"on its left edge", 333, 425, kIconReleased, 0x18},
-        {"on its right edge", 466, 425, kIconReleased, 0x18},
-        {"on its bottom edge", 400, 441, kIconReleased, 0x18},
-        {"above it", 400, 400, kIconReleased, 0x18},
-        {"the stylus up", -1, -1, kIconReleased, 0x18},
-    };
-    pushFocusView(kFocusLayer);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.x >= 0) {
-            stylusAt(c.x, c.y, POINTER_PRESSED);
-        } else {
-            stylusUp();
-        }
-        update();
-        EXPECT_EQ(icon(), c.icon);
-        EXPECT_EQ(labelFlags(), c.labelFlags);
-        stylusUp();
-        update();
-        EXPECT_EQ(icon(), kIconReleased) << "released again";
-    }
-}
 
 TEST_F(FocusViewOkButtonTest, SelectTheOkButtonOrTheHotspotsZoneRunTheContextAction) {
     struct Case {

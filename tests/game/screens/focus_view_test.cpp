@@ -1393,18 +1393,6 @@ TEST_F(ExamineReelTest, TheNameStandsOnAPanelBesideTheFrame) {
     }
 }
 
-// The OK button in the bar looks pressed while the stylus is on it.
-TEST_F(ExamineReelTest, TheOkButtonLooksPressedUnderTheStylus) {
-    holdItems({10, 11, 12});
-    openPanel();
-    stylusAt(400, 425, POINTER_PRESSED);
-    update();
-    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 5), 6);
-    stylusUp();
-    update();
-    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 5), 5);
-}
-
 // The view's soft keys: entry 3's label and the right button's look, entry 0's label and the left
 // button's look, whatever the scene below showed.
 TEST_F(FocusViewTest, TheViewShowsItsOwnSoftkeys) {

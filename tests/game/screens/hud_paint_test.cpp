@@ -29,6 +29,7 @@ struct Look {
     int8_t overlayShown;
     int8_t barShown;
     int32_t stylusX;  // at y 420 (the bar's side buttons); -1: the stylus up
+    int32_t stylusState;  // held there or dragged onto it
     int32_t leftButton;
     int32_t rightButton;
 };
@@ -48,12 +49,14 @@ TEST_F(HudPaintTest, EveryScreenPaintsTheOverlayTheBarAndTheButtonsLooksAlike) {
         {"the slider", nullptr, &Game::sliderViewState},
     };
     const Look looks[] = {
-        {"overlay and bar", 1, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE},
-        {"overlay alone", 1, 0, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE},
-        {"bar alone", 0, 1, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE},
-        {"neither", 0, 0, -1, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE},
-        {"the stylus on the left button", 1, 1, 180, BAR_LEFT_BUTTON_PRESSED, BAR_RIGHT_BUTTON_IDLE},
-        {"the stylus on the right button", 1, 1, 600, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_PRESSED},
+        {"overlay and bar", 1, 1, -1, POINTER_NONE, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE},
+        {"overlay alone", 1, 0, -1, POINTER_NONE, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE},
+        {"bar alone", 0, 1, -1, POINTER_NONE, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE},
+        {"neither", 0, 0, -1, POINTER_NONE, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_IDLE},
+        {"the stylus on the left button", 1, 1, 180, POINTER_PRESSED, BAR_LEFT_BUTTON_PRESSED, BAR_RIGHT_BUTTON_IDLE},
+        {"the stylus dragged onto the left button", 1, 1, 190, POINTER_DRAGGED, BAR_LEFT_BUTTON_PRESSED,
+         BAR_RIGHT_BUTTON_IDLE},
+        {"the stylus on the right button", 1, 1, 600, POINTER_PRESSED, BAR_LEFT_BUTTON_IDLE, BAR_RIGHT_BUTTON_PRESSED},
     };
     std::vector<GuiElementDefinition> bar(17);
     bar[0] = colourRect(0x0F0, 300, 420, 4, 2);
@@ -76,7 +79,7 @@ TEST_F(HudPaintTest, EveryScreenPaintsTheOverlayTheBarAndTheButtonsLooksAlike) {
             Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, 99);
             Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_RIGHT_BUTTON_FRAME, 99);
             if (l.stylusX >= 0) {
-                stylusAt(l.stylusX, 420, POINTER_PRESSED);
+                stylusAt(l.stylusX, 420, l.stylusState);
             } else {
                 stylusUp();
             }

@@ -714,21 +714,6 @@ TEST_F(InterrogationViewTest, TheSoftKeyAndTheBarButtonInTheRoom) {
     statics.leftSoftkey = 0;
 }
 
-// The room's paint gives the bar's left button its pressed look under the held stylus.
-TEST_F(InterrogationViewTest, ThePaintPressesTheBarButtonUnderTheStylus) {
-    const Canvas screen = useCanvas(kGameWidth, kGameHeight);
-    statics.references.currentGraphics = screen.g;
-    statics.references.drawGraphics = screen.g;
-    statics.hudBarShown = 1;
-    Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME, BAR_LEFT_BUTTON_IDLE);
-    statics.pointerState = POINTER_DRAGGED;
-    statics.pointerY = 190;  // the game's x
-    statics.pointerX = kGameHeight - 420;
-    Game::interrogationViewState(0, MSG_PAINT);
-    EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_LEFT_BUTTON_FRAME), BAR_LEFT_BUTTON_PRESSED);
-    Game::resetPointer();
-}
-
 // The right evidence solves the topic and runs its solved script: any id from 0 on, none for -1.
 TEST_F(InterrogationViewTest, TheRightEvidenceRunsTheTopicsSolvedScript) {
     ScriptTrack track;

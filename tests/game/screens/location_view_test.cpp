@@ -1112,38 +1112,6 @@ TEST_F(LocationViewTest, TheViewMakesTheCursorIndicatorsHidden) {
     }
 }
 
-// The bar's centre button looks pressed, its text in the pressed palette, while the stylus is inside
-// it (333, 408, 133 x 33; its edges outside).
-TEST_F(LocationViewTest, TheCentreButtonLooksPressedWhileTheStylusIsInside) {
-    enterLocation(2);
-    struct Case {
-        const char* name;
-        int32_t x;  // -1: the stylus up
-        int32_t y;
-        bool pressed;
-    };
-    const Case cases[] = {
-        {"inside", 400, 425, true},
-        {"just inside its top left corner", 334, 409, true},
-        {"just inside its bottom right corner", 465, 440, true},
-        {"on its left edge", 333, 425, false},
-        {"on its right edge", 466, 425, false},
-        {"on its bottom edge", 400, 441, false},
-        {"the stylus up", -1, -1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Game::resetPointer();
-        if (c.x >= 0) {
-            pressAt(c.x, c.y);
-        }
-        update();
-        EXPECT_EQ(Game::getElementParam(GUI_LAYER_BAR, 5), c.pressed ? 6 : 5);
-        EXPECT_EQ(field(GUI_LAYER_BAR, GUI_BAR_TEXT, GuiElement::FLAGS) & 0x3C, c.pressed ? 0 : 0x18);
-    }
-    Game::resetPointer();
-}
-
 // Every paint of the view shows the soft keys' buttons again, also one that redraws no layer whole.
 TEST_F(LocationViewTest, EveryPaintOfTheViewShowsTheSoftkeyButtons) {
     enterLocation(2);

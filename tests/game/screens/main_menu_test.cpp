@@ -1,7 +1,7 @@
 // The main menu: its button count from the saved game and the mode values, the down key that wraps,
 // the first tap that only arms it, the confirmation that runs the action twelve updates after the
-// select key, the parameter that decides whether the title page opens after loading, and the arrows'
-// looks.
+// select key, the parameter that decides whether the title page opens after loading, the fonts'
+// palettes, its layer, view, icon and music.
 #include <map>
 #include <string>
 #include <vector>
@@ -14,69 +14,12 @@
 #include "game/world/camera.h"
 #include "game/world/location.h"
 #include "tests/game/game_statics.h"
-#include "tests/game/screens/screen_test_support.h"
+#include "tests/game/screens/main_menu_test_support.h"
 #include "tests/game/sounds_heard.h"
 #include "tests/support/fixture_builder.h"
 #include "tests/support/java_values.h"
 
 namespace {
-
-constexpr int32_t kSelect = 23;
-constexpr int32_t kDown = 20;
-constexpr int32_t kUp = 19;
-constexpr int16_t kFirstScript = 60;
-
-class MainMenuTest : public ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        GuiTables tables = guiTables();
-        // Seven items: continue, four fixed ones, the bonus item, one more; each starts script
-        // kFirstScript + i, which leaves the menu where it is.
-        std::vector<int16_t> items;
-        for (int16_t i = 0; i < 7; ++i) {
-            items.insert(items.end(), {4, i, static_cast<int16_t>(kFirstScript + i), 0x1000});
-        }
-        tables.listSources[0] = items;
-        tables.layers[8] = guiLayerShorts(std::vector<GuiElementDefinition>(8));
-        serve(tables);
-        Game::loadGuiTables();
-        statics.references.saveSectionSizes = shortArrayOf({4});
-        statics.references.saveBuffer = byteArrayOf({0, 0, 0, 0});
-        statics.gameFlags = 0;  // a save that is not a new game's
-    }
-    // The menu as the sound question leaves it (parameter 1) or a quit from the game (0).
-    void openMenu(int32_t parameter) {
-        Game::switchState(STATE_UNHANDLED_9, true);
-        Game::beginStateParams();
-        Game::writeStateParam(parameter);
-        Game::switchState(STATE_MAIN_MENU);
-    }
-    // The item scripts, each waiting long before its first command; the one that runs, -1 none.
-    static void loadItemScripts() {
-        ScriptTrack track;
-        track.keyframes = {{3000, {scriptCommand(OP_ALLOW_TOOL_VIEW_EXIT)}}};
-        std::vector<ScriptDefinition> scripts;
-        for (uint16_t i = 0; i < 7; ++i) {
-            scripts.push_back({static_cast<uint16_t>(kFirstScript + i), {track}});
-        }
-        Game::loadScripts(byteArrayOf(buildScripts(scripts)));
-    }
-    static int32_t runningItemScript() {
-        int32_t running = -1;
-        for (int32_t id = kFirstScript; id < kFirstScript + 7; ++id) {
-            running = Game::isScriptRunning(Game::findScript(id)) ? id : running;
-        }
-        return running;
-    }
-    std::vector<int32_t> program() const {
-        std::vector<int32_t> steps;
-        for (int32_t i = 0; i < statics.loadingCount; ++i) {
-            steps.push_back((*statics.references.loadingOps)[i]);
-        }
-        return steps;
-    }
-};
 
 TEST_F(MainMenuTest, TheSavedGameAndTheModeValuesAddButtons) {
     struct Case {
@@ -201,45 +144,6 @@ TEST_F(MainMenuTest, TheDownAndUpKeysWrapRoundTheButtons) {
     }
 }
 
-TEST_F(MainMenuTest, EachArrowShowsItsPressedLookUnderTheStylusAndItsNormalLookOtherwise) {
-    // Layer 8 of this menu has no button list element, so only the menu's update shows the arrows.
-    if (statics.references.markerInstances == nullptr) {
-        std::vector<int16_t> slots;
-        for (int32_t marker = 0; marker < 8; ++marker) {
-            const int32_t slot = Game::newSpriteInstance(nullptr, 0, 0, 0, 0, 0, END_LOOP, false);
-            slots.push_back(static_cast<int16_t>(slot));
-        }
-        ShortArray* markers = shortArrayOf(slots);
-        statics.references.markerInstances = markers;
-    }
-    openMenu(0);
-    frames(3);
-    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
-    auto shown = [](int32_t marker) {
-        return Game::isSpriteInstanceVisible((*statics.references.markerInstances)[marker]);
-    };
-    struct Case {
-        const char* name;
-        int32_t x, y;
-        bool upNormal, upPressed, downNormal, downPressed;
-    };
-    const Case cases[] = {
-        {"the stylus away from both", 700, 300, true, false, true, false},
-        {"the stylus on the up arrow", 400, 200, false, true, true, false},
-        {"the stylus on the down arrow", 400, 450, true, false, false, true},
-    };
-    for (const Case& c : cases) {
-        touch(c.x, c.y);
-        frame();
-        EXPECT_EQ(shown(4), c.upNormal) << c.name;
-        EXPECT_EQ(shown(5), c.upPressed) << c.name;
-        EXPECT_EQ(shown(6), c.downNormal) << c.name;
-        EXPECT_EQ(shown(7), c.downPressed) << c.name;
-        lift(c.x, c.y);
-        frame();
-    }
-}
-
 // Without marker instances the menu's arrows are no one: the sprite in the first instance slot stays
 // shown where it stands.
 TEST_F(MainMenuTest, WithoutMarkersTheArrowsTouchNoOtherSprite) {
@@ -303,78 +207,6 @@ TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
         ++updates;
     }
     EXPECT_EQ(updates, 13) << "latched on the first, fired on the thirteenth";
-    EXPECT_EQ(runningItemScript(), kFirstScript + 2);
-}
-
-// Once armed, a tap on a button (pressed and lifted within one frame) highlights that button and
-// chooses its item: buttons of 60 rows from y 247, showing items 1, 2 and 4 (without a save and
-// without the mode values that add the others).
-TEST_F(MainMenuTest, ATapOnAButtonChoosesThatButtonsItem) {
-    loadItemScripts();
-    const int32_t items[] = {1, 2, 4};
-    for (int32_t button : {2, 1, 0}) {
-        SCOPED_TRACE(button);
-        Game::endAllScripts();
-        openMenu(0);
-        frames(3);
-        ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
-        tap(400, 280);  // arms only
-        frame();
-        ASSERT_EQ(statics.menuTouchArmed, 1);
-        m_clock.advance(200);
-        tap(400, 247 + 60 * button + 30);
-        frame();
-        EXPECT_EQ(statics.listSelection, button);
-        statics.menuActionFired = 0;
-        for (int32_t update = 0; update < 20 && statics.menuActionFired == 0; ++update) {
-            frame();
-        }
-        EXPECT_EQ(runningItemScript(), kFirstScript + items[button]);
-    }
-}
-
-// Once armed, the buttons take taps from x 201 to 599 and from y 248 to 426, those edges too: such a
-// tap presses select.
-TEST_F(MainMenuTest, TheButtonsTakeTapsToTheEdgesOfTheirZone) {
-    openMenu(0);
-    frames(3);
-    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
-    statics.menuTouchArmed = 1;
-    struct Case {
-        int32_t x, y;
-        bool pressed;
-    };
-    const Case cases[] = {
-        {201, 280, true},  {599, 280, true},  {200, 280, false}, {600, 280, false},
-        {400, 248, true},  {400, 426, true},  {400, 247, false}, {400, 427, false},
-    };
-    for (const Case& c : cases) {
-        statics.pendingPressed = 0;
-        stylusAt(c.x, c.y, POINTER_RELEASED);
-        update();
-        stylusUp();
-        EXPECT_EQ((statics.pendingPressed & KEY_SELECT) != 0, c.pressed) << "a tap at " << c.x << ", " << c.y;
-    }
-}
-
-// A tap on a button wins over the down key pressed in the same frame: the tapped button's item is
-// chosen and the highlight stays on it.
-TEST_F(MainMenuTest, ATapOnAButtonWinsOverTheDownKeyOfTheSameFrame) {
-    loadItemScripts();
-    openMenu(0);
-    frames(3);
-    ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
-    tap(400, 280);  // arms only
-    frame();
-    m_clock.advance(200);
-    typeKey(kDown);
-    tap(400, 247 + 60 + 30);  // the second button, item 2
-    frame();
-    EXPECT_EQ(statics.listSelection, 1);
-    statics.menuActionFired = 0;
-    for (int32_t update = 0; update < 20 && statics.menuActionFired == 0; ++update) {
-        frame();
-    }
     EXPECT_EQ(runningItemScript(), kFirstScript + 2);
 }
 

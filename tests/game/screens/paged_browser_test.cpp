@@ -1176,54 +1176,6 @@ TEST_F(BrowserTest, ThePagingArrowsLieAcrossElementTwo) {
     }
 }
 
-// The page button's look follows the stylus, on a page handing an object to an interrogation as on
-// one of a value, and as painted: the icon 6 and the label's flags cleared while the stylus is on
-// it, else the icon 5 and the label's flags 24 (the bits 4 to 32 of its flags are the look's own).
-TEST_F(BrowserTest, ThePageButtonLooksPressedWhileTheStylusIsOnIt) {
-    setCaseObjects({evidence(4, 4, -1, -1, 0)});
-    struct Case {
-        const char* name;
-        int8_t interrogation;
-        bool paint;
-        bool on;
-        int32_t icon;
-        int32_t labelFlags;
-    };
-    const Case cases[] = {
-        {"interrogation, on", 1, false, true, 6, 0xC3},
-        {"interrogation, off", 1, false, false, 5, 0xDB},
-        {"a value, on", 0, false, true, 6, 0xC3},
-        {"a value, off", 0, false, false, 5, 0xDB},
-        {"painted, on", 0, true, true, 6, 0xC3},
-        {"painted, off", 0, true, false, 5, 0xDB},
-    };
-    // From every flag set and from none: no bit outside the look's own may be raised or dropped.
-    for (const int32_t start : {0xFF, 0x00})
-    for (const Case& c : cases) {
-        SCOPED_TRACE(start);
-        statics.dialogInterrogation = c.interrogation;
-        setCollected({4});
-        openBrowser(2, 0, 2, 1);
-        update();  // the activation shows the page
-        Game::setElementParam(GUI_LAYER_BAR, GUI_BAR_CENTRE, 0x77);
-        Game::setElementFlags(GUI_LAYER_BAR, 7, start, 0xFFFF);
-        statics.pointerState = POINTER_PRESSED;
-        statics.pointerX = 480 - (408 + 26);
-        statics.pointerY = c.on ? 333 + 66 : 333 - 20;
-        if (c.paint) {
-            Game::sendStateMessage(statics.stateLevel, MSG_PAINT);
-        } else {
-            update();
-        }
-        Game::resetPointer();
-        EXPECT_EQ(param(GUI_LAYER_BAR, GUI_BAR_CENTRE), c.icon) << c.name;
-        EXPECT_EQ(field(GUI_LAYER_BAR, 7, GuiElement::FLAGS), (start & ~0x3C) | (c.labelFlags & 0x3C)) << c.name;
-        EXPECT_EQ(Game::topStateId(), STATE_PAGED_BROWSER) << c.name;
-        Game::popStatesUntil(kBaseState);
-    }
-    statics.dialogInterrogation = 0;
-}
-
 // Leaving the pages: the right soft key or bar button while the selector's list below has items
 // (a page not shown yet); the right soft key, by key or tap, once a page emptied that list; and at
 // once when there is nothing to page through.
