@@ -9,20 +9,11 @@
 
 namespace {
 
-// The button-list arrow markers the menu shows: up, up pressed, down, down pressed.
-constexpr int32_t kArrowMarkers[] = {4, 5, 6, 7};
-
+// The menu's arrows are the button list's: up, up pressed, down, down pressed.
 class MainMenuArrowsTest : public MainMenuOnTopTest {
 protected:
-    int32_t arrow(int32_t which) const { return (*statics.references.markerInstances)[kArrowMarkers[which]]; }
-    // The four looks, V shown or '.', in the order up, up pressed, down, down pressed.
-    std::string looks() const {
-        std::string text;
-        for (int32_t which = 0; which < 4; ++which) {
-            text += Game::isSpriteInstanceVisible(arrow(which)) ? 'V' : '.';
-        }
-        return text;
-    }
+    static int32_t arrow(int32_t which) { return buttonListArrow(which); }
+    static std::string looks() { return buttonListArrowLooks(); }
     // Both up looks stand at (400, 217), both down looks at (400, 435).
     void expectArrowsInPlace() const {
         const std::vector<int32_t> up = {400, 217};

@@ -12,8 +12,6 @@
 #include "game/script/actions.h"
 #include "tests/game/screens/menu_test_support.h"
 
-// The button-list arrows the popup shows: up, up pressed, down, down pressed.
-inline constexpr int32_t kArrowMarkers[] = {4, 5, 6, 7};
 inline constexpr int32_t kIconSprite = 6;
 
 // The buttons' sprite: frames 0 to 11 draw nothing, frame 12 (the highlighted button) a 4 x 2 block
@@ -78,15 +76,9 @@ protected:
         (*statics.references.uiSprites)[kIconSprite] = blocks({{4, 4}, {12, 16}}, 2);
         makeMarkers();
     }
-    int32_t arrow(int32_t which) const { return (*statics.references.markerInstances)[kArrowMarkers[which]]; }
-    // The four looks, V shown or '.', in the order up, up pressed, down, down pressed.
-    std::string looks() const {
-        std::string text;
-        for (int32_t which = 0; which < 4; ++which) {
-            text += Game::isSpriteInstanceVisible(arrow(which)) ? 'V' : '.';
-        }
-        return text;
-    }
+    // The button-list arrows the popup shows: up, up pressed, down, down pressed.
+    int32_t arrow(int32_t which) const { return buttonListArrow(which); }
+    std::string looks() const { return buttonListArrowLooks(); }
     std::vector<int32_t> place(int32_t slot) const {
         return {(*statics.references.spriteInstanceX)[slot], (*statics.references.spriteInstanceY)[slot]};
     }

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "device/midlet.h"
+#include "game/drawing/gui.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/frame.h"
 #include "game/game.h"
@@ -23,6 +25,21 @@
 #include "tests/game/actor_records.h"
 #include "tests/game/drawing/drawing_test_support.h"
 #include "tests/support/java_values.h"
+
+// The sprite instance of the button list's arrow marker `which`: 0 up, 1 up pressed, 2 down, 3 down
+// pressed.
+inline int32_t buttonListArrow(int32_t which) {
+    return (*statics.references.markerInstances)[kButtonListArrowMarkers[which]];
+}
+// The four looks of the button list's arrows, V shown or '.', in the order up, up pressed, down, down
+// pressed.
+inline std::string buttonListArrowLooks() {
+    std::string text;
+    for (int32_t which = 0; which < 4; ++which) {
+        text += Game::isSpriteInstanceVisible(buttonListArrow(which)) ? 'V' : '.';
+    }
+    return text;
+}
 
 class ScreenTest : public DrawingTest {
 public:
