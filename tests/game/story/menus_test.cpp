@@ -67,12 +67,12 @@ std::function<bool()> inGameMenuOn(int item) {
 }
 
 // The in-game menu's scroll arrows and its three rows from y 150.
-const std::function<void()> kMenuUp = tapAt(400, 115);
+const std::function<void()> kMenuUp = tapAt(400, 128);
 std::function<void()> menuRow(int row) { return tapAt(400, 180 + 60 * row); }
 // The softkeys' zones at the bottom corners.
 const std::function<void()> kLeftSoftkey = tapAt(50, 440);
 // The main menu's up arrow, drawn above its first button. A one-line notice closes on a tap on it.
-const std::function<void()> kMainMenuUpArrow = tapAt(400, 217);
+const std::function<void()> kMainMenuUpArrow = tapAt(400, 227);
 const std::function<void()> kNoticePanel = tapAt(400, 225);
 const std::function<void()> kRightSoftkey = tapAt(750, 440);
 
