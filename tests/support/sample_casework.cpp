@@ -556,13 +556,17 @@ void addHarbourMastersHouse(SampleStory& story) {
     // steps the list (the box's up button, x 158 to 251 from y 112): so the question's bar (2 pixels
     // below the list's top, 42 high, 2 pixels in from its sides) stands inside the box at x 254 to 438,
     // y 108 to 150, all of it where a tap chooses the question. Its arrow pair (a button list's) sits
-    // in the box's up and down buttons left of the list: the up arrow in the middle of the up button
-    // (y 142), the down one hanging from its frame's height (20) above the pair's bottom (y 142 + 177,
-    // less the two compact rows of 20 that the one question leaves empty while the proof is asked).
+    // in the box's up and down buttons left of the list: the up arrow (which hangs from its point) in
+    // the middle of the up button (y 132), the down one hanging from its frame's height (20) above the
+    // pair's bottom (y 132 + 187, less the two compact rows of 20 that the one question leaves empty
+    // while the proof is asked). The down button (x 158 to 251 from y 172 + 57 a question) lies
+    // below the box: the list's frame (element 1, which the game shows and hides with the arrows) is
+    // a tab of the box's panel hanging from its bottom edge round that button, so that the down arrow
+    // stands in a box of its own and not over the room.
     gui.layers[4] = guiLayerShorts({
         {4, -1, 256, 646, 106, 188, 120, -1},
-        {15, -1, 0, 0, 0, 0, 0, -1},
-        {7, -1, 0, 598, 142, 93, 177, -1},
+        {5, -1, 0, 552, 176, 94, 116, -1},
+        {7, -1, 0, 598, 132, 93, 187, -1},
     });
 }
 

@@ -334,8 +334,10 @@ Bytes buildMarkerSprite() {
     // right of the point: the mark starts 48 pixels right of it, pointing back at the name, and its
     // mirror points at the name from the left, both clear of it.
     frames[0] = {{14, 48, 2, 0}};
-    frames[29] = {{0, -20, -10, 0}};
-    frames[1] = {{2, -20, -10, 0}};
+    // The up arrows hang from their point too: in a popup's long list the point lies 10 pixels under
+    // the line below its title, and the arrow stands between that line and the first button.
+    frames[29] = {{0, -20, 0, 0}};
+    frames[1] = {{2, -20, 0, 0}};
     // The down arrows hang below their point, as the lists place them: clear of the last row above.
     frames[2] = {{1, -20, kDownArrowDrop, 0}};
     frames[3] = {{3, -20, kDownArrowDrop, 0}};

@@ -7,6 +7,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -332,6 +333,52 @@ void expectQuestionInTheBox(const StoryTest& test, const std::string& stopName) 
     EXPECT_EQ(notChoosing, 0) << stopName << ": the question's bar where a tap does not choose it";
 }
 
+// A button list's arrows (a popup's long list, the question list of an interview's dialogue) stand on
+// the panel they belong to, clear of its texts: in the box each shown arrow is drawn in there is
+// nothing but the arrow's ink (light blue, yellow while held) and the panel's fill (the popup's dark
+// red, the dialog box's black), so no arrow hangs over the scene; and no text's ink comes within a
+// few pixels of that box, so no arrow is drawn into a line of text.
+constexpr int kArrowClearance = 4;
+
+int textInked(const StoryTest& test, const Area& area) {
+    int count = 0;
+    for (int font = 0; font < 2; ++font) {
+        for (uint32_t ink : sampleFontInks(font)) {
+            const uint16_t shown = rgb565(ink);
+            count += shown == kLightBlueInk || shown == kYellowInk ? 0 : inked(test, area, shown);
+        }
+    }
+    return count;
+}
+
+void expectListArrowsOnTheirPanel(const StoryTest& test, const std::string& stopName) {
+    uint16_t fill = 0;
+    if (Game::topStateId() == STATE_POPUP_MENU && statics.popupHeight >= statics.popupTargetHeight) {
+        fill = kPopupPanelFill;
+    } else if (Game::topStateId() == STATE_DIALOG_BOX) {
+        fill = rgb565(kPanelFill);
+    } else {
+        return;
+    }
+    const GameReferenceStatics& references = statics.references;
+    for (int32_t marker : kButtonListArrowMarkers) {
+        const int32_t slot = references.markerInstances != nullptr ? (*references.markerInstances)[marker] : -1;
+        if (slot < 0 || slot >= kSpriteInstanceSlots || !Game::isSpriteInstanceVisible(slot)) {
+            continue;
+        }
+        const Area box = {(*references.spriteInstanceBoxX)[slot], (*references.spriteInstanceBoxY)[slot],
+                          (*references.spriteInstanceBoxWidth)[slot], (*references.spriteInstanceBoxHeight)[slot]};
+        const int arrow = inked(test, box, kLightBlueInk) + inked(test, box, kYellowInk);
+        const int stray = box.w * box.h - arrow - inked(test, box, fill);
+        EXPECT_EQ(stray, 0) << stopName << ": pixels off the panel under the list's arrow (marker " << marker
+                            << ") at (" << box.x << ", " << box.y << ") " << box.w << " x " << box.h;
+        const Area around = {box.x - kArrowClearance, box.y - kArrowClearance, box.w + 2 * kArrowClearance,
+                             box.h + 2 * kArrowClearance};
+        EXPECT_EQ(textInked(test, around), 0) << stopName << ": text at the list's arrow (marker " << marker << ") at ("
+                                              << box.x << ", " << box.y << ") " << box.w << " x " << box.h;
+    }
+}
+
 // The interview's choices (layer 3: topics in phase 0, approaches in phase 1), one bar a choice: no bar
 // lies where a tap does something else than pick it. The view takes a tap on its list's up zone (161,
 // 48, 156, 67) and down zone (x 161, y 109 + 57 a row in phase 0, 111 + 57 a row in phase 1, the same
@@ -417,6 +464,7 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectChosenTabClear(test, stopName);
     expectMenuArrows(test, stopName);
     expectQuestionInTheBox(test, stopName);
+    expectListArrowsOnTheirPanel(test, stopName);
     expectInterviewChoicesApart(test, stopName);
 }
 

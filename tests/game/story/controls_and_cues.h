@@ -2,7 +2,7 @@
 // screen that waits for a tap shows the place's name, the progress it has made and the cue to tap,
 // the HUD bar's case-file button shows where it is tapped, each softkey offered with a label
 // shows its button with its word, the case file's chosen tab shows its name clear between its two
-// marks, and the main menu's arrows point up and down.
+// marks, the main menu's arrows point up and down, and a button list's arrows stand on their panel.
 #pragma once
 
 #include <string>
