@@ -43,11 +43,6 @@ constexpr int32_t kFullPipFrame = 0;
 constexpr int32_t kEmptyPipFrame = 1;
 constexpr int32_t kPipSpacingDivisor = 10;
 
-// Arrow heads.
-constexpr int32_t ARROW_UP = 0;
-constexpr int32_t ARROW_RIGHT = 1;
-constexpr int32_t ARROW_DOWN = 2;
-
 Sprite* spriteSlot(ObjectArray* sprites, int32_t slot) {
     return sprites != nullptr && slot < sprites->length ? static_cast<Sprite*>((*sprites)[slot]) : nullptr;
 }
@@ -125,7 +120,7 @@ void Game::drawArrowHead(Graphics* g, int32_t cx, int32_t cy, int32_t s, int32_t
         return;
     }
     Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
-    const bool vertical = direction == ARROW_UP || direction == ARROW_DOWN;
+    const bool vertical = direction == drawing::ARROW_UP || direction == drawing::ARROW_DOWN;
     if (halfClip) {
         if (vertical) {
             Graphics::setClip(g, cx - s + 1, 0, 2 * s - 1, kGameHeight);
@@ -136,15 +131,15 @@ void Game::drawArrowHead(Graphics* g, int32_t cx, int32_t cy, int32_t s, int32_t
     Point outer[3];
     Point inner[3];
     switch (direction) {
-        case ARROW_UP:
+        case drawing::ARROW_UP:
             outer[0] = {cx - s, cy}, outer[1] = {cx, cy - s}, outer[2] = {cx + s, cy};
             inner[0] = {cx - s + 2, cy - 1}, inner[1] = {cx, cy - s + 1}, inner[2] = {cx + s - 2, cy - 1};
             break;
-        case ARROW_RIGHT:
+        case drawing::ARROW_RIGHT:
             outer[0] = {cx, cy - s}, outer[1] = {cx + s, cy}, outer[2] = {cx, cy + s};
             inner[0] = {cx + 1, cy - s + 2}, inner[1] = {cx + s - 1, cy}, inner[2] = {cx + 1, cy + s - 2};
             break;
-        case ARROW_DOWN:
+        case drawing::ARROW_DOWN:
             outer[0] = {cx + s, cy}, outer[1] = {cx, cy + s}, outer[2] = {cx - s, cy};
             inner[0] = {cx + s - 2, cy + 1}, inner[1] = {cx, cy + s - 1}, inner[2] = {cx - s + 2, cy + 1};
             break;
@@ -160,7 +155,7 @@ void Game::drawArrowHead(Graphics* g, int32_t cx, int32_t cy, int32_t s, int32_t
     if (halfClip && !vertical) {
         // The cut row closes the half head's lower edge.
         Graphics::setColor(g, edgeColour);
-        if (direction == ARROW_RIGHT) {
+        if (direction == drawing::ARROW_RIGHT) {
             Graphics::drawLine(g, cx + s - 1, cy, cx + 1, cy);
         } else {
             Graphics::drawLine(g, cx - s + 1, cy, cx - 1, cy);

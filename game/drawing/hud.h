@@ -19,6 +19,12 @@ namespace drawing {
 // The highlight rectangles' records in Game::highlightBars: colour, x, y, width, height, unused.
 inline constexpr int32_t kHighlightRecordSize = 6;
 
+// The directions of Game::drawArrowHead: where the head points.
+inline constexpr int32_t ARROW_UP = 0;
+inline constexpr int32_t ARROW_RIGHT = 1;
+inline constexpr int32_t ARROW_DOWN = 2;
+inline constexpr int32_t ARROW_LEFT = 3;
+
 // The bottom bar's side buttons answer the stylus in these areas (x, y, width, height).
 inline constexpr int32_t kLeftButtonZone[4] = {141, 390, 100, 72};
 inline constexpr int32_t kRightButtonZone[4] = {558, 390, 100, 72};

@@ -55,6 +55,16 @@ constexpr int32_t kLeftButtonIdle = 3;
 constexpr int32_t kViewSnapshot = 1;
 constexpr int32_t kArrivalPickLayer = 4;
 
+// The arrows at the view's edges: the head's half height (its width), its inset from the edge, and the
+// dark outline round the head that keeps it seen on sky, stone and water alike; the head is yellow
+// while the scene goes on that way, grey at its end.
+constexpr int32_t kEdgeArrowSize = 24;
+constexpr int32_t kEdgeArrowInset = 6;
+constexpr int32_t kEdgeArrowOutline = 3;
+constexpr int32_t kEdgeArrowInk = 0xFFE066;
+constexpr int32_t kEdgeArrowEndInk = 0x9A9A9A;
+constexpr int32_t kEdgeArrowOutlineInk = 0x17324D;
+
 // Panels over the scene: the tooltip and the hotspot label.
 constexpr int32_t kPanelHeight = 22;
 constexpr int32_t kPanelPadding = 16;
@@ -161,14 +171,28 @@ void activateView() {
     statics.viewInitialised = 1;
 }
 
+// A tap on an edge arrow has glided the view (the scene input follows the stylus there): it uses
+// nothing, not even the place the arrow lies over.
+bool edgeArrowTapped() {
+    for (const bool right : {false, true}) {
+        const screens::EdgeArrow arrow = screens::sceneEdgeArrow(right);
+        if (arrow.shown && Game::isAreaTapped(arrow.x, arrow.y, arrow.w, arrow.h)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void updateView() {
     Game::updateSceneInput();
     Game::pickHotspot();
     Game::scriptTick();
     screens::updateOkButtonLook();
     const int32_t* highlight = statics.highlightRect;
-    if (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth, screens::kOkButtonHeight) ||
-        Game::isAreaTapped(highlight[0], highlight[1], highlight[2], highlight[3])) {
+    const bool arrowTapped = edgeArrowTapped();
+    if (!arrowTapped &&
+        (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth, screens::kOkButtonHeight) ||
+         Game::isAreaTapped(highlight[0], highlight[1], highlight[2], highlight[3]))) {
         Game::trace(73);
         statics.idleHintShown = 0;
         Game::doAction(ACTION_USE_FOCUSED_ACTOR, 0);
@@ -244,11 +268,33 @@ void clearBandOutsideView() {
     }
 }
 
+void paintEdgeArrows() {
+    Graphics* g = references.drawGraphics;
+    for (const bool right : {false, true}) {
+        const screens::EdgeArrow arrow = screens::sceneEdgeArrow(right);
+        if (!arrow.shown) {
+            continue;
+        }
+        const int32_t direction = right ? drawing::ARROW_RIGHT : drawing::ARROW_LEFT;
+        // The head's base is its centre point: the outline's head starts that much behind it.
+        const int32_t base = right ? arrow.x : arrow.x + arrow.w - 1;
+        const int32_t back = right ? -kEdgeArrowOutline : kEdgeArrowOutline;
+        const int32_t middle = arrow.y + arrow.h / 2;
+        Game::drawArrowHead(g, base + back, middle, kEdgeArrowSize + 2 * kEdgeArrowOutline, direction,
+                            kEdgeArrowOutlineInk, kEdgeArrowOutlineInk, false);
+        Game::drawArrowHead(g, base, middle, kEdgeArrowSize, direction, kEdgeArrowOutlineInk,
+                            arrow.goesOn ? kEdgeArrowInk : kEdgeArrowEndInk, false);
+    }
+}
+
 void paintView() {
     clearBandOutsideView();
     Game::paintScene();
     if (screens::clueMarkersWanted()) {
         Game::placeClueMarkers();
+    }
+    if (statics.underlayPaintDepth == 0) {
+        paintEdgeArrows();
     }
     if (statics.tooltipShown != 0) {
         paintTooltip();
@@ -317,6 +363,23 @@ void leaveView() {
 }
 
 }  // namespace
+
+screens::EdgeArrow screens::sceneEdgeArrow(bool right) {
+    const int32_t hint = statics.hintWord;
+    const int32_t follow = hint & kFollowBits;
+    const bool stylusMovesView = (hint & kCursorModeBits) == CURSOR_FREE &&
+                                 (follow == FOLLOW_AT_ONCE || follow == FOLLOW_PUSHED || follow == FOLLOW_GLIDE);
+    const int32_t half = statics.viewWidth / 2;
+    const bool wider = statics.scrollRight - statics.scrollLeft > statics.viewWidth;
+    const bool goesOn = right ? statics.viewCentreX < statics.scrollRight - half
+                              : statics.viewCentreX > statics.scrollLeft + half;
+    const int32_t x = right ? statics.viewX + statics.viewWidth - kEdgeArrowInset - kEdgeArrowSize - 1
+                            : statics.viewX + kEdgeArrowInset;
+    const int32_t y = statics.viewY + statics.viewHeight / 2 - kEdgeArrowSize;
+    const bool shown = stylusMovesView && wider && statics.viewWidth > 0 && statics.cursorOff == 0 &&
+                       (hint & HINT_CURSOR_HIDDEN) == 0 && Game::topStateId() == STATE_LOCATION_VIEW;
+    return {shown, shown && goesOn, x, y, kEdgeArrowSize + 1, 2 * kEdgeArrowSize + 1};
+}
 
 // ---------------------------------------------------------------------------------------------
 // What both location views share

@@ -455,6 +455,34 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
     EXPECT_EQ(second.exitStatus, 0);
 }
 
+// The credits' own place is none the save goes on from, also when "Quit" saves after them: a game saved
+// in the office, the credits from the main menu and "Quit"; the next start's "Continue" goes on in the
+// office, not on the city map.
+TEST_F(MenusTest, QuitAfterTheCreditsKeepsThePlaceTheGameWasSavedIn) {
+    const std::vector<StoryStop> opening = openingStops();
+    std::vector<StoryStop> stops = opening;
+    addSaveStops(*this, stops);
+    addCreditsStops(*this, stops, "after the save");
+    // "Quit", the last button: the up arrow wraps the highlight round to it, the left softkey confirms it.
+    stops.back().act = kMainMenuUpArrow;
+    stops.push_back({"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton(); },
+                     kLeftSoftkey, 400, 277, {}});
+    const StoryRun first = play(stops, 400000, 600);
+    expectPlayedThrough(first, stops);
+
+    std::vector<StoryStop> again = {
+        opening[0],
+        opening[1],
+        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
+         tapAt(400, 277), 400, 277, {}},
+        {"loading the saved game", [] { return top() == STATE_LOADING_PROGRAM && statics.loadingAwaitTap != 0; },
+         closeWindow(), 400, 220,
+         [] { EXPECT_EQ(statics.currentLocation, kHarbourOffice) << "the place the game was saved in"; }},
+    };
+    const StoryRun second = play(again);
+    expectPlayedThrough(second, again);
+}
+
 }  // namespace
 
 namespace {
