@@ -1,5 +1,5 @@
 // The tool view (state 15): the player sweeps one of the investigation tools over the scene, or over
-// the area of the open focus view, to find hidden hotspots. Its parameters' tool (ToolKind) picks the mode:
+// the area of the open focus view, to find hidden hotspots. The tool its parameters name picks the mode:
 //   mode 1  a lens swept left to right; what it passed over is revealed, the rest stays as drawn
 //   mode 2  the same over purple stripes
 //   mode 3  a zoom: select holds it, and only while it is held do its hotspots answer
