@@ -307,8 +307,7 @@ void Game::pairGameViewState(int32_t level, int32_t message) {
             setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, 0, 0, 800, 24);
             setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, 250, 6, 300, 13);
             statics.previousLocation = statics.currentLocation;
-            beginReadingStateParams(level);
-            const int32_t location = readStateParam();
+            const int32_t location = states::readSceneParams(level).location;
             statics.currentLocation = location;
             buildSubLocationProgram(location, false);
             pushState(STATE_LOADING_PROGRAM);

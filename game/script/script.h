@@ -71,7 +71,7 @@ enum ScriptOpcode : int16_t {
     OP_ANIMATE_LEFT_BAR_BUTTON = 121,   // FF
     OP_TOGGLE_BLINK = 122,            // FF. w0 GUI layer, w1 element
     OP_OPEN_INTERROGATION_VIEW = 123, // w0 (a 32-bit state parameter)
-    OP_OPEN_TOOL_VIEW = 124,          // FF. w0 mode (a 16-bit state parameter), w1 unread
+    OP_OPEN_TOOL_VIEW = 124,          // FF. w0 the tool (a ToolKind, stored in 16 bits), w1 unread
     OP_END_EXAMINE_HINT = 125,        // FF
     OP_WAIT = 126,                    // w0 wait kind, w1 argument
     OP_CAPTION_OR_DIALOG = 127,       // FF. w0 TextId, w1 mode: 0 the top, 1 the bottom caption, 2 the dialog

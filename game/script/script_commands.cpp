@@ -505,8 +505,7 @@ void commandOpenInterrogationView(const Operands& operands) {
 }
 
 void commandOpenToolView(const Operands& operands) {
-    Game::beginStateParams();
-    states::writeParam<int16_t>(operands.word(0));
+    states::writeToolViewParams({.tool = operands.word(0)});
     Game::pushState(STATE_TOOL_VIEW);
 }
 

@@ -8,6 +8,7 @@
 // only the ferry ticket from the quay makes him talk.
 #include "game/script/script.h"
 #include "game/script/actions.h"
+#include "game/states.h"
 #include "tests/support/sample_story.h"
 
 #include <cstdlib>
@@ -432,8 +433,8 @@ void addSweeps(SampleStory& story) {
     // Scripts 20 to 24 of the office: the two tools open, the path leads on, and each find puts its
     // piece in the case file, closes the tool and then raises its case flag.
     std::vector<ScriptDefinition>& scripts = story.scripts.at(kOfficeScripts);
-    scripts.push_back(commands(20, {{0, {scriptCommand(OP_OPEN_TOOL_VIEW, {4})}}}));
-    scripts.push_back(commands(21, {{0, {scriptCommand(OP_OPEN_TOOL_VIEW, {1})}}}));
+    scripts.push_back(commands(20, {{0, {scriptCommand(OP_OPEN_TOOL_VIEW, {TOOL_SCANNER})}}}));
+    scripts.push_back(commands(21, {{0, {scriptCommand(OP_OPEN_TOOL_VIEW, {TOOL_LENS})}}}));
     scripts.push_back(commands(22, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 6})}}}));
     scripts.push_back(commands(23, {{0, {scriptCommand(OP_SET_CASE_OBJECT_STATE, {kKey, kCollected}),
                                          scriptCommand(OP_CLOSE_TOOL_VIEW)}},

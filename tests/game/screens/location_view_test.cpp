@@ -193,8 +193,7 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
 
     // So does a view pushed over one that is shown (a script's go-to that pushes the state).
     Game::setCameraNow(500, 200);
-    Game::beginStateParams();
-    Game::writeStateParam(2);
+    states::writeSceneParams({.location = 2});
     Game::pushState(STATE_LOCATION_VIEW);
     for (int32_t frame = 0; frame < 80 && Game::topStateId() != STATE_LOCATION_VIEW; ++frame) {
         statics.keysPressed = statics.loadingAwaitTap != 0 ? KEY_SELECT : 0;
