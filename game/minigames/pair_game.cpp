@@ -286,8 +286,11 @@ void drawFoundPairs() {
 // put back as it was, and nothing is marked changed: the title is drawn in the same place on
 // every frame of the board.
 void paintHudAboveTimer() {
-    ShortArray* overlay = drawing::elementLayer(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, "paintHudAboveTimer");
-    ShortArray* timer = drawing::elementLayer(GUI_LAYER_TIMER, GUI_TIMER_FRAME, "paintHudAboveTimer");
+    // Data without either element paints the HUD as it is (and is told of where the elements are set).
+    ShortArray* overlay =
+        drawing::elementCount(GUI_LAYER_OVERLAY) > GUI_OVERLAY_LABEL ? drawing::guiLayer(GUI_LAYER_OVERLAY) : nullptr;
+    ShortArray* timer =
+        drawing::elementCount(GUI_LAYER_TIMER) > GUI_TIMER_FRAME ? drawing::guiLayer(GUI_LAYER_TIMER) : nullptr;
     const int32_t at = GUI_OVERLAY_LABEL * GuiElement::SIZE + GuiElement::HEIGHT;
     const int16_t height = overlay != nullptr ? (*overlay)[at] : 0;
     const int32_t top = overlay != nullptr ? drawing::elementField(overlay, GUI_OVERLAY_LABEL, GuiElement::Y) : 0;
