@@ -328,12 +328,14 @@ void addCaseFile(SampleStory& story) {
     // The case file is left with the right softkey (the browser takes the tap itself).
     gui.softkeyPairs.at(1) = {kSampleLeaveSoftkey, -1, 0};
     gui.softkeyPairs.at(2) = {kSampleLeaveSoftkey, -1, 0};
-    // Layer 2, the selector: the tabs over a dark page with the case's summary.
+    // Layer 2, the selector: the tabs over a dark page with the case's summary. The tab row covers
+    // the rows the case file takes the tabs' taps in (330 to 396), inside which the case file draws
+    // the bands (30 pixels higher than the row's own middle) with their names.
     gui.layers[2] = guiLayerShorts({
         {9, 0x123, 1, 0, 64, 800, 324, -1},
         {0, text("The harbour office was opened in the night."), 0xA04, 40, 120, 720, 40, 0},
         {0, text("Choose what to look through."), 0xA02, 40, 180, 720, 40, 0},
-        {29, -1, 512, 50, 340, 700, 40, 0},
+        {29, -1, 512, 50, 330, 700, 67, 0},
     });
     // Layer 1, a page with a picture: the backdrop, the paging band (element 2), the page number
     // (3), "of" (4), the count (5), the name (8), the flag list (9), the picture (11) and the list's

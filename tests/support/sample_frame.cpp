@@ -328,12 +328,10 @@ Bytes buildMarkerSprite() {
     frames[27] = {{1, -20, 0, 0}};
     frames[28] = {{3, -20, 0, 0}};
     // The chosen tab's marks: the selector paints this frame at its point half the name's width and 9
-    // pixels right of the tab's middle, and mirrored as far left of it, 8 pixels above the band's
-    // middle. The name itself stands 105 pixels right of the tab's left end (the tab row's height
-    // and a half, in the case file's pages), centred in the rest, which puts its end 43 or 44 pixels
-    // right of the point: the mark starts 48 pixels right of it, pointing back at the name, and its
-    // mirror points at the name from the left, both clear of it.
-    frames[0] = {{14, 48, 2, 0}};
+    // pixels right of the tab's middle, where the name is centred, and mirrored as far left of it, 8
+    // pixels above the band's middle: the mark starts at its point, pointing back at the name, and
+    // its mirror ends as far left of the name, pointing at it.
+    frames[0] = {{14, 0, 2, 0}};
     // The up arrows hang from their point too: in a popup's long list the point lies 10 pixels under
     // the line below its title, and the arrow stands between that line and the first button.
     frames[29] = {{0, -20, 0, 0}};

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
@@ -208,22 +210,49 @@ void expectBarTextWhole(const std::string& stopName) {
         << stopName << ": the bar's label \"" << textOf(id) << "\" is cut";
 }
 
-// The case file's selector (layer 2): its tab row, the chosen tab's yellow band, its name's dark ink
-// (the second font's palette 2, which the tabs' names set) and the navy of the marks the selector
-// paints on each side of it.
+// The case file's selector (layer 2): its tab row (where the case file takes the tabs' taps, above the bar),
+// the chosen tab's yellow band and the other tabs' orange one, the names' dark ink (the second font's
+// palette 2, which the tabs' names set) and the navy of the marks the selector paints on each side of
+// the chosen one.
 constexpr int kSelectorLayer = 2;
-constexpr Area kTabRow = {50, 339, 700, 42};
+constexpr Area kTabRow = {50, 330, 700, 58};
 constexpr uint16_t kChosenTabBand = rgb565(0xEEEE33);
+constexpr uint16_t kTabBand = rgb565(0xFF7722);
 uint16_t tabNameInk() { return rgb565(sampleFontInks(1)[2]); }
 constexpr uint16_t kTabMarkInk = kNavyInk;
 constexpr int kTabMarkInkMin = 20;
 
+// The first and the last row of the tab row that show the colour, or (bottom, -1) for none.
+std::pair<int, int> tabRowRows(const StoryTest& test, uint16_t colour) {
+    std::pair<int, int> rows{kTabRow.y + kTabRow.h, -1};
+    for (int y = kTabRow.y; y < kTabRow.y + kTabRow.h; ++y) {
+        if (test.pixelsIn(kTabRow.x, y, kTabRow.w, 1, colour) > 0) {
+            rows = {std::min(rows.first, y), y};
+        }
+    }
+    return rows;
+}
+
+// The tabs' names lie whole inside their bands: band shows above their first row and below their last.
+void expectTabNamesWhole(const StoryTest& test, const std::string& stopName) {
+    const auto [nameTop, nameBottom] = tabRowRows(test, tabNameInk());
+    const auto [chosenTop, chosenBottom] = tabRowRows(test, kChosenTabBand);
+    const auto [otherTop, otherBottom] = tabRowRows(test, kTabBand);
+    const int bandTop = std::min(chosenTop, otherTop);
+    const int bandBottom = std::max(chosenBottom, otherBottom);
+    ASSERT_LE(nameTop, nameBottom) << stopName << ": the tabs' names";
+    EXPECT_GT(nameTop, bandTop) << stopName << ": the tabs' names cut by the tabs' top edge";
+    EXPECT_LT(nameBottom, bandBottom) << stopName << ": the tabs' names cut by the tabs' bottom edge";
+}
+
 // The chosen tab's name stands clear: inside the box its letters span, only the letters and the band
-// show, no mark's ink; a mark points at it from each side.
+// show, no mark's ink; a mark points at it from each side, as far from it on the one side as on the
+// other.
 void expectChosenTabClear(const StoryTest& test, const std::string& stopName) {
     if (Game::topStateId() != STATE_PAGED_BROWSER || topLayer() != kSelectorLayer) {
         return;
     }
+    expectTabNamesWhole(test, stopName);
     const int right = kTabRow.x + kTabRow.w;
     const int bottom = kTabRow.y + kTabRow.h;
     int bandLeft = right;
@@ -259,6 +288,19 @@ void expectChosenTabClear(const StoryTest& test, const std::string& stopName) {
     const Area rightOfName = {nameRight + 1, kTabRow.y, bandRight - nameRight, kTabRow.h};
     EXPECT_GT(inked(test, leftOfName, kTabMarkInk), kTabMarkInkMin) << stopName << ": the chosen tab's left mark";
     EXPECT_GT(inked(test, rightOfName, kTabMarkInk), kTabMarkInkMin) << stopName << ": the chosen tab's right mark";
+    // The gaps between the name and the nearer ends of its marks.
+    int leftMarkEnd = -1;
+    int rightMarkStart = right;
+    for (int x = bandLeft; x <= bandRight; ++x) {
+        if (test.pixelsIn(x, kTabRow.y, 1, kTabRow.h, kTabMarkInk) > 0) {
+            leftMarkEnd = x < nameLeft ? x : leftMarkEnd;
+            rightMarkStart = x > nameRight ? std::min(rightMarkStart, x) : rightMarkStart;
+        }
+    }
+    const int leftGap = nameLeft - leftMarkEnd - 1;
+    const int rightGap = rightMarkStart - nameRight - 1;
+    EXPECT_LE(std::abs(leftGap - rightGap), 2)
+        << stopName << ": the chosen tab's marks " << leftGap << " and " << rightGap << " pixels from its name";
 }
 
 // The main menu at rest, neither arrow held, shows its two arrows as arrows: the up arrow widens from its tip at the top,

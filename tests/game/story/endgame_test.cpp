@@ -17,6 +17,7 @@
 #include "tests/game/story/chapters.h"
 #include "tests/game/story/player_host.h"
 #include "tests/support/sample_ids.h"
+#include "tests/support/sample_story.h"
 
 using namespace sample;
 
@@ -87,6 +88,18 @@ std::string rightSoftkeyWord() {
 int arrowInkLeftMinusRight(const StoryTest& test, int x0) {
     constexpr uint16_t kArrowInk = rgb565(0xFFFFFF);
     return test.pixelsIn(x0, 135, 25, 75, kArrowInk) - test.pixelsIn(x0 + 25, 135, 25, 75, kArrowInk);
+}
+
+// The pair game's top bar: its timer strip lies 27 rows down, 24 rows high, and the bar's title (in
+// the ink of the second font's palette 4, which its flags choose) stands whole in the rows above it,
+// none of its ink on the strip.
+void expectTitleAboveTimer(const StoryTest& test) {
+    const uint16_t kTitleInk = rgb565(sampleFontInks(1)[4]);
+    constexpr int kStripTop = 27;
+    constexpr int kStripHeight = 24;
+    EXPECT_GT(test.pixelsIn(0, 0, 800, kStripTop, kTitleInk), 100) << "the title above the timer strip";
+    EXPECT_EQ(test.pixelsIn(0, kStripTop, 800, kStripHeight, kTitleInk), 0) << "the title over the timer strip";
+    EXPECT_GT(test.pixelsIn(250, kStripTop + 6, 10, 13, rgb565(0xFFCC22)), 100) << "the timer's bar";
 }
 
 // A popup opened to its full size (the sample's are all 400 wide).
@@ -169,7 +182,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
     };
     stops.push_back({"cards dealt", [] { return top() == STATE_PAIR_GAME && statics.minigamePhase == -1; },
                      clickCard(0), 400, 220,
-                     [seen] {
+                     [seen, &test] {
+                         expectTitleAboveTimer(test);
                          seen->order = pairOrder();
                          EXPECT_EQ(static_cast<int>(seen->order.size()), statics.boardWidth * statics.boardHeight);
                          EXPECT_EQ(statics.cardsLeft, statics.boardWidth * statics.boardHeight);
@@ -195,7 +209,7 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      }});
     // The right softkey leaves the table, and the game's result is counted.
     stops.push_back({"board cleared", [] { return top() == STATE_PAIR_GAME && statics.minigamePhase == 5; },
-                     tapAt(750, 440), 400, 220, {}});
+                     tapAt(750, 440), 400, 220, [&test] { expectTitleAboveTimer(test); }});
     stops.push_back(loadingStop("back to the hall", kHarbourHall));
     stops.push_back({"hall again", [] { return inViewAtRest(kHarbourHall); }, tapAt(560, 192), 100, 150, [] {
                          EXPECT_EQ(statistic(STAT_PAIRS_WON), 1) << "a pair game won";
