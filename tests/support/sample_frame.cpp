@@ -452,10 +452,13 @@ void addSampleFrame(SampleStory& story) {
     story.text(21, 3, "Loading");
     story.text(21, 0x17, "Tidewatch is a sample story. Nothing in it is real.");
     // Entry 49: the data entries of the interface sprites, slot by slot. Slots the sample draws
-    // nothing in share the markers.
-    constexpr int16_t kButtons = 124;
-    constexpr int16_t kMarkers = 125;
-    constexpr int16_t kCursor = 126;
+    // nothing in share the markers. Entries 124 to 126 are not free for them: the game loads the
+    // figures it paints over the town hall and the lighthouse from there.
+    constexpr int16_t kButtons = 136;
+    constexpr int16_t kMarkers = 137;
+    constexpr int16_t kCursor = 138;
+    constexpr int kFirstFigureEntry = 124;
+    constexpr int kLastFigureEntry = 126;
     constexpr int16_t kClueMarker = 127;
     constexpr int16_t kProgressBar = 146;
     story.uiSprites.assign(13, kMarkers);
@@ -477,6 +480,11 @@ void addSampleFrame(SampleStory& story) {
     story.put(kClueMarker, buildClueMarkerSprite());
     story.put(kProgressBar, buildProgressSprite());
     story.put(kSampleTipPicture, buildTipPicture());
+    // The location figures (entries 124 to 126): the sample's places have no one standing in them,
+    // so each figure is a frame with nothing in it.
+    for (int figure = kFirstFigureEntry; figure <= kLastFigureEntry; ++figure) {
+        story.put(figure, shapeSprite({0x00000000}, {filledBox(1, 1, 0, 0)}, {{}}, {{{0, 1}}}));
+    }
 
     GuiTables& gui = story.gui;
     gui.softkeyPairs.assign(27, {-1, -1, 0});
