@@ -378,7 +378,7 @@ void addSweeps(SampleStory& story) {
     // they open is used: how to move it.
     crates.layer = 14;
     crates.name = officeText("Crates");
-    crates.barText = officeText("Hold arrow.");
+    crates.barText = officeText("Hold the arrow.");
     crates.script = 20;
     HotspotRecord edge;
     edge.id = 401;
@@ -503,7 +503,7 @@ void addHarbourMastersHouse(SampleStory& story) {
     // bar whenever it is painted, also under the dialogues over it (the witness's confession among
     // them), so it names the talk rather than asking for a question.
     story.text(21, 0x0B, "Interview");
-    story.text(21, 0x08, "With Tom");
+    story.text(21, 0x08, "Talking to Tom");
     // The witness's portrait, in the loading tips' list 4 (the list of speaker 4, location 15 - 11).
     if (story.tips.size() < 5) {
         story.tips.resize(5);

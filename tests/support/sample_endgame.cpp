@@ -920,7 +920,7 @@ void addMinigameFrame(SampleStory& story) {
     story.text(27, 3, "The time is up.");
     story.text(27, 4, "Every pair is found!");
     story.text(27, 5, "The same picture!");
-    story.text(27, 7, "Be quick!");
+    story.text(27, 7, "Beat the clock");
     // Said first after every right answer: before the next picture, or before the comparison's result.
     story.text(27, 9, "Well spotted!");
     story.text(27, 0xC, "None of them was the same.");

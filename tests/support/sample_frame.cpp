@@ -512,17 +512,18 @@ void addSampleFrame(SampleStory& story) {
     gui.softkeyPairs.assign(27, {-1, -1, 0});
     gui.layers.assign(27, {});
     // A few layers, drawn with the sample's fonts and texts: the HUD bar (10) with the bar label
-    // (text 0, in the second font: the game gives the label its seventh ink, which only that font has)
-    // on the centre button (element 5, which the game shows with the label and whose frame it sets by
-    // the button's look) and its hidden buttons (the right one, the case file, drawn on a panel), the softkey bar's two
-    // slots (11), the top bar (12) with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
+    // (text 0, in the first font's seventh ink, which the game gives the label at rest) on the centre
+    // button (element 5, which the game shows with the label and whose frame it sets by the button's
+    // look) and its hidden buttons (the right one, the case file, drawn on a panel), the softkey bar's
+    // two slots (11), the top bar (12) with its title (element 4) and hidden counters, and the loading
+    // screen (14) with the progress bar.
     constexpr int16_t kHidden = 0x1000;
     // The case-file button's panel: a round-cornered fill in the navy of the softkeys' buttons, which
     // the button's frame rims.
     constexpr int16_t kHudButtonPanel = 0x134;
     constexpr int16_t kRoundFill = 8;
     // The label (element 7) lies inside the centre button's rim (element 5, drawn under it as its
-    // parent): the sample's labels are short enough for it. The centre's frame (element 6), which the
+    // parent), in the first font, in which the places' and items' lines fit the button. The centre's frame (element 6), which the
     // game shows over a picked place's label, draws nothing and has no place, so that it never
     // clears the button.
     constexpr int16_t kCentreButton = 5;
@@ -535,7 +536,7 @@ void addSampleFrame(SampleStory& story) {
         {15, -1, kHidden, 141, 390, 100, 72, 0},
         {19, 5, kHidden, kCentreButtonX, kCentreButtonY, kCentreButtonWidth, kCentreButtonHeight, 0},
         {15, -1, kHidden, 0, 0, 0, 0, -1},
-        {0, 0x0000, 0xA05, kCentreButtonX + kLabelInset, kCentreButtonY + kLabelInset,
+        {0, 0x0000, 0xA04, kCentreButtonX + kLabelInset, kCentreButtonY + kLabelInset,
          kCentreButtonWidth - 2 * kLabelInset, kCentreButtonHeight - 2 * kLabelInset, kCentreButton},
     });
     // The softkey bar's slots draw nothing of their own: a softkey's button frame covers its slot, and

@@ -257,7 +257,7 @@ void addSampleTalk(SampleStory& story) {
     const int16_t safeBar = story.addText(kOfficeTexts, "The night safe.");
     const int16_t keyName = story.addText(kOfficeTexts, "Night key");
     const int16_t keyLabel = story.addText(kOfficeTexts, "The night key");
-    const int16_t keyDescription = story.addText(kOfficeTexts, "Safe's key.");
+    const int16_t keyDescription = story.addText(kOfficeTexts, "From the key box.");
     const int16_t ledgerFound =
         story.addText(kOfficeTexts, "The night safe holds the ledger: the key was signed out at midnight.");
 

@@ -159,7 +159,7 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          const uint16_t key = test.shown(rowX + 31, rowY + 24);
                          EXPECT_TRUE(key == rgb565(0xFFE066) || key == rgb565(0xB4A050) || key == rgb565(0xFFFFFF))
                              << "the key in the reel: " << key;
-                         EXPECT_EQ(barText(), "Safe's key.");
+                         EXPECT_EQ(barText(), "From the key box.");
                          // The key's name beside the row, white on a dark panel rimmed in light grey.
                          const int nameX = statics.examineOnRight != 0 ? statics.examinePanelX[0] - 176
                                                                       : statics.examinePanelX[0] + 63;
