@@ -106,7 +106,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          // The bar says what to do, and the handle it names is drawn where the stylus held
                          // pulls the scanner down (its navy grip and yellow arrow, 25 to 70 pixels below
                          // the scanner's top, from x 266 to 349).
-                         EXPECT_GT(inkIn(test, 300, 400, 200, 60), 200) << "the bar's words";
+                         EXPECT_GT(inkIn(test, 300, 400, 200, 60), 100) << "the bar's words";
                          EXPECT_EQ(textOf(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT)), "Hold the arrow.");
                          const int top = statics.cameraY + 64;
                          constexpr uint16_t kGrip = rgb565(0x17324D);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "game/drawing/gui.h"
@@ -482,6 +483,50 @@ void expectInterviewChoicesApart(const StoryTest& test, const std::string& stopN
     EXPECT_EQ(elsewhere, 0) << stopName << ": the interview's choices where a tap does something else";
 }
 
+// Whether the screen on top answers a tap on the HUD bar's centre: the scene views, the focus view
+// and the examine panel use what is picked there, and the case file's pages offer their page button
+// (its label says what it does) when they have one.
+bool centreAnswers() {
+    switch (Game::topStateId()) {
+        case STATE_LOCATION_VIEW:
+        case STATE_FOCUS_VIEW:
+        case STATE_EXAMINE_PANEL:
+            return true;
+        case STATE_PAGED_BROWSER:
+            return statics.browserMode != BROWSER_SELECTOR &&
+                   (statics.dialogInterrogation != 0 || statics.browserValue != BROWSER_NO_VALUE);
+        default:
+            return false;
+    }
+}
+
+// Where the HUD bar's centre answers a tap, its label is a button's: the words stand on the bar's
+// centre button (333, 408, 133, 33, the place a tap answers in on every such screen), whose rim
+// (light blue, or yellow while it is pressed) runs all around them, and the button has words.
+void expectBarLabelOnButton(const StoryTest& test, const std::string& stopName) {
+    if (!centreAnswers() || statics.showLayer10 == 0 || statics.captionBarsShown != 0 ||
+        !Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_TEXT)) {
+        return;
+    }
+    constexpr Area kButton = {333, 408, 133, 33};
+    constexpr int kRim = 3;
+    constexpr uint16_t kRestingRim = rgb565(0x9CC3E0);
+    auto rimIn = [&test](int x, int y, int w, int h) {
+        return test.pixelsIn(x, y, w, h, kRestingRim) + test.pixelsIn(x, y, w, h, kYellowInk);
+    };
+    int rim = 0;
+    for (int row : {kButton.y, kButton.y + kButton.h - kRim}) {
+        rim += rimIn(kButton.x, row, kButton.w, kRim);
+    }
+    for (int column : {kButton.x, kButton.x + kButton.w - kRim}) {
+        rim += rimIn(column, kButton.y + kRim, kRim, kButton.h - 2 * kRim);
+    }
+    EXPECT_EQ(rim, 2 * kRim * (kButton.w + kButton.h - 2 * kRim)) << stopName << ": the bar's label on no button";
+    EXPECT_FALSE(textOf(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT)).empty())
+        << stopName << ": the bar's centre button without words (text " << std::hex
+        << Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT) << std::dec << ")";
+}
+
 // Every place the player walks through, the interview room too, offers the in-game menu on the right
 // softkey.
 void expectMenuOffered(const std::string& stopName) {
@@ -501,6 +546,7 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectSoftkeyWords(test, stopName);
     expectTappedCornersLabelled(test, stopName);
     expectBarTextWhole(stopName);
+    expectBarLabelOnButton(test, stopName);
     expectListRowMarkers(test, stopName);
     expectMenuOffered(stopName);
     expectChosenTabClear(test, stopName);
