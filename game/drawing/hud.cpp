@@ -21,7 +21,6 @@
 #include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
-#include "game/input.h"
 #include "runtime/java_arithmetic.h"
 
 namespace {
