@@ -50,6 +50,9 @@ constexpr int32_t kOwnBarTextLayer = 14;
 // The bottom bar's side button frames at rest.
 constexpr int32_t kRightButtonIdle = 4;
 constexpr int32_t kLeftButtonIdle = 3;
+// What a use of the side buttons writes to the trace.
+constexpr int32_t kLeftButtonTrace = 55;
+constexpr int32_t kRightButtonTrace = 54;
 
 // The view's snapshot while something is pushed over it.
 constexpr int32_t kViewSnapshot = 1;
@@ -73,6 +76,10 @@ constexpr int32_t kPanelTextFlags = 0xA00;
 
 
 CActor* selectedHotspot() { return world::hotspotAt(statics.selectedActor); }
+
+bool buttonUsed(int32_t key, const int32_t (&zone)[4]) {
+    return Game::isKeyPressed(key) || Game::isAreaTapped(zone[0], zone[1], zone[2], zone[3], true);
+}
 
 int32_t keepHintFlags(int32_t value) { return (statics.hintWord & kHintFlagBits) | (value & ~kHintFlagBits); }
 
@@ -476,27 +483,25 @@ void Game::focusMapMarker() {
     }
 }
 
-void Game::setSoftkeyTexts(int32_t right, int32_t left) {
-    auto label = [](int32_t id) -> ByteArray* {
-        const auto textId = static_cast<int16_t>(id);
-        return textId == -1 ? nullptr : getText(textId);
-    };
-    ByteArray* rightLabel = label(right);
-    ByteArray* leftLabel = label(left);
-    if (references.leftSoftkeyShown != leftLabel || references.rightSoftkeyShown != rightLabel) {
-        statics.softkeyBarDirty = 1;
-    }
-    references.leftSoftkeyShown = leftLabel;
-    references.rightSoftkeyShown = rightLabel;
-}
+// ---------------------------------------------------------------------------------------------
+// The HUD bar's shortcut buttons, on every screen that shows the bar: the left one opens popup 3,
+// the right one the case file
+// ---------------------------------------------------------------------------------------------
 
-void Game::closeCinemaBars(int32_t duration) {
-    const int32_t ticks = duration == 1 ? 1 : duration * 30 / 12;
-    statics.captionBarsShown = 0;
-    setBarMotion(0, ticks, ticks, 0, 0, kGameWidth, 0, 0, 1);
-    setBarMotion(1, ticks, ticks, 0, kGameHeight, kGameWidth, 0, 0, 1);
-    if (auto* font = has(references.fonts, 0) ? static_cast<Sprite*>((*references.fonts)[0]) : nullptr) {
-        font->currentPalette = font->paletteCount > 0 ? 0 : -1;
-        setFontSpacing(font);
+void Game::updateHudButtons() {
+    if (statics.hudBarShown == 0) {
+        return;
     }
+    // The right button wins a frame in which both are used.
+    if (statics.rightBarButtonShown != 0 && buttonUsed(KEY_RIGHT_BAR_BUTTON, drawing::kRightButtonZone)) {
+        trace(kRightButtonTrace);
+        doAction(ACTION_OPEN_CASE_FILE, 0);
+        statics.hudButtonAction = -1;
+        return;
+    }
+    if (statics.leftBarButtonShown != 0 && buttonUsed(KEY_LEFT_BAR_BUTTON, drawing::kLeftButtonZone)) {
+        trace(kLeftButtonTrace);
+        doAction(ACTION_OPEN_POPUP_3, 0);
+    }
+    statics.hudButtonAction = -1;
 }

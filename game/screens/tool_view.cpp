@@ -509,3 +509,11 @@ void Game::setSceneViewport(int32_t x, int32_t y, int32_t width, int32_t height)
     statics.sceneViewport[2] = width;
     statics.sceneViewport[3] = height;
 }
+
+void Game::showCursorSlotClipped(int32_t slot, int32_t animation, int32_t endMode, int32_t endEvent) {
+    showCursorInstance(references.toolCursorSprite, slot, animation, endMode, endEvent);
+    ShortArray* cursors = references.cursorInstances;
+    if (cursors != nullptr && slot >= 0 && slot < cursors->length && (*cursors)[slot] >= 0) {
+        setSpriteInstanceClip((*cursors)[slot], CLIP_VIEW);
+    }
+}

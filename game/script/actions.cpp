@@ -17,9 +17,9 @@
 #include "game/events.h"
 #include "game/frame.h"
 #include "game/game.h"
-#include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/text_ids.h"
@@ -309,7 +309,7 @@ void saveGame(ActionCall&) {
     }
     Game::writeLocationSections();
     // The player is told whether the record was stored: a game not saved is not said to be.
-    Game::openMenu(Game::writeSaveData() ? kSavedNotice : kNotSavedNotice, -1, minigames::kNotificationIcon, -1);
+    Game::openMenu(Game::writeSaveData() ? kSavedNotice : kNotSavedNotice, -1, kNotificationIcon, -1);
 }
 
 void skipCutScene(ActionCall&) {

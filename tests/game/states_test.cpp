@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/frame.h"
 #include "game/input.h"
 #include "game/states.h"
