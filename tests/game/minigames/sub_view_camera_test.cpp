@@ -39,8 +39,7 @@ TEST_F(SubViewCameraTest, EachSubViewCentresItsViewOnItsBackgroundsCameraPoint) 
         statics.scrollLeft = c.scrollLeft;
         statics.scrollRight = c.scrollRight;
         if (c.state >= 0) {
-            Game::beginStateParams();
-            Game::writeStateParam(c.location);
+            states::writeSceneParams({.location = c.location});
             Game::pushState(c.state);
             ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
             Game::popState();

@@ -19,8 +19,7 @@ class SubViewEntryTest : public SubViewTest {};
 TEST_F(SubViewEntryTest, EnteringTheComparisonLoadsItsPackAndLeavingBringsTheLocationBack) {
     statics.currentLocation = 2;
     statics.selectedActor = 5;
-    Game::beginStateParams();
-    Game::writeStateParam(LOCATION_COMPARISON);
+    states::writeSceneParams({.location = LOCATION_COMPARISON});
     Game::pushState(STATE_PICTURE_COMPARISON);
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
     std::vector<std::pair<int32_t, int32_t>> program;

@@ -50,7 +50,7 @@ TEST_F(MainMenuArrowsTest, EachArrowLooksPressedWhileHeldInItsZone) {
     for (const bool buttonList : {true, false}) {
         if (!buttonList) {
             serveTables(std::vector<GuiElementDefinition>(8));
-            openMenu(0);
+            openMenu(false);
             frames(3);
         }
         ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
@@ -78,8 +78,7 @@ TEST_F(MainMenuArrowsTest, TheArrowsAnotherScreenLeftUpAreHiddenWhileTheMenuLoad
     for (int32_t which = 0; which < 4; ++which) {
         Game::setSpriteInstanceVisible(arrow(which), true);
     }
-    Game::beginStateParams();
-    Game::writeStateParam(0);
+    states::writeMainMenuParams({.titlePage = false});
     Game::switchState(STATE_MAIN_MENU);
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
     EXPECT_EQ(looks(), "....");

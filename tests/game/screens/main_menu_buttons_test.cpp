@@ -103,7 +103,7 @@ TEST_F(MainMenuButtonsTest, ATapOnAButtonChoosesThatButtonsItem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game::endAllScripts();
-        openMenu(0);
+        openMenu(false);
         frames(3);
         ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
         tap(400, 280);  // arms only

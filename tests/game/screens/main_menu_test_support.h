@@ -42,11 +42,10 @@ protected:
     }
     // The menu's layer (8): eight elements that draw nothing.
     virtual std::vector<GuiElementDefinition> menuLayer() const { return std::vector<GuiElementDefinition>(8); }
-    // The menu as the sound question leaves it (parameter 1) or a quit from the game (0).
-    void openMenu(int32_t parameter) {
+    // The menu as the sound question leaves it (with the title page) or a quit from the game.
+    void openMenu(bool titlePage) {
         Game::switchState(STATE_UNHANDLED_9, true);
-        Game::beginStateParams();
-        Game::writeStateParam(parameter);
+        states::writeMainMenuParams({.titlePage = titlePage});
         Game::switchState(STATE_MAIN_MENU);
     }
     // The item scripts, each waiting long before its first command; the one that runs, -1 none.
@@ -88,7 +87,7 @@ protected:
     void SetUp() override {
         MainMenuTest::SetUp();
         makeMarkers();
-        openMenu(0);
+        openMenu(false);
         frames(3);
     }
     void drag(int32_t x, int32_t y) { Game::pointerDragged(game(), kGameHeight - y, x); }
