@@ -354,13 +354,14 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      .litX = 54,
                      .litY = 275,
                      .check = [] { EXPECT_EQ(shownObject(), kLatch); }});
-    stops.push_back(
-        {.name = "latch refused",
-         .reached = dialogue(false),
-         .act = tapAt(400, 140),
-         .litX = 720,
-         .litY = 300,
-         .check = [] { EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1, 0); }});
+    stops.push_back({.name = "latch refused",
+                     .reached = dialogue(false),
+                     .act = tapAt(400, 140),
+                     .litX = 720,
+                     .litY = 300,
+                     .check = [] {
+                         EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + kBitFieldB] & 1, 0);
+                     }});
     stops.push_back({.name = "proof asked again",
                      .reached = dialogue(true),
                      .act = tapAt(310, 130),
@@ -394,7 +395,7 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      .litX = 720,
                      .litY = 300,
                      .check = [&test] {
-                         EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1, 1);
+                         EXPECT_EQ((*statics.references.caseObjects)[kWitness * kCaseObjectWords + kBitFieldB] & 1, 1);
                          // The interview is over, and the bar under the confession (the interview's, which
                          // the view below the dialogue writes each time it is painted) asks for nothing.
                          const ByteArray* bar =

@@ -33,7 +33,9 @@ std::vector<int> pairOrder() {
     std::vector<bool> taken(static_cast<std::size_t>(count), false);
     for (int a = 0; a < count; ++a) {
         for (int b = a + 1; b < count && !taken[static_cast<std::size_t>(a)]; ++b) {
-            auto palette = [cards](int i) { return (*static_cast<CActor*>((*cards)[i])->extraParams)[3]; };
+            auto palette = [cards](int i) {
+                return world::word(static_cast<CActor*>((*cards)[i]), world::ObjectWord::palette);
+            };
             if (!taken[static_cast<std::size_t>(b)] && palette(a) == palette(b)) {
                 taken[static_cast<std::size_t>(a)] = taken[static_cast<std::size_t>(b)] = true;
                 order.insert(order.end(), {a, b});

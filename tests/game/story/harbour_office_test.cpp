@@ -195,11 +195,8 @@ TEST_F(HarbourOfficeTest, AClickGlidesTheViewToCentreThePointClicked) {
     expectPlayedThrough(run, stops);
 }
 
-// The text id a hotspot's name has (extra parameter 9), -1 for none.
-int hotspotName(int id) {
-    CActor* hotspot = CActor::findById(id);
-    return hotspot != nullptr && hotspot->extraParams != nullptr ? (*hotspot->extraParams)[9] : -1;
-}
+// The text id a hotspot's name has, -1 for none.
+int hotspotName(int id) { return world::word(CActor::findById(id), world::HotspotWord::name); }
 
 // How the player uses a place of the office with the mouse: the place's scene point (x on the harbour,
 // y on the screen), what the hand does there, and what the place does when it is used.

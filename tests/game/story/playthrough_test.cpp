@@ -42,7 +42,7 @@ struct Progress {
         ShortArray* records = statics.references.objectRecords;
         constexpr int kKeyRecordAt = kKeyRecord * kObjectRecordWords;
         p.keyRecord = records != nullptr && records->length > kKeyRecordAt ? (*records)[kKeyRecordAt] : -1;
-        p.witnessTold = (*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1;
+        p.witnessTold = (*statics.references.caseObjects)[kWitness * kCaseObjectWords + kBitFieldB] & 1;
         p.caseProgress = Game::caseProgress();
         p.difficulty = statistic(STAT_GAME_MODE);
         return p;
