@@ -439,8 +439,10 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          [] {
                              EXPECT_EQ(Game::caseProgress(), 4);
                              EXPECT_EQ(textOf(0x1501), "Stage 4");
-                             EXPECT_GE(guiParam(20, 7), 0x1812) << "a verdict of the case's last stage";
-                             EXPECT_LE(guiParam(20, 7), 0x1814) << "a verdict of the case's last stage";
+                             EXPECT_GE(guiParam(GUI_PAGE_CASE_RESULT, GUI_RESULT_VERDICT), 0x1812)
+                                 << "a verdict of the case's last stage";
+                             EXPECT_LE(guiParam(GUI_PAGE_CASE_RESULT, GUI_RESULT_VERDICT), 0x1814)
+                                 << "a verdict of the case's last stage";
                          }});
     // On the middle difficulty the first case closed shows the mayor's thanks before the score, with
     // its own "Done"; the other difficulties go straight on to the score.
@@ -476,12 +478,14 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                          [seen] {
                              EXPECT_GE(progressValue(3), 30 * seen->gamesRating * seen->factor / 100)
                                  << "the score kept for the case's last stage";
-                             EXPECT_EQ(guiParam(22, 16), progressValue(3)) << "the score shown";
-                             EXPECT_EQ(guiParam(22, 12), (seen->gamesRating + 5) / 10) << "the games' stars";
+                             EXPECT_EQ(guiParam(GUI_PAGE_SUMMARY, GUI_SUMMARY_RATING), progressValue(3))
+                                 << "the score shown";
+                             EXPECT_EQ(guiParam(GUI_PAGE_SUMMARY, GUI_SUMMARY_GAME_STARS), (seen->gamesRating + 5) / 10)
+                                 << "the games' stars";
                              EXPECT_EQ(statistic(STAT_PAIRS_WON), 0) << "the statistics start again";
-                             EXPECT_EQ(guiType(22, 16), GUI_TYPE_GROUPED_NUMBER)
+                             EXPECT_EQ(guiType(GUI_PAGE_SUMMARY, GUI_SUMMARY_RATING), GUI_TYPE_GROUPED_NUMBER)
                                  << "the score's digits grouped as the best scores page groups them";
-                             EXPECT_EQ(guiType(23, 21), GUI_TYPE_GROUPED_NUMBER) << "the best scores' total";
+                             EXPECT_EQ(guiType(GUI_PAGE_MODE, 21), GUI_TYPE_GROUPED_NUMBER) << "the best scores' total";
                              EXPECT_EQ(textOf(0x1805).back(), ' ') << "a space between the difficulty's label and name";
                          }});
     // The page changes the difficulty on a tap in (166, 120) or (550, 120), 83 x 75: each shows an

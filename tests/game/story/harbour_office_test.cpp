@@ -135,7 +135,8 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
          .check =
              [&] {
                  const int scrolled = statics.viewCentreX - kLeftEnd;
-                 EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), 0x0009) << "the door's name in the top bar";
+                 EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 0x0009)
+                     << "the door's name in the top bar";
                  EXPECT_EQ(std::vector<int32_t>(statics.highlightRect, statics.highlightRect + 4),
                            (std::vector<int32_t>{kDoorX - scrolled, kDoorY, 64, 96}));
              }},
@@ -262,7 +263,7 @@ TEST_F(HarbourOfficeTest, AHeldPressShowsThePlacesName) {
                      .litY = -1,
                      .check =
                          [&] {
-                             EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), hotspotName(301));
+                             EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), hotspotName(301));
                              EXPECT_NE(nameArea(), unpicked) << "the key box's name in the top bar";
                          },
                      .frames = 15});
