@@ -776,7 +776,7 @@ void Game::endScript(int32_t index) {
         const int32_t current = statics.currentLocation;
         statics.currentLocation = location;
         writeLocationSections();
-        if (statics.toolViewMode != TOOL_LENS) {
+        if (statics.toolViewMode != TOOL_MODE_LENS) {
             writeSaveData();
         }
         statics.currentLocation = current;

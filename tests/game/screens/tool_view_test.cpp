@@ -645,7 +645,7 @@ TEST_F(ToolViewTest, TheLensLeavesTheScreenBelowItButNeverTheBottomOne) {
 TEST_F(ToolViewTest, TheZoomHoldsUntilItsAnimationHasRun) {
     openTool(10);
     update();
-    ASSERT_EQ(statics.toolViewMode, TOOL_ZOOM);
+    ASSERT_EQ(statics.toolViewMode, TOOL_MODE_ZOOM);
     update(KEY_SELECT);
     EXPECT_EQ(cursorLook(), 2) << "held";
     update();

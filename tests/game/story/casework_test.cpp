@@ -107,7 +107,9 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back(
         {.name = "scanner",
          .reached =
-             [=] { return top() == STATE_TOOL_VIEW && statics.toolViewMode == TOOL_SCANNER && statics.toolReady != 0; },
+             [=] {
+                 return top() == STATE_TOOL_VIEW && statics.toolViewMode == TOOL_MODE_SCANNER && statics.toolReady != 0;
+             },
          .act = pullAgain,
          .litX = 400,
          .litY = 300,
@@ -181,7 +183,9 @@ void addCaseworkStops(StoryTest& test, std::vector<StoryStop>& stops) {
     stops.push_back(
         {.name = "lens",
          .reached =
-             [=] { return top() == STATE_TOOL_VIEW && statics.toolViewMode == TOOL_LENS && statics.toolReady != 0; },
+             [=] {
+                 return top() == STATE_TOOL_VIEW && statics.toolViewMode == TOOL_MODE_LENS && statics.toolReady != 0;
+             },
          .act = pressAt(610, 268),
          .litX = 400,
          .litY = 300,
