@@ -1,4 +1,4 @@
-// The codes of the event queue (Game::postEvent, removeEvent and findEvent in script/script_engine.cpp).
+// The codes of the event queue (Game::postEvent, removeEvent and findEvent in events.cpp).
 // A code is an event id in its low byte and how it is queued in the bits above it; the queue finds
 // and removes an event by its id alone. Scripts wait for some of them (script.h's wait kinds); the
 // screens, the camera and the actors post and take the rest.

@@ -79,6 +79,13 @@ struct Game : javax_microedition_lcdui_Canvas {
     using StateObserver = void (*)(int32_t id, int32_t level, int32_t message);
     static StateObserver stateObserver;
 
+    // ---- events.cpp: the event queue (events.h)
+    static void postEvent(int32_t code);
+    // True when a code with the event's id was queued; it is removed unless it carries 0x200.
+    static bool removeEvent(int32_t code);
+    static int32_t findEvent(int32_t code);
+    static void removeEventAt(int32_t index);
+
     // ---- input.cpp
     // The KEY_ bit of a device key code; 0 for a key the game does not use.
     static int32_t keyCodeToBit(int32_t code);
@@ -105,6 +112,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static int32_t pointerPrevGameY();
     // A press or tap of a soft key runs its entry's action and plays its click.
     static void updateSoftkeys();
+    // Softkey labels by TextId (-1: none); a changed label repaints the softkey bar.
+    static void setSoftkeyTexts(int32_t right, int32_t left);
     // The HUD bar's centre: the OK button, its frame and the bar text (shown or hidden).
     static void showBarLabel();
     static void hideBarLabel();
@@ -314,17 +323,14 @@ struct Game : javax_microedition_lcdui_Canvas {
     // In g's colour, one horizontal line per row.
     static void fillTriangle(javax_microedition_lcdui_Graphics* g, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                              int32_t x3, int32_t y3);
+    // Horizontal lines every step rows over the rectangle; a step below 1 draws nothing.
+    static void drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
+                            javax_microedition_lcdui_Graphics* g);
     // A hidden instance of the marker sprite's animation; -1 when the pool is full.
     static int16_t newHiddenUiInstance(int32_t animation);
-    // The HUD bar's two shortcut buttons: their input, and the looping animation of each.
-    static void updateHudButtons();
+    // The looping animation of each of the HUD bar's two shortcut buttons.
     static int32_t animateLeftBarButton();
     static int32_t animateRightBarButton();
-    // The overlay's clue and flag counters.
-    static void updateCaseCounter(int32_t location);
-    static void updateFlagCounter();
-    // The popup of a case object's state change; true when a popup was opened.
-    static bool notifyObjectChange(int32_t object, int32_t oldState, int32_t newState);
     // The mini-games' timer bar; a step answers false once the time has run out.
     static void startMinigameTimer(int32_t limitMs, int32_t barWidth);
     static bool stepMinigameTimer();
@@ -337,16 +343,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void drawBrowserPicture(int32_t level);
     // One pip for each comparison candidate still to come.
     static void drawCandidatePips();
-    // The examine panel's frame over the selected row, a new sprite instance.
-    static void placeExamineFrame();
-    // The examine panel's selection n rows on: the frame moves inside the panel, else the reel turns.
-    static void stepExamineReel(int32_t n);
-    // A cursor slot of the tool cursor sprite, clipped to the view.
-    static void showCursorSlotClipped(int32_t slot, int32_t animation, int32_t endMode, int32_t endEvent);
-    // The scene's actors in the view, then the location's figures.
-    static void paintScene();
-    // Leaves drawGraphics on the tile cache.
-    static void paintActorsToTileCache(int32_t mask);
 
     // ---- drawing/sprite_instances.cpp: the 64-slot pool of animated sprites (sprite_instances.h)
     // A slot, or -1 when all 64 are in use: the sprite's animation at (x, y) in the layer, with its
@@ -463,6 +459,10 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void paintActors(int32_t layerMask, int32_t layer, bool withBackground, int32_t yOffset);
     // While a focus view is open, the actors of the layer painted before it.
     static void paintFocusedActors();
+    // The scene's actors in the view, then the location's figures.
+    static void paintScene();
+    // Leaves drawGraphics on the tile cache.
+    static void paintActorsToTileCache(int32_t mask);
     // The white outline of the kind-6 actor keyed so, into the tile cache.
     static void drawActorFrame(int32_t key);
     // Forgets every scene slot's actor tables (the room actors stay).
@@ -470,9 +470,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     // The next (previous) selectable hotspot after (before) from, wrapping round; -1 when none.
     static int32_t nextSelectableHotspot(int32_t from);
     static int32_t previousSelectableHotspot(int32_t from);
-    // Horizontal lines every step rows over the rectangle; a step below 1 draws nothing.
-    static void drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
-                            javax_microedition_lcdui_Graphics* g);
 
     // ---- world/tile_map.cpp (tile_map.h)
     // The scene slot's tile size, tileset and map (through a tile slot that holds the tileset); none for -1.
@@ -525,7 +522,7 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void stopLeftButtonAnim();
     static void stopRightButtonAnim();
 
-    // ---- script/script_engine.cpp: loading and running the event scripts, and the event queue
+    // ---- script/script_engine.cpp: loading and running the event scripts
     // A null entry leaves no scripts; an empty one changes nothing.
     static void loadScripts(ByteArray* entry);
     static void resetScripts();
@@ -552,11 +549,6 @@ struct Game : javax_microedition_lcdui_Canvas {
     static bool onScriptEnded();
     // Runs the running scripts to their end at once.
     static void runPendingScripts();
-    static void postEvent(int32_t code);
-    // True when a code with the event's id was queued; it is removed unless it carries 0x200.
-    static bool removeEvent(int32_t code);
-    static int32_t findEvent(int32_t code);
-    static void removeEventAt(int32_t index);
     // The index of the loaded script with that id, -1 when none.
     static int32_t findScript(int32_t id);
 
@@ -572,6 +564,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void setBarMotion(int32_t bar, int32_t widthTicks, int32_t heightTicks, int32_t x, int32_t y, int32_t width,
                              int32_t height, int32_t colour, int32_t mode);
     static void showCaptionBars(int32_t duration, int32_t height, int32_t mode);
+    // The caption bars slide away over the duration (1: at once).
+    static void closeCinemaBars(int32_t duration);
 
     // ---- script/case_objects.cpp: case objects, flags, trigger codes and rules (script.h)
     // A trigger code: the type in the top four bits, then index (12 bits) and value (16 bits).
@@ -602,6 +596,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static bool isInObjectList(int32_t object, int32_t list);
     // Answers the old state.
     static int32_t setObjectState(int32_t object, int32_t state);
+    // The low byte of an object record word; true when the old word differs from the value.
+    static bool setObjectStateByte(int32_t wordIndex, int32_t value);
     // Only ever upward.
     static void raiseCaseFlag(int32_t id, int32_t level);
     // A level actor's state word; a change checks the actors' triggers with its code.
@@ -617,6 +613,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void setMinigameObjectState(bool report, int32_t state);
     // True when it started an object's script.
     static bool advanceObjectStates(bool apply, bool runScripts);
+    // The popup of a case object's state change; true when a popup was opened.
+    static bool notifyObjectChange(int32_t object, int32_t oldState, int32_t newState);
 
     // ---- script/actions.cpp
     // Runs the action (script/actions.h; with ACTION_FLAG_RUNS_SCRIPT, the event script of that
@@ -650,6 +648,9 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void computeCaseScore();
     // The city map's counters for the location whose map sign the camera rests on.
     static void updateMapProgress();
+    // The overlay's clue and flag counters.
+    static void updateCaseCounter(int32_t location);
+    static void updateFlagCounter();
 
     // ---- screens/startup.cpp
     static void showStartupLogos(int32_t level, int32_t message);
@@ -674,10 +675,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void locationViewState(int32_t level, int32_t message);
     // The camera on the map sign of the location the player came from, else the first selectable one.
     static void focusMapMarker();
-    // Softkey labels by TextId (-1: none); a changed label repaints the softkey bar.
-    static void setSoftkeyTexts(int32_t right, int32_t left);
-    // The caption bars slide away over the duration (1: at once).
-    static void closeCinemaBars(int32_t duration);
+    // The HUD bar's two shortcut buttons' input, on every screen that shows the bar.
+    static void updateHudButtons();
 
     // ---- screens/interrogation_view.cpp
     static void interrogationViewState(int32_t level, int32_t message);
@@ -713,9 +712,11 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void countItemChoice(bool right);
     // The item frame the selected hotspot expects; -1 without a hotspot, its script or its record.
     static int32_t getSelectedHotspotItem();
-    // The low byte of an object record word; true when the old word differs from the value.
-    static bool setObjectStateByte(int32_t wordIndex, int32_t value);
     static void shadeRect(int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height, int32_t step);
+    // The examine panel's frame over the selected row, a new sprite instance.
+    static void placeExamineFrame();
+    // The examine panel's selection n rows on: the frame moves inside the panel, else the reel turns.
+    static void stepExamineReel(int32_t n);
 
     // ---- screens/gui_page.cpp
     static void guiPageState(int32_t level, int32_t message);
@@ -759,6 +760,8 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void toolViewState(int32_t level, int32_t message);
     // The part of the scene band that actors outside the view rectangle are clipped to.
     static void setSceneViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+    // A cursor slot of the tool cursor sprite, clipped to the view.
+    static void showCursorSlotClipped(int32_t slot, int32_t animation, int32_t endMode, int32_t endEvent);
 
     // ---- screens/debug_overlay.cpp
     // The debug overlay's key sequences, then the debug flags'.

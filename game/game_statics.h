@@ -92,6 +92,9 @@ struct GameReferenceStatics {
     ByteArray* stateParams;                // byte[256], big-endian ints
     javax_microedition_lcdui_Graphics* drawGraphics;
 
+    // ---- events.cpp
+    IntArray* eventQueue;                  // int[20]
+
     // ---- data.cpp
     ObjectArray* dataPacks;                // per pack null or Object[] of byte[]
     ByteArray* entryPack;                  // pack number per data-entry id
@@ -238,7 +241,6 @@ struct GameReferenceStatics {
     String* hotspotLabel;
 
     // ---- script/script_engine.cpp
-    IntArray* eventQueue;                  // int[20]
     ObjectArray* scriptTracks;
     ShortArray* scriptIds;
     ShortArray* scriptTime;
@@ -351,6 +353,9 @@ struct GameStatics {
     int32_t waveCounter;
     int8_t pageOptions[2];                 // the GUI page's two option bytes
     int32_t redrawBits;
+
+    // ---- events.cpp
+    int32_t eventCount;                    // codes in eventQueue
 
     // ---- input.cpp
     int32_t leftSoftkeyFrame;              // -1
@@ -538,7 +543,6 @@ struct GameStatics {
     // ---- script/script_engine.cpp
     int32_t scriptWaitKind;                // -1
     int32_t scriptWaitArg;                 // -1
-    int32_t eventCount;                    // codes in eventQueue
     int8_t scriptWaiting;
     int8_t scriptSkipping;
     int32_t waitTimer;                     // -1

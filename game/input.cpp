@@ -255,6 +255,20 @@ void Game::updateSoftkeys() {
     }
 }
 
+void Game::setSoftkeyTexts(int32_t right, int32_t left) {
+    auto label = [](int32_t id) -> ByteArray* {
+        const auto textId = static_cast<int16_t>(id);
+        return textId == -1 ? nullptr : getText(textId);
+    };
+    ByteArray* rightLabel = label(right);
+    ByteArray* leftLabel = label(left);
+    if (statics.references.leftSoftkeyShown != leftLabel || statics.references.rightSoftkeyShown != rightLabel) {
+        statics.softkeyBarDirty = 1;
+    }
+    statics.references.leftSoftkeyShown = leftLabel;
+    statics.references.rightSoftkeyShown = rightLabel;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The bottom bar and layer 12
 // ---------------------------------------------------------------------------------------------

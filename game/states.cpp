@@ -419,62 +419,93 @@ void Game::writeStateParam(int32_t value) { states::writeParam<int32_t>(value); 
 
 int32_t Game::readStateParam() { return states::readParam<int32_t>(); }
 
-void states::writePagedBrowserParams(const PagedBrowserParams& params) {
+namespace {
+
+// Begins the next level's parameters with these ints.
+void writeInts(std::initializer_list<int32_t> values) {
     Game::beginStateParams();
-    writeParam<int32_t>(params.mode);
-    writeParam<int32_t>(params.mask);
-    writeParam<int32_t>(params.value);
+    for (const int32_t value : values) {
+        states::writeParam<int32_t>(value);
+    }
+}
+
+// Reads a level's ints into these fields, in their order.
+void readInts(int32_t level, std::initializer_list<int32_t*> fields) {
+    Game::beginReadingStateParams(level);
+    for (int32_t* field : fields) {
+        *field = states::readParam<int32_t>();
+    }
+}
+
+constexpr int32_t kMainMenuTitlePage = 1;
+
+}  // namespace
+
+void states::writePagedBrowserParams(const PagedBrowserParams& params) {
+    writeInts({params.mode, params.mask, params.value});
     writeParam<int8_t>(params.keepSoftkey ? 1 : 0);
 }
 
 PagedBrowserParams states::readPagedBrowserParams(int32_t level) {
-    Game::beginReadingStateParams(level);
     PagedBrowserParams params;
-    params.mode = readParam<int32_t>();
-    params.mask = readParam<int32_t>();
-    params.value = readParam<int32_t>();
+    readInts(level, {&params.mode, &params.mask, &params.value});
     params.keepSoftkey = readParam<int8_t>() != 0;
     return params;
 }
 
-void states::writeSceneParams(const SceneParams& params) {
-    Game::beginStateParams();
-    writeParam<int32_t>(params.location);
-}
+void states::writeSceneParams(const SceneParams& params) { writeInts({params.location}); }
 
 SceneParams states::readSceneParams(int32_t level) {
-    Game::beginReadingStateParams(level);
-    return {.location = readParam<int32_t>()};
+    SceneParams params;
+    readInts(level, {&params.location});
+    return params;
 }
 
 void states::writeDialogBoxParams(const DialogBoxParams& params) {
-    Game::beginStateParams();
-    for (const int32_t value : {params.text, params.flags, params.speaker, params.width, params.animation}) {
-        writeParam<int32_t>(value);
-    }
+    writeInts({params.text, params.flags, params.speaker, params.width, params.animation});
 }
 
 DialogBoxParams states::readDialogBoxParams(int32_t level) {
-    Game::beginReadingStateParams(level);
     DialogBoxParams params;
-    for (int32_t* field : {&params.text, &params.flags, &params.speaker, &params.width, &params.animation}) {
-        *field = readParam<int32_t>();
-    }
+    readInts(level, {&params.text, &params.flags, &params.speaker, &params.width, &params.animation});
     return params;
 }
 
-void states::writeGuiPageParams(const GuiPageParams& params) {
-    Game::beginStateParams();
-    writeParam<int32_t>(params.page);
-    writeParam<int32_t>(params.sprite);
-}
+void states::writeGuiPageParams(const GuiPageParams& params) { writeInts({params.page, params.sprite}); }
 
 GuiPageParams states::readGuiPageParams(int32_t level) {
-    Game::beginReadingStateParams(level);
     GuiPageParams params;
-    params.page = readParam<int32_t>();
-    params.sprite = readParam<int32_t>();
+    readInts(level, {&params.page, &params.sprite});
     return params;
+}
+
+void states::writeFocusViewParams(const FocusViewParams& params) { writeInts({params.layer}); }
+
+FocusViewParams states::readFocusViewParams(int32_t level) {
+    FocusViewParams params;
+    readInts(level, {&params.layer});
+    return params;
+}
+
+// The scripts' command gives the tool as a 16-bit value, and so it is stored.
+void states::writeToolViewParams(const ToolViewParams& params) {
+    Game::beginStateParams();
+    writeParam<int16_t>(static_cast<int16_t>(params.tool));
+}
+
+ToolViewParams states::readToolViewParams(int32_t level) {
+    Game::beginReadingStateParams(level);
+    return {.tool = readParam<int16_t>()};
+}
+
+void states::writeMainMenuParams(const MainMenuParams& params) {
+    writeInts({params.titlePage ? kMainMenuTitlePage : 0});
+}
+
+MainMenuParams states::readMainMenuParams(int32_t level) {
+    int32_t stored = 0;
+    readInts(level, {&stored});
+    return {.titlePage = stored == kMainMenuTitlePage};
 }
 
 void Game::openDialogBox(int32_t text, int32_t flags, int32_t speaker, int32_t animation) {

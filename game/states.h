@@ -92,12 +92,22 @@ struct DialogBoxParams {
     int32_t width = 0;
     int32_t animation = 0;
 };
+namespace states {
+void writeDialogBoxParams(const DialogBoxParams& params);
+DialogBoxParams readDialogBoxParams(int32_t level);
+}  // namespace states
+
 // The GUI page (STATE_GUI_PAGE): the page's layer and the sprite its picture comes from (none when 0
 // or less). Two ints.
 struct GuiPageParams {
     int32_t page = 0;
     int32_t sprite = 0;
 };
+namespace states {
+void writeGuiPageParams(const GuiPageParams& params);
+GuiPageParams readGuiPageParams(int32_t level);
+}  // namespace states
+
 // The screens that show a location: the location view, the interrogation view and the mini-games
 // (STATE_LOCATION_VIEW, STATE_INTERROGATION_VIEW, STATE_SLIDER, STATE_PICTURE_COMPARISON,
 // STATE_PAIR_GAME). One int.
@@ -107,10 +117,42 @@ struct SceneParams {
 namespace states {
 void writeSceneParams(const SceneParams& params);
 SceneParams readSceneParams(int32_t level);
-void writeDialogBoxParams(const DialogBoxParams& params);
-DialogBoxParams readDialogBoxParams(int32_t level);
-void writeGuiPageParams(const GuiPageParams& params);
-GuiPageParams readGuiPageParams(int32_t level);
+}  // namespace states
+
+// The focus view (STATE_FOCUS_VIEW): the hotspot layer it shows and picks from. One int.
+struct FocusViewParams {
+    int32_t layer = 0;
+};
+namespace states {
+void writeFocusViewParams(const FocusViewParams& params);
+FocusViewParams readFocusViewParams(int32_t level);
+}  // namespace states
+
+// The tool view (STATE_TOOL_VIEW): the tool, as the scripts name it. Any number not named below is a
+// scanner too. One 16-bit value, as the scripts' command gives it.
+enum ToolKind : int32_t {
+    TOOL_LENS = 1,          // swept left to right
+    TOOL_SCANNER = 4,       // swept top to bottom
+    TOOL_STRIPES = 6,       // the lens over purple stripes
+    TOOL_TALL_SCANNER = 7,  // a scanner whose view over a focus view reaches 20 pixels further up and down
+    TOOL_ZOOM = 10,         // held with select; over a focus view it marks the focused hotspot's link
+};
+struct ToolViewParams {
+    int32_t tool = TOOL_LENS;  // a ToolKind
+};
+namespace states {
+void writeToolViewParams(const ToolViewParams& params);
+ToolViewParams readToolViewParams(int32_t level);
+}  // namespace states
+
+// The main menu (STATE_MAIN_MENU): whether the title page comes before its buttons (the program's
+// start, after the sound question) or not (a game quit). One int, 1 for the title page.
+struct MainMenuParams {
+    bool titlePage = false;
+};
+namespace states {
+void writeMainMenuParams(const MainMenuParams& params);
+MainMenuParams readMainMenuParams(int32_t level);
 }  // namespace states
 
 inline constexpr int32_t kStateActivated = static_cast<int32_t>(0x80000000u);

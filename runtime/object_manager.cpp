@@ -352,10 +352,14 @@ void ObjectManager::sweep() {
 namespace {
 
 // Zeroes the stack area below the caller's frame, where the collector's frames just ran, so that
-// the addresses they handled do not linger and keep garbage alive through a later stack scan.
-__attribute__((noinline)) void clearCollectorFrames() {
-    volatile char area[8 * 1024];
-    std::memset(const_cast<char*>(area), 0, sizeof area);
+// the addresses they handled do not linger and keep garbage alive through a later stack scan. Each
+// word is written through the volatile array, which an optimiser may not drop as a dead store, and
+// without the sanitizer's redzones, which would leave the words next to the caller's frame.
+__attribute__((noinline, no_sanitize_address)) void clearCollectorFrames() {
+    volatile uintptr_t area[1024];
+    for (auto& word : area) {
+        word = 0;
+    }
 }
 
 }  // namespace

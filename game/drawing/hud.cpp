@@ -1,7 +1,9 @@
 // The HUD and the drawing helpers that GUI elements, menus and screens share: the rounded panel, a
-// sprite frame aligned in a rectangle, pip rows, the arrow head with its triangle filler; the HUD
-// bar's shortcut buttons, the overlay's counters and the state-change popup, the mini-game timer
-// bar, the highlight rectangles, the marker placement, and the pieces the screens paint.
+// sprite frame aligned in a rectangle, pip rows, the arrow head with its triangle filler, stripes;
+// the HUD bar's shortcut buttons' animations, the mini-game timer bar, the highlight rectangles, the
+// marker placement, and the pieces the screens paint. Drawing stands below the world, the scripts
+// and the screens: what the HUD shows of them (the overlay's counters, a case object's popup, the
+// bar buttons' actions, the scene's figures) is set from those areas, through the GUI elements here.
 //
 // The markers are made once by the loading program; everything here only moves, shows and hides
 // them. A full sprite-instance pool leaves an animation absent (-1 is stored and ignored).
@@ -19,11 +21,6 @@
 #include "game/drawing/text_box.h"
 #include "game/frame.h"
 #include "game/game.h"
-#include "game/input.h"
-#include "game/script/actions.h"
-#include "game/script/script.h"
-#include "game/world/camera.h"
-#include "game/world/location.h"
 #include "runtime/java_arithmetic.h"
 
 namespace {
@@ -42,11 +39,6 @@ constexpr int32_t kPipSprite = 1;
 constexpr int32_t kFullPipFrame = 0;
 constexpr int32_t kEmptyPipFrame = 1;
 constexpr int32_t kPipSpacingDivisor = 10;
-
-// Arrow heads.
-constexpr int32_t ARROW_UP = 0;
-constexpr int32_t ARROW_RIGHT = 1;
-constexpr int32_t ARROW_DOWN = 2;
 
 Sprite* spriteSlot(ObjectArray* sprites, int32_t slot) {
     return sprites != nullptr && slot < sprites->length ? static_cast<Sprite*>((*sprites)[slot]) : nullptr;
@@ -125,7 +117,7 @@ void Game::drawArrowHead(Graphics* g, int32_t cx, int32_t cy, int32_t s, int32_t
         return;
     }
     Graphics::setClip(g, 0, 0, kGameWidth, kGameHeight);
-    const bool vertical = direction == ARROW_UP || direction == ARROW_DOWN;
+    const bool vertical = direction == drawing::ARROW_UP || direction == drawing::ARROW_DOWN;
     if (halfClip) {
         if (vertical) {
             Graphics::setClip(g, cx - s + 1, 0, 2 * s - 1, kGameHeight);
@@ -136,15 +128,15 @@ void Game::drawArrowHead(Graphics* g, int32_t cx, int32_t cy, int32_t s, int32_t
     Point outer[3];
     Point inner[3];
     switch (direction) {
-        case ARROW_UP:
+        case drawing::ARROW_UP:
             outer[0] = {cx - s, cy}, outer[1] = {cx, cy - s}, outer[2] = {cx + s, cy};
             inner[0] = {cx - s + 2, cy - 1}, inner[1] = {cx, cy - s + 1}, inner[2] = {cx + s - 2, cy - 1};
             break;
-        case ARROW_RIGHT:
+        case drawing::ARROW_RIGHT:
             outer[0] = {cx, cy - s}, outer[1] = {cx + s, cy}, outer[2] = {cx, cy + s};
             inner[0] = {cx + 1, cy - s + 2}, inner[1] = {cx + s - 1, cy}, inner[2] = {cx + 1, cy + s - 2};
             break;
-        case ARROW_DOWN:
+        case drawing::ARROW_DOWN:
             outer[0] = {cx + s, cy}, outer[1] = {cx, cy + s}, outer[2] = {cx - s, cy};
             inner[0] = {cx + s - 2, cy + 1}, inner[1] = {cx, cy + s - 1}, inner[2] = {cx - s + 2, cy + 1};
             break;
@@ -160,7 +152,7 @@ void Game::drawArrowHead(Graphics* g, int32_t cx, int32_t cy, int32_t s, int32_t
     if (halfClip && !vertical) {
         // The cut row closes the half head's lower edge.
         Graphics::setColor(g, edgeColour);
-        if (direction == ARROW_RIGHT) {
+        if (direction == drawing::ARROW_RIGHT) {
             Graphics::drawLine(g, cx + s - 1, cy, cx + 1, cy);
         } else {
             Graphics::drawLine(g, cx - s + 1, cy, cx - 1, cy);
@@ -213,6 +205,18 @@ void Game::fillTriangle(Graphics* g, int32_t x1, int32_t y1, int32_t x2, int32_t
     }
 }
 
+void Game::drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
+                       javax_microedition_lcdui_Graphics* g) {
+    if (g == nullptr || step < 1) {
+        return;
+    }
+    lcdui::Graphics::setColor(g, colour);
+    lcdui::Graphics::setClip(g, x, y, w, h);
+    for (int32_t row = y; row < y + h; row += step) {
+        lcdui::Graphics::drawLine(g, x, row, x + w, row);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Marker instances
 // ---------------------------------------------------------------------------------------------
@@ -227,7 +231,8 @@ int16_t Game::newHiddenUiInstance(int32_t animation) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The HUD bar's shortcut buttons
+// The HUD bar's shortcut buttons' animations (what a use of them runs is the screens' side,
+// Game::updateHudButtons in screens/location_view.cpp)
 // ---------------------------------------------------------------------------------------------
 
 namespace {
@@ -240,27 +245,6 @@ GameReferenceStatics& references = Game::statics.references;
 constexpr int32_t kLeftButtonX = 158;
 constexpr int32_t kRightButtonX = 575;
 constexpr int32_t kButtonY = 400;
-constexpr int32_t kLeftButtonTrace = 55;
-constexpr int32_t kRightButtonTrace = 54;
-
-// The overlay's counters' lit icons.
-constexpr int32_t kClueIconLit = 16;
-constexpr int32_t kFlagIconLit = 20;
-constexpr int32_t kLastStage = 4;
-
-// Object state bits and the popups' titles and icons.
-constexpr int32_t STATE_SOLVED = 0x4;
-constexpr int32_t STATE_FOUND = 0x8;
-constexpr int32_t STATE_NOTED = 0x20;
-constexpr int32_t kUnchangedLowByte = 0x10;
-constexpr int32_t kFirstPlaceObject = 67;
-constexpr int32_t kLastPlaceObject = 69;
-constexpr int32_t kMarkerIconSprite = 133;
-constexpr int32_t kPictureIconSprite = 140;
-constexpr int32_t kPictureEntry = 5;
-constexpr int32_t kHudFlashAnimation = 15;
-constexpr int32_t kHudFlashX = 18;
-constexpr int32_t kHudFlashY = 31;
 
 // The timer bar's fraction of its frame, in 1/256.
 constexpr int32_t kFractionOne = 256;
@@ -290,23 +274,6 @@ constexpr int32_t kCandidatePipX = 382;
 constexpr int32_t kCandidatePipStep = 10;
 constexpr int32_t kCandidatePipY = 359;
 
-// The examine panel: rows 54 high; the frame and the arrow flashes are of uiSprites[4].
-constexpr int32_t kExamineSprite = 4;
-constexpr int32_t kExamineRowHeight = 54;
-constexpr int32_t kExamineFirstRowY = 147;
-constexpr int32_t kExamineRowsTop = 19;
-constexpr int32_t kFrameRightX = 50;
-constexpr int32_t kFrameLeftX = 3;
-constexpr int32_t kFrameRightAnimation = 2;
-constexpr int32_t kFrameLeftAnimation = 3;
-constexpr int32_t kFlashX = 19;
-constexpr int32_t kUpFlashY = 6;
-constexpr int32_t kDownFlashY = 297;
-constexpr int32_t kWaveRestart = -3;
-
-// Location figures: frame 0 of the two figures of the location.
-constexpr int32_t kFigureFlipped = 1;
-
 Sprite* uiSprite(int32_t slot) { return spriteSlot(references.uiSprites, slot); }
 
 int32_t marker(int32_t index) {
@@ -332,67 +299,10 @@ int32_t startButtonAnimation(int16_t& instance, int32_t element, int32_t x, int3
     return slot;
 }
 
-bool buttonUsed(int32_t key, const int32_t (&zone)[4]) {
-    return Game::isKeyPressed(key) || Game::isAreaTapped(zone[0], zone[1], zone[2], zone[3], true);
-}
-
-ShortArray* shortList(ObjectArray* lists, int32_t index) {
-    return lists != nullptr && index >= 0 && index < lists->length ? static_cast<ShortArray*>((*lists)[index])
-                                                                   : nullptr;
-}
-
-int32_t caseObjectWord(int32_t object, int32_t word) {
-    ShortArray* objects = references.caseObjects;
-    const int64_t at = static_cast<int64_t>(object) * kCaseObjectWords + word;
-    return objects != nullptr && object >= 0 && at < objects->length ? (*objects)[static_cast<int32_t>(at)] : 0;
-}
-
-// The value word of an entry of the object's flag table; -1 when the object has no table or the
-// table no such entry.
-int32_t flagTableValue(int32_t object, int32_t entry) {
-    ShortArray* objects = references.caseObjects;
-    const int64_t at = static_cast<int64_t>(object) * kCaseObjectWords + 1;
-    if (objects == nullptr || object < 0 || at >= objects->length) {
-        return -1;
-    }
-    const int32_t table = (*objects)[static_cast<int32_t>(at)] >> 8;
-    ShortArray* flags = shortList(references.flagTables, table);
-    const int32_t word = 2 * entry + 1;
-    return flags != nullptr && word < flags->length ? (*flags)[word] : -1;
-}
-
-void setShown(int32_t layer, int32_t first, int32_t last, bool shown) {
-    for (int32_t element = first; element <= last; ++element) {
-        if (shown) {
-            Game::showElement(layer, element);
-        } else {
-            Game::hideElement(layer, element);
-        }
-    }
-}
-
 void placeMarker(int32_t index, int32_t x, int32_t y) { Game::setSpriteInstancePosition(marker(index), x, y); }
 void showMarker(int32_t index, bool visible) { Game::setSpriteInstanceVisible(marker(index), visible); }
 
 }  // namespace
-
-void Game::updateHudButtons() {
-    if (statics.hudBarShown == 0) {
-        return;
-    }
-    // The right button wins a frame in which both are used.
-    if (statics.rightBarButtonShown != 0 && buttonUsed(KEY_RIGHT_BAR_BUTTON, drawing::kRightButtonZone)) {
-        trace(kRightButtonTrace);
-        doAction(ACTION_OPEN_CASE_FILE, 0);
-        statics.hudButtonAction = -1;
-        return;
-    }
-    if (statics.leftBarButtonShown != 0 && buttonUsed(KEY_LEFT_BAR_BUTTON, drawing::kLeftButtonZone)) {
-        trace(kLeftButtonTrace);
-        doAction(ACTION_OPEN_POPUP_3, 0);
-    }
-    statics.hudButtonAction = -1;
-}
 
 int32_t Game::animateLeftBarButton() {
     return startButtonAnimation(statics.leftButtonInstance, GUI_BAR_LEFT_BUTTON_FRAME, kLeftButtonX, 0);
@@ -400,91 +310,6 @@ int32_t Game::animateLeftBarButton() {
 
 int32_t Game::animateRightBarButton() {
     return startButtonAnimation(statics.rightButtonInstance, GUI_BAR_RIGHT_BUTTON_FRAME, kRightButtonX, 1);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The overlay's counters and the state-change popup
-// ---------------------------------------------------------------------------------------------
-
-void Game::updateCaseCounter(int32_t location) {
-    ShortArray* list = shortList(references.locationClueLists, location);
-    const int32_t total = list != nullptr ? list->length : 0;
-    int32_t open = 0;
-    for (int32_t i = 0; i < total; ++i) {
-        if ((caseObjectWord((*list)[i], 0) & 1) == 0) {
-            open += 1;
-        }
-    }
-    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_OPEN_CLUES, open);
-    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_TOTAL, total);
-    if (open > 0) {
-        setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_ICON, kClueIconLit);
-    }
-    const bool hosting = statics.currentLocation == LOCATION_SUB_HOST || statics.currentLocation == LOCATION_INTERROGATION;
-    setShown(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_ICON, GUI_OVERLAY_CLUE_TOTAL, !hosting);
-}
-
-void Game::updateFlagCounter() {
-    const int32_t stage = std::min(caseProgress() + 1, kLastStage);
-    ShortArray* list = shortList(references.stageFlagLists, stage);
-    int32_t atTwo = 0;
-    int32_t atOne = 0;
-    for (int32_t i = 0; list != nullptr && i < list->length; ++i) {
-        // A flag query may allocate: the list is read through its static on every step.
-        list = shortList(references.stageFlagLists, stage);
-        const int32_t level = getFlagLevel((*list)[i]);
-        atTwo += level == 2 ? 1 : 0;
-        atOne += level == 1 ? 1 : 0;
-    }
-    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_AT_TWO, atTwo);
-    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_SET, atTwo + atOne);
-    if (atTwo > 0) {
-        setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAG_ICON, kFlagIconLit);
-    }
-    setShown(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAG_ICON, GUI_OVERLAY_FLAGS_SET, true);
-}
-
-ObjectChangePopup drawing::objectChangePopup(int32_t object, int32_t oldState, int32_t newState) {
-    const ObjectChangePopup none = {false, -1, -1, -1, -1};
-    const bool changed = (oldState & 0xFF) != (newState & 0xFF) && (oldState & 0xFF) != kUnchangedLowByte;
-    if (!changed || statics.scriptFastForward != 0) {
-        return none;
-    }
-    const int32_t name = Game::getObjectNameText(object);
-    if (object >= kFirstPlaceObject && object <= kLastPlaceObject) {
-        return (newState & STATE_SOLVED) != 0 ? ObjectChangePopup{true, 0x2806, name, kMarkerIconSprite, 31} : none;
-    }
-    if (object < kFirstCaseObject || object > kLastCaseObject) {
-        return none;
-    }
-    if ((newState & STATE_SOLVED) != 0) {
-        // An object without a flag table has no picture: the popup keeps its template's icon.
-        return {true, 0x2802, name, kPictureIconSprite, flagTableValue(object, kPictureEntry)};
-    }
-    if ((newState & STATE_FOUND) != 0) {
-        return {true, 0x2809, name, kMarkerIconSprite, 10};
-    }
-    if ((newState & STATE_NOTED) != 0) {
-        return {true, 0x2800, name, kMarkerIconSprite, 10};
-    }
-    return none;
-}
-
-bool Game::notifyObjectChange(int32_t object, int32_t oldState, int32_t newState) {
-    const ObjectChangePopup popup = drawing::objectChangePopup(object, oldState, newState);
-    if (popup.opened) {
-        openMenu(popup.title, popup.body, popup.iconSprite, popup.iconAnimation);
-    }
-    const bool changed = (oldState & 0xFF) != (newState & 0xFF) && (oldState & 0xFF) != kUnchangedLowByte;
-    // The HUD notices a solved case object even while the scripts fast-forward.
-    if (changed && object >= kFirstCaseObject && object <= kLastCaseObject && (newState & STATE_SOLVED) != 0 &&
-        statics.showLayer12 != 0 && statics.captionBarsShown == 0 && statics.cursorOff == 0 &&
-        statics.currentLocation != 5) {
-        newSpriteInstance(uiSprite(kMarkerSprite), 0, kHudFlashX, kHudFlashY, kHudFlashAnimation, 0, END_CHAIN, false,
-                          false, -1, -1, 0, 0);
-        updateCaseCounter(statics.currentLocation);
-    }
-    return popup.opened;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -650,115 +475,4 @@ void Game::drawCandidatePips() {
         Sprite::paintFrame(sprite, g, kCandidatePipFrame, kCandidatePipX + kCandidatePipStep * i, kCandidatePipY, 0, 0,
                            0);
     }
-}
-
-void Game::placeExamineFrame() {
-    if (statics.examineFrameInstance != -1) {
-        endSlot(statics.examineFrameInstance);
-        statics.examineFrameInstance = -1;
-    }
-    const bool right = statics.examineOnRight != 0;
-    statics.examineFrameX[0] = statics.examinePanelX[0] + (right ? kFrameRightX : kFrameLeftX);
-    statics.examineFrameX[1] = statics.examinePanelX[1] + statics.examineRowOffset * kExamineRowHeight + kExamineFirstRowY;
-    const int32_t slot =
-        newSpriteInstance(uiSprite(kExamineSprite), 0, statics.examineFrameX[0], statics.examineFrameX[1],
-                          right ? kFrameRightAnimation : kFrameLeftAnimation, 0, END_LOOP, false, false, -1, -1, 0, 0);
-    statics.examineFrameInstance = static_cast<int16_t>(slot);
-    if (slot >= 0) {
-        setSpriteInstanceClip(slot, CLIP_SCENE_BAND);
-    }
-}
-
-void Game::stepExamineReel(int32_t n) {
-    if (statics.examineConfirmed != 0) {
-        return;
-    }
-    const int32_t panelX = statics.examinePanelX[0];
-    const int32_t panelY = statics.examinePanelX[1];
-    const int32_t movedY = statics.examineFrameX[1] + kExamineRowHeight * n;
-    if (panelY + kExamineRowsTop < movedY && movedY < panelY + statics.examineRows * kExamineRowHeight + kExamineRowsTop) {
-        // Half the step now; the panel's next update moves the other half.
-        statics.examineTurning = 0;
-        statics.examineFrameX[1] += kExamineRowHeight * n / 2;
-        statics.examinePendingStep = n;
-        setSpriteInstancePosition(statics.examineFrameInstance, statics.examineFrameX[0], statics.examineFrameX[1]);
-    } else {
-        statics.examinePendingStep = 0;
-        statics.examineTarget = wrapInt(statics.examineSelected + n, 0, statics.examineItemCount - 1);
-        statics.examineTurning = 1;
-    }
-    statics.waveCounter = kWaveRestart;
-    statics.examineTurnTick = 0;
-    statics.examineTurnOffset = 0;
-    if (statics.examineTarget != statics.examineSelected && statics.examineTurning != 0) {
-        const bool forward =
-            statics.examineTarget == wrapInt(statics.examineSelected + 1, 0, statics.examineItemCount - 1);
-        const int32_t y = forward ? panelY + (statics.examineRowLimit + statics.examineRowOffset) * kExamineRowHeight +
-                                        kDownFlashY
-                                  : panelY + kUpFlashY;
-        newSpriteInstance(uiSprite(kExamineSprite), 0, panelX + kFlashX, y, forward ? 1 : 0, 0, END_CHAIN, false,
-                          false, -1, -1, 0, 0);
-        setSpriteInstanceClip(statics.examineFrameInstance, CLIP_SCENE_BAND);
-    }
-}
-
-void Game::showCursorSlotClipped(int32_t slot, int32_t animation, int32_t endMode, int32_t endEvent) {
-    showCursorInstance(references.toolCursorSprite, slot, animation, endMode, endEvent);
-    ShortArray* cursors = references.cursorInstances;
-    if (cursors != nullptr && slot >= 0 && slot < cursors->length && (*cursors)[slot] >= 0) {
-        setSpriteInstanceClip((*cursors)[slot], CLIP_VIEW);
-    }
-}
-
-void Game::paintScene() {
-    if (statics.viewClip[3] > 0) {
-        setClipArea(references.drawGraphics, CLIP_VIEW);
-        paintActors(statics.actorLayerMask, statics.paintLayer, true, 0);
-    }
-    if (topStateId() == 0) {
-        return;
-    }
-    Graphics* g = references.drawGraphics;
-    Sprite* first = spriteSlot(references.locationFigures, 0);
-    Sprite* second = spriteSlot(references.locationFigures, 1);
-    if (g == nullptr) {
-        return;
-    }
-    auto paint = [g](Sprite* figure, int32_t x, int32_t y, int32_t flips) {
-        if (figure != nullptr) {
-            Sprite::paintFrame(figure, g, 0, x, y, flips, 0, 0);
-        }
-    };
-    switch (statics.currentLocation) {
-        case 2:
-        case 4:
-            paint(second, 145, 187, kFigureFlipped);
-            paint(first, 630, 199, 0);
-            break;
-        case 13:
-            paint(second, 223, 198, kFigureFlipped);
-            paint(first, 630, 199, 0);
-            break;
-        case 3:
-            paint(first, 158, 187, kFigureFlipped);
-            break;
-        default:
-            break;
-    }
-}
-
-void Game::paintActorsToTileCache(int32_t mask) {
-    references.drawGraphics = references.tileCacheGraphics;
-    const int32_t clipY = statics.viewClip[1];
-    statics.viewY = 0;
-    statics.viewClip[0] = statics.viewX;
-    statics.viewClip[1] = 0;
-    statics.viewClip[2] = statics.viewWidth;
-    statics.viewClip[3] = statics.viewHeight;
-    paintActors(mask != -1 ? mask : statics.actorLayerMask, statics.paintLayer, mask != -1, -clipY);
-    statics.viewY = clipY;
-    statics.viewClip[0] = statics.viewX;
-    statics.viewClip[1] = clipY;
-    statics.viewClip[2] = statics.viewWidth;
-    statics.viewClip[3] = statics.viewHeight;
 }

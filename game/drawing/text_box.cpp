@@ -30,7 +30,8 @@ constexpr int32_t kCharMapSize = 256;
 constexpr int32_t kFirstPrintable = 32;
 // The text box's clip reaches 3 pixels above and below the box, for glyphs that stand out of their line.
 constexpr int32_t kClipOverhang = 3;
-// The marquee's gap between the end of the text and its next copy.
+// The marquee's gap between the end of the text and its next copy: the copies follow one another
+// across the whole box, so that the line runs from the box's right end to its left.
 constexpr int32_t kMarqueeGap = 20;
 constexpr int32_t kMarqueePixelCounts = 10;  // wave counts per pixel of scrolling
 
@@ -114,7 +115,7 @@ int32_t drawBox(ByteArray* text, int32_t x, int32_t y, int32_t w, int32_t h, int
 
     int32_t anchor = Graphics::LEFT;
     int32_t marqueeWidth = 0;
-    bool secondCopy = false;
+    int32_t marqueeCopies = 0;  // the copies after the first that reach into the box
     switch (flags & TextBoxFlags::HORIZONTAL) {
         case TextBoxFlags::RIGHT:
             anchor = Graphics::RIGHT;
@@ -126,7 +127,9 @@ int32_t drawBox(ByteArray* text, int32_t x, int32_t y, int32_t w, int32_t h, int
                 const int32_t offset =
                     java::irem(statics.waveCounter / kMarqueePixelCounts, marqueeWidth + kMarqueeGap);
                 x -= offset;
-                secondCopy = w > marqueeWidth - offset + kMarqueeGap;
+                while (w > (marqueeCopies + 1) * (marqueeWidth + kMarqueeGap) - offset) {
+                    marqueeCopies += 1;
+                }
                 break;
             }
             [[fallthrough]];
@@ -160,10 +163,11 @@ int32_t drawBox(ByteArray* text, int32_t x, int32_t y, int32_t w, int32_t h, int
 
     const int32_t pageState = statics.textPageState;
     Sprite::drawTextPage(font, g, text, x, y, anchor, firstLine, lines, lines);
-    if (secondCopy) {
+    for (int32_t copy = 1; copy <= marqueeCopies; ++copy) {
         statics.textDrawFrom = 0;
         statics.textRevealEnd = length;
-        Sprite::drawTextPage(font, g, text, x + marqueeWidth + kMarqueeGap, y, anchor, firstLine, lines, lines);
+        Sprite::drawTextPage(font, g, text, x + copy * (marqueeWidth + kMarqueeGap), y, anchor, firstLine, lines,
+                             lines);
     }
     statics.textPageState = pageState;
     return lines;

@@ -19,7 +19,7 @@ struct TextBoxFlags {
     static constexpr int32_t LEFT = 0;
     static constexpr int32_t RIGHT = 0x100;
     static constexpr int32_t CENTRE = 0x200;
-    static constexpr int32_t MARQUEE = 0x300;  // one line scrolling to the left, repeated
+    static constexpr int32_t MARQUEE = 0x300;  // one line scrolling to the left, repeated across the box
     static constexpr int32_t VERTICAL = 0xC00;
     static constexpr int32_t TOP = 0;
     static constexpr int32_t BOTTOM = 0x400;

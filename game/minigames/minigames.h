@@ -40,8 +40,6 @@ inline constexpr int32_t PHASE_LOST = 4;
 inline constexpr int32_t PHASE_WON = 5;
 
 // The mini-game's result is written: the screen closes.
-// The notifications' icon sprite.
-inline constexpr int32_t kNotificationIcon = 133;
 // The popups the mini-games open from templates: the answer, and what to do after a loss.
 inline constexpr int32_t MENU_ANSWER = 1;
 inline constexpr int32_t MENU_AFTER_LOSS = 2;

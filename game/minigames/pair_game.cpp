@@ -63,7 +63,9 @@ constexpr int32_t RESULT_WON = 0x208;
 constexpr int32_t PICK_LAYER_BOARD = 4;
 constexpr int32_t PICK_LAYER_DONE = 6;
 
-// The screen: the timer bar, the scene band, the found-pairs strip and its sprites.
+// The screen: the timer bar, the scene band, the found-pairs strip and its sprites. The timer's
+// strip is drawn this far below its layer's place: across the top bar, under the bar's title.
+constexpr int32_t kTimerDrop = 27;
 constexpr int32_t kStripActor = 75;
 constexpr int32_t kSymbolActor = 76;
 constexpr int32_t kStripY = 51;
@@ -279,9 +281,34 @@ void drawFoundPairs() {
     }
 }
 
-void paintBoard() {
+// The top bar's title box keeps to the rows above the timer's strip (from its own top down to the
+// strip) while the HUD paints, so that the title and the strip never cover each other. The box is
+// put back as it was, and nothing is marked changed: the title is drawn in the same place on
+// every frame of the board.
+void paintHudAboveTimer() {
+    // Data without either element paints the HUD as it is (and is told of where the elements are set).
+    ShortArray* overlay =
+        drawing::elementCount(GUI_LAYER_OVERLAY) > GUI_OVERLAY_LABEL ? drawing::guiLayer(GUI_LAYER_OVERLAY) : nullptr;
+    ShortArray* timer =
+        drawing::elementCount(GUI_LAYER_TIMER) > GUI_TIMER_FRAME ? drawing::guiLayer(GUI_LAYER_TIMER) : nullptr;
+    const int32_t at = GUI_OVERLAY_LABEL * GuiElement::SIZE + GuiElement::HEIGHT;
+    const int16_t height = overlay != nullptr ? (*overlay)[at] : 0;
+    const int32_t top = overlay != nullptr ? drawing::elementField(overlay, GUI_OVERLAY_LABEL, GuiElement::Y) : 0;
+    const int32_t stripTop =
+        timer != nullptr ? drawing::elementField(timer, GUI_TIMER_FRAME, GuiElement::Y) + kTimerDrop : 0;
+    const bool narrowed = overlay != nullptr && timer != nullptr && top < stripTop && top + height > stripTop;
+    if (narrowed) {
+        (*overlay)[at] = static_cast<int16_t>(stripTop - top);
+    }
     drawing::paintHud();
-    Game::redrawGuiLayer(GUI_LAYER_TIMER, 0, 27);
+    if (narrowed) {
+        (*overlay)[at] = height;
+    }
+}
+
+void paintBoard() {
+    paintHudAboveTimer();
+    Game::redrawGuiLayer(GUI_LAYER_TIMER, 0, kTimerDrop);
     turnWrongPairsDown();
     Game::paintActors(statics.actorLayerMask, statics.paintLayer, true, 0);
     drawFoundPairs();
@@ -307,8 +334,7 @@ void Game::pairGameViewState(int32_t level, int32_t message) {
             setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, 0, 0, 800, 24);
             setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, 250, 6, 300, 13);
             statics.previousLocation = statics.currentLocation;
-            beginReadingStateParams(level);
-            const int32_t location = readStateParam();
+            const int32_t location = states::readSceneParams(level).location;
             statics.currentLocation = location;
             buildSubLocationProgram(location, false);
             pushState(STATE_LOADING_PROGRAM);

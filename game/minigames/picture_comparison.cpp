@@ -261,8 +261,7 @@ void activateComparison() {
 
 void enterComparison(int32_t level) {
     statics.previousLocation = statics.currentLocation;
-    Game::beginReadingStateParams(level);
-    const int32_t location = Game::readStateParam();
+    const int32_t location = states::readSceneParams(level).location;
     statics.currentLocation = location;
     Game::addLoadingStep(STEP_LOAD_PACK, kComparisonDataPack);
     Game::buildSubLocationProgram(location, false);

@@ -153,8 +153,7 @@ void activateSlider() {
 void Game::sliderViewState(int32_t level, int32_t message) {
     switch (message) {
         case MSG_ENTER:
-            beginReadingStateParams(level);
-            statics.currentLocation = readStateParam();
+            statics.currentLocation = states::readSceneParams(level).location;
             setArrowStates(0);
             statics.selectedActor = -1;
             break;

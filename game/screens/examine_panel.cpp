@@ -80,6 +80,16 @@ constexpr int32_t kNamePanelHeight = 22;
 constexpr int32_t kNameFlags = 2560;
 constexpr int32_t kBlinkTicks = 12;
 constexpr int32_t kBlinkOnTicks = 2;
+// The frame over the selected row and the reel's arrow flashes (kColumnSprite's animations).
+constexpr int32_t kRowsTop = 19;
+constexpr int32_t kFrameRightX = 50;
+constexpr int32_t kFrameLeftX = 3;
+constexpr int32_t kFrameRightAnimation = 2;
+constexpr int32_t kFrameLeftAnimation = 3;
+constexpr int32_t kFlashX = 19;
+constexpr int32_t kUpFlashY = 6;
+constexpr int32_t kDownFlashY = 297;
+constexpr int32_t kWaveRestart = -3;
 
 int32_t itemCount() {
     IntArray* items = references.examineItems;
@@ -419,16 +429,57 @@ int32_t Game::getSelectedHotspotItem() {
     return record < 0 ? -1 : screens::shortAt(references.objectRecords, record * kRecordWords + WORD_FRAME, -1);
 }
 
-bool Game::setObjectStateByte(int32_t wordIndex, int32_t value) {
-    ShortArray* records = references.objectRecords;
-    if (!has(records, wordIndex)) {
-        return false;
-    }
-    const int32_t old = (*records)[wordIndex];
-    (*records)[wordIndex] = static_cast<int16_t>((old & 0xFF00) | (value & 0xFF));
-    return old != value;
-}
-
 void Game::shadeRect(int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height, int32_t step) {
     drawStripes(colour, x, y, width, height, step, statics.references.drawGraphics);
+}
+
+void Game::placeExamineFrame() {
+    if (statics.examineFrameInstance != -1) {
+        endSpriteInstance(statics.examineFrameInstance);
+        releaseHeldSpriteInstance(statics.examineFrameInstance);
+        statics.examineFrameInstance = -1;
+    }
+    const bool right = statics.examineOnRight != 0;
+    statics.examineFrameX[0] = statics.examinePanelX[0] + (right ? kFrameRightX : kFrameLeftX);
+    statics.examineFrameX[1] = statics.examinePanelX[1] + statics.examineRowOffset * kReelRowHeight + kFrameRowBase;
+    const int32_t slot =
+        newSpriteInstance(uiSprite(kColumnSprite), 0, statics.examineFrameX[0], statics.examineFrameX[1],
+                          right ? kFrameRightAnimation : kFrameLeftAnimation, 0, END_LOOP, false, false, -1, -1, 0, 0);
+    statics.examineFrameInstance = static_cast<int16_t>(slot);
+    if (slot >= 0) {
+        setSpriteInstanceClip(slot, CLIP_SCENE_BAND);
+    }
+}
+
+void Game::stepExamineReel(int32_t n) {
+    if (statics.examineConfirmed != 0) {
+        return;
+    }
+    const int32_t panelX = statics.examinePanelX[0];
+    const int32_t panelY = statics.examinePanelX[1];
+    const int32_t movedY = statics.examineFrameX[1] + kReelRowHeight * n;
+    if (panelY + kRowsTop < movedY && movedY < panelY + statics.examineRows * kReelRowHeight + kRowsTop) {
+        // Half the step now; the panel's next update moves the other half.
+        statics.examineTurning = 0;
+        statics.examineFrameX[1] += kReelRowHeight * n / 2;
+        statics.examinePendingStep = n;
+        setSpriteInstancePosition(statics.examineFrameInstance, statics.examineFrameX[0], statics.examineFrameX[1]);
+    } else {
+        statics.examinePendingStep = 0;
+        statics.examineTarget = wrapInt(statics.examineSelected + n, 0, statics.examineItemCount - 1);
+        statics.examineTurning = 1;
+    }
+    statics.waveCounter = kWaveRestart;
+    statics.examineTurnTick = 0;
+    statics.examineTurnOffset = 0;
+    if (statics.examineTarget != statics.examineSelected && statics.examineTurning != 0) {
+        const bool forward =
+            statics.examineTarget == wrapInt(statics.examineSelected + 1, 0, statics.examineItemCount - 1);
+        const int32_t y = forward ? panelY + (statics.examineRowLimit + statics.examineRowOffset) * kReelRowHeight +
+                                        kDownFlashY
+                                  : panelY + kUpFlashY;
+        newSpriteInstance(uiSprite(kColumnSprite), 0, panelX + kFlashX, y, forward ? 1 : 0, 0, END_CHAIN, false,
+                          false, -1, -1, 0, 0);
+        setSpriteInstanceClip(statics.examineFrameInstance, CLIP_SCENE_BAND);
+    }
 }

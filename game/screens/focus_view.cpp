@@ -120,8 +120,7 @@ void drawCodeMessage() {
 }
 
 void onEnter(int32_t level) {
-    Game::beginReadingStateParams(level);
-    const int32_t layer = Game::readStateParam();
+    const int32_t layer = states::readFocusViewParams(level).layer;
     statics.previousPickLayer = statics.pickLayer;
     statics.previousPaintLayer = statics.paintLayer;
     statics.pickLayer = layer;
@@ -298,8 +297,7 @@ void Game::openFocusView(int32_t layer, int32_t shadeColour) {
         shadeRect(shadeColour, statics.viewX, 0, statics.viewWidth, statics.viewHeight, kStripeStep);
         references.drawGraphics = references.currentGraphics;
     }
-    beginStateParams();
-    writeStateParam(layer);
+    states::writeFocusViewParams({.layer = layer});
     pushState(STATE_FOCUS_VIEW);
     statics.focusChainMode = 0;
 }

@@ -204,9 +204,13 @@ void setUpScene() {
     Game::trace(kSceneTrace);
     chooseFigures();
     Game::setupSceneActors();
-    Game::writeSaveSection(2);
-    Game::readLocationSections();
-    Game::writeLocationSections();
+    // The credits' place takes nothing from the saved game and gives it nothing: read back, the save
+    // would name the place the game was saved in as the current one while the credits roll.
+    if (statics.currentLocation != LOCATION_AFTER_SCROLLER) {
+        Game::writeSaveSection(2);
+        Game::readLocationSections();
+        Game::writeLocationSections();
+    }
     Game::rebuildHeldItems();
 }
 

@@ -50,10 +50,23 @@ constexpr int32_t kOwnBarTextLayer = 14;
 // The bottom bar's side button frames at rest.
 constexpr int32_t kRightButtonIdle = 4;
 constexpr int32_t kLeftButtonIdle = 3;
+// What a use of the side buttons writes to the trace.
+constexpr int32_t kLeftButtonTrace = 55;
+constexpr int32_t kRightButtonTrace = 54;
 
 // The view's snapshot while something is pushed over it.
 constexpr int32_t kViewSnapshot = 1;
 constexpr int32_t kArrivalPickLayer = 4;
+
+// The arrows at the view's edges: the head's half height (its width), its inset from the edge, and the
+// dark outline round the head that keeps it seen on sky, stone and water alike; the head is yellow
+// while the scene goes on that way, grey at its end.
+constexpr int32_t kEdgeArrowSize = 24;
+constexpr int32_t kEdgeArrowInset = 6;
+constexpr int32_t kEdgeArrowOutline = 3;
+constexpr int32_t kEdgeArrowInk = 0xFFE066;
+constexpr int32_t kEdgeArrowEndInk = 0x9A9A9A;
+constexpr int32_t kEdgeArrowOutlineInk = 0x17324D;
 
 // Panels over the scene: the tooltip and the hotspot label.
 constexpr int32_t kPanelHeight = 22;
@@ -63,6 +76,10 @@ constexpr int32_t kPanelTextFlags = 0xA00;
 
 
 CActor* selectedHotspot() { return world::hotspotAt(statics.selectedActor); }
+
+bool buttonUsed(int32_t key, const int32_t (&zone)[4]) {
+    return Game::isKeyPressed(key) || Game::isAreaTapped(zone[0], zone[1], zone[2], zone[3], true);
+}
 
 int32_t keepHintFlags(int32_t value) { return (statics.hintWord & kHintFlagBits) | (value & ~kHintFlagBits); }
 
@@ -161,14 +178,28 @@ void activateView() {
     statics.viewInitialised = 1;
 }
 
+// A tap on an edge arrow has glided the view (the scene input follows the stylus there): it uses
+// nothing, not even the place the arrow lies over.
+bool edgeArrowTapped() {
+    for (const bool right : {false, true}) {
+        const screens::EdgeArrow arrow = screens::sceneEdgeArrow(right);
+        if (arrow.shown && Game::isAreaTapped(arrow.x, arrow.y, arrow.w, arrow.h)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void updateView() {
     Game::updateSceneInput();
     Game::pickHotspot();
     Game::scriptTick();
     screens::updateOkButtonLook();
     const int32_t* highlight = statics.highlightRect;
-    if (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth, screens::kOkButtonHeight) ||
-        Game::isAreaTapped(highlight[0], highlight[1], highlight[2], highlight[3])) {
+    const bool arrowTapped = edgeArrowTapped();
+    if (!arrowTapped &&
+        (Game::isKeyPressed(KEYS_SELECT) || Game::isAreaTapped(screens::kOkButtonX, screens::kOkButtonY, screens::kOkButtonWidth, screens::kOkButtonHeight) ||
+         Game::isAreaTapped(highlight[0], highlight[1], highlight[2], highlight[3]))) {
         Game::trace(73);
         statics.idleHintShown = 0;
         Game::doAction(ACTION_USE_FOCUSED_ACTOR, 0);
@@ -244,11 +275,33 @@ void clearBandOutsideView() {
     }
 }
 
+void paintEdgeArrows() {
+    Graphics* g = references.drawGraphics;
+    for (const bool right : {false, true}) {
+        const screens::EdgeArrow arrow = screens::sceneEdgeArrow(right);
+        if (!arrow.shown) {
+            continue;
+        }
+        const int32_t direction = right ? drawing::ARROW_RIGHT : drawing::ARROW_LEFT;
+        // The head's base is its centre point: the outline's head starts that much behind it.
+        const int32_t base = right ? arrow.x : arrow.x + arrow.w - 1;
+        const int32_t back = right ? -kEdgeArrowOutline : kEdgeArrowOutline;
+        const int32_t middle = arrow.y + arrow.h / 2;
+        Game::drawArrowHead(g, base + back, middle, kEdgeArrowSize + 2 * kEdgeArrowOutline, direction,
+                            kEdgeArrowOutlineInk, kEdgeArrowOutlineInk, false);
+        Game::drawArrowHead(g, base, middle, kEdgeArrowSize, direction, kEdgeArrowOutlineInk,
+                            arrow.goesOn ? kEdgeArrowInk : kEdgeArrowEndInk, false);
+    }
+}
+
 void paintView() {
     clearBandOutsideView();
     Game::paintScene();
     if (screens::clueMarkersWanted()) {
         Game::placeClueMarkers();
+    }
+    if (statics.underlayPaintDepth == 0) {
+        paintEdgeArrows();
     }
     if (statics.tooltipShown != 0) {
         paintTooltip();
@@ -317,6 +370,23 @@ void leaveView() {
 }
 
 }  // namespace
+
+screens::EdgeArrow screens::sceneEdgeArrow(bool right) {
+    const int32_t hint = statics.hintWord;
+    const int32_t follow = hint & kFollowBits;
+    const bool stylusMovesView = (hint & kCursorModeBits) == CURSOR_FREE &&
+                                 (follow == FOLLOW_AT_ONCE || follow == FOLLOW_PUSHED || follow == FOLLOW_GLIDE);
+    const int32_t half = statics.viewWidth / 2;
+    const bool wider = statics.scrollRight - statics.scrollLeft > statics.viewWidth;
+    const bool goesOn = right ? statics.viewCentreX < statics.scrollRight - half
+                              : statics.viewCentreX > statics.scrollLeft + half;
+    const int32_t x = right ? statics.viewX + statics.viewWidth - kEdgeArrowInset - kEdgeArrowSize - 1
+                            : statics.viewX + kEdgeArrowInset;
+    const int32_t y = statics.viewY + statics.viewHeight / 2 - kEdgeArrowSize;
+    const bool shown = stylusMovesView && wider && statics.viewWidth > 0 && statics.cursorOff == 0 &&
+                       (hint & HINT_CURSOR_HIDDEN) == 0 && Game::topStateId() == STATE_LOCATION_VIEW;
+    return {shown, shown && goesOn, x, y, kEdgeArrowSize + 1, 2 * kEdgeArrowSize + 1};
+}
 
 // ---------------------------------------------------------------------------------------------
 // What both location views share
@@ -413,27 +483,25 @@ void Game::focusMapMarker() {
     }
 }
 
-void Game::setSoftkeyTexts(int32_t right, int32_t left) {
-    auto label = [](int32_t id) -> ByteArray* {
-        const auto textId = static_cast<int16_t>(id);
-        return textId == -1 ? nullptr : getText(textId);
-    };
-    ByteArray* rightLabel = label(right);
-    ByteArray* leftLabel = label(left);
-    if (references.leftSoftkeyShown != leftLabel || references.rightSoftkeyShown != rightLabel) {
-        statics.softkeyBarDirty = 1;
-    }
-    references.leftSoftkeyShown = leftLabel;
-    references.rightSoftkeyShown = rightLabel;
-}
+// ---------------------------------------------------------------------------------------------
+// The HUD bar's shortcut buttons, on every screen that shows the bar: the left one opens popup 3,
+// the right one the case file
+// ---------------------------------------------------------------------------------------------
 
-void Game::closeCinemaBars(int32_t duration) {
-    const int32_t ticks = duration == 1 ? 1 : duration * 30 / 12;
-    statics.captionBarsShown = 0;
-    setBarMotion(0, ticks, ticks, 0, 0, kGameWidth, 0, 0, 1);
-    setBarMotion(1, ticks, ticks, 0, kGameHeight, kGameWidth, 0, 0, 1);
-    if (auto* font = has(references.fonts, 0) ? static_cast<Sprite*>((*references.fonts)[0]) : nullptr) {
-        font->currentPalette = font->paletteCount > 0 ? 0 : -1;
-        setFontSpacing(font);
+void Game::updateHudButtons() {
+    if (statics.hudBarShown == 0) {
+        return;
     }
+    // The right button wins a frame in which both are used.
+    if (statics.rightBarButtonShown != 0 && buttonUsed(KEY_RIGHT_BAR_BUTTON, drawing::kRightButtonZone)) {
+        trace(kRightButtonTrace);
+        doAction(ACTION_OPEN_CASE_FILE, 0);
+        statics.hudButtonAction = -1;
+        return;
+    }
+    if (statics.leftBarButtonShown != 0 && buttonUsed(KEY_LEFT_BAR_BUTTON, drawing::kLeftButtonZone)) {
+        trace(kLeftButtonTrace);
+        doAction(ACTION_OPEN_POPUP_3, 0);
+    }
+    statics.hudButtonAction = -1;
 }

@@ -54,7 +54,6 @@ constexpr int32_t kMenuUpArrowY = 217;
 constexpr int32_t kMenuDownArrowY = 435;
 
 constexpr int32_t kBlinkFrames = 10;
-constexpr int32_t kTitlePageParameter = 1;
 
 constexpr int32_t kTapTrace = 108;
 constexpr int32_t kPressTrace = 109;
@@ -262,9 +261,7 @@ void enter(int32_t level) {
     statics.showLayer10 = 0;
     statics.inMainMenu = 1;
     statics.titleMusicPending = 1;
-    Game::beginReadingStateParams(level);
-    const int32_t parameter = Game::readStateParam();
-    world::buildMenuProgram(parameter == kTitlePageParameter);
+    world::buildMenuProgram(states::readMainMenuParams(level).titlePage);
     Game::pushState(STATE_LOADING_PROGRAM);
     hideAndPlaceArrows();
     setFontPaletteAndSpacing(font(0), 0);

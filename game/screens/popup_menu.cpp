@@ -967,7 +967,9 @@ void Game::drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t varian
         (*rect)[2] = cell;
         (*rect)[3] = h;
         const int32_t textFlags = drawMenuItem(variant, rect, itemFlags(list, item), item);
-        const int32_t inset = h + h / 2;
+        // An arrow tab's name starts past its slanted end; the other looks centre it in the whole tab,
+        // where their marks are placed.
+        const int32_t inset = variant == MENU_VARIANT_ARROW_TABS ? h + h / 2 : 0;
         const ItemLines lines = drawItemText(list, item, (*rect)[0] + inset, y + 1, (*rect)[2] - inset, h, textFlags);
         return lines.drawn != 0 && lines.drawn == lines.needed;
     };

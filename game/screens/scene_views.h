@@ -17,4 +17,16 @@ void cancelSceneTimers();
 // The game mode is not the third and the clue markers are on.
 bool clueMarkersWanted();
 
+// The location view's arrows at the view's left and right edges, shown while the scene is wider than the
+// view and the stylus moves the view (the free cursor, with the view following it, no cut-scene): lit
+// while the scene goes on past that edge, dimmed at that end. The stylus held on a lit one glides the
+// view that way, a click on it by half a screen; a tap on either uses nothing under it. Its box on the
+// screen.
+struct EdgeArrow {
+    bool shown;
+    bool goesOn;
+    int32_t x, y, w, h;
+};
+EdgeArrow sceneEdgeArrow(bool right);
+
 }  // namespace screens

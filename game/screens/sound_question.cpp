@@ -93,8 +93,7 @@ void update() {
         Game::trace(kQuestionConfirmTrace);
         SoundServer::statics.soundEnabled = upperHighlighted() ? 1 : 0;
         statics.pageRow = 0;
-        Game::beginStateParams();
-        Game::writeStateParam(1);
+        states::writeMainMenuParams({.titlePage = true});
         Game::switchState(STATE_MAIN_MENU);
     }
 }

@@ -1,5 +1,5 @@
 // The tool view (state 15): the player sweeps one of the investigation tools over the scene, or over
-// the area of the open focus view, to find hidden hotspots. The state parameter picks the tool:
+// the area of the open focus view, to find hidden hotspots. The tool its parameters name picks the mode:
 //   mode 1  a lens swept left to right; what it passed over is revealed, the rest stays as drawn
 //   mode 2  the same over purple stripes
 //   mode 3  a zoom: select holds it, and only while it is held do its hotspots answer
@@ -63,11 +63,11 @@ constexpr int32_t kTeal = static_cast<int32_t>(0xFF008080);
 
 const ToolMode& toolMode() { return kToolModes[statics.toolViewMode - 1]; }
 
-int32_t modeOfParameter(int32_t parameter) {
-    switch (parameter) {
-        case 1: return TOOL_MODE_LENS;
-        case 6: return TOOL_MODE_STRIPES;
-        case 10: return TOOL_MODE_ZOOM;
+int32_t modeOfTool(int32_t tool) {
+    switch (tool) {
+        case TOOL_LENS: return TOOL_MODE_LENS;
+        case TOOL_STRIPES: return TOOL_MODE_STRIPES;
+        case TOOL_ZOOM: return TOOL_MODE_ZOOM;
         default: return TOOL_MODE_SCANNER;
     }
 }
@@ -106,7 +106,7 @@ int32_t viewSceneTop() { return statics.viewCentreY + statics.shakeY - statics.v
 
 // The rectangle the tool sweeps inside an open focus view: the focused hotspot's linked rectangle,
 // or what the selectable objects of the focus layer span. False when neither gives one.
-bool focusRectangle(int32_t parameter, int32_t rect[4]) {
+bool focusRectangle(int32_t tool, int32_t rect[4]) {
     if (statics.focusedHotspot != -1) {
         CActor* focused = world::hotspotAt(statics.focusedHotspot);
         if (focused == nullptr || focused->linkIndex == -1) {
@@ -120,7 +120,7 @@ bool focusRectangle(int32_t parameter, int32_t rect[4]) {
         rect[1] = word(linked, ActorWord::y, 0);
         rect[2] = word(linked, world::HotspotWord::width, 0);
         rect[3] = word(linked, world::HotspotWord::height, 0);
-        if (parameter == 10) {
+        if (tool == TOOL_ZOOM) {
             focused->highlight = static_cast<int8_t>(focused->highlight | kHighlightLinked);
         }
         return true;
@@ -183,17 +183,15 @@ void onEnter(int32_t level) {
     statics.toolReady = 0;
     statics.scanDone = 0;
     statics.toolViewExitAllowed = 0;
-    // The parameter is one 16-bit value.
-    Game::beginReadingStateParams(level);
-    const int32_t parameter = states::readParam<int16_t>();
+    const int32_t tool = states::readToolViewParams(level).tool;
     if (statics.focusLayer == -1) {
         references.drawGraphics = references.tileCacheGraphics;
         Game::resetTileScroll();
         Game::updateTileCache(false);
         Game::paintActorsToTileCache(-1);
-    } else if (int32_t rect[4] = {0, 0, 0, 0}; focusRectangle(parameter, rect)) {
+    } else if (int32_t rect[4] = {0, 0, 0, 0}; focusRectangle(tool, rect)) {
         rect[1] += kSceneBandY;
-        if (parameter == 7) {
+        if (tool == TOOL_TALL_SCANNER) {
             Game::setViewport(rect[0], rect[1] - 20, rect[2], rect[3] + 40);
         } else {
             Game::setViewport(rect[0], rect[1], rect[2], rect[3]);
@@ -203,7 +201,7 @@ void onEnter(int32_t level) {
     dropQueuedEvent(EVENT_CLOSE_TOOL_VIEW);
     Game::hideElement(GUI_LAYER_BAR, GUI_BAR_CENTRE_FRAME);
 
-    statics.toolViewMode = modeOfParameter(parameter);
+    statics.toolViewMode = modeOfTool(tool);
     const ToolMode& mode = toolMode();
     ObjectArray* sprites = references.uiSprites;
     references.toolCursorSprite =
@@ -505,4 +503,12 @@ void Game::setSceneViewport(int32_t x, int32_t y, int32_t width, int32_t height)
     statics.sceneViewport[1] = y;
     statics.sceneViewport[2] = width;
     statics.sceneViewport[3] = height;
+}
+
+void Game::showCursorSlotClipped(int32_t slot, int32_t animation, int32_t endMode, int32_t endEvent) {
+    showCursorInstance(references.toolCursorSprite, slot, animation, endMode, endEvent);
+    ShortArray* cursors = references.cursorInstances;
+    if (cursors != nullptr && slot >= 0 && slot < cursors->length && (*cursors)[slot] >= 0) {
+        setSpriteInstanceClip((*cursors)[slot], CLIP_VIEW);
+    }
 }

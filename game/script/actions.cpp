@@ -9,7 +9,6 @@
 // not consulted); ACTION_FLAG_CLOSES_STATE, given or added by the action, pops the top state
 // afterwards.
 #include <algorithm>
-#include <initializer_list>
 #include <iterator>
 
 #include "game/drawing/gui.h"
@@ -18,9 +17,9 @@
 #include "game/events.h"
 #include "game/frame.h"
 #include "game/game.h"
-#include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
 #include "game/script/actions.h"
+#include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
 #include "game/text_ids.h"
@@ -90,14 +89,6 @@ void showGameHud() {
     for (int32_t element : kGameHudElements) {
         Game::showElement(GUI_LAYER_OVERLAY, element);
     }
-}
-
-void pushWithParams(int32_t state, std::initializer_list<int32_t> values) {
-    Game::beginStateParams();
-    for (int32_t value : values) {
-        Game::writeStateParam(value);
-    }
-    Game::pushState(state);
 }
 
 // The paged browser in a mode, on its first page, with no object chosen.
@@ -284,7 +275,8 @@ void reportMinigameResult(ActionCall&) { Game::postEvent(EVENT_ONCE | EVENT_RESU
 
 void startPictureComparison(ActionCall&) {
     Game::popState();
-    pushWithParams(STATE_PICTURE_COMPARISON, {LOCATION_COMPARISON});
+    states::writeSceneParams({.location = LOCATION_COMPARISON});
+    Game::pushState(STATE_PICTURE_COMPARISON);
 }
 
 void answerComparison(ActionCall& call) {
@@ -297,7 +289,8 @@ void endMinigameTime(ActionCall&) { statics.minigameElapsed = statics.minigameTi
 
 void startPairGame(ActionCall&) {
     Game::popState();
-    pushWithParams(STATE_PAIR_GAME, {LOCATION_PAIRS});
+    states::writeSceneParams({.location = LOCATION_PAIRS});
+    Game::pushState(STATE_PAIR_GAME);
 }
 
 // With any flag (the text scroller's own skip passes an argument) it does nothing.
@@ -306,8 +299,7 @@ void quitToMainMenu(ActionCall& call) {
         return;
     }
     Game::readLocationSections();
-    Game::beginStateParams();
-    Game::writeStateParam(0);
+    states::writeMainMenuParams({.titlePage = false});
     Game::switchState(STATE_MAIN_MENU, true);
 }
 
@@ -317,7 +309,7 @@ void saveGame(ActionCall&) {
     }
     Game::writeLocationSections();
     // The player is told whether the record was stored: a game not saved is not said to be.
-    Game::openMenu(Game::writeSaveData() ? kSavedNotice : kNotSavedNotice, -1, minigames::kNotificationIcon, -1);
+    Game::openMenu(Game::writeSaveData() ? kSavedNotice : kNotSavedNotice, -1, kNotificationIcon, -1);
 }
 
 void skipCutScene(ActionCall&) {

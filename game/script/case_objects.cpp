@@ -1,4 +1,5 @@
-// Case objects, case flags, the trigger codes and the rules they start scripts by.
+// Case objects, case flags, the trigger codes and the rules they start scripts by, and the popup a
+// case object's change of state opens.
 //
 // A case object is twelve shorts of Game::caseObjects: word 0 its state, the high byte of word 1 its
 // flag table (-1 none), words 2..6 bit field A and 7..11 bit field B (bit b is bit b & 15 of the
@@ -11,7 +12,6 @@
 #include "game/drawing/sprite_instances.h"
 #include "game/events.h"
 #include "game/game.h"
-#include "game/minigames/minigames.h"
 #include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/world/actor.h"
@@ -33,6 +33,20 @@ constexpr int32_t ENTRY_CATEGORY = 6;
 constexpr int32_t kSaveSectionBits = 8;
 constexpr int32_t kFlagStarSprite = 5;
 constexpr int32_t kFlagStarAnimation = 16;
+
+// Object state bits and the state-change popups' titles and icons; objects 67..69 are the places.
+constexpr int32_t STATE_SOLVED = 0x4;
+constexpr int32_t STATE_FOUND = 0x8;
+constexpr int32_t STATE_NOTED = 0x20;
+constexpr int32_t kUnchangedLowByte = 0x10;
+constexpr int32_t kFirstPlaceObject = 67;
+constexpr int32_t kLastPlaceObject = 69;
+constexpr int32_t kPictureIconSprite = 140;
+constexpr int32_t kPictureEntry = 5;
+// The HUD's flash over the clue counter when a case object is solved (uiSprites[kMarkerSprite]).
+constexpr int32_t kHudFlashAnimation = 15;
+constexpr int32_t kHudFlashX = 18;
+constexpr int32_t kHudFlashY = 31;
 
 int32_t objectCount() {
     ShortArray* objects = references.caseObjects;
@@ -338,6 +352,16 @@ int32_t Game::setObjectState(int32_t object, int32_t state) {
     return old;
 }
 
+bool Game::setObjectStateByte(int32_t wordIndex, int32_t value) {
+    ShortArray* records = references.objectRecords;
+    if (!has(records, wordIndex)) {
+        return false;
+    }
+    const int32_t old = (*records)[wordIndex];
+    (*records)[wordIndex] = static_cast<int16_t>((old & 0xFF00) | (value & 0xFF));
+    return old != value;
+}
+
 void Game::raiseCaseFlag(int32_t id, int32_t level) {
     const int32_t table = id >> 8;
     const int32_t entry = id & 0xFF;
@@ -357,7 +381,7 @@ void Game::raiseCaseFlag(int32_t id, int32_t level) {
     if (level == 1 && table == 1) {
         SoundServer::playSound(kFlagSound, 1);
         if (!fastForward) {
-            openMenu(0x2805, text, minigames::kNotificationIcon, 16);
+            openMenu(0x2805, text, kNotificationIcon, 16);
         }
         ObjectArray* sprites = references.uiSprites;
         if (statics.showLayer12 != 0 && statics.captionBarsShown == 0 && statics.cursorOff == 0 &&
@@ -370,13 +394,13 @@ void Game::raiseCaseFlag(int32_t id, int32_t level) {
     } else if (level == 1) {
         if (!fastForward) {
             SoundServer::playSound(kFlagSound, 1);
-            openMenu(0x2803, text, minigames::kNotificationIcon, 19);
+            openMenu(0x2803, text, kNotificationIcon, 19);
         }
         updateFlagCounter();
     } else if (level == 2 && table == 1) {
         updateFlagCounter();
         if (!fastForward) {
-            openMenu(0x2808, text, minigames::kNotificationIcon, 16);
+            openMenu(0x2808, text, kNotificationIcon, 16);
         }
     }
 }
@@ -465,4 +489,53 @@ bool Game::advanceObjectStates(bool apply, bool runScripts) {
         }
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The popup of a case object's state change
+// ---------------------------------------------------------------------------------------------
+
+ObjectChangePopup script::objectChangePopup(int32_t object, int32_t oldState, int32_t newState) {
+    const ObjectChangePopup none = {false, -1, -1, -1, -1};
+    const bool changed = (oldState & 0xFF) != (newState & 0xFF) && (oldState & 0xFF) != kUnchangedLowByte;
+    if (!changed || statics.scriptFastForward != 0) {
+        return none;
+    }
+    const int32_t name = Game::getObjectNameText(object);
+    if (object >= kFirstPlaceObject && object <= kLastPlaceObject) {
+        return (newState & STATE_SOLVED) != 0 ? ObjectChangePopup{true, 0x2806, name, kNotificationIcon, 31} : none;
+    }
+    if (object < kFirstCaseObject || object > kLastCaseObject) {
+        return none;
+    }
+    if ((newState & STATE_SOLVED) != 0) {
+        // An object without a flag table has no picture: the popup keeps its template's icon.
+        return {true, 0x2802, name, kPictureIconSprite, objectFlagValue(object, kPictureEntry)};
+    }
+    if ((newState & STATE_FOUND) != 0) {
+        return {true, 0x2809, name, kNotificationIcon, 10};
+    }
+    if ((newState & STATE_NOTED) != 0) {
+        return {true, 0x2800, name, kNotificationIcon, 10};
+    }
+    return none;
+}
+
+bool Game::notifyObjectChange(int32_t object, int32_t oldState, int32_t newState) {
+    const ObjectChangePopup popup = script::objectChangePopup(object, oldState, newState);
+    if (popup.opened) {
+        openMenu(popup.title, popup.body, popup.iconSprite, popup.iconAnimation);
+    }
+    const bool changed = (oldState & 0xFF) != (newState & 0xFF) && (oldState & 0xFF) != kUnchangedLowByte;
+    // The HUD notices a solved case object even while the scripts fast-forward.
+    if (changed && object >= kFirstCaseObject && object <= kLastCaseObject && (newState & STATE_SOLVED) != 0 &&
+        statics.showLayer12 != 0 && statics.captionBarsShown == 0 && statics.cursorOff == 0 &&
+        statics.currentLocation != 5) {
+        ObjectArray* sprites = references.uiSprites;
+        Sprite* marker = has(sprites, kMarkerSprite) ? static_cast<Sprite*>((*sprites)[kMarkerSprite]) : nullptr;
+        newSpriteInstance(marker, 0, kHudFlashX, kHudFlashY, kHudFlashAnimation, 0, END_CHAIN, false, false, -1, -1, 0,
+                          0);
+        updateCaseCounter(statics.currentLocation);
+    }
+    return popup.opened;
 }

@@ -1,4 +1,5 @@
-// The case summary at the end of a case, and the city map's progress counters.
+// The case summary at the end of a case, the city map's progress counters and the overlay's clue and
+// flag counters.
 //
 // The summary rates the statistics the game collected: A the item choices, B the mini-games, C the
 // investigation (evidence, approaches and topics), each 0..100, into a score weighted by the
@@ -11,6 +12,7 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
+#include "game/script/script.h"
 #include "game/world/actor.h"
 #include "game/world/location.h"
 
@@ -35,6 +37,11 @@ constexpr int32_t kRankPalette = 4;
 constexpr int32_t kTitleGap = 11;
 
 constexpr int32_t kLocationsWithoutSign[] = {LOCATION_SUB_HOST, LOCATION_INTERROGATION};
+
+// The overlay's counters' lit icons, and the last stage whose flags the flag counter counts.
+constexpr int32_t kClueIconLit = 16;
+constexpr int32_t kFlagIconLit = 20;
+constexpr int32_t kLastStage = 4;
 
 int32_t percentClamped(int32_t part, int32_t whole) { return whole != 0 ? std::clamp(part * 100 / whole, 0, 100) : 0; }
 
@@ -124,6 +131,27 @@ bool isMapSignInFocus(int32_t location) {
     return CActor::findHotspotIndexById(sign) == statics.selectedActor && Game::isCameraAtRest();
 }
 
+ShortArray* shortList(ObjectArray* lists, int32_t index) {
+    return lists != nullptr && index >= 0 && index < lists->length ? static_cast<ShortArray*>((*lists)[index])
+                                                                   : nullptr;
+}
+
+int32_t caseObjectWord(int32_t object, int32_t word) {
+    ShortArray* objects = references.caseObjects;
+    const int64_t at = static_cast<int64_t>(object) * kCaseObjectWords + word;
+    return objects != nullptr && object >= 0 && at < objects->length ? (*objects)[static_cast<int32_t>(at)] : 0;
+}
+
+void setShown(int32_t layer, int32_t first, int32_t last, bool shown) {
+    for (int32_t element = first; element <= last; ++element) {
+        if (shown) {
+            Game::showElement(layer, element);
+        } else {
+            Game::hideElement(layer, element);
+        }
+    }
+}
+
 }  // namespace
 
 void Game::setProgressDigit() {
@@ -193,4 +221,46 @@ void Game::updateMapProgress() {
     if (IntArray* modes = references.guiRedrawMode; modes != nullptr) {
         (*modes)[GUI_LAYER_OVERLAY] |= GUI_REDRAW_FULL;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The overlay's clue and flag counters
+// ---------------------------------------------------------------------------------------------
+
+void Game::updateCaseCounter(int32_t location) {
+    ShortArray* list = shortList(references.locationClueLists, location);
+    const int32_t total = list != nullptr ? list->length : 0;
+    int32_t open = 0;
+    for (int32_t i = 0; i < total; ++i) {
+        if ((caseObjectWord((*list)[i], 0) & 1) == 0) {
+            open += 1;
+        }
+    }
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_OPEN_CLUES, open);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_TOTAL, total);
+    if (open > 0) {
+        setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_ICON, kClueIconLit);
+    }
+    const bool hosting = statics.currentLocation == LOCATION_SUB_HOST || statics.currentLocation == LOCATION_INTERROGATION;
+    setShown(GUI_LAYER_OVERLAY, GUI_OVERLAY_CLUE_ICON, GUI_OVERLAY_CLUE_TOTAL, !hosting);
+}
+
+void Game::updateFlagCounter() {
+    const int32_t stage = std::min(caseProgress() + 1, kLastStage);
+    ShortArray* list = shortList(references.stageFlagLists, stage);
+    int32_t atTwo = 0;
+    int32_t atOne = 0;
+    for (int32_t i = 0; list != nullptr && i < list->length; ++i) {
+        // A flag query may allocate: the list is read through its static on every step.
+        list = shortList(references.stageFlagLists, stage);
+        const int32_t level = getFlagLevel((*list)[i]);
+        atTwo += level == 2 ? 1 : 0;
+        atOne += level == 1 ? 1 : 0;
+    }
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_AT_TWO, atTwo);
+    setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAGS_SET, atTwo + atOne);
+    if (atTwo > 0) {
+        setElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAG_ICON, kFlagIconLit);
+    }
+    setShown(GUI_LAYER_OVERLAY, GUI_OVERLAY_FLAG_ICON, GUI_OVERLAY_FLAGS_SET, true);
 }

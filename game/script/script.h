@@ -71,7 +71,7 @@ enum ScriptOpcode : int16_t {
     OP_ANIMATE_LEFT_BAR_BUTTON = 121,   // FF
     OP_TOGGLE_BLINK = 122,            // FF. w0 GUI layer, w1 element
     OP_OPEN_INTERROGATION_VIEW = 123, // w0 (a 32-bit state parameter)
-    OP_OPEN_TOOL_VIEW = 124,          // FF. w0 mode (a 16-bit state parameter), w1 unread
+    OP_OPEN_TOOL_VIEW = 124,          // FF. w0 the tool (a ToolKind, stored in 16 bits), w1 unread
     OP_END_EXAMINE_HINT = 125,        // FF
     OP_WAIT = 126,                    // w0 wait kind, w1 argument
     OP_CAPTION_OR_DIALOG = 127,       // FF. w0 TextId, w1 mode: 0 the top, 1 the bottom caption, 2 the dialog
@@ -119,8 +119,19 @@ inline constexpr int32_t kFirstScriptCommand = OP_GO_TO_LOCATION;
 inline constexpr int32_t kLastScriptCommand = OP_ALLOW_TOOL_VIEW_EXIT;
 inline constexpr int32_t kScriptCommandCount = kLastScriptCommand - kFirstScriptCommand + 1;
 
+// The popup a case object's state change opens: -1 fields are left as the popup's template has them.
+struct ObjectChangePopup {
+    bool opened;
+    int32_t title;
+    int32_t body;
+    int32_t iconSprite;
+    int32_t iconAnimation;
+};
+
 namespace script {
 
+// Which popup, if any, the change of the object's state opens (nothing while fast-forwarding).
+ObjectChangePopup objectChangePopup(int32_t object, int32_t oldState, int32_t newState);
 // The operand bytes of a script command from its row (script_commands.cpp); -1 outside 100..162.
 int32_t commandOperandBytes(int32_t opcode);
 // A script command's name from its row, for messages; "" outside 100..162.
@@ -157,6 +168,9 @@ inline constexpr int32_t kBitFieldA = 2;           // the words of a case object
 inline constexpr int32_t kBitFieldB = 7;
 inline constexpr int32_t kFirstCaseFlag = 7;       // the first word of a case object's flags
 inline constexpr int32_t OBJECT_HELD = 0x1;        // a case object's state bit: the player holds it
+// The icon sprite of the notification popups the scripts, the case objects and the mini-games open
+// (Game::openMenu's iconSprite).
+inline constexpr int32_t kNotificationIcon = 133;
 // The entries of an object's flag table whose value words are the object's name and its kind.
 inline constexpr int32_t kNameEntry = 0;
 inline constexpr int32_t kCategoryEntry = 6;

@@ -13,11 +13,10 @@
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
 #include "game/drawing/sprite_instances.h"
+#include "game/frame.h"
 #include "game/game.h"
 #include "game/hint_word.h"
-#include "game/minigames/minigames.h"
 #include "game/screens/popup_menu.h"
-#include "game/screens/screens.h"
 #include "game/script/script.h"
 #include "game/sound_server.h"
 #include "game/states.h"
@@ -29,7 +28,6 @@ namespace {
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-using minigames::kNotificationIcon;
 
 constexpr int32_t kJitterSound = 120;
 constexpr int32_t kCutSceneHint = PLACE_GLIDE | FOLLOW_AT_ONCE | CURSOR_FIXED;
@@ -391,6 +389,17 @@ void Game::showCaptionBars(int32_t duration, int32_t height, int32_t mode) {
     }
 }
 
+void Game::closeCinemaBars(int32_t duration) {
+    const int32_t ticks = duration == 1 ? 1 : duration * 30 / 12;
+    statics.captionBarsShown = 0;
+    setBarMotion(0, ticks, ticks, 0, 0, kGameWidth, 0, 0, 1);
+    setBarMotion(1, ticks, ticks, 0, kGameHeight, kGameWidth, 0, 0, 1);
+    if (auto* font = has(references.fonts, 0) ? static_cast<Sprite*>((*references.fonts)[0]) : nullptr) {
+        font->currentPalette = font->paletteCount > 0 ? 0 : -1;
+        setFontSpacing(font);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The commands: one function each, then their table
 // ---------------------------------------------------------------------------------------------
@@ -505,8 +514,7 @@ void commandOpenInterrogationView(const Operands& operands) {
 }
 
 void commandOpenToolView(const Operands& operands) {
-    Game::beginStateParams();
-    states::writeParam<int16_t>(operands.word(0));
+    states::writeToolViewParams({.tool = operands.word(0)});
     Game::pushState(STATE_TOOL_VIEW);
 }
 

@@ -1,8 +1,6 @@
 // The event scripts: loading a location's script data, starting and queueing scripts, the tick that
-// advances every running script by one step, waits, ends and fast-forward, and the event queue
-// through which animations, screens and scripts tell the scripts what happened: up to 20 int codes.
-// The low byte of a code is the event id; bit 0x100 queues a code only when no code with that id is
-// queued; bit 0x200 keeps a code from removal by id.
+// advances every running script by one step, waits, ends and fast-forward. What happened reaches the
+// scripts through the event queue (events.cpp).
 //
 // The loader walks every track with the operand sizes before it copies anything, and keeps only whole
 // keyframes: the tick then reads every command it meets inside its track's copy. A track's resume
@@ -19,56 +17,6 @@
 #include "game/script/script.h"
 #include "game/world/actor.h"
 #include "runtime/debug.h"
-
-namespace {
-
-constexpr int32_t kEventQueueSize = 20;
-
-}  // namespace
-
-void Game::postEvent(int32_t code) {
-    IntArray* queue = statics.references.eventQueue;
-    if ((code & kEventIdBits) == 0 || queue == nullptr || statics.eventCount >= kEventQueueSize) {
-        return;
-    }
-    if ((code & EVENT_ONCE) != 0 && findEvent(code) != -1) {
-        return;
-    }
-    (*queue)[statics.eventCount] = code;
-    statics.eventCount += 1;
-}
-
-bool Game::removeEvent(int32_t code) {
-    const int32_t index = findEvent(code);
-    if (index == -1) {
-        return false;
-    }
-    if (((*statics.references.eventQueue)[index] & EVENT_KEPT) == 0) {
-        removeEventAt(index);
-    }
-    return true;
-}
-
-int32_t Game::findEvent(int32_t code) {
-    IntArray* queue = statics.references.eventQueue;
-    for (int32_t i = 0; queue != nullptr && i < statics.eventCount; ++i) {
-        if (((*queue)[i] & kEventIdBits) == (code & kEventIdBits)) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-void Game::removeEventAt(int32_t index) {
-    IntArray* queue = statics.references.eventQueue;
-    if (queue == nullptr || index < 0 || index >= statics.eventCount) {
-        return;
-    }
-    for (int32_t i = index; i + 1 < statics.eventCount; ++i) {
-        (*queue)[i] = (*queue)[i + 1];
-    }
-    statics.eventCount -= 1;
-}
 
 int32_t Game::findScript(int32_t id) {
     ShortArray* ids = statics.references.scriptIds;

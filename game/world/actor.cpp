@@ -10,6 +10,7 @@
 
 #include "device/lcdui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/world/camera.h"
 #include "game/world/location.h"
@@ -45,6 +46,8 @@ constexpr int32_t ANIM_REWIND = 32;
 
 // Pick layers a hotspot can never be stepped to.
 constexpr int32_t kUnselectableLayers[] = {4, 6, 7, 8};
+// Location figures: frame 0 of the two figures of the location.
+constexpr int32_t kFigureFlipped = 1;
 
 bool fixedLayer(int32_t layer) {
     for (int32_t fixed : kFixedLayers) {
@@ -621,18 +624,6 @@ int32_t Game::previousSelectableHotspot(int32_t from) {
     return -1;
 }
 
-void Game::drawStripes(int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h, int32_t step,
-                       javax_microedition_lcdui_Graphics* g) {
-    if (g == nullptr || step < 1) {
-        return;
-    }
-    lcdui::Graphics::setColor(g, colour);
-    lcdui::Graphics::setClip(g, x, y, w, h);
-    for (int32_t row = y; row < y + h; row += step) {
-        lcdui::Graphics::drawLine(g, x, row, x + w, row);
-    }
-}
-
 CActor* CActor::findPreviousObjectOnLayer(CActor* from, int32_t layer) {
     ObjectArray* actors = slotTable(references.levelActors);
     if (actors == nullptr) {
@@ -783,6 +774,60 @@ void Game::paintFocusedActors() {
     if (statics.focusLayer != -1) {
         paintActors(statics.actorLayerMask, statics.previousPaintLayer, true, 0);
     }
+}
+
+void Game::paintScene() {
+    if (statics.viewClip[3] > 0) {
+        setClipArea(references.drawGraphics, CLIP_VIEW);
+        paintActors(statics.actorLayerMask, statics.paintLayer, true, 0);
+    }
+    if (topStateId() == 0) {
+        return;
+    }
+    lcdui::Graphics* g = references.drawGraphics;
+    ObjectArray* figures = references.locationFigures;
+    Sprite* first = has(figures, 0) ? static_cast<Sprite*>((*figures)[0]) : nullptr;
+    Sprite* second = has(figures, 1) ? static_cast<Sprite*>((*figures)[1]) : nullptr;
+    if (g == nullptr) {
+        return;
+    }
+    auto paint = [g](Sprite* figure, int32_t x, int32_t y, int32_t flips) {
+        if (figure != nullptr) {
+            Sprite::paintFrame(figure, g, 0, x, y, flips, 0, 0);
+        }
+    };
+    switch (statics.currentLocation) {
+        case 2:
+        case 4:
+            paint(second, 145, 187, kFigureFlipped);
+            paint(first, 630, 199, 0);
+            break;
+        case 13:
+            paint(second, 223, 198, kFigureFlipped);
+            paint(first, 630, 199, 0);
+            break;
+        case 3:
+            paint(first, 158, 187, kFigureFlipped);
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::paintActorsToTileCache(int32_t mask) {
+    references.drawGraphics = references.tileCacheGraphics;
+    const int32_t clipY = statics.viewClip[1];
+    statics.viewY = 0;
+    statics.viewClip[0] = statics.viewX;
+    statics.viewClip[1] = 0;
+    statics.viewClip[2] = statics.viewWidth;
+    statics.viewClip[3] = statics.viewHeight;
+    paintActors(mask != -1 ? mask : statics.actorLayerMask, statics.paintLayer, mask != -1, -clipY);
+    statics.viewY = clipY;
+    statics.viewClip[0] = statics.viewX;
+    statics.viewClip[1] = clipY;
+    statics.viewClip[2] = statics.viewWidth;
+    statics.viewClip[3] = statics.viewHeight;
 }
 
 void Game::drawActorFrame(int32_t key) {

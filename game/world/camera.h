@@ -26,6 +26,3 @@ inline constexpr int32_t SNAPSHOT_TARGET = 2;
 inline constexpr int32_t SNAPSHOT_CENTRE = 3;
 inline constexpr int32_t SNAPSHOT_HINT = 4;
 inline constexpr int32_t kSnapshotFields = 5;
-
-// A transition record whose change A holds this has finished.
-inline constexpr int32_t kTransitionFinished = 666;

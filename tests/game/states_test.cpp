@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/frame.h"
 #include "game/input.h"
 #include "game/states.h"
@@ -310,6 +311,14 @@ TEST_F(StatesTest, EachScreensParameterRecordKeepsItsStoredBytes) {
          }},
         {"a location's screen", [] { states::writeSceneParams({.location = 7}); }, {0, 0, 0, 7},
          [](int32_t level) { EXPECT_EQ(states::readSceneParams(level).location, 7); }},
+        {"the focus view", [] { states::writeFocusViewParams({.layer = 0x1020304}); }, {1, 2, 3, 4},
+         [](int32_t level) { EXPECT_EQ(states::readFocusViewParams(level).layer, 0x1020304); }},
+        {"the tool view, one 16-bit value as scripts give it", [] { states::writeToolViewParams({.tool = -2}); },
+         {-1, -2}, [](int32_t level) { EXPECT_EQ(states::readToolViewParams(level).tool, -2); }},
+        {"the main menu with the title page", [] { states::writeMainMenuParams({.titlePage = true}); }, {0, 0, 0, 1},
+         [](int32_t level) { EXPECT_TRUE(states::readMainMenuParams(level).titlePage); }},
+        {"the main menu without it", [] { states::writeMainMenuParams({.titlePage = false}); }, {0, 0, 0, 0},
+         [](int32_t level) { EXPECT_FALSE(states::readMainMenuParams(level).titlePage); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,9 +461,8 @@ TEST_F(StatesTest, AGuiPageCarriesPageAndArgument) {
     Game::writeStateParam(55);  // left behind: the page's parameters start afresh
     Game::openGuiPage(GUI_PAGE_OPTIONS, 3, false);
     EXPECT_EQ(Game::topStateId(), STATE_GUI_PAGE);
-    Game::beginReadingStateParams(statics.stateLevel);
-    EXPECT_EQ(Game::readStateParam(), GUI_PAGE_OPTIONS);
-    EXPECT_EQ(Game::readStateParam(), 3);
+    const GuiPageParams page = states::readGuiPageParams(statics.stateLevel);
+    EXPECT_EQ(std::tuple(page.page, page.sprite), std::tuple(GUI_PAGE_OPTIONS, 3));
     Game::openGuiPage(GUI_PAGE_OPTIONS_LIST, 0, false);
     EXPECT_EQ(statics.pageOptions[0], 1);
     // Any other page starts with no options.

@@ -221,6 +221,37 @@ TEST_F(CollectorTest, ADestroyThatAllocatesStartsNoCollection) {
     EXPECT_EQ(addedObjects(), destroyedNow);
 }
 
+// Counts the words of the stack just below the caller's frame, where the collector's frames ran
+// when the caller collected, that hold an address inside heap 0.
+__attribute__((noinline, no_sanitize_address)) int heapAddressesJustBelow(const VirtualMemoryManager& heap) {
+    volatile uintptr_t here = 0;
+    const auto top = reinterpret_cast<uintptr_t>(&here);
+    int found = 0;
+    for (uintptr_t i = 1; i < 1024; ++i) {
+        const uintptr_t word = *reinterpret_cast<const volatile uintptr_t*>(top - i * sizeof(uintptr_t));
+        if (heap.contains(reinterpret_cast<const void*>(word))) {
+            ++found;
+        }
+    }
+    return found;
+}
+
+TEST_F(CollectorTest, ACollectionLeavesNoObjectAddressInItsFrames) {
+    // A chain that the mark walks node by node, holding each address in its frames.
+    runDeep([this] {
+        Node* head = newObject<Node>();
+        for (int i = 0; i < 20; ++i) {
+            Node* node = newObject<Node>();
+            node->next = head;
+            head = node;
+        }
+        m_application.m_midlet = head;
+    });
+    collect(0);
+    EXPECT_EQ(heapAddressesJustBelow(*m_application.m_objectHeap), 0);
+    m_application.m_midlet = nullptr;
+}
+
 TEST_F(CollectorTest, AFullObjectHeapCollectsAndRetries) {
     // Fill heap 0 with garbage in rounds; every allocation keeps succeeding.
     for (int round = 0; round < 20; ++round) {

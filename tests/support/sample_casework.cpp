@@ -8,6 +8,7 @@
 // only the ferry ticket from the quay makes him talk.
 #include "game/script/script.h"
 #include "game/script/actions.h"
+#include "game/states.h"
 #include "tests/support/sample_story.h"
 
 #include <cstdlib>
@@ -327,12 +328,14 @@ void addCaseFile(SampleStory& story) {
     // The case file is left with the right softkey (the browser takes the tap itself).
     gui.softkeyPairs.at(1) = {kSampleLeaveSoftkey, -1, 0};
     gui.softkeyPairs.at(2) = {kSampleLeaveSoftkey, -1, 0};
-    // Layer 2, the selector: the tabs over a dark page with the case's summary.
+    // Layer 2, the selector: the tabs over a dark page with the case's summary. The tab row covers
+    // the rows the case file takes the tabs' taps in (330 to 396), inside which the case file draws
+    // the bands (30 pixels higher than the row's own middle) with their names.
     gui.layers[2] = guiLayerShorts({
         {9, 0x123, 1, 0, 64, 800, 324, -1},
         {0, text("The harbour office was opened in the night."), 0xA04, 40, 120, 720, 40, 0},
         {0, text("Choose what to look through."), 0xA02, 40, 180, 720, 40, 0},
-        {29, -1, 512, 50, 340, 700, 40, 0},
+        {29, -1, 512, 50, 330, 700, 67, 0},
     });
     // Layer 1, a page with a picture: the backdrop, the paging band (element 2), the page number
     // (3), "of" (4), the count (5), the name (8), the flag list (9), the picture (11) and the list's
@@ -432,8 +435,8 @@ void addSweeps(SampleStory& story) {
     // Scripts 20 to 24 of the office: the two tools open, the path leads on, and each find puts its
     // piece in the case file, closes the tool and then raises its case flag.
     std::vector<ScriptDefinition>& scripts = story.scripts.at(kOfficeScripts);
-    scripts.push_back(commands(20, {{0, {scriptCommand(OP_OPEN_TOOL_VIEW, {4})}}}));
-    scripts.push_back(commands(21, {{0, {scriptCommand(OP_OPEN_TOOL_VIEW, {1})}}}));
+    scripts.push_back(commands(20, {{0, {scriptCommand(OP_OPEN_TOOL_VIEW, {TOOL_SCANNER})}}}));
+    scripts.push_back(commands(21, {{0, {scriptCommand(OP_OPEN_TOOL_VIEW, {TOOL_LENS})}}}));
     scripts.push_back(commands(22, {{0, {scriptCommand(OP_GO_TO_LOCATION, {1, 6})}}}));
     scripts.push_back(commands(23, {{0, {scriptCommand(OP_SET_CASE_OBJECT_STATE, {kKey, kCollected}),
                                          scriptCommand(OP_CLOSE_TOOL_VIEW)}},
@@ -556,13 +559,17 @@ void addHarbourMastersHouse(SampleStory& story) {
     // steps the list (the box's up button, x 158 to 251 from y 112): so the question's bar (2 pixels
     // below the list's top, 42 high, 2 pixels in from its sides) stands inside the box at x 254 to 438,
     // y 108 to 150, all of it where a tap chooses the question. Its arrow pair (a button list's) sits
-    // in the box's up and down buttons left of the list: the up arrow in the middle of the up button
-    // (y 142), the down one hanging from its frame's height (20) above the pair's bottom (y 142 + 177,
-    // less the two compact rows of 20 that the one question leaves empty while the proof is asked).
+    // in the box's up and down buttons left of the list: the up arrow (which hangs from its point) in
+    // the middle of the up button (y 132), the down one hanging from its frame's height (20) above the
+    // pair's bottom (y 132 + 187, less the two compact rows of 20 that the one question leaves empty
+    // while the proof is asked). The down button (x 158 to 251 from y 172 + 57 a question) lies
+    // below the box: the list's frame (element 1, which the game shows and hides with the arrows) is
+    // a tab of the box's panel hanging from its bottom edge round that button, so that the down arrow
+    // stands in a box of its own and not over the room.
     gui.layers[4] = guiLayerShorts({
         {4, -1, 256, 646, 106, 188, 120, -1},
-        {15, -1, 0, 0, 0, 0, 0, -1},
-        {7, -1, 0, 598, 142, 93, 177, -1},
+        {5, -1, 0, 552, 176, 94, 116, -1},
+        {7, -1, 0, 598, 132, 93, 187, -1},
     });
 }
 

@@ -102,6 +102,13 @@ Bytes buildTitleLogo() {
 }
 
 // A band of a wide button: a border along the top and bottom, and on the sides asked for.
+// The HUD bar's centre button, where every screen that has it answers a tap on it (the case file's
+// page button answers 19 rows lower too).
+constexpr int16_t kCentreButtonX = 333;
+constexpr int16_t kCentreButtonY = 408;
+constexpr int16_t kCentreButtonWidth = 133;
+constexpr int16_t kCentreButtonHeight = 33;
+
 SpriteModule buttonBand(int width, int height, int fill, int border, bool left, bool right) {
     return shapeModule(width, height, [=](int x, int y) {
         const bool edge = y < 3 || y >= height - 3 || (left && x < 3) || (right && x >= width - 3);
@@ -114,10 +121,11 @@ SpriteModule buttonBand(int width, int height, int fill, int border, bool left, 
 // buttons, each look followed by its pressed look, drawn 12 pixels left of and 4 below the point the
 // game paints them at so that they sit on the softkey bar's panels; animations 0 and 1 the HUD's
 // buttons (frames 21 and 22); frames 4 and 10 the HUD bar's case-file button and its pressed look;
-// frame 23 the "Back" button placed by its panel's corner.
+// frame 23 the "Back" button placed by its panel's corner; frames 5 to 8 the HUD bar's centre button
+// (the OK button, and the case file's page button) in its four looks.
 Bytes buildButtonSprite() {
     const std::vector<uint32_t> palette = {0x00000000, 0xFF1B3A5C, 0xFF9CC3E0, 0xFF2E86C1,
-                                           0xFFFFE066, 0xFF17324D, 0xFFFFFFFF};
+                                           0xFFFFE066, 0xFF17324D, 0xFFFFFFFF, 0xFF2B5F8A};
     std::vector<SpriteModule> modules;
     for (auto [fill, border] : {std::pair{1, 2}, std::pair{3, 4}}) {
         modules.push_back(buttonBand(120, 60, fill, border, true, false));
@@ -178,6 +186,14 @@ Bytes buildButtonSprite() {
     // Frame 23: the right softkey's "Back" button (frame 17) with its panel's top left corner at the
     // point, for a screen that draws the button in its own layer.
     frames[23] = {{17, -kSoftkeyPanelDx, -kSoftkeyPanelDy, kNested}};
+    // The HUD bar's centre button, no larger than the place a tap on it answers in: frame 5 at rest and 8 while an item is looked at, navy with a light-blue rim as the
+    // softkeys, under the label's pink; frame 6 pressed and 7 for an item used, a lighter blue with a
+    // yellow rim, under the label's white.
+    const auto centreButton = static_cast<uint8_t>(modules.size());
+    modules.push_back(buttonBand(kCentreButtonWidth, kCentreButtonHeight, 5, 2, true, true));
+    modules.push_back(buttonBand(kCentreButtonWidth, kCentreButtonHeight, 7, 4, true, true));
+    frames[5] = frames[8] = {{centreButton, 0, 0, 0}};
+    frames[6] = frames[7] = {{static_cast<uint8_t>(centreButton + 1), 0, 0, 0}};
     return shapeSprite(palette, modules, frames, {{{21, 1}}, {{22, 1}}});
 }
 
@@ -328,14 +344,14 @@ Bytes buildMarkerSprite() {
     frames[27] = {{1, -20, 0, 0}};
     frames[28] = {{3, -20, 0, 0}};
     // The chosen tab's marks: the selector paints this frame at its point half the name's width and 9
-    // pixels right of the tab's middle, and mirrored as far left of it, 8 pixels above the band's
-    // middle. The name itself stands 105 pixels right of the tab's left end (the tab row's height
-    // and a half, in the case file's pages), centred in the rest, which puts its end 43 or 44 pixels
-    // right of the point: the mark starts 48 pixels right of it, pointing back at the name, and its
-    // mirror points at the name from the left, both clear of it.
-    frames[0] = {{14, 48, 2, 0}};
-    frames[29] = {{0, -20, -10, 0}};
-    frames[1] = {{2, -20, -10, 0}};
+    // pixels right of the tab's middle, where the name is centred, and mirrored as far left of it, 8
+    // pixels above the band's middle: the mark starts at its point, pointing back at the name, and
+    // its mirror ends as far left of the name, pointing at it.
+    frames[0] = {{14, 0, 2, 0}};
+    // The up arrows hang from their point too: in a popup's long list the point lies 10 pixels under
+    // the line below its title, and the arrow stands between that line and the first button.
+    frames[29] = {{0, -20, 0, 0}};
+    frames[1] = {{2, -20, 0, 0}};
     // The down arrows hang below their point, as the lists place them: clear of the last row above.
     frames[2] = {{1, -20, kDownArrowDrop, 0}};
     frames[3] = {{3, -20, kDownArrowDrop, 0}};
@@ -451,11 +467,20 @@ void addSampleFrame(SampleStory& story) {
     story.text(21, 0, "Play with sound?");
     story.text(21, 3, "Loading");
     story.text(21, 0x17, "Tidewatch is a sample story. Nothing in it is real.");
+    // The HUD bar's centre button in the places (text 0x1703, or 0x2E54 while the place picked last
+    // has words of its own for the bar) and on the city map (0x1702): it uses the place picked, as a
+    // click on the place does.
+    story.text(23, 3, "Use");
+    story.text(46, 0x54, "Use");
+    story.text(23, 2, "Go there");
     // Entry 49: the data entries of the interface sprites, slot by slot. Slots the sample draws
-    // nothing in share the markers.
-    constexpr int16_t kButtons = 124;
-    constexpr int16_t kMarkers = 125;
-    constexpr int16_t kCursor = 126;
+    // nothing in share the markers. Entries 124 to 126 are not free for them: the game loads the
+    // figures it paints over the town hall and the lighthouse from there.
+    constexpr int16_t kButtons = 136;
+    constexpr int16_t kMarkers = 137;
+    constexpr int16_t kCursor = 138;
+    constexpr int kFirstFigureEntry = 124;
+    constexpr int kLastFigureEntry = 126;
     constexpr int16_t kClueMarker = 127;
     constexpr int16_t kProgressBar = 146;
     story.uiSprites.assign(13, kMarkers);
@@ -477,28 +502,42 @@ void addSampleFrame(SampleStory& story) {
     story.put(kClueMarker, buildClueMarkerSprite());
     story.put(kProgressBar, buildProgressSprite());
     story.put(kSampleTipPicture, buildTipPicture());
+    // The location figures (entries 124 to 126): the sample's places have no one standing in them,
+    // so each figure is a frame with nothing in it.
+    for (int figure = kFirstFigureEntry; figure <= kLastFigureEntry; ++figure) {
+        story.put(figure, shapeSprite({0x00000000}, {filledBox(1, 1, 0, 0)}, {{}}, {{{0, 1}}}));
+    }
 
     GuiTables& gui = story.gui;
     gui.softkeyPairs.assign(27, {-1, -1, 0});
     gui.layers.assign(27, {});
     // A few layers, drawn with the sample's fonts and texts: the HUD bar (10) with the bar label
-    // (text 0, in the second font: the game gives the label its seventh ink, which only that font has)
-    // and its hidden buttons (the right one, the case file, drawn on a panel), the softkey bar's two
-    // slots (11), the top bar (12) with its title (element 4) and hidden counters, and the loading screen (14) with the progress bar.
+    // (text 0, in the first font's seventh ink, which the game gives the label at rest) on the centre
+    // button (element 5, which the game shows with the label and whose frame it sets by the button's
+    // look) and its hidden buttons (the right one, the case file, drawn on a panel), the softkey bar's
+    // two slots (11), the top bar (12) with its title (element 4) and hidden counters, and the loading
+    // screen (14) with the progress bar.
     constexpr int16_t kHidden = 0x1000;
     // The case-file button's panel: a round-cornered fill in the navy of the softkeys' buttons, which
     // the button's frame rims.
     constexpr int16_t kHudButtonPanel = 0x134;
     constexpr int16_t kRoundFill = 8;
+    // The label (element 7) lies inside the centre button's rim (element 5, drawn under it as its
+    // parent), in the first font, in which the places' and items' lines fit the button. The centre's frame (element 6), which the
+    // game shows over a picked place's label, draws nothing and has no place, so that it never
+    // clears the button.
+    constexpr int16_t kCentreButton = 5;
+    constexpr int16_t kLabelInset = 3;
     gui.layers[10] = guiLayerShorts({
         {10, 0x124, 0x248, 0, 388, 800, 92, -1},
         {15, -1, kHidden, 141, 390, 100, 72, 0},
         {9, kHudButtonPanel, static_cast<int16_t>(kHidden | kRoundFill), 558, 390, 100, 72, 0},
         {19, 4, static_cast<int16_t>(kHidden | 0xA00), 558, 390, 100, 72, 2},
         {15, -1, kHidden, 141, 390, 100, 72, 0},
-        {15, -1, kHidden, 250, 400, 40, 60, 0},
-        {15, -1, kHidden, 300, 400, 200, 60, 0},
-        {0, 0x0000, 0xA05, 300, 400, 200, 60, 0},
+        {19, 5, kHidden, kCentreButtonX, kCentreButtonY, kCentreButtonWidth, kCentreButtonHeight, 0},
+        {15, -1, kHidden, 0, 0, 0, 0, -1},
+        {0, 0x0000, 0xA04, kCentreButtonX + kLabelInset, kCentreButtonY + kLabelInset,
+         kCentreButtonWidth - 2 * kLabelInset, kCentreButtonHeight - 2 * kLabelInset, kCentreButton},
     });
     // The softkey bar's slots draw nothing of their own: a softkey's button frame covers its slot, and
     // an empty slot shows what lies under it.

@@ -124,14 +124,22 @@ void addInGameMenu(SampleStory& story) {
 
 // The question before a new game replaces the saved one (popup 8, list source 11: blank softkeys),
 // and the help menu (popup 9, list source 3).
+//
+// The game paints a two-answer popup's buttons at y 192 and 252 wherever its panel stands, and starts
+// the answers of list source 11 34 pixels below the panel's texts (19 for other lists): so the
+// question is not centred but placed at y 131, where its title and line leave each answer in the
+// middle of its button. Its answers are in the green the main menu's lists use (flags 0xA15, palette
+// 5), whose letter spacing is the chosen answer's (palette 1): the two words read in the same look.
+constexpr int16_t kReplaceQuestionY = 131;
+
 void addMainMenuPopups(SampleStory& story) {
     story.setListSource(11, items({
                                 item(kShown, story.text(kPopupTexts, 11, "Start"), ACTION_START_NEW_GAME),
                                 item(kShown, story.text(kPopupTexts, 12, "Cancel"), ACTION_CLOSE),
                             }));
     story.setMenuTemplate(8, {story.text(kPopupTexts, 13, "New game"),
-                              story.text(kPopupTexts, 14, "The saved game will be replaced."), 5, -1, 2 | 4, 0xA01, 8,
-                              190, 0, 420, 200, 11, -1, -1});
+                              story.text(kPopupTexts, 14, "The saved game will be replaced."), 5, -1, 2, 0xA15, 8,
+                              190, kReplaceQuestionY, 420, 200, 11, -1, -1});
     story.setListSource(3, items({
                                item(kShown, story.text(kPopupTexts, 18, "How to play"), ACTION_OPEN_TOPIC_LIST_1),
                                item(kShown, story.text(kPopupTexts, 19, "Close"), ACTION_CLOSE),

@@ -507,7 +507,7 @@ TEST_F(ObjectChangeTest, APopupFollowsTheObjectsNewState) {
     };
     for (const Case& c : cases) {
         statics.scriptFastForward = c.fastForward ? 1 : 0;
-        const ObjectChangePopup popup = drawing::objectChangePopup(c.object, c.oldState, c.newState);
+        const ObjectChangePopup popup = script::objectChangePopup(c.object, c.oldState, c.newState);
         const std::vector<int32_t> got = {popup.opened, popup.title, popup.body, popup.iconSprite, popup.iconAnimation};
         const std::vector<int32_t> expected = {c.popup.opened, c.popup.title, c.popup.body, c.popup.iconSprite,
                                                c.popup.iconAnimation};
@@ -517,7 +517,7 @@ TEST_F(ObjectChangeTest, APopupFollowsTheObjectsNewState) {
     statics.scriptFastForward = 0;
     ShortArray* twenty = shortArrayOf(std::vector<int16_t>(20 * 12, 0));
     statics.references.caseObjects = twenty;
-    EXPECT_EQ(drawing::objectChangePopup(30, 0x00, 0x04).iconAnimation, -1);
+    EXPECT_EQ(script::objectChangePopup(30, 0x00, 0x04).iconAnimation, -1);
 }
 
 TEST_F(ObjectChangeTest, ASolvedObjectFlashesTheHudEvenWhileFastForwarding) {

@@ -338,9 +338,9 @@ TEST_F(TallGlyphTest, AGlyphShowsThreeRowsPastTheBoxAboveAndBelow) {
               (std::vector<int32_t>{1, 2, 150, 90}));
 }
 
-TEST_F(TextBoxTest, AMarqueeScrollsOnePixelPerTenWaveCountsAndRepeatsAfterAGap) {
-    // "AB" is 10 wide: a copy every 30 pixels, the second only where the box is wider than
-    // 10 - offset + 20. The box starts at x 20, where its clip cuts the first copy.
+TEST_F(TextBoxTest, AMarqueeScrollsOnePixelPerTenWaveCountsAndRepeatsAcrossTheBox) {
+    // "AB" is 10 wide: a copy every 30 pixels, as many as reach into the box, so that the line
+    // runs across the whole box. The box starts at x 20, where its clip cuts the first copy.
     struct Case {
         const char* name;
         int32_t waveCounter;
@@ -349,9 +349,11 @@ TEST_F(TextBoxTest, AMarqueeScrollsOnePixelPerTenWaveCountsAndRepeatsAfterAGap) 
     };
     const Case cases[] = {
         {"at rest", 0, 60, {{20, 30}, {50, 60}}},
-        {"7 pixels on", 79, 60, {{20, 23}, {43, 53}}},
+        {"7 pixels on", 79, 60, {{20, 23}, {43, 53}, {73, 80}}},
         {"one whole period on", 300, 60, {{20, 30}, {50, 60}}},
         {"a box too narrow for the copy", 0, 30, {{20, 30}}},
+        {"a box for three copies", 0, 80, {{20, 30}, {50, 60}, {80, 90}}},
+        {"a box for three copies, 7 pixels on", 79, 80, {{20, 23}, {43, 53}, {73, 83}}},
     };
     for (const Case& c : cases) {
         Canvas canvas = useCanvas();

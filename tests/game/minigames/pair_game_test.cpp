@@ -179,8 +179,7 @@ TEST_F(PairGameTest, TheDealAimsTheCursorAtTheFirstCard) {
 // the location takes its own width again.
 TEST_F(PairGameTest, LeavingGivesTheLocationBelowItsPlaceAndScrollBack) {
     statics.currentLocation = 2;
-    Game::beginStateParams();
-    Game::writeStateParam(LOCATION_PAIRS);
+    states::writeSceneParams({.location = LOCATION_PAIRS});
     Game::pushState(STATE_PAIR_GAME);
     Game::popState();  // its loading program
     ASSERT_EQ(Game::topStateId(), STATE_PAIR_GAME);
@@ -195,8 +194,7 @@ TEST_F(PairGameTest, EnteringWaitsForTheDealWithTheHudShown) {
     statics.selectedActor = 5;
     statics.showLayer12 = 0;
     statics.minigamePhase = -1;
-    Game::beginStateParams();
-    Game::writeStateParam(LOCATION_PAIRS);
+    states::writeSceneParams({.location = LOCATION_PAIRS});
     Game::pushState(STATE_PAIR_GAME);
     EXPECT_EQ((std::vector<int32_t>{statics.minigameRunning, statics.selectedActor, statics.showLayer12,
                                     statics.minigamePhase}),
@@ -603,8 +601,7 @@ TEST_F(PairGameTest, AWonBoardMarksTheCaseObjectItWasOpenedFrom) {
         }
         statics.minigameObject = 3;  // an earlier game's object, case object 7
         statics.browserObject = browsed;
-        Game::beginStateParams();
-        Game::writeStateParam(LOCATION_PAIRS);
+        states::writeSceneParams({.location = LOCATION_PAIRS});
         Game::pushState(STATE_PAIR_GAME);
         buildCardScene(2);
         setRecordWord(card(0), ObjectWord::palette, 4);
@@ -764,8 +761,7 @@ TEST_F(SubViewLeavingTest, LeavingAGameSubViewStoresTheSaveAndKeepsTheLocationsV
     constexpr int32_t kClearSnapshots = 51;
     for (const GameSubView& c : kGameSubViews) {
         SCOPED_TRACE(c.name);
-        Game::beginStateParams();
-        Game::writeStateParam(c.location);
+        states::writeSceneParams({.location = c.location});
         switchToState(c.state);
         ASSERT_EQ(Game::topStateId(), c.state);
         statics.references.saveBuffer = nullptr;

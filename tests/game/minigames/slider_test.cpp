@@ -155,8 +155,7 @@ TEST_F(SliderTest, TheRightSoftkeyLeavesTheSlider) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int32_t below = Game::topStateId();
-        Game::beginStateParams();
-        Game::writeStateParam(LOCATION_SLIDER);
+        states::writeSceneParams({.location = LOCATION_SLIDER});
         Game::pushState(STATE_SLIDER);
         Game::sliderViewState(statics.stateLevel, MSG_ACTIVATE);
         placeSlider(560);
@@ -190,8 +189,7 @@ TEST_F(SliderTest, EnteringPutsTheArrowsAwayAndSelectsNothing) {
     statics.selectedActor = 5;
     setRecordWord(actor(9), ActorWord::state, 6);
     setRecordWord(actor(10), ActorWord::state, 6);
-    Game::beginStateParams();
-    Game::writeStateParam(LOCATION_SLIDER);
+    states::writeSceneParams({.location = LOCATION_SLIDER});
     Game::pushState(STATE_SLIDER);
     EXPECT_EQ(statics.currentLocation, LOCATION_SLIDER);
     EXPECT_EQ(statics.selectedActor, -1);

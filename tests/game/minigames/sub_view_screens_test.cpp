@@ -245,8 +245,7 @@ TEST_F(SubViewScreensTest, TheComparisonsEntryClearsItsScreensSoftkeys) {
     statics.references.softkeyPairs = pairs;
     ShortArray* pair = shortArrayOf({5, 6, 7});
     (*pairs)[5] = pair;
-    Game::beginStateParams();
-    Game::writeStateParam(LOCATION_COMPARISON);
+    states::writeSceneParams({.location = LOCATION_COMPARISON});
     Game::pushState(STATE_PICTURE_COMPARISON);
     EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{0, 0, 7}));
     // Its running look names its own: texts 2 on the right and 14 on the left.
@@ -287,8 +286,7 @@ TEST_F(SubViewScreensTest, AShortSoftkeyTableHasNoComparisonPairToSet) {
     ShortArray* pair = shortArrayOf({0, 6, 7});
     (*pairs)[5] = pair;
     pairs->length = 5;
-    Game::beginStateParams();
-    Game::writeStateParam(LOCATION_COMPARISON);
+    states::writeSceneParams({.location = LOCATION_COMPARISON});
     Game::pushState(STATE_PICTURE_COMPARISON);
     EXPECT_EQ((std::vector<int32_t>{(*pair)[0], (*pair)[1], (*pair)[2]}), (std::vector<int32_t>{0, 6, 7})) << "entry";
     const int32_t comparison = Game::topStateId() == STATE_LOADING_PROGRAM ? level() - 1 : level();
@@ -308,8 +306,7 @@ TEST_F(SubViewScreensTest, AComparisonLeftBeforeItsLookLeavesNoLookToAnswer) {
     statics.blinkOn = 0;
     statics.blinkCount = 1;  // its next turn is the last
     statics.minigameRunning = 1;
-    Game::beginStateParams();
-    Game::writeStateParam(LOCATION_COMPARISON);
+    states::writeSceneParams({.location = LOCATION_COMPARISON});
     Game::pushState(STATE_PICTURE_COMPARISON);
     const int32_t comparison = Game::topStateId() == STATE_LOADING_PROGRAM ? level() - 1 : level();
     statics.keysPressed = KEY_RIGHT_SOFTKEY;
@@ -724,8 +721,7 @@ TEST_F(SubViewScreensTest, ACutSceneUnderEachSubViewGoesOnOnceTheCameraHasGlided
 TEST_F(SubViewScreensTest, ThePairGamesEntryPlacesItsTimer) {
     Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_FRAME, 1, 2, 3, 4);
     Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, 1, 2, 3, 4);
-    Game::beginStateParams();
-    Game::writeStateParam(LOCATION_PAIRS);
+    states::writeSceneParams({.location = LOCATION_PAIRS});
     Game::pushState(STATE_PAIR_GAME);
     auto rect = [](int32_t element) {
         Game::getElementRect(GUI_LAYER_TIMER, element);

@@ -225,8 +225,7 @@ TEST_F(SubViewSoftkeysTest, TheGameSubViewsComeInWithTheCameraOnTheirBackgrounds
         SCOPED_TRACE(c.name);
         statics.scrollLeft = 100;
         statics.scrollRight = 700;  // the location below's range
-        Game::beginStateParams();
-        Game::writeStateParam(c.location);
+        states::writeSceneParams({.location = c.location});
         Game::pushState(c.state);
         ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
         Game::popState();
@@ -321,8 +320,7 @@ TEST_F(SubViewSoftkeysTest, TheComparisonsActivationChecksTheTriggers) {
 TEST_F(SubViewSoftkeysTest, EnteringTheComparisonLoadsItsPackAndLeavingBringsTheLocationBack) {
     statics.currentLocation = 2;
     statics.selectedActor = 5;
-    Game::beginStateParams();
-    Game::writeStateParam(LOCATION_COMPARISON);
+    states::writeSceneParams({.location = LOCATION_COMPARISON});
     Game::pushState(STATE_PICTURE_COMPARISON);
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
     std::vector<std::pair<int32_t, int32_t>> program;

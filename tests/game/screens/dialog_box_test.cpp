@@ -49,10 +49,8 @@ protected:
     }
 
     void open(int32_t text, int32_t flags, int32_t speaker, int32_t width = 750, int32_t animation = 0) {
-        Game::beginStateParams();
-        for (int32_t value : {text, flags, speaker, width, animation}) {
-            Game::writeStateParam(value);
-        }
+        states::writeDialogBoxParams(
+            {.text = text, .flags = flags, .speaker = speaker, .width = width, .animation = animation});
         Game::pushState(STATE_DIALOG_BOX);
     }
     // Reveals the whole page: one update at a ten-second frame, then a paint.

@@ -291,12 +291,9 @@ TEST_F(ExaminePanelTest, AConfirmedChoiceIsJudgedAndTheSceneStaysBelow) {
         EXPECT_EQ((*statics.references.statistics)[STAT_RIGHT_ITEMS], c.rightChoices);
         if (c.topState == STATE_DIALOG_BOX) {
             ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
-            Game::beginReadingStateParams(statics.stateLevel);
-            const int32_t text = Game::readStateParam();
-            const int32_t flags = Game::readStateParam();
-            const int32_t speaker = Game::readStateParam();
-            EXPECT_NE(text, -1);
-            EXPECT_EQ((std::vector<int32_t>{flags, speaker}), (std::vector<int32_t>{0, -1}))
+            const DialogBoxParams box = states::readDialogBoxParams(statics.stateLevel);
+            EXPECT_NE(box.text, -1);
+            EXPECT_EQ((std::vector<int32_t>{box.flags, box.speaker}), (std::vector<int32_t>{0, -1}))
                 << "a plain box, nobody speaking";
         } else {
             update();  // the proceed event closes the panel

@@ -137,8 +137,7 @@ TEST_F(FocusViewExitTest, TheChainSelectsTheHotspotOfItsActorAndShowsItsMessage)
         Canvas screen = useBackBuffer();
         statics.references.drawGraphics = screen.g;
         statics.chainPosition = 1;
-        Game::beginStateParams();
-        Game::writeStateParam(kFocusLayer);
+        states::writeFocusViewParams({.layer = kFocusLayer});
         Game::pushState(STATE_FOCUS_VIEW);
         statics.focusChainMode = c.chainMode;
         statics.cameraTargetX = 0;

@@ -1437,8 +1437,7 @@ TEST_F(FocusViewTest, TheViewShowsTheCursorTheSceneBelowHid) {
     const int32_t cursor = (*statics.references.cursorInstances)[CURSOR_MAIN];
     ASSERT_GE(cursor, 0);
     ASSERT_FALSE(Game::isSpriteInstanceVisible(cursor));
-    Game::beginStateParams();
-    Game::writeStateParam(3);
+    states::writeFocusViewParams({.layer = 3});
     Game::pushState(STATE_FOCUS_VIEW);
     Game::sendStateMessage(statics.stateLevel, MSG_ACTIVATE);
     EXPECT_EQ(statics.hintWord & HINT_CURSOR_HIDDEN, 0);

@@ -121,12 +121,8 @@ protected:
     int32_t statistic(int32_t index) const { return (*statics.references.statistics)[index]; }
     // The parameters of the dialog box on top: text, flags, speaker, width, portrait animation.
     static std::vector<int32_t> dialogueParams() {
-        Game::beginReadingStateParams(statics.stateLevel);
-        std::vector<int32_t> params;
-        for (int32_t i = 0; i < 5; ++i) {
-            params.push_back(Game::readStateParam());
-        }
-        return params;
+        const DialogBoxParams box = states::readDialogBoxParams(statics.stateLevel);
+        return {box.text, box.flags, box.speaker, box.width, box.animation};
     }
 };
 

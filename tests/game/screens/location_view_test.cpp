@@ -17,6 +17,7 @@
 #include "game/events.h"
 #include "game/frame.h"
 #include "game/game.h"
+#include "game/hint_word.h"
 #include "game/input.h"
 #include "game/screens/scene_views.h"
 #include "game/script/script.h"
@@ -192,8 +193,7 @@ TEST_F(LocationViewTest, TheActivationSetsUpTheViewAndAReturnKeepsIt) {
 
     // So does a view pushed over one that is shown (a script's go-to that pushes the state).
     Game::setCameraNow(500, 200);
-    Game::beginStateParams();
-    Game::writeStateParam(2);
+    states::writeSceneParams({.location = 2});
     Game::pushState(STATE_LOCATION_VIEW);
     for (int32_t frame = 0; frame < 80 && Game::topStateId() != STATE_LOCATION_VIEW; ++frame) {
         statics.keysPressed = statics.loadingAwaitTap != 0 ? KEY_SELECT : 0;
@@ -1317,4 +1317,32 @@ TEST_F(LocationViewTest, AScreenOverTheViewTakesTheCluesMarkersDown) {
         }
     }
     statics.locationSixLoaded = 0;
+}
+
+// Over a scene wider than the view, a tap on an edge's arrow only glides the view: the place that lies
+// under the arrow is picked as the stylus passes, but not used.
+TEST_F(LocationViewTest, ATapOnAnEdgeArrowUsesNoPlaceUnderIt) {
+    enterLocation(2);
+    // The free cursor with the view gliding after it, on a scene from -600 to 800 with the view's centre
+    // at -50: the door (300 to 380 of the scene, 164 to 224 on the screen) lies under the right arrow.
+    statics.hintWord = CURSOR_FREE | FOLLOW_GLIDE | HINT_HOTSPOT_FORM;
+    statics.scrollLeft = -600;
+    statics.scrollRight = 800;
+    Game::setCameraNow(-50, 130);
+    const screens::EdgeArrow arrow = screens::sceneEdgeArrow(true);
+    ASSERT_TRUE(arrow.shown && arrow.goesOn);
+    const int32_t x = arrow.x + arrow.w / 2;
+    const int32_t y = 212;
+    ASSERT_TRUE(y >= arrow.y && y < arrow.y + arrow.h);
+    const int32_t doorScript = Game::findScript(kDoorScript);
+    ASSERT_NE(doorScript, -1);
+    pressAt(x, y);
+    update();
+    update();
+    ASSERT_EQ(statics.selectedActor, 0) << "the door under the arrow is picked";
+    m_clock.advance(1000);
+    releaseAt(x, y);
+    update();
+    EXPECT_FALSE(Game::isScriptRunning(doorScript)) << "the door is not used";
+    EXPECT_GT(statics.viewCentreX, -50) << "the view glides towards the arrow";
 }

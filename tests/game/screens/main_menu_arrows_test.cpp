@@ -54,8 +54,7 @@ protected:
         statics.gameFlags = 0;
         makeMarkers();
         Game::switchState(STATE_UNHANDLED_9, true);
-        Game::beginStateParams();
-        Game::writeStateParam(0);
+        states::writeMainMenuParams({.titlePage = false});
         Game::switchState(STATE_MAIN_MENU);
         frames(3);
     }
@@ -124,8 +123,7 @@ TEST_F(MainMenuArrowsTest, TheArrowsAnotherScreenLeftUpAreHiddenWhileTheMenuLoad
     for (int32_t which = 0; which < 4; ++which) {
         Game::setSpriteInstanceVisible(arrow(which), true);
     }
-    Game::beginStateParams();
-    Game::writeStateParam(0);
+    states::writeMainMenuParams({.titlePage = false});
     Game::switchState(STATE_MAIN_MENU);
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
     EXPECT_EQ(looks(), "....");

@@ -45,11 +45,10 @@ protected:
         statics.references.saveBuffer = byteArrayOf({0, 0, 0, 0});
         statics.gameFlags = 0;  // a save that is not a new game's
     }
-    // The menu as the sound question leaves it (parameter 1) or a quit from the game (0).
-    void openMenu(int32_t parameter) {
+    // The menu as the sound question leaves it (with the title page) or a quit from the game.
+    void openMenu(bool titlePage) {
         Game::switchState(STATE_UNHANDLED_9, true);
-        Game::beginStateParams();
-        Game::writeStateParam(parameter);
+        states::writeMainMenuParams({.titlePage = titlePage});
         Game::switchState(STATE_MAIN_MENU);
     }
     // The item scripts, each waiting long before its first command; the one that runs, -1 none.
@@ -101,7 +100,7 @@ TEST_F(MainMenuTest, TheSavedGameAndTheModeValuesAddButtons) {
         for (int32_t mode = 0; mode < 3; ++mode) {
             (*static_cast<ShortArray*>((*modes)[mode]))[0] = static_cast<int16_t>(mode == c.mode ? c.modeValue : 0);
         }
-        openMenu(0);
+        openMenu(false);
         EXPECT_EQ(screens::mainMenuButtonCount(), c.buttons) << c.name;
     }
 }
@@ -109,44 +108,42 @@ TEST_F(MainMenuTest, TheSavedGameAndTheModeValuesAddButtons) {
 TEST_F(MainMenuTest, TheParameterDecidesWhatFollowsTheLoading) {
     struct Case {
         const char* name;
-        int32_t parameter;
+        bool titlePage;
         std::vector<int32_t> program;
     };
     const Case cases[] = {
-        {"1 opens the title page", 1, {STEP_ICON_SPRITE, STEP_TITLE_PAGE}},
-        {"0 comes back to the menu", 0, {STEP_ICON_SPRITE, STEP_END}},
+        {"the title page first", true, {STEP_ICON_SPRITE, STEP_TITLE_PAGE}},
+        {"back to the menu", false, {STEP_ICON_SPRITE, STEP_END}},
     };
     for (const Case& c : cases) {
-        openMenu(c.parameter);
+        openMenu(c.titlePage);
         EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM) << c.name;
         EXPECT_EQ(statics.loadingMode, LOADING_MENU) << c.name;
         EXPECT_EQ(program(), c.program) << c.name;
         EXPECT_EQ(statics.showLayer12 + statics.showLayer10, 0) << c.name;
     }
 
-    // The quit to the menu writes 0 for the next level and empties the stack: the menu gets the 0,
-    // not what an earlier screen left at the start of the parameters.
-    openMenu(1);
+    // The quit to the menu writes its parameters for the next level and empties the stack: the menu
+    // gets them, not what an earlier screen left at the start of the parameters.
+    openMenu(true);
     Game::pushState(STATE_UNHANDLED_9);
     Game::beginStateParams();
     Game::writeStateParam(5);
     Game::pushState(STATE_UNHANDLED_9);
-    Game::beginStateParams();
-    Game::writeStateParam(0);
+    states::writeMainMenuParams({.titlePage = false});
     Game::switchState(STATE_MAIN_MENU, true);
     EXPECT_EQ(program(), (std::vector<int32_t>{STEP_ICON_SPRITE, STEP_END}));
 
-    // A GUI page on the stack reads its own parameters as it leaves; the menu still reads its 1.
-    openMenu(0);
+    // A GUI page on the stack reads its own parameters as it leaves; the menu still reads its own.
+    openMenu(false);
     Game::openGuiPage(GUI_PAGE_TITLE, 0, false);
-    Game::beginStateParams();
-    Game::writeStateParam(1);
+    states::writeMainMenuParams({.titlePage = true});
     Game::switchState(STATE_MAIN_MENU, true);
     EXPECT_EQ(program(), (std::vector<int32_t>{STEP_ICON_SPRITE, STEP_TITLE_PAGE}));
 }
 
 TEST_F(MainMenuTest, TheDownAndUpKeysWrapRoundTheButtons) {
-    openMenu(0);
+    openMenu(false);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     ASSERT_EQ(screens::mainMenuButtonCount(), 5);
@@ -212,7 +209,7 @@ TEST_F(MainMenuTest, EachArrowShowsItsPressedLookUnderTheStylusAndItsNormalLookO
         ShortArray* markers = shortArrayOf(slots);
         statics.references.markerInstances = markers;
     }
-    openMenu(0);
+    openMenu(false);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     auto shown = [](int32_t marker) {
@@ -247,7 +244,7 @@ TEST_F(MainMenuTest, WithoutMarkersTheArrowsTouchNoOtherSprite) {
     const int32_t slot = Game::newSpriteInstance(nullptr, 0, 7, 9, 0, 0, END_LOOP, false);
     ASSERT_EQ(slot, 0);
     Game::setSpriteInstanceVisible(slot, true);
-    openMenu(0);
+    openMenu(false);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     ASSERT_EQ(statics.references.markerInstances, nullptr);
@@ -258,7 +255,7 @@ TEST_F(MainMenuTest, WithoutMarkersTheArrowsTouchNoOtherSprite) {
 
 TEST_F(MainMenuTest, TheFirstTapArmsAndTheActionFiresTwelveUpdatesAfterSelect) {
     loadItemScripts();
-    openMenu(0);
+    openMenu(false);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     ASSERT_EQ(statics.menuTouchArmed, 0);
@@ -315,7 +312,7 @@ TEST_F(MainMenuTest, ATapOnAButtonChoosesThatButtonsItem) {
     for (int32_t button : {2, 1, 0}) {
         SCOPED_TRACE(button);
         Game::endAllScripts();
-        openMenu(0);
+        openMenu(false);
         frames(3);
         ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
         tap(400, 280);  // arms only
@@ -336,7 +333,7 @@ TEST_F(MainMenuTest, ATapOnAButtonChoosesThatButtonsItem) {
 // Once armed, the buttons take taps from x 201 to 599 and from y 248 to 426, those edges too: such a
 // tap presses select.
 TEST_F(MainMenuTest, TheButtonsTakeTapsToTheEdgesOfTheirZone) {
-    openMenu(0);
+    openMenu(false);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     statics.menuTouchArmed = 1;
@@ -361,7 +358,7 @@ TEST_F(MainMenuTest, TheButtonsTakeTapsToTheEdgesOfTheirZone) {
 // chosen and the highlight stays on it.
 TEST_F(MainMenuTest, ATapOnAButtonWinsOverTheDownKeyOfTheSameFrame) {
     loadItemScripts();
-    openMenu(0);
+    openMenu(false);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     tap(400, 280);  // arms only
@@ -391,7 +388,7 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     ASSERT_EQ(font(1)->paletteCount, 2);
     Sprite::setCurrentPalette(font(0), 3);
     statics.savedFontPalette = 2;  // as a highlight in an earlier text left it
-    openMenu(0);
+    openMenu(false);
     ASSERT_NE(font(0), nullptr);
     EXPECT_EQ(Sprite::getCurrentPalette(font(0)), 0) << "entering";
     EXPECT_EQ(statics.savedFontPalette, 0) << "the palette a text's highlight goes back to";
@@ -411,7 +408,7 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
     ASSERT_NE((*spacing)[0], (*spacing)[1]);
     EXPECT_EQ(font(1)->charSpacing, (*spacing)[1]) << "the second palette's spacing";
     // A buttons' font of one palette is left on that palette.
-    openMenu(0);
+    openMenu(false);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     (*statics.references.fonts)[1] = spriteOf(blockSprite(2, 1, {kRed}));
@@ -424,7 +421,7 @@ TEST_F(MainMenuTest, TheMenuSetsTheFontsPalettesOnEntryAndLeaving) {
 // stays quiet: the five buttons without a save and mode values.
 TEST_F(MainMenuTest, EnteringTheMenuListsItsButtonsFromItsSource) {
     takeDebugOutput();
-    openMenu(0);
+    openMenu(false);
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
     EXPECT_EQ((*statics.references.drawListCount)[0], 5);
     EXPECT_EQ(takeDebugOutput().find("list source"), std::string::npos) << "no damaged data reported";
@@ -432,7 +429,7 @@ TEST_F(MainMenuTest, EnteringTheMenuListsItsButtonsFromItsSource) {
 
 // Leaving the menu lets go of its icon (icon slot 4); the other icons stay.
 TEST_F(MainMenuTest, LeavingTheMenuLetsGoOfItsIcon) {
-    openMenu(0);
+    openMenu(false);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     ObjectArray* icons = statics.references.iconSprites;
@@ -454,7 +451,7 @@ TEST_F(MainMenuTest, TheMenuPaintsItsLayerInPlace) {
     tables.layers[8] = guiLayerShorts(elements);
     serve(tables);
     Game::loadGuiTables();
-    openMenu(0);
+    openMenu(false);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     for (int32_t frame = 0; frame < 2; ++frame) {
@@ -477,7 +474,7 @@ TEST_F(MainMenuTest, TheMenuPaintsItsLayerInPlace) {
 TEST_F(MainMenuTest, WithoutFontsTheMenuComesAndGoes) {
     ObjectArray* fonts = statics.references.fonts;
     statics.references.fonts = nullptr;
-    openMenu(0);
+    openMenu(false);
     EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
     Game::switchState(STATE_UNHANDLED_9, true);
     EXPECT_EQ(Game::topStateId(), STATE_UNHANDLED_9);
@@ -487,7 +484,7 @@ TEST_F(MainMenuTest, WithoutFontsTheMenuComesAndGoes) {
 // On top, the menu's view and its clip are the whole 800 x 480 picture, whatever a scene left, the
 // cursor is hidden and the soft keys' layer is drawn again after a page that went without it.
 TEST_F(MainMenuTest, TheMenuViewsTheWholePicture) {
-    openMenu(0);
+    openMenu(false);
     ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
     Game::popState();
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
@@ -525,7 +522,7 @@ TEST_F(MainMenuSoundTest, TheMenuSilencesTheGameAndPlaysTheTitleTune) {
     SoundServer::playSound(kOtherTune, 1);
     ASSERT_TRUE(SoundServer::isPlaying(kOtherTune));
     m_clock.advance(1000);
-    openMenu(0);
+    openMenu(false);
     EXPECT_FALSE(SoundServer::isPlaying(kOtherTune)) << "entering";
     EXPECT_FALSE(SoundServer::isPlaying(kTitleMusic)) << "while it loads";
     m_clock.advance(1000);
@@ -552,7 +549,7 @@ TEST_F(MainMenuSoundTest, AfterLoadingParameterOneOpensTheTitlePageOverTheMenu) 
     m_clock.advance(1000);
     statics.pageOptions[0] = 1;
     statics.pageOptions[1] = 3;
-    openMenu(1);
+    openMenu(true);
     for (int32_t frame = 0; frame < 4 && Game::topStateId() == STATE_LOADING_PROGRAM; ++frame) {
         update();
     }
@@ -568,7 +565,7 @@ TEST_F(MainMenuSoundTest, AfterLoadingParameterOneOpensTheTitlePageOverTheMenu) 
 TEST_F(MainMenuSoundTest, TheConfirmedChoiceClicksOnce) {
     loadItemScripts();
     m_clock.advance(1000);
-    openMenu(0);
+    openMenu(false);
     frames(3);
     ASSERT_EQ(Game::topStateId(), STATE_MAIN_MENU);
     statics.menuActionFired = 0;

@@ -128,12 +128,7 @@ protected:
     }
 
     void openBrowser(int32_t mode, int32_t mask, int32_t value, int32_t keep) {
-        Game::beginStateParams();
-        Game::writeStateParam(mode);
-        Game::writeStateParam(mask);
-        Game::writeStateParam(value);
-        (*statics.references.stateParams)[statics.stateParamsPos] = static_cast<int8_t>(keep);
-        statics.stateParamsPos += 1;
+        states::writePagedBrowserParams({.mode = mode, .mask = mask, .value = value, .keepSoftkey = keep != 0});
         Game::pushState(STATE_PAGED_BROWSER);
     }
     void update(int32_t keys = 0) {
@@ -938,13 +933,10 @@ TEST_F(BrowserTest, ValueOneWithAnEmptyCategoryOpensTheNoticeAndStays) {
     update(KEY_SELECT);
     ASSERT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
     EXPECT_EQ(statics.stateLevel, level + 1);
-    Game::beginReadingStateParams(level + 1);
     // The notice's text, no flags, speaker 3, the panel's width and no animation.
-    std::vector<int32_t> params;
-    for (int32_t k = 0; k < 5; ++k) {
-        params.push_back(Game::readStateParam());
-    }
-    EXPECT_EQ(params, (std::vector<int32_t>{0x96A, 0, 3, 750, 0}));
+    const DialogBoxParams notice = states::readDialogBoxParams(level + 1);
+    EXPECT_EQ((std::vector<int32_t>{notice.text, notice.flags, notice.speaker, notice.width, notice.animation}),
+              (std::vector<int32_t>{0x96A, 0, 3, 750, 0}));
     EXPECT_EQ(statics.browserGoPending, 0);
     Game::popState();
     update();

@@ -103,8 +103,7 @@ protected:
     // pushes the loading state, which pops itself once its last step has run.
     static constexpr int32_t kOrdinaryLocation = 2;
     void enterLocationView() {
-        Game::beginStateParams();
-        Game::writeStateParam(kOrdinaryLocation);
+        states::writeSceneParams({.location = kOrdinaryLocation});
         Game::switchState(STATE_LOCATION_VIEW, true);
         ASSERT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM);
         Game::popState();
@@ -123,8 +122,7 @@ protected:
 
     // The focus view of the layer pushed over the location view, activated by its first update.
     void pushFocusView(int32_t layer) {
-        Game::beginStateParams();
-        Game::writeStateParam(layer);
+        states::writeFocusViewParams({.layer = layer});
         Game::pushState(STATE_FOCUS_VIEW);
         update();  // the first update activates the view
         ASSERT_EQ(Game::topStateId(), STATE_FOCUS_VIEW);

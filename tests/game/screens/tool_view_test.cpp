@@ -86,12 +86,9 @@ protected:
         takeDebugOutput();
     }
 
-    void openTool(int32_t parameter) {
-        Game::beginStateParams();
-        ByteArray& params = *statics.references.stateParams;
-        params[statics.stateParamsPos] = static_cast<int8_t>(parameter >> 8);
-        params[statics.stateParamsPos + 1] = static_cast<int8_t>(parameter);
-        statics.stateParamsPos += 2;
+    // The tool as a script names it (a ToolKind, or any other number for a scanner).
+    void openTool(int32_t tool) {
+        states::writeToolViewParams({.tool = tool});
         Game::pushState(STATE_TOOL_VIEW);
     }
     void update(int32_t keys = 0) {

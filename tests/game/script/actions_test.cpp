@@ -141,8 +141,7 @@ TEST_F(ActionsTest, ContinuingGoesToThePlaceThatHostsTheSavedLocation) {
         Game::doAction(ACTION_CONTINUE_GAME, 0);
         EXPECT_EQ(statics.currentLocation, shown);
         ASSERT_TRUE(loadingOverLocationView());
-        Game::beginReadingStateParams(statics.stateLevel - 1);
-        EXPECT_EQ(Game::readStateParam(), shown);
+        EXPECT_EQ(states::readSceneParams(statics.stateLevel - 1).location, shown);
     }
 }
 
@@ -219,8 +218,7 @@ TEST_F(ActionsTest, TheScrollerActionShowsTheLocationAfterIt) {
     EXPECT_EQ(statics.previousLocation, 0);
     EXPECT_EQ((*statics.references.stateStack)[0] & ~kStateActivated, STATE_LOCATION_VIEW);
     EXPECT_EQ((*statics.references.stateStack)[1] & ~kStateActivated, STATE_TEXT_SCROLLER);
-    Game::beginReadingStateParams(0);
-    EXPECT_EQ(Game::readStateParam(), LOCATION_AFTER_SCROLLER);
+    EXPECT_EQ(states::readSceneParams(0).location, LOCATION_AFTER_SCROLLER);
 }
 
 TEST_F(ActionsTest, TheSoundOptionSwitchesTheSoundServer) {
@@ -533,16 +531,15 @@ TEST(WrapInt, WrapsOneTurnThenClamps) {
     }
 }
 
-// The main menu reads parameter 0 (not the title page's 1) however the screen it replaces left the
+// The main menu reads its own parameters (no title page) however the screen it replaces left the
 // parameter buffer: here a page that read only two of the three words written for it; a quit with
 // a flag (the scroller's own skip) changes nothing.
 TEST_F(ActionsTest, QuittingToTheMainMenuHandsItTheMenusOwnParameter) {
     while (statics.stateLevel > 0) {
         Game::popState();
     }
-    Game::beginStateParams();
-    Game::writeStateParam(1);  // the page, which is also the title page's parameter
-    Game::writeStateParam(0);
+    // Page 1, the word the main menu stores for its title page.
+    states::writeGuiPageParams({.page = 1, .sprite = 0});
     Game::writeStateParam(7);
     Game::pushState(STATE_GUI_PAGE);
     ASSERT_EQ(statics.stateLevel, 1);
@@ -552,8 +549,7 @@ TEST_F(ActionsTest, QuittingToTheMainMenuHandsItTheMenusOwnParameter) {
 
     Game::doAction(ACTION_QUIT_TO_MAIN_MENU, 0);
     ASSERT_EQ((*statics.references.stateStack)[0] & ~kStateActivated, STATE_MAIN_MENU);
-    Game::beginReadingStateParams(0);
-    EXPECT_EQ(Game::readStateParam(), 0);
+    EXPECT_FALSE(states::readMainMenuParams(0).titlePage);
 }
 
 // A game resumed over a scene opens its menu again: the witness's while one is questioned, the
@@ -817,8 +813,7 @@ TEST_F(ActionsTest, AMinigameActionReplacesTheScreenWithTheGame) {
         EXPECT_EQ((*statics.references.stateStack)[level] & ~kStateActivated, c.state) << c.name;
         EXPECT_EQ(statics.stateLevel, level + 1) << c.name;
         EXPECT_EQ(Game::topStateId(), STATE_LOADING_PROGRAM) << c.name;
-        Game::beginReadingStateParams(level);
-        EXPECT_EQ(Game::readStateParam(), c.location) << c.name;
+        EXPECT_EQ(states::readSceneParams(level).location, c.location) << c.name;
     }
 }
 

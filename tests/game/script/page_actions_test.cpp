@@ -160,8 +160,7 @@ TEST_F(PageActionsTest, TheMapActionGoesToTheMapWithItsArgument) {
     Game::pushState(STATE_GUI_PAGE);
     Game::doAction(ACTION_RESTORE_AND_GO_TO_LOCATION, 0x2207);
     EXPECT_EQ(Game::topStateId(), STATE_LOCATION_VIEW);
-    Game::beginReadingStateParams(statics.stateLevel);
-    EXPECT_EQ(Game::readStateParam(), 0x207) << "the flags' low twelve bits";
+    EXPECT_EQ(states::readSceneParams(statics.stateLevel).location, 0x207) << "the flags' low twelve bits";
 }
 
 // The map action and the quit to the main menu first read the saved object records back (a quit

@@ -517,12 +517,9 @@ TEST_F(ScriptEffectsTest, TheDialogCommandOpensTheBoxAndWaitsForIt) {
     runCommand(scriptCommand(OP_CAPTION_OR_DIALOG, {0x321, 2, 5, 7, 9}));
     ASSERT_EQ(statics.stateLevel, level + 1);
     EXPECT_EQ(Game::topStateId(), STATE_DIALOG_BOX);
-    Game::beginReadingStateParams(statics.stateLevel);
-    std::vector<int32_t> params;
-    for (int32_t i = 0; i < 5; ++i) {
-        params.push_back(Game::readStateParam());
-    }
-    EXPECT_EQ(params, (std::vector<int32_t>{0x321, 5, 7, 750, 9})) << "text, flags, speaker, width, animation";
+    const DialogBoxParams box = states::readDialogBoxParams(statics.stateLevel);
+    EXPECT_EQ((std::vector<int32_t>{box.text, box.flags, box.speaker, box.width, box.animation}),
+              (std::vector<int32_t>{0x321, 5, 7, 750, 9}));
     EXPECT_EQ(statics.scriptWaitKind, WAIT_SCREEN_CLOSED);
     EXPECT_EQ(statics.scriptWaiting, 1);
     Game::popState();
@@ -1138,8 +1135,7 @@ TEST_F(ScriptEffectsTest, TheEndOfTheCaseClearsTheSaveRecordsTheCaseAndRollsTheC
         EXPECT_EQ((*statics.references.stateStack)[statics.stateLevel - 1] & ~kStateActivated, STATE_TEXT_SCROLLER);
         const int32_t viewLevel = statics.stateLevel - 2;
         EXPECT_EQ((*statics.references.stateStack)[viewLevel] & ~kStateActivated, STATE_LOCATION_VIEW);
-        Game::beginReadingStateParams(viewLevel);
-        EXPECT_EQ(Game::readStateParam(), 0);
+        EXPECT_EQ(states::readSceneParams(viewLevel).location, 0);
     }
 }
 
@@ -1327,13 +1323,15 @@ TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
         int16_t opcode;
         int16_t value;
         int32_t state;
-        int32_t bytes;     // the parameter's size
-        int16_t kind = -1; // 100's kind of change, before the value
+        int32_t (*read)(int32_t level);  // what the screen reads from its parameters
+        int16_t kind = -1;               // 100's kind of change, before the value
     };
+    const auto location = [](int32_t level) { return states::readSceneParams(level).location; };
+    const auto tool = [](int32_t level) { return states::readToolViewParams(level).tool; };
     const Case cases[] = {
-        {"123 the interrogation view, a 32-bit parameter", OP_OPEN_INTERROGATION_VIEW, 16, STATE_INTERROGATION_VIEW, 4},
-        {"124 the tool view, a 16-bit parameter", OP_OPEN_TOOL_VIEW, 0x0203, STATE_TOOL_VIEW, 2},
-        {"100 kind 2: the pair game, on its location", OP_GO_TO_LOCATION, LOCATION_PAIRS, STATE_PAIR_GAME, 4, 2},
+        {"123 the interrogation view, its location", OP_OPEN_INTERROGATION_VIEW, 16, STATE_INTERROGATION_VIEW, location},
+        {"124 the tool view, its tool", OP_OPEN_TOOL_VIEW, 0x0203, STATE_TOOL_VIEW, tool},
+        {"100 kind 2: the pair game, on its location", OP_GO_TO_LOCATION, LOCATION_PAIRS, STATE_PAIR_GAME, location, GO_SUB_VIEW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1345,10 +1343,7 @@ TEST_F(ScriptEffectsTest, CommandsThatOpenAScreenHandItTheirParameter) {
         }
         ASSERT_LE(level, statics.stateLevel) << "the screen was pushed";
         EXPECT_EQ(level, 1) << "over the screen below";
-        // What the screen reads as its parameter, in its size.
-        Game::beginReadingStateParams(level);
-        const int32_t value = c.bytes == 2 ? states::readParam<int16_t>() : Game::readStateParam();
-        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(c.read(level), c.value);
     }
 }
 

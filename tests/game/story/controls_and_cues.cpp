@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite.h"
+#include "game/drawing/sprite_instances.h"
 #include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -207,22 +211,49 @@ void expectBarTextWhole(const std::string& stopName) {
         << stopName << ": the bar's label \"" << textOf(id) << "\" is cut";
 }
 
-// The case file's selector (layer 2): its tab row, the chosen tab's yellow band, its name's dark ink
-// (the second font's palette 2, which the tabs' names set) and the navy of the marks the selector
-// paints on each side of it.
+// The case file's selector (layer 2): its tab row (where the case file takes the tabs' taps, above the bar),
+// the chosen tab's yellow band and the other tabs' orange one, the names' dark ink (the second font's
+// palette 2, which the tabs' names set) and the navy of the marks the selector paints on each side of
+// the chosen one.
 constexpr int kSelectorLayer = 2;
-constexpr Area kTabRow = {50, 339, 700, 42};
+constexpr Area kTabRow = {50, 330, 700, 58};
 constexpr uint16_t kChosenTabBand = rgb565(0xEEEE33);
+constexpr uint16_t kTabBand = rgb565(0xFF7722);
 uint16_t tabNameInk() { return rgb565(sampleFontInks(1)[2]); }
 constexpr uint16_t kTabMarkInk = kNavyInk;
 constexpr int kTabMarkInkMin = 20;
 
+// The first and the last row of the tab row that show the colour, or (bottom, -1) for none.
+std::pair<int, int> tabRowRows(const StoryTest& test, uint16_t colour) {
+    std::pair<int, int> rows{kTabRow.y + kTabRow.h, -1};
+    for (int y = kTabRow.y; y < kTabRow.y + kTabRow.h; ++y) {
+        if (test.pixelsIn(kTabRow.x, y, kTabRow.w, 1, colour) > 0) {
+            rows = {std::min(rows.first, y), y};
+        }
+    }
+    return rows;
+}
+
+// The tabs' names lie whole inside their bands: band shows above their first row and below their last.
+void expectTabNamesWhole(const StoryTest& test, const std::string& stopName) {
+    const auto [nameTop, nameBottom] = tabRowRows(test, tabNameInk());
+    const auto [chosenTop, chosenBottom] = tabRowRows(test, kChosenTabBand);
+    const auto [otherTop, otherBottom] = tabRowRows(test, kTabBand);
+    const int bandTop = std::min(chosenTop, otherTop);
+    const int bandBottom = std::max(chosenBottom, otherBottom);
+    ASSERT_LE(nameTop, nameBottom) << stopName << ": the tabs' names";
+    EXPECT_GT(nameTop, bandTop) << stopName << ": the tabs' names cut by the tabs' top edge";
+    EXPECT_LT(nameBottom, bandBottom) << stopName << ": the tabs' names cut by the tabs' bottom edge";
+}
+
 // The chosen tab's name stands clear: inside the box its letters span, only the letters and the band
-// show, no mark's ink; a mark points at it from each side.
+// show, no mark's ink; a mark points at it from each side, as far from it on the one side as on the
+// other.
 void expectChosenTabClear(const StoryTest& test, const std::string& stopName) {
     if (Game::topStateId() != STATE_PAGED_BROWSER || topLayer() != kSelectorLayer) {
         return;
     }
+    expectTabNamesWhole(test, stopName);
     const int right = kTabRow.x + kTabRow.w;
     const int bottom = kTabRow.y + kTabRow.h;
     int bandLeft = right;
@@ -258,6 +289,19 @@ void expectChosenTabClear(const StoryTest& test, const std::string& stopName) {
     const Area rightOfName = {nameRight + 1, kTabRow.y, bandRight - nameRight, kTabRow.h};
     EXPECT_GT(inked(test, leftOfName, kTabMarkInk), kTabMarkInkMin) << stopName << ": the chosen tab's left mark";
     EXPECT_GT(inked(test, rightOfName, kTabMarkInk), kTabMarkInkMin) << stopName << ": the chosen tab's right mark";
+    // The gaps between the name and the nearer ends of its marks.
+    int leftMarkEnd = -1;
+    int rightMarkStart = right;
+    for (int x = bandLeft; x <= bandRight; ++x) {
+        if (test.pixelsIn(x, kTabRow.y, 1, kTabRow.h, kTabMarkInk) > 0) {
+            leftMarkEnd = x < nameLeft ? x : leftMarkEnd;
+            rightMarkStart = x > nameRight ? std::min(rightMarkStart, x) : rightMarkStart;
+        }
+    }
+    const int leftGap = nameLeft - leftMarkEnd - 1;
+    const int rightGap = rightMarkStart - nameRight - 1;
+    EXPECT_LE(std::abs(leftGap - rightGap), 2)
+        << stopName << ": the chosen tab's marks " << leftGap << " and " << rightGap << " pixels from its name";
 }
 
 // The main menu at rest, neither arrow held, shows its two arrows as arrows: the up arrow widens from its tip at the top,
@@ -332,6 +376,52 @@ void expectQuestionInTheBox(const StoryTest& test, const std::string& stopName) 
     EXPECT_EQ(notChoosing, 0) << stopName << ": the question's bar where a tap does not choose it";
 }
 
+// A button list's arrows (a popup's long list, the question list of an interview's dialogue) stand on
+// the panel they belong to, clear of its texts: in the box each shown arrow is drawn in there is
+// nothing but the arrow's ink (light blue, yellow while held) and the panel's fill (the popup's dark
+// red, the dialog box's black), so no arrow hangs over the scene; and no text's ink comes within a
+// few pixels of that box, so no arrow is drawn into a line of text.
+constexpr int kArrowClearance = 4;
+
+int textInked(const StoryTest& test, const Area& area) {
+    int count = 0;
+    for (int font = 0; font < 2; ++font) {
+        for (uint32_t ink : sampleFontInks(font)) {
+            const uint16_t shown = rgb565(ink);
+            count += shown == kLightBlueInk || shown == kYellowInk ? 0 : inked(test, area, shown);
+        }
+    }
+    return count;
+}
+
+void expectListArrowsOnTheirPanel(const StoryTest& test, const std::string& stopName) {
+    uint16_t fill = 0;
+    if (Game::topStateId() == STATE_POPUP_MENU && statics.popupHeight >= statics.popupTargetHeight) {
+        fill = kPopupPanelFill;
+    } else if (Game::topStateId() == STATE_DIALOG_BOX) {
+        fill = rgb565(kPanelFill);
+    } else {
+        return;
+    }
+    const GameReferenceStatics& references = statics.references;
+    for (int32_t marker : kButtonListArrowMarkers) {
+        const int32_t slot = references.markerInstances != nullptr ? (*references.markerInstances)[marker] : -1;
+        if (slot < 0 || slot >= kSpriteInstanceSlots || !Game::isSpriteInstanceVisible(slot)) {
+            continue;
+        }
+        const Area box = {(*references.spriteInstanceBoxX)[slot], (*references.spriteInstanceBoxY)[slot],
+                          (*references.spriteInstanceBoxWidth)[slot], (*references.spriteInstanceBoxHeight)[slot]};
+        const int arrow = inked(test, box, kLightBlueInk) + inked(test, box, kYellowInk);
+        const int stray = box.w * box.h - arrow - inked(test, box, fill);
+        EXPECT_EQ(stray, 0) << stopName << ": pixels off the panel under the list's arrow (marker " << marker
+                            << ") at (" << box.x << ", " << box.y << ") " << box.w << " x " << box.h;
+        const Area around = {box.x - kArrowClearance, box.y - kArrowClearance, box.w + 2 * kArrowClearance,
+                             box.h + 2 * kArrowClearance};
+        EXPECT_EQ(textInked(test, around), 0) << stopName << ": text at the list's arrow (marker " << marker << ") at ("
+                                              << box.x << ", " << box.y << ") " << box.w << " x " << box.h;
+    }
+}
+
 // The interview's choices (layer 3: topics in phase 0, approaches in phase 1), one bar a choice: no bar
 // lies where a tap does something else than pick it. The view takes a tap on its list's up zone (161,
 // 48, 156, 67) and down zone (x 161, y 109 + 57 a row in phase 0, 111 + 57 a row in phase 1, the same
@@ -393,6 +483,50 @@ void expectInterviewChoicesApart(const StoryTest& test, const std::string& stopN
     EXPECT_EQ(elsewhere, 0) << stopName << ": the interview's choices where a tap does something else";
 }
 
+// Whether the screen on top answers a tap on the HUD bar's centre: the scene views, the focus view
+// and the examine panel use what is picked there, and the case file's pages offer their page button
+// (its label says what it does) when they have one.
+bool centreAnswers() {
+    switch (Game::topStateId()) {
+        case STATE_LOCATION_VIEW:
+        case STATE_FOCUS_VIEW:
+        case STATE_EXAMINE_PANEL:
+            return true;
+        case STATE_PAGED_BROWSER:
+            return statics.browserMode != BROWSER_SELECTOR &&
+                   (statics.dialogInterrogation != 0 || statics.browserValue != BROWSER_NO_VALUE);
+        default:
+            return false;
+    }
+}
+
+// Where the HUD bar's centre answers a tap, its label is a button's: the words stand on the bar's
+// centre button (333, 408, 133, 33, the place a tap answers in on every such screen), whose rim
+// (light blue, or yellow while it is pressed) runs all around them, and the button has words.
+void expectBarLabelOnButton(const StoryTest& test, const std::string& stopName) {
+    if (!centreAnswers() || statics.showLayer10 == 0 || statics.captionBarsShown != 0 ||
+        !Game::isElementVisible(GUI_LAYER_BAR, GUI_BAR_TEXT)) {
+        return;
+    }
+    constexpr Area kButton = {333, 408, 133, 33};
+    constexpr int kRim = 3;
+    constexpr uint16_t kRestingRim = rgb565(0x9CC3E0);
+    auto rimIn = [&test](int x, int y, int w, int h) {
+        return test.pixelsIn(x, y, w, h, kRestingRim) + test.pixelsIn(x, y, w, h, kYellowInk);
+    };
+    int rim = 0;
+    for (int row : {kButton.y, kButton.y + kButton.h - kRim}) {
+        rim += rimIn(kButton.x, row, kButton.w, kRim);
+    }
+    for (int column : {kButton.x, kButton.x + kButton.w - kRim}) {
+        rim += rimIn(column, kButton.y + kRim, kRim, kButton.h - 2 * kRim);
+    }
+    EXPECT_EQ(rim, 2 * kRim * (kButton.w + kButton.h - 2 * kRim)) << stopName << ": the bar's label on no button";
+    EXPECT_FALSE(textOf(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT)).empty())
+        << stopName << ": the bar's centre button without words (text " << std::hex
+        << Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT) << std::dec << ")";
+}
+
 // Every place the player walks through, the interview room too, offers the in-game menu on the right
 // softkey.
 void expectMenuOffered(const std::string& stopName) {
@@ -412,11 +546,13 @@ void expectAt(const StoryTest& test, const std::string& stopName) {
     expectSoftkeyWords(test, stopName);
     expectTappedCornersLabelled(test, stopName);
     expectBarTextWhole(stopName);
+    expectBarLabelOnButton(test, stopName);
     expectListRowMarkers(test, stopName);
     expectMenuOffered(stopName);
     expectChosenTabClear(test, stopName);
     expectMenuArrows(test, stopName);
     expectQuestionInTheBox(test, stopName);
+    expectListArrowsOnTheirPanel(test, stopName);
     expectInterviewChoicesApart(test, stopName);
 }
 

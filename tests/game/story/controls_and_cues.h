@@ -1,8 +1,9 @@
 // What the player must see at every stop of the story, whichever chapter it belongs to: each loading
 // screen that waits for a tap shows the place's name, the progress it has made and the cue to tap,
 // the HUD bar's case-file button shows where it is tapped, each softkey offered with a label
-// shows its button with its word, the case file's chosen tab shows its name clear between its two
-// marks, and the main menu's arrows point up and down.
+// shows its button with its word, the HUD bar's label stands on the bar's centre button wherever a
+// tap there answers, the case file's chosen tab shows its name clear between its two marks, the main
+// menu's arrows point up and down, and a button list's arrows stand on their panel.
 #pragma once
 
 #include <string>

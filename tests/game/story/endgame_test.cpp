@@ -17,6 +17,7 @@
 #include "tests/game/story/chapters.h"
 #include "tests/game/story/player_host.h"
 #include "tests/support/sample_ids.h"
+#include "tests/support/sample_story.h"
 
 using namespace sample;
 
@@ -85,6 +86,18 @@ int arrowInkLeftMinusRight(const StoryTest& test, int x0) {
     return test.pixelsIn(x0, 135, 25, 75, kArrowInk) - test.pixelsIn(x0 + 25, 135, 25, 75, kArrowInk);
 }
 
+// The pair game's top bar: its timer strip lies 27 rows down, 24 rows high, and the bar's title (in
+// the ink of the second font's palette 4, which its flags choose) stands whole in the rows above it,
+// none of its ink on the strip.
+void expectTitleAboveTimer(const StoryTest& test) {
+    const uint16_t kTitleInk = rgb565(sampleFontInks(1)[4]);
+    constexpr int kStripTop = 27;
+    constexpr int kStripHeight = 24;
+    EXPECT_GT(test.pixelsIn(0, 0, 800, kStripTop, kTitleInk), 100) << "the title above the timer strip";
+    EXPECT_EQ(test.pixelsIn(0, kStripTop, 800, kStripHeight, kTitleInk), 0) << "the title over the timer strip";
+    EXPECT_GT(test.pixelsIn(250, kStripTop + 6, 10, 13, rgb565(0xFFCC22)), 100) << "the timer's bar";
+}
+
 // A popup opened to its full size (the sample's are all 400 wide).
 bool popupOpen() {
     return top() == STATE_POPUP_MENU && statics.popupWidth >= 400 * 256 &&
@@ -104,6 +117,21 @@ void expectShown(const StoryTest& test, std::initializer_list<Look> looks) {
     for (const Look& look : looks) {
         EXPECT_GE(test.pixelsIn(look.x, look.y, look.w, look.h, rgb565(look.colour)), look.least) << look.what;
     }
+}
+
+// Where a wall repeats one tile of 32 x 32 pixels, the pixels of the rectangle (x, y, w, h) that are
+// not the tile's pixel at the same place, the tile's top left corner being (tileX, tileY) on the
+// screen: what is drawn over the wall that the wall does not hold.
+int pixelsUnlikeTheTile(const StoryTest& test, int x, int y, int w, int h, int tileX, int tileY) {
+    constexpr int kTile = 32;
+    auto inTile = [](int at, int corner) { return corner + ((at - corner) % kTile + kTile) % kTile; };
+    int unlike = 0;
+    for (int row = y; row < y + h; ++row) {
+        for (int column = x; column < x + w; ++column) {
+            unlike += test.shown(column, row) != test.shown(inTile(column, tileX), inTile(row, tileY)) ? 1 : 0;
+        }
+    }
+    return unlike;
 }
 
 // The city map's places, each with its name on a plaque: the plaque's navy and its white letters in
@@ -181,7 +209,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      .litX = 400,
                      .litY = 220,
                      .check =
-                         [seen] {
+                         [seen, &test] {
+                             expectTitleAboveTimer(test);
                              seen->order = pairOrder();
                              EXPECT_EQ(static_cast<int>(seen->order.size()), statics.boardWidth * statics.boardHeight);
                              EXPECT_EQ(statics.cardsLeft, statics.boardWidth * statics.boardHeight);
@@ -214,7 +243,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                      .reached = [] { return top() == STATE_PAIR_GAME && statics.minigamePhase == 5; },
                      .act = tapAt(750, 440),
                      .litX = 400,
-                     .litY = 220});
+                     .litY = 220,
+                     .check = [&test] { expectTitleAboveTimer(test); }});
     stops.push_back(loadingStop("back to the hall", kHarbourHall));
     stops.push_back({.name = "hall again",
                      .reached = [] { return inViewAtRest(kHarbourHall); },
@@ -327,6 +357,11 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                              expectShown(test, {{"the stairs' steps", 0, 192, 96, 128, 0xFFFFFF, 60},
                                                 {"the lens on its carriage", 512, 224, 96, 64, 0x9CC3E0, 100},
                                                 {"the carriage's rail", 512, 224, 96, 64, 0xFFE066, 60}});
+                             // Nothing stands in the lamp room: the window's frame left of the stairs'
+                             // way up is square after square, the bricks above the stairs brick after brick.
+                             EXPECT_EQ(pixelsUnlikeTheTile(test, 96, 128, 32, 160, 96, 128), 0)
+                                 << "over the window's frame";
+                             EXPECT_EQ(pixelsUnlikeTheTile(test, 0, 64, 96, 128, 0, 64), 0) << "over the bricks";
                          }});
     // The slider: its arrows point the way they move the lens, "Back" leaves it as it leaves the other
     // games, and the lamp room fills the scene band up to the top bar. The right arrow held moves the
@@ -344,6 +379,9 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                              EXPECT_LT(arrowInkLeftMinusRight(test, 700), -200) << "the left arrow points left";
                              EXPECT_EQ(rightSoftkeyWord(), "Back");
                              EXPECT_EQ(test.pixelsIn(0, 64, 800, 4, 0), 0) << "a black strip under the top bar";
+                             EXPECT_EQ(pixelsUnlikeTheTile(test, 96, 128, 32, 160, 96, 128), 0)
+                                 << "over the window's frame";
+                             EXPECT_EQ(pixelsUnlikeTheTile(test, 0, 64, 96, 128, 0, 64), 0) << "over the bricks";
                          }});
     stops.push_back({.name = "lens moved right",
                      .reached = [] { return top() == STATE_SLIDER && actorX(kLensCarriage) >= 450 + 40; },
@@ -425,6 +463,10 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                              // with papers on it, and the way out a door.
                              expectShown(test, {{"the papers on the mayor's desk", 320, 192, 160, 96, 0xFFE8A0, 100},
                                                 {"the way out's door", 0, 192, 64, 128, 0x3A2418, 1000}});
+                             // Nothing else is in the hall: the panelled wall is panel after panel on
+                             // both sides of the desk (whose corner marks lie within 8 pixels of it).
+                             EXPECT_EQ(pixelsUnlikeTheTile(test, 64, 64, 248, 224, 96, 96), 0) << "left of the desk";
+                             EXPECT_EQ(pixelsUnlikeTheTile(test, 488, 64, 312, 224, 96, 96), 0) << "right of the desk";
                              // The games' rating: the pair game's and a comparison won, the mean of the two.
                              seen->gamesRating = (statistic(STAT_PAIR_RATINGS) + 100) / 2;
                              const int factors[] = {25, 50, 100};

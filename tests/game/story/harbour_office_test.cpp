@@ -53,11 +53,32 @@ TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePick
     EXPECT_EQ(statics.currentLocation, kHarbourOffice);
 }
 
-// The harbour is 1280 pixels wide and the view 800, gliding after the cursor. The stylus held right
-// of the middle scrolls the harbour until its right end meets the screen's edge, and no further:
-// what is shown has moved by the 480 pixels scrolled. A tap on the office door where the scroll put
-// it picks the door, and the view comes to rest on it. The stylus held on the left scrolls back to
-// the left end, where the office is shown as on arrival.
+// The arrows at the view's edges: the middle of each (its tap), and its yellow head while the harbour
+// goes on that way, grey at the harbour's end; a head points its way, with more ink at its base (the
+// half by the screen's middle) than at its tip.
+constexpr int kLeftEdgeArrowX = 18;
+constexpr int kRightEdgeArrowX = 781;
+constexpr int kEdgeArrowY = 226;
+
+void expectEdgeArrow(const StoryTest& test, bool right, bool lit, const char* where) {
+    constexpr uint16_t kLit = rgb565(0xFFE066);
+    constexpr uint16_t kDimmed = rgb565(0x9A9A9A);
+    const int left = right ? 769 : 6;
+    const int inward = right ? left : left + 13;
+    const int outward = right ? left + 13 : left;
+    const char* side = right ? "the right edge's arrow " : "the left edge's arrow ";
+    EXPECT_GT(test.pixelsIn(left, 202, 25, 49, lit ? kLit : kDimmed), 250) << side << (lit ? "lit " : "dimmed ") << where;
+    EXPECT_GT(test.pixelsIn(inward, 202, 12, 49, lit ? kLit : kDimmed),
+              test.pixelsIn(outward, 202, 12, 49, lit ? kLit : kDimmed) + 100)
+        << side << "points outwards " << where;
+}
+
+// The harbour is 1280 pixels wide and the view 800, gliding after the cursor. An arrow at each edge of
+// the view shows it: lit where the harbour goes on, dimmed at its end. The stylus held on the right
+// one scrolls the harbour until its right end meets the screen's edge, and no further: what is shown
+// has moved by the 480 pixels scrolled. A tap on the office door where the scroll put it picks the
+// door, and the view comes to rest on it. The stylus held on the left arrow scrolls back to the left
+// end, where the office is shown as on arrival.
 TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
     // The view's centre with the harbour's left end at the screen's left edge, and with its right end
     // at the right edge; the office door's place on arrival.
@@ -80,23 +101,26 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
         EXPECT_EQ(differing, 0) << where;
     };
     std::vector<StoryStop> stops = openingStops();
-    // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
-    stops.back().act = unchecked(pressAt(760, 226));
+    stops.back().act = pressAt(kRightEdgeArrowX, kEdgeArrowY);
     stops.back().check = [&] {
         EXPECT_EQ(statics.viewCentreX, kLeftEnd);
+        expectEdgeArrow(*this, false, false, "on arrival");
+        expectEdgeArrow(*this, true, true, "on arrival");
         arrival = shownScreen();
     };
     const std::vector<StoryStop> scrolling = {
-        // Reached, the end holds while the stylus still pulls to the right.
-        // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
+        // Reached, the end holds while the stylus still pulls to the right; the arrow under it is dimmed.
         {.name = "right end",
          .reached = [=] { return view() && statics.viewCentreX == kRightEnd; },
-         .act = unchecked(releaseAt(760, 226)),
+         .act = releaseAt(kRightEdgeArrowX, kEdgeArrowY),
          .litX = 100,
          .litY = 150,
          .check =
              [&] {
-                 expectShownAsOnArrival(kScroll, 0, 800 - kScroll - 40, "at the right end");
+                 expectEdgeArrow(*this, false, true, "at the right end");
+                 expectEdgeArrow(*this, true, false, "at the right end");
+                 // Columns from 40 on, clear of the left edge's arrow.
+                 expectShownAsOnArrival(kScroll, 40, 800 - kScroll - 40, "at the right end");
                  // The path to the harbour master's house (its hotspot at 912, 160, 96, 96 of the harbour)
                  // is gravel up a green slope to the house's red roof.
                  EXPECT_GE(pixelsIn(912 - kScroll, 224, 96, 96, rgb565(0xE8DCC0)), 300) << "the path";
@@ -128,12 +152,13 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
          .frames = 1},
         {.name = "view at rest on the door",
          .reached = [=] { return view() && statics.selectedActor == 0 && statics.viewCentreX == statics.cameraX; },
-         // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
-         .act = unchecked(pressAt(40, 226)),
+         .act = pressAt(kLeftEdgeArrowX, kEdgeArrowY),
          .litX = 400,
          .litY = 240,
          .check =
              [&] {
+                 expectEdgeArrow(*this, false, true, "between the ends");
+                 expectEdgeArrow(*this, true, true, "between the ends");
                  const int scrolled = statics.viewCentreX - kLeftEnd;
                  EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 0x0009)
                      << "the door's name in the top bar";
@@ -141,10 +166,9 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
                            (std::vector<int32_t>{kDoorX - scrolled, kDoorY, 64, 96}));
              }},
         // Columns from 420 on, clear of the cursor's place now (on the left) and on arrival (the middle).
-        // stuck: nothing drawn shows the harbour going on past the edge; only a hold near it glides there
         {.name = "left end",
          .reached = [=] { return view() && statics.viewCentreX == kLeftEnd; },
-         .act = unchecked(releaseAt(40, 226)),
+         .act = releaseAt(kLeftEdgeArrowX, kEdgeArrowY),
          .litX = 100,
          .litY = 150,
          .check = [&] { expectShownAsOnArrival(0, 420, 800, "back at the left end"); }},

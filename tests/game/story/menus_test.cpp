@@ -4,12 +4,15 @@
 // reads the help's topics and the settings from the menu, reads the credits that "About" rolls, and
 // quits from the main menu.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/screens/main_menu.h"
@@ -20,6 +23,7 @@
 #include "tests/game/story/controls_and_cues.h"
 #include "tests/game/story/player_host.h"
 #include "tests/support/sample_ids.h"
+#include "tests/support/sample_story.h"
 
 using namespace sample;
 
@@ -63,12 +67,12 @@ std::function<bool()> inGameMenuOn(int item) {
 }
 
 // The in-game menu's scroll arrows and its three rows from y 150.
-const std::function<void()> kMenuUp = tapAt(400, 115);
+const std::function<void()> kMenuUp = tapAt(400, 128);
 std::function<void()> menuRow(int row) { return tapAt(400, 180 + 60 * row); }
 // The softkeys' zones at the bottom corners.
 const std::function<void()> kLeftSoftkey = tapAt(50, 440);
 // The main menu's up arrow, drawn above its first button. A one-line notice closes on a tap on it.
-const std::function<void()> kMainMenuUpArrow = tapAt(400, 217);
+const std::function<void()> kMainMenuUpArrow = tapAt(400, 227);
 const std::function<void()> kNoticePanel = tapAt(400, 225);
 const std::function<void()> kRightSoftkey = tapAt(750, 440);
 
@@ -79,6 +83,82 @@ void focusLost() {
     // The shell lets the first loss after start pass, as the device does.
     ScriptedInput::focus(false);
     ScriptedInput::focus(false);
+}
+
+// The question before a saved game is replaced: its two answers stand on the game's two buttons (x 221,
+// y 192 and 252, 358 x 60, inside a rim of 3 pixels), the chosen one on the highlighted button. Each
+// answer's word stands in the middle of its button, and both are drawn in one look: the second font
+// with the letter spacing of the chosen answer's palette, so that each word's ink is as much narrower
+// than its width in that look as the other's.
+constexpr int kAnswerButtonX = 221;
+constexpr int kAnswerButtonY = 192;
+constexpr int kAnswerButtonPitch = 60;
+constexpr int kAnswerButtonWidth = 358;
+constexpr int kAnswerButtonRim = 3;
+constexpr int kChosenPalette = 1;
+
+// The box round the ink of the fonts' colours inside the button's rim.
+struct InkBox {
+    int top = -1;
+    int bottom = -1;
+    int left = -1;
+    int right = -1;
+};
+
+InkBox answerInk(const StoryTest& test, int row) {
+    std::vector<uint16_t> inks;
+    for (int font = 0; font < 2; ++font) {
+        for (uint32_t ink : sampleFontInks(font)) {
+            inks.push_back(rgb565(ink));
+        }
+    }
+    InkBox box;
+    const int top = kAnswerButtonY + kAnswerButtonPitch * row + kAnswerButtonRim;
+    for (int y = top; y < top + kAnswerButtonPitch - 2 * kAnswerButtonRim; ++y) {
+        for (int x = kAnswerButtonX + kAnswerButtonRim; x < kAnswerButtonX + kAnswerButtonWidth - kAnswerButtonRim; ++x) {
+            if (std::find(inks.begin(), inks.end(), test.shown(x, y)) == inks.end()) {
+                continue;
+            }
+            box.top = box.top < 0 ? y : box.top;
+            box.bottom = y;
+            box.left = box.left < 0 ? x : std::min(box.left, x);
+            box.right = std::max(box.right, x);
+        }
+    }
+    return box;
+}
+
+// The width of list 1's item in the second font with the chosen answer's spacing.
+int widthInTheChosenLook(int item) {
+    auto* font = static_cast<Sprite*>((*statics.references.fonts)[1]);
+    const auto* texts = static_cast<ShortArray*>((*statics.references.drawListText)[1]);
+    ByteArray* text = texts != nullptr ? Game::getText((*texts)[item]) : nullptr;
+    if (font == nullptr || text == nullptr) {
+        return -1;
+    }
+    const int32_t palette = font->currentPalette;
+    const int32_t spacing = font->charSpacing;
+    font->currentPalette = kChosenPalette;
+    Game::setFontSpacing(font);
+    const int width = Sprite::stringWidthRange(font, text, 0, -1, false, false);
+    font->currentPalette = palette;
+    font->charSpacing = spacing;
+    return width;
+}
+
+void expectAnswersOnTheirButtons(const StoryTest& test) {
+    int margins[2] = {};
+    for (int row = 0; row < 2; ++row) {
+        const InkBox ink = answerInk(test, row);
+        ASSERT_GE(ink.top, 0) << "answer " << row << ": no word on its button";
+        const int above = ink.top - (kAnswerButtonY + kAnswerButtonPitch * row + kAnswerButtonRim);
+        const int below = kAnswerButtonY + kAnswerButtonPitch * (row + 1) - kAnswerButtonRim - 1 - ink.bottom;
+        EXPECT_LE(std::abs(above - below), 4)
+            << "answer " << row << ": " << above << " pixels of its button above the word, " << below << " below";
+        margins[row] = widthInTheChosenLook(row) - (ink.right - ink.left + 1);
+    }
+    EXPECT_EQ(margins[0], margins[1]) << "the answers drawn in different looks (width less ink: " << margins[0]
+                                      << " and " << margins[1] << ")";
 }
 
 }  // namespace
@@ -233,7 +313,11 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
          .act = tapAt(400, 282),
          .litX = 400,
          .litY = 250,
-         .check = [=] { expectInk("New game", 190, 100, 420, 100, kGreenInk)(); }},
+         .check =
+             [=, this] {
+                 expectInk("New game", 190, 100, 420, 100, kGreenInk)();
+                 expectAnswersOnTheirButtons(*this);
+             }},
         {.name = "difficulty list again",
          .reached = [] { return onPage(kDifficultyLayer) && statics.menuDepth == 0; },
          .act = kLeftSoftkey,
@@ -512,6 +596,43 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
     const StoryRun second = play(again);
     expectPlayedThrough(second, again);
     EXPECT_EQ(second.exitStatus, 0);
+}
+
+// The credits' own place is none the save goes on from, also when "Quit" saves after them: a game saved
+// in the office, the credits from the main menu and "Quit"; the next start's "Continue" goes on in the
+// office, not on the city map.
+TEST_F(MenusTest, QuitAfterTheCreditsKeepsThePlaceTheGameWasSavedIn) {
+    const std::vector<StoryStop> opening = openingStops();
+    std::vector<StoryStop> stops = opening;
+    addSaveStops(*this, stops);
+    addCreditsStops(*this, stops, "after the save");
+    // "Quit", the last button: the up arrow wraps the highlight round to it, the left softkey confirms it.
+    stops.back().act = kMainMenuUpArrow;
+    stops.push_back({.name = "quit highlighted",
+                     .reached = [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton(); },
+                     .act = kLeftSoftkey,
+                     .litX = 400,
+                     .litY = 277});
+    const StoryRun first = play(stops, 400000, 600);
+    expectPlayedThrough(first, stops);
+
+    std::vector<StoryStop> again = {
+        opening[0],
+        opening[1],
+        {.name = "main menu with continue",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
+         .act = tapAt(400, 277),
+         .litX = 400,
+         .litY = 277},
+        {.name = "loading the saved game",
+         .reached = [] { return top() == STATE_LOADING_PROGRAM && statics.loadingAwaitTap != 0; },
+         .act = closeWindow(),
+         .litX = 400,
+         .litY = 220,
+         .check = [] { EXPECT_EQ(statics.currentLocation, kHarbourOffice) << "the place the game was saved in"; }},
+    };
+    const StoryRun second = play(again);
+    expectPlayedThrough(second, again);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     addSaveStops(*this, first);
     // "Quit" is the main menu's last button: the up arrow (drawn above the first button) wraps the
     // highlight round to it, and the left softkey's corner confirms it, which ends the program.
-    first.back().act = tapAt(400, 217);
+    first.back().act = tapAt(400, 227);
     first.push_back({.name = "quit highlighted",
                      .reached = [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
                      .act = tapAt(50, 430),

@@ -294,6 +294,8 @@ TEST(SampleContrast, TextsReadOnTheGamesOwnColours) {
 // HUD bar's line (the names and words of the places and items), the label over a picked place and
 // the examine panel's item name.
 constexpr uint32_t kPopupPanel = 0x331111;
+constexpr uint32_t kRestingButton = 0x17324D;  // the HUD bar's centre button, at rest and pressed
+constexpr uint32_t kPressedButton = 0x2B5F8A;
 constexpr uint32_t kLabelPanel = 0x000000;  // the panels with a light rim: a place's label, an item's name
 constexpr int kPopupTitleFlags = 0x254;
 constexpr int kPopupBodyFlags = 0x240;
@@ -358,7 +360,15 @@ TEST(SampleContrast, EveryShownTextReadsInEveryPaletteOnItsSurface) {
     hudBarTexts.insert(hudBarTexts.end(), itemLines.begin(), itemLines.end());
     const std::vector<Element> topBar = layerElements(story.gui.layers.at(kTopBar));
     const std::vector<Element> hudBar = layerElements(story.gui.layers.at(kHudBar));
+    // The HUD bar's line stands on the bar's centre button: in the pink of its resting look there, and
+    // in white on its pressed look (the game sets the line's palette with the button's look). The
+    // button's own words are among the texts.
+    std::vector<int> buttonTexts = hudBarTexts;
+    buttonTexts.insert(buttonTexts.end(), {0x1702, 0x1703, 0x2E54, 0x1512, 0x1513, 0x1514, 0x1515, 0x1706});
+    const int lineFlags = hudBar.at(kHudBarLine).flags & ~TextBoxFlags::PALETTE;
     const Surface surfaces[] = {
+        {"the centre button's words", lineFlags | BAR_TEXT_PALETTE, {kRestingButton}, buttonTexts},
+        {"the pressed centre button's words", lineFlags, {kPressedButton}, buttonTexts},
         {"a popup's title", kPopupTitleFlags, {kPopupPanel}, titles},
         {"a popup's body", kPopupBodyFlags, {kPopupPanel}, bodies},
         {"the top bar's title", topBar.at(kTopBarTitle).flags, coloursUnder(topBar, kTopBarTitle), topBarTexts},

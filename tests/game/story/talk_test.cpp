@@ -1,10 +1,15 @@
 // The sample story's talk in the Harbour Office: the clerk's words with his portrait, the key box's
 // code typed wrong and then right, and the key chosen in the examine panel on the night safe.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/sprite.h"
+#include "game/drawing/text_box.h"
 #include "game/game.h"
 #include "game/states.h"
 #include "game/world/actor.h"
@@ -34,6 +39,37 @@ bool keyHeld() {
     ShortArray* records = statics.references.objectRecords;
     constexpr int kKeyRecordAt = kKeyRecord * kObjectRecordWords;
     return records != nullptr && records->length > kKeyRecordAt && ((*records)[kKeyRecordAt] & 1) != 0;
+}
+
+// The top bar's label (the overlay layer's GUI_OVERLAY_LABEL) as the player sees it: its text's width in its font,
+// and the runs of its white ink along the bar (from, to), a run ending where 15 columns in a row show none,
+// more than a space between words.
+struct TopBarLabel {
+    int textWidth = 0;
+    std::vector<std::pair<int, int>> runs;
+};
+TopBarLabel topBarLabel(const StoryTest& test) {
+    TopBarLabel label;
+    ShortArray* elements = drawing::elementLayer(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL, "topBarLabel");
+    ByteArray* text = Game::getText(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL));
+    if (elements == nullptr || text == nullptr) {
+        return label;
+    }
+    const int flags = drawing::elementField(elements, GUI_OVERLAY_LABEL, GuiElement::FLAGS);
+    label.textWidth = Sprite::stringWidthRange(drawing::textFont(flags), text, 0, -1, false, false);
+    constexpr int kGap = 15;
+    int last = -kGap - 1;
+    for (int x = 0; x < 800; ++x) {
+        if (test.pixelsIn(x, 0, 1, 64, kWhiteInk) == 0) {
+            continue;
+        }
+        if (x - last > kGap) {
+            label.runs.emplace_back(x, x);
+        }
+        label.runs.back().second = x;
+        last = x;
+    }
+    return label;
 }
 
 // The digit a window of the opened key box shows: its ink is the sample's yellow where the digit has
@@ -210,6 +246,18 @@ void addTalkStops(StoryTest& test, std::vector<StoryStop>& stops) {
                              EXPECT_GT(test.pixelsIn(nameX, nameY, 166, 22, kWhiteInk), 30) << "the item's name";
                              EXPECT_GT(test.pixelsIn(nameX, nameY, 166, 22, rgb565(0x000000)), 2000)
                                  << "its dark panel";
+                             // The top bar's ticker runs across the whole bar: its copies reach into the
+                             // bar's right third, and one stands whole away from the bar's ends.
+                             const TopBarLabel label = topBarLabel(test);
+                             ASSERT_FALSE(label.runs.empty()) << "the ticker";
+                             EXPECT_GT(label.runs.back().second, 2 * 800 / 3) << "the ticker in the bar's right third";
+                             const bool whole = std::any_of(label.runs.begin(), label.runs.end(), [&label](auto run) {
+                                 return run.first > 0 && run.second < 799 &&
+                                        std::abs(run.second - run.first + 1 - label.textWidth) <= 2;
+                             });
+                             EXPECT_TRUE(whole) << "a copy of the ticker's " << label.textWidth
+                                                << " pixels whole; the first of " << label.runs.size() << " runs: "
+                                                << label.runs.front().first << " to " << label.runs.front().second;
                          }});
     // The key is right: the ledger's flag rises and tells what it says; the safe is done with.
     stops.push_back({.name = "ledger found",

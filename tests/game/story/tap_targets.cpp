@@ -9,6 +9,7 @@
 #include "game/frame.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/screens/scene_views.h"
 #include "game/states.h"
 #include "game/world/actor.h"
 #include "game/world/camera.h"
@@ -133,6 +134,20 @@ void addHotspots(const StoryTest& test, std::vector<ShownControl>& controls) {
     std::copy(std::begin(kept), std::end(kept), &(*rect)[0]);
 }
 
+// The location view's arrows at the view's edges, where they are shown and drawn.
+void addEdgeArrows(const StoryTest& test, std::vector<ShownControl>& controls) {
+    for (const bool right : {false, true}) {
+        const screens::EdgeArrow arrow = screens::sceneEdgeArrow(right);
+        const ShownControl control =
+            clipped({std::string("the view's ") + (arrow.goesOn ? "" : "dimmed ") + (right ? "right" : "left") +
+                         " edge arrow",
+                     arrow.x, arrow.y, arrow.w, arrow.h});
+        if (arrow.shown && drawn(test, control)) {
+            controls.push_back(control);
+        }
+    }
+}
+
 // The bottom bar's buttons while the bar is painted.
 void addBar(const StoryTest& test, std::vector<ShownControl>& controls) {
     if (statics.showLayer10 != 0) {
@@ -215,6 +230,7 @@ ShownControls shownControls(const StoryTest& test) {
             break;
         case STATE_LOCATION_VIEW:
             addHotspots(test, controls);
+            addEdgeArrows(test, controls);
             break;
         case STATE_POPUP_MENU:
             // The panel's size is kept in 1/256 pixels while it opens.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/drawing/gui.h"
+#include "game/drawing/hud.h"
 #include "game/drawing/sprite_instances.h"
 #include "game/game.h"
 #include "game/hint_word.h"

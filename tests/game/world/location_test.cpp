@@ -288,8 +288,7 @@ TEST_F(LocationTest, GoingToALocationByKind) {
         }
         EXPECT_EQ(stack, c.stack) << c.name;
         if (c.parameter != -1) {
-            Game::beginReadingStateParams(c.kind == 2 ? 1 : 0);
-            EXPECT_EQ(Game::readStateParam(), c.parameter) << c.name;
+            EXPECT_EQ(states::readSceneParams(c.kind == GO_SUB_VIEW ? 1 : 0).location, c.parameter) << c.name;
         }
         std::vector<int32_t> events;
         for (int32_t i = 0; i < statics.eventCount; ++i) {
@@ -300,14 +299,12 @@ TEST_F(LocationTest, GoingToALocationByKind) {
     // A sub-view of nothing still writes its parameter at the start of the next level.
     switchToState(STATE_LOCATION_VIEW);
     Game::goToLocation(2, 5);
-    Game::beginReadingStateParams(1);
-    EXPECT_EQ(Game::readStateParam(), 5);
+    EXPECT_EQ(states::readSceneParams(1).location, 5);
     // ... and the location gone to next reads its own parameter, not that one.
     switchToState(STATE_LOCATION_VIEW);
     Game::goToLocation(2, 5);
     Game::goToLocation(1, 4);
-    Game::beginReadingStateParams(0);
-    EXPECT_EQ(Game::readStateParam(), 4);
+    EXPECT_EQ(states::readSceneParams(0).location, 4);
 }
 
 // A new game starts a new save, reads the tables and goes to the first location (9); a continued game
@@ -343,8 +340,7 @@ TEST_F(LocationTest, ANewOrContinuedGameGoesToItsFirstLocation) {
         // Then the location's own program follows.
         const Program all = ops();
         EXPECT_EQ(Program(all.begin(), all.begin() + std::min(all.size(), c.program.size())), c.program) << c.name;
-        Game::beginReadingStateParams(0);
-        EXPECT_EQ(Game::readStateParam(), c.location) << c.name;
+        EXPECT_EQ(states::readSceneParams(0).location, c.location) << c.name;
     }
 }
 
