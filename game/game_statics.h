@@ -62,6 +62,13 @@ inline constexpr int32_t GAME_FLAG_OPTIONS =
     GAME_FLAG_FIRST_RUN_BLOCKS | GAME_FLAG_EXPECTED_ITEM | GAME_FLAG_CLUE_MARKERS;
 inline constexpr int32_t GAME_FLAG_MODE_ONE_SOLVED = 0x100;  // a case solved in mode 1 offers the third mode
 
+// ---- screens/tool_view.cpp: the modes of GameStatics::toolViewMode, one per tool the tool view's
+// parameter picks (the lens, the stripes, the zoom; any other the scanner).
+inline constexpr int32_t TOOL_MODE_LENS = 1;     // swept left to right; what it passed over is revealed
+inline constexpr int32_t TOOL_MODE_STRIPES = 2;  // the lens over purple stripes
+inline constexpr int32_t TOOL_MODE_ZOOM = 3;     // select holds it; only while it is held do its hotspots answer
+inline constexpr int32_t TOOL_MODE_SCANNER = 4;  // swept top to bottom; a scan opens two lines from the cursor
+
 // The entries of the blink list (blinkListLayers and blinkListElements).
 inline constexpr int32_t kBlinkListSize = 25;
 

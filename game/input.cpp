@@ -34,8 +34,8 @@ bool strictlyInside(int32_t x, int32_t y, int32_t w, int32_t h) {
 int32_t holdFramesFor(int32_t state) {
     if (state == STATE_TOOL_VIEW) {
         switch (Game::statics.toolViewMode) {
-            case 2: case 4: return 15;
-            case 3: return 8;
+            case TOOL_MODE_STRIPES: case TOOL_MODE_SCANNER: return 15;
+            case TOOL_MODE_ZOOM: return 8;
             default: return 10;
         }
     }

@@ -109,6 +109,16 @@ inline constexpr int32_t kOptionRows = 4;
 inline constexpr int32_t LIST_SOURCE_OPTIONS = 2;
 inline constexpr int32_t kOptionsListFlags = 0xA15;  // the draw-list flags the options list is built with
 
+// Elements of the case's result page: its title and the rank beside it, and its verdict.
+inline constexpr int32_t GUI_RESULT_TITLE = 4;
+inline constexpr int32_t GUI_RESULT_RANK = 5;
+inline constexpr int32_t GUI_RESULT_VERDICT = 7;
+// Elements of the summary page: the stars of the three ratings, and the rating gauge.
+inline constexpr int32_t GUI_SUMMARY_ITEM_STARS = 10;
+inline constexpr int32_t GUI_SUMMARY_GAME_STARS = 12;
+inline constexpr int32_t GUI_SUMMARY_INVESTIGATION_STARS = 14;
+inline constexpr int32_t GUI_SUMMARY_RATING = 16;
+
 // Elements of the timer layer (6): the frame and the bar that shrinks in it.
 inline constexpr int32_t GUI_TIMER_FRAME = 0;
 inline constexpr int32_t GUI_TIMER_BAR = 1;

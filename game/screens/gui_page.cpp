@@ -50,7 +50,6 @@ constexpr int32_t ITEM_KINDS_WITH_BUTTONS = 4 | 8;
 
 
 constexpr int32_t kRatingSteps = 10;
-constexpr int32_t kRatingElement = 16;
 constexpr int32_t kSummaryShownWord = 1;
 constexpr int32_t kLastProgressBeforeEnd = 4;
 
@@ -464,7 +463,7 @@ bool Game::stepRatingGauge() {
     }
     const int32_t band = std::clamp(caseProgress() - 1, 0, 3);
     const int32_t value = screens::shortAt(references.progressValues, band, 0);
-    setElementParam(GUI_PAGE_SUMMARY, kRatingElement, value / (kRatingSteps - statics.ratingStep));
+    setElementParam(GUI_PAGE_SUMMARY, GUI_SUMMARY_RATING, value / (kRatingSteps - statics.ratingStep));
     statics.ratingStep += 1;
     return true;
 }

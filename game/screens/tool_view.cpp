@@ -32,11 +32,6 @@ using lcdui::Graphics;
 GameStatics& statics = Game::statics;
 GameReferenceStatics& references = Game::statics.references;
 
-constexpr int32_t kLensMode = 1;
-constexpr int32_t kStripesMode = 2;
-constexpr int32_t kZoomMode = 3;
-constexpr int32_t kScanMode = 4;
-
 // Per mode (index mode - 1): the cursor's uiSprites entry, its first animation, the pick and paint
 // layer, and the interaction mode: the tools' hint value with the mode's cursor.
 constexpr int32_t kToolHint = HINT_HOTSPOT_FORM | PLACE_CLAMPED | FOLLOW_NONE;
@@ -70,10 +65,10 @@ const ToolMode& toolMode() { return kToolModes[statics.toolViewMode - 1]; }
 
 int32_t modeOfTool(int32_t tool) {
     switch (tool) {
-        case TOOL_LENS: return kLensMode;
-        case TOOL_STRIPES: return kStripesMode;
-        case TOOL_ZOOM: return kZoomMode;
-        default: return kScanMode;
+        case TOOL_LENS: return TOOL_MODE_LENS;
+        case TOOL_STRIPES: return TOOL_MODE_STRIPES;
+        case TOOL_ZOOM: return TOOL_MODE_ZOOM;
+        default: return TOOL_MODE_SCANNER;
     }
 }
 
@@ -216,21 +211,21 @@ void onEnter(int32_t level) {
     statics.pickLayer = mode.layer;
     statics.paintLayer = mode.layer;
     statics.actorLayerMask = (statics.gameFlags & GAME_FLAG_CLUE_MARKERS) != 0 ? ACTOR_LAYERS_WITH_FIGURES : ACTOR_LAYERS_SCENE;
-    if (statics.toolViewMode == kStripesMode) {
+    if (statics.toolViewMode == TOOL_MODE_STRIPES) {
         Game::drawStripes(kPurple, statics.viewX, statics.viewY - kSceneBandY, statics.viewWidth, statics.viewHeight, 2,
                           references.tileCacheGraphics);
-    } else if (statics.toolViewMode == kZoomMode) {
+    } else if (statics.toolViewMode == TOOL_MODE_ZOOM) {
         statics.toolReady = 1;
         statics.zoomHeld = 0;
         statics.zoomFrames = 0;
-    } else if (statics.toolViewMode == kScanMode) {
+    } else if (statics.toolViewMode == TOOL_MODE_SCANNER) {
         statics.scanScript = -1;
     }
 
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
     measureFrame(references.toolCursorSprite, mode.animation, frameWidth, frameHeight);
-    if (statics.toolViewMode != kZoomMode) {
+    if (statics.toolViewMode != TOOL_MODE_ZOOM) {
         SoundServer::playSound(kToolSound, 1);
     }
     Game::resetCursor();
@@ -241,8 +236,8 @@ void onEnter(int32_t level) {
     int32_t x = viewSceneLeft();
     int32_t y = statics.viewY - kSceneBandY;
     switch (statics.toolViewMode) {
-        case kScanMode: y = statics.viewY + frameHeight / 2 - 51; break;
-        case kZoomMode:
+        case TOOL_MODE_SCANNER: y = statics.viewY + frameHeight / 2 - 51; break;
+        case TOOL_MODE_ZOOM:
             x += (statics.viewWidth - frameWidth) / 2;
             y = statics.viewY + (statics.viewHeight - frameHeight) / 2 - kSceneBandY;
             break;
@@ -252,7 +247,7 @@ void onEnter(int32_t level) {
 
     statics.toolCursorWidth = frameWidth;
     statics.toolCursorHeight = frameHeight;
-    if (statics.toolViewMode == kZoomMode) {
+    if (statics.toolViewMode == TOOL_MODE_ZOOM) {
         Game::showCursorSlotClipped(0, 0, END_LOOP, 0);
     } else {
         Game::showCursorSlotClipped(0, 0, END_CHAIN, EVENT_CURSOR_ANIMATION_ENDED | EVENT_ONCE);
@@ -260,7 +255,7 @@ void onEnter(int32_t level) {
 }
 
 void onActivate() {
-    if (statics.toolViewMode == kZoomMode || statics.toolViewMode == kScanMode) {
+    if (statics.toolViewMode == TOOL_MODE_ZOOM || statics.toolViewMode == TOOL_MODE_SCANNER) {
         statics.scrollLeft = -10;
         statics.scrollRight = statics.sceneWidth;
     } else {
@@ -270,7 +265,7 @@ void onActivate() {
     statics.previousHintWord = statics.hintWord;
     statics.hintWord = (statics.hintWord & kHintFlagBits) | toolMode().hint;
     Game::showCursor();
-    if (statics.toolViewMode == kScanMode && statics.scanDone != 0) {
+    if (statics.toolViewMode == TOOL_MODE_SCANNER && statics.scanDone != 0) {
         statics.hintWord = (statics.hintWord & ~kCursorModeBits) | CURSOR_FIXED;
     }
     Game::hideLeftBarButton();
@@ -350,7 +345,7 @@ void updateZoom() {
 void onUpdate() {
     if (statics.toolReady != 0) {
         Game::updateSceneInput();
-        const int32_t position = statics.toolViewMode == kScanMode ? statics.cameraY - viewSceneTop()
+        const int32_t position = statics.toolViewMode == TOOL_MODE_SCANNER ? statics.cameraY - viewSceneTop()
                                                                    : statics.cameraX - viewSceneLeft();
         if (position > statics.toolReach) {
             statics.toolReach = position;
@@ -358,13 +353,13 @@ void onUpdate() {
     }
     Game::pickHotspot();
     if (Game::removeEvent(EVENT_CURSOR_ANIMATION_ENDED)) {
-        if (statics.toolViewMode == kZoomMode) {
+        if (statics.toolViewMode == TOOL_MODE_ZOOM) {
             statics.zoomHeld = 0;
         }
         statics.toolReady = 1;
-        Game::showCursorSlotClipped(0, statics.toolViewMode == kZoomMode ? 0 : 1, END_LOOP, 0);
+        Game::showCursorSlotClipped(0, statics.toolViewMode == TOOL_MODE_ZOOM ? 0 : 1, END_LOOP, 0);
     }
-    if (statics.toolViewMode == kScanMode) {
+    if (statics.toolViewMode == TOOL_MODE_SCANNER) {
         updateScan();
     }
     Game::scriptTick();
@@ -374,7 +369,7 @@ void onUpdate() {
             const int32_t mode = statics.toolViewMode;
             Game::popState();
             // The lens leaves the screen below it too, but never the bottom of the stack.
-            if (mode == kLensMode && statics.stateLevel >= 1) {
+            if (mode == TOOL_MODE_LENS && statics.stateLevel >= 1) {
                 Game::popState();
             }
             statics.scanTop = 0;
@@ -382,7 +377,7 @@ void onUpdate() {
             return;
         }
     }
-    if (statics.toolViewMode == kZoomMode) {
+    if (statics.toolViewMode == TOOL_MODE_ZOOM) {
         updateZoom();
     }
     Game::updateHudButtons();
@@ -395,7 +390,7 @@ void onPaint() {
     if (g != nullptr && references.tileCache != nullptr) {
         Graphics::drawImage(g, references.tileCache, kSceneBandX, kSceneBandY, Graphics::TOP | Graphics::LEFT);
     }
-    if (statics.toolViewMode == kScanMode) {
+    if (statics.toolViewMode == TOOL_MODE_SCANNER) {
         Game::setSceneViewport(statics.viewX, statics.viewY, statics.viewWidth, statics.toolReach);
     } else {
         Game::setSceneViewport(statics.viewX, statics.viewY, statics.toolReach, statics.viewHeight);
@@ -406,9 +401,9 @@ void onPaint() {
         Game::drawActorFrame(statics.previousPaintLayer);
         Game::paintFocusedActors();
     }
-    const bool bandShown = statics.toolViewMode == kScanMode &&
+    const bool bandShown = statics.toolViewMode == TOOL_MODE_SCANNER &&
                            !((statics.hintWord & HINT_CURSOR_HIDDEN) != 0 && statics.scanDone == 0);
-    if (statics.toolViewMode == kScanMode && !bandShown) {
+    if (statics.toolViewMode == TOOL_MODE_SCANNER && !bandShown) {
         Game::setSceneViewport(0, 0, 0, 0);
     }
     if (bandShown) {
@@ -453,7 +448,7 @@ void onExit() {
         focused != nullptr && focused->linkIndex != -1) {
         focused->highlight = static_cast<int8_t>(focused->highlight & ~kHighlightLinked);
     }
-    if (statics.toolViewMode == kStripesMode && statics.focusLayer != -1) {
+    if (statics.toolViewMode == TOOL_MODE_STRIPES && statics.focusLayer != -1) {
         ObjectArray* objects = world::slotTable(references.objectActors);
         for (int32_t i = 0; objects != nullptr && i < objects->length; ++i) {
             CActor* actor = world::actorAt(objects, i);

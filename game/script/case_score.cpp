@@ -29,12 +29,6 @@ constexpr int32_t kMiddleVerdictScore = 3500;
 constexpr int32_t kVerdicts[] = {6154, 6155, 6156};
 constexpr int32_t kLastBandVerdicts[] = {6162, 6163, 6164};
 
-constexpr int32_t kVerdictElement = 7;
-constexpr int32_t kSummaryTitleElement = 4;
-constexpr int32_t kRankElement = 5;
-constexpr int32_t kItemStarsElement = 10;
-constexpr int32_t kGameStarsElement = 12;
-constexpr int32_t kInvestigationStarsElement = 14;
 // The title "<case> <digit>" and the rank word beside it, centred on x 400 with a gap of 11.
 constexpr int32_t kSummaryTitleText = (21 << 8) | 1;
 constexpr int32_t kRankText = (23 << 8) | 5;
@@ -116,7 +110,7 @@ void placeTitle() {
     const int32_t rank = textWidth(font, kRankText, kRankPalette);
     const int32_t half = (title + rank + kTitleGap) / 2;
     const int32_t xs[] = {400 - half, 400 - half + title + kTitleGap};
-    const int32_t elements[] = {kSummaryTitleElement, kRankElement};
+    const int32_t elements[] = {GUI_RESULT_TITLE, GUI_RESULT_RANK};
     for (int32_t i = 0; i < 2; ++i) {
         Game::getElementRect(GUI_PAGE_CASE_RESULT, elements[i]);
         IntArray* rect = references.frameRect;
@@ -195,10 +189,10 @@ void Game::computeCaseScore() {
     const int32_t verdict = score >= kTopVerdictScore * factor / 100      ? verdicts[0]
                             : score >= kMiddleVerdictScore * factor / 100 ? verdicts[1]
                                                                           : verdicts[2];
-    setElementParam(GUI_PAGE_CASE_RESULT, kVerdictElement, verdict);
-    setElementParam(GUI_PAGE_SUMMARY, kItemStarsElement, (ratings.items + 5) / 10);
-    setElementParam(GUI_PAGE_SUMMARY, kGameStarsElement, (ratings.games + 5) / 10);
-    setElementParam(GUI_PAGE_SUMMARY, kInvestigationStarsElement, (ratings.investigation + 5) / 10);
+    setElementParam(GUI_PAGE_CASE_RESULT, GUI_RESULT_VERDICT, verdict);
+    setElementParam(GUI_PAGE_SUMMARY, GUI_SUMMARY_ITEM_STARS, (ratings.items + 5) / 10);
+    setElementParam(GUI_PAGE_SUMMARY, GUI_SUMMARY_GAME_STARS, (ratings.games + 5) / 10);
+    setElementParam(GUI_PAGE_SUMMARY, GUI_SUMMARY_INVESTIGATION_STARS, (ratings.investigation + 5) / 10);
     placeTitle();
     openGuiPage(GUI_PAGE_CASE_RESULT, kCaseEndPagesSprite, false);
 }

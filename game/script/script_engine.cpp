@@ -724,7 +724,7 @@ void Game::endScript(int32_t index) {
         const int32_t current = statics.currentLocation;
         statics.currentLocation = location;
         writeLocationSections();
-        if (statics.toolViewMode != 1) {
+        if (statics.toolViewMode != TOOL_MODE_LENS) {
             writeSaveData();
         }
         statics.currentLocation = current;

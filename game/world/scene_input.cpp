@@ -411,9 +411,9 @@ void placeCamera() {
         case PLACE_CLAMPED: {
             const int32_t toolW = statics.toolCursorWidth;
             const int32_t toolH = statics.toolCursorHeight;
-            if (statics.toolViewMode == 4) {
+            if (statics.toolViewMode == TOOL_MODE_SCANNER) {
                 statics.cameraTargetY = clamp(statics.cameraTargetY, viewY - 29, viewY + viewH - 93);
-            } else if (statics.toolViewMode == 3) {
+            } else if (statics.toolViewMode == TOOL_MODE_ZOOM) {
                 statics.cameraTargetX = clamp(statics.cameraTargetX, viewX, viewX - toolW + viewW + 71);
                 statics.cameraTargetY =
                     clamp(statics.cameraTargetY, viewY + half(toolH) - 79, viewY - half(toolH) + viewH - 14);
@@ -538,7 +538,7 @@ bool underCursor(CActor* hotspot, int32_t layer) {
 // In the tool's first mode a hotspot that follows an object answers only while that object is at
 // rest (state word 0).
 bool followedObjectAllows(CActor* hotspot) {
-    if (statics.toolViewMode != 1) {
+    if (statics.toolViewMode != TOOL_MODE_LENS) {
         return true;
     }
     const int32_t object = word(hotspot, HotspotWord::followedObject);

@@ -424,6 +424,41 @@ TEST_F(FrameTest, APausedGameDrawsNothing) {
     EXPECT_EQ(statics.frameDelta, delta);
 }
 
+// A new game is the instance the MIDlet draws, paused until started, with its 800 x 480 picture; its
+// first state (the start-up) waits at the bottom of the stack to be entered; no key, tap, event or
+// script is pending, no location is loaded and nothing is selected; the options are on and no saved
+// game is known.
+TEST_F(FrameTest, ANewGameWaitsOnItsFirstStateWithNothingPending) {
+    Game* created = newObject<Game>();
+    ASSERT_NE(created, nullptr);
+    Game::_init_(created);
+    EXPECT_EQ(game(), created);
+    EXPECT_EQ(statics.paused, 1);
+    EXPECT_EQ((std::vector<int32_t>{created->backBuffer->m_width, created->backBuffer->m_height}),
+              (std::vector<int32_t>{kGameWidth, kGameHeight}));
+    EXPECT_EQ(statics.stateLevel, 0);
+    EXPECT_EQ(Game::topStateId(), STATE_STARTUP);
+    EXPECT_EQ((*statics.references.stateStack)[0] & kStateActivated, 0) << "entered by the first start";
+    EXPECT_FALSE(Game::isKeyPressed(-1));
+    EXPECT_FALSE(Game::isKeyHeld(-1));
+    EXPECT_FALSE(Game::isAreaTapped(0, 0, kGameWidth, kGameHeight, false));
+    std::vector<int32_t> pending;
+    for (int32_t event = 0; event < 64; ++event) {
+        if (Game::findEvent(event) != -1) {
+            pending.push_back(event);
+        }
+    }
+    EXPECT_EQ(pending, std::vector<int32_t>{}) << "events";
+    EXPECT_FALSE(Game::isAnyScriptRunning());
+    EXPECT_EQ(statics.currentLocation, -1);
+    EXPECT_EQ(statics.selectedActor, -1);
+    EXPECT_EQ(statics.gameFlags & GAME_FLAG_OPTIONS, GAME_FLAG_OPTIONS);
+    EXPECT_NE(statics.gameFlags & GAME_FLAG_NO_SAVED_GAME, 0);
+    EXPECT_EQ(statics.gameFlags & GAME_FLAG_MODE_ONE_SOLVED, 0) << "the third mode is not offered";
+}
+
+// The first values of what no caller sees until a screen, a script or the data uses it (each area's
+// tests and the story's play see those uses); the statics that nothing reads are left out.
 TEST_F(FrameTest, StaticsAfterConstruction) {
     Game* created = newObject<Game>();
     ASSERT_NE(created, nullptr);
@@ -435,14 +470,9 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         int64_t expected;
     };
     const Value values[] = {
-        {"instance", statics.references.instance == created, 1},
-        {"paused", statics.paused, 1},
         {"frameCapEnabled", statics.frameCapEnabled, 1},
         {"menuActionFired", statics.menuActionFired, 1},
         {"jitterAmplitude", statics.jitterAmplitude, 1},
-        {"keyHoldCode", statics.keyHoldCode, -1},
-        {"lastKeyCode", statics.lastKeyCode, -1},
-        {"pointerState", statics.pointerState, POINTER_NONE},
         {"pointerX: the first push clears the pointer history", statics.pointerX, 0},
         {"doubleTapY", statics.doubleTapY, 0},
         {"leftSoftkeyFrame", statics.leftSoftkeyFrame, -1},
@@ -450,22 +480,17 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"scriptWaitKind", statics.scriptWaitKind, -1},
         {"queuedScript", statics.queuedScript, -1},
         {"gameTick: no frame has ticked", statics.gameTick, 0},
-        {"scriptWaiting: no script holds", statics.scriptWaiting, 0},
         {"scriptSkipping", statics.scriptSkipping, 0},
         {"waitTimer", statics.waitTimer, -1},
         {"scriptStartLocation", statics.scriptStartLocation, -1},
         {"scriptWaitArg", statics.scriptWaitArg, -1},
-        {"eventCount", statics.eventCount, 0},
         {"topicIds", statics.references.topicIds->length, 64},
         {"approachIds", statics.references.approachIds->length, 64},
         {"dialogueQueue", statics.references.dialogueQueue->length, 12},
         {"previousPickLayer", statics.previousPickLayer, 0},
         {"previousPaintLayer", statics.previousPaintLayer, 0},
         {"focusLayer", statics.focusLayer, -1},
-        {"stateLevel", statics.stateLevel, 0},
-        {"stateStack[0]: state 4, not activated", (*statics.references.stateStack)[0], 4},
         {"stateParams", statics.references.stateParams->length, 256},
-        {"currentLocation", statics.currentLocation, -1},
         {"previousLocation", statics.previousLocation, -1},
         {"hudBarShown", statics.hudBarShown, 1},
         {"showLayer10", statics.showLayer10, 1},
@@ -478,7 +503,6 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"room actor extraParams", actor(3)->extraParams->length, 13},
         {"room actor params", actor(0)->params->length, 7},
         {"room actor animTimer", actor(1)->animTimer, 255},
-        {"CActor static", statics.CActor_unnamedStatic, -1},
         {"uiSprites", statics.references.uiSprites->length, 13},
         {"tooltip[1]", (*statics.references.tooltip)[1], -1},
         {"currentWitness", statics.currentWitness, -1},
@@ -501,27 +525,24 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"boardHeight", statics.boardHeight, 4},
         {"boardWidth", statics.boardWidth, 6},
         {"firstCard", statics.firstCard, -1},
-        {"gameFlags", statics.gameFlags, 0xFEFF},
         {"menuStack", statics.references.menuStack->length, 224},
+        {"gameFlags: kept in the save as they are", statics.gameFlags, 0xFEFF},
         {"badgeInstance", statics.badgeInstance, -1},
         {"rightSoftkeyOffsetX", statics.rightSoftkeyOffsetX, 0},
         {"rightSoftkeyOffsetY", statics.rightSoftkeyOffsetY, 0},
         {"blinkListLayers[24]", (*statics.references.blinkListLayers)[24], -1},
-        {"actor type 17's flag", (*statics.references.actorTypes)[17 * 4 + 3], 1},
-        {"actor type 59's row", (*statics.references.actorTypeRow)[59], 236},
         {"operand bytes of command 159", (*statics.references.scriptOperandSizes)[59], 18},
         {"eventQueue", statics.references.eventQueue->length, 20},
         {"spriteInstanceSprite", statics.references.spriteInstanceSprite->length, 64},
         {"lineBreaks", statics.references.lineBreaks->length, 200},
         {"interrogationLayout[2]", (*statics.references.interrogationLayout)[2], 260},
-        // What stands for none, and the two bar layers.
+        // What stands for none.
         {"rightSoftkeyFrame", statics.rightSoftkeyFrame, -1},
         {"leftButtonInstance", statics.leftButtonInstance, -1},
         {"rightButtonInstance", statics.rightButtonInstance, -1},
         {"topicIndex", statics.topicIndex, -1},
         {"dialogCloseRequest", statics.dialogCloseRequest, -1},
         {"hotspotLabelIndex", statics.hotspotLabelIndex, -1},
-        {"selectedActor", statics.selectedActor, -1},
         {"textRevealEnd", statics.textRevealEnd, -1},
         {"dialogArrowInstances, last", (*statics.references.dialogArrowInstances)[4 - 1], -1},
         {"dialogPortraitInstance", statics.dialogPortraitInstance, -1},
@@ -529,7 +550,6 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"examineHintInstance", statics.examineHintInstance, -1},
         {"listCursorInstance", statics.listCursorInstance, -1},
         {"examineFrameInstance", statics.examineFrameInstance, -1},
-        {"unnamedArrowInstance", statics.unnamedArrowInstance, -1},
         {"savedBarText", statics.savedBarText, -1},
         {"tipSpriteEntry", statics.tipSpriteEntry, -1},
         {"focusedActor", statics.focusedActor, -1},
@@ -541,8 +561,6 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"savedHudLabel", statics.savedHudLabel, -1},
         {"hudHintIndex", statics.hudHintIndex, -1},
         {"hudButtonAction", statics.hudButtonAction, -1},
-        {"softkeyBarLayer", statics.softkeyBarLayer, 11},
-        {"bottomBarLayer", statics.bottomBarLayer, 10},
         {"focusedHotspot", statics.focusedHotspot, -1},
         {"popupIconInstance", statics.popupIconInstance, -1},
         {"highlightBarLabels, last", (*statics.references.highlightBarLabels)[2 - 1], -1},
@@ -594,7 +612,6 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"spriteInstanceRect", statics.references.spriteInstanceRect->length, 4},
         {"actorTypes", statics.references.actorTypes->length, 256},
         {"actorTypeRow", statics.references.actorTypeRow->length, 64},
-        {"actor type 1's row", (*statics.references.actorTypeRow)[1], 4},
         {"scriptOperandSizes", statics.references.scriptOperandSizes->length, kScriptCommandCount},
         {"cursorPulls, last", statics.cursorPulls[3], 0},
         {"listSelection", statics.listSelection, 0},
@@ -615,13 +632,10 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"highlightBars", statics.references.highlightBars->length, 12},
         {"transitions", statics.references.transitions->length, 12},
         {"frameRect", statics.references.frameRect->length, 4},
-        {"unnamedActorShorts", statics.references.unnamedActorShorts->length, 4},
         {"examineItemCount", statics.examineItemCount, 0},
         {"examineSelected", statics.examineSelected, 0},
         {"iconSprites", statics.references.iconSprites->length, 7},
-        {"unnamedViewBytes, last", statics.unnamedViewBytes[3], -1},
         {"tooltip", statics.references.tooltip->length, 3},
-        {"unnamedViewShorts", statics.references.unnamedViewShorts->length, 3},
         {"portraitCacheSprites", statics.references.portraitCacheSprites->length, 1},
         {"portraitCacheIds", statics.references.portraitCacheIds->length, 1},
         {"portraitCacheSlot", statics.portraitCacheSlot, 0},
@@ -650,7 +664,6 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"drawListFirst", statics.references.drawListFirst->length, 4},
         {"drawListLast", statics.references.drawListLast->length, 4},
         {"currentDrawList", statics.currentDrawList, 0},
-        {"unnamedSceneShorts, last", statics.unnamedSceneShorts[1], 0},
         {"pickLayer", statics.pickLayer, 0},
         {"paintLayer", statics.paintLayer, 0},
         {"loadingArgs", statics.references.loadingArgs->length, 60},
@@ -673,8 +686,6 @@ TEST_F(FrameTest, StaticsAfterConstruction) {
         {"highlightBarLabels", statics.references.highlightBarLabels->length, 2},
         {"blinkListLayers", statics.references.blinkListLayers->length, kBlinkListSize},
         {"blinkListElements", statics.references.blinkListElements->length, kBlinkListSize},
-        {"backBuffer width", created->backBuffer->m_width, 800},
-        {"backBuffer height", created->backBuffer->m_height, 480},
     };
     for (const Value& value : values) {
         EXPECT_EQ(value.actual, value.expected) << value.name;

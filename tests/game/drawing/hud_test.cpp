@@ -252,13 +252,24 @@ TEST_F(HudTest, TheRightShortcutButtonWinsAndTheActionWordEndsAtMinusOne) {
     }
 }
 
+// A start empties the bar and, over the full bar an earlier game left on the screen, the layer's next
+// draw shows it empty in its frame (blue) as a full redraw would.
 TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
-    GuiElementDefinition bar;
+    GuiElementDefinition frame;
+    frame.type = GUI_TYPE_COLOUR_RECT;
+    frame.param = 0x00F;
+    frame.flags = 1;  // filled
+    frame.x = 8;
+    frame.y = 18;
+    frame.width = 103;
+    frame.height = 10;
+    GuiElementDefinition bar = frame;
+    bar.param = 0xF00;
     bar.x = 10;
     bar.y = 20;
     bar.width = 99;
     bar.height = 6;
-    setLayer(GUI_LAYER_TIMER, {GuiElementDefinition{}, bar});
+    setLayer(GUI_LAYER_TIMER, {frame, bar});
     struct Case {
         const char* name;
         int16_t mode;
@@ -273,11 +284,17 @@ TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
         {"a negative mode counts as 0", -4, 20000, 20000},
     };
     for (const Case& c : cases) {
-        (*statics.references.statistics)[16] = c.mode;
+        const Canvas canvas = useCanvas(120, 40);
+        Game::setElementRect(GUI_LAYER_TIMER, GUI_TIMER_BAR, 10, 20, 99, 6);
+        (*statics.references.guiDirty)[GUI_LAYER_TIMER] = -1;
+        Game::drawGuiLayer(GUI_LAYER_TIMER, false);
+        ASSERT_EQ(row(canvas, 22, 10, 99), std::string(99, 'R')) << c.name << ": the bar an earlier game left";
+        (*statics.references.statistics)[STAT_GAME_MODE] = c.mode;
         Game::startMinigameTimer(c.limit, 400);
         EXPECT_EQ(statics.minigameTimeLimit, c.expectedLimit) << c.name;
         EXPECT_EQ(field(GUI_LAYER_TIMER, 1, GuiElement::WIDTH), 0) << c.name << ": the bar starts empty";
-        EXPECT_EQ(dirty(GUI_LAYER_TIMER) & 1, 1) << c.name;
+        Game::drawGuiLayer(GUI_LAYER_TIMER, false);
+        EXPECT_EQ(row(canvas, 22, 10, 99), std::string(99, 'B')) << c.name << ": the next draw shows it empty";
     }
     // Without a statistics table, or with one too short to hold the mode (any four-entry table here),
     // the mode counts as 0.
@@ -289,7 +306,7 @@ TEST_F(HudTest, TheTimerBarShowsTheTimeLeftAndTheEndStays) {
     }
     statics.references.statistics = statistics;
     // A quarter of 16000 ms gone: 3/4 of 200 shown.
-    (*statics.references.statistics)[16] = 2;
+    (*statics.references.statistics)[STAT_GAME_MODE] = 2;
     Game::startMinigameTimer(20000, 200);
     statics.frameDelta = 4000;
     EXPECT_TRUE(Game::stepMinigameTimer());

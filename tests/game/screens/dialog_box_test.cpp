@@ -1367,6 +1367,50 @@ TEST_F(DialogBoxTest, ABoxWithoutASpeakerHasNoTailWhileShaking) {
     EXPECT_EQ(red, 0);
 }
 
+// A script's jitter (command 139 of 4 script units, 10 ticks, and amplitude 3) shakes the panel: on
+// tick t, with step = t * 12 / 30, it stands step % 4 to the right and (step + 1) % 3 down; the tick
+// after its duration puts it back and tells the scripts the jitter has ended.
+TEST_F(DialogBoxTest, AScriptsJitterShakesThePanelForItsDurationByItsAmplitude) {
+    statics.viewY = 50;
+    statics.viewHeight = 324;
+    Canvas screen = useBackBuffer();
+    open(1, 0x00, -1);
+    update();
+    ScriptTrack track;
+    track.keyframes = {{0, {scriptCommand(OP_START_JITTER, {4, 3})}}, {50, {}}};
+    Game::loadScripts(byteArrayOf(buildScripts({{40, {track}}})));
+    Game::runScript(40);
+    Game::scriptTick();
+    // Where the panel's left border (column 24 when still) and top border (the box's top less 1)
+    // are drawn on the next tick, as "right,down".
+    const int32_t middle = statics.dialogBoxY + statics.dialogBoxHeight / 2;
+    auto nextTick = [&] {
+        Game::updateJitter();
+        screen.clear();
+        statics.redrawBits = 15;
+        paint();
+        int32_t right = -1;
+        for (int32_t x = 20; x < 40 && right < 0; ++x) {
+            right = screen.pixel(x, middle) != 0 ? x - 24 : -1;
+        }
+        int32_t down = -1;
+        for (int32_t y = statics.dialogBoxY - 5; y < statics.dialogBoxY + 10 && down < 0; ++y) {
+            down = screen.pixel(400, y) != 0 ? y - (statics.dialogBoxY - 1) : -1;
+        }
+        return std::to_string(right) + "," + std::to_string(down);
+    };
+    std::vector<std::string> places;
+    for (int32_t tick = 0; tick <= 10; ++tick) {
+        places.push_back(nextTick());
+    }
+    EXPECT_EQ(places, (std::vector<std::string>{"0,1", "0,1", "0,1", "1,2", "1,2", "2,0", "2,0", "2,0", "3,1", "3,1",
+                                                "0,2"}));
+    EXPECT_EQ(Game::findEvent(EVENT_JITTER_ENDED), -1) << "still shaking on its last tick";
+    EXPECT_EQ(nextTick(), "0,0") << "over";
+    EXPECT_GE(Game::findEvent(EVENT_JITTER_ENDED), 0) << "over";
+    Game::endAllScripts();
+}
+
 // The topic's solved bit is the questioned witness's own: witness 2 is case object 54; the bit of
 // object 52 (witness 0) does not count for it.
 TEST_F(DialogBoxTest, TheSolvedBitIsTheQuestionedWitnesssOwn) {

@@ -6,6 +6,7 @@
 // paint's overlay and bar buttons.
 //
 // The camera is put where the scene input would have moved it.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,6 +130,15 @@ protected:
     std::vector<int32_t> view() const {
         return {statics.viewX, statics.viewY, statics.viewWidth, statics.viewHeight};
     }
+    // The look (animation) the tool's cursor shows: each look is a new sprite instance in slot 0.
+    static int32_t cursorLook() { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[0]); }
+    // The arrow key held for a frame, which moves the camera.
+    void moveCamera() {
+        statics.frameDelta = 33;
+        statics.keysHeld = KEY_RIGHT;
+        update();
+        statics.keysHeld = 0;
+    }
 
     Sprite* m_cursor = nullptr;
 };
@@ -151,7 +161,6 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         const std::string name = "parameter " + std::to_string(c.parameter);
         statics.pickLayer = 4;
         statics.hintWord = 0x2001 | HINT_CURSOR_HIDDEN;  // activating shows the cursor
-        statics.zoomHeld = 1;  // left by an earlier zoom
         statics.scrollLeft = 0;  // the scene below lets the camera go anywhere across it
         statics.scrollRight = 1600;
         for (int32_t element : {GUI_BAR_LEFT_BUTTON, GUI_BAR_RIGHT_BUTTON, GUI_BAR_CENTRE_FRAME}) {
@@ -162,9 +171,6 @@ TEST_F(ToolViewTest, TheParameterChoosesTheTool) {
         openTool(c.parameter);
         EXPECT_EQ((std::vector<int32_t>{statics.cameraX, statics.cameraY}), (std::vector<int32_t>{c.cameraX, c.cameraY}))
             << name;
-        if (c.mode == 3) {
-            EXPECT_EQ(statics.zoomHeld, 0) << name << ": the zoom starts released";
-        }
         update();
         EXPECT_EQ(statics.toolViewMode, c.mode) << name;
         EXPECT_EQ(statics.references.toolCursorSprite, m_cursor) << name;
@@ -630,29 +636,39 @@ TEST_F(ToolViewTest, TheLensLeavesTheScreenBelowItButNeverTheBottomOne) {
     }
 }
 
+// Select holds the zoom in its holding look (2) until that animation has run; released, it counts
+// its frames at rest from there (the frames it was held do not count) and shows its resting look (1)
+// on the 26th; a move brings look 0 back and the count starts again.
 TEST_F(ToolViewTest, TheZoomHoldsUntilItsAnimationHasRun) {
     openTool(10);
     update();
-    ASSERT_EQ(statics.toolViewMode, 3);
+    ASSERT_EQ(statics.toolViewMode, TOOL_MODE_ZOOM);
     update(KEY_SELECT);
-    EXPECT_EQ(statics.zoomHeld, 1);
+    EXPECT_EQ(cursorLook(), 2) << "held";
     update();
-    EXPECT_EQ(statics.zoomHeld, 1) << "held until the animation ends";
-    Game::postEvent(4);
+    EXPECT_EQ(cursorLook(), 2) << "held until the animation ends";
+    Game::postEvent(EVENT_CURSOR_ANIMATION_ENDED);
     update();
-    EXPECT_EQ(statics.zoomHeld, 0);
-    EXPECT_EQ(statics.zoomFrames, 1) << "the camera is at rest: the frames count";
-    for (int32_t frame = 0; frame < 30; ++frame) {
+    EXPECT_EQ(cursorLook(), 0) << "released";
+    // The frame of the release counts as the first at rest.
+    std::vector<int32_t> looks;
+    for (int32_t frame = 2; frame <= 26; ++frame) {
         update();
+        looks.push_back(cursorLook());
     }
-    EXPECT_EQ(statics.zoomFrames, 31);
+    std::vector<int32_t> expected(25, 0);
+    expected[24] = 1;
+    EXPECT_EQ(looks, expected) << "the resting look from the 26th frame at rest";
     // An arrow key held moves the camera again.
-    statics.frameDelta = 33;
-    statics.keysHeld = KEY_RIGHT;
-    update();
-    statics.keysHeld = 0;
+    moveCamera();
     EXPECT_FALSE(Game::isCameraAtRest());
-    EXPECT_EQ(statics.zoomFrames, 0);
+    EXPECT_EQ(cursorLook(), 0) << "moved";
+    int32_t framesAtRest = 0;
+    for (int32_t frame = 0; frame < 60 && cursorLook() != 1; ++frame) {
+        update();
+        framesAtRest += Game::isCameraAtRest() ? 1 : 0;
+    }
+    EXPECT_EQ(framesAtRest, 26) << "counted afresh after the move";
 }
 
 TEST_F(ToolViewTest, TheScanOpensTwoLinesAndRunsItsScriptAtTheEdges) {
@@ -941,25 +957,47 @@ TEST_F(ToolViewTest, TheCursorLoopsItsToolLookAfterTheFirstAnimation) {
 }
 
 // The zoom at rest shows its resting look (1) from its 26th frame at rest (the first update's
-// counted); a move brings back look 0.
+// counted); a move brings back look 0. However the zoom before it was left (resting past its resting
+// look, or held), a new one starts released and counts afresh.
 TEST_F(ToolViewTest, TheZoomShowsItsRestingLookAfterTwentyFiveFrames) {
-    statics.zoomFrames = 40;  // left by an earlier zoom: a new one counts afresh
-    openTool(10);
-    update();
-    auto look = [] { return Game::getSpriteInstanceAnim((*statics.references.cursorInstances)[0]); };
-    std::vector<int32_t> looks;
-    for (int32_t frame = 1; frame <= 27; ++frame) {
+    struct Case {
+        const char* name;
+        std::function<void()> earlierZoom;  // what the player did in a zoom before, left with the right softkey
+    };
+    const Case cases[] = {
+        {"after a zoom left resting for 40 frames",
+         [this] {
+             for (int32_t frame = 0; frame < 40; ++frame) {
+                 update();
+             }
+             ASSERT_EQ(cursorLook(), 1);
+         }},
+        {"after a zoom left held",
+         [this] {
+             update(KEY_SELECT);
+             ASSERT_EQ(cursorLook(), 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        Game::switchState(kBaseState, true);
+        openTool(10);
         update();
-        looks.push_back(look());
+        c.earlierZoom();
+        update(KEY_RIGHT_SOFTKEY);
+        ASSERT_EQ(Game::topStateId(), kBaseState) << c.name;
+        openTool(10);
+        update();
+        std::vector<int32_t> looks;
+        for (int32_t frame = 1; frame <= 27; ++frame) {
+            update();
+            looks.push_back(cursorLook());
+        }
+        std::vector<int32_t> expected(27, 0);
+        expected[24] = expected[25] = expected[26] = 1;
+        EXPECT_EQ(looks, expected) << c.name;
+        moveCamera();
+        EXPECT_EQ(cursorLook(), 0) << c.name;
     }
-    std::vector<int32_t> expected(27, 0);
-    expected[24] = expected[25] = expected[26] = 1;
-    EXPECT_EQ(looks, expected);
-    statics.frameDelta = 33;
-    statics.keysHeld = KEY_RIGHT;
-    update();
-    statics.keysHeld = 0;
-    EXPECT_EQ(look(), 0);
 }
 
 // Over the scanner's band, opened to 30 pixels above and below the cursor: the band is cleared,

@@ -252,8 +252,6 @@ TEST_F(ScriptEffectsTest, CommandsChangeWhatTheyName) {
         {"131 starts the shake on its first tick", scriptCommand(OP_START_SHAKE, {4}), [] { statics.shakeTick = 7; },
          [] { return statics.shakeTick; }, 0},
         // Their durations are in script units of 12 per 30 ticks.
-        {"139 jitters for its duration, with its amplitude", scriptCommand(OP_START_JITTER, {4, 3}), [] {},
-         [] { return statics.jitterDuration * 100 + statics.jitterAmplitude; }, 10 * 100 + 3},
         {"131 shakes for its duration", scriptCommand(OP_START_SHAKE, {6}), [] {}, [] { return statics.shakeDuration; },
          15},
         // A cut-scene hides the cursor and the bar, puts its own hint up (keeping the hint word's

@@ -23,25 +23,29 @@ TEST_F(HarbourOfficeTest, ANewGameLeadsIntoTheHarbourOfficeWhereTheDoorCanBePick
     // The arrival script: between caption bars the clerk walks to the door and waits there; the
     // bars hide the top bar's title and the HUD while the cursor is off.
     const StoryStop cutScene = {
-        "cut-scene",
-        [] { return statics.cursorOff != 0 && statics.captionBarsShown != 0 && statics.scriptWaiting != 0; },
-        {},
-        400,
-        200,
-        [this] {
-            EXPECT_EQ(shown(400, 30), 0) << "the upper bar covers the title";
-            EXPECT_EQ(shown(400, 440), 0) << "the lower bar covers the HUD";
-            EXPECT_EQ(Game::getFlagLevel(kClerkFlag), 0);
-        }};
+        .name = "cut-scene",
+        .reached = [] { return statics.cursorOff != 0 && statics.captionBarsShown != 0 && statics.scriptWaiting != 0; },
+        .act = {},
+        .litX = 400,
+        .litY = 200,
+        .check =
+            [this] {
+                EXPECT_EQ(shown(400, 30), 0) << "the upper bar covers the title";
+                EXPECT_EQ(shown(400, 440), 0) << "the lower bar covers the HUD";
+                EXPECT_EQ(Game::getFlagLevel(kClerkFlag), 0);
+            }};
     const auto notification =
         std::find_if(stops.begin(), stops.end(), [](const StoryStop& stop) { return stop.name == "notification"; });
     stops.insert(notification, cutScene);
     // The stylus goes down on the door, whose hotspot the view shows at (608, 192, 64, 96): the door is
     // picked in the first frame of the press (the view then starts gliding after the stylus).
     stops.back().act = pressAt(640, 240);
-    stops.push_back({"door picked",
-                     [] { return Game::topStateId() == STATE_LOCATION_VIEW && statics.selectedActor >= 0; },
-                     releaseAt(640, 240), 640, 240, {}, 1});
+    stops.push_back({.name = "door picked",
+                     .reached = [] { return Game::topStateId() == STATE_LOCATION_VIEW && statics.selectedActor >= 0; },
+                     .act = releaseAt(640, 240),
+                     .litX = 640,
+                     .litY = 240,
+                     .frames = 1});
 
     const StoryRun run = play(stops);
 
@@ -106,50 +110,68 @@ TEST_F(HarbourOfficeTest, TheHarbourScrollsFromEndToEnd) {
     };
     const std::vector<StoryStop> scrolling = {
         // Reached, the end holds while the stylus still pulls to the right; the arrow under it is dimmed.
-        {"right end", [=] { return view() && statics.viewCentreX == kRightEnd; },
-         releaseAt(kRightEdgeArrowX, kEdgeArrowY), 100, 150,
-         [&] {
-             expectEdgeArrow(*this, false, true, "at the right end");
-             expectEdgeArrow(*this, true, false, "at the right end");
-             // Columns from 40 on, clear of the left edge's arrow.
-             expectShownAsOnArrival(kScroll, 40, 800 - kScroll - 40, "at the right end");
-             // The path to the harbour master's house (its hotspot at 912, 160, 96, 96 of the harbour)
-             // is gravel up a green slope to the house's red roof.
-             EXPECT_GE(pixelsIn(912 - kScroll, 224, 96, 96, rgb565(0xE8DCC0)), 300) << "the path";
-             EXPECT_GE(pixelsIn(912 - kScroll, 160, 128, 64, rgb565(0x9E2F2F)), 200) << "the house's roof";
-         }},
+        {.name = "right end",
+         .reached = [=] { return view() && statics.viewCentreX == kRightEnd; },
+         .act = releaseAt(kRightEdgeArrowX, kEdgeArrowY),
+         .litX = 100,
+         .litY = 150,
+         .check =
+             [&] {
+                 expectEdgeArrow(*this, false, true, "at the right end");
+                 expectEdgeArrow(*this, true, false, "at the right end");
+                 // Columns from 40 on, clear of the left edge's arrow.
+                 expectShownAsOnArrival(kScroll, 40, 800 - kScroll - 40, "at the right end");
+                 // The path to the harbour master's house (its hotspot at 912, 160, 96, 96 of the harbour)
+                 // is gravel up a green slope to the house's red roof.
+                 EXPECT_GE(pixelsIn(912 - kScroll, 224, 96, 96, rgb565(0xE8DCC0)), 300) << "the path";
+                 EXPECT_GE(pixelsIn(912 - kScroll, 160, 128, 64, rgb565(0x9E2F2F)), 200) << "the house's roof";
+             }},
         // Let go with nothing under the cursor, the view at rest: the top bar names the place again, as
         // on arrival. The stylus then goes down on the door where the scroll has put it.
-        {"released at the right end",
-         [=] { return view() && statics.viewCentreX == kRightEnd && Game::isCameraAtRest(); },
-         pressAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150,
-         [&] {
-             int differing = 0;
-             for (int y = 16; y < 48; ++y) {
-                 for (int x = 200; x < 600; ++x) {
-                     differing += shown(x, y) != arrival[static_cast<std::size_t>(y * 800 + x)] ? 1 : 0;
+        {.name = "released at the right end",
+         .reached = [=] { return view() && statics.viewCentreX == kRightEnd && Game::isCameraAtRest(); },
+         .act = pressAt(kDoorX - kScroll + 32, kDoorY + 48),
+         .litX = 100,
+         .litY = 150,
+         .check =
+             [&] {
+                 int differing = 0;
+                 for (int y = 16; y < 48; ++y) {
+                     for (int x = 200; x < 600; ++x) {
+                         differing += shown(x, y) != arrival[static_cast<std::size_t>(y * 800 + x)] ? 1 : 0;
+                     }
                  }
-             }
-             EXPECT_EQ(differing, 0) << "the place's name in the top bar, as on arrival";
-         }},
+                 EXPECT_EQ(differing, 0) << "the place's name in the top bar, as on arrival";
+             }},
         // The door is picked in the first frame of the press (the view starts gliding towards it).
-        {"door tapped at its new place", [=] { return view() && statics.selectedActor == 0; },
-         releaseAt(kDoorX - kScroll + 32, kDoorY + 48), 100, 150, {}, 1},
-        {"view at rest on the door",
-         [=] { return view() && statics.selectedActor == 0 && statics.viewCentreX == statics.cameraX; },
-         pressAt(kLeftEdgeArrowX, kEdgeArrowY), 400, 240,
-         [&] {
-             expectEdgeArrow(*this, false, true, "between the ends");
-             expectEdgeArrow(*this, true, true, "between the ends");
-             const int scrolled = statics.viewCentreX - kLeftEnd;
-             EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), 0x0009) << "the door's name in the top bar";
-             EXPECT_EQ(std::vector<int32_t>(statics.highlightRect, statics.highlightRect + 4),
-                       (std::vector<int32_t>{kDoorX - scrolled, kDoorY, 64, 96}));
-         }},
+        {.name = "door tapped at its new place",
+         .reached = [=] { return view() && statics.selectedActor == 0; },
+         .act = releaseAt(kDoorX - kScroll + 32, kDoorY + 48),
+         .litX = 100,
+         .litY = 150,
+         .frames = 1},
+        {.name = "view at rest on the door",
+         .reached = [=] { return view() && statics.selectedActor == 0 && statics.viewCentreX == statics.cameraX; },
+         .act = pressAt(kLeftEdgeArrowX, kEdgeArrowY),
+         .litX = 400,
+         .litY = 240,
+         .check =
+             [&] {
+                 expectEdgeArrow(*this, false, true, "between the ends");
+                 expectEdgeArrow(*this, true, true, "between the ends");
+                 const int scrolled = statics.viewCentreX - kLeftEnd;
+                 EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), 0x0009)
+                     << "the door's name in the top bar";
+                 EXPECT_EQ(std::vector<int32_t>(statics.highlightRect, statics.highlightRect + 4),
+                           (std::vector<int32_t>{kDoorX - scrolled, kDoorY, 64, 96}));
+             }},
         // Columns from 420 on, clear of the cursor's place now (on the left) and on arrival (the middle).
-        {"left end", [=] { return view() && statics.viewCentreX == kLeftEnd; },
-         releaseAt(kLeftEdgeArrowX, kEdgeArrowY), 100, 150,
-         [&] { expectShownAsOnArrival(0, 420, 800, "back at the left end"); }},
+        {.name = "left end",
+         .reached = [=] { return view() && statics.viewCentreX == kLeftEnd; },
+         .act = releaseAt(kLeftEdgeArrowX, kEdgeArrowY),
+         .litX = 100,
+         .litY = 150,
+         .check = [&] { expectShownAsOnArrival(0, 420, 800, "back at the left end"); }},
     };
     stops.insert(stops.end(), scrolling.begin(), scrolling.end());
 
@@ -171,30 +193,35 @@ TEST_F(HarbourOfficeTest, AClickGlidesTheViewToCentreThePointClicked) {
         EXPECT_EQ(statics.viewCentreX, 400);
         arrival = shownScreen();
     };
-    stops.push_back({"view at rest on the point clicked",
-                     [] { return Game::topStateId() == STATE_LOCATION_VIEW && statics.viewCentreX != 400 &&
-                                 Game::isCameraAtRest() && statics.viewCentreX == statics.cameraX; },
-                     {}, 400, 150, [&] {
-                         const int moved = statics.viewCentreX - 400;
-                         EXPECT_GE(moved, 340) << "the point clicked brought to the middle";
-                         EXPECT_LE(moved, 380) << "the point clicked brought to the middle";
-                         int differing = 0;
-                         for (int x = 0; x < 800 - moved; ++x) {
-                             differing += shown(x, 130) != arrival[static_cast<std::size_t>(130 * 800 + x + moved)] ? 1 : 0;
-                         }
-                         EXPECT_EQ(differing, 0) << "the office's row 130 shown " << moved << " pixels to the left";
-                     }});
+    stops.push_back({.name = "view at rest on the point clicked",
+                     .reached =
+                         [] {
+                             return Game::topStateId() == STATE_LOCATION_VIEW && statics.viewCentreX != 400 &&
+                                    Game::isCameraAtRest() && statics.viewCentreX == statics.cameraX;
+                         },
+                     .act = {},
+                     .litX = 400,
+                     .litY = 150,
+                     .check =
+                         [&] {
+                             const int moved = statics.viewCentreX - 400;
+                             EXPECT_GE(moved, 340) << "the point clicked brought to the middle";
+                             EXPECT_LE(moved, 380) << "the point clicked brought to the middle";
+                             int differing = 0;
+                             for (int x = 0; x < 800 - moved; ++x) {
+                                 differing +=
+                                     shown(x, 130) != arrival[static_cast<std::size_t>(130 * 800 + x + moved)] ? 1 : 0;
+                             }
+                             EXPECT_EQ(differing, 0) << "the office's row 130 shown " << moved << " pixels to the left";
+                         }});
 
     const StoryRun run = play(stops);
 
     expectPlayedThrough(run, stops);
 }
 
-// The text id a hotspot's name has (extra parameter 9), -1 for none.
-int hotspotName(int id) {
-    CActor* hotspot = CActor::findById(id);
-    return hotspot != nullptr && hotspot->extraParams != nullptr ? (*hotspot->extraParams)[9] : -1;
-}
+// The text id a hotspot's name has, -1 for none.
+int hotspotName(int id) { return world::word(CActor::findById(id), world::HotspotWord::name); }
 
 // How the player uses a place of the office with the mouse: the place's scene point (x on the harbour,
 // y on the screen), what the hand does there, and what the place does when it is used.
@@ -229,7 +256,7 @@ TEST_F(HarbourOfficeTest, AnOrdinaryClickOnAPlaceUsesIt) {
             const int x = use.sceneX - statics.viewCentreX + 400;
             use.gesture(x, use.sceneY);
         };
-        stops.push_back({"used", use.used, {}, -1, -1, {}, 1});
+        stops.push_back({.name = "used", .reached = use.used, .act = {}, .litX = -1, .litY = -1, .frames = 1});
         const StoryRun run = play(stops, 60000, 1);
         EXPECT_EQ(run.reached, names(stops));
         forgetSavedGame();
@@ -253,10 +280,17 @@ TEST_F(HarbourOfficeTest, AHeldPressShowsThePlacesName) {
     stops.back().act = pressAtScene(472, 220);
     stops.back().check = [&] { unpicked = nameArea(); };
     // Held for half a second, the key box stays picked and its name shows.
-    stops.push_back({"key box held", [] { return onHotspot(kKeyBox); }, releaseAtScene(472, 220), -1, -1, [&] {
-                         EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, 4), hotspotName(301));
-                         EXPECT_NE(nameArea(), unpicked) << "the key box's name in the top bar";
-                     }, 15});
+    stops.push_back({.name = "key box held",
+                     .reached = [] { return onHotspot(kKeyBox); },
+                     .act = releaseAtScene(472, 220),
+                     .litX = -1,
+                     .litY = -1,
+                     .check =
+                         [&] {
+                             EXPECT_EQ(Game::getElementParam(GUI_LAYER_OVERLAY, GUI_OVERLAY_LABEL), hotspotName(301));
+                             EXPECT_NE(nameArea(), unpicked) << "the key box's name in the top bar";
+                         },
+                     .frames = 15});
     const StoryRun run = play(stops);
     expectPlayedThrough(run, stops);
 }

@@ -170,27 +170,48 @@ void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops) {
     };
     const std::vector<StoryStop> chapter = {
         // The softkey opens the in-game menu: its title and first rows.
-        {"in-game menu", inGameMenuOn(0), kMenuUp, 400, 184,
-         [=] {
-             ink("Paused", 190, 85, 420, 20, kGreenInk)();
-             ink("Resume", 220, 170, 360, 30, kYellowInk)();
-             ink("Options", 220, 228, 360, 30, kWhiteInk)();
-         }},
-        {"menu on main menu", inGameMenuOn(4), kMenuUp, 400, 184, {}},
-        {"menu on save", inGameMenuOn(3), menuRow(1), 400, 184, ink("Save", 220, 228, 360, 30, kYellowInk)},
-        {"saved notice",
-         [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A03 && statics.menuDepth == 2; },
-         kNoticePanel, 400, 225,
-         [=] {
-             EXPECT_TRUE(Game::hasSaveData());
-             ink("Game saved.", 200, 120, 400, 200, kGreenInk)();
-         }},
-        {"menu after saving", inGameMenuOn(0), kMenuUp, 400, 184, {}},
-        {"menu on main menu again", inGameMenuOn(4), menuRow(2), 400, 184,
-         ink("Main menu", 220, 288, 360, 30, kYellowInk)},
+        {.name = "in-game menu",
+         .reached = inGameMenuOn(0),
+         .act = kMenuUp,
+         .litX = 400,
+         .litY = 184,
+         .check =
+             [=] {
+                 ink("Paused", 190, 85, 420, 20, kGreenInk)();
+                 ink("Resume", 220, 170, 360, 30, kYellowInk)();
+                 ink("Options", 220, 228, 360, 30, kWhiteInk)();
+             }},
+        {.name = "menu on main menu", .reached = inGameMenuOn(4), .act = kMenuUp, .litX = 400, .litY = 184},
+        {.name = "menu on save",
+         .reached = inGameMenuOn(3),
+         .act = menuRow(1),
+         .litX = 400,
+         .litY = 184,
+         .check = ink("Save", 220, 228, 360, 30, kYellowInk)},
+        {.name = "saved notice",
+         .reached = [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A03 && statics.menuDepth == 2; },
+         .act = kNoticePanel,
+         .litX = 400,
+         .litY = 225,
+         .check =
+             [=] {
+                 EXPECT_TRUE(Game::hasSaveData());
+                 ink("Game saved.", 200, 120, 400, 200, kGreenInk)();
+             }},
+        {.name = "menu after saving", .reached = inGameMenuOn(0), .act = kMenuUp, .litX = 400, .litY = 184},
+        {.name = "menu on main menu again",
+         .reached = inGameMenuOn(4),
+         .act = menuRow(2),
+         .litX = 400,
+         .litY = 184,
+         .check = ink("Main menu", 220, 288, 360, 30, kYellowInk)},
         // Back in the main menu, "Continue" is offered.
-        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, {}, 400, 277,
-         ink("Continue", 220, 257, 360, 40, kYellowInk)},
+        {.name = "main menu with continue",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
+         .act = {},
+         .litX = 400,
+         .litY = 277,
+         .check = ink("Continue", 220, 257, 360, 40, kYellowInk)},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
 }
@@ -198,41 +219,68 @@ void addSaveStops(StoryTest& test, std::vector<StoryStop>& stops) {
 void addCreditsStops(StoryTest& test, std::vector<StoryStop>& stops, const std::string& when) {
     stops.back().act = kMainMenuUpArrow;
     const std::vector<StoryStop> chapter = {
-        {"quit highlighted " + when, [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton(); },
-         kMainMenuUpArrow, 400, 277, {}},
-        {"about highlighted " + when,
-         [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton() - 1; },
-         tapAt(50, 430), 400, 277, {}},
-        {"loading the credits " + when, [] { return loadingDone(kCredits); }, tapAt(400, 450), 400, 220, {}},
+        {.name = "quit highlighted " + when,
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton(); },
+         .act = kMainMenuUpArrow,
+         .litX = 400,
+         .litY = 277},
+        {.name = "about highlighted " + when,
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton() - 1; },
+         .act = tapAt(50, 430),
+         .litX = 400,
+         .litY = 277},
+        {.name = "loading the credits " + when,
+         .reached = [] { return loadingDone(kCredits); },
+         .act = tapAt(400, 450),
+         .litX = 400,
+         .litY = 220},
         // The player drags the text, which follows the stylus, and leaves with the left softkey.
         // The text names the program's version where it says "Version", and ends with its last line whole.
-        {"credits " + when, [] { return top() == STATE_TEXT_SCROLLER; }, dragAt(400, 300, 400, 150), -1, -1,
-         [&test] {
-             expectInk(test, "the scrolling credits", 0, 64, 800, 324, kWhiteInk)();
-             const ByteArray* bytes = Game::getText(kCreditsText);
-             ASSERT_NE(bytes, nullptr);
-             const std::string text(reinterpret_cast<const char*>(&(*bytes)[0]),
-                                    static_cast<std::size_t>(bytes->length));
-             EXPECT_TRUE(text.ends_with("\nVersion 1.0\r\nThank you for playing.")) << text;
-             // "About" shows them before any case is played: they tell nothing of how the case ends.
-             for (const char* told : {"who did it", "clerk", "opened at night"}) {
-                 EXPECT_EQ(text.find(told), std::string::npos) << "the credits tell \"" << told << "\"";
-             }
-         }},
+        {.name = "credits " + when,
+         .reached = [] { return top() == STATE_TEXT_SCROLLER; },
+         .act = dragAt(400, 300, 400, 150),
+         .litX = -1,
+         .litY = -1,
+         .check =
+             [&test] {
+                 expectInk(test, "the scrolling credits", 0, 64, 800, 324, kWhiteInk)();
+                 const ByteArray* bytes = Game::getText(kCreditsText);
+                 ASSERT_NE(bytes, nullptr);
+                 const std::string text(reinterpret_cast<const char*>(&(*bytes)[0]),
+                                        static_cast<std::size_t>(bytes->length));
+                 EXPECT_TRUE(text.ends_with("\nVersion 1.0\r\nThank you for playing.")) << text;
+                 // "About" shows them before any case is played: they tell nothing of how the case ends.
+                 for (const char* told : {"who did it", "clerk", "opened at night"}) {
+                     EXPECT_EQ(text.find(told), std::string::npos) << "the credits tell \"" << told << "\"";
+                 }
+             }},
         // A tap on the text, where the main menu has its first button, is only a tap on the text, and
         // a tap on the scroller's skip zone (the right softkey's corner, which shows no button: its
         // skip leaves nothing) leaves nothing behind either: neither is kept to press a button of
         // the main menu once the credits are left. "Done", the left softkey, leaves them.
-        {"credits dragged " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(400, 277), -1, -1,
-         expectInk(test, "the credits after the drag", 0, 64, 800, 324, kWhiteInk)},
+        {.name = "credits dragged " + when,
+         .reached = [] { return top() == STATE_TEXT_SCROLLER; },
+         .act = tapAt(400, 277),
+         .litX = -1,
+         .litY = -1,
+         .check = expectInk(test, "the credits after the drag", 0, 64, 800, 324, kWhiteInk)},
         // The skip zone's tap is off every control on purpose: that it leaves nothing is the point.
-        {"credits tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, unchecked(tapAt(750, 440)), -1, -1,
-         [] { EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr) << "a button on the skip zone"; }},
-        {"credits done tapped " + when, [] { return top() == STATE_TEXT_SCROLLER; }, tapAt(50, 440), -1, -1,
-         {}},
-        {"main menu after the credits " + when,
-         [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0 && statics.stateLevel == 0; }, {}, 400, 277,
-         {}},
+        {.name = "credits tapped " + when,
+         .reached = [] { return top() == STATE_TEXT_SCROLLER; },
+         .act = unchecked(tapAt(750, 440)),
+         .litX = -1,
+         .litY = -1,
+         .check = [] { EXPECT_EQ(statics.references.rightSoftkeyShown, nullptr) << "a button on the skip zone"; }},
+        {.name = "credits done tapped " + when,
+         .reached = [] { return top() == STATE_TEXT_SCROLLER; },
+         .act = tapAt(50, 440),
+         .litX = -1,
+         .litY = -1},
+        {.name = "main menu after the credits " + when,
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0 && statics.stateLevel == 0; },
+         .act = {},
+         .litX = 400,
+         .litY = 277},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
 }
@@ -248,111 +296,188 @@ TEST_F(MenusTest, ThePlayerSavesGoesBackToTheMainMenuContinuesAndQuits) {
         return ::expectInk(*this, what, x, y, w, h, colour);
     };
     const std::vector<StoryStop> chapter = {
-        {"difficulty list after a save", [] { return onPage(kDifficultyLayer); }, tapAt(400, 228), 400, 232,
-         [=] {
-             expectInk("Choose a difficulty", 0, 30, 800, 60, kYellowInk)();
-             expectInk("Calm sea", 220, 215, 360, 35, kYellowInk)();
-             expectInk("Steady wind", 220, 273, 360, 35, kGreenInk)();
-             expectInk("its description", 40, 110, 720, 60, kYellowInk)();
-         }},
-        {"overwrite question", [] { return popupOpen(11); }, tapAt(400, 282), 400, 250,
-         [=, this] {
-             expectInk("New game", 190, 100, 420, 100, kGreenInk)();
-             expectAnswersOnTheirButtons(*this);
-         }},
-        {"difficulty list again", [] { return onPage(kDifficultyLayer) && statics.menuDepth == 0; }, kLeftSoftkey, 400,
-         232, {}},
-        {"main menu for the settings", [] { return top() == STATE_MAIN_MENU; }, tapAt(400, 395), 400, 277, {}},
-        {"settings", [] { return onPage(GUI_PAGE_OPTIONS); }, kRightSoftkey, 400, 238,
-         [=] {
-             expectInk("Settings", 0, 80, 800, 60, kYellowInk)();
-             expectInk("Sound", 230, 230, 250, 20, kGreenInk)();
-             expectInk("On", 480, 230, 90, 20, kGreenInk)();
-             expectInk("Clue markers", 230, 350, 250, 20, kYellowInk)();
-         }},
+        {.name = "difficulty list after a save",
+         .reached = [] { return onPage(kDifficultyLayer); },
+         .act = tapAt(400, 228),
+         .litX = 400,
+         .litY = 232,
+         .check =
+             [=] {
+                 expectInk("Choose a difficulty", 0, 30, 800, 60, kYellowInk)();
+                 expectInk("Calm sea", 220, 215, 360, 35, kYellowInk)();
+                 expectInk("Steady wind", 220, 273, 360, 35, kGreenInk)();
+                 expectInk("its description", 40, 110, 720, 60, kYellowInk)();
+             }},
+        {.name = "overwrite question",
+         .reached = [] { return popupOpen(11); },
+         .act = tapAt(400, 282),
+         .litX = 400,
+         .litY = 250,
+         .check =
+             [=, this] {
+                 expectInk("New game", 190, 100, 420, 100, kGreenInk)();
+                 expectAnswersOnTheirButtons(*this);
+             }},
+        {.name = "difficulty list again",
+         .reached = [] { return onPage(kDifficultyLayer) && statics.menuDepth == 0; },
+         .act = kLeftSoftkey,
+         .litX = 400,
+         .litY = 232},
+        {.name = "main menu for the settings",
+         .reached = [] { return top() == STATE_MAIN_MENU; },
+         .act = tapAt(400, 395),
+         .litX = 400,
+         .litY = 277},
+        {.name = "settings",
+         .reached = [] { return onPage(GUI_PAGE_OPTIONS); },
+         .act = kRightSoftkey,
+         .litX = 400,
+         .litY = 238,
+         .check =
+             [=] {
+                 expectInk("Settings", 0, 80, 800, 60, kYellowInk)();
+                 expectInk("Sound", 230, 230, 250, 20, kGreenInk)();
+                 expectInk("On", 480, 230, 90, 20, kGreenInk)();
+                 expectInk("Clue markers", 230, 350, 250, 20, kYellowInk)();
+             }},
         // Continue restores the office as it was saved: the clerk's flag stays raised, so the arrival
         // script does not run again.
-        {"main menu to continue", [] { return top() == STATE_MAIN_MENU && statics.menuDepth == 0; }, tapAt(400, 277),
-         400, 277, {}},
-        {"loading the saved game",
-         [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kHarbourOffice; }, tapAt(400, 450),
-         400, 220, {}},
-        {"office continued",
-         [] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() && statics.stateLevel == 0; },
-             focusLost,
-         100, 150,
-         [] {
-             EXPECT_EQ(statics.currentLocation, 9);
-             EXPECT_EQ(Game::getFlagLevel(kClerkFlag), 1);
-         }},
+        {.name = "main menu to continue",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.menuDepth == 0; },
+         .act = tapAt(400, 277),
+         .litX = 400,
+         .litY = 277},
+        {.name = "loading the saved game",
+         .reached = [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kHarbourOffice; },
+         .act = tapAt(400, 450),
+         .litX = 400,
+         .litY = 220},
+        {.name = "office continued",
+         .reached =
+             [] { return top() == STATE_LOCATION_VIEW && !Game::isAnyScriptRunning() && statics.stateLevel == 0; },
+         .act = focusLost,
+         .litX = 100,
+         .litY = 150,
+         .check =
+             [] {
+                 EXPECT_EQ(statics.currentLocation, 9);
+                 EXPECT_EQ(Game::getFlagLevel(kClerkFlag), 1);
+             }},
         // The game pauses while its window is away, and opens its menu when it comes back.
-        {"paused", [] { return statics.paused != 0; }, [] { ScriptedInput::focus(true); }, -1, -1, {}},
-        {"menu after the pause", inGameMenuOn(0), menuRow(2), 400, 184, {}},
-        {"help", [] { return popupOpen(3); }, tapAt(400, 240), 400, 250,
-         [=] { expectInk("How to play", 200, 150, 400, 150, kYellowInk)(); }},
+        {.name = "paused",
+         .reached = [] { return statics.paused != 0; },
+         .act = [] { ScriptedInput::focus(true); },
+         .litX = -1,
+         .litY = -1},
+        {.name = "menu after the pause", .reached = inGameMenuOn(0), .act = menuRow(2), .litX = 400, .litY = 184},
+        {.name = "help",
+         .reached = [] { return popupOpen(3); },
+         .act = tapAt(400, 240),
+         .litX = 400,
+         .litY = 250,
+         .check = [=] { expectInk("How to play", 200, 150, 400, 150, kYellowInk)(); }},
         // The second row, under the topic's name, pages to the next topic.
-        {"topics", [] { return onPage(GUI_PAGE_TOPICS); }, tapAt(400, 288), 400, 221,
-         [=, this] {
-             expectInk("How to play", 0, 30, 800, 60, kYellowInk)();
-             expectInk("Looking around", 0, 207, 800, 28, kWhiteInk)();
-             expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
-             // The page's two rows each reach one topic: no more may be listed.
-             auto* topics = static_cast<ShortArray*>((*statics.references.topicLists)[statics.topicList]);
-             EXPECT_LE(topics->length / 4, 2) << "topics the page's two rows cannot all reach";
-             // The page takes no taps on a text's scroll arrows, so a topic's text fits its box.
-             EXPECT_LE(statics.textScrollRest, 0) << "the first topic's text fits its box";
-             // The page takes taps on its two rows only (x 200 to 600): beside the topic's name
-             // nothing looks like a control, only its band shows; a line says what the rows do.
-             constexpr uint16_t kBand = rgb565(0x3366AA);
-             EXPECT_EQ(pixelsNotIn(0, 207, 200, 28, kBand), 0) << "a mark left of the topic's name";
-             EXPECT_EQ(pixelsNotIn(600, 207, 200, 28, kBand), 0) << "a mark right of the topic's name";
-             expectInk("how the rows page", 0, 140, 800, 30, kYellowInk)();
-             EXPECT_TRUE(shownTopicName().ends_with("(1 of 2)")) << shownTopicName();
-         }},
+        {.name = "topics",
+         .reached = [] { return onPage(GUI_PAGE_TOPICS); },
+         .act = tapAt(400, 288),
+         .litX = 400,
+         .litY = 221,
+         .check =
+             [=, this] {
+                 expectInk("How to play", 0, 30, 800, 60, kYellowInk)();
+                 expectInk("Looking around", 0, 207, 800, 28, kWhiteInk)();
+                 expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
+                 // The page's two rows each reach one topic: no more may be listed.
+                 auto* topics = static_cast<ShortArray*>((*statics.references.topicLists)[statics.topicList]);
+                 EXPECT_LE(topics->length / 4, 2) << "topics the page's two rows cannot all reach";
+                 // The page takes no taps on a text's scroll arrows, so a topic's text fits its box.
+                 EXPECT_LE(statics.textScrollRest, 0) << "the first topic's text fits its box";
+                 // The page takes taps on its two rows only (x 200 to 600): beside the topic's name
+                 // nothing looks like a control, only its band shows; a line says what the rows do.
+                 constexpr uint16_t kBand = rgb565(0x3366AA);
+                 EXPECT_EQ(pixelsNotIn(0, 207, 200, 28, kBand), 0) << "a mark left of the topic's name";
+                 EXPECT_EQ(pixelsNotIn(600, 207, 200, 28, kBand), 0) << "a mark right of the topic's name";
+                 expectInk("how the rows page", 0, 140, 800, 30, kYellowInk)();
+                 EXPECT_TRUE(shownTopicName().ends_with("(1 of 2)")) << shownTopicName();
+             }},
         // The topics go round: the last one's name says that it is the last.
-        {"second topic", [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 1; }, kLeftSoftkey, 400, 221,
-         [=] {
-             expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
-             EXPECT_LE(statics.textScrollRest, 0) << "the second topic's text fits its box";
-             EXPECT_TRUE(shownTopicName().ends_with("(2 of 2)")) << shownTopicName();
-         }},
-        {"menu after the topics", inGameMenuOn(0), menuRow(1), 400, 184, {}},
-        {"settings from the menu", [] { return onPage(GUI_PAGE_OPTIONS) && statics.raisedMenu != 0; }, kRightSoftkey, 400, 173,
-         [=] {
-             expectInk("Settings", 0, 15, 800, 60, kYellowInk)();
-             expectInk("Sound", 230, 165, 250, 20, kGreenInk)();
-         }},
-        {"menu after the settings", inGameMenuOn(0), kMenuUp, 400, 184, {}},
-        {"menu on main menu to quit", inGameMenuOn(4), menuRow(2), 400, 184, {}},
+        {.name = "second topic",
+         .reached = [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 1; },
+         .act = kLeftSoftkey,
+         .litX = 400,
+         .litY = 221,
+         .check =
+             [=] {
+                 expectInk("its text", 40, 262, 720, 120, kWhiteInk)();
+                 EXPECT_LE(statics.textScrollRest, 0) << "the second topic's text fits its box";
+                 EXPECT_TRUE(shownTopicName().ends_with("(2 of 2)")) << shownTopicName();
+             }},
+        {.name = "menu after the topics", .reached = inGameMenuOn(0), .act = menuRow(1), .litX = 400, .litY = 184},
+        {.name = "settings from the menu",
+         .reached = [] { return onPage(GUI_PAGE_OPTIONS) && statics.raisedMenu != 0; },
+         .act = kRightSoftkey,
+         .litX = 400,
+         .litY = 173,
+         .check =
+             [=] {
+                 expectInk("Settings", 0, 15, 800, 60, kYellowInk)();
+                 expectInk("Sound", 230, 165, 250, 20, kGreenInk)();
+             }},
+        {.name = "menu after the settings", .reached = inGameMenuOn(0), .act = kMenuUp, .litX = 400, .litY = 184},
+        {.name = "menu on main menu to quit", .reached = inGameMenuOn(4), .act = menuRow(2), .litX = 400, .litY = 184},
         // "About", the button before the last: the up arrow wraps the highlight round to "Quit" and
         // then to it, and the left softkey's corner confirms it. The text scroller rolls its text over
         // the harbour at dusk; "Done", the left softkey, goes back to the main menu.
-        {"main menu for the credits", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
-         kMainMenuUpArrow, 400, 277, {}},
-        {"quit highlighted first", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
-         kMainMenuUpArrow, 400, 277, {}},
-        {"about highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 4; }, tapAt(50, 430),
-         400, 277, {}},
-        {"loading the credits", [] { return loadingDone(kCredits); }, tapAt(400, 450), 400, 220, {}},
+        {.name = "main menu for the credits",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
+         .act = kMainMenuUpArrow,
+         .litX = 400,
+         .litY = 277},
+        {.name = "quit highlighted first",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
+         .act = kMainMenuUpArrow,
+         .litX = 400,
+         .litY = 277},
+        {.name = "about highlighted",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.listSelection == 4; },
+         .act = tapAt(50, 430),
+         .litX = 400,
+         .litY = 277},
+        {.name = "loading the credits",
+         .reached = [] { return loadingDone(kCredits); },
+         .act = tapAt(400, 450),
+         .litX = 400,
+         .litY = 220},
         // Above and below the band, between the softkeys' panels, nothing is left of the loading screen.
         // "Done", the left softkey, goes back to the main menu.
-        {"text scroller", [] { return top() == STATE_TEXT_SCROLLER; }, kLeftSoftkey, 400, 100,
-         [=, this] {
-             expectInk("the scrolling credits", 0, 64, 800, 324, kWhiteInk)();
-             int lit = 0;
-             for (int y = 0; y < 480; ++y) {
-                 for (int x = 100; x < 700; ++x) {
-                     lit += (y < 64 || y >= 388) && shown(x, y) != 0 ? 1 : 0;
+        {.name = "text scroller",
+         .reached = [] { return top() == STATE_TEXT_SCROLLER; },
+         .act = kLeftSoftkey,
+         .litX = 400,
+         .litY = 100,
+         .check =
+             [=, this] {
+                 expectInk("the scrolling credits", 0, 64, 800, 324, kWhiteInk)();
+                 int lit = 0;
+                 for (int y = 0; y < 480; ++y) {
+                     for (int x = 100; x < 700; ++x) {
+                         lit += (y < 64 || y >= 388) && shown(x, y) != 0 ? 1 : 0;
+                     }
                  }
-             }
-             EXPECT_EQ(lit, 0) << "around the credits";
-         }},
+                 EXPECT_EQ(lit, 0) << "around the credits";
+             }},
         // "Quit" is the last button: the up arrow wraps the highlight round to it, and the left
         // softkey's corner confirms it.
-        {"main menu to quit", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, kMainMenuUpArrow,
-         400, 277, {}},
-        {"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; }, tapAt(50, 430),
-         400, 277, {}},
+        {.name = "main menu to quit",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
+         .act = kMainMenuUpArrow,
+         .litX = 400,
+         .litY = 277},
+        {.name = "quit highlighted",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
+         .act = tapAt(50, 430),
+         .litX = 400,
+         .litY = 277},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
 
@@ -376,20 +501,27 @@ TEST_F(MenusTest, AFailedSaveIsToldOnTheScreenEachTimeAndOnceOnStandardError) {
         std::filesystem::create_directories(record / "in-the-way");
     };
     stops.back().act = kRightSoftkey;
-    stops.push_back({"in-game menu", inGameMenuOn(0), kMenuUp, 400, 184, {}});
+    stops.push_back({.name = "in-game menu", .reached = inGameMenuOn(0), .act = kMenuUp, .litX = 400, .litY = 184});
     for (const std::string time : {"", " again"}) {
         const std::vector<StoryStop> chapter = {
-            {"menu on main menu" + time, inGameMenuOn(4), kMenuUp, 400, 184, {}},
-            {"menu on save" + time, inGameMenuOn(3), menuRow(1), 400, 184, {}},
-            {"not-saved notice" + time,
-             [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A04 && statics.menuDepth == 2; },
-             kNoticePanel, 400, 225,
-             [this] {
-                 EXPECT_EQ(textOf(0x1A04), "The game was not saved.");
-                 expectInk(*this, "the notice's title", 200, 120, 400, 200, kGreenInk)();
-             }},
-            {"menu after the failed save" + time, inGameMenuOn(0), time.empty() ? kMenuUp : closeWindow(), 400, 184,
-             {}},
+            {.name = "menu on main menu" + time, .reached = inGameMenuOn(4), .act = kMenuUp, .litX = 400, .litY = 184},
+            {.name = "menu on save" + time, .reached = inGameMenuOn(3), .act = menuRow(1), .litX = 400, .litY = 184},
+            {.name = "not-saved notice" + time,
+             .reached =
+                 [] { return popupOpen(-1) && popupField(MenuTemplate::title) == 0x1A04 && statics.menuDepth == 2; },
+             .act = kNoticePanel,
+             .litX = 400,
+             .litY = 225,
+             .check =
+                 [this] {
+                     EXPECT_EQ(textOf(0x1A04), "The game was not saved.");
+                     expectInk(*this, "the notice's title", 200, 120, 400, 200, kGreenInk)();
+                 }},
+            {.name = "menu after the failed save" + time,
+             .reached = inGameMenuOn(0),
+             .act = time.empty() ? kMenuUp : closeWindow(),
+             .litX = 400,
+             .litY = 184},
         };
         stops.insert(stops.end(), chapter.begin(), chapter.end());
     }
@@ -433,8 +565,12 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
     };
     stops.back().act = tapAt(400, 277);
     stops.push_back(loadingStop("continued after the credits", kHarbourOffice));
-    stops.push_back({"continued after the credits", inOfficeAtRest, closeWindow(), 100, 150,
-                     [] { EXPECT_EQ(statics.currentLocation, 9); }});
+    stops.push_back({.name = "continued after the credits",
+                     .reached = inOfficeAtRest,
+                     .act = closeWindow(),
+                     .litX = 100,
+                     .litY = 150,
+                     .check = [] { EXPECT_EQ(statics.currentLocation, 9); }});
     const StoryRun first = play(stops, 400000, 600);
     expectPlayedThrough(first, stops);
     EXPECT_EQ(first.exitStatus, 0);
@@ -443,13 +579,20 @@ TEST_F(MenusTest, TheCreditsChangeNeitherTheMenusItemsNorTheSavedGame) {
     std::vector<StoryStop> again = {
         opening[0],
         opening[1],
-        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; }, {}, 400, 277,
-         {}},
+        {.name = "main menu with continue",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
+         .act = {},
+         .litX = 400,
+         .litY = 277},
     };
     addCreditsStops(*this, again, "on the next start");
     again.back().act = tapAt(400, 277);
     again.push_back(loadingStop("office on the next start", kHarbourOffice));
-    again.push_back({"office on the next start", inOfficeAtRest, closeWindow(), 100, 150, {}});
+    again.push_back({.name = "office on the next start",
+                     .reached = inOfficeAtRest,
+                     .act = closeWindow(),
+                     .litX = 100,
+                     .litY = 150});
     const StoryRun second = play(again);
     expectPlayedThrough(second, again);
     EXPECT_EQ(second.exitStatus, 0);
@@ -465,19 +608,28 @@ TEST_F(MenusTest, QuitAfterTheCreditsKeepsThePlaceTheGameWasSavedIn) {
     addCreditsStops(*this, stops, "after the save");
     // "Quit", the last button: the up arrow wraps the highlight round to it, the left softkey confirms it.
     stops.back().act = kMainMenuUpArrow;
-    stops.push_back({"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton(); },
-                     kLeftSoftkey, 400, 277, {}});
+    stops.push_back({.name = "quit highlighted",
+                     .reached = [] { return top() == STATE_MAIN_MENU && statics.listSelection == lastButton(); },
+                     .act = kLeftSoftkey,
+                     .litX = 400,
+                     .litY = 277});
     const StoryRun first = play(stops, 400000, 600);
     expectPlayedThrough(first, stops);
 
     std::vector<StoryStop> again = {
         opening[0],
         opening[1],
-        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
-         tapAt(400, 277), 400, 277, {}},
-        {"loading the saved game", [] { return top() == STATE_LOADING_PROGRAM && statics.loadingAwaitTap != 0; },
-         closeWindow(), 400, 220,
-         [] { EXPECT_EQ(statics.currentLocation, kHarbourOffice) << "the place the game was saved in"; }},
+        {.name = "main menu with continue",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
+         .act = tapAt(400, 277),
+         .litX = 400,
+         .litY = 277},
+        {.name = "loading the saved game",
+         .reached = [] { return top() == STATE_LOADING_PROGRAM && statics.loadingAwaitTap != 0; },
+         .act = closeWindow(),
+         .litX = 400,
+         .litY = 220,
+         .check = [] { EXPECT_EQ(statics.currentLocation, kHarbourOffice) << "the place the game was saved in"; }},
     };
     const StoryRun second = play(again);
     expectPlayedThrough(second, again);
@@ -529,7 +681,11 @@ TEST_F(MenusTest, ATapOnAListsArrowScrollsAndATapOnAButtonChoosesIt) {
         {"in-game menu, highlighted main menu", true,
          [arrow](const StoryTest& test, std::vector<StoryStop>& stops) {
              arrow(false)(test, stops);
-             stops.push_back({"main menu highlighted", inGameMenuOn(4), menuRow(2), 400, 184, {}});
+             stops.push_back({.name = "main menu highlighted",
+                              .reached = inGameMenuOn(4),
+                              .act = menuRow(2),
+                              .litX = 400,
+                              .litY = 184});
          },
          [] { return top() == STATE_MAIN_MENU && statics.menuDepth == 0; }},
     };
@@ -539,13 +695,13 @@ TEST_F(MenusTest, ATapOnAListsArrowScrollsAndATapOnAButtonChoosesIt) {
         std::vector<StoryStop> stops(opening.begin(), opening.begin() + (tap.inGame ? opening.size() : 3));
         if (tap.inGame) {
             stops.back().act = kRightSoftkey;
-            stops.push_back({"in-game menu", inGameMenuOn(0), {}, 400, 184, {}});
+            stops.push_back({.name = "in-game menu", .reached = inGameMenuOn(0), .act = {}, .litX = 400, .litY = 184});
         } else {
             stops.back().act = {};
             stops.back().check = {};
         }
         tap.tap(*this, stops);
-        stops.push_back({"answered", tap.answered, closeWindow(), -1, -1, {}});
+        stops.push_back({.name = "answered", .reached = tap.answered, .act = closeWindow(), .litX = -1, .litY = -1});
         const StoryRun run = play(stops, 120000, 60);
         EXPECT_EQ(run.reached, names(stops));
         EXPECT_EQ(run.exitStatus, 0);
@@ -585,19 +741,29 @@ TEST_F(MenusTest, AHeldMainMenuArrowShowsOnlyItsPressedLook) {
         ASSERT_GT(*arrowY, 0) << "no down arrow on the screen";
         player().hold(400, *arrowY);
     };
-    stops.push_back({"down arrow held", [] { return top() == STATE_MAIN_MENU && statics.arrowDownPressed != 0; },
-                     [] { player().letGo(); }, 400, 277,
-                     [this, arrowY] {
-                         EXPECT_FALSE(markerShown(kDownArrowMarker)) << "the normal look under the pressed one";
-                         EXPECT_TRUE(markerShown(kDownArrowPressedMarker)) << "the pressed look";
-                         EXPECT_EQ(controlsandcues::listArrowRows(*this).size(), 1u) << "a normal-looking arrow";
-                         EXPECT_GT(pixelsIn(380, *arrowY - 10, 40, 20, kPressedArrowInk), 100) << "the pressed arrow";
-                     }});
-    stops.push_back({"down arrow let go", [] { return mainMenuOn(1); }, closeWindow(), 400, 277,
-                     [this] {
-                         EXPECT_TRUE(markerShown(kDownArrowMarker));
-                         EXPECT_FALSE(markerShown(kDownArrowPressedMarker));
-                     }});
+    stops.push_back({.name = "down arrow held",
+                     .reached = [] { return top() == STATE_MAIN_MENU && statics.arrowDownPressed != 0; },
+                     .act = [] { player().letGo(); },
+                     .litX = 400,
+                     .litY = 277,
+                     .check =
+                         [this, arrowY] {
+                             EXPECT_FALSE(markerShown(kDownArrowMarker)) << "the normal look under the pressed one";
+                             EXPECT_TRUE(markerShown(kDownArrowPressedMarker)) << "the pressed look";
+                             EXPECT_EQ(controlsandcues::listArrowRows(*this).size(), 1u) << "a normal-looking arrow";
+                             EXPECT_GT(pixelsIn(380, *arrowY - 10, 40, 20, kPressedArrowInk), 100)
+                                 << "the pressed arrow";
+                         }});
+    stops.push_back({.name = "down arrow let go",
+                     .reached = [] { return mainMenuOn(1); },
+                     .act = closeWindow(),
+                     .litX = 400,
+                     .litY = 277,
+                     .check =
+                         [this] {
+                             EXPECT_TRUE(markerShown(kDownArrowMarker));
+                             EXPECT_FALSE(markerShown(kDownArrowPressedMarker));
+                         }});
     const StoryRun run = play(stops, 120000, 60);
     EXPECT_EQ(run.reached, names(stops));
     EXPECT_EQ(run.exitStatus, 0);
@@ -613,14 +779,33 @@ TEST_F(MenusTest, TheDifficultyTappedIsTheOnePlayed) {
     // "Help", the third button, then "How to play", the second topic and back.
     stops.back().act = tapAt(400, 397);
     const std::vector<StoryStop> chapter = {
-        {"help", [] { return popupOpen(3); }, tapAt(400, 240), 400, 250, {}},
-        {"topics", [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 0; }, tapAt(400, 288), 400, 221, {}},
-        {"second topic", [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 1; }, kLeftSoftkey, 400, 221, {}},
-        {"main menu after the help", [] { return top() == STATE_MAIN_MENU && statics.menuDepth == 0; },
-         tapAt(400, 277), 400, 277, {}},
-        {"difficulty list", [] { return onPage(kDifficultyLayer); }, tapAt(400, 228), 400, 232, {}},
-        {"loading the calm sea's office", [] { return loadingDone(kHarbourOffice); }, closeWindow(), 400, 220,
-         [] { EXPECT_EQ(statistic(STAT_GAME_MODE), 0) << "the difficulty played"; }},
+        {.name = "help", .reached = [] { return popupOpen(3); }, .act = tapAt(400, 240), .litX = 400, .litY = 250},
+        {.name = "topics",
+         .reached = [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 0; },
+         .act = tapAt(400, 288),
+         .litX = 400,
+         .litY = 221},
+        {.name = "second topic",
+         .reached = [] { return onPage(GUI_PAGE_TOPICS) && statics.pageItem == 1; },
+         .act = kLeftSoftkey,
+         .litX = 400,
+         .litY = 221},
+        {.name = "main menu after the help",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.menuDepth == 0; },
+         .act = tapAt(400, 277),
+         .litX = 400,
+         .litY = 277},
+        {.name = "difficulty list",
+         .reached = [] { return onPage(kDifficultyLayer); },
+         .act = tapAt(400, 228),
+         .litX = 400,
+         .litY = 232},
+        {.name = "loading the calm sea's office",
+         .reached = [] { return loadingDone(kHarbourOffice); },
+         .act = closeWindow(),
+         .litX = 400,
+         .litY = 220,
+         .check = [] { EXPECT_EQ(statistic(STAT_GAME_MODE), 0) << "the difficulty played"; }},
     };
     stops.insert(stops.end(), chapter.begin(), chapter.end());
     const StoryRun run = play(stops, 120000, 60);
@@ -685,13 +870,27 @@ TEST_F(MenusTest, EverySoftkeyAnswersAllOverItsButton) {
         const std::string at = std::string(" at its ") + point.name;
         // The main menu's "Done" confirms "New game": the difficulty list, whose "Back" leaves it.
         stops.back().act = clickButtonEdge(*this, true, point);
-        stops.push_back({"difficulty list after \"Done\"" + at, [] { return onPage(kDifficultyLayer); },
-                         clickButtonEdge(*this, true, point), 400, 232, {}});
+        stops.push_back({.name = "difficulty list after \"Done\"" + at,
+                         .reached = [] { return onPage(kDifficultyLayer); },
+                         .act = clickButtonEdge(*this, true, point),
+                         .litX = 400,
+                         .litY = 232});
         // "Options", the second button: the settings, whose "Back" on the right leaves them.
-        stops.push_back({"main menu after \"Back\"" + at, atMainMenu, tapAt(400, 337), 400, 277, {}});
-        stops.push_back({"settings" + at, [] { return onPage(GUI_PAGE_OPTIONS); },
-                         clickButtonEdge(*this, false, point), 400, 238, {}});
-        stops.push_back({"main menu after the settings' \"Back\"" + at, atMainMenu, {}, 400, 277, {}});
+        stops.push_back({.name = "main menu after \"Back\"" + at,
+                         .reached = atMainMenu,
+                         .act = tapAt(400, 337),
+                         .litX = 400,
+                         .litY = 277});
+        stops.push_back({.name = "settings" + at,
+                         .reached = [] { return onPage(GUI_PAGE_OPTIONS); },
+                         .act = clickButtonEdge(*this, false, point),
+                         .litX = 400,
+                         .litY = 238});
+        stops.push_back({.name = "main menu after the settings' \"Back\"" + at,
+                         .reached = atMainMenu,
+                         .act = {},
+                         .litX = 400,
+                         .litY = 277});
     }
     stops.back().act = closeWindow();
     const StoryRun run = play(stops, 400000, 60);

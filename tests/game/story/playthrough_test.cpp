@@ -42,9 +42,9 @@ struct Progress {
         ShortArray* records = statics.references.objectRecords;
         constexpr int kKeyRecordAt = kKeyRecord * kObjectRecordWords;
         p.keyRecord = records != nullptr && records->length > kKeyRecordAt ? (*records)[kKeyRecordAt] : -1;
-        p.witnessTold = (*statics.references.caseObjects)[kWitness * kCaseObjectWords + 7] & 1;
+        p.witnessTold = (*statics.references.caseObjects)[kWitness * kCaseObjectWords + kBitFieldB] & 1;
         p.caseProgress = Game::caseProgress();
-        p.difficulty = (*statics.references.statistics)[16];
+        p.difficulty = statistic(STAT_GAME_MODE);
         return p;
     }
     bool operator==(const Progress&) const = default;
@@ -103,8 +103,11 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
     // "Quit" is the main menu's last button: the up arrow (drawn above the first button) wraps the
     // highlight round to it, and the left softkey's corner confirms it, which ends the program.
     first.back().act = tapAt(400, 227);
-    first.push_back({"quit highlighted", [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
-                     tapAt(50, 430), 400, 277, {}});
+    first.push_back({.name = "quit highlighted",
+                     .reached = [] { return top() == STATE_MAIN_MENU && statics.listSelection == 5; },
+                     .act = tapAt(50, 430),
+                     .litX = 400,
+                     .litY = 277});
 
     const StoryRun firstRun = play(first, 900000, 600);
     ASSERT_EQ(firstRun.reached, names(first));
@@ -128,21 +131,32 @@ TEST_F(PlaythroughTest, TheWholeStoryIsPlayedSavedAndContinuedAfterTheProgramSta
         opening[0],
         opening[1],
         // "Continue" now stands first and selected: a click on it chooses it.
-        {"main menu with continue", [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
-         tapAt(400, 277), 400, 277, [] { EXPECT_EQ(Game::findListSourceItem(0), 0); }},
-        {"loading the saved game",
-         [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kTownHall; },
-         tapAt(400, 450), 400, 220, {}},
+        {.name = "main menu with continue",
+         .reached = [] { return top() == STATE_MAIN_MENU && statics.loadingCount == 0; },
+         .act = tapAt(400, 277),
+         .litX = 400,
+         .litY = 277,
+         .check = [] { EXPECT_EQ(Game::findListSourceItem(0), 0); }},
+        {.name = "loading the saved game",
+         .reached = [] { return top() == STATE_LOADING_PROGRAM && statics.currentLocation == kTownHall; },
+         .act = tapAt(400, 450),
+         .litX = 400,
+         .litY = 220},
         // The arrival scene does not play again, everything the chapters did is back, and the player
         // sees the town hall as it was when the game was saved.
-        {"town hall continued", [] { return inViewAtRest(kTownHall); }, closeWindow(), 100, 150,
-         [this, saved, savedScreen] {
-             EXPECT_EQ(Progress::now(), *saved);
-             EXPECT_TRUE(shownScreen() == *savedScreen) << "the town hall as it was saved";
-             EXPECT_EQ(statics.captionBarsShown, 0);
-             EXPECT_EQ(statics.menuDepth, 0);
-             EXPECT_EQ(runningSoundOutput(), &nullSoundOutput) << "the sound plays on the null output";
-         }},
+        {.name = "town hall continued",
+         .reached = [] { return inViewAtRest(kTownHall); },
+         .act = closeWindow(),
+         .litX = 100,
+         .litY = 150,
+         .check =
+             [this, saved, savedScreen] {
+                 EXPECT_EQ(Progress::now(), *saved);
+                 EXPECT_TRUE(shownScreen() == *savedScreen) << "the town hall as it was saved";
+                 EXPECT_EQ(statics.captionBarsShown, 0);
+                 EXPECT_EQ(statics.menuDepth, 0);
+                 EXPECT_EQ(runningSoundOutput(), &nullSoundOutput) << "the sound plays on the null output";
+             }},
     };
     const StoryRun secondRun = play(second);
     EXPECT_EQ(secondRun.reached, names(second));

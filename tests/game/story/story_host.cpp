@@ -52,8 +52,11 @@ void StoryTest::TearDown() {
 std::vector<StoryStop> StoryTest::openingStops() {
     std::vector<StoryStop> stops;
     for (const SampleOpeningStep& step : sampleOpeningSteps()) {
-        stops.push_back({step.name, step.reached, step.taps ? tapAt(step.tap.x, step.tap.y) : std::function<void()>{},
-                         step.lit.x, step.lit.y, {}});
+        stops.push_back({.name = step.name,
+                         .reached = step.reached,
+                         .act = step.taps ? tapAt(step.tap.x, step.tap.y) : std::function<void()>{},
+                         .litX = step.lit.x,
+                         .litY = step.lit.y});
     }
     return stops;
 }
@@ -271,9 +274,11 @@ bool onHotspot(int id) {
 }
 
 StoryStop loadingStop(const std::string& name, int location) {
-    return {name + " loading",
-            [location] { return loadingDone(location); },
-            tapAt(400, 450), 400, 220, {}};
+    return {.name = name + " loading",
+            .reached = [location] { return loadingDone(location); },
+            .act = tapAt(400, 450),
+            .litX = 400,
+            .litY = 220};
 }
 
 uint16_t StoryTest::shown(int x, int y) const {

@@ -23,7 +23,7 @@ struct StoryStop {
     int litX = -1;
     int litY = -1;
     // Checks made when the stop is reached, before the act (EXPECT_... of pixels and statics).
-    std::function<void()> check;
+    std::function<void()> check = {};
     // The frames `reached` must hold before the stop counts as reached.
     int frames = 30;
 };

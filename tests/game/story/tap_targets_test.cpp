@@ -39,7 +39,12 @@ TEST_F(TapTargetsTest, ATouchOnNothingOrAnUnnamedKeyFails) {
         const auto end = opening.begin() + static_cast<std::ptrdiff_t>(misplaced.stop) + 1;
         std::vector<StoryStop> stops(opening.begin(), end);
         stops.back().act = misplaced.act;
-        stops.push_back({"after", [] { return true; }, closeWindow(), -1, -1, {}, 1});
+        stops.push_back({.name = "after",
+                         .reached = [] { return true; },
+                         .act = closeWindow(),
+                         .litX = -1,
+                         .litY = -1,
+                         .frames = 1});
         EXPECT_NONFATAL_FAILURE(play(stops, 60000, 10), misplaced.failure);
         forgetSavedGame();
     }
