@@ -730,6 +730,8 @@ void addLighthouse(SampleStory& story) {
     story.setLocation(kLighthouse, {1, 0, name, kLighthouseActors, kLighthouseScripts, kLighthouseTexts << 8, 0,
                                      kLighthouseSign});
     auto text = [&story](const std::string& value) { return story.addText(kLighthouseTexts, value); };
+    // The slider's bar (text 0x1709): the words on the bar's plate say how the lens moves.
+    story.text(23, 9, "Hold an arrow");
     // The carriage: the lens on its rail.
     const HotspotRecord lamp = hotspot(540, 16 * kTile, 5 * kTile, 3 * kTile, 2 * kTile, text("Lens carriage"),
                                        text("The lamp's lens."), 1);

@@ -378,6 +378,8 @@ void addEndgameStops(StoryTest& test, std::vector<StoryStop>& stops) {
                              EXPECT_GT(arrowInkLeftMinusRight(test, 750), 200) << "the right arrow points right";
                              EXPECT_LT(arrowInkLeftMinusRight(test, 700), -200) << "the left arrow points left";
                              EXPECT_EQ(rightSoftkeyWord(), "Back");
+                             EXPECT_EQ(textOf(Game::getElementParam(GUI_LAYER_BAR, GUI_BAR_TEXT)), "Hold an arrow")
+                                 << "the bar's plate says how the lens moves";
                              EXPECT_EQ(test.pixelsIn(0, 64, 800, 4, 0), 0) << "a black strip under the top bar";
                              EXPECT_EQ(pixelsUnlikeTheTile(test, 96, 128, 32, 160, 96, 128), 0)
                                  << "over the window's frame";
