@@ -309,6 +309,17 @@ struct Game : javax_microedition_lcdui_Canvas {
     static void drawGradient(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colourA, int32_t colourB,
                              bool mirrored, bool byColumns);
 
+    // ---- drawing/menu_list.cpp (menu_list.h)
+    // The current draw list in the box, laid out and decorated as the variant says.
+    static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
+    // The current list as a row of overlapping tabs in the box.
+    static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
+    // The decorations of item `index` in rect (frameRect: x, y, w, h), whose x and w it may move;
+    // answers the text flags to draw the item's text with.
+    static int32_t drawMenuItem(int32_t variant, IntArray* rect, int32_t itemFlags, int32_t index);
+    // The flag marker beside an item's text; remember keeps its place in itemFlagPos.
+    static void drawItemFlag(int32_t x, int32_t y, int32_t w, int32_t h, int32_t font, int32_t textId, bool remember);
+
     // ---- drawing/hud.cpp: the drawing helpers the elements, menus and screens share
     // A panel with arc corners and a border, and a speech tail at (tailX, tailY) unless either is -1.
     // The seventh and ninth arguments are not read.
@@ -735,15 +746,6 @@ struct Game : javax_microedition_lcdui_Canvas {
                                       int32_t iconAnim, int32_t listSource);
     static void drawPopupPanel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant, int32_t iconSprite,
                                int32_t title, int32_t body, int32_t iconAnim, int32_t listSource);
-    // The current draw list in the box, laid out and decorated as the variant says.
-    static void drawMenuList(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
-    // The current list as a row of overlapping tabs in the box.
-    static void drawTabRow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t variant);
-    // The decorations of item `index` in rect (frameRect: x, y, w, h), whose x and w it may move;
-    // answers the text flags to draw the item's text with.
-    static int32_t drawMenuItem(int32_t variant, IntArray* rect, int32_t itemFlags, int32_t index);
-    // The flag marker beside an item's text; remember keeps its place in itemFlagPos.
-    static void drawItemFlag(int32_t x, int32_t y, int32_t w, int32_t h, int32_t font, int32_t textId, bool remember);
     // Moves the current list's selection (over items of kind 2); true when it changed.
     static bool setListSelection(int32_t index, bool wrap);
 
