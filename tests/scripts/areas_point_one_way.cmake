@@ -18,8 +18,8 @@ set(rank_minigames 4)
 # "file -> header" of the includes that still run up.
 set(known_arrows
   # The actions and the script commands open popups and fill the menu stack's records: the record's
-  # layout (MenuTemplate) and the popup's opening (screens::openPopup, Game::openMenu) are still the
-  # popup screen's.
+  # layout (MenuTemplate) is drawing/menu_list.h's, the popup's opening (screens::copyMenuTemplate,
+  # screens::openPopup) is still the popup screen's.
   "script/actions.cpp -> screens/popup_menu.h"
   "script/script_commands.cpp -> screens/popup_menu.h"
 )
