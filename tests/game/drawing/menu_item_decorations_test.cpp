@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "device/lcdui.h"
+#include "game/drawing/menu_list.h"
 #include "game/drawing/sprite.h"
 #include "game/game.h"
-#include "game/screens/popup_menu.h"
 #include "tests/game/drawing/drawing_test_support.h"
 
 namespace {
