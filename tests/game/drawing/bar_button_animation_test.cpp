@@ -3,7 +3,7 @@
 
 #include "game/drawing/gui.h"
 #include "game/drawing/sprite_instances.h"
-#include "tests/game/drawing/hud_pieces_test_support.h"
+#include "tests/game/drawing/hud_test_fixture.h"
 
 namespace {
 

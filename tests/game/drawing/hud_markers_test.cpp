@@ -4,7 +4,7 @@
 
 #include "game/drawing/sprite_instances.h"
 #include "game/states.h"
-#include "tests/game/drawing/hud_pieces_test_support.h"
+#include "tests/game/drawing/hud_test_fixture.h"
 
 namespace {
 

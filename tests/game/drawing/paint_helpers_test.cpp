@@ -14,7 +14,7 @@
 #include "game/states.h"
 #include "game/world/camera.h"
 #include "tests/game/drawing/drawing_test_support.h"
-#include "tests/game/drawing/hud_pieces_test_support.h"
+#include "tests/game/drawing/hud_test_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The HUD's pieces over the drawing test game: the markers' sprite (uiSprites 5, white frames but for
-// the tails, 9 red and 10 green, and the pip, 14 blue, with 36 animations) and the bar buttons'
-// sprite (uiSprites 0, one yellow frame).
+// The HUD's markers, counters and buttons over the drawing test game: the markers' sprite
+// (uiSprites 5, white frames but for the tails, 9 red and 10 green, and the pip, 14 blue, with 36
+// animations) and the bar buttons' sprite (uiSprites 0, one yellow frame).
 #pragma once
 
 #include <string>
